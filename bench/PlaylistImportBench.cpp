@@ -110,15 +110,18 @@ BENCHMARK(BM_PlaylistImport500Presets)->Unit(benchmark::kSecond)->UseRealTime()-
 
 // The message thread's share of an import of a playlist of 500 presets, and of one of 5,000 (the
 // most an import takes), part by part as the console runs it: the copies registered for
-// StepDeadline's time at a time, then the playlist's entries checked so and its rows written in a
-// last part. Reports the longest registration part, the longest indexing part, the last (the rows
-// written, the only part that holds the playlist file's lock) and the parts of each.
+// StepDeadline's time at a time, then the playlist's entries checked so, its copies checked again,
+// its rows written in a part of their own (the only one that holds the playlist file's lock) and the
+// file let go in a last one. Reports the longest registration part, the longest indexing part, the
+// first (the file read and parsed), the longer of the last two (the rows, and what follows them)
+// and the parts of each.
 void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
 {
     ImportFixture fixture(static_cast<int>(state.range(0)));
     double longestMs = 0;
     double indexMs = 0;
     double rowsMs = 0;
+    double firstMs = 0;
     std::size_t parts = 0;
     std::size_t indexParts = 0;
     for (auto _ : state)
@@ -143,16 +146,19 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
             longestMs = std::max(longestMs, since(start));
             ++parts;
         }
+        std::vector<double> indexing;
         for (bool indexed = false; !indexed; ++indexParts)
         {
             const auto start = std::chrono::steady_clock::now();
             StepDeadline deadline;
             indexed = fixture.playlists->IndexImportPart(result, [&deadline] { return deadline.More(); });
-            const double ms = since(start);
-            indexMs = std::max(indexMs, ms);
-            if (indexed)
-                rowsMs = std::max(rowsMs, ms);
+            indexing.push_back(since(start));
+            indexMs = std::max(indexMs, indexing.back());
         }
+        firstMs = std::max(firstMs, indexing.front());
+        // The rows' write, then the part after it (the file let go, the menu reloaded).
+        for (std::size_t i = indexing.size() >= 2 ? indexing.size() - 2 : 0; i < indexing.size(); ++i)
+            rowsMs = std::max(rowsMs, indexing[i]);
         state.PauseTiming();
         if (!result.mOk)
         {
@@ -168,6 +174,7 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
     state.counters["longest_part_ms"] = longestMs;
     state.counters["index_part_ms"] = indexMs;
     state.counters["rows_part_ms"] = rowsMs;
+    state.counters["first_index_part_ms"] = firstMs;
     state.counters["parts"] = perImport(parts);
     state.counters["index_parts"] = perImport(indexParts);
 }

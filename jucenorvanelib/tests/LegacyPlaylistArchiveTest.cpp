@@ -210,3 +210,32 @@ TEST_F(LegacyPlaylistArchive, WhereAnOlderProjectsImportStoppedIsLogged)
         fs::remove_all(mOwn + "/Playlists/Logged");
     }
 }
+
+// An older project's playlist is indexed as a current archive's is: its copies registered and its entries checked in
+// parts of the deadline's size, never all in the one part that holds the playlist file's lock.
+TEST_F(LegacyPlaylistArchive, AProjectsPlaylistIsIndexedInTheShortPartsOfACurrentArchive)
+{
+    const std::string archive = MakeArchive(
+        "Parts", kProject,
+        {{"A/Bass/Deep", PresetBytes("Deep")}, {"A/Lead", PresetBytes("Lead")}, {"B/Pad", PresetBytes("Pad")}});
+    PlaylistController::ImportResult result = PlaylistController::UnpackImport(archive, mRoot);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(result.mCopies.size(), 3u) << "the copies are not listed for the parts that register them";
+    // One item a part: the deadline lets the first through, and no other.
+    const auto onePerPart = [] { return [first = true]() mutable { return std::exchange(first, false); }; };
+    int registrations = 0;
+    while (result.mCopiesRegistered < result.mCopies.size())
+    {
+        mPlaylists.RegisterImportedCopies(result, onePerPart());
+        ASSERT_LT(++registrations, 100);
+    }
+    int parts = 1;
+    while (!mPlaylists.IndexImportPart(result, onePerPart()))
+        ASSERT_LT(++parts, 100) << "the indexing never ends";
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(registrations, 3);
+    EXPECT_GE(parts, 4) << "an entry checked a part, the rows in one more";
+    EXPECT_EQ(Count("SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
+                    "WHERE p.name = 'Parts'"),
+              "3");
+}

@@ -280,3 +280,48 @@ TEST_F(PlaylistImportIndexing, AnotherInstancesEditBetweenThePartsIsKeptAndTheRo
         }
     }
 }
+
+// A copy is removed between the parts while the playlist's file stays as it was (by hand, by another program): the
+// copies are checked again before the rows are written, so whether its entry was checked before the removal or after,
+// the rows list only copies that are there, and the import names the entry it left out.
+TEST_F(PlaylistImportIndexing, ACopyRemovedBetweenThePartsIsLeftOutOfTheRowsAndNamed)
+{
+    struct Case
+    {
+        const char* name;
+        const char* song;
+        const char* uuid;
+    };
+    // Parts of four entries: the first part checks S0's first four, the removal comes after it.
+    const Case cases[] = {
+        {"Checked", "S0", "0000-bbbb-cccc-0000"},
+        {"NotYetChecked", "S1", "0001-bbbb-cccc-0009"},
+    };
+    PlaylistController playlists(Browser());
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PlaylistController::ImportResult result = Unpacked(playlists, c.name, 2, 10);
+        ASSERT_TRUE(result.mOk);
+        const fs::path copy = fs::path(PlaylistJson(c.name)).parent_path() / c.song / c.uuid;
+        ASSERT_TRUE(fs::is_directory(copy));
+        int parts = 1;
+        while (!playlists.IndexImportPart(result, EntriesPerPart(4)))
+        {
+            ++parts;
+            ASSERT_LT(parts, 100) << "the indexing never ends";
+            if (parts == 2)
+            {
+                ASSERT_GT(fs::remove_all(copy), 0u);
+            }
+        }
+        ASSERT_TRUE(result.mOk) << result.mError;
+        const Entries indexed = IndexEntries(c.name);
+        EXPECT_EQ(indexed.size(), 19u);
+        EXPECT_EQ(std::count(indexed.begin(), indexed.end(), std::make_pair(std::string(c.song), std::string(c.uuid))),
+                  0)
+            << "a row lists a copy that is gone";
+        ASSERT_EQ(result.mLeftOut.size(), 1u) << "the entry left out is not named";
+        EXPECT_NE(result.mLeftOut.front().find(c.uuid), std::string::npos) << result.mLeftOut.front();
+    }
+}

@@ -114,6 +114,16 @@ protected:
         return controller;
     }
 
+    // The fixture indexed, then the small disk holding the presets folder filled: a browser opened now can only read
+    // its index. The names the index lists.
+    std::vector<std::string> IndexThenFill(const TestSupport::SmallDisk& disk)
+    {
+        WriteFixture();
+        std::vector<std::string> listed = Names(*Populated());
+        disk.Fill();
+        return listed;
+    }
+
     // "Live": the title "Intro" without presets, "Verse" with Deep and Screamer, "Outro" with My Bass.
     static void WriteLivePlaylist(Database& db)
     {
@@ -1163,12 +1173,7 @@ TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadEachRefusedLikeAndTagSaysWhy)
     const TestSupport::SmallDisk disk(mRoot, "4m");
     if (!disk.IsMounted())
         GTEST_SKIP() << disk.Why();
-    WriteFixture();
-    {
-        auto filled = Populated();
-        ASSERT_FALSE(Names(*filled).empty());
-    }
-    disk.Fill();
+    ASSERT_FALSE(IndexThenFill(disk).empty());
     class MessagePage : public TestSupport::BrowserPageStub
     {
     public:
@@ -1198,6 +1203,42 @@ TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadEachRefusedLikeAndTagSaysWhy)
     PresetData preset;
     ASSERT_TRUE(PresetData::ReadPresetFile(row.mPath, preset, 0));
     EXPECT_FALSE(preset.mId.mIsFavorite) << "the preset's file is left as it was";
+}
+
+// While the index can only be read, a save from the editor (its save dialog and its quick save show what
+// DescribeSaveFailure says) is refused before anything is written, and says why as a refused like does: also once the
+// disk has room again but the index is not opened anew yet, where the file was written unlisted and the message gave
+// no reason.
+TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadASaveWritesNothingAndSaysWhy)
+{
+    const TestSupport::SmallDisk disk(mRoot, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    ASSERT_FALSE(IndexThenFill(disk).empty());
+    IPresetManager manager(nullptr);
+    manager.mPresetsRoot = mRoot;
+    auto browser = std::make_unique<TestController>(mRoot + "/db.db3", nullptr,
+                                                    std::vector<std::string>{GetInstrumentName(2, true)});
+    browser->Initialize(true, false);
+    ASSERT_TRUE(browser->IsIndexReadOnly());
+    manager.mPresetBrowserController = std::move(browser);
+    PresetData preset;
+    preset.mId.mName = "Saved Meanwhile";
+    preset.mId.mBank = "Mine";
+    preset.mId.mInstrument = ThisInstrumentId;
+    preset.mId.mType = "Bass";
+    const std::string path = manager.GetPresetSavePath(preset.mId);
+    for (const bool room : {false, true})
+    {
+        SCOPED_TRACE(room ? "room again" : "the disk full");
+        if (room)
+            disk.Free();
+        EXPECT_FALSE(manager.SavePresetFileAndUpdatePresetList(preset, 0, true, true).mOk);
+        EXPECT_EQ(manager.DescribeSaveFailure(preset.mId),
+                  "The preset was not saved: the preset browser can only read its index now: the disk holding " +
+                      mRoot + " is full. Nothing was changed.");
+        EXPECT_FALSE(fs::exists(path)) << "a file the index cannot list was written";
+    }
 }
 
 // The featured list sits in the presets folder the users of a machine may share: a FIFO, a link,

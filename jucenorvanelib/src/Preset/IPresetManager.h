@@ -365,7 +365,9 @@ public:
     // The file a save of an ordinary (not playlist) preset of this identity writes.
     std::string GetPresetSavePath(const PresetDataId& id) const;
     // What the user is told of a save of this identity that failed: "The preset could not be
-    // saved", with why where it is known ("... : the disk holding <folder> is full.").
+    // saved", with why where it is known ("... : the disk holding <folder> is full."); while the
+    // browser's index can only be read, its refusal ("The preset was not saved: the preset browser
+    // can only read its index now: … Nothing was changed."), and the save writes nothing then.
     std::string DescribeSaveFailure(const PresetDataId& id) const;
     SaveCheckResult CheckCanSave(const PresetDataId& id);
     SaveResult SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,

@@ -65,8 +65,15 @@ std::string IPresetManager::GetPresetSavePath(const PresetDataId& id) const
     return GetPresetFilePath(id, mPresetsRoot + "/" + GetInstrumentName(id.mInstrument, true), id.mIsFactory);
 }
 
+namespace {
+constexpr std::string_view kSaveRefused = "The preset was not saved";
+}
+
 std::string IPresetManager::DescribeSaveFailure(const PresetDataId& id) const
 {
+    if (mPresetBrowserController)
+        if (std::string refusal = mPresetBrowserController->RefusalOfIndexChange(kSaveRefused); !refusal.empty())
+            return refusal;
     const std::string folder =
         id.mPlaylistPreset == 0 ? std::filesystem::path(GetPresetSavePath(id)).parent_path().string() : mPresetsRoot;
     return "The preset could not be saved" + DiskFullNote(folder) + ".";
@@ -80,6 +87,13 @@ SaveCheckResult IPresetManager::CheckCanSave(const PresetDataId& id)
 SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
                                                              bool refresh)
 {
+    // An index that can only be read would not list the file: nothing is written, and the failure says why.
+    if (mPresetBrowserController)
+        if (const std::string refusal = mPresetBrowserController->RefusalOfIndexChange(kSaveRefused); !refusal.empty())
+        {
+            NORVANE_LOG("preset", CLog::Error, refusal);
+            return {};
+        }
     std::optional<PreparedSave> save = PrepareSave(preset, slot, keepVersions);
     if (!save || !WritePreparedSave(*save))
         return {};

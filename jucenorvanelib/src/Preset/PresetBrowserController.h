@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -29,6 +30,9 @@ public:
     {
         return true;
     }
+    // While the index can only be read, what the user is told of a change of it they asked for ("<what>: … Nothing
+    // was changed."); empty while it may be written.
+    virtual std::string RefusalOfIndexChange(std::string_view /*what*/) const { return {}; }
     virtual void UpdateSmartFilledControllers(bool /*all*/) {}
     virtual void filterPresetList(bool, bool) {}
     // The refresh after many rows were written (UpdateSmartFilledControllers(false), then

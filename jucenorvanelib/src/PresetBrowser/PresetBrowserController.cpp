@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "CTiming.h"
+#include "Database/ScopedAutoCheckpointOff.h"
 #include "Database/StatementRow.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
@@ -755,6 +756,8 @@ bool PresetBrowserController::WriteRowsTogether(const std::function<void()>& wri
 {
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
+    // An import's part: its commit never runs a checkpoint of the whole log on the message thread.
+    const ScopedAutoCheckpointOff noCheckpoint(mModel->GetDatabase());
     std::optional<ScopedTransaction> transaction;
     if (!mBackground.load())
         transaction.emplace(mModel->GetDatabase());

@@ -153,7 +153,7 @@ public:
     // While the index can only be read, what the user is told of a change of it they asked for ("<what>: the preset
     // browser can only read its index now: <reason>. Nothing was changed."): each refused like or tag says so, not only
     // the first opening. Empty while the index is writable.
-    std::string RefusalOfIndexChange(std::string_view what) const;
+    std::string RefusalOfIndexChange(std::string_view what) const override;
     // Opens the read-only index as usual once the disk has room again, and makes the fill Initialize was asked for;
     // true when the index is writable (also when it was already).
     bool TryIndexWritableAgain();

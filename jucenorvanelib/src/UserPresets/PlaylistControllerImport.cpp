@@ -1,5 +1,6 @@
 #include "UserPresets/PlaylistController.h"
 
+#include "Database/ScopedAutoCheckpointOff.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StepDeadline.h"
 
@@ -19,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 
 namespace Norvane::JuceNorvaneLib {
@@ -212,6 +214,8 @@ void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const st
 {
     PresetBrowserModel& model = mBrowser.GetModel();
     const std::string presetsFolder = model.GetPresetsFolder();
+    // A part's commit never runs a checkpoint of the whole log on the message thread.
+    const ScopedAutoCheckpointOff noCheckpoint(model.GetDatabase());
     ScopedTransaction transaction(model.GetDatabase());
     for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
         unpacked.mCopyKeys.push_back(PlaylistFile::RegisterCopy(
@@ -264,6 +268,10 @@ struct PlaylistController::ImportIndexing
     std::optional<PlaylistFile> mFile;
     PlaylistFile::EntryCheck mCheck;
     bool mChecked = false;
+    // The copies the check found rechecked, in the parts just before the rows are written.
+    bool mRechecked = false;
+    // The rows written and counted, in a part of their own, the only one that holds the file's lock.
+    bool mWritten = false;
     int mReads = 0;
 };
 
@@ -279,6 +287,7 @@ PlaylistController::ImportResult PlaylistController::IndexImport(const ImportRes
 
 bool PlaylistController::IndexImportPart(ImportResult& result, const std::function<bool()>& more)
 {
+    const ScopedAutoCheckpointOff noCheckpoint(mBrowser.GetModel().GetDatabase());
     if (result.mOk && !IndexEntriesPart(result, more))
         return false;
     mImporting = false;
@@ -313,7 +322,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     PresetBrowserModel& model = mBrowser.GetModel();
     try
     {
-        // A legacy project names its copies only in the file it became: indexed at once.
+        // A playlist left without entries (all of them left out): nothing to check, indexed at once.
         if (result.mCopies.empty())
         {
             PlaylistFile file(result.mName, kInstrument, mBrowser, model, true, false);
@@ -351,6 +360,8 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                                                                 UserFileAccess::Read);
             indexing->mCheck = {};
             indexing->mChecked = false;
+            indexing->mRechecked = false;
+            indexing->mWritten = false;
             if (file.GetDocument().is_null() || file.IsRefused())
             {
                 indexing->mFile.reset();
@@ -368,25 +379,54 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             indexing->mChecked = file.CheckEntriesPart(indexing->mCheck, &indexing->mKnown, more);
             return false;
         }
-        if (!file.EditAsRead())
+        // The file is reread when the rows are written, but a copy its check found may have been removed or
+        // replaced since (by hand, by another program): the copies are rechecked in the parts just before the rows',
+        // and on a change the entries are checked again, a copy gone by then left out and named.
+        if (!indexing->mRechecked)
         {
-            NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
-                        " changed while it was indexed: its entries are checked again");
-            indexing->mFile.reset();
+            std::string changed;
+            indexing->mRechecked = file.RecheckCopiesPart(indexing->mCheck, more, changed);
+            if (!changed.empty())
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The copy ", PlaylistImport::QuotePathForLog(changed),
+                            " of the playlist ", result.mName,
+                            " was removed or replaced while it was indexed: its entries are checked again");
+                indexing->mKnown.erase(changed);
+                indexing->mFile.reset();
+            }
             return false;
         }
-        const PlaylistFile::CheckedWrite written = file.UpdateDatabase(indexing->mCheck);
-        if (written == PlaylistFile::CheckedWrite::Outdated)
+        if (!indexing->mWritten)
         {
-            NORVANE_LOG("playlists", CLog::Warning, "The index changed while the playlist ", result.mName,
-                        " was indexed: its entries are checked again");
-            // Looked up anew: a key found before may be gone.
-            indexing->mKnown.clear();
-            indexing->mFile.reset();
+            if (!file.EditAsRead())
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
+                            " changed while it was indexed: its entries are checked again");
+                indexing->mFile.reset();
+                return false;
+            }
+            std::vector<std::string> gone = file.GoneEntries(indexing->mCheck);
+            const PlaylistFile::CheckedWrite written = file.UpdateDatabase(indexing->mCheck);
+            if (written == PlaylistFile::CheckedWrite::Outdated)
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The index changed while the playlist ", result.mName,
+                            " was indexed: its entries are checked again");
+                // Looked up anew: a key found before may be gone.
+                indexing->mKnown.clear();
+                indexing->mFile.reset();
+                return false;
+            }
+            // Counted while the lock is held: no other instance's rows are taken for ours, nor taken away.
+            CheckIndexed(result, file, written == PlaylistFile::CheckedWrite::Written);
+            if (!result.mOk)
+                return true;
+            result.mLeftOut.insert(result.mLeftOut.end(), std::make_move_iterator(gone.begin()),
+                                   std::make_move_iterator(gone.end()));
+            // The lock goes with the part; the file's release and the menu's reload come in the next.
+            file.LetGoOfLock();
+            indexing->mWritten = true;
             return false;
         }
-        CheckIndexed(result, file, written == PlaylistFile::CheckedWrite::Written);
-        // The lock goes with the part, whoever else shares the indexing.
         indexing->mFile.reset();
     }
     catch (const std::exception& e)

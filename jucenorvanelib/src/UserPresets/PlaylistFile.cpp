@@ -188,6 +188,12 @@ bool PlaylistFile::EditAsRead()
     return true;
 }
 
+void PlaylistFile::LetGoOfLock()
+{
+    mFileLock = {};
+    mAccess = UserFileAccess::Read;
+}
+
 bool PlaylistFile::IsInsidePlaylistFolder(const std::string& path) const
 {
     const fs::path folder = fs::path(GetPlaylistFolder()).lexically_normal();
@@ -776,20 +782,27 @@ void PlaylistFile::AddPresets(const std::string& songName, const std::vector<Fou
     }
 }
 
-std::optional<std::string> PlaylistFile::CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known,
-                                                   std::string& key) const
+void PlaylistFile::CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known,
+                              EntryCheck::Found& found) const
 {
     EachMirrorStep(MirrorStep::Check);
     ThrowIfClosing();
     const std::string full = mPresetsFolder + entry.path;
-    const auto found = known != nullptr ? known->find(full) : KnownKeys::const_iterator{};
-    key = known != nullptr && found != known->end() ? found->second : mModel->GetPresetKey(full);
-    std::error_code error;
+    const auto listed = known != nullptr ? known->find(full) : KnownKeys::const_iterator{};
+    found.mKey = known != nullptr && listed != known->end() ? listed->second : mModel->GetPresetKey(full);
     // A copy that is there stays even while it has no row yet (a database rebuilt since, a fill
     // still running): the index leaves it out until the scan has indexed it.
-    if (fs::exists(full, error) || (!mLocal && !key.empty()))
-        return std::nullopt;
-    return full;
+    struct stat status
+    {
+    };
+    if (::stat(full.c_str(), &status) == 0)
+    {
+        found.mDevice = static_cast<std::uint64_t>(status.st_dev);
+        found.mInode = static_cast<std::uint64_t>(status.st_ino);
+        return;
+    }
+    if (mLocal || found.mKey.empty())
+        found.mGone = full;
 }
 
 bool PlaylistFile::CheckEntriesPart(EntryCheck& check, const KnownKeys* known, const std::function<bool()>& more) const
@@ -804,12 +817,49 @@ bool PlaylistFile::CheckEntriesPart(EntryCheck& check, const KnownKeys* known, c
         {
             if (!more())
                 return false;
-            EntryCheck::Found& found = check.mFound.back().emplace_back();
-            if (const std::optional<std::string> gone = CheckEntry(song.presets[check.mEntry], known, found.mKey))
-                found.mGone = *gone;
+            CheckEntry(song.presets[check.mEntry], known, check.mFound.back().emplace_back());
         }
     }
     return true;
+}
+
+bool PlaylistFile::RecheckCopiesPart(EntryCheck& check, const std::function<bool()>& more, std::string& changed) const
+{
+    for (; check.mRecheckSong < mData.songs.size() && check.mRecheckSong < check.mFound.size();
+         ++check.mRecheckSong, check.mRecheckEntry = 0)
+    {
+        const JsonData::Song& song = mData.songs[check.mRecheckSong];
+        const std::vector<EntryCheck::Found>& found = check.mFound[check.mRecheckSong];
+        for (; check.mRecheckEntry < song.presets.size() && check.mRecheckEntry < found.size(); ++check.mRecheckEntry)
+        {
+            const EntryCheck::Found& copy = found[check.mRecheckEntry];
+            if (copy.mDevice == 0 && copy.mInode == 0)
+                continue;
+            if (!more())
+                return false;
+            const std::string full = mPresetsFolder + song.presets[check.mRecheckEntry].path;
+            struct stat status
+            {
+            };
+            if (::stat(full.c_str(), &status) != 0 || static_cast<std::uint64_t>(status.st_dev) != copy.mDevice ||
+                static_cast<std::uint64_t>(status.st_ino) != copy.mInode)
+            {
+                changed = full;
+                return true;
+            }
+        }
+    }
+    return true;
+}
+
+std::vector<std::string> PlaylistFile::GoneEntries(const EntryCheck& check) const
+{
+    std::vector<std::string> gone;
+    for (std::size_t s = 0; s < mData.songs.size() && s < check.mFound.size(); ++s)
+        for (std::size_t p = 0; p < mData.songs[s].presets.size() && p < check.mFound[s].size(); ++p)
+            if (!check.mFound[s][p].mGone.empty())
+                gone.push_back(mData.songs[s].name + ": " + mData.songs[s].presets[p].path);
+    return gone;
 }
 
 std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck& check)

@@ -153,20 +153,37 @@ public:
             std::string mKey;
             // The copy's full path when it is gone (the entry is dropped), else empty.
             std::string mGone;
+            // The copy's file as the check found it (device and inode; both 0 when it was not there), so that a
+            // later part can tell it is still that very file.
+            std::uint64_t mDevice = 0;
+            std::uint64_t mInode = 0;
         };
         std::size_t mSong = 0;
         std::size_t mEntry = 0;
         // Per song, per entry checked so far.
         std::vector<std::vector<Found>> mFound;
+        // Where the recheck of the copies found stands (RecheckCopiesPart).
+        std::size_t mRecheckSong = 0;
+        std::size_t mRecheckEntry = 0;
     };
     // Checks the entries from where check stands, as a mirror does but changing nothing, while
     // more() answers true; it is asked before each entry, the first included (a part's deadline
     // lets its first item through itself). True once every entry is checked.
     bool CheckEntriesPart(EntryCheck& check, const KnownKeys* known, const std::function<bool()>& more) const;
+    // Checks again that the copies a finished check found are still there and still the files it found (not removed
+    // nor replaced since), from where check's recheck stands while more() answers true (asked before each copy): the
+    // rows written from the check of earlier parts have the copies rechecked in the parts just before. True once
+    // done: every copy as found, or changed holding the full path of the first that is not.
+    bool RecheckCopiesPart(EntryCheck& check, const std::function<bool()>& more, std::string& changed) const;
+    // The entries a finished check found gone, "song: path" as the file named them: left out of the rows.
+    std::vector<std::string> GoneEntries(const EntryCheck& check) const;
     // Takes the lock of a file opened for reading and reads it again: true when it still holds the
     // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck) writes;
     // false, the lock let go, when another instance changed or removed the file meanwhile.
     bool EditAsRead();
+    // Lets go of the lock an edit holds, the object kept for reading only (its rows written): for a caller that goes on
+    // with it in a later part without keeping the file locked.
+    void LetGoOfLock();
     // Writes the rows of an edit as a finished check of this very data found them: the entries it
     // found gone dropped (their rows too), the playlist's row made when it has none, all in one
     // transaction. Outdated, nothing written, when a
@@ -236,9 +253,8 @@ private:
     // Drops entries whose copy is gone (other playlists: gone and without a row); returns the kept
     // entries' preset keys per song, "" for a copy that has no row yet.
     std::vector<std::vector<std::string>> CheckPresets(const KnownKeys* known = nullptr);
-    // One entry's check: the copy's full path when it is gone, its key in key either way.
-    std::optional<std::string> CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known,
-                                          std::string& key) const;
+    // One entry's check: its key, the copy's full path when it is gone, else the file found.
+    void CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known, EntryCheck::Found& found) const;
     // Drops what check found gone (their rows too); the kept entries' keys per song.
     std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check);
     bool KeysStillIndexed(const EntryCheck& check) const;

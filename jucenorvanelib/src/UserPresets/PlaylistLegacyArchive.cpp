@@ -105,6 +105,8 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
     const fs::path staged = fs::path(scratchFolder) / stagingName / finalName;
     const std::string finalRelative = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName;
     JsonData::Playlist playlist{2, finalName, instrument, {}, CountPlaylists(fs::path(presetsFolder) / instrument / PlaylistsFolderName)};
+    // Its copies listed as a current archive's are, so that they are indexed in the same short parts.
+    Outcome outcome{true, {}, finalName};
     for (const PlaylistSong& song : songs)
     {
         JsonData::Song entry{song.name, static_cast<std::int32_t>(playlist.songs.size()), {}};
@@ -133,6 +135,7 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
             entry.presets.push_back({preset.name, preset.identifier,
                                      finalRelative + "/" + song.name + "/" + preset.identifier + "/" + preset.name,
                                      static_cast<std::int32_t>(entry.presets.size())});
+            outcome.mCopies.push_back(entry.presets.back().path);
         }
         // A legacy playlist without a preset that could be read gives no song.
         if (!entry.presets.empty())
@@ -156,7 +159,7 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
     if (const FileRefusal moved = staging.RenameFolder(finalName, finalName, &playlists); moved != FileRefusal::None)
         return RefuseLegacy("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
                             std::string(DescribeFileRefusal(moved)));
-    return {true, {}, finalName};
+    return outcome;
 }
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistImport

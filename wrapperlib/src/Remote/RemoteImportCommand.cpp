@@ -90,24 +90,19 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     if (!onMessageThread([&] { manager = mController->GetPresetManager(); }) || manager == nullptr)
         return failed;
     JuceNorvaneLib::ImportSaving saving;
-    // The message thread no longer took the hook's work: the preset's files have no folder, so
-    // the import ends there rather than bring presets without their samples.
-    bool hookRefused = false;
     try
     {
-        // Read and checked here: reading never needs the message thread. The preset manager's
-        // hook is the message thread's, as all of the manager is.
+        // Read and checked here: reading never needs the message thread. The preset manager's file
+        // hook works on its arguments alone, so it runs here too, as the editor's import runs it on
+        // its worker: a part of the message thread for each preset's files would be a thousand
+        // small parts for a large bank.
         std::vector<JuceNorvaneLib::PresetDataId> refused;
         JuceNorvaneLib::PresetData::Import(
             path, saving.mPresets, refused,
-            [manager, &onMessageThread, &hookRefused](JuceNorvaneLib::PresetData& preset,
-                                                      std::vector<JuceNorvaneLib::FileToImport>& files) {
-                std::filesystem::path folder;
-                if (!onMessageThread([&] { folder = manager->HandleImportedFiles(preset, files, false); }))
-                    hookRefused = true;
-                return folder;
+            [manager](JuceNorvaneLib::PresetData& preset, std::vector<JuceNorvaneLib::FileToImport>& files) {
+                return manager->HandleImportedFiles(preset, files, false);
             },
-            &saving.mReport, [this, &hookRefused] { return hookRefused || mStopImport.load(); });
+            &saving.mReport, [this] { return mStopImport.load(); });
     }
     catch (const std::exception& error)
     {
@@ -116,14 +111,10 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         return failed + ": " + error.what();
     }
     // Read whole but not to be saved: the files it wrote go with it.
-    if (mStopImport.load() || hookRefused)
-        saving.mReport.mFiles.Discard();
     if (mStopImport.load())
-        return {};
-    if (hookRefused)
     {
-        Log().Log("preset", CLog::Error, "Import of ", path, " failed: the message thread did not place its files");
-        return failed + ": the instrument did not answer while the archive's files were placed";
+        saving.mReport.mFiles.Discard();
+        return {};
     }
     // Nothing of an archive with damaged entries is saved: it may be cut short.
     if (!saving.mReport.mError.empty())

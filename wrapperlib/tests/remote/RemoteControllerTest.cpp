@@ -2063,6 +2063,77 @@ TEST_F(RemoteControllerTest, ThePresetsOfAnImportsPartReachTheIndexTogether)
     EXPECT_LT(std::filesystem::file_size(wal), 1u << 20) << "the rows were committed one by one";
 }
 
+// No part of an import runs SQLite's automatic checkpoint on the message thread: with the index set to checkpoint at
+// every commit, while each of the import's parts commits its rows, the index's file (which, beside its write-ahead log,
+// only a checkpoint writes) is never written during a part. It was during every part that listed presets, before.
+TEST_F(RemoteControllerTest, NoPartOfAnImportRunsACheckpointOfTheIndex)
+{
+    using namespace std::chrono_literals;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    const std::string bank = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(WriteBigBank(bank, 60));
+    ASSERT_EQ(OnMessageThread<int>([&] {
+                  return browser.GetModel().GetDatabase().execute("PRAGMA wal_autocheckpoint = 1");
+              }),
+              0);
+    const std::string index = root + "/db.db3";
+    std::atomic<long> readings{0};
+    mConsole->SetImportClockForTesting(
+        [&readings] { return std::chrono::steady_clock::time_point{} + readings.fetch_add(1) * 20ms; });
+    int parts = 0;
+    std::vector<int> checkpointed;
+    mConsole->SetAroundImportPartForTesting([&](const std::function<void()>& work) {
+        const auto before = std::filesystem::last_write_time(index);
+        work();
+        if (std::filesystem::last_write_time(index) != before)
+            checkpointed.push_back(parts);
+        ++parts;
+    });
+    Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+    std::string answer;
+    ASSERT_TRUE(client.SendRequest("import " + bank, true).IsSuccess());
+    client.WaitForReply(answer);
+    mConsole->SetAroundImportPartForTesting({});
+    mConsole->SetImportClockForTesting({});
+    EXPECT_EQ(answer.rfind("Imported 60 presets: Big/", 0), 0u) << answer;
+    EXPECT_GE(parts, 60);
+    EXPECT_TRUE(checkpointed.empty()) << checkpointed.size() << " of " << parts << " parts wrote the index's file";
+    EXPECT_EQ(OnMessageThread<std::string>(
+                  [&] { return browser.GetModel().QuerySingle("PRAGMA wal_autocheckpoint"); }),
+              "1")
+        << "the setting was not set back";
+}
+
+// The file hook of each imported preset (which places its additional files) runs where the archive is read, as the
+// editor's import runs it: the message thread gets the import's parts only, not one more part per preset. With a
+// clock that never ends a part, 250 presets take a few parts (each used to add 250).
+TEST_F(RemoteControllerTest, AnImportHandsTheMessageThreadItsPartsNotOnePerPresetForItsFiles)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string bank = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(WriteBigBank(bank, 250));
+    mConsole->SetImportClockForTesting([] { return std::chrono::steady_clock::time_point{}; });
+    std::atomic<int> parts{0};
+    mConsole->SetAroundImportPartForTesting([&parts](const std::function<void()>& work) {
+        ++parts;
+        work();
+    });
+    Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+    std::string answer;
+    ASSERT_TRUE(client.SendRequest("import " + bank, true).IsSuccess());
+    client.WaitForReply(answer);
+    mConsole->SetAroundImportPartForTesting({});
+    mConsole->SetImportClockForTesting({});
+    EXPECT_EQ(answer.rfind("Imported 250 presets: Big/", 0), 0u) << answer;
+    EXPECT_LT(parts.load(), 50) << "a part for each preset's files";
+}
+
 // A client that asks for something else on the connection of its running import gets its answers
 // in the order it asked: the import's first, then the other one's (which waits until the import
 // has answered); the import's answer used to be dropped, the other one's taken for it.
