@@ -129,6 +129,8 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
         state.PauseTiming();
         PlaylistController::ImportResult result = PlaylistController::UnpackImport(
             (fixture.root / "Tour.nplst").string(), fixture.browser->GetModel().GetPresetsFolder());
+        // On the worker, as the editor's and the console's imports do.
+        PlaylistController::ReadImportAhead(result, *fixture.browser, fixture.browser->GetModel().GetPresetsFolder());
         if (!result.mOk)
         {
             state.SkipWithError(result.mError.c_str());

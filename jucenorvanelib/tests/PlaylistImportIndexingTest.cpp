@@ -194,6 +194,43 @@ TEST_F(PlaylistImportIndexing, TheLargestPlaylistIsCheckedInPartsThatHoldNoLockA
     EXPECT_EQ(IndexEntries("Big"), FileEntries("Big"));
 }
 
+// The import's worker reads and parses the placed playlist's file (ReadImportAhead), so that the first indexing part
+// on the message thread takes the parse instead of reading the file: shown by a file away for just that part (it
+// would fail there), back before the rows part reads it again under the lock and compares. A stopped import reads
+// nothing ahead; a file gone before the worker read it is refused by the indexing, saying why.
+TEST_F(PlaylistImportIndexing, TheFirstIndexingPartTakesTheFileTheWorkerReadAndParsed)
+{
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "Ahead", 2, 30);
+    ASSERT_TRUE(result.mOk);
+    PlaylistController::ReadImportAhead(result, Browser(), mRoot);
+    ASSERT_TRUE(result.mReadAhead);
+    const std::string file = PlaylistJson("Ahead");
+    ASSERT_EQ(std::rename(file.c_str(), (file + ".away").c_str()), 0);
+    const bool done = playlists.IndexImportPart(result, EntriesPerPart(10));
+    ASSERT_EQ(std::rename((file + ".away").c_str(), file.c_str()), 0);
+    ASSERT_FALSE(done) << result.mError;
+    EXPECT_FALSE(result.mReadAhead) << "the read ahead is taken once";
+    for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(10)); ++parts)
+        ASSERT_LT(parts, 100) << "the indexing never ends";
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(IndexEntries("Ahead"), FileEntries("Ahead"));
+    EXPECT_EQ(IndexEntries("Ahead").size(), 60u);
+
+    // Stopped, the worker reads nothing ahead; a file gone before it read is refused by the indexing, saying why.
+    PlaylistController::ImportResult stopped = Unpacked(playlists, "Stopped", 1, 3);
+    PlaylistController::ReadImportAhead(stopped, Browser(), mRoot, [] { return true; });
+    EXPECT_FALSE(stopped.mReadAhead);
+    PlaylistController::ImportResult gone = Unpacked(playlists, "Gone", 1, 3);
+    ASSERT_EQ(std::remove(PlaylistJson("Gone").c_str()), 0);
+    PlaylistController::ReadImportAhead(gone, Browser(), mRoot);
+    while (!playlists.IndexImportPart(gone, [] { return true; }))
+    {
+    }
+    EXPECT_FALSE(gone.mOk);
+    EXPECT_NE(gone.mError.find("could not be read"), std::string::npos) << gone.mError;
+}
+
 // Another instance edits the imported playlist while its entries are being checked: the edit stays
 // in the file, and the rows the import writes are the file's as that instance left it (entries it
 // removed are not listed again, a song it renamed keeps its name). A playlist whose folder is taken

@@ -49,6 +49,9 @@ public:
         std::vector<std::string> mCopyKeys = {};
         // The indexing begun (IndexImportPart).
         std::shared_ptr<ImportIndexing> mIndexing = {};
+        // The placed playlist's file as the import's worker read and parsed it (no lock held, nothing of the
+        // index asked), which the indexing's first read takes instead of reading it on the message thread.
+        std::shared_ptr<PlaylistFile> mReadAhead = {};
     };
     using ImportDone = std::function<void(const ImportResult&)>;
 
@@ -178,6 +181,12 @@ public:
     // it left behind.
     static ImportResult UnpackImport(const std::string& archivePath, const std::string& presetsFolder,
                                      const std::function<bool()>& stop = {});
+    // Reads and parses the file an unpacked import placed (into unpacked.mReadAhead) on the caller's thread, so
+    // that the indexing's first part on the message thread need not: a long playlist's file takes tens of
+    // milliseconds to parse. Nothing when the import failed or stop() answers true; a read that fails is left to
+    // the indexing, which reads again and says why. browser is kept for the indexing, never asked here.
+    static void ReadImportAhead(ImportResult& unpacked, Browser::PresetBrowserController& browser,
+                                const std::string& presetsFolder, const std::function<bool()>& stop = {});
     // Registers the unpacked playlist's copies as hidden presets from unpacked.mCopiesRegistered on,
     // until more() answers false (asked before each copy but the first), in one transaction; the
     // message thread's part of an import, so that thousands of copies never hold it for long.

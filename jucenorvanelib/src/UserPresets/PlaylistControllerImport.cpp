@@ -174,10 +174,13 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
     mImporting = true;
     std::weak_ptr<PlaylistController*> alive = mAlive;
     const std::string presetsFolder = mBrowser.GetModel().GetPresetsFolder();
-    mImportWorker = std::thread([alive, archive = std::move(archive), archivePath, presetsFolder,
+    // The browser outlives this controller, whose destructor joins the worker.
+    Browser::PresetBrowserController& browser = mBrowser;
+    mImportWorker = std::thread([alive, archive = std::move(archive), archivePath, presetsFolder, &browser,
                                  stop = mStopImport, done = std::move(done)]() mutable {
-        ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder,
-                                        [stop] { return stop->load(); });
+        const auto stopped = [stop] { return stop->load(); };
+        ImportResult result = RunImport(std::move(archive), archivePath, presetsFolder, stopped);
+        ReadImportAhead(result, browser, presetsFolder, stopped);
         gImportRunning = false;
         // Never waits for the message thread: the completion is posted and the worker ends.
         juce::MessageManager::callAsync([alive, result = std::move(result), done]() mutable {
@@ -255,6 +258,23 @@ PlaylistController::ImportResult PlaylistController::UnpackImport(const std::str
     return result;
 }
 
+void PlaylistController::ReadImportAhead(ImportResult& unpacked, Browser::PresetBrowserController& browser,
+                                         const std::string& presetsFolder, const std::function<bool()>& stop)
+{
+    if (!unpacked.mOk || unpacked.mCopies.empty() || (stop && stop()))
+        return;
+    try
+    {
+        unpacked.mReadAhead = std::make_shared<PlaylistFile>(PlaylistFile::ReadBeside{}, unpacked.mName, kInstrument,
+                                                             presetsFolder, browser, browser.GetModel());
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("playlists", CLog::Warning, "The imported playlist ", unpacked.mName,
+                    " is read again when it is indexed: ", e.what());
+    }
+}
+
 void PlaylistController::SetBeforePlacingForTesting(std::function<void(const std::string& scratchFolder)> hook)
 {
     BeforePlacing() = std::move(hook);
@@ -265,7 +285,7 @@ void PlaylistController::SetBeforePlacingForTesting(std::function<void(const std
 struct PlaylistController::ImportIndexing
 {
     PlaylistFile::KnownKeys mKnown;
-    std::optional<PlaylistFile> mFile;
+    std::shared_ptr<PlaylistFile> mFile;
     PlaylistFile::EntryCheck mCheck;
     bool mChecked = false;
     // The copies the check found rechecked, in the parts just before the rows are written.
@@ -355,9 +375,18 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                 return true;
             }
             ++indexing->mReads;
-            // Read without its lock: another instance may edit the playlist between the parts.
-            const PlaylistFile& file = indexing->mFile.emplace(result.mName, kInstrument, mBrowser, model, true, false,
-                                                                UserFileAccess::Read);
+            // Read without its lock: another instance may edit the playlist between the parts. The first read is
+            // the worker's, when it made one; the index's part of it is asked here.
+            if (result.mReadAhead && indexing->mReads == 1)
+            {
+                indexing->mFile = std::move(result.mReadAhead);
+                indexing->mFile->LookUpRows();
+            }
+            else
+                indexing->mFile = std::make_shared<PlaylistFile>(result.mName, kInstrument, mBrowser, model, true,
+                                                                 false, UserFileAccess::Read);
+            result.mReadAhead.reset();
+            const PlaylistFile& file = *indexing->mFile;
             indexing->mCheck = {};
             indexing->mChecked = false;
             indexing->mRechecked = false;

@@ -108,6 +108,21 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
                            PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access)
     : JsonFile(&controller, &model, access), mPresetsFolder(model.GetPresetsFolder()), mLocal(local), mKeepIndices(keepIndices)
 {
+    ReadFile(name, instrument);
+    LookUpRows();
+}
+
+PlaylistFile::PlaylistFile(ReadBeside, const std::string& name, const std::string& instrument,
+                           const std::string& presetsFolder, Browser::PresetBrowserController& controller,
+                           PresetBrowserModel& model)
+    : JsonFile(&controller, &model, UserFileAccess::Read), mPresetsFolder(presetsFolder), mLocal(true),
+      mKeepIndices(false)
+{
+    ReadFile(name, instrument);
+}
+
+void PlaylistFile::ReadFile(const std::string& name, const std::string& instrument)
+{
     RequirePlainName(name, "playlist");
     RequirePlainName(instrument, "instrument");
     mStem = name;
@@ -125,20 +140,23 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
         mKeepAsideBeforeWrite = true;
         NORVANE_LOG("playlists", CLog::Error, "Repaired the playlist file ", mPath);
     }
-    const std::int32_t fileVersion = mData.version;
+    mFileVersion = mData.version;
     mData.version = 2;
     mData.name = mStem;
     mData.instrument = instrument;
+    DropEntriesOutsideFolder();
+}
 
-    const std::string instrumentKey = InstrumentKeyText(instrument);
+void PlaylistFile::LookUpRows()
+{
+    const std::string instrumentKey = InstrumentKeyText(mData.instrument);
     const std::string lookUp =
         "SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) + " AND instrument_key = " + instrumentKey;
     mPlaylistKey = mModel->QuerySingle(lookUp);
     // A new playlist goes last among the instrument's playlists.
-    if (mPlaylistKey.empty() && (mDocument.is_null() || fileVersion < 2))
+    if (mPlaylistKey.empty() && (mDocument.is_null() || mFileVersion < 2))
         mData.idx = std::atoi(
             mModel->QuerySingle("SELECT count(*) FROM Playlists_V2 WHERE instrument_key = " + instrumentKey).c_str());
-    DropEntriesOutsideFolder();
     // A read holds no lock: rows written from what it read could undo an edit another instance
     // made meanwhile. The rows follow the file when an edit opens it, or when the database is
     // filled.

@@ -35,6 +35,18 @@ public:
 
     PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
                  PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access = UserFileAccess::Edit);
+    // A read (local, indices not kept) that asks nothing of the index, so that it can be made beside the message
+    // thread (an import's worker reads and parses a long playlist there); the thread that goes on with it calls
+    // LookUpRows first.
+    struct ReadBeside
+    {
+    };
+    // controller and model are kept, never asked: presetsFolder is the model's.
+    PlaylistFile(ReadBeside, const std::string& name, const std::string& instrument, const std::string& presetsFolder,
+                 Browser::PresetBrowserController& controller, PresetBrowserModel& model);
+    // The index's part of the constructor: the playlist's row key and a new playlist's place (an edit also
+    // registers its rows).
+    void LookUpRows();
 
     JsonData::Song* FindSong(const std::string& name);
     JsonData::Song& AddSong(const std::string& name, int index);
@@ -215,6 +227,8 @@ public:
     bool IsInsidePlaylistFolder(const std::string& path) const;
 
 private:
+    // The constructor's reading of the file: nothing of the index is asked.
+    void ReadFile(const std::string& name, const std::string& instrument);
     // Entries read from a file that point out of the playlist's folder (a crafted or damaged file)
     // are dropped, logged: removing them later would delete a preset the playlist does not own.
     void DropEntriesOutsideFolder();
@@ -283,6 +297,8 @@ private:
     std::vector<std::function<void()>> mUndo;
     bool mLocal;
     bool mKeepIndices;
+    // The version the file was read with.
+    std::int32_t mFileVersion = 0;
 };
 
 // The instrument folder of this product's playlists.

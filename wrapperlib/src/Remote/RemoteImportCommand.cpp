@@ -224,10 +224,16 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
 {
     using JuceNorvaneLib::PlaylistController;
     std::string presetsFolder;
-    if (!onMessageThread([&] { presetsFolder = GetBrowser().GetModel().GetPresetsFolder(); }))
+    JuceNorvaneLib::Browser::PresetBrowserController* browser = nullptr;
+    if (!onMessageThread([&] {
+            browser = &GetBrowser();
+            presetsFolder = browser->GetModel().GetPresetsFolder();
+        }))
         return {};
     PlaylistController::ImportResult result =
         PlaylistController::UnpackImport(path, presetsFolder, [this] { return mStopImport.load(); });
+    // Parsed here, beside the message thread, for the indexing's first part.
+    PlaylistController::ReadImportAhead(result, *browser, presetsFolder, [this] { return mStopImport.load(); });
     if (mStopImport.load())
         return {};
     // The copies are registered a part at a time, then the playlist's entries checked so, and the
