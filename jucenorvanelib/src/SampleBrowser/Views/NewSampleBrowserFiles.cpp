@@ -234,14 +234,8 @@ void NewSampleBrowser::OnBankRemoved(const std::string& name)
         return;
     }
     const fs::path dir = NormalSamplePath(mSettings.mRootFolder + "/" + KindRoot(false) + "/" + name);
-    std::error_code error;
-    if (!fs::is_directory(fs::symlink_status(dir, error)) && !fs::is_symlink(fs::symlink_status(dir, error)))
+    if (!RemoveBankFolder(dir))
         return;
-    if (fs::remove_all(dir, error) == static_cast<std::uintmax_t>(-1) || error)
-    {
-        NORVANE_LOG("sample", CLog::Error, "Cannot remove bank ", dir.string(), ": ", error.message());
-        return;
-    }
     if (name == mShownBank)
         SwitchToBankList(true, mSettings.mDefaultBank);
     if (name == mParamBank && mParamRoot == KindRoot(false))

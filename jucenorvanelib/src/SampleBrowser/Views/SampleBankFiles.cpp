@@ -114,4 +114,18 @@ ImportResult ImportSampleFolder(const fs::path& source, const fs::path& kindFold
     return result;
 }
 
+bool RemoveBankFolder(const fs::path& folder)
+{
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(folder, error);
+    if (!fs::is_directory(status) && !fs::is_symlink(status))
+        return false;
+    if (fs::remove_all(folder, error) == static_cast<std::uintmax_t>(-1) || error)
+    {
+        NORVANE_LOG("sample", CLog::Error, "Cannot remove bank ", folder.string(), ": ", error.message());
+        return false;
+    }
+    return true;
+}
+
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

@@ -20,6 +20,9 @@ std::filesystem::path NormalSamplePath(const std::string& path);
 bool IsBankIn(const std::string& folder, const std::string& kindFolder);
 // Whether path is a file (or a link) inside folder, element by element after normalising.
 bool IsSampleFileIn(const std::string& path, const std::string& folder);
+// Removes the bank folder (a folder, or a link to one: the link goes, not what it names) with all it
+// holds; false when there was none or it could not go (that failure logged).
+bool RemoveBankFolder(const std::filesystem::path& folder);
 
 struct ImportResult
 {

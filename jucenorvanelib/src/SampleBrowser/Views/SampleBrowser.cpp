@@ -617,15 +617,8 @@ void SampleBrowser::RemoveBank(const std::string& bank)
     if (mCurrentBankList == nullptr || mCurrentBankList != mUserBankList || !IsPlainBankName(bank))
         return;
     const fs::path folder = NormalSamplePath(mSettings.mRootFolder + "/" + KindRoot(false) + "/" + bank);
-    std::error_code error;
-    const fs::file_status status = fs::symlink_status(folder, error);
-    if (!fs::is_directory(status) && !fs::is_symlink(status))
+    if (!RemoveBankFolder(folder))
         return;
-    if (fs::remove_all(folder, error) == static_cast<std::uintmax_t>(-1) || error)
-    {
-        NORVANE_LOG("sample", CLog::Error, "Cannot remove bank ", folder.string(), ": ", error.message());
-        return;
-    }
     if (bank == mShownBank)
     {
         SwitchToBankList(false, mSettings.mDefaultUserBank);

@@ -380,4 +380,33 @@ TEST_F(DeprecatedVelocityEditorTest, ParametersAreClampedBetweenNeighboursAndCou
     EXPECT_EQ(mUndo.mBegun, 1);
 }
 
+// One stored curve read by both generations at the same size: the first places its points by
+// their top-left corners within the free travel (width and height less a point of 40) and keeps
+// the last x as stored (the inner point then held left of it), the second by their centres over
+// the whole editor with the last x pinned at 1. Interfaces made with the first keep its reading.
+TEST_F(DeprecatedVelocityEditorTest, EachGenerationReadsAStoredCurveItsOwnWay)
+{
+    mVel.AddTo(mStore, 0.75f);
+    const std::vector<std::pair<float, float>> stored = {{0.0f, 0.0f}, {0.5f, 0.25f}, {0.3f, 1.0f}};
+    for (std::size_t i = 0; i < stored.size(); ++i)
+    {
+        mStore.mParams[mVel.X(static_cast<int>(i))].mValue = stored[i].first;
+        mStore.mParams[mVel.Y(static_cast<int>(i))].mValue = stored[i].second;
+    }
+    mEditor = std::make_unique<DeprecatedVelocityCurveEditor>("Old", BasicCurveEditor::Options{}, &mStore, mVel.Ids());
+    mEditor->setBounds(0, 0, 240, 140);
+    mEditor->UpdateAfterChildrenLoading();
+    VelocityCurveEditor* current = BuildVelocity("");
+    ASSERT_NE(current, nullptr) << LastError();
+    current->setBounds(0, 0, 240, 140);
+    current->UpdateAfterChildrenLoading();
+
+    std::vector<juce::Point<int>> old;
+    for (const auto& c : mEditor->Centres())
+        old.emplace_back(c.mX, c.mY);
+    EXPECT_EQ(old, (std::vector<juce::Point<int>>{{20, 120}, {80, 95}, {80, 20}}));
+    EXPECT_EQ(CentresOf(*current), (std::vector<juce::Point<int>>{{0, 140}, {120, 105}, {240, 0}}));
+    EXPECT_TRUE(mStore.mWrites.empty()) << "reading writes nothing";
+}
+
 } // namespace BreakpointCurveEditorsTests
