@@ -174,6 +174,26 @@ TEST_F(MultiColumnBrowserTest, KeysAndClicksWalkTheColumnsAndPublishTheChosenFil
     EXPECT_FALSE(browser.keyPressed(juce::KeyPress('x')));
 }
 
+TEST_F(MultiColumnBrowserTest, SteppingOntoAFolderOpensItsFirstEntriesDownToAFile)
+{
+    MC::MCBFileBrowser& browser =
+        BuildBrowser(R"(pre-selection="0" close-on-click="0" close-on-return="0" animation-duration-ms="0")");
+    ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::leftKey))); // b1 -> Bass
+    ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey))); // Keys
+    ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::downKey))); // Pads
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "Pads");
+    ASSERT_EQ(browser.GetNumColumns(), 3u);
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"Warm"}));
+    EXPECT_EQ(Rows(browser, 2), (std::vector<std::string>{"w1"}));
+    EXPECT_EQ(browser.GetActiveColumn(), 0u);
+
+    // Stepping back onto a folder of files drops the deeper column.
+    ASSERT_TRUE(browser.keyPressed(juce::KeyPress(juce::KeyPress::upKey)));
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "Keys");
+    EXPECT_EQ(browser.GetNumColumns(), 2u);
+    EXPECT_EQ(Rows(browser, 1), (std::vector<std::string>{"k1"}));
+}
+
 TEST_F(MultiColumnBrowserTest, AChoiceWritesItsParametersInGesturesAsOneUndoStep)
 {
     MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");

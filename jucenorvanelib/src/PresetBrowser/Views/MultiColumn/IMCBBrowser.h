@@ -149,6 +149,8 @@ public:
     // ---- columns
     MCBBrowserListContainer& GetOrCreateList(std::size_t index);
     void ShowColumns(std::size_t count);
+    // Opens the columns along the folder's first entries, down to the first file.
+    void ShowFirstEntriesBelow(MCBTreeNode& folder);
     std::size_t GetNumColumns() const { return mLists.size(); }
     MCBBrowserListContainer* GetList(std::size_t index) const;
     std::size_t GetActiveColumn() const { return mActiveColumn; }

@@ -212,7 +212,33 @@ bool IMCBBrowser::Navigate(int steps, bool preSelect, bool forceRotation, bool l
             return false;
     }
     SelectNode(target, preSelect, true);
+    ShowFirstEntriesBelow(*target);
     return true;
+}
+
+// A folder reached by stepping opens down to its first file, so the columns read as one path to
+// what the next step would reach.
+void IMCBBrowser::ShowFirstEntriesBelow(MCBTreeNode& folder)
+{
+    std::size_t deepest = DepthOf(folder);
+    for (MCBTreeNode* n = &folder; !n->IsLeaf() && n->HasChildren();)
+    {
+        MCBTreeNode* first = n->GetChild(0);
+        if (first == nullptr)
+            break;
+        MCBBrowserListContainer& list = ColumnFor(*n, DepthOf(*first));
+        // The current entry stays marked when this folder holds it.
+        for (MCBTreeNode* c = mCurrent; c != nullptr; c = c->GetParent())
+            if (c->GetParent() == n)
+                list.Select(PositionOf(*c), false);
+        deepest = DepthOf(*first);
+        n = first;
+    }
+    if (deepest > DepthOf(folder) + 1)
+    {
+        ShowColumns(deepest + 1);
+        RelayoutLists();
+    }
 }
 
 bool IMCBBrowser::GoBack(bool preSelect)
