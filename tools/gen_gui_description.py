@@ -2769,8 +2769,10 @@ def main(argv):
         if PAGE_Y + page_height > KEYBOARD_Y - MARGIN:
             sys.exit("the page %s is %d px too tall" % (page, PAGE_Y + page_height - KEYBOARD_Y + MARGIN))
         ident = page.replace(" ", "_").replace("&", "and")
-        lines.append("\t\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident), ("x", 0), ("y", 0),
-                                                              ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y)]))
+        # The pages after the first are made when first shown: the cable manager binds their jacks then.
+        build = [("build", "when-shown")] if page != PAGES[0][0] else []
+        lines.append("\t\t\t<smartcomponent%s>" % attributes([("title", "Page_" + ident)] + build
+                                                             + [("x", 0), ("y", 0), ("w", WIDTH), ("h", KEYBOARD_Y - PAGE_Y)]))
         for rack, x, y, w, h, children in racks:
             lines += rack_element_lines(rack, x, y, w, h, children, stand_in, "\t\t\t\t")
         for module, x, y, w, h, cells, grown in placed:

@@ -7,6 +7,7 @@
 // what it holds. Cables hang clear of the labels under their row, and those of a first patch lie
 // over no panel but the two they join.
 
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "RunningInstrumentSupport.h"
 
 #include "EditorLayoutSupport.h"
@@ -467,6 +468,8 @@ TEST_F(EditorLabelsOnInstrumentTest, NoTwoJacksOfAPanelShareALabel)
         int panels = 0;
         std::map<std::string, std::vector<std::string>> labelsOf;
         std::function<void(juce::Component&)> walk = [&](juce::Component& c) {
+            // A page not shown yet is made as showing it would make it.
+            Norvane::JuceNorvaneLib::DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(c);
             const auto* smart = dynamic_cast<const SmartComponent*>(&c);
             if (smart != nullptr && smart->GetTitle().rfind("Panel_", 0) == 0)
             {

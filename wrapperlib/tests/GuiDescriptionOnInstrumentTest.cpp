@@ -2,6 +2,7 @@
 // control of the amplifier's level, bound by the builder, edits the parameter for the host, the
 // engine and the undo history, and follows the host's changes.
 
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 #include "GalleryPageSupport.h"
@@ -774,6 +775,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
     OnMessageThread([&] {
         Build(instrument, editor);
         std::function<void(juce::Component&)> walk = [&](juce::Component& component) {
+            // A page not shown yet is made as showing it would make it.
+            Norvane::JuceNorvaneLib::DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(component);
             // The rack's cable manager binds every cable input at once (each input jack, in its
             // module's panel, is its parameter's control, named by its tooltip), an envelope editor its
             // envelope's parameters by role, a filter screen its filter's, the filter bank's bars

@@ -2,10 +2,12 @@
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "LookAndFeel/NColour.h"
 #include "Widgets/CablesKeyboards/BoundParamIds.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
@@ -14,6 +16,7 @@
 #include "xml_tools.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <chrono>
 #include <stdexcept>
@@ -92,8 +95,15 @@ public:
     // The descendant named name; the tree's own search where the walk did not see it.
     DeclarativeUI::SmartComponent* Find(const DeclarativeUI::SmartComponent& root, const std::string& name) const
     {
+        DeclarativeUI::SmartComponent* found = FindWalked(name);
+        return found != nullptr ? found : root.FindChild(name, true, 1);
+    }
+
+    // The descendant the walk saw by that name; null for none.
+    DeclarativeUI::SmartComponent* FindWalked(const std::string& name) const
+    {
         const auto found = mByName.find(name);
-        return found != mByName.end() ? found->second : root.FindChild(name, true, 1);
+        return found != mByName.end() ? found->second : nullptr;
     }
 
 private:
@@ -213,6 +223,8 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
     }
     settings.mPhysics = ReadPhysics(node, name);
     auto manager = std::make_unique<CableManager>(name, settings, parameters.mGenerator, BoundParamIds(parameters), presets);
+    manager->mBuildOwner = &shared;
+    manager->DescribeWaitingJacks(node, shared);
     const auto readMenus = [&](std::string_view tag, bool inputs) {
         for (const rapidxml::xml_node<>* child = node.first_node(); child != nullptr; child = child->next_sibling())
         {
@@ -231,6 +243,43 @@ std::unique_ptr<CableManager> CableManager::Create(const rapidxml::xml_node<>& n
     readMenus("input-submenu", true);
     readMenus("output-submenu", false);
     return manager;
+}
+
+void CableManager::DescribeWaitingJacks(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
+{
+    const auto describe = [&](const auto& self, const rapidxml::xml_node<>& parent) -> void {
+        for (const rapidxml::xml_node<>* child = parent.first_node(); child != nullptr; child = child->next_sibling())
+        {
+            const std::string_view tag(child->name(), child->name_size());
+            const auto* title = child->first_attribute("title");
+            if (title != nullptr && (tag == "cableinput" || tag == "cableoutput"))
+            {
+                const std::string jackName =
+                    shared.BasicShared::ResolveConstants(std::string_view(title->value(), title->value_size()));
+                const rapidxml::xml_node<>* style = shared.GetStyleOf(child);
+                DescribedJack described;
+                if (tag == "cableinput")
+                {
+                    described.mParamId = DeclarativeUI::ReadParametersAttributes(child, jackName, shared, "param").mParamId;
+                    described.mTooltip = XMLUtils::GetStringAttribute(shared, "tooltip", child, style, "");
+                }
+                else
+                {
+                    described.mOutTarget = XMLUtils::GetStringAttribute(shared, "out-target", child, nullptr, "");
+                    if (const auto* colour = XMLUtils::FindAttributeOrStyle("cable-color", child, style))
+                        described.mColour = LookAndFeel::NColour::ParseColourAttribute(colour, shared).getARGB();
+                }
+                mDescribed.emplace(jackName, std::move(described));
+                continue;
+            }
+            self(self, *child);
+        }
+    };
+    // Only the pages the builder may leave to be made when shown.
+    for (const rapidxml::xml_node<>* page = node.first_node(); page != nullptr; page = page->next_sibling())
+        if (const auto* build = page->first_attribute("build");
+            build != nullptr && std::string_view(build->value(), build->value_size()) == "when-shown")
+            describe(describe, *page);
 }
 
 void CableManager::UpdateAfterChildrenLoading()
@@ -255,31 +304,163 @@ void CableManager::BindInputs()
     mCables.resize(static_cast<std::size_t>(mSettings.mNbInputs));
     mSeeded.assign(static_cast<std::size_t>(mSettings.mNbInputs), std::nullopt);
     mPluggedIndex.assign(static_cast<std::size_t>(mSettings.mNbInputs), -1);
+    mWaitingInputs.assign(static_cast<std::size_t>(mSettings.mNbInputs), std::nullopt);
     const DescendantsByName descendants(*this);
     for (int i = 1; i <= mSettings.mNbInputs; ++i)
     {
-        std::string jackName;
-        CableInput* jack = &RequireJack<CableInput>(*this, descendants, "In", i, jackName);
-        const auto found = std::find(mInputParamIds.begin(), mInputParamIds.end(), jack->GetParamId());
+        const std::string jackName = GetTitle() + " In " + std::to_string(i);
+        if (auto* jack = dynamic_cast<CableInput*>(descendants.FindWalked(jackName)))
+            BindInput(*jack, jackName, i);
+        else if (!WaitForPage(jackName, true))
+        {
+            std::string unused;
+            BindInput(RequireJack<CableInput>(*this, descendants, "In", i, unused), jackName, i);
+        }
+    }
+    // A cable of an input still to be made holds its connection until it can be drawn.
+    for (std::size_t pos = 0; pos < mCables.size(); ++pos)
+        if (mCables[pos] == nullptr)
+        {
+            mCables[pos] = std::make_unique<SimulatedCable>("Cable Input " + std::to_string(pos + 1), &mSettings.mPhysics,
+                                                            0, 0, 0, 0);
+            addChildComponent(mCables[pos]->GetStyle());
+        }
+}
+
+void CableManager::BindInput(CableInput& jack, const std::string& jackName, int number)
+{
+    const auto found = std::find(mInputParamIds.begin(), mInputParamIds.end(), jack.GetParamId());
+    if (found == mInputParamIds.end())
+        Refuse("Param id for cable input: " + jackName + " not found in the cable manager param list", __LINE__);
+    const auto pos = static_cast<std::size_t>(found - mInputParamIds.begin());
+    // A second jack on one parameter would leave another parameter without any jack.
+    if (mInputs[pos] != nullptr)
+        Refuse("Cable inputs " + mInputs[pos]->GetTitle() + " and " + jackName + " share one parameter", __LINE__);
+    // A default connection past the parameter's values would write beyond its range.
+    const int values = GetParamNbDiscreteValues(static_cast<int>(jack.GetParamId()));
+    if (jack.GetBypassIndex() >= values || jack.GetNoneIndex() >= values)
+        Refuse("Cable input " + jackName + " has a none or bypass index past its " + std::to_string(values) + " values",
+               __LINE__);
+    mInputs[pos] = &jack;
+    mWaitingInputs[pos].reset();
+    jack.AddListener(this);
+    if (mCables[pos] != nullptr)
+        return;
+    const juce::Point<int> at = CentreOf(jack);
+    mCables[pos] = std::make_unique<SimulatedCable>("Cable Input " + std::to_string(number), &mSettings.mPhysics, at.x,
+                                                    at.y, at.x, at.y);
+    addChildComponent(mCables[pos]->GetStyle());
+}
+
+bool CableManager::WaitForPage(const std::string& jackName, bool input)
+{
+    const juce::Component* page = DeclarativeUI::PagesBuiltWhenShown::PageHolding(mBuildOwner, jackName);
+    const auto described = mDescribed.find(jackName);
+    if (page == nullptr || described == mDescribed.end())
+        return false;
+    const DescribedJack& jack = described->second;
+    if (input)
+    {
+        const auto found = std::find(mInputParamIds.begin(), mInputParamIds.end(), jack.mParamId);
         if (found == mInputParamIds.end())
             Refuse("Param id for cable input: " + jackName + " not found in the cable manager param list", __LINE__);
         const auto pos = static_cast<std::size_t>(found - mInputParamIds.begin());
-        // A second jack on one parameter would leave another parameter without any jack.
-        if (mInputs[pos] != nullptr)
-            Refuse("Cable inputs " + mInputs[pos]->GetTitle() + " and " + jackName + " share one parameter", __LINE__);
-        // A default connection past the parameter's values would write beyond its range.
-        const int values = GetParamNbDiscreteValues(static_cast<int>(jack->GetParamId()));
-        if (jack->GetBypassIndex() >= values || jack->GetNoneIndex() >= values)
-            Refuse("Cable input " + jackName + " has a none or bypass index past its " + std::to_string(values)
-                       + " values",
-                   __LINE__);
-        mInputs[pos] = jack;
-        jack->AddListener(this);
-        const juce::Point<int> at = CentreOf(*jack);
-        mCables[pos] = std::make_unique<SimulatedCable>("Cable Input " + std::to_string(i), &mSettings.mPhysics, at.x,
-                                                        at.y, at.x, at.y);
-        addChildComponent(mCables[pos]->GetStyle());
+        if (mInputs[pos] != nullptr || mWaitingInputs[pos].has_value())
+            Refuse("Cable input " + jackName + " shares its parameter with another one", __LINE__);
+        const std::string name =
+            jack.mTooltip.empty() ? GetParameterController(static_cast<int>(jack.mParamId))->GetDisplayName() : jack.mTooltip;
+        mWaitingInputs[pos] = WaitingJack{name, page, 0};
     }
+    else
+    {
+        const std::vector<std::string>& names = GetParameterController(static_cast<int>(mInputParamIds[0]))->GetValueNames();
+        const auto found = std::find(names.begin(), names.end(), jack.mOutTarget);
+        if (found == names.end())
+            Refuse("Target : " + jack.mOutTarget + ", for cable ouput: " + jackName
+                       + " not found in the cable manager out target list",
+                   __LINE__);
+        const auto k = static_cast<std::size_t>(found - names.begin());
+        if (mOutputs[k] != nullptr || mWaitingOutputs[k].has_value())
+            Refuse("Cable output " + jackName + " shares its target " + jack.mOutTarget + " with another one", __LINE__);
+        mWaitingOutputs[k] = WaitingJack{"", page, jack.mColour};
+    }
+    if (std::find(mPagesBoundLater.begin(), mPagesBoundLater.end(), page) == mPagesBoundLater.end())
+    {
+        mPagesBoundLater.push_back(page);
+        DeclarativeUI::PagesBuiltWhenShown::AfterBuilt(
+            *page, [manager = juce::Component::SafePointer<CableManager>(this), page] {
+                if (manager != nullptr)
+                    manager->BindPage(*page);
+            });
+    }
+    return true;
+}
+
+void CableManager::BindPage(const juce::Component& page)
+{
+    std::erase(mPagesBoundLater, &page);
+    const auto* smartPage = dynamic_cast<const DeclarativeUI::SmartComponent*>(&page);
+    if (smartPage == nullptr || mInputs.empty())
+        return;
+    const DescendantsByName descendants(*smartPage);
+    for (int i = 1; i <= mSettings.mNbInputs; ++i)
+    {
+        const std::string jackName = GetTitle() + " In " + std::to_string(i);
+        auto* jack = dynamic_cast<CableInput*>(descendants.FindWalked(jackName));
+        if (jack == nullptr)
+            continue;
+        const auto found = std::find(mInputParamIds.begin(), mInputParamIds.end(), jack->GetParamId());
+        const auto pos = static_cast<std::size_t>(found - mInputParamIds.begin());
+        if (found != mInputParamIds.end() && mInputs[pos] == jack)
+            continue;
+        BindInput(*jack, jackName, i);
+    }
+    for (int j = 1; j <= mSettings.mNbOutputs; ++j)
+    {
+        const std::string jackName = GetTitle() + " Out " + std::to_string(j);
+        if (auto* jack = dynamic_cast<CableOutput*>(descendants.FindWalked(jackName));
+            jack != nullptr && std::find(mOutputs.begin(), mOutputs.end(), jack) == mOutputs.end())
+            BindOutput(*jack, jackName);
+    }
+    // Above the cables, below the one being carried.
+    mPlugs->toFront(false);
+    mDragCable->GetStyle().toFront(false);
+    FindPages();
+    SetJacksHighlighted(false, false);
+    LayoutChildren();
+    // The racks' trays were drawn while this page's jacks still waited (a rack on the page itself is
+    // initialised before its jacks are bound): they show the page's connections at once.
+    std::function<void(juce::Component&)> refreshTrays = [&refreshTrays](juce::Component& component) {
+        if (auto* rack = dynamic_cast<ModuleManager*>(&component))
+            rack->RefreshTray();
+        for (juce::Component* child : component.getChildren())
+            refreshTrays(*child);
+    };
+    refreshTrays(*this);
+}
+
+const CableManager::WaitingJack* CableManager::WaitingInput(int position) const
+{
+    return position >= 0 && position < static_cast<int>(mWaitingInputs.size())
+                   && mWaitingInputs[static_cast<std::size_t>(position)].has_value()
+               ? &*mWaitingInputs[static_cast<std::size_t>(position)]
+               : nullptr;
+}
+
+const CableManager::WaitingJack* CableManager::WaitingOutput(int valueIndex) const
+{
+    return valueIndex > mSettings.mNoneIndex && valueIndex < static_cast<int>(mWaitingOutputs.size())
+                   && mWaitingOutputs[static_cast<std::size_t>(valueIndex)].has_value()
+               ? &*mWaitingOutputs[static_cast<std::size_t>(valueIndex)]
+               : nullptr;
+}
+
+std::uint32_t CableManager::SourceColour(int valueIndex) const
+{
+    if (const CableOutput* output = GetBoundOutput(valueIndex))
+        return output->GetCableColour();
+    const WaitingJack* waiting = WaitingOutput(valueIndex);
+    return waiting != nullptr ? waiting->mColour : kNoJackColour;
 }
 
 void CableManager::CheckSameSources()
@@ -300,33 +481,46 @@ void CableManager::BindOutputs()
     // Indexed by value index: as many entries as the inputs have values, whatever "nb-outputs" says,
     // so that the last source has its place.
     mOutputs.assign(names.size(), nullptr);
+    mWaitingOutputs.assign(names.size(), std::nullopt);
     const DescendantsByName descendants(*this);
     for (int j = 1; j <= mSettings.mNbOutputs; ++j)
     {
-        std::string jackName;
-        CableOutput* jack = &RequireJack<CableOutput>(*this, descendants, "Out", j, jackName);
-        const auto found = std::find(names.begin(), names.end(), jack->GetOutTarget());
-        if (found == names.end())
-            Refuse("Target : " + jack->GetOutTarget() + ", for cable ouput: " + jackName
-                       + " not found in the cable manager out target list",
-                   __LINE__);
-        const auto k = static_cast<std::size_t>(found - names.begin());
-        if (mOutputs[k] != nullptr)
-            Refuse("Cable outputs " + mOutputs[k]->GetTitle() + " and " + jackName + " share the target "
-                       + jack->GetOutTarget(),
-                   __LINE__);
-        mOutputs[k] = jack;
-        jack->AddListener(this);
+        const std::string jackName = GetTitle() + " Out " + std::to_string(j);
+        if (auto* jack = dynamic_cast<CableOutput*>(descendants.FindWalked(jackName)))
+            BindOutput(*jack, jackName);
+        else if (!WaitForPage(jackName, false))
+        {
+            std::string unused;
+            BindOutput(RequireJack<CableOutput>(*this, descendants, "Out", j, unused), jackName);
+        }
     }
+}
+
+void CableManager::BindOutput(CableOutput& jack, const std::string& jackName)
+{
+    const std::vector<std::string>& names = GetParameterController(static_cast<int>(mInputParamIds[0]))->GetValueNames();
+    const auto found = std::find(names.begin(), names.end(), jack.GetOutTarget());
+    if (found == names.end())
+        Refuse("Target : " + jack.GetOutTarget() + ", for cable ouput: " + jackName
+                   + " not found in the cable manager out target list",
+               __LINE__);
+    const auto k = static_cast<std::size_t>(found - names.begin());
+    if (mOutputs[k] != nullptr)
+        Refuse("Cable outputs " + mOutputs[k]->GetTitle() + " and " + jackName + " share the target " + jack.GetOutTarget(),
+               __LINE__);
+    mOutputs[k] = &jack;
+    mWaitingOutputs[k].reset();
+    jack.AddListener(this);
 }
 
 void CableManager::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     mPlugs->setBounds(getLocalBounds());
-    if (mInputs.empty() || mInputs[0] == nullptr)
+    const auto first = std::find_if(mInputs.begin(), mInputs.end(), [](const CableInput* jack) { return jack != nullptr; });
+    if (first == mInputs.end())
         return;
-    const int thickness = mInputs[0]->getWidth();
+    const int thickness = (*first)->getWidth();
     for (const auto& cable : mCables)
         if (cable != nullptr)
             cable->GetStyle().SetWidth(thickness);
@@ -374,7 +568,7 @@ void CableManager::UpdateCable(int position)
     SimulatedCable& cable = *mCables[at];
     const int k = GetValueIndex(position);
     CableInput* input = mInputs[at];
-    CableOutput* output = GetOutput(k);
+    CableOutput* output = GetBoundOutput(k);
     const bool plugged = k > mSettings.mNoneIndex;
     const int before = std::exchange(mPluggedIndex[at], plugged ? k : -1);
     const bool inputShown = input != nullptr && IsShownHere(*input);
@@ -394,7 +588,7 @@ void CableManager::UpdateCable(int position)
         cable.GetStyle().setVisible(false);
     std::optional<CablePlugs::Plug> plug;
     if (plugged && inputShown)
-        plug = CablePlugs::Plug{CentreOf(*input), input->getWidth(), output != nullptr ? output->GetCableColour() : kNoJackColour};
+        plug = CablePlugs::Plug{CentreOf(*input), input->getWidth(), SourceColour(k)};
     mPlugs->SetInputPlug(at, plug);
     RefreshInputNote(position, output);
     if (before != mPluggedIndex[at])
@@ -405,7 +599,7 @@ void CableManager::UpdateCable(int position)
 
 void CableManager::RefreshOutput(int valueIndex)
 {
-    CableOutput* output = GetOutput(valueIndex);
+    CableOutput* output = GetBoundOutput(valueIndex);
     if (valueIndex <= mSettings.mNoneIndex || output == nullptr)
         return;
     std::vector<int> destinations;
@@ -423,7 +617,11 @@ void CableManager::RefreshOutput(int valueIndex)
     {
         const CableInput* input = mInputs[static_cast<std::size_t>(destinations[d])];
         if (input == nullptr)
+        {
+            if (const WaitingJack* waiting = WaitingInput(destinations[d]))
+                note += (note.empty() ? "to " : ", ") + waiting->mName + " (" + PageName(*waiting->mPage) + ")";
             continue;
+        }
         note += note.empty() ? "to " : ", ";
         note += JackName(*input);
         if (PageOf(*input) != PageOf(*output) || PlaceOf(*input) != PlaceOf(*output))
@@ -446,7 +644,9 @@ void CableManager::RefreshInputNote(int position, const CableOutput* source)
         return;
     }
     std::string note = "from " + SourceName(k);
-    if (source == nullptr)
+    if (const WaitingJack* waiting = source == nullptr ? WaitingOutput(k) : nullptr)
+        note += " (" + PageName(*waiting->mPage) + ")";
+    else if (source == nullptr)
         note += " (no jack)";
     else if (PageOf(*source) != PageOf(*input) || PlaceOf(*source) != PlaceOf(*input))
         note += " (" + PlaceOf(*source) + ")";
@@ -489,6 +689,10 @@ void CableManager::FindPages()
     for (const CableOutput* jack : mOutputs)
         if (jack != nullptr)
             holding.push_back(pageOf(jack));
+    for (const auto* waiting : {&mWaitingInputs, &mWaitingOutputs})
+        for (const std::optional<WaitingJack>& jack : *waiting)
+            if (jack.has_value())
+                holding.push_back(const_cast<juce::Component*>(jack->mPage));
     for (juce::Component* child : getChildren())
         if (std::find(holding.begin(), holding.end(), child) != holding.end())
             mPages.push_back(child);
@@ -513,10 +717,16 @@ std::string CableManager::PlaceOf(const juce::Component& jack) const
             return "out of the rack";
     if (page < 0)
         return "";
-    const auto p = static_cast<std::size_t>(page);
-    if (p < mSettings.mPageNames.size() && !mSettings.mPageNames[p].empty())
+    return PageName(*mPages[static_cast<std::size_t>(page)]);
+}
+
+std::string CableManager::PageName(const juce::Component& page) const
+{
+    const auto found = std::find(mPages.begin(), mPages.end(), &page);
+    const auto p = static_cast<std::size_t>(found - mPages.begin());
+    if (found != mPages.end() && p < mSettings.mPageNames.size() && !mSettings.mPageNames[p].empty())
         return mSettings.mPageNames[p];
-    return mPages[p]->getName().toStdString();
+    return page.getName().toStdString();
 }
 
 void CableManager::GoToPageOf(const juce::Component& jack)
@@ -543,15 +753,25 @@ std::vector<CableManager::ConnectionEnd> CableManager::ConnectionEndsBelow(const
     {
         const int k = mPluggedIndex[static_cast<std::size_t>(i)];
         const CableInput* input = mInputs[static_cast<std::size_t>(i)];
-        if (k < 0 || input == nullptr)
+        if (k < 0)
             continue;
-        const CableOutput* source = GetOutput(k);
+        const CableOutput* source = GetBoundOutput(k);
+        if (input == nullptr)
+        {
+            // An input still waiting for its page: only its source can lie below.
+            if (const WaitingJack* waiting = WaitingInput(i); waiting != nullptr && below(source))
+                outputs.push_back({i, k, false, colourOf(source),
+                                   SourceName(k) + " to " + waiting->mName + " (" + PageName(*waiting->mPage) + ")"});
+            continue;
+        }
         if (below(input))
         {
             std::string text = JackName(*input) + " from " + SourceName(k);
             if (source != nullptr && !below(source))
                 text += " (" + PlaceOf(*source) + ")";
-            inputs.push_back({i, k, true, colourOf(source), std::move(text)});
+            else if (const WaitingJack* waiting = source == nullptr ? WaitingOutput(k) : nullptr)
+                text += " (" + PageName(*waiting->mPage) + ")";
+            inputs.push_back({i, k, true, SourceColour(k), std::move(text)});
         }
         if (below(source))
         {
@@ -569,13 +789,23 @@ const juce::Component* CableManager::FarEndOf(const DeclarativeUI::SmartComponen
 {
     if (const int position = FindInput(&jack); position >= 0)
     {
-        const CableOutput* source = GetOutput(mPluggedIndex[static_cast<std::size_t>(position)]);
+        const int k = mPluggedIndex[static_cast<std::size_t>(position)];
+        // A source still waiting for its page is reached through its page.
+        if (const WaitingJack* waiting = WaitingOutput(k))
+            return waiting->mPage;
+        const CableOutput* source = GetBoundOutput(k);
         return source != nullptr && !IsShownHere(*source) ? source : nullptr;
     }
     if (const int k = FindOutput(&jack); k > mSettings.mNoneIndex)
         for (std::size_t i = 0; i < mPluggedIndex.size(); ++i)
-            if (mPluggedIndex[i] == k && mInputs[i] != nullptr && !IsShownHere(*mInputs[i]))
+        {
+            if (mPluggedIndex[i] != k)
+                continue;
+            if (mInputs[i] != nullptr && !IsShownHere(*mInputs[i]))
                 return mInputs[i];
+            if (const WaitingJack* waiting = WaitingInput(static_cast<int>(i)))
+                return waiting->mPage;
+        }
     return nullptr;
 }
 
@@ -615,13 +845,27 @@ SimulatedCable* CableManager::GetCable(int position) const
                                                                         : nullptr;
 }
 
-CableInput* CableManager::GetInput(int position) const
+CableInput* CableManager::GetBoundInput(int position) const
 {
     return position >= 0 && position < static_cast<int>(mInputs.size()) ? mInputs[static_cast<std::size_t>(position)]
                                                                         : nullptr;
 }
 
-CableOutput* CableManager::GetOutput(int valueIndex) const
+CableInput* CableManager::GetInput(int position)
+{
+    if (const WaitingJack* waiting = WaitingInput(position))
+        DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(*waiting->mPage);
+    return GetBoundInput(position);
+}
+
+CableOutput* CableManager::GetOutput(int valueIndex)
+{
+    if (const WaitingJack* waiting = WaitingOutput(valueIndex))
+        DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(*waiting->mPage);
+    return GetBoundOutput(valueIndex);
+}
+
+CableOutput* CableManager::GetBoundOutput(int valueIndex) const
 {
     return valueIndex >= 0 && valueIndex < static_cast<int>(mOutputs.size())
                ? mOutputs[static_cast<std::size_t>(valueIndex)]

@@ -13,6 +13,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -53,6 +54,10 @@ class CableOutput;
 // those of a whole module as one undo step, never while the controller is busy loading. A manager
 // over several pages of a fixed rack ("unplug-hidden" 0) keeps the cables of the jacks its pages
 // hide, and a cable hidden with its page shows again as it rested.
+// A page of the manager that the builder makes when it first shows ("build" "when-shown") has its
+// jacks bound once it is made; until then its jacks' ends of cables are shown from their
+// description (the jack's name and page, the source's colour) and the parameters, as plugs and
+// notes on the pages that show, and "Go to" asks for that page.
 //
 // Thread: the message thread only (mouse, timer, parameter notifications, slots).
 class CableManager : public DeclarativeUI::SmartComponent,
@@ -116,7 +121,8 @@ public:
                                                 DeclarativeUI::SShared& shared, IPresetManager* presets);
 
     // Binds the jacks; throws CException for a missing, doubled or unbound jack, or for inputs
-    // whose parameters list other sources than the first one.
+    // whose parameters list other sources than the first one. A jack of a page still to be made is
+    // bound when that page is made.
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void OnParamValueChanged(std::uint32_t paramId) override;
@@ -208,9 +214,13 @@ public:
     DragState GetDragState() const { return mDragState; }
     SimulatedCable* GetCable(int position) const;
     SimulatedCable& GetDragCable() const { return *mDragCable; }
-    CableInput* GetInput(int position) const;
-    // The output jack of value index k; null for an index without one.
-    CableOutput* GetOutput(int valueIndex) const;
+    // The input jack at position, and the output jack of value index k (null for an index without
+    // one); a jack whose page waits is made with its page first.
+    CableInput* GetInput(int position);
+    CableOutput* GetOutput(int valueIndex);
+    // The same, making nothing: null for a jack whose page waits.
+    CableInput* GetBoundInput(int position) const;
+    CableOutput* GetBoundOutput(int valueIndex) const;
     std::size_t GetOutputTableSize() const { return mOutputs.size(); }
     const std::vector<SubMenu>& GetInputSubMenus() const { return mInputSubMenus; }
     const std::vector<SubMenu>& GetOutputSubMenus() const { return mOutputSubMenus; }
@@ -249,8 +259,35 @@ private:
     // shown: what the tree last said of its showing (a host may hide the editor's window while the
     // toolkit still sees it showing).
     void StartOrStopTimer(bool shown = true);
+    // A jack of a page still to be made, as its description gives it.
+    struct DescribedJack
+    {
+        std::uint32_t mParamId = 0;
+        std::string mOutTarget;
+        std::string mTooltip;
+        std::uint32_t mColour = 0;
+    };
+    // A jack not made yet: what its notes and the far ends of its cables show.
+    struct WaitingJack
+    {
+        std::string mName;
+        const juce::Component* mPage = nullptr;
+        std::uint32_t mColour = 0;
+    };
+    void DescribeWaitingJacks(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     void BindInputs();
     void BindOutputs();
+    void BindInput(CableInput& jack, const std::string& jackName, int number);
+    void BindOutput(CableOutput& jack, const std::string& jackName);
+    // A jack the build left for its page: true when it waits for it (bound once the page is made).
+    bool WaitForPage(const std::string& jackName, bool input);
+    // Binds the jacks of a page just made.
+    void BindPage(const juce::Component& page);
+    const WaitingJack* WaitingInput(int position) const;
+    const WaitingJack* WaitingOutput(int valueIndex) const;
+    std::uint32_t SourceColour(int valueIndex) const;
+    // The far end's place in a note: the page's name of a jack still waiting for its page.
+    std::string PageName(const juce::Component& page) const;
     void CheckSameSources();
     int FindInput(const DeclarativeUI::SmartComponent* jack) const;
     int FindOutput(const DeclarativeUI::SmartComponent* jack) const;
@@ -294,6 +331,12 @@ private:
     // The value index each input holds as last drawn (-1: unplugged).
     std::vector<int> mPluggedIndex;
     std::vector<juce::Component*> mPages;
+    // The build's owner of the waiting pages, and the jacks on them by title (from the description).
+    const void* mBuildOwner = nullptr;
+    std::unordered_map<std::string, DescribedJack> mDescribed;
+    std::vector<std::optional<WaitingJack>> mWaitingInputs;
+    std::vector<std::optional<WaitingJack>> mWaitingOutputs;
+    std::vector<const juce::Component*> mPagesBoundLater;
     boost::signals2::signal<void(int)>* mGoToPage = nullptr;
     boost::signals2::signal<void()> mConnectionsChanged;
     std::vector<std::unique_ptr<SimulatedCable>> mCables;

@@ -62,7 +62,7 @@ void CableManager::StartGesture(DeclarativeUI::SmartComponent& jack, juce::Point
         return;
     const std::uint32_t paramId = mInputParamIds[static_cast<std::size_t>(position)];
     mDraggedOutputIndex = GetValueIndex(position);
-    CableOutput* source = GetOutput(mDraggedOutputIndex);
+    CableOutput* source = GetBoundOutput(mDraggedOutputIndex);
     // An index without a jack keeps the colour the drag cable had.
     const std::uint32_t colour = source != nullptr ? source->GetCableColour() : mDragCable->GetStyle().GetColour();
     mPressedJack = &jack;

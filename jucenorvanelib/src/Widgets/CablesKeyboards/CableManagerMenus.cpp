@@ -111,8 +111,11 @@ juce::PopupMenu CableManager::BuildInputMenu(const CableInput& jack)
     juce::PopupMenu menu;
     menu.addSectionHeader(juce::String::fromUTF8(controller->GetDisplayName().c_str()));
     // A source out of sight: the menu names it and goes to its page.
-    if (const CableOutput* source = GetOutput(current); current > mSettings.mNoneIndex && source != nullptr && !IsShownHere(*source))
+    if (const CableOutput* source = GetBoundOutput(current); current > mSettings.mNoneIndex && source != nullptr && !IsShownHere(*source))
         menu.addItem(kGoToSourceItem, juce::String::fromUTF8(("Go to " + SourceName(current) + " (" + PlaceOf(*source) + ")").c_str()));
+    else if (const WaitingJack* waiting = WaitingOutput(current))
+        menu.addItem(kGoToSourceItem,
+                     juce::String::fromUTF8(("Go to " + SourceName(current) + " (" + PageName(*waiting->mPage) + ")").c_str()));
     for (const SubMenu& sub : mOutputSubMenus)
     {
         juce::PopupMenu items;
@@ -141,8 +144,11 @@ void CableManager::ApplyInputMenuChoice(const CableInput& jack, int id)
     const std::uint32_t paramId = jack.GetParamId();
     if (id == kGoToSourceItem)
     {
-        if (const CableOutput* source = GetOutput(GetValueIndex(FindInput(&jack))); source != nullptr)
+        const int current = GetValueIndex(FindInput(&jack));
+        if (const CableOutput* source = GetBoundOutput(current); source != nullptr)
             GoToPageOf(*source);
+        else if (const WaitingJack* waiting = WaitingOutput(current))
+            GoToPageOf(*waiting->mPage);
     }
     else if (id == kBypassItem && jack.GetBypassIndex() != -1)
         WriteIndex(paramId, jack.GetBypassIndex());
@@ -164,6 +170,10 @@ juce::PopupMenu CableManager::BuildOutputMenu(int valueIndex)
             input != nullptr && valueIndex > mSettings.mNoneIndex && GetValueIndex(i) == valueIndex && !IsShownHere(*input))
             menu.addItem(kFirstGoToItem + i,
                          juce::String::fromUTF8(("Go to " + JackName(*input) + " (" + PlaceOf(*input) + ")").c_str()));
+        else if (const WaitingJack* waiting = WaitingInput(i);
+                 waiting != nullptr && valueIndex > mSettings.mNoneIndex && GetValueIndex(i) == valueIndex)
+            menu.addItem(kFirstGoToItem + i, juce::String::fromUTF8(
+                                                 ("Go to " + waiting->mName + " (" + PageName(*waiting->mPage) + ")").c_str()));
     for (const SubMenu& sub : mInputSubMenus)
     {
         juce::PopupMenu items;
@@ -190,8 +200,10 @@ void CableManager::ApplyOutputMenuChoice(int valueIndex, int id)
 {
     if (id >= kFirstGoToItem)
     {
-        if (const CableInput* input = GetInput(id - kFirstGoToItem); input != nullptr)
+        if (const CableInput* input = GetBoundInput(id - kFirstGoToItem); input != nullptr)
             GoToPageOf(*input);
+        else if (const WaitingJack* waiting = WaitingInput(id - kFirstGoToItem))
+            GoToPageOf(*waiting->mPage);
     }
     else if (id == kRemoveItem)
     {
@@ -228,7 +240,7 @@ void CableManager::UnplugBelow(const juce::Component& component)
     for (int i = 0; i < static_cast<int>(mInputParamIds.size()); ++i)
     {
         const int k = GetValueIndex(i);
-        if (k > mSettings.mNoneIndex && (below(mInputs[static_cast<std::size_t>(i)]) || below(GetOutput(k))))
+        if (k > mSettings.mNoneIndex && (below(mInputs[static_cast<std::size_t>(i)]) || below(GetBoundOutput(k))))
             plugged.push_back(i);
     }
     if (plugged.empty())

@@ -276,3 +276,38 @@ TEST_F(CablesAcrossPagesTest, ConnectionsChangedWhileTheSourcesWereHiddenShowWit
 }
 
 } // namespace
+
+namespace {
+
+// The sources' page made when first shown: until it is, the destinations show their connections
+// from the description (a plug in the source's colour, a note naming the source and its page, a
+// click going to that page); once it is made, its jacks are bound and the cable is drawn.
+TEST_F(CablesAcrossPagesTest, APageMadeWhenFirstShownHasItsEndsOfCablesShownFromItsDescriptionUntilItIsMade)
+{
+    std::string jacks = Jacks();
+    jacks.insert(jacks.find(R"(title="Sources")") + std::string(R"(title="Sources")").size(), R"( build="when-shown")");
+    mStore.SetFromHost(kInA, Encoded(2));
+    ASSERT_TRUE(BuildPatch(Patch(R"(unplug-hidden="0" page-names="Oscillators|Amps")", jacks))) << LastError();
+    UiTest::SignalOf<void(int)>(Manager(), "GoToPage").connect([this](int page) { mPagesAsked.push_back(page); });
+    const auto made = [this](const std::string& name) { return mStoreBuilder->GetContext().mComponents.contains(name); };
+    ASSERT_FALSE(made("Patch Out 2")) << "the sources' page waits";
+
+    ASSERT_TRUE(InputPlug(1).has_value());
+    EXPECT_EQ(InputPlug(1)->mColour, kLfoColour) << "in the colour its description gives the source";
+    EXPECT_EQ(Tooltip("In 1"), "from Lfo (Oscillators)");
+    EXPECT_EQ(Manager().CountDrawnCables(), 0);
+    Click(JackNamed("In 1"));
+    EXPECT_EQ(mPagesAsked, (std::vector<int>{0}));
+    EXPECT_FALSE(made("Patch Out 2")) << "asking for the page is the page group's work";
+    mStore.SetFromHost(kInB, Encoded(3));
+    EXPECT_EQ(Tooltip("In 2"), "from Env (Oscillators)") << "a connection made while the page waits";
+
+    ASSERT_NE(Find("Patch Out 2"), nullptr) << "a lookup makes the page";
+    EXPECT_EQ(Manager().GetOutput(2), Find("Patch Out 2")) << "and the manager binds its jacks";
+    EXPECT_EQ(Manager().CountDrawnCables(), 2);
+    EXPECT_EQ(Manager().GetCable(0)->GetStyle().GetColour(), kLfoColour);
+    EXPECT_EQ(Tooltip("Out 2"), "to In A (Amps)");
+    EXPECT_TRUE(mStore.mWrites.empty());
+}
+
+} // namespace

@@ -146,7 +146,7 @@ std::string ControlLines(juce::Component& root)
         if (const auto* cables = dynamic_cast<const W::CableManager*>(&component))
             for (int position = 0; position < cables->GetSettings().mNbInputs; ++position)
             {
-                const W::CableInput* input = cables->GetInput(position);
+                const W::CableInput* input = cables->GetBoundInput(position);
                 const W::SimulatedCable* cable = cables->GetCable(position);
                 if (input != nullptr && cable != nullptr && cables->GetDrawnIndex(position) >= 0 && Shows(*input, root))
                     lines += "cable\t" + Escaped(input->GetTitle()) + '\t' + std::to_string(cables->GetDrawnIndex(position))
