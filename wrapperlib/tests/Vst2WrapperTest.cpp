@@ -505,6 +505,40 @@ TEST_F(Vst2Wrapped, APresetLoadedInTheEditorReachesTheHostAsTheValuesItChanged)
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
+// A value the host just set is still on its way to the instrument when a load in the editor changes
+// other values: it stays the host's, and the host is told no edit of it (it chose it).
+TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLoad)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    BaseController& controller = *factory.made;
+    for (int i = 0; i < effect->numParams; ++i)
+        effect->getParameter(effect, i);
+    const int level = IndexNamed(effect, "Amp 1 Level");
+    const int cutoff = IndexNamed(effect, "Filter 1 Cutoff");
+    ASSERT_NE(effect->getParameter(effect, level), 0.625f);
+    gHostCalls.clear();
+    // One message-thread turn: the host's value cannot be delivered before the load.
+    CallOnMessageThread([&] {
+        effect->setParameter(effect, level, 0.625f);
+        controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "FREQ_FILTRE1"),
+                                 ParamValue(0.123f));
+        controller.SendSlotValuesToEngine(0);
+    });
+    EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(level)), 0);
+    EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(cutoff)), 1);
+    EXPECT_EQ(effect->getParameter(effect, level), 0.625f);
+    // Delivered later, the host's value is the instrument's.
+    CallOnMessageThread([&] {
+        void* chunk = nullptr;
+        effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
+    });
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*controller.FindParamId(0, "VOLUME_VCA1"))),
+                    0.625f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
 TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");

@@ -463,9 +463,9 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
     {
+        // A value the host set and the controller has not yet taken stays pending: it is the host's
+        // choice, delivered after this, and no announcement of the controller's older value.
         PublishControllerValues();
-        for (std::size_t i = 0; i < mParamIds.size(); ++i)
-            mPending[i].store(false, std::memory_order_release);
         // A preset loaded in the editor changed values the host holds; it follows only values it
         // is told.
         if (!mSettingChunk.load())
