@@ -505,6 +505,92 @@ TEST_F(Vst2Wrapped, APresetLoadedInTheEditorReachesTheHostAsTheValuesItChanged)
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
+// A value the host just set is still on its way to the instrument when a load in the editor changes
+// other values: it stays the host's, and the host is told no edit of it (it chose it).
+TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLoad)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    BaseController& controller = *factory.made;
+    for (int i = 0; i < effect->numParams; ++i)
+        effect->getParameter(effect, i);
+    const int level = IndexNamed(effect, "Amp 1 Level");
+    const int cutoff = IndexNamed(effect, "Filter 1 Cutoff");
+    ASSERT_NE(effect->getParameter(effect, level), 0.625f);
+    gHostCalls.clear();
+    // One message-thread turn: the host's value cannot be delivered before the load.
+    CallOnMessageThread([&] {
+        effect->setParameter(effect, level, 0.625f);
+        controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "FREQ_FILTRE1"),
+                                 ParamValue(0.123f));
+        controller.SendSlotValuesToEngine(0);
+    });
+    EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(level)), 0);
+    EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(cutoff)), 1);
+    EXPECT_EQ(effect->getParameter(effect, level), 0.625f);
+    // Delivered later, the host's value is the instrument's.
+    CallOnMessageThread([&] {
+        void* chunk = nullptr;
+        effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
+    });
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*controller.FindParamId(0, "VOLUME_VCA1"))),
+                    0.625f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A hardware control and the engine move values the host is not told of as edits: the host still
+// reads them, saves them beside the chunk, and its replay of the saved values on reopening keeps them.
+TEST_F(Vst2Wrapped, ValuesAHardwareControlOrTheEngineGiveAreTheValuesTheHostReadsSavesAndReplays)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    BaseController& controller = *factory.made;
+    for (int i = 0; i < effect->numParams; ++i)
+        effect->getParameter(effect, i);
+    struct Row
+    {
+        std::uint32_t origin;
+        const char* name;
+        const char* id;
+        float value;
+    };
+    const std::array<Row, 2> rows{{{BaseController::kOriginMidiController, "Amp 1 Level", "VOLUME_VCA1", 0.625f},
+                                   {BaseController::kOriginEngine, "Filter 1 Cutoff", "FREQ_FILTRE1", 0.375f}}};
+    for (const Row& row : rows)
+        ASSERT_NE(effect->getParameter(effect, IndexNamed(effect, row.name)), row.value) << row.name;
+    CallOnMessageThread([&] {
+        for (const Row& row : rows)
+            controller.SetParamValue(row.origin, *controller.FindParamId(0, row.id), ParamValue(row.value));
+    });
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(effect->getParameter(effect, IndexNamed(effect, row.name)), row.value) << row.name;
+
+    std::vector<char> chunk;
+    CallOnMessageThread([&] {
+        void* data = nullptr;
+        const auto size = effect->dispatcher(effect, effGetChunk, 0, 0, &data, 0.0f);
+        chunk.assign(static_cast<const char*>(data), static_cast<const char*>(data) + size);
+    });
+    std::vector<float> saved;
+    for (int i = 0; i < effect->numParams; ++i)
+        saved.push_back(effect->getParameter(effect, i));
+    CallOnMessageThread([&] {
+        effect->dispatcher(effect, effSetChunk, 0, static_cast<VstIntPtr>(chunk.size()), chunk.data(), 0.0f);
+    });
+    for (int i = 0; i < effect->numParams; ++i)
+        effect->setParameter(effect, i, saved[static_cast<std::size_t>(i)]);
+    CallOnMessageThread([&] {
+        void* data = nullptr;
+        effect->dispatcher(effect, effGetChunk, 0, 0, &data, 0.0f);
+    });
+    for (const Row& row : rows)
+        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*controller.FindParamId(0, row.id))), row.value)
+            << row.name << " after the host's replay";
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
 TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");

@@ -285,7 +285,11 @@ void Vst2Wrapper::SetUpParameters()
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false);
     mPublished = std::make_unique<std::atomic<float>[]>(mParamIds.size());
-    CallOnMessageThread([this] { PublishControllerValues(); });
+    CallOnMessageThread([this] {
+        PublishControllerValues();
+        if (auto* source = dynamic_cast<IValueMirrorSource*>(mController.get()))
+            source->SetValueMirror(this);
+    });
     mHostCopy.Resize(mParamIds.size());
     // A host value may move others with it (a macro moves its destinations): all are read again.
     const auto delivered = [this] {
@@ -339,6 +343,8 @@ Vst2Wrapper::~Vst2Wrapper()
         if (mNKSHostNotifier != nullptr)
             mNKSHostNotifier->BindVst2(nullptr, nullptr);
         mEditor.reset();
+        if (auto* source = dynamic_cast<IValueMirrorSource*>(mController.get()))
+            CallOnMessageThread([source] { source->SetValueMirror(nullptr); });
         if (mToController)
             CallOnMessageThread([this] { mToController.reset(); });
         if (mComponent && mInitialized)
@@ -463,9 +469,9 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
     {
+        // A value the host set and the controller has not yet taken stays pending: it is the host's
+        // choice, delivered after this, and no announcement of the controller's older value.
         PublishControllerValues();
-        for (std::size_t i = 0; i < mParamIds.size(); ++i)
-            mPending[i].store(false, std::memory_order_release);
         // A preset loaded in the editor changed values the host holds; it follows only values it
         // is told.
         if (!mSettingChunk.load())
@@ -579,6 +585,13 @@ void Vst2Wrapper::PublishControllerValues()
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPublished[i].store(mController ? static_cast<float>(mController->getParamNormalized(mParamIds[i])) : 0.0f,
                             std::memory_order_relaxed);
+}
+
+void Vst2Wrapper::ValueTaken(Vst::ParamID id)
+{
+    if (const int index = IndexOf(id); index >= 0 && mController)
+        mPublished[static_cast<std::size_t>(index)].store(static_cast<float>(mController->getParamNormalized(id)),
+                                                          std::memory_order_relaxed);
 }
 
 void Vst2Wrapper::DiscardValuesForProcessor()

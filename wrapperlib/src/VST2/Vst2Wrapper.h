@@ -7,6 +7,7 @@
 #include "VST2/Vst2ParamQueue.h"
 #include "VST2/Vst2ParameterChanges.h"
 #include "VST3/AudioCallFailures.h"
+#include "VST3/ValueMirror.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -45,7 +46,8 @@ class Vst2ControllerFeed;
 class Vst2Wrapper final : public Steinberg::Vst::IHostApplication,
                           public Steinberg::Vst::IComponentHandler,
                           public Steinberg::Vst::IComponentHandler2,
-                          public INKSVst2Effect
+                          public INKSVst2Effect,
+                          public IValueMirror
 {
 public:
     // Creates the component of the class, initialises it with this wrapper as its context and
@@ -71,6 +73,8 @@ public:
     Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value) override;
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID id) override;
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
+    // IValueMirror: the value the controller took is the one the host reads.
+    void ValueTaken(Steinberg::Vst::ParamID id) override;
 
     // ---- IComponentHandler2
     // VST2 has no call that marks a host's project changed: a change the host cannot see as a

@@ -449,6 +449,7 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         ~SettingEnds() { setting.store(false); }
     } settingEnds{mSettingChunk};
     bool applied = false;
+    bool componentRefused = false;
     // Applied on the message thread, where the controller applies a state at once (from another
     // thread it only queues it): the host reads the restored values as soon as this returns, and the
     // host's earlier values still queued for the controller are taken first, not after the state.
@@ -460,10 +461,18 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
             return;
         }
         // Component and controller are one object: the controller reads both parts.
-        mController->setComponentState(component);
+        // A first part not taken leaves the instrument between two states: the second is not applied.
+        if (mController->setComponentState(component) != kResultOk)
+        {
+            componentRefused = true;
+            return;
+        }
         applied = mController->setState(controller) == kResultOk;
         PublishControllerValues();
     });
+    if (componentRefused)
+        CSingleton<CLog>::GetInstance().Log("state", CLog::Warning,
+                                            "[VST2] the instrument refused the state chunk's first part");
     if (!applied)
         return 0;
     for (std::size_t i = 0; i < mParamIds.size(); ++i)

@@ -21,6 +21,7 @@
 #include "VST3/AudioCallFailures.h"
 #include "VST3/IControllerCore.h"
 #include "VST3/OutputMidiOverrides.h"
+#include "VST3/ValueMirror.h"
 #include "MidiOut/IOutputMidiHost.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSMetadata.h"
@@ -195,9 +196,11 @@ class BaseController : public BaseControllerInitFirst,
                        public IActionsController,
                        public IPresetController,
                        public IMidiTakeoverReset,
-                       public IOutputMidiHost
+                       public IOutputMidiHost,
+                       public IValueMirrorSource
 {
 public:
+    void SetValueMirror(IValueMirror* mirror) override { mValueMirror = mirror; }
     static constexpr std::uint32_t kSlotCount = 3;
     static constexpr InstrumentId kMainInstrument = 2;
     // The wrapper hosts of the maker, by the name they report.
@@ -1192,6 +1195,7 @@ protected:
     // Goes before the preset manager it starts the browser of.
     std::unique_ptr<PresetBrowserStarter> mPresetBrowserStarter;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
+    IValueMirror* mValueMirror = nullptr;
     // Macro manager: the audio side's view of it; none after terminate.
     IMacroMappings* mMacroMappings = nullptr;
     // The manager reaches the object through the bridge, so the bridge is built first and goes last.

@@ -180,6 +180,9 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             parameter->SetPendingChange(false);
         }
     }
+    // A value the host is not told of (a hardware control's, the engine's) is still one it reads.
+    if (mValueMirror && slot == 0 && origin != kOriginMidiTakeover)
+        mValueMirror->ValueTaken(id);
     const ParamValue& q = parameter->GetValue();
     if (mProcessDataManager && origin != kOriginMidiTakeover && q.IsFloat() && d.mMapping.ShowsWholeUnitsDown())
         mProcessDataManager->HoldWholeUnitValue(id, q.GetFloat());

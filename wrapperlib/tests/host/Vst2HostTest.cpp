@@ -1523,6 +1523,36 @@ TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)
     EXPECT_EQ(effect.Chunk(), good);
 }
 
+// A state whose first part the instrument fails to take is refused to the host (it keeps the project
+// it had rather than believe a state was restored) and the failure is written to the log.
+TEST(Vst2Entry, AChunkWhoseComponentStateFailsIsRefusedAndLogged)
+{
+    const std::filesystem::path scratch = HostTestSupport::ScratchWithCopyOf(TARSEL_TEST_BUNDLE, "tarsel-vst2-state-fault");
+    const std::filesystem::path bundle = scratch / "Tarsel3.vst3";
+    const std::filesystem::path log = scratch / "log.txt";
+    HostTestSupport::LogInReleaseTo(bundle, log);
+    const std::string module = (bundle / "Contents/x86_64-linux/Tarsel3.so").string();
+    {
+        ScriptedHost host;
+        RawEffect effect(host, module);
+        ASSERT_NE(effect.Get(), nullptr);
+        void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+        ASSERT_NE(handle, nullptr);
+        auto* arm = reinterpret_cast<int (*)(const char*)>(dlsym(handle, "TarselTestFaultEntry"));
+        ASSERT_NE(arm, nullptr);
+        const std::vector<char> good = effect.Chunk();
+        ASSERT_EQ(arm("IEditController::setComponentState"), 0);
+        EXPECT_EQ(effect.SetChunk(good, static_cast<VstIntPtr>(good.size())), 0);
+        arm(nullptr);
+        EXPECT_EQ(effect.SetChunk(good, static_cast<VstIntPtr>(good.size())), 1) << "a state taken is still set";
+        effect.Dispatch(effMainsChanged, 0, 0);
+        EXPECT_NE(HostTestSupport::FileText(log).find("[VST2] the instrument refused the state chunk's first part"),
+                  std::string::npos);
+        dlclose(handle);
+    }
+    std::filesystem::remove_all(scratch);
+}
+
 TEST(Vst2Entry, ALiveHostSeesAnAutomationRoundOfParameterZeroBeforeEachDisplayUpdate)
 {
     struct Case

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <pluginterfaces/vst/vsttypes.h>
+
+namespace Norvane::WrapperLib {
+
+// A face that keeps its own copy of the values its host reads (the VST2 face reads them on the
+// host's threads, where the controller is not read). Told of each value a parameter takes, of any
+// origin, announced to the host or not. Threads: the message thread, where the values change.
+class IValueMirror
+{
+public:
+    virtual void ValueTaken(Steinberg::Vst::ParamID id) = 0;
+
+protected:
+    ~IValueMirror() = default;
+};
+
+// The controller side: the face hands its mirror over after set-up and takes it back (null) before
+// it goes. Threads: the message thread.
+class IValueMirrorSource
+{
+public:
+    virtual void SetValueMirror(IValueMirror* mirror) = 0;
+
+protected:
+    ~IValueMirrorSource() = default;
+};
+
+} // namespace Norvane::WrapperLib
