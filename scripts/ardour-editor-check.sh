@@ -228,7 +228,7 @@ Session:save_state("", false, false, false, false, false)
 close_session()
 LUA
   local from
-  from=$(wc -l <"$out/lua.log")
+  from=$(cat "$out/lua.log" 2>/dev/null | wc -l)
   ardour7-lua "$work/make.lua" >>"$out/lua.log" 2>&1 && [ -f "$2/session.ardour" ] && return 0
   lua_reason "$from"
   return 1
@@ -255,7 +255,7 @@ LUA
   # wrote) is told from one it saved.
   local file="$1/session.ardour" from
   touch -d @0 "$file"
-  from=$(wc -l <"$out/lua.log")
+  from=$(cat "$out/lua.log" 2>/dev/null | wc -l)
   if ! ardour7-lua "$work/reload.lua" >>"$out/lua.log" 2>&1; then
     lua_reason "$from"; return 1
   fi
