@@ -40,7 +40,8 @@
 # About 5 minutes in all on a busy machine (2.5 a face; the label walk takes seconds).
 # TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
 # Banks row hidden) or open-edit (building the editor steps a value) walks a copy of the bundle
-# broken on purpose, to show the walk catches it.
+# broken on purpose, to show the walk catches it; reload has every headless reload load a snapshot
+# the session folder does not hold (factory-loads and save-reopen then fail).
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
@@ -63,6 +64,11 @@ for tool in ardour ardour7-lua xdotool xwininfo Xvfb python3; do
   command -v "$tool" >/dev/null || { echo "missing $tool (apt-get install ardour xdotool x11-utils xvfb)" >&2; exit 2; }
 done
 state() { python3 "$here/ardour-walk-state.py" "$@"; }
+# How many of a face's host values the session must let the walk compare with the state: every
+# control Ardour keeps of the face that the state holds (VST3: its 830 less the 4 macros and the 13
+# triggers the state leaves out; VST2: names cut to the face's length leave 805 that match). Fewer
+# compared means controls Ardour no longer names as the instrument does, unchecked.
+face_values() { [ "$1" = vst2 ] && echo 805 || echo 813; }
 
 work="$(mktemp -d)"
 export HOME="$work/home" VST3_PATH="$work/vst3" NORVANE_SYSTEM_ROOT="$work/system"
@@ -73,10 +79,12 @@ gui="$VST3_PATH/Tarsel3.vst3/Contents/Resources/Tarsel3_gui.xml"
 ln -s "$VST3_PATH/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so" "$HOME/.lxvst/Tarsel3.so"
 # A display number no other X server holds: on a shared machine a taken one would leave the walk
 # talking to another server it has no right to.
+number=""
 for _ in $(seq 1 50); do
-  number=$((90 + RANDOM % 400))
-  [ -e "/tmp/.X$number-lock" ] || [ -e "/tmp/.X11-unix/X$number" ] || break
+  candidate=$((90 + RANDOM % 400))
+  [ -e "/tmp/.X$candidate-lock" ] || [ -e "/tmp/.X11-unix/X$candidate" ] || { number=$candidate; break; }
 done
+[ -n "$number" ] || { echo "no free X display number found in 50 tries" >&2; rm -rf "$work"; exit 2; }
 display=":$number"
 Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb=$!
@@ -88,6 +96,16 @@ cleanup() {
 }
 trap cleanup EXIT
 export DISPLAY="$display"
+# The server answers before anything is drawn on it: one that failed to start (the number taken
+# meanwhile) would leave every check talking to nothing, or to a server another started.
+for _ in $(seq 1 40); do
+  kill -0 "$xvfb" 2>/dev/null || break
+  xwininfo -root >/dev/null 2>&1 && break
+  sleep 0.25
+done
+if ! kill -0 "$xvfb" 2>/dev/null || ! xwininfo -root >/dev/null 2>&1; then
+  echo "Xvfb on $display did not start or does not answer:" >&2; cat "$work/xvfb.log" >&2; exit 2
+fi
 
 failures=0
 report() { # check face PASS|FAIL what
@@ -160,10 +178,11 @@ case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
   tours) sed -i 's#</tuto-list>#&<smartcomponent title="Tours Cover" x="0" y="0" w="360" h="420" bg-color="00000000" alpha-hit-test="0"/>#' "$gui" ;;
   banks) sed -i 's/\(<zoomablecomponent title="Banks Filter Scroll"\)/\1 hide="1"/' "$gui" ;;
+  reload) ;; # the reloads load a snapshot the folder does not hold, so none loads (see reload_session)
   open-edit) sed -i 's#<connect src="MacroPanelSwitch" signal="ToggleStateChanged"[^>]*/>#&<connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOff" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/><connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOn" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/>#' "$gui" ;;
-  *) echo "TARSEL_WALK_BREAK is tours, banks or open-edit, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
+  *) echo "TARSEL_WALK_BREAK is tours, banks, reload or open-edit, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
 esac
-if [ -n "${TARSEL_WALK_BREAK:-}" ] && cmp -s "$gui" "$bundle/Contents/Resources/Tarsel3_gui.xml"; then
+if [ -n "${TARSEL_WALK_BREAK:-}" ] && [ "$TARSEL_WALK_BREAK" != reload ] && cmp -s "$gui" "$bundle/Contents/Resources/Tarsel3_gui.xml"; then
   echo "TARSEL_WALK_BREAK=$TARSEL_WALK_BREAK found nothing to alter in $gui" >&2; exit 2
 fi
 [ -z "${TARSEL_WALK_BREAK:-}" ] || echo "walking a bundle broken on purpose: $TARSEL_WALK_BREAK"
@@ -208,18 +227,39 @@ end
 Session:save_state("", false, false, false, false, false)
 close_session()
 LUA
-  ardour7-lua "$work/make.lua" >>"$out/lua.log" 2>&1 && [ -f "$2/session.ardour" ]
+  local from
+  from=$(cat "$out/lua.log" 2>/dev/null | wc -l)
+  ardour7-lua "$work/make.lua" >>"$out/lua.log" 2>&1 && [ -f "$2/session.ardour" ] && return 0
+  lua_reason "$from"
+  return 1
+}
+# What ardour7-lua said failed since line FROM of its log (an assert's message, a Lua error), shown
+# where the check fails rather than only in the log.
+lua_reason() { # from-line
+  local said
+  said="$(tail -n +"$(($1 + 1))" "$out/lua.log" | grep -v '^[[:space:]]*$' | tail -3)"
+  echo "ardour7-lua: ${said:-no error line in $out/lua.log}" >&2
 }
 # Loads the session headless and saves it again, as a reopening does.
 reload_session() { # folder
+  local snapshot=session
+  [ "${TARSEL_WALK_BREAK:-}" = reload ] && snapshot=no-such-snapshot
   cat >"$work/reload.lua" <<LUA
 AudioEngine:set_backend("None (Dummy)", "", "")
-local session = load_session("$1", "session")
+local session = load_session("$1", "$snapshot")
 assert(session, "no session")
 Session:save_state("", false, false, false, false, false)
 close_session()
 LUA
-  ardour7-lua "$work/reload.lua" >>"$out/lua.log" 2>&1
+  # Dated back, so that a file Ardour did not write again (a failed load leaves the one the walk
+  # wrote) is told from one it saved.
+  local file="$1/session.ardour" from
+  touch -d @0 "$file"
+  from=$(cat "$out/lua.log" 2>/dev/null | wc -l)
+  if ! ardour7-lua "$work/reload.lua" >>"$out/lua.log" 2>&1; then
+    lua_reason "$from"; return 1
+  fi
+  [ "$(stat -c %Y "$file")" != 0 ] || { echo "ardour7-lua did not save $file again" >&2; return 1; }
 }
 
 shot() { python3 "$here/x11-screenshot.py" "$1" 1920 1200; }
@@ -310,13 +350,18 @@ host_values_saved() { # check face window session-folder
     report "$1" "$2" FAIL "Ctrl+S did not save the session"
     return 1
   fi
-  wrong="$(state host "$file" "$bundle")"
+  wrong="$(state host "$file" "$bundle" "$(face_values "$2")")"
   [ "$(tail -1 <<<"$wrong" | cut -d' ' -f1)" = 0 ] && verdict=PASS || verdict=FAIL
   report "$1" "$2" "$verdict" "$(tail -1 <<<"$wrong") host values differ from the state"
   [ "$verdict" = FAIL ] && head -n -1 <<<"$wrong" | head -5
   return 0
 }
-dirty() { xdotool getwindowname "$1" 2>/dev/null | grep -q '^\*'; }
+# A main window whose name cannot be read (gone, never shown) is no clean session: it counts as dirty.
+dirty() {
+  local name
+  name="$(xdotool getwindowname "$1" 2>/dev/null)" || { echo "Ardour's main window $1 has no name to read" >&2; return 0; }
+  [[ $name == \** ]]
+}
 
 # ---- the editor, driven as a musician drives it
 # Positions come from the editor's description in the bundle walked ($gui), never from guesses: a
@@ -657,7 +702,7 @@ walk_face() { # face
   fi
   cp "$session/session.ardour" "$out/$face-created.ardour"
   local wrong
-  wrong="$(state host "$session/session.ardour" "$bundle")"
+  wrong="$(state host "$session/session.ardour" "$bundle" "$(face_values "$face")")"
   [ "$(tail -1 <<<"$wrong" | cut -d' ' -f1)" = 0 ] && verdict=PASS || verdict=FAIL
   report host-values-at-start "$face" "$verdict" "$(tail -1 <<<"$wrong") host values differ from the state"
   [ "$verdict" = FAIL ] && head -n -1 <<<"$wrong" | head -5
@@ -720,9 +765,9 @@ walk_face() { # face
   # The factory sound, as a session that holds it is loaded and saved again and again.
   local preset="$bundle/Contents/Resources/FactoryPresets/Tarsel3 Essentials/Acid Line"
   state chunk "$session/session.ardour" "$preset" "$session/acid.ardour" && mv "$session/acid.ardour" "$session/session.ardour"
-  local round
+  local round reloadsFailed=0
   for round in 1 2 3; do
-    reload_session "$session"
+    reload_session "$session" || reloadsFailed=$((reloadsFailed + 1))
     state values "$session/session.ardour" >"$out/$face-acid-$round.txt"
   done
   local file="$work/acid-file.txt" missing=0 name value
@@ -733,21 +778,24 @@ walk_face() { # face
   local drift12 drift23
   drift12="$(state compare "$out/$face-acid-1.txt" "$out/$face-acid-2.txt" | tail -1)"
   drift23="$(state compare "$out/$face-acid-2.txt" "$out/$face-acid-3.txt" | tail -1)"
-  [ -s "$file" ] && [ "$missing" = 0 ] && [ "${drift12%% *}" = 0 ] && [ "${drift23%% *}" = 0 ] && verdict=PASS || verdict=FAIL
-  report factory-loads "$face" "$verdict" "$missing of $(wc -l <"$file") file values not in the third save; load 1→2: ${drift12} differ, 2→3: ${drift23} differ"
+  [ -s "$file" ] && [ "$missing" = 0 ] && [ "${drift12%% *}" = 0 ] && [ "${drift23%% *}" = 0 ] && [ "$reloadsFailed" = 0 ] && verdict=PASS || verdict=FAIL
+  report factory-loads "$face" "$verdict" "$reloadsFailed of 3 reloads failed; $missing of $(wc -l <"$file") file values not in the third save; load 1→2: ${drift12} differ, 2→3: ${drift23} differ"
 
   # Save, reopen, save, reopen: the state of each reopening is the one saved before.
   state values "$session/session.ardour" >"$out/$face-round-0.txt"
-  reload_session "$session"; state values "$session/session.ardour" >"$out/$face-round-1.txt"
-  reload_session "$session"; state values "$session/session.ardour" >"$out/$face-round-2.txt"
+  local reopensFailed=0
+  reload_session "$session" || reopensFailed=$((reopensFailed + 1))
+  state values "$session/session.ardour" >"$out/$face-round-1.txt"
+  reload_session "$session" || reopensFailed=$((reopensFailed + 1))
+  state values "$session/session.ardour" >"$out/$face-round-2.txt"
   local back1 back2 hosted
   back1="$(state compare "$out/$face-round-0.txt" "$out/$face-round-1.txt")"
   back2="$(state compare "$out/$face-round-1.txt" "$out/$face-round-2.txt")"
   # What the host holds after the last reopening is what the state holds.
-  hosted="$(state host "$session/session.ardour" "$bundle")"
+  hosted="$(state host "$session/session.ardour" "$bundle" "$(face_values "$face")")"
   [ "$(tail -1 <<<"$back1" | cut -d' ' -f1)" = 0 ] && [ "$(tail -1 <<<"$back2" | cut -d' ' -f1)" = 0 ] &&
-    [ "$(tail -1 <<<"$hosted" | cut -d' ' -f1)" = 0 ] && verdict=PASS || verdict=FAIL
-  report save-reopen "$face" "$verdict" "first reopening: $(tail -1 <<<"$back1") values differ, second: $(tail -1 <<<"$back2"); host values against the state: $(tail -1 <<<"$hosted") differ"
+    [ "$(tail -1 <<<"$hosted" | cut -d' ' -f1)" = 0 ] && [ "$reopensFailed" = 0 ] && verdict=PASS || verdict=FAIL
+  report save-reopen "$face" "$verdict" "$reopensFailed of 2 reloads failed; first reopening: $(tail -1 <<<"$back1") values differ, second: $(tail -1 <<<"$back2"); host values against the state: $(tail -1 <<<"$hosted") differ"
   [ "$verdict" = FAIL ] && { head -n -1 <<<"$back1" | head -5; head -n -1 <<<"$back2" | head -5; head -n -1 <<<"$hosted" | head -5; }
   cp "$session/session.ardour" "$out/$face-reopened.ardour"
 

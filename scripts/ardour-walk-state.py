@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Reads what an Ardour session holds of its Tarsel3 instance, for scripts/ardour-editor-check.sh:
 #   values SESSION.ardour BUNDLE        the instrument's state (code name = value), one a line
-#   host SESSION.ardour BUNDLE          host values that disagree with the state, and the count compared
+#   host SESSION.ardour BUNDLE [LEAST]  host values that disagree with the state, and the count compared;
+#                                       fewer than LEAST compared ends "short: COMPARED of LEAST compared"
 #   compare A B                         the values that differ between two "values" listings
 #   preset PRESET                       a preset file's values (code name = value), one a line
 #   chunk SESSION.ardour PRESET OUT     writes a copy of the session whose instance holds the preset file
@@ -20,7 +21,9 @@
 #   pitch WAV FROM TO                   the fundamental (Hz) and the level (RMS) of seconds FROM-TO of a file
 # A region X Y W H may also be one argument "X Y W H".
 # "host" and "compare" end with "DIFFERING of COMPARED"; when nothing could be compared they end with
-# "nothing compared" instead, which no caller takes for agreement.
+# "nothing compared" instead, which no caller takes for agreement; "host" given LEAST ends "short: ..."
+# when fewer were compared (a face whose controls Ardour no longer names as the instrument does would
+# otherwise pass on the few that still match).
 # The state is the instance's chunk (base64, Ardour's <chunk>): for VST3 the SDK's preset container
 # whose "Comp" entry is the instrument's archive; for VST2 the archive itself. The archive lists
 # "length NAME value" pairs after its header.
@@ -280,9 +283,13 @@ def main():
         wrong = [name for name in compared if abs(host[name] - state[name]) > 1e-4]
         for name in wrong[:20]:
             print(f'  {name}: host {host[name]:.6f}, state {state[name]:.6f}')
+        least = int(sys.argv[4]) if len(sys.argv) > 4 else 1
         if not compared:
             print(f'  the session holds {len(host)} host values of the instrument, its state {len(state)} values')
             print('nothing compared')
+        elif len(compared) < least:
+            print(f'  the session holds {len(host)} host values of the instrument, its state {len(state)} values')
+            print(f'short: {len(compared)} of {least} compared ({len(wrong)} differ)')
         else:
             print(f'{len(wrong)} of {len(compared)}')
     elif command == 'compare':

@@ -68,6 +68,15 @@ class WalkState(unittest.TestCase):
         session, bundle = self.session([])
         self.assertEqual(self.state("host", session, bundle)[-1], "nothing compared")
 
+    def test_fewer_host_values_compared_than_the_face_has_is_no_agreement(self):
+        # One of the face's two values agrees and the other's control is named as the instrument does not
+        # name it: the one agreeing value is no pass when the face has two.
+        session, bundle = self.session([("Main Gain", "0.5"), ("Volume", "0.25")])
+        self.assertEqual(self.state("host", session, bundle)[-1], "0 of 1")
+        self.assertEqual(self.state("host", session, bundle, 2)[-1], "short: 1 of 2 compared (0 differ)")
+        session, bundle = self.session([("Main Gain", "0.5"), ("Cutoff", "0.25")])
+        self.assertEqual(self.state("host", session, bundle, 2)[-1], "0 of 2")
+
     def test_comparing_a_listing_with_an_empty_one_is_no_agreement(self):
         full, empty = self.root / "full.txt", self.root / "empty.txt"
         full.write_text("Gain 0.500000\n")

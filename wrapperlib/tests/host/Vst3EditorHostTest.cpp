@@ -1341,8 +1341,6 @@ double MonotonicSeconds()
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-// The toolkit's timer thread with no timer due still wakes when its longest wait, 100 ms, ends.
-constexpr double kToolkitTicksPerSecond = 10.0;
 // How long the wake-ups are watched: long enough that the window's ends, cutting a timer's round
 // in two, move the rate by about a wake-up a second at most.
 constexpr double kWatchSeconds = 3.0;
@@ -1350,8 +1348,10 @@ constexpr double kWatchSeconds = 3.0;
 // The thread's real wake-ups a second (each wait it blocked in of its own accord ends in one), over
 // a stretch of the host's loop served for at least kWatchSeconds, each round playing as told. The
 // rate is taken over the time that passed, read from the monotonic clock, however long that was:
-// this is a measurement, not a wait for a budget. A busy machine can only make the thread's waits
-// end late, never make it wait more often, so a bound on the rate holds under any load.
+// this is a measurement, not a wait for a budget. The count is the thread's voluntary switches: each
+// wait of its own that ended, and also each time it blocked on a lock another thread held (the
+// message queue's, while the host's loop posts or serves). Load makes the timed waits end late, so
+// less often; the contended locks are what load can add, a few a second (see the bound below).
 double WakeupsPerSecond(const std::string& thread, const std::function<void()>& eachRound)
 {
     const long before = TestSupport::VoluntarySwitches(thread);
@@ -1369,16 +1369,20 @@ double WakeupsPerSecond(const std::string& thread, const std::function<void()>& 
 // open and idle, and the editor closed. Two measures: the plug-in's timer thread's real wake-ups a
 // second, and its toolkit's queue of running timers played forward over two seconds, which names
 // what runs (budgets in timer callbacks: each costs the thread about two wake-ups). With the editor
-// closed or never opened the host plays silence as a host with its engine running does (a block at
-// each turn of its loop): what the engine sends back while nothing changes must not keep the
-// plug-in awake.
+// never opened, open or closed the host plays silence as a host with its engine running does (a
+// block at each turn of its loop): what the engine sends back while nothing changes must not keep
+// the plug-in awake, and no state wakes it 20 times a second or more.
 TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
 {
     using namespace std::chrono_literals;
     constexpr long kNeverOpenedBudget = 9;
     constexpr long kOpenBudget = 19;
-    // Wake-ups a second the open, idle editor may add to the toolkit's own ticks.
-    constexpr double kOpenWakeups = 20.0;
+    // In every state the thread wakes fewer times a second than this. The toolkit's timer thread
+    // with no timer due still wakes when its longest wait, 100 ms, ends: 10 of it. Measured on an
+    // idle machine (10 never opened, 15 to 17 open, 11 closed), the rest leaves 3 to 10 wake-ups a
+    // second for the window's cut ends (one a second) and the switches a busy machine adds where the
+    // thread blocks on the message queue's lock while the host's loop holds it.
+    constexpr double kWakeupsBound = 20.0;
     // A closed editor leaves no more than the never-opened instance had: a timer left running
     // would add two wake-ups a round. The margin takes the windows' cut ends (a wake-up a second)
     // and a never-opened stretch that load made wake a little late, so less often.
@@ -1404,6 +1408,9 @@ TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
     EXPECT_LE(neverOpened.CallbacksOver(2000ms), kNeverOpenedBudget) << neverOpened.Describe();
     const double neverOpenedRate = WakeupsPerSecond(timerThread, play);
     ASSERT_GE(neverOpenedRate, 0.0) << "the plug-in's timer thread " << timerThread << " went";
+    EXPECT_LT(neverOpenedRate, kWakeupsBound)
+        << "the plug-in's timer thread woke " << neverOpenedRate << " times a second before the editor first opened; "
+        << "its timers:" << neverOpened.Describe();
 
     // The pointer rests away from where the editor opens, as a musician's hand leaves the mouse.
     const Screen* screen = DefaultScreenOfDisplay(mDisplay);
@@ -1416,8 +1423,8 @@ TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
         return open.CallbacksOver(2000ms) <= kOpenBudget;
     });
     EXPECT_LE(open.CallbacksOver(2000ms), kOpenBudget) << "the open editor with nothing moving runs:" << open.Describe();
-    const double openRate = WakeupsPerSecond(timerThread, [] {});
-    EXPECT_LT(openRate, kToolkitTicksPerSecond + kOpenWakeups)
+    const double openRate = WakeupsPerSecond(timerThread, play);
+    EXPECT_LT(openRate, kWakeupsBound)
         << "the plug-in's timer thread woke " << openRate << " times a second with the editor open and idle ("
         << neverOpenedRate << " never opened); its timers:" << open.Describe();
 
@@ -1441,6 +1448,8 @@ TEST_F(Vst3EditorHost, AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom)
     EXPECT_LE(closedRate, neverOpenedRate + kClosedMargin)
         << "the plug-in's timer thread woke " << closedRate << " times a second with the editor closed, "
         << neverOpenedRate << " before it first opened";
+    EXPECT_LT(closedRate, kWakeupsBound)
+        << "the plug-in's timer thread woke " << closedRate << " times a second with the editor closed";
     std::cerr << "the plug-in's timer thread woke " << neverOpenedRate << ", " << openRate << " and " << closedRate
               << " times a second: never opened, open and idle, closed" << std::endl;
 }
