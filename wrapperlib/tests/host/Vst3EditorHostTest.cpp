@@ -1468,6 +1468,59 @@ TEST_F(Vst3EditorHost, EveryPageShownByItsTabHasReadableLabelsApartAndItsPanelsI
     CloseEditor();
 }
 
+// The list of tours, opened and closed by the pointer and keys a musician uses, read from the
+// window's picture: the list shows when its panel's area is no longer what the page under it
+// draws there.
+TEST_F(Vst3EditorHost, TheToursButtonOpensAndClosesTheListAndEscapeOrAnotherTabClosesIt)
+{
+    const std::optional<Placed> button = FindInDescription("Tours_Button");
+    const std::optional<Placed> panel = FindInDescription("Tours Panel");
+    const std::optional<Placed> envelopes = FindInDescription("Tab_Envelopes");
+    ASSERT_TRUE(button && panel && envelopes);
+    ASSERT_TRUE(OpenEditor());
+    const auto area = [&] { return PixelsIn(mDisplay, EditorWindow(), panel->bounds); };
+    const auto pageUnder = [&](const std::string& page) {
+        PumpUntilItHappens(page + " shows", [&] { return ShownLayout().mPage == page; });
+        PumpUntilAtRest("the area under the list on " + page, area);
+        return area();
+    };
+    const auto listShows = [&](const std::vector<unsigned long>& under) {
+        const std::vector<unsigned long> now = area();
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < std::min(now.size(), under.size()); ++i)
+            changed += now[i] != under[i] ? 1 : 0;
+        return changed * 10 > under.size();
+    };
+    const auto expectList = [&](bool shown, const std::vector<unsigned long>& under, const std::string& after) {
+        EXPECT_TRUE(PumpUntilDone(after, [&] { return listShows(under) == shown; }))
+            << after << ": the list " << (shown ? "does not show" : "still shows");
+    };
+    const std::string firstPage = ShownLayout().mPage;
+    const std::vector<unsigned long> underFirst = pageUnder(firstPage);
+    ClickAt(envelopes->bounds.getCentre());
+    const std::vector<unsigned long> underEnvelopes = pageUnder("Page_Envelopes");
+    const std::optional<Placed> firstTab = FindInDescription("Tab_" + firstPage.substr(std::string("Page_").size()));
+    ASSERT_TRUE(firstTab.has_value()) << firstPage;
+    ClickAt(firstTab->bounds.getCentre());
+    ASSERT_TRUE(pageUnder(firstPage) == underFirst) << "the page under the list does not draw the same twice";
+
+    ClickAt(button->bounds.getCentre());
+    expectList(true, underFirst, "the button opens the list");
+    ClickAt(button->bounds.getCentre());
+    expectList(false, underFirst, "the button closes the list");
+    ClickAt(button->bounds.getCentre());
+    expectList(true, underFirst, "the button opens the list again");
+    PressKey("Escape");
+    expectList(false, underFirst, "Escape closes the list");
+    ClickAt(button->bounds.getCentre());
+    expectList(true, underFirst, "the button opens the list once more");
+    ClickAt(envelopes->bounds.getCentre());
+    EXPECT_TRUE(PumpUntilDone("the Envelopes page shows", [&] { return ShownLayout().mPage == "Page_Envelopes"; }))
+        << "the tab's click was taken by the list";
+    expectList(false, underEnvelopes, "a click on the Envelopes tab closes the list");
+    CloseEditor();
+}
+
 // A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
 // each time the plug-in's toolkit, its render thread and the driver's threads start anew, and the
 // pages those threads freed must go back to the system, or the process grows by about 100 MB an
