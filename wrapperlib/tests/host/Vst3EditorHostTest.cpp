@@ -4260,6 +4260,56 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
     CloseEditor();
 }
 
+// The toolbar's name marks an edited sound with "*": undone back to the sound as loaded (the Undo
+// button: in a host, Ctrl+Z is the host's), the name is drawn as it was at the load, pixel for
+// pixel; redone, the mark is back.
+TEST_F(Vst3BrowserHost, UndoBackToTheLoadedSoundClearsTheEditedMarkAndRedoBringsItBack)
+{
+    const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
+    const std::optional<Placed> patch = FindInDescription("Tab_Patch");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> redo = FindInDescription("Redo");
+    ASSERT_TRUE(name && cutoff && patch && undo && redo);
+    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
+    ASSERT_NE(parameter, nullptr);
+    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+    ASSERT_NE(controller.get(), nullptr);
+    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(OpenEditor());
+    ASSERT_TRUE(LoadTheOnlyMatch("calm"));
+    ASSERT_TRUE(PumpUntilDone("the loaded preset's cutoff is in force",
+                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
+        << "cutoff " << controller->getParamNormalized(id);
+    WaitUntilSettled(name->bounds);
+    const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
+    const auto nameDiffers = [&] {
+        return CompareImages(GrabImage(mDisplay, EditorWindow(), name->bounds), loadedName).mFraction > 0.0;
+    };
+
+    ClickAt(patch->bounds.getCentre());
+    DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
+    ASSERT_TRUE(PumpUntilDone("the drag raises the cutoff", [&] { return controller->getParamNormalized(id) > 0.45; }))
+        << "the drag left the cutoff at " << controller->getParamNormalized(id);
+    ASSERT_TRUE(PumpUntilDone("the name shows the edited mark", nameDiffers));
+
+    ClickAt(undo->bounds.getCentre());
+    ASSERT_TRUE(PumpUntilDone("the undo takes the cutoff back",
+                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
+        << "after the undo the cutoff is " << controller->getParamNormalized(id);
+    WaitUntilSettled(name->bounds);
+    EXPECT_FALSE(nameDiffers()) << "the sound is back as loaded, its name still marked edited";
+    if (nameDiffers())
+        WritePng(GrabImage(mDisplay, EditorWindow(), name->bounds),
+                 std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-undone-name.png");
+
+    ClickAt(redo->bounds.getCentre());
+    ASSERT_TRUE(PumpUntilDone("the redo raises the cutoff again", [&] { return controller->getParamNormalized(id) > 0.45; }))
+        << "after the redo the cutoff is " << controller->getParamNormalized(id);
+    EXPECT_TRUE(PumpUntilDone("the redone edit marks the name again", nameDiffers));
+    CloseEditor();
+}
+
 namespace {
 
 // The list controls (combo boxes) of each rack page of the description, placed.
