@@ -2136,6 +2136,43 @@ protected:
             std::filesystem::remove_all(mScratch);
     }
 
+    // A parameter as the host reads it: the controller and the parameter's id there.
+    struct HostParameter
+    {
+        Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
+        Steinberg::Vst::ParamID id = 0;
+    };
+    // Empty when the bundle lacks the parameter or the controller.
+    std::optional<HostParameter> HostParameterNamed(const std::string& name)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(name));
+        Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+        if (parameter == nullptr || controller.get() == nullptr)
+            return std::nullopt;
+        return HostParameter{controller,
+                             static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue())};
+    }
+
+    // "Calm Pad" loaded from the browser, until its cutoff (0.40) is in force.
+    bool LoadCalmPad(const HostParameter& cutoff)
+    {
+        return LoadTheOnlyMatch("calm") && PumpUntilDone("the loaded preset's cutoff is in force", [&] {
+                   return std::abs(cutoff.controller->getParamNormalized(cutoff.id) - 0.40) < 0.01;
+               });
+    }
+    // One drag up the cutoff knob of the Patch page, until it raised the cutoff past 0.45.
+    bool RaiseTheCutoffOnThePatchPage(const HostParameter& cutoff)
+    {
+        const std::optional<Placed> patch = FindInDescription("Tab_Patch");
+        const std::optional<Placed> knob = FindInDescription("Ctl_FREQ_FILTRE1");
+        if (!patch || !knob)
+            return false;
+        ClickAt(patch->bounds.getCentre());
+        DragAcross(knob->bounds.getCentre(), knob->bounds.getCentre() - juce::Point<int>(0, 60));
+        return PumpUntilDone("the drag raises the cutoff",
+                             [&] { return cutoff.controller->getParamNormalized(cutoff.id) > 0.45; });
+    }
+
     // The Browser page's search bar narrowed to `search` until one row is left, and a click on the
     // row (the preset loads on the loader thread); false when the list never showed it alone.
     bool LoadTheOnlyMatch(const std::string& search, std::size_t presets = kPresets.size())
@@ -4201,15 +4238,11 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
 {
     const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
     const std::optional<Placed> corner = FindInDescription("ScaleCorner");
-    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
     const std::optional<Placed> undo = FindInDescription("Undo");
-    const std::optional<Placed> patch = FindInDescription("Tab_Patch");
-    ASSERT_TRUE(name && corner && cutoff && undo && patch);
-    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
-    ASSERT_NE(parameter, nullptr);
-    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
-    ASSERT_NE(controller.get(), nullptr);
-    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(name && corner && undo);
+    const std::optional<HostParameter> cutoffParameter = HostParameterNamed("FREQ_FILTRE1");
+    ASSERT_TRUE(cutoffParameter);
+    const auto& [controller, id] = *cutoffParameter;
     ASSERT_TRUE(OpenEditor());
     const int width = mEditor->getWidth();
     const int height = mEditor->getHeight();
@@ -4225,10 +4258,7 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
                    && mEditor->getHeight() == static_cast<int>(std::lround(height * scale));
         });
     };
-    ASSERT_TRUE(LoadTheOnlyMatch("calm"));
-    ASSERT_TRUE(PumpUntilDone("the loaded preset's cutoff is in force",
-                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
-        << "cutoff " << controller->getParamNormalized(id);
+    ASSERT_TRUE(LoadCalmPad(*cutoffParameter)) << "cutoff " << controller->getParamNormalized(id);
     WaitUntilSettled(name->bounds);
     const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
     ASSERT_EQ(HostStateText::ArchivedTextAfter(HostStateText::ComponentState(*mInstance), "__STATE__RESERVED__MODIFIED"), "0");
@@ -4246,9 +4276,7 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
                  std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-resized-name.png");
 
     // An edit on the Patch page, then a resizing there and back: one undo takes back the edit.
-    ClickAt(patch->bounds.getCentre());
-    DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
-    ASSERT_TRUE(PumpUntilDone("the drag raises the cutoff", [&] { return controller->getParamNormalized(id) > 0.45; }))
+    ASSERT_TRUE(RaiseTheCutoffOnThePatchPage(*cutoffParameter))
         << "the drag left the cutoff at " << controller->getParamNormalized(id);
     ASSERT_TRUE(resizeTo(1.25));
     ASSERT_TRUE(resizeTo(1.0));
@@ -4266,30 +4294,21 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
 TEST_F(Vst3BrowserHost, UndoBackToTheLoadedSoundClearsTheEditedMarkAndRedoBringsItBack)
 {
     const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
-    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
-    const std::optional<Placed> patch = FindInDescription("Tab_Patch");
     const std::optional<Placed> undo = FindInDescription("Undo");
     const std::optional<Placed> redo = FindInDescription("Redo");
-    ASSERT_TRUE(name && cutoff && patch && undo && redo);
-    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
-    ASSERT_NE(parameter, nullptr);
-    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
-    ASSERT_NE(controller.get(), nullptr);
-    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(name && undo && redo);
+    const std::optional<HostParameter> cutoffParameter = HostParameterNamed("FREQ_FILTRE1");
+    ASSERT_TRUE(cutoffParameter);
+    const auto& [controller, id] = *cutoffParameter;
     ASSERT_TRUE(OpenEditor());
-    ASSERT_TRUE(LoadTheOnlyMatch("calm"));
-    ASSERT_TRUE(PumpUntilDone("the loaded preset's cutoff is in force",
-                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
-        << "cutoff " << controller->getParamNormalized(id);
+    ASSERT_TRUE(LoadCalmPad(*cutoffParameter)) << "cutoff " << controller->getParamNormalized(id);
     WaitUntilSettled(name->bounds);
     const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
     const auto nameDiffers = [&] {
         return CompareImages(GrabImage(mDisplay, EditorWindow(), name->bounds), loadedName).mFraction > 0.0;
     };
 
-    ClickAt(patch->bounds.getCentre());
-    DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
-    ASSERT_TRUE(PumpUntilDone("the drag raises the cutoff", [&] { return controller->getParamNormalized(id) > 0.45; }))
+    ASSERT_TRUE(RaiseTheCutoffOnThePatchPage(*cutoffParameter))
         << "the drag left the cutoff at " << controller->getParamNormalized(id);
     ASSERT_TRUE(PumpUntilDone("the name shows the edited mark", nameDiffers));
 
