@@ -14,6 +14,7 @@
 #include "UserFolder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -179,6 +180,8 @@ bool PresetManager::LoadStep2(const PresetData& preset, const PresetToLoadInfo& 
     {
         mController->ReloadMappings(SlotIndex(info.mSlot));
         mLoadRepairedMacros = RepairMacroRanges();
+        // The mappings just read wrote the macros' own values: they are part of the sound as loaded.
+        RememberLoadedSound();
     }
     EndPresetChange();
     NotifyPresetLoaded();
@@ -445,12 +448,27 @@ void PresetManager::RememberLoadedSound()
     mLoadedSound = LoadedSound{mCurrentPath, mCurrentPreset.mId.mName, GetCurrentPresetData().mParamValues};
 }
 
+namespace {
+
+// An undone edit of a macro's destination derives the macro's range from the destination's value
+// again, which may miss the loaded range in its last bits: values this close are one setting.
+constexpr float kSameSoundTolerance = 1e-6f;
+
+bool SameSoundValues(const std::map<std::string, float>& a, const std::map<std::string, float>& b)
+{
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) {
+               return x.first == y.first && std::abs(x.second - y.second) <= kSameSoundTolerance;
+           });
+}
+
+} // namespace
+
 void PresetManager::FollowLoadedSound()
 {
     if (!mLoadedSound || mController == nullptr || mLoadedSound->mPath != mCurrentPath
         || mLoadedSound->mName != mCurrentPreset.mId.mName)
         return;
-    mModified = GetCurrentPresetData().mParamValues != mLoadedSound->mValues;
+    mModified = !SameSoundValues(GetCurrentPresetData().mParamValues, mLoadedSound->mValues);
 }
 
 // ---------------------------------------------------------------------------------------------

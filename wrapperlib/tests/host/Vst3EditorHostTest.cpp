@@ -1477,6 +1477,59 @@ TEST_F(Vst3EditorHost, EveryPageShownByItsTabHasReadableLabelsApartAndItsPanelsI
     CloseEditor();
 }
 
+// The list of tours, opened and closed by the pointer and keys a musician uses, read from the
+// window's picture: the list shows when its panel's area is no longer what the page under it
+// draws there.
+TEST_F(Vst3EditorHost, TheToursButtonOpensAndClosesTheListAndEscapeOrAnotherTabClosesIt)
+{
+    const std::optional<Placed> button = FindInDescription("Tours_Button");
+    const std::optional<Placed> panel = FindInDescription("Tours Panel");
+    const std::optional<Placed> envelopes = FindInDescription("Tab_Envelopes");
+    ASSERT_TRUE(button && panel && envelopes);
+    ASSERT_TRUE(OpenEditor());
+    const auto area = [&] { return PixelsIn(mDisplay, EditorWindow(), panel->bounds); };
+    const auto pageUnder = [&](const std::string& page) {
+        PumpUntilItHappens(page + " shows", [&] { return ShownLayout().mPage == page; });
+        PumpUntilAtRest("the area under the list on " + page, area);
+        return area();
+    };
+    const auto listShows = [&](const std::vector<unsigned long>& under) {
+        const std::vector<unsigned long> now = area();
+        std::size_t changed = 0;
+        for (std::size_t i = 0; i < std::min(now.size(), under.size()); ++i)
+            changed += now[i] != under[i] ? 1 : 0;
+        return changed * 10 > under.size();
+    };
+    const auto expectList = [&](bool shown, const std::vector<unsigned long>& under, const std::string& after) {
+        EXPECT_TRUE(PumpUntilDone(after, [&] { return listShows(under) == shown; }))
+            << after << ": the list " << (shown ? "does not show" : "still shows");
+    };
+    const std::string firstPage = ShownLayout().mPage;
+    const std::vector<unsigned long> underFirst = pageUnder(firstPage);
+    ClickAt(envelopes->bounds.getCentre());
+    const std::vector<unsigned long> underEnvelopes = pageUnder("Page_Envelopes");
+    const std::optional<Placed> firstTab = FindInDescription("Tab_" + firstPage.substr(std::string("Page_").size()));
+    ASSERT_TRUE(firstTab.has_value()) << firstPage;
+    ClickAt(firstTab->bounds.getCentre());
+    ASSERT_TRUE(pageUnder(firstPage) == underFirst) << "the page under the list does not draw the same twice";
+
+    ClickAt(button->bounds.getCentre());
+    expectList(true, underFirst, "the button opens the list");
+    ClickAt(button->bounds.getCentre());
+    expectList(false, underFirst, "the button closes the list");
+    ClickAt(button->bounds.getCentre());
+    expectList(true, underFirst, "the button opens the list again");
+    PressKey("Escape");
+    expectList(false, underFirst, "Escape closes the list");
+    ClickAt(button->bounds.getCentre());
+    expectList(true, underFirst, "the button opens the list once more");
+    ClickAt(envelopes->bounds.getCentre());
+    EXPECT_TRUE(PumpUntilDone("the Envelopes page shows", [&] { return ShownLayout().mPage == "Page_Envelopes"; }))
+        << "the tab's click was taken by the list";
+    expectList(false, underEnvelopes, "a click on the Envelopes tab closes the list");
+    CloseEditor();
+}
+
 // A host that makes an instance, opens its editor through OpenGL and drops it, again and again:
 // each time the plug-in's toolkit, its render thread and the driver's threads start anew, and the
 // pages those threads freed must go back to the system, or the process grows by about 100 MB an
@@ -2090,6 +2143,43 @@ protected:
             setenv(name.c_str(), value.c_str(), 1);
         if (!mScratch.empty())
             std::filesystem::remove_all(mScratch);
+    }
+
+    // A parameter as the host reads it: the controller and the parameter's id there.
+    struct HostParameter
+    {
+        Steinberg::IPtr<Steinberg::Vst::IEditController> controller;
+        Steinberg::Vst::ParamID id = 0;
+    };
+    // Empty when the bundle lacks the parameter or the controller.
+    std::optional<HostParameter> HostParameterNamed(const std::string& name)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(name));
+        Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
+        if (parameter == nullptr || controller.get() == nullptr)
+            return std::nullopt;
+        return HostParameter{controller,
+                             static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue())};
+    }
+
+    // "Calm Pad" loaded from the browser, until its cutoff (0.40) is in force.
+    bool LoadCalmPad(const HostParameter& cutoff)
+    {
+        return LoadTheOnlyMatch("calm") && PumpUntilDone("the loaded preset's cutoff is in force", [&] {
+                   return std::abs(cutoff.controller->getParamNormalized(cutoff.id) - 0.40) < 0.01;
+               });
+    }
+    // One drag up the cutoff knob of the Patch page, until it raised the cutoff past 0.45.
+    bool RaiseTheCutoffOnThePatchPage(const HostParameter& cutoff)
+    {
+        const std::optional<Placed> patch = FindInDescription("Tab_Patch");
+        const std::optional<Placed> knob = FindInDescription("Ctl_FREQ_FILTRE1");
+        if (!patch || !knob)
+            return false;
+        ClickAt(patch->bounds.getCentre());
+        DragAcross(knob->bounds.getCentre(), knob->bounds.getCentre() - juce::Point<int>(0, 60));
+        return PumpUntilDone("the drag raises the cutoff",
+                             [&] { return cutoff.controller->getParamNormalized(cutoff.id) > 0.45; });
     }
 
     // The Browser page's search bar narrowed to `search` until one row is left, and a click on the
@@ -4157,15 +4247,11 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
 {
     const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
     const std::optional<Placed> corner = FindInDescription("ScaleCorner");
-    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE1");
     const std::optional<Placed> undo = FindInDescription("Undo");
-    const std::optional<Placed> patch = FindInDescription("Tab_Patch");
-    ASSERT_TRUE(name && corner && cutoff && undo && patch);
-    auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
-    ASSERT_NE(parameter, nullptr);
-    const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
-    ASSERT_NE(controller.get(), nullptr);
-    const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
+    ASSERT_TRUE(name && corner && undo);
+    const std::optional<HostParameter> cutoffParameter = HostParameterNamed("FREQ_FILTRE1");
+    ASSERT_TRUE(cutoffParameter);
+    const auto& [controller, id] = *cutoffParameter;
     ASSERT_TRUE(OpenEditor());
     const int width = mEditor->getWidth();
     const int height = mEditor->getHeight();
@@ -4181,10 +4267,7 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
                    && mEditor->getHeight() == static_cast<int>(std::lround(height * scale));
         });
     };
-    ASSERT_TRUE(LoadTheOnlyMatch("calm"));
-    ASSERT_TRUE(PumpUntilDone("the loaded preset's cutoff is in force",
-                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
-        << "cutoff " << controller->getParamNormalized(id);
+    ASSERT_TRUE(LoadCalmPad(*cutoffParameter)) << "cutoff " << controller->getParamNormalized(id);
     WaitUntilSettled(name->bounds);
     const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
     ASSERT_EQ(HostStateText::ArchivedTextAfter(HostStateText::ComponentState(*mInstance), "__STATE__RESERVED__MODIFIED"), "0");
@@ -4202,9 +4285,7 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
                  std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-resized-name.png");
 
     // An edit on the Patch page, then a resizing there and back: one undo takes back the edit.
-    ClickAt(patch->bounds.getCentre());
-    DragAcross(cutoff->bounds.getCentre(), cutoff->bounds.getCentre() - juce::Point<int>(0, 60));
-    ASSERT_TRUE(PumpUntilDone("the drag raises the cutoff", [&] { return controller->getParamNormalized(id) > 0.45; }))
+    ASSERT_TRUE(RaiseTheCutoffOnThePatchPage(*cutoffParameter))
         << "the drag left the cutoff at " << controller->getParamNormalized(id);
     ASSERT_TRUE(resizeTo(1.25));
     ASSERT_TRUE(resizeTo(1.0));
@@ -4213,6 +4294,47 @@ TEST_F(Vst3BrowserHost, ResizingTheEditorEditsNothingAndLeavesTheUndoHistoryAlon
                               [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
         << "after one undo the cutoff is " << controller->getParamNormalized(id);
     EXPECT_EQ(mEditor->getWidth(), width) << "the undo resized the editor";
+    CloseEditor();
+}
+
+// The toolbar's name marks an edited sound with "*": undone back to the sound as loaded (the Undo
+// button: in a host, Ctrl+Z is the host's), the name is drawn as it was at the load, pixel for
+// pixel; redone, the mark is back.
+TEST_F(Vst3BrowserHost, UndoBackToTheLoadedSoundClearsTheEditedMarkAndRedoBringsItBack)
+{
+    const std::optional<Placed> name = FindInDescription("Toolbar_Preset_Name");
+    const std::optional<Placed> undo = FindInDescription("Undo");
+    const std::optional<Placed> redo = FindInDescription("Redo");
+    ASSERT_TRUE(name && undo && redo);
+    const std::optional<HostParameter> cutoffParameter = HostParameterNamed("FREQ_FILTRE1");
+    ASSERT_TRUE(cutoffParameter);
+    const auto& [controller, id] = *cutoffParameter;
+    ASSERT_TRUE(OpenEditor());
+    ASSERT_TRUE(LoadCalmPad(*cutoffParameter)) << "cutoff " << controller->getParamNormalized(id);
+    WaitUntilSettled(name->bounds);
+    const juce::Image loadedName = GrabImage(mDisplay, EditorWindow(), name->bounds);
+    const auto nameDiffers = [&] {
+        return CompareImages(GrabImage(mDisplay, EditorWindow(), name->bounds), loadedName).mFraction > 0.0;
+    };
+
+    ASSERT_TRUE(RaiseTheCutoffOnThePatchPage(*cutoffParameter))
+        << "the drag left the cutoff at " << controller->getParamNormalized(id);
+    ASSERT_TRUE(PumpUntilDone("the name shows the edited mark", nameDiffers));
+
+    ClickAt(undo->bounds.getCentre());
+    ASSERT_TRUE(PumpUntilDone("the undo takes the cutoff back",
+                              [&] { return std::abs(controller->getParamNormalized(id) - 0.40) < 0.01; }))
+        << "after the undo the cutoff is " << controller->getParamNormalized(id);
+    WaitUntilSettled(name->bounds);
+    EXPECT_FALSE(nameDiffers()) << "the sound is back as loaded, its name still marked edited";
+    if (nameDiffers())
+        WritePng(GrabImage(mDisplay, EditorWindow(), name->bounds),
+                 std::string(TARSEL_HOST_TEST_OUTPUT) + "/editor-undone-name.png");
+
+    ClickAt(redo->bounds.getCentre());
+    ASSERT_TRUE(PumpUntilDone("the redo raises the cutoff again", [&] { return controller->getParamNormalized(id) > 0.45; }))
+        << "after the redo the cutoff is " << controller->getParamNormalized(id);
+    EXPECT_TRUE(PumpUntilDone("the redone edit marks the name again", nameDiffers));
     CloseEditor();
 }
 
