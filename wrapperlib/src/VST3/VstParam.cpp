@@ -61,6 +61,7 @@ VstParam::VstParam(ParamId id, const std::string& name, const std::string& units
     info.unitId = Steinberg::Vst::kRootUnitId;
     info.flags = static_cast<Steinberg::int32>(hostFlags);
     valueNormalized = defaultValue;
+    mHeld.store(defaultValue, std::memory_order_relaxed);
 }
 
 // The host-side copy takes the information, value and precision; FObject's copy starts its own
@@ -69,6 +70,7 @@ VstParam::VstParam(const VstParam& other)
     : Steinberg::Vst::Parameter(other)
     , BaseParameter(other)
     , mMapping(other.mMapping)
+    , mHeld(other.mHeld.load(std::memory_order_relaxed))
 {
 }
 
@@ -81,6 +83,7 @@ VstParam& VstParam::operator=(const VstParam& other)
     precision = other.precision;
     BaseParameter::operator=(other);
     mMapping = other.mMapping;
+    mHeld.store(other.mHeld.load(std::memory_order_relaxed), std::memory_order_relaxed);
     return *this;
 }
 
@@ -95,6 +98,7 @@ void VstParam::SetHostTitles(const HostTitles& titles)
 void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
 {
     const float normalized = value.GetFloat();
+    mHeld.store(normalized, std::memory_order_relaxed);
     // Changes from the host (kOriginHost, kOriginSilent) already are the host's value: no notification back.
     if (origin < kOriginInternal)
         valueNormalized = normalized;
@@ -112,7 +116,7 @@ float VstParam::HostValueAsPlayed(float value) const
 {
     // A value of the host's own that falls a float's rounding short of a whole unit plays that unit
     // when the host sets it (see WholeUnitHostValues); the one held plays as it is.
-    if (!mMapping.ShowsWholeUnitsDown() || value == static_cast<float>(getNormalized()))
+    if (!mMapping.ShowsWholeUnitsDown() || value == mHeld.load(std::memory_order_relaxed))
         return value;
     return mMapping.ReachingWholeUnit(value);
 }

@@ -5,6 +5,7 @@
 
 #include <public.sdk/source/vst/vstparameters.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -60,6 +61,9 @@ protected:
 
 private:
     MappingTools::PotardMappingHolder mMapping;
+    // The value the controller holds (set on the message thread, read by the host's text calls on
+    // theirs): the host-side value may already be the host's newer one, not yet held.
+    std::atomic<float> mHeld{0.0f};
 };
 
 // The host's display text of a normalized value, narrowed to 8-bit characters by keeping the low
