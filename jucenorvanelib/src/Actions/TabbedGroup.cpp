@@ -246,14 +246,16 @@ void TabbedGroup::SetToggleActive(bool on)
                 entry.button->toFront(false);
         }
         for (SmartComponent* page : entry.pages)
+        {
             if (!mOptions.bringToFront)
             {
-            if (visible)
-                DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(*page);
-            page->setVisible(visible);
-        }
+                if (visible)
+                    DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(*page);
+                page->setVisible(visible);
+            }
             else if (visible)
                 page->toFront(false);
+        }
     }
     mChangeFinished();
 }

@@ -8,13 +8,20 @@ namespace Norvane::WrapperLib {
 
 void WholeUnitHostValues::Build(const std::vector<Marked>& marked)
 {
-    mIds.clear();
-    mHeld = std::make_unique<std::atomic<float>[]>(marked.size());
-    for (std::size_t i = 0; i < marked.size(); ++i)
+    // The same instrument set up again keeps its table and takes the values anew: nothing the audio
+    // thread may be reading is freed.
+    const bool sameIds = marked.size() == mIds.size() &&
+                         std::equal(marked.begin(), marked.end(), mIds.begin(),
+                                    [](const Marked& m, ParamId id) { return m.mId == id; });
+    if (!sameIds)
     {
-        mIds.push_back(marked[i].mId);
-        mHeld[i].store(marked[i].mHeld, std::memory_order_relaxed);
+        mIds.clear();
+        mHeld = std::make_unique<std::atomic<float>[]>(marked.size());
+        for (const Marked& m : marked)
+            mIds.push_back(m.mId);
     }
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        mHeld[i].store(marked[i].mHeld, std::memory_order_relaxed);
 }
 
 std::size_t WholeUnitHostValues::IndexOf(ParamId id) const

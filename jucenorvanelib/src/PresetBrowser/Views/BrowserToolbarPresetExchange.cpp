@@ -8,6 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetImportJob.h"
+#include "Preset/ProductInstrument.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/ViewGuard.h"
@@ -496,7 +497,7 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
         // instrument): it plays this instrument all the same, so the preset that came in plays.
         std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
         if (current == 0)
-            current = ThisInstrumentId;
+            current = GetProductInstrumentId();
         if (current != imported.front()->mId.mInstrument && current != TimbrehallId)
         {
             ShowExchangeError(Dialogs::MessageKind::Info, failedText);
