@@ -1023,8 +1023,11 @@ TEST(Vst3KeepingHost, EverySemitoneTheHostSetsPlaysWhileTheHostKeepsItsOwnValue)
         instance.Render(kSettle);
         const double expected = untransposed * std::exp2((k - 12) / 12.0);
         EXPECT_NEAR(HostPitch::SineFrequency(instance.Render(kHeard), instance.SampleRate()), expected, expected * 0.005);
-        // The controller holds it as the semitone played (its value reaches the step), and reads so.
-        ASSERT_TRUE(HeldUntil(instance.Controller(), coarse, [&](double held) { return std::floor(24.0 * held) == k; }));
+        // The controller holds it as the semitone played (its float reaches the step: the host's own
+        // k / 24 falls short of it as a float, so this waits for the message thread's raise), and reads so.
+        ASSERT_TRUE(HeldUntil(instance.Controller(), coarse, [&](double held) {
+            return std::floor(24.0 * static_cast<double>(static_cast<float>(held))) == k;
+        }));
         Vst::String128 text{};
         ASSERT_EQ(instance.Controller().getParamStringByValue(coarse, instance.Controller().getParamNormalized(coarse), text),
                   kResultOk);
