@@ -270,12 +270,17 @@ TEST(OutputMidiManager, NotesForTheHardwareAreForwardedByTheOutputThread)
     f.mDevices = {"Pad Port"};
     ASSERT_EQ(f.Select("Pad"), 1);
     f.Sent();
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"midi", CLog::Debug}}, &recorder);
     EXPECT_TRUE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 100, true, 2, 3));
     EXPECT_TRUE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 0, true, 2, 3)) << "velocity 0 stays a note-on";
     EXPECT_TRUE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(0xC0, 0xFF, false, 2, 0x13));
     f.mManager->WakeOutputThread();
     ASSERT_TRUE(f.mRecord->WaitForCount(3));
     EXPECT_EQ(f.Sent(), (std::vector<std::string>{"93 3C 64", "93 3C 00", "83 40 7F"}));
+    // Each forwarded note is told in words, then in its bytes, before they reach the port.
+    EXPECT_TRUE(recorder.WaitForLine("[MIDIForward] Send Note on C3 Velocity 100 Channel 4", {}));
+    EXPECT_TRUE(recorder.WaitForLine("83 40 7f ", {}));
 }
 
 TEST(OutputMidiManager, FullNotesRingDropsTheNoteAndSaysSo)

@@ -72,23 +72,6 @@ std::string_view ValueBytes(const ParamValue& value)
     return {reinterpret_cast<const char*>(value.GetData()), static_cast<std::size_t>(value.GetLength())};
 }
 
-void SendMidiMessage(IMidiOutputPort& port, const juce::MidiMessage& message)
-{
-    if (Log().IsEnabled("midi", CLog::Debug))
-    {
-        std::string hex;
-        const std::uint8_t* data = message.getRawData();
-        for (int i = 0; i < message.getRawDataSize(); ++i)
-        {
-            char digits[4];
-            std::snprintf(digits, sizeof digits, "%02x ", data[i]);
-            hex += digits;
-        }
-        Log().Log("midi", CLog::Debug, hex);
-    }
-    port.SendDataNow(message);
-}
-
 // Sends the frames of one handler call, then says once when bytes had to be cut to seven bits.
 class FrameSender
 {
@@ -522,6 +505,23 @@ constexpr std::array<VersionHandlers, kMidiMessageTypeCount> kHandlers = {{
 }};
 
 } // namespace
+
+void SendMidiMessage(IMidiOutputPort& port, const juce::MidiMessage& message)
+{
+    if (Log().IsEnabled("midi", CLog::Debug))
+    {
+        std::string hex;
+        const std::uint8_t* data = message.getRawData();
+        for (int i = 0; i < message.getRawDataSize(); ++i)
+        {
+            char digits[4];
+            std::snprintf(digits, sizeof digits, "%02x ", data[i]);
+            hex += digits;
+        }
+        Log().Log("midi", CLog::Debug, hex);
+    }
+    port.SendDataNow(message);
+}
 
 std::int32_t StepIndex(float value, std::int32_t count)
 {

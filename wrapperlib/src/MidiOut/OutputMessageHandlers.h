@@ -18,6 +18,9 @@ using OutputMessageHandler = void (*)(IMidiOutputPort& port, const OutputAction&
 // (send_current_values is run by the output manager itself).
 OutputMessageHandler FindOutputMessageHandler(MidiMessageType type, std::uint64_t version);
 
+// Sends one message at once, its bytes logged in hexadecimal first (category "midi", debug).
+void SendMidiMessage(IMidiOutputPort& port, const juce::MidiMessage& message);
+
 // trunc(v x n) clamped to 0..n-1; 0 when n is 0 or less or v is not a number.
 std::int32_t StepIndex(float value, std::int32_t count);
 

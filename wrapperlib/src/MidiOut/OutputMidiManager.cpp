@@ -627,7 +627,9 @@ void OutputMidiManager::MIDIForward()
         }
         const juce::MidiMessage message(static_cast<int>(word & 0xFF), static_cast<int>((word >> 8) & 0x7F),
                                         static_cast<int>((word >> 16) & 0x7F));
-        mOutputPort->SendDataNow(message);
+        if (Log().IsEnabled("midi", CLog::Debug))
+            Log().Log("midi", CLog::Debug, "[MIDIForward] Send ", message.getDescription().toStdString());
+        SendMidiMessage(*mOutputPort, message);
     }
 }
 

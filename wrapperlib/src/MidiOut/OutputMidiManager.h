@@ -145,6 +145,8 @@ private:
     void ReplacePort(std::unique_ptr<IMidiOutputPort> port);
 
     void OutputThreadLoop();
+    // Engine notes and pressures as parameter values. There is no ring of plain parameter values
+    // beside it: nothing would write one, the message thread reaches OnParamChanged directly.
     void ProcessPacketQueue();
     void MIDIForward();
 
