@@ -602,6 +602,17 @@ TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
     EXPECT_EQ(sent, std::vector<std::string>{LcdV2("_Q")});
 }
 
+// Choosing another controller releases the small screen the same way, through the port it still has.
+TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedWhenAnotherControllerIsChosen)
+{
+    Start("Palmkeys 3 DAW");
+    ASSERT_EQ(mInstrument->GetHardwareControllerName(), "Palmkeys 3");
+    const int closed = mRecord->mClosed;
+    OnMessageThread([this] { return mInstrument->GetOutputMidiManager()->SetCurrentControllerByName("Tonedeck mk3"); });
+    EXPECT_EQ(Screens(), std::vector<std::string>{LcdV2("_Q")});
+    EXPECT_EQ(mRecord->mClosed, closed + 1) << "the Palmkeys port closed after its screen was released";
+}
+
 // Without its controllers file the instrument plays on, and says why the hardware stays dark.
 TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrumentRunsOn)
 {

@@ -20,6 +20,9 @@ public:
     // The current controller is closing (its close actions go out, its port closes after them):
     // whatever its buttons were holding is let go.
     virtual void OnControllerClosing() {}
+    // Another choice replaces the current controller: its screen is released while its port is
+    // still open (what that writes goes out with the pending sends before the port closes).
+    virtual void OnControllerReplaced() {}
     // True while the host automates a parameter: nothing is echoed to the hardware then.
     virtual bool IsHostAutomating() const = 0;
     // The parameter's current value; nothing for an unknown id.

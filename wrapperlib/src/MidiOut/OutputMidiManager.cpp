@@ -135,6 +135,8 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
         }
     }
     SendCloseActions(FindController(mCurrentControllerName));
+    if (mHost != nullptr)
+        mHost->OnControllerReplaced();
     TickBody();
     DisarmTick();
     mPendingSends.clear();

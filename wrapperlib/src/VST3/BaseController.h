@@ -789,6 +789,7 @@ public:
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
     // A press of the controller's validate button cut short by the close likes nothing later.
     void OnControllerClosing() override;
+    void OnControllerReplaced() override;
     bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
     void ListenToParam(std::uint32_t paramId) override;
     void DisplayMissingFilePopup() override;

@@ -290,6 +290,20 @@ void BaseController::OnControllerClosing()
     mHardwareLongPress = false;
 }
 
+void BaseController::OnControllerReplaced()
+{
+    if (!mOutputHWManager)
+        return;
+    try
+    {
+        mOutputHWManager->OnTerminate();
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("controllers", CLog::Error, "The hardware screen could not be released: ", e.what());
+    }
+}
+
 void BaseController::ListenToParam(std::uint32_t paramId)
 {
     if (mOutputMidiListener)
