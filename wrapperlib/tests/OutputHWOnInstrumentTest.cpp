@@ -1054,6 +1054,28 @@ TEST_F(OutputHWOnInstrumentTest, SelectingTheControllerBuildsItsScreensWhichDriv
     OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("none", false); });
 }
 
+// A controller whose screens are a tree is told a like through the tree, never with a text screen.
+TEST_F(OutputHWOnInstrumentTest, ALikeShownOnAScreenTreeReachesItsBrowserAndWritesNoTextScreen)
+{
+    mKeepScreenTree = true;
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    AddBrowser(instrument);
+    FlushDisplays();
+    Screens();
+    std::vector<int> likes;
+    OnHardware([&](OutputHWManager& hw) {
+        hw.GetScreenComponent()->mLikeChanged.connect([&likes](int liked) { likes.push_back(liked); });
+    });
+    EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.ShowLikedState(true, "Birch"); }));
+    EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.ShowLikedState(false, "Birch"); }));
+    EXPECT_EQ(likes, (std::vector<int>{1, 0}));
+    Advance(std::chrono::milliseconds(2000));
+    FlushDisplays();
+    for (const std::string& frame : Screens())
+        EXPECT_EQ(frame.find(Text("Liked Birch")), std::string::npos) << frame;
+    OnHardware([](OutputHWManager& hw) { return hw.BuildSysexBrowser("none", false); });
+}
+
 // The encoder's push validates the preset shown, unless it was held for the long press.
 TEST_F(OutputHWOnInstrumentTest, ABrowseClickValidatesOnlyWhenReleasedBeforeTheLongPress)
 {

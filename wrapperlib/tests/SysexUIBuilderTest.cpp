@@ -72,6 +72,18 @@ TEST_F(SysexUIBuilderTest, LoopsConditionsAndConstantsBuildTheTree)
     EXPECT_FALSE(f.mManager->GetRootComponent()->IsBuilt()) << "the root is never built nor named";
 }
 
+// The hardware's buttons and encoder are the browser's: a component beside it, outside the part
+// of the tree that reaches the controller, is never offered them.
+TEST_F(SysexUIBuilderTest, HardwareEventsGoToTheBrowsersSubtreeOnly)
+{
+    ASSERT_TRUE(f.Build("<rootnode><syxcomponents>" + Button("Stray", "0") + "<td3_browser title=\"Browser\">" +
+                        Button("Inside", "0") + "</td3_browser></syxcomponents></rootnode>"));
+    EXPECT_TRUE(f.mManager->DispatchControllerEvent({ControllerEvent::kButton, 0, true, 0.0f}));
+    EXPECT_TRUE(f.mManager->DispatchControllerEvent({ControllerEvent::kButton, 0, false, 0.0f}));
+    EXPECT_TRUE(f.As<SysexButton>("Inside").GetToggleState()) << "a release toggles the button";
+    EXPECT_FALSE(f.As<SysexButton>("Stray").GetToggleState());
+}
+
 TEST_F(SysexUIBuilderTest, MultiConnectJoinsEverySourceToEveryOtherDestination)
 {
     const std::string components = Button("A", "0") + Button("B", "1") + Button("C", "2");

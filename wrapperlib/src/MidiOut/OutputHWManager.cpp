@@ -172,11 +172,12 @@ bool OutputHWManager::BuildSysexBrowser(const std::string& name, bool reload)
 
 bool OutputHWManager::DispatchControllerEvent(const ControllerEvent& event)
 {
-    if (!mRootComponent)
+    // Only the browser's subtree speaks with the controller, so only it hears the controller.
+    if (mScreenComponent == nullptr)
         return false;
     try
     {
-        return mRootComponent->OfferControllerEvent(event);
+        return mScreenComponent->OfferControllerEvent(event);
     }
     catch (const std::exception& e)
     {
@@ -869,6 +870,13 @@ void OutputHWManager::SetLikedMode(bool on)
 
 bool OutputHWManager::ShowLikedState(bool liked, const std::string& presetName)
 {
+    // A screen tree shows the state on its own like button: a text screen would reach it as a
+    // message of its own format, and the redraw that ends it would leave the page it shows.
+    if (mScreenComponent != nullptr)
+    {
+        mScreenComponent->mLikeChanged(liked ? 1 : 0);
+        return true;
+    }
     if ((mHost.GetCurrentControllerFlags() & ControllerFlags::DontDisplayLikeAnimation) != 0)
         return false;
     const std::string text = std::string(liked ? "Liked" : "Unliked") + " " + presetName;
@@ -1281,6 +1289,9 @@ void OutputHWManager::SelectPartForBrowsing(int slot)
 
 void OutputHWManager::RefreshHardwareDisplay(bool force)
 {
+    // A held hardware shift would keep the filter being chosen on the screen instead. Nothing here
+    // holds it: "HW Controller Shift" cannot be learned, no controller file or fallback layout we
+    // ship binds it, and the browser keeps no hardware filter choice in progress to show.
     // A screen made of components draws its buttons itself: a forced refresh (the controller unlocked,
     // its port opened again) sends them all once more.
     if (mScreenComponent != nullptr)

@@ -71,6 +71,7 @@ void MidiControllerBrowser::RegisterNamedSlots()
     voidSlot("OpenBanksFilter", [this] { mManager.SetFilterCategory(2); });
     intSlot("SetLikedFilter", [this](int liked) { mManager.SetLikedFilter(liked >= 1); });
     voidSlot("LikeHighlightedPreset", [this] { mManager.ToggleCurrentPresetLiked(); });
+    // The preset browser keeps nothing per part (it never browses for one): only the screens hear of it.
     intSlot("SetControlledSlot", [this](int slot) { SetControlledSlot(slot); });
     intSlot("SetHotswappedSlot", [this](int slot) { SetHotswappedSlot(slot); });
     intSlot("RemoveInstrumentFromSlot", [this](int slot) { RemoveInstrumentFromSlot(slot); });
