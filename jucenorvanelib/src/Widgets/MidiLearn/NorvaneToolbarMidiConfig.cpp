@@ -324,15 +324,23 @@ std::vector<NorvaneToolbarMidiConfig::Entry> NorvaneToolbarMidiConfig::BuildMenu
     const std::string current = mManager.GetCurrentMidiConfigName();
     const bool unsaved = !working.factory && !mManager.MidiConfigExists({current, false});
     const bool blocked = working.factory || unsaved;
+    const auto separator = [] {
+        Entry entry;
+        entry.separator = true;
+        return entry;
+    };
     std::vector<Entry> entries{
         {0, "MIDI Controller Configs", true, false, true},
         {kSaveAs, "Save Current Config As... ", true},
         {kSave, "Save Current Config", working.modified && !blocked},
         {kDelete, "Delete Current Config", mManager.GetMidiConfigCount() > 0 && !blocked},
+        separator(),
         {kSetDefault, "Set User Config As Default", !blocked && DefaultName() != current},
         {kResetDefault, "Reset Factory Default Config", !DefaultName().empty()},
+        separator(),
         {kImport, "Import Config", true},
         {kExport, "Export Current Config", mManager.GetMidiConfigCount() > 0},
+        separator(),
     };
     const std::vector<std::string> templates = TemplateNames();
     if (!templates.empty())
@@ -369,7 +377,9 @@ void NorvaneToolbarMidiConfig::ShowMenu()
     juce::PopupMenu menu;
     for (const Entry& entry : BuildMenuEntries())
     {
-        if (entry.header)
+        if (entry.separator)
+            menu.addSeparator();
+        else if (entry.header)
             menu.addSectionHeader(entry.text);
         else
             menu.addItem(entry.id, entry.text, entry.enabled, entry.ticked);

@@ -106,6 +106,7 @@ public:
         bool enabled = true;
         bool ticked = false;
         bool header = false;
+        bool separator = false;
     };
     std::vector<Entry> BuildMenuEntries() const;
     void ShowMenu();

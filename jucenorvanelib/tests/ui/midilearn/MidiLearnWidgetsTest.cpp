@@ -634,6 +634,37 @@ TEST_F(MidiLearnWidgetsTest, ARefillShowsEveryRowsControllerInItsCell)
 
 // The controller's default configuration is marked " (default)" in the menu: the user's when one
 // is set, else the controller's factory layout.
+// The menu's fixed part: its three groups apart, and what a configuration's state lets the user do.
+TEST_F(MidiLearnWidgetsTest, TheMenuGroupsItsEntriesAndEnablesWhatTheConfigurationAllows)
+{
+    ASSERT_TRUE(Build());
+    const auto fixedPart = [&] {
+        std::vector<std::string> lines;
+        for (const auto& entry : Toolbar().BuildMenuEntries())
+        {
+            if (entry.id >= ML::NorvaneToolbarMidiConfig::kFirstTemplate || (entry.header && !lines.empty()))
+                break;
+            lines.push_back(entry.separator ? "-" : entry.header ? "# " + entry.text
+                                                                 : entry.text + (entry.enabled ? "" : " (off)"));
+        }
+        return lines;
+    };
+    mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true);
+    Toolbar().SaveCurrentConfigAs("Studio");
+    EXPECT_EQ(fixedPart(), (std::vector<std::string>{"# MIDI Controller Configs", "Save Current Config As... ",
+                                                     "Save Current Config (off)", "Delete Current Config", "-",
+                                                     "Set User Config As Default", "Reset Factory Default Config (off)",
+                                                     "-", "Import Config", "Export Current Config", "-"}))
+        << "a saved configuration, not changed since";
+    mManager.SetMIDICCAssigned(kLevel, 71, 0, false, true);
+    Toolbar().ChooseMenuItem(ML::NorvaneToolbarMidiConfig::kSetDefault);
+    EXPECT_EQ(fixedPart(), (std::vector<std::string>{"# MIDI Controller Configs", "Save Current Config As... ",
+                                                     "Save Current Config", "Delete Current Config", "-",
+                                                     "Set User Config As Default (off)", "Reset Factory Default Config",
+                                                     "-", "Import Config", "Export Current Config", "-"}))
+        << "changed, and the controller's default";
+}
+
 TEST_F(MidiLearnWidgetsTest, TheMenuMarksTheControllersDefaultConfiguration)
 {
     ASSERT_TRUE(Build());
