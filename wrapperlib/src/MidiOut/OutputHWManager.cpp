@@ -811,7 +811,10 @@ void OutputHWManager::ShowFilter(const HardwareFilterInfo& info)
     else if (IsPalmkeys3())
         ShowFilterOnGenericScreen(info, false, true, 0);
     else
+    {
+        // A held hardware shift would bracket the header too: nothing holds it (see RefreshHardwareDisplay).
         ShowFilterOnGenericScreen(info, !IsPlaylistMode(), false, 0);
+    }
 }
 
 void OutputHWManager::ShowFilterOnGenericScreen(const HardwareFilterInfo& info, bool bracketHeader, bool bracketLabel,

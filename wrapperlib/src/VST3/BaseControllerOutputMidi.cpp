@@ -277,6 +277,8 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
     {
         NORVANE_LOG("controllers", CLog::Error, "The screens of ", definition.mName, " are not shown: ", e.what());
     }
+    // The browser names the controller chosen whether or not its port opened: the user's choice
+    // stands until another is made, and the port's state is shown beside it.
     if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
         mPresetManager->mPresetBrowserController->SetConnectedControllerName(definition.mName);
 }
