@@ -132,16 +132,19 @@ void MeasureImportPeakMemory(benchmark::State& state, int entryCount, std::size_
 } // namespace
 
 // An import of an exchange archive of one stored entry of 200 MB (below the 256 MB an import
-// takes) that is no preset, the reproducer of an attack run. The import reads every entry, this one
-// too: the peak grows by about the entry's size (peak_over_archive near 1). A copy of each entry and
-// another for its stream had held it three times (674 MB peak).
+// takes) that is no preset, the reproducer of an attack run. The archive is read from its file an
+// entry at a time, and a large entry's first bytes are looked at before it is loaded: this one, no
+// archive of ours, is refused from them, so the peak hardly grows (a preset entry as large is loaded
+// whole: about its size). The archive held whole had grown it by the archive's size (201 MB), and a
+// copy of each entry and another for its stream by three times that (674 MB).
 static void BM_ImportArchiveOfOneLargeStoredEntryPeakMemory(benchmark::State& state)
 {
     MeasureImportPeakMemory(state, 1, 200u << 20);
 }
 BENCHMARK(BM_ImportArchiveOfOneLargeStoredEntryPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The same 200 MB in 100 entries of 2 MB: memory need hold only the entry being read, not the archive.
+// The same 200 MB in 100 entries of 2 MB: memory holds no more than the entry being read, never the
+// archive.
 static void BM_ImportArchiveOfManyStoredEntriesPeakMemory(benchmark::State& state)
 {
     MeasureImportPeakMemory(state, 100, 2u << 20);

@@ -1107,6 +1107,54 @@ TEST_F(PresetExchangeTest, AnArchiveCutShortOrChangedWhileItIsImportedFailsTheIm
     }
 }
 
+// A large entry that cannot be an archive of ours (here 1 MB of text) is refused from its first
+// bytes: the import says of it what a read of the whole says, and the rest of it is never read, so
+// that a file cut short behind those first bytes changes nothing. A large preset imports whole.
+TEST_F(PresetExchangeTest, ALargeEntryThatCannotBeAPresetIsRefusedFromItsFirstBytesAlone)
+{
+    const std::string archive = (mFolder.Path() / "large.zip").string();
+    const std::string good = "Tarsel/User/Pads/Good";
+    const std::string huge = "Tarsel/User/Pads/Huge";
+    WriteArchive(archive, {{good, PresetEntry(MakePreset("Good", "Pads"), {{"Samples/big.wav", std::string(1u << 20, 'w')}})},
+                           {huge, std::string(1u << 20, 'x')}});
+    std::size_t goodSize = 0;
+    {
+        ZipFile zip;
+        std::ifstream in(archive, std::ios::binary);
+        ASSERT_TRUE(ZipFile::Read(zip, in));
+        goodSize = zip.GetEntries().at(good).size();
+    }
+    // Local headers without extra fields: "Good" first, then "Huge".
+    const std::size_t hugeBytes = 30 + good.size() + goodSize + 30 + huge.size();
+    const fs::path destination = mFolder.Path() / "dest";
+    const struct
+    {
+        const char* what;
+        std::uintmax_t cutTo;
+    } cases[] = {{"whole", 0}, {"cut short after the first bytes of the large entry", hugeBytes + 4096}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(destination);
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        const bool read = PresetData::Import(
+            archive, imported, failed,
+            [&](PresetData&, std::vector<FileToImport>&) {
+                if (c.cutTo != 0)
+                    fs::resize_file(archive, c.cutTo);
+                return destination;
+            },
+            &report);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(report.mError, archive + " holds entries that cannot be read");
+        EXPECT_EQ(report.mRefused, (std::vector<std::string>{huge + ": not a preset that can be read"}));
+        ASSERT_EQ(imported.size(), 1u) << "the other entries still come in";
+        EXPECT_EQ(imported[0].mId.mName, "Good");
+    }
+}
+
 // The editor or the instance going while its import reads the archive destroys the import job:
 // the destruction stops and joins the reader (held here in the middle of the archive, let go as
 // the job goes) and never waits for the message thread. Nothing of that import is saved or

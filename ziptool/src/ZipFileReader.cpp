@@ -123,12 +123,30 @@ ZipFileReader::Status ZipFileReader::Open(RegularFileHandle file, const std::fun
 ZipFileReader::Status ZipFileReader::ReadEntry(const Entry& entry, std::string& bytes,
                                                const std::function<bool()>& stopRequested) const
 {
+    const Status read = ReadBytes(entry, entry.mSize, bytes, stopRequested);
+    if (read == Status::Read && Crc32(bytes) != entry.mCrc32)
+    {
+        bytes.clear();
+        Malformed("the CRC of " + entry.mName + " does not match its bytes");
+    }
+    return read;
+}
+
+ZipFileReader::Status ZipFileReader::ReadHead(const Entry& entry, std::size_t length, std::string& bytes,
+                                              const std::function<bool()>& stopRequested) const
+{
+    return ReadBytes(entry, std::min<std::size_t>(length, entry.mSize), bytes, stopRequested);
+}
+
+ZipFileReader::Status ZipFileReader::ReadBytes(const Entry& entry, std::size_t length, std::string& bytes,
+                                               const std::function<bool()>& stopRequested) const
+{
     bytes.clear();
     if (mFd < 0)
         NORVANE_THROW("No archive open to read " + entry.mName + " from");
     StopChecks checks(stopRequested);
     // Read into bytes itself: an entry after a larger one takes no more memory.
-    bytes.resize(entry.mSize);
+    bytes.resize(length);
     try
     {
         if (!ReadFileBytes(mFd, entry.mDataOffset, bytes.data(), bytes.size(), checks))
@@ -136,8 +154,6 @@ ZipFileReader::Status ZipFileReader::ReadEntry(const Entry& entry, std::string& 
             bytes.clear();
             return Status::Stopped;
         }
-        if (Crc32(bytes) != entry.mCrc32)
-            Malformed("the CRC of " + entry.mName + " does not match its bytes");
     }
     catch (...)
     {

@@ -69,7 +69,16 @@ public:
     // empty. Throws CException when the CRC does not match, CutShort when the file no longer holds them.
     Status ReadEntry(const Entry& entry, std::string& bytes, const std::function<bool()>& stopRequested) const;
 
+    // The first length bytes of entry (all of them when it is shorter) into bytes, read as ReadEntry
+    // reads, unchecked: the CRC covers the whole entry only. For a look at what an entry is before it
+    // is loaded whole.
+    Status ReadHead(const Entry& entry, std::size_t length, std::string& bytes,
+                    const std::function<bool()>& stopRequested) const;
+
 private:
+    Status ReadBytes(const Entry& entry, std::size_t length, std::string& bytes,
+                     const std::function<bool()>& stopRequested) const;
+
     int mFd = -1;
     std::uint64_t mSize = 0;
     std::vector<Entry> mEntries;

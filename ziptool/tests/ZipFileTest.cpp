@@ -646,7 +646,8 @@ TEST_F(ZipFileTest, AStopRequestEndsTheReadOfAnArchiveOfManySmallEntries)
 // An archive read from its file gives the entries a read of its bytes gives, the fixture of another
 // tool, names beyond ASCII and entries of every size alike, in name order. The directory is read when
 // the file is opened, an entry's bytes only when that entry is read (a damaged entry never read
-// troubles no other), a block of 64 KB at a time with a stop question between two.
+// troubles no other), a block of 64 KB at a time with a stop question between two; its first bytes
+// alone when asked for them.
 TEST_F(ZipFileTest, AnArchiveReadFromItsFileGivesTheEntriesOfAReadEachWhenItIsRead)
 {
     ZipFile zip;
@@ -680,6 +681,11 @@ TEST_F(ZipFileTest, AnArchiveReadFromItsFileGivesTheEntriesOfAReadEachWhenItIsRe
     EXPECT_EQ(content, "s");
     EXPECT_THROW(reader.ReadEntry(entries[1], content, {}), CException) << "its CRC, when it is read";
     EXPECT_TRUE(content.empty());
+    // A head is read unchecked: the CRC covers the whole entry only.
+    ASSERT_EQ(reader.ReadHead(entries[1], 10, content, {}), ZipFileReader::Status::Read);
+    EXPECT_EQ(content, zip.GetEntries().at("big").substr(0, 10));
+    ASSERT_EQ(reader.ReadHead(entries[3], 10, content, {}), ZipFileReader::Status::Read);
+    EXPECT_EQ(content, "s");
     ASSERT_EQ(reader.ReadEntry(entries[2], content, {}), ZipFileReader::Status::Read);
     EXPECT_EQ(content, "");
 

@@ -304,6 +304,9 @@ std::string ImportReport::RefusedList(std::size_t maxNames) const
 
 namespace {
 
+// The first bytes of an entry larger than this are looked at before it is loaded whole.
+constexpr std::size_t kEntryHeadBytes = 4096;
+
 // PresetData::Import, but for the bank picture's fate.
 bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
                          const PresetData::ImportHook& hook, ImportReport& out,
@@ -367,10 +370,16 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
         const std::string& entryName = entry.mName;
         if (stopped())
             return false;
-        // Its bytes whole and as the directory says, or nothing of the archive is taken.
+        // Its bytes whole and as the directory says, or nothing of the archive is taken. A large entry
+        // is looked at first: one that cannot be an archive of ours is refused from its first bytes
+        // (its read below fails on them as on the whole), never loaded.
         try
         {
-            if (archive.ReadEntry(entry, content, stopped) == ZipFileReader::Status::Stopped)
+            const bool large = entry.mSize > kEntryHeadBytes;
+            if (large && archive.ReadHead(entry, kEntryHeadBytes, content, stopped) == ZipFileReader::Status::Stopped)
+                return false;
+            if ((!large || !IsRefusedArchiveHead(content)) &&
+                archive.ReadEntry(entry, content, stopped) == ZipFileReader::Status::Stopped)
                 return false;
         }
         catch (const std::exception& e)
