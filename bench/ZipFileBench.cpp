@@ -90,24 +90,22 @@ bool ResetPeakMemory()
     return static_cast<bool>(refs);
 }
 
-} // namespace
-
-// An import of an exchange archive of one stored entry of 200 MB (below the 256 MB an import
-// takes) that is no preset, the reproducer of an attack run: the archive is read once and its
-// entries where they lie, so the peak grows by about the archive's size (peak_over_archive near 1);
-// a copy of each entry and another for its stream had held it three times (674 MB peak).
-static void BM_ImportArchiveOfOneLargeStoredEntryPeakMemory(benchmark::State& state)
+// Imports an exchange archive of entryCount stored entries of entryBytes each that are no presets,
+// and reports the peak growth of the resident memory over the import.
+void MeasureImportPeakMemory(benchmark::State& state, int entryCount, std::size_t entryBytes)
 {
     const std::string folder = (std::filesystem::temp_directory_path() /
                                 ("tarsel-zip-bench-" + std::to_string(::getpid())))
                                    .string();
     std::filesystem::create_directories(folder);
     const std::string path = folder + "/large.bank";
-    constexpr std::size_t kEntryBytes = 200u << 20;
     {
         ZipFile zip;
-        std::stringstream entry(std::string(kEntryBytes, 'x'));
-        zip.AddFile("Tarsel3/User/Big/Huge", entry);
+        for (int i = 0; i < entryCount; ++i)
+        {
+            std::stringstream entry(std::string(entryBytes, 'x'));
+            zip.AddFile("Tarsel3/User/Big/Huge" + (entryCount == 1 ? std::string() : " " + std::to_string(i)), entry);
+        }
         std::ofstream out(path, std::ios::binary);
         ZipFile::Write(out, zip);
     }
@@ -124,9 +122,31 @@ static void BM_ImportArchiveOfOneLargeStoredEntryPeakMemory(benchmark::State& st
         growth = std::max(growth, StatusMegabytes("VmHWM") - before);
     }
     std::filesystem::remove_all(folder);
+    const double archiveMegabytes = static_cast<double>(entryCount) * static_cast<double>(entryBytes) / (1 << 20);
     state.counters["peak_growth_MB"] = growth;
-    state.counters["peak_over_archive"] = growth / (kEntryBytes >> 20);
+    state.counters["peak_over_archive"] = growth / archiveMegabytes;
     if (!measured)
         state.SkipWithError("the peak of the resident memory cannot be reset here");
 }
+
+} // namespace
+
+// An import of an exchange archive of one stored entry of 200 MB (below the 256 MB an import
+// takes) that is no preset, the reproducer of an attack run. The archive is read from its file an
+// entry at a time, and a large entry's first bytes are looked at before it is loaded: this one, no
+// archive of ours, is refused from them, so the peak hardly grows (a preset entry as large is loaded
+// whole: about its size). The archive held whole had grown it by the archive's size (201 MB), and a
+// copy of each entry and another for its stream by three times that (674 MB).
+static void BM_ImportArchiveOfOneLargeStoredEntryPeakMemory(benchmark::State& state)
+{
+    MeasureImportPeakMemory(state, 1, 200u << 20);
+}
 BENCHMARK(BM_ImportArchiveOfOneLargeStoredEntryPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The same 200 MB in 100 entries of 2 MB: memory holds no more than the entry being read, never the
+// archive.
+static void BM_ImportArchiveOfManyStoredEntriesPeakMemory(benchmark::State& state)
+{
+    MeasureImportPeakMemory(state, 100, 2u << 20);
+}
+BENCHMARK(BM_ImportArchiveOfManyStoredEntriesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(3);

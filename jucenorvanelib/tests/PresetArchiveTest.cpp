@@ -459,3 +459,35 @@ TEST(PresetArchive, QuotedPathEscapesQuotesAndAmpersands)
 {
     EXPECT_EQ(QuotedPath("a\"b&c"), "\"a&\"b&&c\"");
 }
+
+// The first bytes of an archive refuse it only where a read of the whole stops inside them: a wrong
+// signature or a version too new. Where they run out first (a cut inside the signature or the
+// version, nothing but blanks), the rest might still make an archive.
+TEST(PresetArchive, AHeadRefusesOnlyWhatAReadOfTheWholeRefusesWithinIt)
+{
+    const struct
+    {
+        const char* what;
+        std::string head;
+        bool refused;
+    } cases[] = {
+        {"a whole preset", kWarmPadArchive, false},
+        {"the start of a preset", kWarmPadArchive.substr(0, 40), false},
+        {"cut inside the signature", kWarmPadArchive.substr(0, 10), false},
+        {"blanks, then a signature the head cuts", std::string(4080, ' ') + kWarmPadArchive.substr(0, 16), false},
+        {"cut right after the version", "22 serialization::archive 10", false},
+        {"blanks only", std::string(4096, ' '), false},
+        {"no archive", std::string(4096, 'x'), true},
+        {"another signature", "22 serialization::archivX 10 0 7 ", true},
+        {"a version too new", "22 serialization::archive 99 0 7 ", true},
+    };
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(IsRefusedArchiveHead(c.head), c.refused) << c.what;
+        // Never refused where the whole reads.
+        if (c.refused)
+        {
+            EXPECT_ANY_THROW(Read(c.head + kWarmPadArchive)) << c.what;
+        }
+    }
+}

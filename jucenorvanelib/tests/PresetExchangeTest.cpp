@@ -999,10 +999,10 @@ TEST_F(PresetExchangeTest, ScratchPicturesOfCrashedImportsGoAtTheNextPictureWrit
     EXPECT_EQ(ReadFile(packs / planted[5].name), "left");
 }
 
-// A large archive is read and checked a few megabytes at a time, each part followed by the stop
-// question, so that a stop (the instance or the editor going) ends even the reading of a file of
-// hundreds of megabytes at once. Stopped anywhere, nothing of it is written: no additional file,
-// no bank picture, no preset.
+// A large archive is read an entry at a time, each entry's bytes a block of 64 KB at a time, each
+// block followed by the stop question, so that a stop (the instance or the editor going) ends even
+// the reading of an entry of hundreds of megabytes at once. Stopped anywhere, nothing of it is
+// written: no additional file, no bank picture, no preset.
 TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOfItIsWritten)
 {
     const std::string archive = (mFolder.Path() / "large.zip").string();
@@ -1011,6 +1011,13 @@ TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOf
                                                                 {{"Samples/big.wav", std::string(12u << 20, 'w')}})}});
     const fs::path destination = mFolder.Path() / "dest";
     const PresetData::ImportHook hook = [&](PresetData&, std::vector<FileToImport>&) { return destination; };
+    std::size_t bigSize = 0;
+    {
+        ZipFile zip;
+        std::ifstream in(archive, std::ios::binary);
+        ASSERT_TRUE(ZipFile::Read(zip, in));
+        bigSize = zip.GetEntries().at("Tarsel/User/Pads/Big").size();
+    }
 
     int asked = 0;
     {
@@ -1020,15 +1027,16 @@ TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOf
         ASSERT_TRUE(PresetData::Import(archive, imported, failed, hook, &report, [&] { return ++asked < 0; }));
         ASSERT_EQ(imported.size(), 1u);
     }
-    // Three parts read and three checked, once before the entries and once before each entry.
-    EXPECT_EQ(asked, 3 + 3 + 1 + 2);
+    // Once the directory is read, once before each entry, and between two blocks of the large one.
+    const std::size_t blocks = (bigSize + (64u << 10) - 1) / (64u << 10);
+    EXPECT_EQ(asked, static_cast<int>(1 + 2 + blocks - 1));
     fs::remove_all(destination);
 
     const struct
     {
         const char* what;
         int stopAt;
-    } cases[] = {{"while the file is read", 2}, {"while its entries are checked", 5}};
+    } cases[] = {{"before the large entry, its picture read", 3}, {"while the large entry is read", 100}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -1043,6 +1051,107 @@ TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOf
         EXPECT_TRUE(imported.empty());
         EXPECT_FALSE(fs::exists(destination));
         EXPECT_TRUE(fs::is_empty(mPacks));
+    }
+}
+
+// The archive is read from its file as the import goes, so another process may cut it short or
+// change it meanwhile (here as the first preset's files arrive): the import fails saying so, nothing
+// of it is saved, and the files the first preset brought are taken back.
+TEST_F(PresetExchangeTest, AnArchiveCutShortOrChangedWhileItIsImportedFailsTheImportWithItsReason)
+{
+    const fs::path destination = mFolder.Path() / "dest";
+    mHooked->mDestination = destination;
+    const std::string archive = (mFolder.Path() / "two.zip").string();
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"cut short", [&] { fs::resize_file(archive, 100); },
+         {archive + " could not be read whole: ", "it ends at byte 100, short of the "}},
+        {"a byte of the second preset changed",
+         [&] {
+             std::fstream file(archive, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekg(0, std::ios::end);
+             // The last byte of "2", its local header and name first, before the directory.
+             const auto end = static_cast<std::streamoff>(file.tellg()) - 22 - 2 * 47;
+             file.seekp(end - 1);
+             file.put('!');
+         },
+         {archive + " is a damaged archive: ", "the CRC of 2 does not match its bytes"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(destination);
+        WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", "Pads"), {{"Samples/one.wav", "1"}})},
+                               {"2", PresetEntry(MakePreset("Two", "Pads"), {{"Samples/two.wav", "2"}})}});
+        int handed = 0;
+        mHooked->mOnImportedFiles = [&] {
+            if (++handed == 1)
+                c.change();
+        };
+        std::vector<PresetData> imported{MakePreset("Kept", "Mine")};
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        EXPECT_FALSE(mManager->Import(archive, imported, failed, &report));
+        EXPECT_EQ(handed, 1);
+        for (const std::string& text : c.said)
+            EXPECT_NE(report.mError.find(text), std::string::npos) << report.mError;
+        ASSERT_EQ(imported.size(), 1u);
+        EXPECT_EQ(imported[0].mId.mName, "Kept");
+        EXPECT_TRUE(report.mImported.empty());
+        EXPECT_TRUE(mBrowser->mRows.empty());
+        EXPECT_FALSE(fs::exists(destination / "Samples/one.wav"));
+    }
+}
+
+// A large entry that cannot be an archive of ours (here 1 MB of text) is refused from its first
+// bytes: the import says of it what a read of the whole says, and the rest of it is never read, so
+// that a file cut short behind those first bytes changes nothing. A large preset imports whole.
+TEST_F(PresetExchangeTest, ALargeEntryThatCannotBeAPresetIsRefusedFromItsFirstBytesAlone)
+{
+    const std::string archive = (mFolder.Path() / "large.zip").string();
+    const std::string good = "Tarsel/User/Pads/Good";
+    const std::string huge = "Tarsel/User/Pads/Huge";
+    WriteArchive(archive, {{good, PresetEntry(MakePreset("Good", "Pads"), {{"Samples/big.wav", std::string(1u << 20, 'w')}})},
+                           {huge, std::string(1u << 20, 'x')}});
+    std::size_t goodSize = 0;
+    {
+        ZipFile zip;
+        std::ifstream in(archive, std::ios::binary);
+        ASSERT_TRUE(ZipFile::Read(zip, in));
+        goodSize = zip.GetEntries().at(good).size();
+    }
+    // Local headers without extra fields: "Good" first, then "Huge".
+    const std::size_t hugeBytes = 30 + good.size() + goodSize + 30 + huge.size();
+    const fs::path destination = mFolder.Path() / "dest";
+    const struct
+    {
+        const char* what;
+        std::uintmax_t cutTo;
+    } cases[] = {{"whole", 0}, {"cut short after the first bytes of the large entry", hugeBytes + 4096}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(destination);
+        std::vector<PresetData> imported;
+        std::vector<PresetDataId> failed;
+        ImportReport report;
+        const bool read = PresetData::Import(
+            archive, imported, failed,
+            [&](PresetData&, std::vector<FileToImport>&) {
+                if (c.cutTo != 0)
+                    fs::resize_file(archive, c.cutTo);
+                return destination;
+            },
+            &report);
+        EXPECT_FALSE(read);
+        EXPECT_EQ(report.mError, archive + " holds entries that cannot be read");
+        EXPECT_EQ(report.mRefused, (std::vector<std::string>{huge + ": not a preset that can be read"}));
+        ASSERT_EQ(imported.size(), 1u) << "the other entries still come in";
+        EXPECT_EQ(imported[0].mId.mName, "Good");
     }
 }
 

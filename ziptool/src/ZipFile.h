@@ -12,7 +12,8 @@ namespace Norvane::WrapperLib {
 
 // A ZIP archive held in memory whole: the bytes of every entry by name, and the central directory
 // in the order the entries were added. Entries are stored uncompressed; that is all the program
-// writes, and all it reads back.
+// writes, and all it reads back. An archive too large to hold whole is read from its file with
+// ZipFileReader.
 class ZipFile
 {
 public:
@@ -48,15 +49,6 @@ public:
     // the entries' bytes are checked (between entries and every few megabytes of one), ends the
     // reading early: false, archive as it was; the caller tells a stop from its own request.
     static bool Read(ZipFile& archive, std::string_view bytes, const std::function<bool()>& stopRequested);
-
-    // An archive's entries read in place: each name to its bytes where they lie in the archive's
-    // own (valid while those are), in byte-wise name order.
-    using EntryViews = std::map<std::string, std::string_view>;
-    // Read without copying an entry: every check of Read (each entry's CRC included), the bytes left
-    // where they lie, so that an archive in memory is held once however large its entries. False
-    // with no entries for bytes that hold no archive, or when stopRequested said stop; a damaged
-    // archive throws CException as with Read.
-    static bool ReadInPlace(std::string_view bytes, EntryViews& entries, const std::function<bool()>& stopRequested);
 
     const EntryMap& GetEntries() const { return mEntries; }
     const std::vector<DirectoryRecord>& GetDirectory() const { return mDirectory; }

@@ -1,8 +1,10 @@
 #include "ZipFile.h"
+#include "ZipFileReader.h"
 
 #include "CException.h"
 #include "LogTestSupport.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 #include "ViewInputStream.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +23,7 @@
 
 using Norvane::CException;
 using Norvane::WrapperLib::ZipFile;
+using Norvane::WrapperLib::ZipFileReader;
 
 namespace {
 
@@ -110,6 +113,36 @@ bool ReadBytes(ZipFile& zip, const std::string& bytes)
 {
     std::istringstream in(bytes);
     return ZipFile::Read(zip, in);
+}
+
+// The archive file at path opened for a ZipFileReader, as an import opens it.
+ZipFileReader::Status OpenReader(ZipFileReader& reader, const std::string& path,
+                                 const std::function<bool()>& stopRequested = {})
+{
+    Norvane::RegularFileHandle file = Norvane::RegularFileHandle::Open(path);
+    if (!file.IsOpen())
+        throw std::runtime_error(path + " could not be opened");
+    return reader.Open(std::move(file), stopRequested);
+}
+
+// The bytes written to a file and every entry read from it with a ZipFileReader; false, with no
+// entries, when the file holds no archive.
+bool ReadFromFile(ZipFile::EntryMap& entries, const std::string& bytes)
+{
+    entries.clear();
+    TestSupport::TempFolder folder;
+    const std::string path = folder.Write("archive.zip", bytes);
+    ZipFileReader reader;
+    if (OpenReader(reader, path) != ZipFileReader::Status::Read)
+        return false;
+    for (const ZipFileReader::Entry& entry : reader.GetEntries())
+    {
+        std::string content;
+        if (reader.ReadEntry(entry, content, {}) != ZipFileReader::Status::Read)
+            return false;
+        entries.emplace(entry.mName, std::move(content));
+    }
+    return true;
 }
 
 void Put16(std::string& bytes, std::size_t at, unsigned value)
@@ -476,8 +509,8 @@ TEST_F(ZipFileTest, RefusesEveryDamagedFieldWholeAndLeavesTheArchiveAsItWas)
         ZipFile zip;
         ASSERT_TRUE(Add(zip, "kept", "k"));
         EXPECT_THROW(ReadBytes(zip, bytes), CException);
-        ZipFile::EntryViews views;
-        EXPECT_THROW(ZipFile::ReadInPlace(bytes, views, {}), CException);
+        ZipFile::EntryMap fromFile;
+        EXPECT_THROW(ReadFromFile(fromFile, bytes), CException) << "read from its file";
         EXPECT_EQ(zip.GetEntries().size(), 1u);
         EXPECT_EQ(zip.GetEntries().count("kept"), 1u);
         EXPECT_EQ(zip.GetDirectory().size(), 1u);
@@ -520,6 +553,15 @@ TEST_F(ZipFileTest, EveryTruncationIsRefusedWhole)
         {
         }
         EXPECT_TRUE(zip.GetEntries().empty());
+        ZipFile::EntryMap fromFile;
+        try
+        {
+            EXPECT_FALSE(ReadFromFile(fromFile, bytes.substr(0, length))) << "read from its file";
+        }
+        catch (const CException&)
+        {
+        }
+        EXPECT_TRUE(fromFile.empty());
     }
 }
 
@@ -601,48 +643,81 @@ TEST_F(ZipFileTest, AStopRequestEndsTheReadOfAnArchiveOfManySmallEntries)
     }
 }
 
-// An archive read in place is held once, whatever the size of its entries: each entry is a view
-// of the archive's own bytes, checked as Read checks it, and an entry's stream reads, tells and
-// seeks inside that view.
-TEST_F(ZipFileTest, AnArchiveReadInPlaceIsHeldOnceAndCheckedAsARead)
+// An archive read from its file gives the entries a read of its bytes gives, the fixture of another
+// tool, names beyond ASCII and entries of every size alike, in name order. The directory is read when
+// the file is opened, an entry's bytes only when that entry is read (a damaged entry never read
+// troubles no other), a block of 64 KB at a time with a stop question between two; its first bytes
+// alone when asked for them.
+TEST_F(ZipFileTest, AnArchiveReadFromItsFileGivesTheEntriesOfAReadEachWhenItIsRead)
 {
     ZipFile zip;
-    ASSERT_TRUE(Add(zip, "big", std::string(9u << 20, 'b')));
+    ASSERT_TRUE(Add(zip, "big", BinaryBytes(9u << 20)));
     ASSERT_TRUE(Add(zip, "small", "s"));
     ASSERT_TRUE(Add(zip, "empty", ""));
-    const std::string bytes = Written(zip);
-
-    ZipFile::EntryViews views;
-    int asked = 0;
-    ASSERT_TRUE(ZipFile::ReadInPlace(bytes, views, [&] { return ++asked < 0; }));
-    ASSERT_EQ(views.size(), 3u);
-    for (const auto& [name, view] : views)
+    ASSERT_TRUE(Add(zip, "Tarsel3/User/B\xc3\xa4nk/Lead", "b"));
+    for (const std::string& bytes : {InfoZipBytes(), Written(zip)})
     {
-        EXPECT_EQ(view, zip.GetEntries().at(name)) << name;
-        EXPECT_TRUE(view.data() >= bytes.data() && view.data() + view.size() <= bytes.data() + bytes.size())
-            << name << " lies outside the archive's bytes";
+        ZipFile read;
+        ASSERT_TRUE(ReadBytes(read, bytes));
+        ZipFile::EntryMap fromFile;
+        ASSERT_TRUE(ReadFromFile(fromFile, bytes));
+        EXPECT_EQ(fromFile, read.GetEntries());
     }
-    // The CRCs are checked a few megabytes at a time, each step asking whether to stop, as Read does.
-    EXPECT_EQ(asked, 2);
-    for (const int stopAt : {1, 2})
+
+    TestSupport::TempFolder folder;
+    std::string bytes = Written(zip);
+    // The last byte of "big" (its local header at 0, 30 + 3 bytes of header and name before its bytes).
+    bytes[30 + 3 + (9u << 20) - 1] ^= 1;
+    const std::string path = folder.Write("damaged-big.zip", bytes);
+    ZipFileReader reader;
+    ASSERT_EQ(OpenReader(reader, path), ZipFileReader::Status::Read);
+    const std::vector<ZipFileReader::Entry>& entries = reader.GetEntries();
+    std::vector<std::string> names;
+    for (const ZipFileReader::Entry& entry : entries)
+        names.push_back(entry.mName);
+    EXPECT_EQ(names, (std::vector<std::string>{"Tarsel3/User/B\xc3\xa4nk/Lead", "big", "empty", "small"}));
+    std::string content;
+    ASSERT_EQ(reader.ReadEntry(entries[3], content, {}), ZipFileReader::Status::Read);
+    EXPECT_EQ(content, "s");
+    EXPECT_THROW(reader.ReadEntry(entries[1], content, {}), CException) << "its CRC, when it is read";
+    EXPECT_TRUE(content.empty());
+    // A head is read unchecked: the CRC covers the whole entry only.
+    ASSERT_EQ(reader.ReadHead(entries[1], 10, content, {}), ZipFileReader::Status::Read);
+    EXPECT_EQ(content, zip.GetEntries().at("big").substr(0, 10));
+    ASSERT_EQ(reader.ReadHead(entries[3], 10, content, {}), ZipFileReader::Status::Read);
+    EXPECT_EQ(content, "s");
+    ASSERT_EQ(reader.ReadEntry(entries[2], content, {}), ZipFileReader::Status::Read);
+    EXPECT_EQ(content, "");
+
+    const std::string goodPath = folder.Write("good.zip", Written(zip));
+    ASSERT_EQ(OpenReader(reader, goodPath), ZipFileReader::Status::Read);
+    const ZipFileReader::Entry& big = reader.GetEntries()[1];
+    ASSERT_EQ(big.mName, "big");
+    int asked = 0;
+    ASSERT_EQ(reader.ReadEntry(big, content, [&] { return ++asked < 0; }), ZipFileReader::Status::Read);
+    EXPECT_EQ(content, zip.GetEntries().at("big"));
+    EXPECT_EQ(asked, (9 << 20) / (64 << 10) - 1) << "between two blocks of 64 KB";
+    for (const int stopAt : {1, 100})
     {
         int question = 0;
-        EXPECT_FALSE(ZipFile::ReadInPlace(bytes, views, [&] { return ++question >= stopAt; })) << stopAt;
+        EXPECT_EQ(reader.ReadEntry(big, content, [&] { return ++question >= stopAt; }), ZipFileReader::Status::Stopped);
         EXPECT_EQ(question, stopAt);
-        EXPECT_TRUE(views.empty());
+        EXPECT_TRUE(content.empty());
     }
-    EXPECT_FALSE(ZipFile::ReadInPlace("no archive in here", views, {}));
-    EXPECT_TRUE(views.empty());
+    ASSERT_EQ(OpenReader(reader, folder.Write("none.zip", "no archive in here")), ZipFileReader::Status::NoArchive);
+    EXPECT_TRUE(reader.GetEntries().empty());
 
-    ASSERT_TRUE(ZipFile::ReadInPlace(bytes, views, {}));
-    Norvane::ViewInputStream in(views.at("big"));
+    // An entry's bytes read through a stream that tells and seeks inside them.
+    ASSERT_EQ(OpenReader(reader, goodPath), ZipFileReader::Status::Read);
+    ASSERT_EQ(reader.ReadEntry(reader.GetEntries()[1], content, {}), ZipFileReader::Status::Read);
+    Norvane::ViewInputStream in(content);
     std::string head(4, '\0');
     ASSERT_TRUE(in.read(head.data(), 4));
-    EXPECT_EQ(head, "bbbb");
+    EXPECT_EQ(head, content.substr(0, 4));
     EXPECT_EQ(in.tellg(), std::streampos(4));
     in.seekg(-1, std::ios::end);
     EXPECT_EQ(in.tellg(), std::streampos((9 << 20) - 1));
-    EXPECT_EQ(in.get(), 'b');
+    EXPECT_EQ(in.get(), static_cast<unsigned char>(content.back()));
     EXPECT_EQ(in.get(), std::char_traits<char>::eof());
     in.clear();
     in.seekg(1, std::ios::end);
@@ -650,6 +725,100 @@ TEST_F(ZipFileTest, AnArchiveReadInPlaceIsHeldOnceAndCheckedAsARead)
     in.clear();
     in.seekg(0);
     EXPECT_EQ(in.tellg(), std::streampos(0));
-    Norvane::ViewInputStream empty(views.at("empty"));
+    ASSERT_EQ(reader.ReadEntry(reader.GetEntries()[2], content, {}), ZipFileReader::Status::Read);
+    Norvane::ViewInputStream empty(content);
     EXPECT_EQ(empty.get(), std::char_traits<char>::eof());
 }
+
+// Another process may cut the file short or change it after its directory was read: an entry whose
+// bytes are no longer there is CutShort, one whose bytes changed fails its CRC, and both leave nothing
+// read. What was read with the directory stays good: a file cut short after its last entry still
+// gives every entry, as does a file renamed over (the reader holds the file it opened).
+TEST_F(ZipFileTest, AFileCutShortOrChangedAfterItsDirectoryWasReadFailsTheEntriesItTookAway)
+{
+    ZipFile zip;
+    ASSERT_TRUE(Add(zip, "a", std::string(200000, 'a')));
+    ASSERT_TRUE(Add(zip, "b", BinaryBytes(300000)));
+    const std::string bytes = Written(zip);
+    const std::size_t bStart = 30 + 1 + 200000;
+    const std::size_t directoryStart = bStart + 30 + 1 + 300000;
+    enum class Outcome
+    {
+        Read,
+        CutShort,
+        Damaged,
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+        Outcome a;
+        Outcome b;
+    } cases[] = {
+        {"cut to nothing", [](const std::string& path) { std::filesystem::resize_file(path, 0); }, Outcome::CutShort,
+         Outcome::CutShort},
+        {"cut inside the bytes of b",
+         [&](const std::string& path) { std::filesystem::resize_file(path, bStart + 30 + 1 + 1000); }, Outcome::Read,
+         Outcome::CutShort},
+        {"cut after the last entry",
+         [&](const std::string& path) { std::filesystem::resize_file(path, directoryStart); }, Outcome::Read,
+         Outcome::Read},
+        {"a byte of b changed",
+         [&](const std::string& path) {
+             std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+             file.seekp(static_cast<std::streamoff>(bStart + 30 + 1 + 150000));
+             file.put('!');
+         },
+         Outcome::Read, Outcome::Damaged},
+        {"another file renamed over it",
+         [](const std::string& path) {
+             std::ofstream(path + ".new") << "something else";
+             std::filesystem::rename(path + ".new", path);
+         },
+         Outcome::Read, Outcome::Read},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        const std::string path = folder.Write("archive.zip", bytes);
+        ZipFileReader reader;
+        ASSERT_EQ(OpenReader(reader, path), ZipFileReader::Status::Read);
+        c.change(path);
+        ASSERT_EQ(reader.GetEntries().size(), 2u);
+        const std::pair<ZipFileReader::Entry, Outcome> expected[] = {{reader.GetEntries()[0], c.a},
+                                                                     {reader.GetEntries()[1], c.b}};
+        for (const auto& [entry, outcome] : expected)
+        {
+            SCOPED_TRACE(entry.mName);
+            std::string content = "left over";
+            switch (outcome)
+            {
+            case Outcome::Read:
+                ASSERT_EQ(reader.ReadEntry(entry, content, {}), ZipFileReader::Status::Read);
+                EXPECT_EQ(content, zip.GetEntries().at(entry.mName));
+                break;
+            case Outcome::CutShort:
+                EXPECT_THROW(reader.ReadEntry(entry, content, {}), ZipFileReader::CutShort);
+                EXPECT_TRUE(content.empty());
+                break;
+            case Outcome::Damaged:
+                try
+                {
+                    reader.ReadEntry(entry, content, {});
+                    ADD_FAILURE() << "read";
+                }
+                catch (const ZipFileReader::CutShort&)
+                {
+                    ADD_FAILURE() << "taken for cut short";
+                }
+                catch (const CException& e)
+                {
+                    EXPECT_NE(std::string(e.what()).find("the CRC of b does not match its bytes"), std::string::npos)
+                        << e.what();
+                }
+                EXPECT_TRUE(content.empty());
+                break;
+            }
+        }
+    }}

@@ -7,6 +7,7 @@
 #include "CLog.h"
 #include "PresetFolderNames.h"
 #include "PresetMetadataKeys.h"
+#include "ViewInputStream.h"
 
 #include <array>
 #include <charconv>
@@ -688,6 +689,42 @@ PresetData& ReadPresetDataArchive(PresetData& preset, std::istream& in)
     result.mUpgradedSinceRead = false;
     preset = std::move(result);
     return preset;
+}
+
+namespace {
+
+// The bytes of a head as a stream that cannot tell where it ends: every bound of the read is then
+// the one of the whole, never the head's shorter one.
+class HeadStreamBuffer : public ViewStreamBuffer
+{
+public:
+    using ViewStreamBuffer::ViewStreamBuffer;
+
+protected:
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override
+    {
+        return pos_type(off_type(-1));
+    }
+    pos_type seekpos(pos_type, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
+};
+
+} // namespace
+
+bool IsRefusedArchiveHead(std::string_view head)
+{
+    HeadStreamBuffer buffer(head);
+    std::istream in(&buffer);
+    try
+    {
+        ArchiveReader reader(in);
+        return false;
+    }
+    catch (const PresetArchiveError&)
+    {
+        // Refused before the end of head: a read of the whole stops at the same byte, if not before.
+        // At the end, the rest might have gone on.
+        return buffer.in_avail() > 0;
+    }
 }
 
 PresetDataId ReadPresetDataIdArchive(std::istream& in)

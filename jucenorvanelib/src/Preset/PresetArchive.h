@@ -5,6 +5,7 @@
 #include <iosfwd>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -48,6 +49,11 @@ void WritePresetDataArchive(std::ostream& out, PresetData& preset);
 // failure the exception leaves `preset` exactly as it was. Every length and count is checked
 // against the bytes the stream still holds before anything is allocated for it.
 PresetData& ReadPresetDataArchive(PresetData& preset, std::istream& in);
+
+// Whether head, the first bytes of an archive, already shows that no reader here takes it: its
+// signature or version refused before head ran out, where a read of the whole is refused too. What a
+// large entry of an exchange archive is looked at by before it is loaded whole.
+bool IsRefusedArchiveHead(std::string_view head);
 
 // Reads the header and the identity only (the preset-file scan); the rest is not touched.
 PresetDataId ReadPresetDataIdArchive(std::istream& in);

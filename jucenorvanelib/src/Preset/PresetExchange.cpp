@@ -14,19 +14,17 @@
 #include "UserFolder.h"
 #include "ViewInputStream.h"
 #include "ZipFile.h"
+#include "ZipFileReader.h"
 #include "xml_tools.h"
 #include "PresetFolderNames.h"
 #include "stlutils/StringUtils.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <unistd.h>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -37,6 +35,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using WrapperLib::ZipFile;
+using WrapperLib::ZipFileReader;
 
 constexpr std::size_t kReadChunkSize = 8192;
 
@@ -305,54 +304,8 @@ std::string ImportReport::RefusedList(std::size_t maxNames) const
 
 namespace {
 
-// The archive is read in parts this large, asked between two whether to stop.
-constexpr std::size_t kArchiveReadPart = 4u << 20;
-
-// The whole archive file (at most kImportSizeCap bytes), read a part at a time so that a stop
-// request ends even a long read; empty when stopped (stopped said so).
-FileText ReadArchiveFile(const std::string& path, const std::function<bool()>& stopped)
-{
-    RegularFileHandle handle = RegularFileHandle::Open(path, {.maxBytes = kImportSizeCap});
-    if (!handle.IsOpen())
-        return handle.Refused();
-    FileText file;
-    const std::uint64_t size = handle.GetSize();
-    const int fd = handle.Release();
-    file.text.resize(static_cast<std::size_t>(size));
-    std::size_t filled = 0;
-    std::size_t sinceAsked = 0;
-    while (filled < file.text.size())
-    {
-        const std::size_t part = std::min(kArchiveReadPart - sinceAsked, file.text.size() - filled);
-        const ssize_t got = ::read(fd, file.text.data() + filled, part);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-        {
-            file.refusal = FileRefusal::Failed;
-            file.error = std::strerror(errno);
-            filled = 0;
-            break;
-        }
-        // Shorter than measured: what is there is all there is.
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-        sinceAsked += static_cast<std::size_t>(got);
-        if (sinceAsked == kArchiveReadPart && filled < file.text.size())
-        {
-            sinceAsked = 0;
-            if (stopped())
-            {
-                filled = 0;
-                break;
-            }
-        }
-    }
-    ::close(fd);
-    file.text.resize(filled);
-    return file;
-}
+// The first bytes of an entry larger than this are looked at before it is loaded whole.
+constexpr std::size_t kEntryHeadBytes = 4096;
 
 // PresetData::Import, but for the bank picture's fate.
 bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& presets, std::vector<PresetDataId>& failed,
@@ -368,31 +321,35 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
         NORVANE_LOG("preset", CLog::Notice, "Stopped the import of ", path);
         return true;
     };
-    // Read whole but never more than the cap, and never from a FIFO or a device it would wait on.
-    const FileText file = ReadArchiveFile(path, stopped);
-    if (wasStopped)
-        return false;
-    if (!file.IsRead())
+    // Never more than the cap, and never from a FIFO or a device it would wait on.
+    RegularFileHandle file = RegularFileHandle::Open(path, {.maxBytes = kImportSizeCap});
+    if (!file.IsOpen())
     {
-        out.mError = file.refusal == FileRefusal::TooLarge
+        out.mError = file.GetRefusal() == FileRefusal::TooLarge
                          ? path + " is larger than an exchange archive may be (" +
                                std::to_string(kImportSizeCap >> 20) + " MB)"
                          : file.Reason(path);
         NORVANE_LOG("preset", CLog::Error, "can only import regular files : ", out.mError);
         return false;
     }
-    if (stopped())
+    // The directory is read now, each entry's bytes as its turn comes: memory holds the directory and
+    // the entry being read, however large the archive.
+    ZipFileReader archive;
+    const auto refuseArchive = [&](const std::exception& e) {
+        out.mError = dynamic_cast<const ZipFileReader::CutShort*>(&e) != nullptr
+                         ? path + " could not be read whole: " + e.what()
+                         : path + " is a damaged archive: " + e.what();
+        NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
         return false;
-    // The entries are read where they lie in the file's bytes: an archive is held once, however
-    // large its entries (a copy of each, and another for its stream, held a large one three times).
-    ZipFile::EntryViews entries;
+    };
     try
     {
-        if (!ZipFile::ReadInPlace(file.text, entries, stopped))
+        const ZipFileReader::Status opened = archive.Open(std::move(file), stopped);
+        // Stopped while its directory was read: the report says so already.
+        if (opened == ZipFileReader::Status::Stopped)
+            return false;
+        if (opened == ZipFileReader::Status::NoArchive)
         {
-            // Stopped while its entries were checked: the report says so already.
-            if (wasStopped)
-                return false;
             out.mError = path + " is not a preset or bank archive";
             NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
             return false;
@@ -400,17 +357,35 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
     }
     catch (const std::exception& e)
     {
-        out.mError = path + " is a damaged archive: " + e.what();
-        NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
-        return false;
+        return refuseArchive(e);
     }
+    if (stopped())
+        return false;
 
     std::vector<PresetData> working = presets;
     bool result = true;
-    for (const auto& [entryName, content] : entries)
+    std::string content;
+    for (const ZipFileReader::Entry& entry : archive.GetEntries())
     {
+        const std::string& entryName = entry.mName;
         if (stopped())
             return false;
+        // Its bytes whole and as the directory says, or nothing of the archive is taken. A large entry
+        // is looked at first: one that cannot be an archive of ours is refused from its first bytes
+        // (its read below fails on them as on the whole), never loaded.
+        try
+        {
+            const bool large = entry.mSize > kEntryHeadBytes;
+            if (large && archive.ReadHead(entry, kEntryHeadBytes, content, stopped) == ZipFileReader::Status::Stopped)
+                return false;
+            if ((!large || !IsRefusedArchiveHead(content)) &&
+                archive.ReadEntry(entry, content, stopped) == ZipFileReader::Status::Stopped)
+                return false;
+        }
+        catch (const std::exception& e)
+        {
+            return refuseArchive(e);
+        }
         try
         {
             ViewInputStream in(content);
