@@ -111,10 +111,11 @@ BENCHMARK(BM_PlaylistImport500Presets)->Unit(benchmark::kSecond)->UseRealTime()-
 // The message thread's share of an import of a playlist of 500 presets, and of one of 5,000 (the
 // most an import takes), part by part as the console runs it: the copies registered for
 // StepDeadline's time at a time, then the playlist's entries checked so, its copies checked again,
-// its rows written in a part of their own (the only one that holds the playlist file's lock) and the
-// file let go in a last one. Reports the longest registration part, the longest indexing part, the
-// first (the file read and parsed), the longer of the last two (the rows, and what follows them)
-// and the parts of each.
+// its rows written so under a playlist row nobody lists, shown at once in a part of their own (the
+// only one that holds the playlist file's lock) and the file let go in a last one. Reports the
+// longest registration part, the longest indexing part (the rows' parts among them), the first (the
+// file read and parsed), the longer of the last two (the rows shown, and what follows them) and the
+// parts of each.
 void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
 {
     ImportFixture fixture(static_cast<int>(state.range(0)));
@@ -158,7 +159,7 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
             indexMs = std::max(indexMs, indexing.back());
         }
         firstMs = std::max(firstMs, indexing.front());
-        // The rows' write, then the part after it (the file let go, the menu reloaded).
+        // The rows shown, then the part after it (the file let go, the menu reloaded).
         for (std::size_t i = indexing.size() >= 2 ? indexing.size() - 2 : 0; i < indexing.size(); ++i)
             rowsMs = std::max(rowsMs, indexing[i]);
         state.PauseTiming();

@@ -1,6 +1,7 @@
 // The indexing of an imported playlist on the message thread: its entries checked in parts that
 // hold no lock of the playlist's file, its rows written in a last part of their own, and another
 // instance's edit of the playlist between the parts kept, the rows following it.
+#include "PresetBrowser/PresetQuery.h"
 #include "PresetManagerTestSupport.h"
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/JsonFile.h"
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <future>
 #include <optional>
+#include <set>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -168,10 +170,11 @@ TEST_F(PlaylistImportIndexing, TheLargestPlaylistIsCheckedInPartsThatHoldNoLockA
     ASSERT_TRUE(result.mOk);
     const std::string file = PlaylistJson("Big");
 
+    // The rows are written in parts nobody lists, and shown at once in the part that holds the lock.
     int rowWritesUnderTheLock = 0;
     int rowWritesWithoutIt = 0;
     PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
-        if (step == PlaylistFile::MirrorStep::Song)
+        if (step == PlaylistFile::MirrorStep::Show)
             ++(FreeForOtherInstances(mRoot, file) ? rowWritesWithoutIt : rowWritesUnderTheLock);
     });
     int parts = 1;
@@ -360,5 +363,153 @@ TEST_F(PlaylistImportIndexing, ACopyRemovedBetweenThePartsIsLeftOutOfTheRowsAndN
             << "a row lists a copy that is gone";
         ASSERT_EQ(result.mLeftOut.size(), 1u) << "the entry left out is not named";
         EXPECT_NE(result.mLeftOut.front().find(c.uuid), std::string::npos) << result.mLeftOut.front();
+    }
+}
+
+namespace {
+
+// The index as another instance reads it while an import runs: a connection of its own to the same file.
+struct OtherReader
+{
+    explicit OtherReader(const std::string& file) : mDatabase(file, 1000) {}
+
+    std::size_t Count(const std::string& sql)
+    {
+        std::size_t count = 0;
+        mDatabase.query(sql, [&count](const StatementRow& row) { count = static_cast<std::size_t>(row.Int64(0)); });
+        return count;
+    }
+    // The entries listed under the playlist name, as every listing and load finds them: by name and instrument.
+    std::size_t Listed(const std::string& name)
+    {
+        return Count("SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key"
+                     " WHERE p.name = " +
+                     PresetQuery::Quote(name) + " AND p.instrument_key = " +
+                     std::to_string(static_cast<std::uint32_t>(GetInstrumentIdFromName(kPlaylistInstrument))));
+    }
+    // Entry rows and song rows of any playlist; playlist rows that no instrument lists (their key below every
+    // instrument's).
+    std::size_t EntryRows() { return Count("SELECT count(*) FROM Playlist_Presets"); }
+    std::size_t SongRows() { return Count("SELECT count(*) FROM Playlist_Songs"); }
+    std::size_t UnlistedPlaylists() { return Count("SELECT count(*) FROM Playlists_V2 WHERE instrument_key < 0"); }
+
+    Database mDatabase;
+};
+
+} // namespace
+
+// The largest playlist an import takes has its rows written in several short parts, and nothing of it is listed
+// before the last one shows them all at once: another connection reading the index between any two parts finds the
+// playlist with none of its entries or with all of them, and no playlist row it does not know. Only the part that
+// shows the rows holds the file's lock.
+TEST_F(PlaylistImportIndexing, TheLargestPlaylistsRowsArriveInSeveralPartsNoneListedBeforeTheLast)
+{
+    constexpr int kSongs = 2;
+    constexpr int kPerSong = static_cast<int>(PlaylistImport::kMaxPlaylistEntries) / kSongs;
+    constexpr std::size_t kEntries = kSongs * kPerSong;
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "Big", kSongs, kPerSong);
+    ASSERT_TRUE(result.mOk);
+    OtherReader other(mRoot + "/db.db3");
+    const std::size_t rowsBefore = other.EntryRows();
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    const std::string file = PlaylistJson("Big");
+    int shownUnderTheLock = 0;
+    int shownWithoutIt = 0;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        if (step == PlaylistFile::MirrorStep::Show)
+            ++(FreeForOtherInstances(mRoot, file) ? shownWithoutIt : shownUnderTheLock);
+    });
+    // Parts that take as many items as a short deadline lets through: an entry checked, a song row or a group of
+    // entry rows written.
+    int parts = 1;
+    int partsThatWroteRows = 0;
+    std::size_t rows = rowsBefore;
+    std::set<std::size_t> listedSeen;
+    while (!playlists.IndexImportPart(result, EntriesPerPart(8)))
+    {
+        ++parts;
+        ASSERT_LT(parts, 2000) << "the indexing never ends";
+        const std::size_t listed = other.Listed("Big");
+        listedSeen.insert(listed);
+        EXPECT_TRUE(listed == 0 || listed == kEntries) << "half the playlist listed after part " << parts << ": "
+                                                       << listed;
+        const std::size_t now = other.EntryRows();
+        if (now > rows && listed == 0)
+            ++partsThatWroteRows;
+        rows = now;
+        EXPECT_EQ(FreeForOtherInstances(mRoot, file), true) << "the file's lock was kept after part " << parts;
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_GE(partsThatWroteRows, 3) << "the rows were not written in parts";
+    EXPECT_EQ(other.Listed("Big"), kEntries);
+    EXPECT_EQ(other.EntryRows(), rowsBefore + kEntries) << "rows written in parts were left behind or doubled";
+    EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "the hidden playlist row stayed";
+    EXPECT_EQ(shownUnderTheLock, 1);
+    EXPECT_EQ(shownWithoutIt, 0) << "the rows were shown without the file's lock";
+    EXPECT_EQ(IndexEntries("Big"), FileEntries("Big"));
+    EXPECT_EQ(IndexSongs("Big"), (std::vector<std::string>{"S0", "S1"}));
+}
+
+// An import stopped between the parts of its rows leaves no row: closed (the controller that runs its parts goes,
+// as with the instance), its rows go with it; cut short (a crash: its rows stay behind), the next open of the index
+// removes them, and an import still running then writes its rows again and ends listed whole.
+TEST_F(PlaylistImportIndexing, AnImportStoppedBetweenThePartsOfItsRowsLeavesNoRow)
+{
+    constexpr int kSongs = 2;
+    constexpr int kPerSong = 300;
+    OtherReader other(mRoot + "/db.db3");
+    // Parts until some rows are written and none listed yet; false when the import ended first.
+    const auto partsUntilRowsWritten = [&](PlaylistController& playlists, PlaylistController::ImportResult& result,
+                                           const std::string& name) {
+        const std::size_t before = other.EntryRows();
+        for (int parts = 1; parts < 2000; ++parts)
+        {
+            if (playlists.IndexImportPart(result, EntriesPerPart(8)))
+                return false;
+            if (other.EntryRows() > before && other.Listed(name) == 0)
+                return true;
+        }
+        return false;
+    };
+    Browser();
+    const std::size_t rowsBefore = other.EntryRows();
+    const std::size_t songsBefore = other.SongRows();
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    {
+        SCOPED_TRACE("closed");
+        auto playlists = std::make_unique<PlaylistController>(Browser());
+        PlaylistController::ImportResult result = Unpacked(*playlists, "Closed", kSongs, kPerSong);
+        ASSERT_TRUE(result.mOk);
+        ASSERT_TRUE(partsUntilRowsWritten(*playlists, result, "Closed")) << "no part wrote rows before the last";
+        playlists.reset();
+        EXPECT_EQ(other.EntryRows(), rowsBefore);
+        EXPECT_EQ(other.SongRows(), songsBefore);
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore);
+        EXPECT_EQ(other.Listed("Closed"), 0u);
+        // Its folder goes too, so that the next case's open lists nothing of it.
+        fs::remove_all(fs::path(PlaylistJson("Closed")).parent_path());
+    }
+    {
+        SCOPED_TRACE("cut short, then another instance opens the index");
+        PlaylistController playlists(Browser());
+        PlaylistController::ImportResult result = Unpacked(playlists, "Cut", kSongs, kPerSong);
+        ASSERT_TRUE(result.mOk);
+        ASSERT_TRUE(partsUntilRowsWritten(playlists, result, "Cut")) << "no part wrote rows before the last";
+        EXPECT_GT(other.UnlistedPlaylists(), unlistedBefore);
+        // Its fill lists the placed playlist from its folder, whole, and removes what the parts wrote.
+        BrowserController opened(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+        opened.Initialize(true, false);
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "the next open left the hidden rows";
+        const std::size_t listed = other.Listed("Cut");
+        EXPECT_TRUE(listed == 0 || listed == kSongs * kPerSong) << listed;
+        for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(8)); ++parts)
+            ASSERT_LT(parts, 2000) << "the indexing never ends";
+        ASSERT_TRUE(result.mOk) << result.mError;
+        EXPECT_EQ(other.Listed("Cut"), static_cast<std::size_t>(kSongs * kPerSong));
+        EXPECT_EQ(IndexEntries("Cut"), FileEntries("Cut"));
+        EXPECT_EQ(other.EntryRows(), rowsBefore + kSongs * kPerSong) << "rows written in parts were left behind";
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore);
     }
 }

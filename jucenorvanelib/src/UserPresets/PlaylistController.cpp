@@ -57,6 +57,9 @@ PlaylistController::~PlaylistController()
     mAlive.reset();
     if (mImportWorker.joinable())
         mImportWorker.join();
+    if (!mHiddenImportRows.empty() &&
+        !PlaylistFile::ForgetHiddenRows(mBrowser.GetModel(), kOwnInstrument, mHiddenImportRows))
+        NORVANE_LOG("playlists", CLog::Error, "The hidden rows of a stopped playlist import stay until the next start");
 }
 
 void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::vector<PlaylistSong>>& playlists)
@@ -97,6 +100,9 @@ void PlaylistController::RemoveMissingPlaylists()
     // names itself (the table's names need not be its folder's), so judging them from here would
     // drop rows whose folder is there and that instrument would add again at its next fill.
     PresetBrowserModel& model = mBrowser.GetModel();
+    // What an import stopped or cut short between the parts of its rows left: never listed, gone now.
+    if (!PlaylistFile::ForgetAllHiddenRows(model, kOwnInstrument))
+        NORVANE_LOG("playlists", CLog::Error, "The hidden rows of an unfinished playlist import stay until the next start");
     struct Row
     {
         std::string key;

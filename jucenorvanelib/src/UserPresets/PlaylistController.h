@@ -250,6 +250,8 @@ private:
     bool IndexEntriesPart(ImportResult& result, const std::function<bool()>& more);
     // Fails result, the playlist's rows forgotten, when the index did not take every entry of file.
     void CheckIndexed(ImportResult& result, PlaylistFile& file, bool indexed);
+    // Deletes the rows an import's indexing wrote under its hidden playlist row, before it showed them.
+    void ForgetHiddenImportRows(ImportIndexing& indexing);
     // One part of an editor's import on the message thread: copies registered, then entries
     // checked, for a short while, then the next part posted, until the playlist is indexed.
     void ContinueImport(ImportResult result, ImportDone done);
@@ -261,6 +263,9 @@ private:
     // Set by the destructor: the worker's unpacking stops at its next block.
     std::shared_ptr<std::atomic<bool>> mStopImport = std::make_shared<std::atomic<bool>>(false);
     std::shared_ptr<PlaylistController*> mAlive;
+    // The hidden playlist row of the import being indexed, until its rows are shown: a close between the parts
+    // deletes them (a crash leaves them to the next start's fill).
+    std::string mHiddenImportRows;
 };
 
 } // namespace Norvane::JuceNorvaneLib

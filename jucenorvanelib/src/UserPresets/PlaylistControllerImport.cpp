@@ -290,10 +290,26 @@ struct PlaylistController::ImportIndexing
     bool mChecked = false;
     // The copies the check found rechecked, in the parts just before the rows are written.
     bool mRechecked = false;
-    // The rows written and counted, in a part of their own, the only one that holds the file's lock.
+    // The rows written in parts that nobody lists (no lock held), then shown and counted in a part of their own, the
+    // only one that holds the file's lock.
+    PlaylistFile::HiddenRows mHidden;
+    bool mHiddenWritten = false;
     bool mWritten = false;
+    // The rows written in the one part that shows them, as before the hidden rows: another instance mirrored or
+    // edited the playlist meanwhile, so that it has rows of its own, which the write takes over.
+    bool mInOnePart = false;
     int mReads = 0;
 };
+
+void PlaylistController::ForgetHiddenImportRows(ImportIndexing& indexing)
+{
+    if (!indexing.mHidden.mKey.empty() &&
+        !PlaylistFile::ForgetHiddenRows(mBrowser.GetModel(), kInstrument, indexing.mHidden.mKey))
+        NORVANE_LOG("playlists", CLog::Error, "The hidden rows of an imported playlist stay until the next start");
+    indexing.mHidden = {};
+    indexing.mHiddenWritten = false;
+    mHiddenImportRows.clear();
+}
 
 PlaylistController::ImportResult PlaylistController::IndexImport(const ImportResult& unpacked)
 {
@@ -367,6 +383,8 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                                        .string();
         if (!indexing->mFile)
         {
+            // Rows written from an earlier reading are no longer this file's.
+            ForgetHiddenImportRows(*indexing);
             if (indexing->mReads == kMostReads)
             {
                 result = {false, result.mName,
@@ -425,6 +443,25 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             }
             return false;
         }
+        // The rows are written a part at a time under a playlist row nobody lists, so that no part of a long
+        // playlist's write holds the message thread long, nor the file's lock at all.
+        if (!indexing->mInOnePart && !indexing->mHiddenWritten)
+        {
+            const PlaylistFile::HiddenPart part = file.WriteHiddenRowsPart(indexing->mCheck, indexing->mHidden, more);
+            mHiddenImportRows = indexing->mHidden.mKey;
+            if (part == PlaylistFile::HiddenPart::Refused)
+            {
+                // Read and checked again, the rows then written as before in the part that shows them.
+                ForgetHiddenImportRows(*indexing);
+                indexing->mInOnePart = true;
+                indexing->mFile.reset();
+            }
+            indexing->mHiddenWritten = part == PlaylistFile::HiddenPart::Done;
+            // Nothing written yet: the one part that writes them follows at once, as before the hidden rows.
+            if (part != PlaylistFile::HiddenPart::Taken)
+                return false;
+            indexing->mInOnePart = true;
+        }
         if (!indexing->mWritten)
         {
             if (!file.EditAsRead())
@@ -434,8 +471,36 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                 indexing->mFile.reset();
                 return false;
             }
-            std::vector<std::string> gone = file.GoneEntries(indexing->mCheck);
-            const PlaylistFile::CheckedWrite written = file.UpdateDatabase(indexing->mCheck);
+            std::vector<std::string> gone;
+            PlaylistFile::CheckedWrite written = PlaylistFile::CheckedWrite::Written;
+            if (indexing->mInOnePart)
+            {
+                gone = file.GoneEntries(indexing->mCheck);
+                written = file.UpdateDatabase(indexing->mCheck);
+            }
+            else
+            {
+                gone = indexing->mHidden.mGone;
+                const PlaylistFile::Shown shown = file.ShowHiddenRows(indexing->mHidden);
+                if (shown == PlaylistFile::Shown::Taken)
+                {
+                    NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
+                                " was indexed by another instance meanwhile: its rows are written over in one part");
+                    indexing->mInOnePart = true;
+                    indexing->mFile.reset();
+                    return false;
+                }
+                written = shown == PlaylistFile::Shown::Shown    ? PlaylistFile::CheckedWrite::Written
+                          : shown == PlaylistFile::Shown::Outdated ? PlaylistFile::CheckedWrite::Outdated
+                                                                   : PlaylistFile::CheckedWrite::Refused;
+                if (shown == PlaylistFile::Shown::Shown)
+                {
+                    indexing->mHidden = {};
+                    mHiddenImportRows.clear();
+                }
+                else
+                    ForgetHiddenImportRows(*indexing);
+            }
             if (written == PlaylistFile::CheckedWrite::Outdated)
             {
                 NORVANE_LOG("playlists", CLog::Warning, "The index changed while the playlist ", result.mName,
@@ -461,7 +526,10 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     catch (const std::exception& e)
     {
         if (result.mIndexing)
+        {
             result.mIndexing->mFile.reset();
+            ForgetHiddenImportRows(*result.mIndexing);
+        }
         NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::Import] Failed to processPresetsFiles : ",
                     e.what());
         result = {false, result.mName, std::string("The imported playlist could not be indexed: ") + e.what()};

@@ -676,6 +676,11 @@ void PlaylistFile::SetEachMirrorStepForTesting(std::function<void(MirrorStep)> h
     EachMirrorStepHook() = std::move(hook);
 }
 
+void PlaylistFile::NoteMirrorStep(MirrorStep step)
+{
+    EachMirrorStep(step);
+}
+
 void PlaylistFile::ThrowIfClosing() const
 {
     // The instance is going (its fill was told to stop): a mirror of a long playlist ends here,

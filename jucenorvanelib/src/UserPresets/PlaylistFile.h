@@ -208,6 +208,62 @@ public:
     };
     CheckedWrite UpdateDatabase(const EntryCheck& check);
 
+    // The rows of a long playlist written in short parts that no instance lists, loads or counts until a last part
+    // shows them all at once (an import's indexing): the parts put the rows under a playlist row of their own whose
+    // instrument key no instrument has (HiddenInstrumentKey), which every listing, load and count, an older
+    // release's included, passes over; the last part gives that row the playlist's name and instrument. No part
+    // needs the file's lock: until shown, the rows are nobody's.
+    struct HiddenRows
+    {
+        // The hidden playlist row, empty until the first part made it.
+        std::string mKey;
+        // The kept entries' preset keys per song, and the entries the check found gone, as the first part took them.
+        std::vector<std::vector<std::string>> mKeys;
+        std::vector<std::string> mGone;
+        std::vector<std::string> mSongKeys;
+        // The next entry to write.
+        std::size_t mSong = 0;
+        std::size_t mEntry = 0;
+        // The entry rows written, and the range of their preset keys.
+        std::size_t mRows = 0;
+        std::int64_t mLowestKey = 0;
+        std::int64_t mHighestKey = 0;
+    };
+    enum class HiddenPart
+    {
+        More,
+        Done,
+        Refused,
+        // Nothing written: the playlist has rows of its own already (another instance mirrored its folder), which
+        // the caller writes over as UpdateDatabase(EntryCheck) does.
+        Taken
+    };
+    // Writes the next rows as a finished check of this very data found them, from where hidden stands, while
+    // more() answers true (asked before each song row and each group of entry rows), in one transaction. The first
+    // part drops what the check found gone, as UpdateDatabase(EntryCheck) does. Refused (logged) when the index did
+    // not take a part's rows (another instance removed the hidden row, or listed the playlist meanwhile): the rows
+    // written so far are the caller's to forget.
+    HiddenPart WriteHiddenRowsPart(const EntryCheck& check, HiddenRows& hidden, const std::function<bool()>& more);
+    // Under the lock of an edit (EditAsRead) whose data the hidden rows were written from: the playlist's rows become
+    // these, in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
+    // longer in the index (another instance's open removed it, an index rebuilt); Taken when the playlist has rows
+    // already (another instance mirrored or edited it meanwhile), which are then the caller's to write over as
+    // UpdateDatabase(EntryCheck) does.
+    enum class Shown
+    {
+        Shown,
+        Refused,
+        Outdated,
+        Taken
+    };
+    Shown ShowHiddenRows(const HiddenRows& hidden);
+    // Deletes the hidden rows under key (nothing once they were shown); false when the index refused.
+    static bool ForgetHiddenRows(PresetBrowserModel& model, const std::string& instrument, const std::string& key);
+    // Deletes every hidden row of the instrument's playlists: what an import stopped or cut short left behind.
+    static bool ForgetAllHiddenRows(PresetBrowserModel& model, const std::string& instrument);
+    // The instrument key of an instrument's hidden playlist rows: below every instrument's own.
+    static std::string HiddenInstrumentKey(const std::string& instrument);
+
     // Run at each entry that a mirror into the index checks (the file's entries) or adds (the
     // copies found in the folder), and at each song whose row it writes, on the thread that
     // mirrors: a test holds the mirror there and closes the instance meanwhile. Set while no
@@ -216,7 +272,9 @@ public:
     {
         Check,
         Add,
-        Song
+        Song,
+        // The hidden rows an import wrote in parts shown at once.
+        Show
     };
     static void SetEachMirrorStepForTesting(std::function<void(MirrorStep)> hook);
 
@@ -258,6 +316,8 @@ private:
         bool dropUnused = true;
     };
     std::vector<std::string> SyncSongRows(SongRowOptions options);
+    // Runs the hook of SetEachMirrorStepForTesting, if any.
+    static void NoteMirrorStep(MirrorStep step);
     // Throws std::runtime_error once the browser's instance is closing.
     void ThrowIfClosing() const;
     // The song rows as the file has them, then every entry's Playlist_Presets row under its own
