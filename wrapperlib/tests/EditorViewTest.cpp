@@ -15,6 +15,8 @@
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
+#include "VST3/RetainedFrameCache.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "Widgets/Combobox.h"
 
 #include "WindowManagerAtoms.h"
@@ -664,6 +666,96 @@ TEST_F(EditorViewTest, EachAttachStartsItsSizeTimerAfreshForTheHostItIsInThen)
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
     }
+    DropHostWindow(window);
+}
+
+// An NKS host that sets its view mode (big, compact) shows the editor in a frame of that mode: the
+// next poll paints the whole editor anew, once. Outside NKS hosts the poll leaves the request.
+TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    NksHost nks;
+    for (const bool inNksHost : {true, false})
+    {
+        SCOPED_TRACE(inNksHost);
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr); });
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        // Whole paints of the interface over one poll, with or without the host's view mode before it.
+        const auto wholePaintsOfAPoll = [&](bool viewModeSet) {
+            return OnMessageThread([&] {
+                JucedViewComp& root = *instrument.GetRootView();
+                JucedBaseView& editor = *instrument.GetOpenView();
+                root.UpdateSizeFromDisplay();
+                editor.createComponentSnapshot(editor.getLocalBounds());
+                const std::uint64_t before = root.GetFrameCache()->GetFullRenderCount();
+                if (viewModeSet)
+                {
+                    std::int32_t compact = 2;
+                    EXPECT_TRUE(instrument.GetNKSHostNotifier().HandleVendorSpecific(0x6E69000D, 4, &compact));
+                }
+                root.UpdateSizeFromDisplay();
+                editor.createComponentSnapshot(editor.getLocalBounds());
+                return std::make_pair(root.GetFrameCache()->GetFullRenderCount() - before,
+                                      instrument.GetNKSHostNotifier().IsViewModeChanged());
+            });
+        };
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->GetFrameCache() != nullptr; }));
+        EXPECT_EQ(wholePaintsOfAPoll(false), std::make_pair(std::uint64_t{0}, false));
+        EXPECT_EQ(wholePaintsOfAPoll(true), std::make_pair(std::uint64_t{inNksHost ? 1u : 0u}, !inNksHost));
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().TakeViewModeChanged(); });
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
+    DropHostWindow(window);
+}
+
+// Logic places the editor's window itself: the editor may take the display's whole height, where
+// it is. Other hosts leave it in place: it has what lies below its top, also after the host moved
+// its window (ours inside it moves along without being told). In an NKS host, whose bar takes 13
+// pixels, the heights have no floor.
+TEST_F(EditorViewTest, InLogicTheEditorMayTakeTheDisplaysWholeHeightElsewhereWhatLiesBelowItsTop)
+{
+    using Norvane::WrapperLib::SetDetectedHostApplication;
+    NksHost nks;
+    HostWindow window;
+    std::vector<int> available;
+    juce::Rectangle<int> area;
+    for (const std::int32_t host : {Norvane::WrapperLib::kHostLogic, Norvane::WrapperLib::kHostUnknown})
+    {
+        // The controller keeps the host it finds when initialised.
+        SetDetectedHostApplication(host);
+        BaseController& instrument = MakeInstance();
+        SetDetectedHostApplication(Norvane::WrapperLib::kHostUnknown);
+        if (window.mWindow == nullptr)
+            window = MakeHostWindow();
+        OnMessageThread([&] {
+            instrument.GetNKSHostNotifier().SetHostInterface(&nks);
+            window.mWindow->setTopLeftPosition(0, 300);
+        });
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        const auto availableNow = [&] {
+            return OnMessageThread([&] {
+                area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+                return instrument.GetRootView()->GetAvailableScreenHeight();
+            });
+        };
+        available.push_back(availableNow());
+        if (host != Norvane::WrapperLib::kHostLogic)
+        {
+            OnMessageThread([&] { window.mWindow->setTopLeftPosition(0, 400); });
+            available.push_back(availableNow());
+        }
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(nullptr); });
+    }
+    EXPECT_EQ(available, (std::vector<int>{area.getHeight() - 13, area.getBottom() - 300 - 13,
+                                           area.getBottom() - 400 - 13}));
     DropHostWindow(window);
 }
 

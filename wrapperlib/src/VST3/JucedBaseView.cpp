@@ -642,6 +642,16 @@ bool JucedBaseView::IsNksHost() const
     return mController.GetNKSHostNotifier().IsNksHost();
 }
 
+std::int32_t JucedBaseView::GetHostApplication() const
+{
+    return mController.GetHostApplication();
+}
+
+bool JucedBaseView::TakeHostRepaintRequest()
+{
+    return mController.GetNKSHostNotifier().TakeViewModeChanged();
+}
+
 void JucedBaseView::OpenAbout()
 {
     if (GetBuilder() != nullptr)
