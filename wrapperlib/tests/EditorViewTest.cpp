@@ -6,7 +6,9 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NKS/NKSInterfaces.h"
+#include "Params/ParamIdLookup.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
@@ -666,6 +668,47 @@ TEST_F(EditorViewTest, EachAttachStartsItsSizeTimerAfreshForTheHostItIsInThen)
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
     }
+    DropHostWindow(window);
+}
+
+// The description's "Automap" gives the macros the destinations of the instrument's mapping
+// configuration again: a macro the user emptied drives its default destinations once more.
+TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
+{
+    using Norvane::WrapperLib::MappingEntry;
+    using Norvane::WrapperLib::ParamMappingMgr;
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    const ParamId brightness = *Norvane::WrapperLib::GetParamIdFromName(2, "Macro1");
+    const ParamId cutoff = *Norvane::WrapperLib::GetParamIdFromName(2, "FREQ_FILTRE1");
+    const auto macrosDrivingTheCutoff = [&] {
+        ParamMappingMgr::MappingList mappings;
+        instrument.GetParamMappingMgr().GetMappingsToDestination(static_cast<std::int32_t>(cutoff), mappings);
+        std::vector<ParamId> sources;
+        for (const MappingEntry& entry : mappings)
+            if (entry.IsMacroMapping())
+                sources.push_back(static_cast<ParamId>(entry.mSourceId));
+        return sources;
+    };
+    const auto [before, emptied, after] = OnMessageThread([&] {
+        const std::vector<ParamId> atFirst = macrosDrivingTheCutoff();
+        for (std::int32_t slot = 0; slot < 4; ++slot)
+            instrument.GetParamMappingMgr().SetMappedParameterModel(brightness, kNoParamId, slot);
+        const std::vector<ParamId> none = macrosDrivingTheCutoff();
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo automap;
+        EXPECT_TRUE(instrument.GetRootView()->GetSlot("Automap", automap));
+        if (const auto* call = boost::any_cast<std::function<void()>>(&automap.mValue))
+            (*call)();
+        return std::make_tuple(atFirst, none, macrosDrivingTheCutoff());
+    });
+    EXPECT_EQ(before, std::vector<ParamId>{brightness});
+    EXPECT_TRUE(emptied.empty());
+    EXPECT_EQ(after, std::vector<ParamId>{brightness});
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
     DropHostWindow(window);
 }
 

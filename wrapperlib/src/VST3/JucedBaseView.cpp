@@ -5,6 +5,7 @@
 #include "CSingleton.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Debug/DebugShortcut.h"
+#include "Macros/ParamMappingMgr.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
@@ -667,7 +668,12 @@ void JucedBaseView::OpenAudioSettings()
 
 void JucedBaseView::Automap()
 {
-    Log().Log("gui", CLog::Notice, "Automap asked from the editor");
+    // The main page's macros and mapped controls take their default destinations again.
+    const ParamMappingMgr::SlotLoadOptions defaults{
+        .mOrigin = static_cast<std::int32_t>(BaseController::kOriginInternal),
+        .mDefaultMappings = true,
+        .mDefaultMacros = true};
+    mController.GetParamMappingMgr().LoadCurrentSlot(defaults, 0);
 }
 
 void JucedBaseView::EnsureInterface()

@@ -92,6 +92,8 @@ public:
     void ActivateLogs();
     void OpenAbout();
     void OpenAudioSettings();
+    // The description's "Automap": the instrument's macros and mapped controls take the default
+    // destinations of its mapping configuration.
     void Automap();
     // The controller's interface goes while the host still holds the view: the view lets go of it
     // and answers the host's calls without an interface from then on.
