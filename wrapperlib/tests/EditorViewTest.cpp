@@ -191,6 +191,24 @@ protected:
         opened.editor = dynamic_cast<JucedBaseView*>(opened.view.get());
         ASSERT_NE(opened.editor, nullptr);
     }
+    // A new editor of the instrument attached to the host's window; null (after the failure) when
+    // the instrument makes none or the view refuses the window.
+    static IPtr<IPlugView> OpenEditorIn(BaseController& instrument, const HostWindow& window)
+    {
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr || view->attached(window.mHandle, kX11) != kResultTrue)
+        {
+            ADD_FAILURE() << "the editor was not attached";
+            return nullptr;
+        }
+        return view;
+    }
+    static void CloseEditor(IPtr<IPlugView>& view)
+    {
+        EXPECT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    }
     static void ShowFirstPage(JucedBaseView& editor)
     {
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo first;
@@ -679,9 +697,8 @@ TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
     using Norvane::WrapperLib::ParamMappingMgr;
     BaseController& instrument = MakeInstance();
     HostWindow window = MakeHostWindow();
-    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     const ParamId brightness = *Norvane::WrapperLib::GetParamIdFromName(2, "Macro1");
     const ParamId cutoff = *Norvane::WrapperLib::GetParamIdFromName(2, "FREQ_FILTRE1");
     const auto macrosDrivingTheCutoff = [&] {
@@ -707,8 +724,7 @@ TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
     EXPECT_EQ(before, std::vector<ParamId>{brightness});
     EXPECT_TRUE(emptied.empty());
     EXPECT_EQ(after, std::vector<ParamId>{brightness});
-    ASSERT_EQ(view->removed(), kResultTrue);
-    view = nullptr;
+    CloseEditor(view);
     DropHostWindow(window);
 }
 
@@ -723,9 +739,8 @@ TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll
     {
         SCOPED_TRACE(inNksHost);
         OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr); });
-        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        IPtr<IPlugView> view = OpenEditorIn(instrument, window);
         ASSERT_NE(view, nullptr);
-        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
         // Whole paints of the interface over one poll, with or without the host's view mode before it.
         const auto wholePaintsOfAPoll = [&](bool viewModeSet) {
             return OnMessageThread([&] {
@@ -749,8 +764,7 @@ TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll
         EXPECT_EQ(wholePaintsOfAPoll(false), std::make_pair(std::uint64_t{0}, false));
         EXPECT_EQ(wholePaintsOfAPoll(true), std::make_pair(std::uint64_t{inNksHost ? 1u : 0u}, !inNksHost));
         OnMessageThread([&] { instrument.GetNKSHostNotifier().TakeViewModeChanged(); });
-        ASSERT_EQ(view->removed(), kResultTrue);
-        view = nullptr;
+        CloseEditor(view);
     }
     DropHostWindow(window);
 }
@@ -778,9 +792,8 @@ TEST_F(EditorViewTest, InLogicTheEditorMayTakeTheDisplaysWholeHeightElsewhereWha
             instrument.GetNKSHostNotifier().SetHostInterface(&nks);
             window.mWindow->setTopLeftPosition(0, 300);
         });
-        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        IPtr<IPlugView> view = OpenEditorIn(instrument, window);
         ASSERT_NE(view, nullptr);
-        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
         const auto availableNow = [&] {
             return OnMessageThread([&] {
                 area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
@@ -793,8 +806,7 @@ TEST_F(EditorViewTest, InLogicTheEditorMayTakeTheDisplaysWholeHeightElsewhereWha
             OnMessageThread([&] { window.mWindow->setTopLeftPosition(0, 400); });
             available.push_back(availableNow());
         }
-        ASSERT_EQ(view->removed(), kResultTrue);
-        view = nullptr;
+        CloseEditor(view);
         OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(nullptr); });
     }
     EXPECT_EQ(available, (std::vector<int>{area.getHeight() - 13, area.getBottom() - 300 - 13,

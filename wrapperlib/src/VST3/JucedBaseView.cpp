@@ -352,6 +352,11 @@ void JucedBaseView::LayoutChildren()
     }
 }
 
+// The host sizes the X window it gave the view once asked (resizeView). The quirks some hosts need
+// elsewhere (the native parent view resized by the plug-in, the view resizing itself after the
+// request for two hosts under the audio-unit wrapper, a move that keeps the bottom edge for one
+// host's installed copy, a refused size applied anyway for one host under the VST2 wrapper) belong
+// to hosts and wrappers that do not run on this platform.
 void JucedBaseView::ResizeHostWindow(bool force)
 {
     if ((!mInternalResize && !force) || mRoot == nullptr)
