@@ -6,7 +6,9 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NKS/NKSInterfaces.h"
+#include "Params/ParamIdLookup.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
@@ -15,6 +17,8 @@
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
+#include "VST3/RetainedFrameCache.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "Widgets/Combobox.h"
 
 #include "WindowManagerAtoms.h"
@@ -186,6 +190,24 @@ protected:
         ASSERT_EQ(opened.view->attached(opened.window.mHandle, kX11), kResultTrue);
         opened.editor = dynamic_cast<JucedBaseView*>(opened.view.get());
         ASSERT_NE(opened.editor, nullptr);
+    }
+    // A new editor of the instrument attached to the host's window; null (after the failure) when
+    // the instrument makes none or the view refuses the window.
+    static IPtr<IPlugView> OpenEditorIn(BaseController& instrument, const HostWindow& window)
+    {
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr || view->attached(window.mHandle, kX11) != kResultTrue)
+        {
+            ADD_FAILURE() << "the editor was not attached";
+            return nullptr;
+        }
+        return view;
+    }
+    static void CloseEditor(IPtr<IPlugView>& view)
+    {
+        EXPECT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
     }
     static void ShowFirstPage(JucedBaseView& editor)
     {
@@ -664,6 +686,131 @@ TEST_F(EditorViewTest, EachAttachStartsItsSizeTimerAfreshForTheHostItIsInThen)
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
     }
+    DropHostWindow(window);
+}
+
+// The description's "Automap" gives the macros the destinations of the instrument's mapping
+// configuration again: a macro the user emptied drives its default destinations once more.
+TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
+{
+    using Norvane::WrapperLib::MappingEntry;
+    using Norvane::WrapperLib::ParamMappingMgr;
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    const ParamId brightness = *Norvane::WrapperLib::GetParamIdFromName(2, "Macro1");
+    const ParamId cutoff = *Norvane::WrapperLib::GetParamIdFromName(2, "FREQ_FILTRE1");
+    const auto macrosDrivingTheCutoff = [&] {
+        ParamMappingMgr::MappingList mappings;
+        instrument.GetParamMappingMgr().GetMappingsToDestination(static_cast<std::int32_t>(cutoff), mappings);
+        std::vector<ParamId> sources;
+        for (const MappingEntry& entry : mappings)
+            if (entry.IsMacroMapping())
+                sources.push_back(static_cast<ParamId>(entry.mSourceId));
+        return sources;
+    };
+    const auto [before, emptied, after] = OnMessageThread([&] {
+        const std::vector<ParamId> atFirst = macrosDrivingTheCutoff();
+        for (std::int32_t slot = 0; slot < 4; ++slot)
+            instrument.GetParamMappingMgr().SetMappedParameterModel(brightness, kNoParamId, slot);
+        const std::vector<ParamId> none = macrosDrivingTheCutoff();
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo automap;
+        EXPECT_TRUE(instrument.GetRootView()->GetSlot("Automap", automap));
+        if (const auto* call = boost::any_cast<std::function<void()>>(&automap.mValue))
+            (*call)();
+        return std::make_tuple(atFirst, none, macrosDrivingTheCutoff());
+    });
+    EXPECT_EQ(before, std::vector<ParamId>{brightness});
+    EXPECT_TRUE(emptied.empty());
+    EXPECT_EQ(after, std::vector<ParamId>{brightness});
+    CloseEditor(view);
+    DropHostWindow(window);
+}
+
+// An NKS host that sets its view mode (big, compact) shows the editor in a frame of that mode: the
+// next poll paints the whole editor anew, once. Outside NKS hosts the poll leaves the request.
+TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    NksHost nks;
+    for (const bool inNksHost : {true, false})
+    {
+        SCOPED_TRACE(inNksHost);
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr); });
+        IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+        ASSERT_NE(view, nullptr);
+        // Whole paints of the interface over one poll, with or without the host's view mode before it.
+        const auto wholePaintsOfAPoll = [&](bool viewModeSet) {
+            return OnMessageThread([&] {
+                JucedViewComp& root = *instrument.GetRootView();
+                JucedBaseView& editor = *instrument.GetOpenView();
+                root.UpdateSizeFromDisplay();
+                editor.createComponentSnapshot(editor.getLocalBounds());
+                const std::uint64_t before = root.GetFrameCache()->GetFullRenderCount();
+                if (viewModeSet)
+                {
+                    std::int32_t compact = 2;
+                    EXPECT_TRUE(instrument.GetNKSHostNotifier().HandleVendorSpecific(0x6E69000D, 4, &compact));
+                }
+                root.UpdateSizeFromDisplay();
+                editor.createComponentSnapshot(editor.getLocalBounds());
+                return std::make_pair(root.GetFrameCache()->GetFullRenderCount() - before,
+                                      instrument.GetNKSHostNotifier().IsViewModeChanged());
+            });
+        };
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->GetFrameCache() != nullptr; }));
+        EXPECT_EQ(wholePaintsOfAPoll(false), std::make_pair(std::uint64_t{0}, false));
+        EXPECT_EQ(wholePaintsOfAPoll(true), std::make_pair(std::uint64_t{inNksHost ? 1u : 0u}, !inNksHost));
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().TakeViewModeChanged(); });
+        CloseEditor(view);
+    }
+    DropHostWindow(window);
+}
+
+// Logic places the editor's window itself: the editor may take the display's whole height, where
+// it is. Other hosts leave it in place: it has what lies below its top, also after the host moved
+// its window (ours inside it moves along without being told). In an NKS host, whose bar takes 13
+// pixels, the heights have no floor.
+TEST_F(EditorViewTest, InLogicTheEditorMayTakeTheDisplaysWholeHeightElsewhereWhatLiesBelowItsTop)
+{
+    using Norvane::WrapperLib::SetDetectedHostApplication;
+    NksHost nks;
+    HostWindow window;
+    std::vector<int> available;
+    juce::Rectangle<int> area;
+    for (const std::int32_t host : {Norvane::WrapperLib::kHostLogic, Norvane::WrapperLib::kHostUnknown})
+    {
+        // The controller keeps the host it finds when initialised.
+        SetDetectedHostApplication(host);
+        BaseController& instrument = MakeInstance();
+        SetDetectedHostApplication(Norvane::WrapperLib::kHostUnknown);
+        if (window.mWindow == nullptr)
+            window = MakeHostWindow();
+        OnMessageThread([&] {
+            instrument.GetNKSHostNotifier().SetHostInterface(&nks);
+            window.mWindow->setTopLeftPosition(0, 300);
+        });
+        IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+        ASSERT_NE(view, nullptr);
+        const auto availableNow = [&] {
+            return OnMessageThread([&] {
+                area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+                return instrument.GetRootView()->GetAvailableScreenHeight();
+            });
+        };
+        available.push_back(availableNow());
+        if (host != Norvane::WrapperLib::kHostLogic)
+        {
+            OnMessageThread([&] { window.mWindow->setTopLeftPosition(0, 400); });
+            available.push_back(availableNow());
+        }
+        CloseEditor(view);
+        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(nullptr); });
+    }
+    EXPECT_EQ(available, (std::vector<int>{area.getHeight() - 13, area.getBottom() - 300 - 13,
+                                           area.getBottom() - 400 - 13}));
     DropHostWindow(window);
 }
 

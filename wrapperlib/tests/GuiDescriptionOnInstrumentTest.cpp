@@ -119,6 +119,55 @@ IParameterController* ControlOf(JucedUIBuilder& builder, const std::string& para
     return control == nullptr ? nullptr : control->GetParameterControllerAt(0);
 }
 
+// A description's parameter name: a strict builder (the editor's) names an unknown one with the kind
+// the description asked for and the component, and tells which kind a known one is; without the
+// strict option an unknown name binds nothing and the caller's kind stays.
+TEST_F(GuiDescriptionOnInstrumentTest, AStrictBuilderNamesAnUnknownParameterWithItsKindAndComponent)
+{
+    BaseController& instrument = MakeInstance();
+    struct Case
+    {
+        bool strict;
+        std::string name;
+        bool internalAsked;
+        bool internalAfter;
+        bool found;
+        std::string error;
+    };
+    const std::vector<Case> cases = {
+        {true, "FREQ_FILTRE1", true, false, true, ""},
+        {true, "MIDI Assign", false, true, true, ""},
+        {true, "NoSuchKnob", false, false, false, "Vst Parameter (name:NoSuchKnob,idx:-1) not defined for component Knob"},
+        {true, "NoSuchKnob", true, true, false, "Internal Parameter (name:NoSuchKnob,idx:-1) not defined for component Knob"},
+        {false, "NoSuchKnob", true, true, false, ""},
+        {false, "MIDI Assign", false, false, true, ""},
+    };
+    OnMessageThread([&] {
+        ViewComp root("View");
+        JucedUIBuilder builder(instrument, &root, SShared::Host::Editor);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name + (c.strict ? " strict" : " lenient"));
+            builder.mFlags = c.strict ? UIBuilder::kStrictParamNames : 0u;
+            bool internal = c.internalAsked;
+            std::string error;
+            std::uint32_t id = kNoParamId;
+            try
+            {
+                id = builder.GetParamIdFromName("Knob", c.name, internal);
+            }
+            catch (const std::exception& e)
+            {
+                error = e.what();
+            }
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            EXPECT_EQ(error.empty(), c.error.empty()) << error;
+            EXPECT_EQ(internal, c.internalAfter);
+            EXPECT_EQ(id == instrument.FindParamId(0, c.name).value_or(kNoParamId) && id != kNoParamId, c.found);
+        }
+    });
+}
+
 TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngineAndUndoAndTheHostMovesItBack)
 {
     BaseController& instrument = MakeInstance();

@@ -96,20 +96,16 @@ void TextLayout::RecursiveParseXML(const rapidxml::xml_node<>& node, SShared& co
                                    std::vector<AttributedString>& runs, std::vector<std::uint32_t>& paramIds,
                                    const AttributedString& style)
 {
-    // Texts and elements in document order: the builder's child walker passes over text nodes,
-    // which carry most of a rich text, so the children are walked here.
-    for (const rapidxml::xml_node<>* item = node.first_node(); item; item = item->next_sibling())
-    {
-        const rapidxml::xml_node<>& child = *item;
+    // Texts and elements in document order, through the builder's walk: the description's loops,
+    // conditions, scoped constants and templates work inside a rich text as around it.
+    DeclarativeUI::ProcessChildNodes(node, context, {}, [&](const rapidxml::xml_node<>& child) {
         if (child.type() == rapidxml::node_data || child.type() == rapidxml::node_cdata)
         {
             AttributedString run = style;
             run.mContent = context.ResolveConstants(JoinLines({child.value(), child.value_size()}));
             runs.push_back(std::move(run));
-            continue;
+            return;
         }
-        if (child.type() != rapidxml::node_element)
-            continue;
         const std::string_view tag(child.name(), child.name_size());
         if (tag == "br")
         {
@@ -149,7 +145,7 @@ void TextLayout::RecursiveParseXML(const rapidxml::xml_node<>& node, SShared& co
         }
         else
             throw CException("[TextLayout] found unknown node <" + std::string(tag) + "> !", __FILE__, __LINE__);
-    }
+    }, DeclarativeUI::kPassTextNodes);
 }
 
 std::string TextLayout::RunText(const AttributedString& run)

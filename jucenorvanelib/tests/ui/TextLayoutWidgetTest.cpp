@@ -107,6 +107,10 @@ TEST_F(TextLayoutWidgetTest, TextsBreaksAndParametersBecomeRuns)
         {"<content>Cut <param param=\"Cutoff\"/> and <param param=\"Cutoff\"/></content>",
          {"Cut ", "#0", " and ", "#1"}},
         {"<content>a</content><other/><content><font fontsize=\"9\">b<br/></font>c</content>", {"a", "b", "\n", "c"}},
+        // The description's control nodes work inside a rich text, its texts kept in place.
+        {"<content><for src=\"I\" from=\"1\" to=\"2\">n${I} </for><if constant=\"0\">hidden</if>end</content>",
+         {"n1 ", "n2 ", "end"}},
+        {"<content><with src=\"W\" string=\"wide\"><font fontsize=\"9\">${W}</font></with></content>", {"wide"}},
         {"", {}},
     };
     for (const Case& c : cases)

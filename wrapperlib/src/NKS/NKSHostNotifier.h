@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -18,7 +19,8 @@ class INKSHost;
 // key colours) over the VST3 host interface or the VST2 host callback, whichever is bound.
 //
 // Threads: no lock. The bindings are written by initialize, terminate and the VST2 entry only;
-// the view-mode flag by the host's set call on its thread, read and cleared by the editor.
+// the view-mode flag by the host's set call on its thread, read and cleared by the editor on the
+// message thread (hence atomic).
 class NKSHostNotifier
 {
 public:
@@ -54,15 +56,16 @@ public:
         mVst2Callback = callback;
     }
 
-    bool IsViewModeChanged() const { return mViewModeChanged; }
-    void ClearViewModeChanged() { mViewModeChanged = false; }
+    bool IsViewModeChanged() const { return mViewModeChanged.load(); }
+    // Whether the host set the view mode since the last call (the editor then paints itself anew).
+    bool TakeViewModeChanged() { return mViewModeChanged.exchange(false); }
 
 private:
     bool Vst2HostTakesMessages() const;
 
     INKSVst2Effect* mVst2Effect = nullptr;
     Vst2HostCallback mVst2Callback = nullptr;
-    bool mViewModeChanged = false;
+    std::atomic<bool> mViewModeChanged{false};
     nks::INKSHost* mHostInterface = nullptr;
 };
 

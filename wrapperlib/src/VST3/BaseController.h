@@ -623,6 +623,8 @@ public:
     bool IsStandalone() const override { return mHostName == kStandaloneName; }
     const std::string& GetHostName() const { return mHostName; }
     std::int32_t GetHostType() const { return mHostType; }
+    // The host kind found at initialize (DetectHostApplication).
+    std::int32_t GetHostApplication() const { return mHostApplication; }
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
     const std::string& GetParamXmlPath() const { return mParamXML; }
     const std::string& GetParamActionsXmlPath() const { return mParamActionsXML; }

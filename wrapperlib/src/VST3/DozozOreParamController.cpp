@@ -240,6 +240,9 @@ void DozozOreParamController::SetDataValueFromGui(const void* data, std::uint32_
     mController.SetParamValue(mOrigin, mParamId, value);
 }
 
+// The refresh a widget asks for comes with every write: the controller tells each registered
+// binding of every change of its parameter, its own writes included (the binding hears them as the
+// widget's value changing), so the widget shows the value stored, as snapped or limited there.
 void DozozOreParamController::SetValueFromGui(bool /*refresh*/, float value)
 {
     mController.SetParamValue(mOrigin, mParamId, ParamValue(value));

@@ -28,6 +28,30 @@ bool IsHostWindowViewable(void* parentWindow)
 #endif
 }
 
+std::optional<std::pair<int, int>> GetWindowScreenPosition(void* window)
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (window == nullptr)
+        return std::nullopt;
+    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display == nullptr)
+        return std::nullopt;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    const auto handle = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window));
+    int x = 0;
+    int y = 0;
+    ::Window child = 0;
+    if (juce::X11Symbols::getInstance()->xTranslateCoordinates(
+            display, handle, juce::X11Symbols::getInstance()->xDefaultRootWindow(display), 0, 0, &x, &y, &child) == 0)
+        return std::nullopt;
+    return std::make_pair(x, y);
+#else
+    (void)window;
+    return std::nullopt;
+#endif
+}
+
 void SetHostWindowBackground(void* parentWindow, std::uint32_t argb)
 {
 #if JUCE_LINUX || JUCE_BSD

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -10,6 +12,12 @@ namespace Norvane::WrapperLib {
 // cannot tell (no display, a window that is gone), so that a doubt never blanks an editor.
 // Thread: the message thread.
 bool IsHostWindowViewable(void* parentWindow);
+
+// Where the window's top left corner lies on the screen (x, y), in the X server's pixels; none
+// where there is no display or the window is gone. A window inside another moves with it without
+// being told, so the toolkit's own idea of where an embedded window is can be wrong (it keeps where
+// the window was made): the server knows. Thread: the message thread.
+std::optional<std::pair<int, int>> GetWindowScreenPosition(void* window);
 
 // Gives the host's window that holds the editor a background of the interface's colour (0xAARRGGBB),
 // so that where the host makes its window larger than the editor asked (a VST2 host adding a fixed

@@ -5,6 +5,7 @@
 #include "CSingleton.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Debug/DebugShortcut.h"
+#include "Macros/ParamMappingMgr.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
@@ -351,6 +352,11 @@ void JucedBaseView::LayoutChildren()
     }
 }
 
+// The host sizes the X window it gave the view once asked (resizeView). The quirks some hosts need
+// elsewhere (the native parent view resized by the plug-in, the view resizing itself after the
+// request for two hosts under the audio-unit wrapper, a move that keeps the bottom edge for one
+// host's installed copy, a refused size applied anyway for one host under the VST2 wrapper) belong
+// to hosts and wrappers that do not run on this platform.
 void JucedBaseView::ResizeHostWindow(bool force)
 {
     if ((!mInternalResize && !force) || mRoot == nullptr)
@@ -642,6 +648,16 @@ bool JucedBaseView::IsNksHost() const
     return mController.GetNKSHostNotifier().IsNksHost();
 }
 
+std::int32_t JucedBaseView::GetHostApplication() const
+{
+    return mController.GetHostApplication();
+}
+
+bool JucedBaseView::TakeHostRepaintRequest()
+{
+    return mController.GetNKSHostNotifier().TakeViewModeChanged();
+}
+
 void JucedBaseView::OpenAbout()
 {
     if (GetBuilder() != nullptr)
@@ -657,7 +673,12 @@ void JucedBaseView::OpenAudioSettings()
 
 void JucedBaseView::Automap()
 {
-    Log().Log("gui", CLog::Notice, "Automap asked from the editor");
+    // The main page's macros and mapped controls take their default destinations again.
+    const ParamMappingMgr::SlotLoadOptions defaults{
+        .mOrigin = static_cast<std::int32_t>(BaseController::kOriginInternal),
+        .mDefaultMappings = true,
+        .mDefaultMacros = true};
+    mController.GetParamMappingMgr().LoadCurrentSlot(defaults, 0);
 }
 
 void JucedBaseView::EnsureInterface()

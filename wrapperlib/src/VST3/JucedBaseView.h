@@ -82,12 +82,18 @@ public:
     bool IsAttachedToHost() const { return mParent != nullptr; }
     // Whether the instrument runs in an NKS host (which shows the editor in a window of its own size).
     bool IsNksHost() const;
+    // The host kind found when the instrument was initialised (DetectHostApplication).
+    std::int32_t GetHostApplication() const;
+    // Whether the NKS host set its view mode since the last call (the editor then paints anew).
+    bool TakeHostRepaintRequest();
 
     // Alt+L: logging on until the plug-in is unloaded, into "<instrument>_Log.txt" on the desktop, with
     // the categories of the desktop's "sdk.log.conf" when there is one; the message line says so.
     void ActivateLogs();
     void OpenAbout();
     void OpenAudioSettings();
+    // The description's "Automap": the instrument's macros and mapped controls take the default
+    // destinations of its mapping configuration.
     void Automap();
     // The controller's interface goes while the host still holds the view: the view lets go of it
     // and answers the host's calls without an interface from then on.

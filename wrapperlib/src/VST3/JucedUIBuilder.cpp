@@ -72,12 +72,17 @@ void JucedUIBuilder::RetargetParameterController(IParameterController* controlle
 std::uint32_t JucedUIBuilder::GetParamIdFromName(std::string_view componentName, std::string_view paramName,
                                                  bool& internal)
 {
-    internal = false;
     const ParamId id = GetFunParamNameToId(mController, mSlot)(std::string(paramName));
-    if (id == kNoParamId && (mFlags & kStrictParamNames) != 0)
-        throw CException("Parameter " + std::string(paramName) + " not found (component " + std::string(componentName)
-                             + ")",
+    // Without the strict option a name the slot does not have binds nothing (rather than the first
+    // parameter of the instrument, which the widget would then move), and the caller's kind stays.
+    if ((mFlags & kStrictParamNames) == 0)
+        return id;
+    // The caller's kind names what the description asked for.
+    if (id == kNoParamId)
+        throw CException(std::string(internal ? "Internal" : "Vst") + " Parameter (name:" + std::string(paramName) +
+                             ",idx:-1) not defined for component " + std::string(componentName),
                          __FILE__, __LINE__);
+    internal = IsInternalParamId(id);
     return id;
 }
 

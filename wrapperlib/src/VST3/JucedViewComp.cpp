@@ -5,6 +5,8 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "IPerformanceManager.h"
+#include "NorvaneProcessor/HostApplication.h"
+#include "VST3/HostWindowViewable.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/OpenGLProbe.h"
 #include "VST3/RetainedFrameCache.h"
@@ -156,17 +158,32 @@ void JucedViewComp::LayoutChildren()
         mSizeTimer->Start(true);
 }
 
+juce::Point<int> JucedViewComp::GetScreenPlace(const JucedBaseView& view) const
+{
+    // The toolkit places a window inside the host's where the host's window was when ours was
+    // made; the host's window may have moved since, taking ours with it. The server knows.
+    const std::optional<std::pair<int, int>> server = GetWindowScreenPosition(view.getWindowHandle());
+    if (!server)
+        return getScreenPosition();
+    const juce::Point<int> physical(server->first, server->second);
+    const juce::Displays& displays = juce::Desktop::getInstance().getDisplays();
+    return displays.physicalToLogical(physical) + getScreenPosition() - view.getScreenPosition();
+}
+
 int JucedViewComp::GetAvailableScreenHeight() const
 {
     int minimum = static_cast<int>(GetScale() * kMinimumAvailableHeight);
     const JucedBaseView* view = GetJucedView();
     if (view == nullptr || !view->isShowing())
         return std::max(SmartComponent::GetAvailableScreenHeight() - kHostMargin, minimum);
-    const juce::Point<int> position = getScreenPosition();
+    const juce::Point<int> position = GetScreenPlace(*view);
     const juce::Displays::Display* display = juce::Desktop::getInstance().getDisplays().getDisplayForPoint(position);
     if (display == nullptr)
         return std::numeric_limits<int>::max();
-    int available = display->userArea.getBottom() - view->getScreenY();
+    // Logic places the editor's window itself and moves it to fit: the display's whole height is
+    // the editor's. Elsewhere the editor stays where it is and has what lies below its top.
+    int available = view->GetHostApplication() == kHostLogic ? display->userArea.getHeight()
+                                                             : display->userArea.getBottom() - position.y;
     // An NKS host's own bar takes its part of the display, and it may show the editor smaller.
     if (IsInNksHost())
     {
@@ -182,6 +199,9 @@ void JucedViewComp::UpdateSizeFromDisplay()
         JucedBaseView* view = GetJucedView();
         if (view != nullptr && view->IsNksHost())
         {
+            // The host changed its view mode (big, compact): the editor shows in its new frame.
+            if (view->TakeHostRepaintRequest())
+                repaint();
             const int available = std::max(GetAvailableScreenHeight(), kNksMinimumHeight);
             const int wanted = GetRequestedHeight() > 0 ? GetRequestedHeight() : getHeight();
             const int fitted = std::min(wanted, available);
@@ -196,7 +216,7 @@ void JucedViewComp::UpdateSizeFromDisplay()
         if (view != nullptr)
         {
             const juce::Displays::Display* display =
-                juce::Desktop::getInstance().getDisplays().getDisplayForPoint(getScreenPosition());
+                juce::Desktop::getInstance().getDisplays().getDisplayForPoint(GetScreenPlace(*view));
             if (display != nullptr && static_cast<float>(display->scale) != mScreenScale)
             {
                 mScreenScale = static_cast<float>(display->scale);

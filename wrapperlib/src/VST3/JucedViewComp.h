@@ -93,6 +93,8 @@ private:
     void RegisterSignals();
     void RegisterSlots();
     bool IsInNksHost() const;
+    // The root's place on the screen, as the window system has the view's window now.
+    juce::Point<int> GetScreenPlace(const JucedBaseView& view) const;
 
     std::unique_ptr<SizeUpdaterTimer> mSizeTimer;
     std::shared_ptr<JuceNorvaneLib::Performance::IPerformanceManager> mPerformanceRecorder;

@@ -30,6 +30,9 @@ class BaseController;
 // the parameters the widget edits. A controller with a widget also hears the reserved MIDI-learn
 // parameters of slot 0 ("MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
 // "ParamIdMidiAssignmentChanged") and writes them into the MIDI-learn marking of its binding.
+// The marks of macro and transfer assignment (their mode, target and assigned switches) are not
+// heard: the instrument's description declares none of those reserved parameters, macros being
+// assigned in their own panel (the destination selectors), so no widget takes part in such a mode.
 class ViewParamController final : public DozozOreParamController, public IParamListener
 {
 public:

@@ -308,8 +308,17 @@ void ProcessChildNodes(const Element& element, SShared& context, std::string_vie
     }
 
     const Walk walk{context, tagFilter, callback, flags};
-    for (const Element* child = FirstChild(&element); child; child = NextSibling(child))
+    const bool texts = (flags & kPassTextNodes) != 0;
+    for (const Element* child = texts ? element.first_node() : FirstChild(&element); child;
+         child = texts ? child->next_sibling() : NextSibling(child))
     {
+        if (child->type() == rapidxml::node_data || child->type() == rapidxml::node_cdata)
+        {
+            callback(*child);
+            continue;
+        }
+        if (child->type() != rapidxml::node_element)
+            continue;
         const std::string_view tag = TagOf(*child);
         const auto control = std::find_if(std::begin(kControlNodes), std::end(kControlNodes),
                                           [tag](const ControlNode& node) { return node.tag == tag; });

@@ -40,6 +40,9 @@ enum ProcessChildNodesFlags : std::uint32_t
     kTimeExpansions = 2,
     // <array>, <replace> and <group> are refused ("Use <for> instead").
     kRefuseArrays = 4,
+    // Text and CDATA children reach the callback too, in document order among the elements (a
+    // rich text's words); the tag filter applies to elements only.
+    kPassTextNodes = 8,
 };
 
 using ChildNodeCallback = std::function<void(const rapidxml::xml_node<>&)>;
