@@ -201,7 +201,9 @@ TEST_F(Vst3StartingVoiceBrowserHost, TheListMarksTheOpeningSoundsRowAndThenTheRo
     // By name: Alpha Bass, Bright Lead, Calm Pad, Dusty Keys, Init Ramp, Open Voice.
     constexpr int kStartingVoiceRow = 4;
     constexpr int kBrightLeadRow = 1;
-    EXPECT_EQ(MarkedRows(*list), std::vector<int>{kStartingVoiceRow}) << "the opening sound's row is not the one marked";
+    EXPECT_TRUE(PumpUntilDone("the opening sound's row is the one marked",
+                              [&] { return MarkedRows(*list) == std::vector<int>{kStartingVoiceRow}; }))
+        << MarkedRows(*list).size() << " rows marked";
 
     ClickAt({list->bounds.getX() + 100, list->bounds.getY() + 24 * kBrightLeadRow + 12});
     ASSERT_TRUE(PumpUntilDone("Bright Lead's cutoff is in force",
