@@ -1,8 +1,8 @@
 #pragma once
 
 // The editor's layout as its report reads (EditorLayoutReport.h: the page that shows, its panels
-// and every label that shows, the racks' position strips, the scrolling lines and the MIDI page's
-// rows), and what a test holds against it: every label reads, no two labels overlap, the panels stay
+// and every label that shows, the racks' position strips, the scrolling lines, the MIDI page's
+// rows and the buttons and text fields that show), and what a test holds against it: every label reads, no two labels overlap, the panels stay
 // inside their page and apart. The report comes from a built editor in process and from the
 // bundle's test entry in a host (every editor shown, and the menus that show); both tests judge it
 // here.
@@ -73,6 +73,14 @@ struct LayoutAssignment
     std::string mControl;
 };
 
+// A button or a text field that shows, as much of it as its parents let show.
+struct LayoutControl
+{
+    juce::Rectangle<int> mShown; // in the root's coordinates
+    std::string mTitle;
+    std::string mText;
+};
+
 struct EditorLayout
 {
     std::string mPage;
@@ -83,6 +91,7 @@ struct EditorLayout
     std::vector<LayoutCable> mCables;
     std::map<std::string, std::string> mLines; // a scrolling line's title -> its text
     std::vector<LayoutAssignment> mAssignments;
+    std::vector<LayoutControl> mControls;
 
     // The layout of one editor: the whole text of an editor's report, or the first editor of the
     // module's (which writes "editor <n>" before each, then the menus).
@@ -115,6 +124,8 @@ struct EditorLayout
                 layout.mLines[fields[1]] = fields[2];
             else if (fields[0] == "assignment" && fields.size() == 4)
                 layout.mAssignments.push_back({static_cast<std::uint32_t>(std::stoul(fields[1])), fields[2], fields[3]});
+            else if (fields[0] == "control" && fields.size() == 4)
+                layout.mControls.push_back({Rect<int>(fields[1]), fields[2], fields[3]});
         }
         return layout;
     }

@@ -3,6 +3,7 @@
 // and the controller model is chosen from the models in their fixed order.
 
 #include "RunningInstrumentSupport.h"
+#include "TextInk.h"
 
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
@@ -104,24 +105,9 @@ TEST_F(MidiPageOnInstrumentTest, TheControllerCellShowsItsNumberOnceCentred)
         EXPECT_EQ(row->controllerSelector->GetText(), "20");
         const juce::Rectangle<int> cell = row->controllerSelector->getBounds();
         const juce::Image shot = editor.list->createComponentSnapshot(cell, true, 1.0f);
-        const juce::Colour ground = shot.getPixelAt(2, shot.getHeight() / 2);
-        std::vector<int> inked;
-        for (int x = 0; x < shot.getWidth(); ++x)
-            for (int y = 0; y < shot.getHeight(); ++y)
-            {
-                const juce::Colour c = shot.getPixelAt(x, y);
-                if (std::abs(c.getRed() - ground.getRed()) + std::abs(c.getGreen() - ground.getGreen())
-                        + std::abs(c.getBlue() - ground.getBlue()) > 150)
-                {
-                    inked.push_back(x);
-                    break;
-                }
-            }
+        const std::vector<int> inked = TestSupport::InkedColumns(shot, shot.getPixelAt(2, shot.getHeight() / 2));
         ASSERT_FALSE(inked.empty()) << "the number is drawn";
-        int runs = 1;
-        for (std::size_t i = 1; i < inked.size(); ++i)
-            runs += inked[i] - inked[i - 1] > 4 ? 1 : 0;
-        EXPECT_EQ(runs, 1) << "ink from x " << inked.front() << " to " << inked.back();
+        EXPECT_EQ(TestSupport::InkRuns(inked), 1) << "ink from x " << inked.front() << " to " << inked.back();
         EXPECT_NEAR((inked.front() + inked.back()) / 2, cell.getWidth() / 2, 8) << "centred under the header";
         editor.builder.reset();
         editor.root.reset();

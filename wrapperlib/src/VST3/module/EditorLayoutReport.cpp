@@ -2,12 +2,14 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/AutoScrollLabel.h"
+#include "Widgets/Button.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
 #include "Widgets/ISRows.h"
 #include "Widgets/MidiLearn/MidiAssignmentResultList.h"
+#include "Widgets/TextBox.h"
 
 #include <algorithm>
 #include <functional>
@@ -118,6 +120,17 @@ std::string PageLines(juce::Component& root)
     return pageLine + panelLines;
 }
 
+// The part of a component's bounds its parents let show (a scrolled list clips its rows), in the
+// root's coordinates.
+juce::Rectangle<int> ShownArea(const juce::Component& component, const juce::Component& root)
+{
+    juce::Rectangle<int> shown = root.getLocalArea(component.getParentComponent(), component.getBounds());
+    for (const juce::Component* parent = component.getParentComponent(); parent != nullptr && parent != &root;
+         parent = parent->getParentComponent())
+        shown = shown.getIntersection(root.getLocalArea(parent->getParentComponent(), parent->getBounds()));
+    return shown;
+}
+
 // Whether the component and every parent up to the root is visible.
 bool Shows(const juce::Component& component, const juce::Component& root)
 {
@@ -129,7 +142,8 @@ bool Shows(const juce::Component& component, const juce::Component& root)
 
 // What a user reaches beyond the labels: the racks' position strips (each opens the menu that
 // brings a module out of the rack into its position), the connections the cable managers draw, the
-// scrolling lines (the value line) and the rows of the MIDI page's list.
+// scrolling lines (the value line), the rows of the MIDI page's list, and the buttons and text
+// fields that show (those made at run time too: a tour's entry, a MIDI row's controller cell).
 std::string ControlLines(juce::Component& root)
 {
     namespace W = JuceNorvaneLib::Widgets;
@@ -153,6 +167,11 @@ std::string ControlLines(juce::Component& root)
                              + '\t' + (cable->GetStyle().isVisible() ? "1" : "0") + '\t' + (cable->IsAtRest() ? "1" : "0")
                              + '\n';
             }
+        if (const auto* control = dynamic_cast<const SmartComponent*>(&component);
+            control != nullptr && (dynamic_cast<const W::Button*>(control) != nullptr || dynamic_cast<const W::TextBox*>(control) != nullptr))
+            if (const juce::Rectangle<int> shown = ShownArea(*control, root); !shown.isEmpty())
+                lines += "control\t" + Fields(shown) + '\t' + Escaped(control->GetTitle()) + '\t'
+                         + Escaped(control->GetText()) + '\n';
         if (const auto* line = dynamic_cast<const W::AutoScrollLabel*>(&component))
             lines += "line\t" + Escaped(line->GetTitle()) + '\t' + Escaped(line->GetTextPart().GetText()) + '\n';
         if (const auto* list = dynamic_cast<const W::MidiLearn::MidiAssignmentResultList*>(&component))
@@ -184,14 +203,8 @@ std::vector<ShownLabel> ShownLabels(juce::Component& root)
         if (const auto* smart = dynamic_cast<const SmartComponent*>(&component);
             smart != nullptr && typeid(*smart) == typeid(SmartComponent) && !smart->GetTextPart().GetText().empty()
             && !smart->GetTextPart().IsInvisible())
-        {
-            juce::Rectangle<int> shown = root.getLocalArea(component.getParentComponent(), component.getBounds());
-            for (const juce::Component* parent = component.getParentComponent(); parent != nullptr && parent != &root;
-                 parent = parent->getParentComponent())
-                shown = shown.getIntersection(root.getLocalArea(parent->getParentComponent(), parent->getBounds()));
-            if (!shown.isEmpty())
+            if (const juce::Rectangle<int> shown = ShownArea(component, root); !shown.isEmpty())
                 labels.push_back({&component, shown});
-        }
         for (juce::Component* child : component.getChildren())
             walk(*child);
     };

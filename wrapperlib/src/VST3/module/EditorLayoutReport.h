@@ -16,6 +16,7 @@
 //          when the source shows too)
 //   line   <title> <text>                      (a scrolling line, the value line among them)
 //   assignment <host parameter id> <channel> <control>   (a row of the MIDI page's list, as shown)
+//   control <x y w h shown> <title> <text>   (a button or a text field that shows, clipped by its parents)
 // Rectangles are in the editor root's coordinates but for a label's own area and its ink, which
 // are in the label's.
 //
