@@ -47,6 +47,8 @@ public:
     void Stop(std::uint32_t index);
 
     std::size_t GetMeasureCount() const { return mMeasures.size(); }
+    // On the owning thread: the reference SetReference gave last (0: none).
+    std::int64_t GetReference(std::uint32_t index) const { return mMeasures[index].mReference; }
 
     // The heading of the set's lines in a report; the reporting thread reads it, so it is
     // replaced under the set's mutex (never on the audio thread).

@@ -1,6 +1,6 @@
 // The plug-in object's one road of parameter changes, on a real object built from a description:
 // what a change does besides setting its parameter (transfer to the selected parts, release of
-// the computer keyboard's notes when the input channel changes).
+// the computer keyboard's notes when the input channel changes, the steps of the history).
 
 #include "DescriptionTestSupport.h"
 #include "MacroTestSupport.h"
@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -56,7 +57,10 @@ protected:
         const std::string vst = "<param name=\"Cutoff\" display_name=\"Filter Cutoff\"/>"
                                 "<param name=\"SlotTransfer1_Cutoff\" defaultvalnorm=\"0\"/>"
                                 "<param name=\"SlotTransfer2_Cutoff\" defaultvalnorm=\"0\"/>"
-                                "<param name=\"Reso\" display_name=\"Resonance\"/>";
+                                "<param name=\"Reso\" display_name=\"Resonance\"/>"
+                                "<param name=\"Steps\" historyignorefromUI=\"1\"/>"
+                                "<param name=\"Meter\" historyignorefromprocessor=\"1\"/>"
+                                "<param name=\"Scratch\" savedinpreset=\"0\"/>";
         ASSERT_EQ(Read(DescriptionTestSupport::Description(vst, KeyboardParams())),
                   Norvane::MultiThreadLoader::Loaded);
         mController = std::make_unique<Controller>("libTarsel3.so");
@@ -185,6 +189,76 @@ TEST_F(ControllerParamChangesTest, AChannelChangeFromAControlOrActionSilencesAnd
         for (const int key : {60, 127})
             mController->SendComputerKeyboardNote(key, false, false);
     }
+}
+
+// Only the musician's own edits are steps of the history: by who made the change, and as the
+// parameter's description allows.
+TEST_F(ControllerParamChangesTest, TheHistoryRecordsTheMusiciansEditsByOriginAndAsTheParameterAllows)
+{
+    UndoSystem::TimePoint now{};
+    mController->GetUndo().SetClock([&now] { return now; });
+    struct Case
+    {
+        std::uint32_t origin;
+        const char* param;
+        bool recorded;
+    };
+    const std::vector<Case> cases = {
+        {BaseController::kOriginHost, "Cutoff", false},
+        {BaseController::kOriginSilent, "Cutoff", false},
+        {BaseController::kOriginInternal, "Cutoff", false},
+        {BaseController::kOriginEngine, "Cutoff", true},
+        {BaseController::kOriginEngine, "Meter", false},
+        {BaseController::kOriginSilentAction, "Cutoff", false},
+        {BaseController::kOriginMidiController, "Cutoff", true},
+        {BaseController::kOriginPlain, "Cutoff", false},
+        {BaseController::kOriginMacroSilent, "Cutoff", false},
+        {BaseController::kOriginMacro, "Cutoff", true},
+        {BaseController::kOriginSingleGesture, "Cutoff", true},
+        {BaseController::kOriginSingleGesture, "Steps", true},
+        {BaseController::kOriginSingleGesture, "Scratch", false},
+        {BaseController::kOriginMacroRecorded, "Cutoff", true},
+        {BaseController::kOriginMacroRecorded, "Steps", false},
+        {BaseController::kOriginRpn, "Cutoff", true},
+        {BaseController::kOriginFirstAction, "Cutoff", true},
+        {BaseController::kOriginFirstAction + 4, "Steps", false},
+        {BaseController::kOriginEngine, "Steps", true},
+    };
+    float value = 0.0f;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.param) + " by origin " + std::to_string(c.origin));
+        mController->GetUndo().Clear();
+        now += std::chrono::seconds(10);
+        value += 0.04f;
+        Set(c.origin, c.param, value);
+        EXPECT_EQ(mController->GetUndo().GetTransactionCount(), c.recorded ? 1u : 0u);
+    }
+}
+
+// A step's value before is what the last recorded edit left, not a value set in between without a
+// trace; undo brings that back.
+TEST_F(ControllerParamChangesTest, AnUndoneEditGoesBackToWhatTheLastRecordedEditLeft)
+{
+    UndoSystem::TimePoint now{};
+    mController->GetUndo().SetClock([&now] { return now; });
+    now += std::chrono::seconds(10);
+    Set(BaseController::kOriginSingleGesture, "Cutoff", 0.2f);
+    now += std::chrono::seconds(10);
+    Set(BaseController::kOriginSilent, "Cutoff", 0.5f);
+    now += std::chrono::seconds(10);
+    Set(BaseController::kOriginSingleGesture, "Cutoff", 0.7f);
+    ASSERT_EQ(mController->GetUndo().GetTransactionCount(), 2u);
+
+    mController->GetUndo().Undo();
+    EXPECT_FLOAT_EQ(Get("Cutoff"), 0.2f);
+    mController->GetUndo().Redo();
+    EXPECT_FLOAT_EQ(Get("Cutoff"), 0.7f);
+
+    // Setting the same value again is no step.
+    now += std::chrono::seconds(10);
+    Set(BaseController::kOriginSingleGesture, "Cutoff", 0.7f);
+    EXPECT_EQ(mController->GetUndo().GetTransactionCount(), 2u);
 }
 
 } // namespace

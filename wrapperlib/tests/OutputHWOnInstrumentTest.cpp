@@ -27,6 +27,7 @@
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
 #include "VST3/JucedUIBuilder.h"
+#include "VST3/StateStream.h"
 #include "Widgets/MessageManagerControlled.h"
 
 #include <public.sdk/source/common/memorystream.h>
@@ -591,6 +592,29 @@ TEST_F(OutputHWOnInstrumentTest, RestoringAStateKeepsTheControllersPortOpen)
     EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck Quenby mk3");
     EXPECT_EQ(mFactory->mOpenedIndices.size(), 1u) << "the port was opened again";
     EXPECT_EQ(mRecord->mClosed, closed) << "the port was closed";
+}
+
+// A state saved while its preset was edited comes back edited: the save LED lights as it did,
+// though the sound's load had shown it unedited.
+TEST_F(OutputHWOnInstrumentTest, AStateRestoredAsEditedLightsTheSaveLed)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    const ParamId led = Id("HardwareSaveLEDControl");
+    OnMessageThread([&] {
+        Steinberg::MemoryStream stream;
+        ASSERT_EQ(instrument.getState(&stream), Steinberg::kResultOk);
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        Norvane::JuceNorvaneLib::PresetData record;
+        ASSERT_EQ(ReadHostState(&stream, record), kStateRead);
+        record.mId.mIsFactory = false;
+        record.mDataParamValues["__STATE__RESERVED__MODIFIED"] = "1";
+        EXPECT_TRUE(instrument.SetStateFromPresetData(record, true));
+    });
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_TRUE(instrument.GetPresetManagerObject()->IsModified());
+        EXPECT_FLOAT_EQ(instrument.GetParamFloatValue(led), 0.5f);
+    });
 }
 
 // The small-screen keyboard is told that the plug-in leaves before its port closes.

@@ -4,12 +4,15 @@
 #include "MixerTestSupport.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
+#include "PerfMeasureSet.h"
 #include "PerformanceManagerImpl.h"
 #include "ProcessDataTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
+#include <vector>
 
 using namespace ManagerTest;
 using namespace MixerTest;
@@ -147,6 +150,33 @@ TEST_F(PlugInsMixerTest, TheCpuLoadIsPublishedEveryHalfSecondOfAudioWhileWanted)
     EXPECT_EQ(mProcessData.mOutputs, 1);
     EXPECT_EQ(mProcessData.mLastOutputId, 1234u);
     EXPECT_GE(mProcessData.mLastOutput, 0.0f);
+}
+
+// The mixer's own measures are loads of the block's real-time duration, which the block size and
+// the sample rate set.
+TEST_F(PlugInsMixerTest, TheMeasuresBudgetIsTheBlocksDurationAtTheCurrentRate)
+{
+    Start(1);
+    const auto budgets = [this] {
+        std::vector<std::int64_t> values;
+        for (std::uint32_t m = 0; m < mMixer->GetMeasures().GetMeasureCount(); ++m)
+            values.push_back(mMixer->GetMeasures().GetReference(m));
+        return values;
+    };
+    const auto expected = [](std::int64_t nanoseconds) {
+        std::vector<std::int64_t> values(13, 0);
+        std::fill_n(values.begin(), 8, nanoseconds);
+        return values;
+    };
+    mMixer->Process(mHost.Begin(480), mSwap);
+    EXPECT_EQ(budgets(), expected(10'000'000));
+    mMixer->Process(mHost.Begin(4096), mSwap);
+    EXPECT_EQ(budgets(), expected(85'333'000));
+
+    // A new rate, the host's block size unchanged.
+    mMixer->SetSampleRate(96000.0f, std::nullopt);
+    mMixer->Process(mHost.Begin(4096), mSwap);
+    EXPECT_EQ(budgets(), expected(42'666'000));
 }
 
 TEST_F(PlugInsMixerTest, EveryBlockIsRecordedOnlyWhileTheRecorderRecordsAudio)

@@ -451,6 +451,8 @@ bool PlugInHandler::SetUp(float& sampleRate)
     }
     if (mInfo.mInterfaceVersion >= 2)
     {
+        // Asked without the rate: the engine renders 44-sample blocks at every rate, and its
+        // interface takes none.
         const std::int32_t blockSize = As<IProcessor_V2>(mProcessor.get())->GetBlockSize();
         if (mInfo.mInterfaceVersion >= 4)
         {

@@ -185,6 +185,14 @@ void PlugInsMixer::SetSampleRate(float sampleRate, std::optional<std::int32_t> f
     mMeasures->SetName("process@" + std::to_string(static_cast<std::int64_t>(sampleRate)));
     mReadBackPeriod = static_cast<std::int32_t>(sampleRate * 0.03f);
     mReadBackCounter = 0;
+    // The budgets are a block's duration at the old rate: the next block sets them again, also
+    // when its size is the one they were set for.
+    mBudgetFrames = 0;
+}
+
+const PerfMeasureSet& PlugInsMixer::GetMeasures() const
+{
+    return *mMeasures;
 }
 
 // ---- one host block ---------------------------------------------------------------------------

@@ -68,6 +68,8 @@ public:
     // for nothing.
     void SetCpuLoadWanted(bool wanted) { mCpuLoadWanted.store(wanted, std::memory_order_relaxed); }
     bool IsCpuLoadWanted() const { return mCpuLoadWanted.load(std::memory_order_relaxed); }
+    // The mixer's measures of its own time (on the thread that processes, or while it does not).
+    const PerfMeasureSet& GetMeasures() const;
     // Not owned; none (the default) records no per-block statistics.
     void SetPerformanceManager(JuceNorvaneLib::Performance::IPerformanceManager* recorder) { mRecorder = recorder; }
     // Not owned; the controller's MIDI-learn manager, told of every start of playback.

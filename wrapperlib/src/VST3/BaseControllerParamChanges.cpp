@@ -274,6 +274,10 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         {
             // The slot's instrument, as this thread knows it: the playing processor records are the
             // audio thread's to exchange.
+            // A part's macro moved by an action or by the macro manager still goes on: the audio side
+            // derives nothing from a value pushed here (each destination arrives as its own write), and
+            // the value it caches is where its relative controllers and pick-up start and what it
+            // evaluates the other macros of a chain with. Held back, those would work on a stale value.
             if (slot < kSlotCount && IsSlotUsed(slot))
             {
                 const std::optional<float> converted =

@@ -437,6 +437,8 @@ bool BaseController::setStateFromPresetData(const PresetData& preset, bool apply
             mPresetManager->ForgetLoadedSound();
             mPresetManager->mModified = true;
             mPresetManager->PostListenerMessage(JuceNorvaneLib::IPresetManager::kFocusedPresetChanged);
+            // The load showed the hardware an unedited sound; its save light follows the mark.
+            RefreshHardwarePresetState();
         }
     }
     DiagnosticLog::LogFunctionExit("state", CLog::Info, Detail::SourceFileName(__FILE__), ":", __LINE__,
