@@ -740,6 +740,14 @@ TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
         {
             Build(instrument, editor);
             EXPECT_EQ(editor.builder->GetLastError(), "");
+            // Every page made, as showing each in turn would make it.
+            std::function<void(juce::Component&)> makePages = [&](juce::Component& component) {
+                Norvane::JuceNorvaneLib::DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(component);
+                for (juce::Component* child : component.getChildren())
+                    makePages(*child);
+            };
+            makePages(*editor.root);
+            EXPECT_EQ(editor.builder->GetLastError(), "");
             counts.push_back(editor.builder->GetContext().mComponents.size());
         }
     });
