@@ -7,6 +7,7 @@
 // type on its subtypes, and a subtype narrows the list.
 
 #include "RunningInstrumentSupport.h"
+#include "Actions/TabbedGroup.h"
 #include "TempFolder.h"
 #include "UiTestHarness.h"
 
@@ -202,6 +203,58 @@ protected:
 
     TestSupport::TempFolder mFolder;
 };
+
+// The browser page is not made at the opening: its widgets come when its tab first shows it, and
+// then it lists what the instrument's browser held while nothing showed it.
+TEST_F(BrowserPagesOnInstrumentTest, ThePageIsMadeWhenItsTabFirstShowsItAndListsTheBanksHeldMeanwhile)
+{
+    BaseController& instrument = MakeInstance();
+    const std::string root = mFolder.MakeFolder("Presets");
+    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+    const Norvane::WrapperLib::FactoryBankInstall install =
+        Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
+    ASSERT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
+    ASSERT_NE(AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {}), nullptr);
+    Editor editor;
+    OnMessageThread([&] {
+        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
+        editor.root = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
+        editor.root->setSize(1580, 1024);
+        editor.builder =
+            std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(editor.builder->BuildUI(file, "", "", false, nullptr)) << editor.builder->GetLastError();
+        const auto& made = editor.builder->GetContext().mComponents;
+        ASSERT_TRUE(made.contains("Page_Browser"));
+        EXPECT_EQ(made.at("Page_Browser")->getNumChildComponents(), 0);
+        EXPECT_FALSE(made.contains("PresetBrowser"));
+
+        auto* tabs = dynamic_cast<JNL::TabbedGroup*>(editor.builder->GetContext().mActions.at("Pages"));
+        ASSERT_NE(tabs, nullptr);
+        const auto& entries = tabs->GetEntries();
+        const auto browserTab = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.pages.size() == 1 && entry.pages.front()->getName() == "Page_Browser";
+        });
+        ASSERT_NE(browserTab, entries.end());
+        tabs->SetActivePage(static_cast<int>(browserTab - entries.begin()), true);
+        ASSERT_TRUE(made.contains("PresetBrowser"));
+        editor.page = dynamic_cast<Views::PresetBrowser*>(made.at("PresetBrowser"));
+        editor.tiles = dynamic_cast<Views::SmartFilledBankImage*>(made.at("Browser Sound Banks Filter"));
+        ASSERT_NE(editor.page, nullptr);
+        ASSERT_NE(editor.tiles, nullptr);
+        EXPECT_TRUE(made.at("Page_Browser")->isVisible());
+        editor.page->OnShowingChanged(true);
+
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        Strings banks;
+        for (const auto& chip : editor.tiles->GetChips())
+            banks.push_back(chip.mName);
+        EXPECT_EQ(banks, (Strings{"Tarsel3 Essentials", "Woods"}));
+        ClickTile(editor, "Woods");
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
+        EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
 
 TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDatabaseHolds)
 {
