@@ -83,7 +83,8 @@ protected:
         Views::SmartFilledBankImage* tiles = nullptr;
     };
 
-    static void Build(BaseController& instrument, Editor& editor)
+    // The editor's tree as the opening makes it, nothing looked up.
+    static void BuildTree(BaseController& instrument, Editor& editor)
     {
         const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         editor.root = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
@@ -91,12 +92,36 @@ protected:
         editor.builder =
             std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(editor.builder->BuildUI(file, "", "", false, nullptr)) << editor.builder->GetLastError();
+    }
+    static void Build(BaseController& instrument, Editor& editor)
+    {
+        BuildTree(instrument, editor);
+        if (::testing::Test::HasFatalFailure())
+            return;
         editor.page = dynamic_cast<Views::PresetBrowser*>(editor.builder->FindComponent("PresetBrowser"));
         editor.tiles =
             dynamic_cast<Views::SmartFilledBankImage*>(editor.builder->FindComponent("Browser Sound Banks Filter"));
         ASSERT_NE(editor.page, nullptr);
         ASSERT_NE(editor.tiles, nullptr);
         editor.page->OnShowingChanged(true);
+    }
+    // The factory bank installed in a presets folder and a user browser over it holding the bank
+    // "Woods" with Oak and Flint; no browser (and a failure) when the bank does not install.
+    struct FactoryBankAndWoods
+    {
+        Norvane::WrapperLib::StatePresetBrowserController* mBrowser = nullptr;
+        int mFactoryPresets = 0;
+    };
+    FactoryBankAndWoods WithFactoryBankAndWoods(BaseController& instrument)
+    {
+        const std::string root = mFolder.MakeFolder("Presets");
+        const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+        const Norvane::WrapperLib::FactoryBankInstall install =
+            Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
+        EXPECT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
+        if (install.mOutcome != Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed)
+            return {};
+        return {AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {}), install.mPresetCount};
     }
     static void Destroy(Editor& editor)
     {
@@ -209,20 +234,11 @@ protected:
 TEST_F(BrowserPagesOnInstrumentTest, ThePageIsMadeWhenItsTabFirstShowsItAndListsTheBanksHeldMeanwhile)
 {
     BaseController& instrument = MakeInstance();
-    const std::string root = mFolder.MakeFolder("Presets");
-    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
-    const Norvane::WrapperLib::FactoryBankInstall install =
-        Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
-    ASSERT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
-    ASSERT_NE(AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {}), nullptr);
+    ASSERT_NE(WithFactoryBankAndWoods(instrument).mBrowser, nullptr);
     Editor editor;
     OnMessageThread([&] {
-        const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
-        editor.root = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
-        editor.root->setSize(1580, 1024);
-        editor.builder =
-            std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), JNL::DeclarativeUI::SShared::Host::Editor);
-        ASSERT_TRUE(editor.builder->BuildUI(file, "", "", false, nullptr)) << editor.builder->GetLastError();
+        BuildTree(instrument, editor);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
         const auto& made = editor.builder->GetContext().mComponents;
         ASSERT_TRUE(made.contains("Page_Browser"));
         EXPECT_EQ(made.at("Page_Browser")->getNumChildComponents(), 0);
@@ -259,12 +275,8 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePageIsMadeWhenItsTabFirstShowsItAndLists
 TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDatabaseHolds)
 {
     BaseController& instrument = MakeInstance();
-    const std::string root = mFolder.MakeFolder("Presets");
-    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
-    const Norvane::WrapperLib::FactoryBankInstall install =
-        Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
-    ASSERT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
-    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {});
+    const FactoryBankAndWoods presets = WithFactoryBankAndWoods(instrument);
+    auto* browser = presets.mBrowser;
     ASSERT_NE(browser, nullptr);
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
@@ -302,7 +314,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
 
         ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
         ClickTile(editor, "Tarsel3 Essentials");
-        EXPECT_EQ(static_cast<int>(browser->GetResultRows().size()), install.mPresetCount);
+        EXPECT_EQ(static_cast<int>(browser->GetResultRows().size()), presets.mFactoryPresets);
         EXPECT_EQ(ShownBanks(*browser), (std::set<std::string>{"Tarsel3 Essentials"}));
 
         // Liked: a factory preset and a user preset, then the view lists exactly them.
