@@ -843,8 +843,10 @@ def panel_lines(module, x, y, w, h, cells, stand_in, indent, titled=True, grown=
     """A module panel; its screens (if any) under its controls, grown taller than they are alone."""
     ident = module.replace(" ", "_").replace("&", "and")
     inner = indent + "\t"
+    # A panel fills its whole rectangle with an opaque colour: marked opaque, what lies under it
+    # (the page, the rack, the window's translucent background) is not painted there.
     lines = [indent + "<smartcomponent%s>" % attributes([("title", "Panel_" + ident), ("x", x), ("y", y), ("w", w),
-                                                         ("h", h), ("bg-color", PANEL_COLOUR)])]
+                                                         ("h", h), ("bg-color", PANEL_COLOUR), ("is-opaque", 1)])]
     lines.append(inner + "<smartcomponent%s/>" % attributes([("title", "Header_" + ident), ("x", 0), ("y", 0),
                                                              ("w", w), ("h", PANEL_TITLE_H),
                                                              ("bg-color", PANEL_TITLE_COLOUR)]))
@@ -1622,8 +1624,8 @@ def browser_page_lines(indent):
                  ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
                  ("text-hover-color", TITLE_COLOUR), ("text-active-color", TITLE_COLOUR),
                  ("text-color-grey", LABEL_COLOUR)]
-    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + BROWSER_PAGE), ("x", 0), ("y", PAGE_Y),
-                                                        ("w", WIDTH), ("h", height)]),
+    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + BROWSER_PAGE), ("build", "when-shown"),
+                                                        ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", height)]),
             inner + "<presetbrowser%s>" % attributes([("title", "PresetBrowser"), ("x", 0), ("y", 0), ("w", WIDTH),
                                                       ("h", height), ("bg-color", BACKGROUND)]),
             deeper + "<smartsearchbarpresetbrowser%s/>" % attributes(
@@ -2761,7 +2763,7 @@ def main(argv):
               "\t</sharedcomponents>",
               "\t<components%s>" % attributes([("x", 0), ("y", 0), ("w", WIDTH), ("h", HEIGHT)]),
               "\t\t<smartcomponent%s/>" % attributes([("title", "Background"), ("x", 0), ("y", 0), ("w", "PW"),
-                                                      ("h", "PH"), ("bg-color", BACKGROUND)])]
+                                                      ("h", "PH"), ("bg-color", BACKGROUND), ("is-opaque", 1)])]
     lines += toolbar_lines(modules, stand_in, "\t\t")
     lines += rack_lines(sources, inputs, "\t\t")
     for page, sections in PAGES:

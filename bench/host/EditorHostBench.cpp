@@ -272,7 +272,9 @@ public:
         for (int turn = 0; turn < 20000; ++turn)
         {
             juce::dispatchNextMessageOnSystemQueue(false);
-            if (PagesOfOpenEditor().mShown == tab.mPage && Bands(editor) != before)
+            // The window's pixels first: asking the module which page shows walks the whole tree of
+            // widgets, a cost of the measurement that would otherwise count at every turn.
+            if (Bands(editor) != before && PagesOfOpenEditor().mShown == tab.mPage)
                 return true;
         }
         return false;

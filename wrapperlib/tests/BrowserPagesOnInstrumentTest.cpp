@@ -7,6 +7,7 @@
 // type on its subtypes, and a subtype narrows the list.
 
 #include "RunningInstrumentSupport.h"
+#include "Actions/TabbedGroup.h"
 #include "TempFolder.h"
 #include "UiTestHarness.h"
 
@@ -82,7 +83,8 @@ protected:
         Views::SmartFilledBankImage* tiles = nullptr;
     };
 
-    static void Build(BaseController& instrument, Editor& editor)
+    // The editor's tree as the opening makes it, nothing looked up.
+    static void BuildTree(BaseController& instrument, Editor& editor)
     {
         const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         editor.root = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
@@ -90,12 +92,36 @@ protected:
         editor.builder =
             std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(editor.builder->BuildUI(file, "", "", false, nullptr)) << editor.builder->GetLastError();
+    }
+    static void Build(BaseController& instrument, Editor& editor)
+    {
+        BuildTree(instrument, editor);
+        if (::testing::Test::HasFatalFailure())
+            return;
         editor.page = dynamic_cast<Views::PresetBrowser*>(editor.builder->FindComponent("PresetBrowser"));
         editor.tiles =
             dynamic_cast<Views::SmartFilledBankImage*>(editor.builder->FindComponent("Browser Sound Banks Filter"));
         ASSERT_NE(editor.page, nullptr);
         ASSERT_NE(editor.tiles, nullptr);
         editor.page->OnShowingChanged(true);
+    }
+    // The factory bank installed in a presets folder and a user browser over it holding the bank
+    // "Woods" with Oak and Flint; no browser (and a failure) when the bank does not install.
+    struct FactoryBankAndWoods
+    {
+        Norvane::WrapperLib::StatePresetBrowserController* mBrowser = nullptr;
+        int mFactoryPresets = 0;
+    };
+    FactoryBankAndWoods WithFactoryBankAndWoods(BaseController& instrument)
+    {
+        const std::string root = mFolder.MakeFolder("Presets");
+        const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
+        const Norvane::WrapperLib::FactoryBankInstall install =
+            Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
+        EXPECT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
+        if (install.mOutcome != Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed)
+            return {};
+        return {AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {}), install.mPresetCount};
     }
     static void Destroy(Editor& editor)
     {
@@ -203,15 +229,54 @@ protected:
     TestSupport::TempFolder mFolder;
 };
 
+// The browser page is not made at the opening: its widgets come when its tab first shows it, and
+// then it lists what the instrument's browser held while nothing showed it.
+TEST_F(BrowserPagesOnInstrumentTest, ThePageIsMadeWhenItsTabFirstShowsItAndListsTheBanksHeldMeanwhile)
+{
+    BaseController& instrument = MakeInstance();
+    ASSERT_NE(WithFactoryBankAndWoods(instrument).mBrowser, nullptr);
+    Editor editor;
+    OnMessageThread([&] {
+        BuildTree(instrument, editor);
+        ASSERT_FALSE(::testing::Test::HasFatalFailure());
+        const auto& made = editor.builder->GetContext().mComponents;
+        ASSERT_TRUE(made.contains("Page_Browser"));
+        EXPECT_EQ(made.at("Page_Browser")->getNumChildComponents(), 0);
+        EXPECT_FALSE(made.contains("PresetBrowser"));
+
+        auto* tabs = dynamic_cast<JNL::TabbedGroup*>(editor.builder->GetContext().mActions.at("Pages"));
+        ASSERT_NE(tabs, nullptr);
+        const auto& entries = tabs->GetEntries();
+        const auto browserTab = std::find_if(entries.begin(), entries.end(), [](const auto& entry) {
+            return entry.pages.size() == 1 && entry.pages.front()->getName() == "Page_Browser";
+        });
+        ASSERT_NE(browserTab, entries.end());
+        tabs->SetActivePage(static_cast<int>(browserTab - entries.begin()), true);
+        ASSERT_TRUE(made.contains("PresetBrowser"));
+        editor.page = dynamic_cast<Views::PresetBrowser*>(made.at("PresetBrowser"));
+        editor.tiles = dynamic_cast<Views::SmartFilledBankImage*>(made.at("Browser Sound Banks Filter"));
+        ASSERT_NE(editor.page, nullptr);
+        ASSERT_NE(editor.tiles, nullptr);
+        EXPECT_TRUE(made.at("Page_Browser")->isVisible());
+        editor.page->OnShowingChanged(true);
+
+        ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
+        Strings banks;
+        for (const auto& chip : editor.tiles->GetChips())
+            banks.push_back(chip.mName);
+        EXPECT_EQ(banks, (Strings{"Tarsel3 Essentials", "Woods"}));
+        ClickTile(editor, "Woods");
+        EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
+        EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDatabaseHolds)
 {
     BaseController& instrument = MakeInstance();
-    const std::string root = mFolder.MakeFolder("Presets");
-    const auto factory = std::filesystem::path(root) / JNL::GetInstrumentName(JNL::ThisInstrumentId, true) / "Factory";
-    const Norvane::WrapperLib::FactoryBankInstall install =
-        Norvane::WrapperLib::InstallFactoryBank(TARSEL_FACTORY_PRESETS_FOLDER, factory);
-    ASSERT_EQ(install.mOutcome, Norvane::WrapperLib::FactoryBankInstall::Outcome::Installed) << install.mError;
-    auto* browser = AddUserBrowser(instrument, root, {{"Oak"}, {"Flint"}}, {});
+    const FactoryBankAndWoods presets = WithFactoryBankAndWoods(instrument);
+    auto* browser = presets.mBrowser;
     ASSERT_NE(browser, nullptr);
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
@@ -249,7 +314,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheSoundBanksAndLikedViewsListWhatTheDataba
 
         ClickButton(editor, Views::PresetBrowser::kSoundBanksButton);
         ClickTile(editor, "Tarsel3 Essentials");
-        EXPECT_EQ(static_cast<int>(browser->GetResultRows().size()), install.mPresetCount);
+        EXPECT_EQ(static_cast<int>(browser->GetResultRows().size()), presets.mFactoryPresets);
         EXPECT_EQ(ShownBanks(*browser), (std::set<std::string>{"Tarsel3 Essentials"}));
 
         // Liked: a factory preset and a user preset, then the view lists exactly them.

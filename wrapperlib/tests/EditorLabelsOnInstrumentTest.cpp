@@ -688,6 +688,8 @@ TEST_F(EditorLabelsOnInstrumentTest, TheLongestFactoryCommentShowsWholeInTheDeta
         ASSERT_NE(editor.pages, nullptr);
         W::TextBox* comment = nullptr;
         std::function<void(juce::Component&)> find = [&](juce::Component& c) {
+            // A page not shown yet is made as showing it would make it.
+            Norvane::JuceNorvaneLib::DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(c);
             if (auto* box = dynamic_cast<W::TextBox*>(&c); box != nullptr && c.getName() == "Preset Comment")
                 comment = box;
             for (juce::Component* child : c.getChildren())

@@ -2,6 +2,7 @@
 // control of the amplifier's level, bound by the builder, edits the parameter for the host, the
 // engine and the undo history, and follows the host's changes.
 
+#include "Actions/TabbedGroup.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -789,6 +790,14 @@ TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
         {
             Build(instrument, editor);
             EXPECT_EQ(editor.builder->GetLastError(), "");
+            // Every page made, as showing each in turn would make it.
+            std::function<void(juce::Component&)> makePages = [&](juce::Component& component) {
+                Norvane::JuceNorvaneLib::DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(component);
+                for (juce::Component* child : component.getChildren())
+                    makePages(*child);
+            };
+            makePages(*editor.root);
+            EXPECT_EQ(editor.builder->GetLastError(), "");
             counts.push_back(editor.builder->GetContext().mComponents.size());
         }
     });
@@ -796,6 +805,54 @@ TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
     // A control per shown parameter, the panels, their titles and the about panel.
     EXPECT_GT(counts.front(), 800u);
     EXPECT_EQ(std::count(counts.begin(), counts.end(), counts.front()), 10);
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// The widgets marked opaque (the panels, the window's background) paint every pixel of their
+// rectangle: what lies under them is left unpainted, and each page looks exactly as it does with
+// every widget painted as not opaque.
+TEST_F(GuiDescriptionOnInstrumentTest, WidgetsMarkedOpaqueCoverTheirRectangleSoEveryPageLooksAsWithoutTheMark)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        auto* tabs = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(
+            editor.builder->GetContext().mActions.at("Pages"));
+        ASSERT_NE(tabs, nullptr);
+        const int pages = static_cast<int>(tabs->GetEntries().size());
+        ASSERT_EQ(pages, 8);
+        std::vector<juce::Image> marked;
+        for (int page = 0; page < pages; ++page)
+        {
+            tabs->SetActivePage(page, false);
+            marked.push_back(editor.root->createComponentSnapshot(editor.root->getLocalBounds(), true, 1.0f));
+        }
+        std::vector<juce::Component*> opaque;
+        std::function<void(juce::Component&)> collect = [&](juce::Component& component) {
+            if (component.isOpaque() && &component != editor.root.get())
+                opaque.push_back(&component);
+            for (juce::Component* child : component.getChildren())
+                collect(*child);
+        };
+        collect(*editor.root);
+        EXPECT_GT(opaque.size(), 70u) << "the panels and the background";
+        for (juce::Component* component : opaque)
+            component->setOpaque(false);
+        for (int page = 0; page < pages; ++page)
+        {
+            tabs->SetActivePage(page, false);
+            const juce::Image plain = editor.root->createComponentSnapshot(editor.root->getLocalBounds(), true, 1.0f);
+            ASSERT_EQ(plain.getBounds(), marked[static_cast<std::size_t>(page)].getBounds());
+            const juce::Image::BitmapData a(marked[static_cast<std::size_t>(page)], juce::Image::BitmapData::readOnly);
+            const juce::Image::BitmapData b(plain, juce::Image::BitmapData::readOnly);
+            int differing = 0;
+            for (int y = 0; y < a.height; ++y)
+                for (int x = 0; x < a.width; ++x)
+                    differing += a.getPixelColour(x, y) != b.getPixelColour(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0) << "page " << page;
+        }
+    });
     OnMessageThread([&] { Destroy(editor); });
 }
 

@@ -10,8 +10,8 @@ namespace {
 using namespace GeneralWidgetsTest;
 
 // Three tabs over three pages, the second and third made when first shown; a button on the second
-// page shows the third through a connection, and the second page's list shows the five-step
-// parameter.
+// page shows the third through a connection, the second page's list shows the five-step
+// parameter, and a converter of that parameter gives its item's text to a widget of the third.
 class PagesBuiltWhenShownTest : public BuildFixture
 {
 protected:
@@ -22,13 +22,15 @@ protected:
             R"(<smartcomponent title="PageA" w="200" h="100"><smartcomponent title="InA"/></smartcomponent>)"
             R"(<smartcomponent title="PageB" build="when-shown" w="200" h="100">)"
             R"(<combobox title="BoxB" param="Steps" x="5" y="6" w="50" h="20"/><button title="ButtonB"/></smartcomponent>)"
-            R"(<smartcomponent title="PageC" build="when-shown" w="200" h="100"><smartcomponent title="InC"/>)"
+            R"(<smartcomponent title="PageC" build="when-shown" w="200" h="100">)"
+            R"(<smartcomponent title="InC"><smartcomponent title="StepTextC"/></smartcomponent>)"
             R"(</smartcomponent>)";
         const std::string actions =
             R"(<tabbed_group title="tabs"><controller control="TabA" component="PageA"/>)"
             R"(<controller control="TabB" component="PageB"/><controller control="TabC" component="PageC"/>)"
             R"(<default idx="0"/></tabbed_group>)"
-            R"(<connect src="ButtonB" signal="MouseUpVoid" slot="SetActivePage_TabC" dest="tabs"/>)";
+            R"(<connect src="ButtonB" signal="MouseUpVoid" slot="SetActivePage_TabC" dest="tabs"/>)"
+            R"(<discrete_param_converter title="StepText" type="string" param="Steps" dest="StepTextC" slot="SetText"/>)";
         const std::string path = mFolder.Write("Test_gui.xml", Description(components, actions));
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -70,6 +72,23 @@ TEST_F(PagesBuiltWhenShownTest, APageGetsItsWidgetsWhenFirstShownWithThePresentV
     ButtonTest::Click(*FindBuilt("ButtonB"));
     EXPECT_TRUE(FindBuilt("PageC")->isVisible());
     EXPECT_EQ(ChildrenOf("PageC"), 1);
+}
+
+// A parameter's converter whose destination waits on a page leaves the page waiting; the page,
+// once shown, has the text of the item the parameter holds then, and follows it.
+TEST_F(PagesBuiltWhenShownTest, AConverterOfAParameterToAWaitingPageLeavesItWaitingAndGivesItThePresentItem)
+{
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    EXPECT_EQ(ChildrenOf("PageC"), 0) << "the converter's destination made its page";
+
+    mStore.mParams[kSteps].mValue = 0.25f;
+    ButtonTest::Click(*FindBuilt("TabC"));
+    ASSERT_TRUE(Made("StepTextC"));
+    EXPECT_EQ(FindBuilt("StepTextC")->GetText(), "b");
+    EXPECT_TRUE(mStore.mWrites.empty());
+
+    mStore.SetFromHost(kSteps, 1.0f);
+    EXPECT_EQ(FindBuilt("StepTextC")->GetText(), "e");
 }
 
 // A lookup by name of a widget on a waiting page makes that page, and only that one.
