@@ -62,6 +62,7 @@ VstParam::VstParam(ParamId id, const std::string& name, const std::string& units
     info.flags = static_cast<Steinberg::int32>(hostFlags);
     valueNormalized = defaultValue;
     mHeld.store(defaultValue, std::memory_order_relaxed);
+    mHostValue.store(defaultValue);
 }
 
 // The host-side copy takes the information, value and precision; FObject's copy starts its own
@@ -71,6 +72,8 @@ VstParam::VstParam(const VstParam& other)
     , BaseParameter(other)
     , mMapping(other.mMapping)
     , mHeld(other.mHeld.load(std::memory_order_relaxed))
+    , mHostValue(other.mHostValue.load())
+    , mHostValueAhead(other.mHostValueAhead.load())
 {
 }
 
@@ -84,6 +87,8 @@ VstParam& VstParam::operator=(const VstParam& other)
     BaseParameter::operator=(other);
     mMapping = other.mMapping;
     mHeld.store(other.mHeld.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    mHostValue.store(other.mHostValue.load());
+    mHostValueAhead.store(other.mHostValueAhead.load());
     return *this;
 }
 
@@ -104,6 +109,35 @@ void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
         valueNormalized = normalized;
     else
         setNormalized(normalized);
+    FollowAppliedValue(normalized);
+}
+
+void VstParam::TakeHostValue(double value)
+{
+    // The mark first: a value the message thread stores after it replaced one already there,
+    // never this one.
+    mHostValueAhead.store(true);
+    mHostValue.store(value);
+}
+
+void VstParam::FollowAppliedValue(float applied)
+{
+    // The host's own value is replaced by its applied form, and by nothing else: an older value of
+    // a quick run of the host's sets, applied now, would otherwise read back over the newer one.
+    // The mark may go with a newer value stored in between; that value's own turn still comes.
+    double host = mHostValue.load();
+    do
+    {
+        if (mHostValueAhead.load() && !IsAppliedFormOf(host, applied))
+            return;
+    } while (!mHostValue.compare_exchange_weak(host, applied));
+    mHostValueAhead.store(false);
+}
+
+bool VstParam::IsAppliedFormOf(double hostValue, float applied) const
+{
+    const auto asFloat = static_cast<float>(hostValue);
+    return asFloat == applied || mMapping.ReachingWholeUnit(asFloat) == applied;
 }
 
 void VstParam::toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const

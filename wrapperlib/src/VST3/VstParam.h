@@ -56,14 +56,32 @@ public:
     // For a mapping the engine takes in whole units counted down: the value a host's value plays as.
     float HostValueAsPlayed(float value) const;
 
+    // The host's side of the value, what the host reads back (getParamNormalized). Threads: a host's
+    // call stores its own value at once (TakeHostValue, on a thread of the host's), before the
+    // message thread applies it; the message thread stores each value it applies (ApplyValue), but
+    // not over a newer one the host set meanwhile, whose own turn comes next; any thread reads it.
+    // The SDK's value (getNormalized) is written on the message thread only.
+    double GetHostValue() const { return mHostValue.load(); }
+    void TakeHostValue(double value);
+
 protected:
     void ApplyValue(const ParamValue& value, std::int32_t origin) override;
 
 private:
+    // Message thread: the host's side follows a value applied.
+    void FollowAppliedValue(float applied);
+    // Whether a value applied is the host's value as the controller applies it: its float, or the
+    // whole unit that float reaches.
+    bool IsAppliedFormOf(double hostValue, float applied) const;
+
     MappingTools::PotardMappingHolder mMapping;
     // The value the controller holds (set on the message thread, read by the host's text calls on
     // theirs): the host-side value may already be the host's newer one, not yet held.
     std::atomic<float> mHeld{0.0f};
+    std::atomic<double> mHostValue{0.0};
+    // Set by the host's call (before its value), cleared once a value is applied over it: while
+    // set, mHostValue is the host's own, not yet applied.
+    std::atomic<bool> mHostValueAhead{false};
 };
 
 // The host's display text of a normalized value, narrowed to 8-bit characters by keeping the low
