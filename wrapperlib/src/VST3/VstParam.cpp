@@ -73,7 +73,6 @@ VstParam::VstParam(const VstParam& other)
     , mMapping(other.mMapping)
     , mHeld(other.mHeld.load(std::memory_order_relaxed))
     , mHostValue(other.mHostValue.load())
-    , mHostValueAhead(other.mHostValueAhead.load())
 {
 }
 
@@ -88,7 +87,6 @@ VstParam& VstParam::operator=(const VstParam& other)
     mMapping = other.mMapping;
     mHeld.store(other.mHeld.load(std::memory_order_relaxed), std::memory_order_relaxed);
     mHostValue.store(other.mHostValue.load());
-    mHostValueAhead.store(other.mHostValueAhead.load());
     return *this;
 }
 
@@ -109,35 +107,26 @@ void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
         valueNormalized = normalized;
     else
         setNormalized(normalized);
-    FollowAppliedValue(normalized);
+    FollowAppliedValue(normalized, origin == kOriginHost);
 }
 
 void VstParam::TakeHostValue(double value)
 {
-    // The mark first: a value the message thread stores after it replaced one already there,
-    // never this one.
-    mHostValueAhead.store(true);
+    const std::lock_guard lock(mHostWrite);
+    ++mHostSetsPending;
     mHostValue.store(value);
 }
 
-void VstParam::FollowAppliedValue(float applied)
+void VstParam::FollowAppliedValue(float applied, bool hostsOwn)
 {
-    // The host's own value is replaced by its applied form, and by nothing else: an older value of
-    // a quick run of the host's sets, applied now, would otherwise read back over the newer one.
-    // The mark may go with a newer value stored in between; that value's own turn still comes.
-    double host = mHostValue.load();
-    do
-    {
-        if (mHostValueAhead.load() && !IsAppliedFormOf(host, applied))
-            return;
-    } while (!mHostValue.compare_exchange_weak(host, applied));
-    mHostValueAhead.store(false);
-}
-
-bool VstParam::IsAppliedFormOf(double hostValue, float applied) const
-{
-    const auto asFloat = static_cast<float>(hostValue);
-    return asFloat == applied || mMapping.ReachingWholeUnit(asFloat) == applied;
+    // Counted, not compared: an older set of a quick run of the host's may hold the same value as
+    // its last one. Every set the host's call counts is applied here in its turn, as a host value.
+    const std::lock_guard lock(mHostWrite);
+    if (hostsOwn && mHostSetsPending > 0)
+        --mHostSetsPending;
+    // Once the last is applied the host reads it as applied (a coarse tuning's semitone raised).
+    if (mHostSetsPending == 0)
+        mHostValue.store(applied);
 }
 
 void VstParam::toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const
