@@ -13,9 +13,11 @@
 #   pages                  every tab shows a page of its own (a screenshot each)
 #   session-clean          opening the editor, walking its pages and closing it leaves Ardour's
 #                          session unmodified
-#   idle-closed            Ardour's processor time and the plug-in's timer thread's wake-ups a second
-#                          over ten seconds with the editor closed (the engine running): under 6 % of
-#                          a processor and under 20 wake-ups pass; no timer thread found fails
+#   idle-closed            the instrument's share of Ardour's processor time (Ardour's with it, the
+#                          editor closed and the engine running, less Ardour's with an empty session
+#                          measured just before) and the plug-in's timer thread's wake-ups a second,
+#                          over ten seconds: under 2.5 % of a processor and under 20 wake-ups pass; no
+#                          timer thread found fails. The instrument's own threads' time is printed too
 #   host-values-after-open the values saved after the editor was open equal the state
 #   tour                   in the editor opened again: the Tours button shows the list, its entry
 #                          "First Patch" starts the tour (Ok to the question a restored sound asks),
@@ -31,7 +33,7 @@
 #   saved-shown            a new session saved (Ctrl+S) while the editor shows: the host values it
 #                          holds equal the state, and it records the editor's window as shown
 #   reopen-shown           that session reopened in Ardour: the editor comes up by itself at its full
-#                          size, and the session is unmodified two seconds after it rests
+#                          size, and the session is unmodified once the editor and the screen rest
 #   reopen-values          saved again there: the host values equal the state
 #   reopen-quit            reopened once more: unmodified, and Ctrl+Q ends Ardour asking nothing
 #   page-labels            once, after the faces: the label walk of the editor's host tests
@@ -45,8 +47,9 @@
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
-# TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note or
-# reopen-shown runs that check (the reopen-* ones) alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
+# TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note,
+# reopen-shown or idle-closed runs that check (the reopen-* ones; idle-closed with the editor opened
+# and closed first) alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
 # to its master bus (as when its own connection, made later on a thread of its own, has not run
 # when the session is saved): the walk connects the track itself. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
@@ -171,8 +174,8 @@ opening="Init Ramp"
 # switch of Osc 1's Sync tells its state as the build ends), as an editor that edits the sound
 # as it opens would: every opening, a reopening with the editor shown too, changes a host value.
 case "${TARSEL_WALK_ONLY:-}" in
-  ""|held-note|reopen-shown) ;;
-  *) echo "TARSEL_WALK_ONLY is held-note or reopen-shown, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
+  ""|held-note|reopen-shown|idle-closed) ;;
+  *) echo "TARSEL_WALK_ONLY is held-note, reopen-shown or idle-closed, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
 esac
 case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
@@ -192,7 +195,7 @@ LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$VST3_PAT
 LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner "$HOME/.lxvst/Tarsel3.so" >>"$out/scan.log" 2>&1
 
 # A session with one MIDI track through the instrument's face, its outputs on the master bus,
-# saved at once.
+# saved at once; face "none": an empty session (its master bus only).
 make_session() { # face folder
   local type=VST3 connects=""
   [ "$1" = vst2 ] && type=LXVST
@@ -224,6 +227,12 @@ for i = 0, 1 do
   if not port:connected_to(to) then port:connect(to) end
   assert(port:connected_to(to), "the track's output " .. (i + 1) .. " reaches no master bus")
 end
+Session:save_state("", false, false, false, false, false)
+close_session()
+LUA
+  [ "$1" = none ] && cat >"$work/make.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+assert(create_session("$2", "session", 48000), "no session")
 Session:save_state("", false, false, false, false, false)
 close_session()
 LUA
@@ -310,32 +319,74 @@ close_editor() {
 }
 viewable() { xwininfo -id "$1" 2>/dev/null | grep -q "IsViewable"; }
 editor_size() { xwininfo -id "$1" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}'; }
-# Ardour's processor time (percent of one processor) and the plug-in's timer thread's wake-ups a
-# second, over ten seconds; prints "none" for the wake-ups when no thread of the plug-in's timer is
-# found, so that a thread renamed or never started fails rather than counting as silent.
-idle_figures() {
+# Processor time of a process over ten seconds, in percent of one processor: "WHOLE THREADS COUNT
+# WAKES", WHOLE the process's, THREADS that of its COUNT threads whose names the file NAMES does not
+# hold ("-": no names), WAKES the plug-in's timer thread's wake-ups a second ("none" when no "JUCE
+# Timer" thread is found, so that a thread renamed or never started fails rather than counting as
+# silent). The threads' names go to NAMES-OUT, one a line, and the COUNT threads' to NAMES-OUT.own.
+idle_figures() { # pid names names-out
   local timer="" t
-  for t in /proc/"$ardour_pid"/task/*; do
+  for t in /proc/"$1"/task/*; do
     [ "$(cat "$t/comm" 2>/dev/null)" = "JUCE Timer" ] && timer="$t"
   done
-  local cpu0 wake0 cpu1 wake1
-  cpu0="$(awk '{print $14 + $15}' "/proc/$ardour_pid/stat")"
+  local cpu0 wake0="" cpu1 wake1="" threads0 threads1
+  threads0="$(thread_ticks "$1")"
+  cpu0="$(awk '{print $14 + $15}' "/proc/$1/stat")"
   [ -n "$timer" ] && wake0="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status")"
   sleep 10
-  cpu1="$(awk '{print $14 + $15}' "/proc/$ardour_pid/stat")"
+  cpu1="$(awk '{print $14 + $15}' "/proc/$1/stat")"
   [ -n "$timer" ] && wake1="$(awk '/^voluntary_ctxt_switches/ {print $2}' "$timer/status")"
-  local wakes=none
+  threads1="$(thread_ticks "$1")"
+  cut -d' ' -f3- <<<"$threads1" | sort -u >"$3"
+  local wakes=none own count
   [ -n "$timer" ] && [ -n "$wake0" ] && [ -n "$wake1" ] && wakes=$(( (wake1 - wake0) / 10 ))
-  echo "$(awk -v t="$((cpu1 - cpu0))" -v hz="$(getconf CLK_TCK)" 'BEGIN { printf "%.1f", t * 100 / (10 * hz) }') $wakes"
+  # A thread's ticks over the ten seconds: those at the end less those at the start (all of them
+  # for one started meanwhile), for the threads not named in NAMES.
+  read -r own count < <(awk -v names="$2" -v listed="$3.own" '
+    BEGIN { if (names != "-") while ((getline line < names) > 0) known[line] = 1 }
+    FNR == NR { start[$1] = $2; next }
+    { tid = $1; ticks = $2; $1 = ""; $2 = ""; name = substr($0, 3)
+      if (!(name in known)) { sum += ticks - start[tid]; count++; print name, ticks - start[tid] > listed } }
+    END { print sum + 0, count + 0 }' <(echo "$threads0") <(echo "$threads1"))
+  local hz
+  hz="$(getconf CLK_TCK)"
+  awk -v t="$((cpu1 - cpu0))" -v o="$own" -v n="$count" -v hz="$hz" -v w="$wakes" \
+    'BEGIN { printf "%.1f %.1f %d %s\n", t * 100 / (10 * hz), o * 100 / (10 * hz), n, w }'
 }
-# The verdict on idle_figures' "CPU WAKES": the timer thread found and under 20 wake-ups a second,
-# and the host process under 6 % of a processor. With the editor closed and no note playing a
-# musician calls the host idle when it keeps no processor busy: Ardour itself, its engine (the dummy
-# one here), meters and GUI, with the instrument rendering silence, take 3 to 5 % in this walk on a
-# busy machine. An editor left drawing after its close costs about 3.5 % more (BM_EditorIdleCpu),
-# which this bound does not let through.
-idle_verdict() { # cpu wakes
-  [ "$2" != none ] && [ "$2" -lt 20 ] && awk -v c="$1" 'BEGIN { exit !(c < 6) }' && echo PASS || echo FAIL
+# "TID TICKS NAME" for each thread of a process: its user and system time in clock ticks.
+thread_ticks() { # pid
+  local t
+  for t in /proc/"$1"/task/*; do
+    # The name is read from comm: in stat it is bracketed and may hold spaces; the fields after it are fixed.
+    awk -v tid="${t##*/}" -v name="$(cat "$t/comm" 2>/dev/null)" '{ sub(/^.*\) /, ""); print tid, $12 + $13, name }' \
+      "$t/stat" 2>/dev/null
+  done
+}
+# Ardour idle with no plug-in, on the same display as the face's idle is measured: an empty
+# session in Ardour's window with the mixer shown. Sets baseline to Ardour's processor time ("none"
+# when Ardour did not come up) and leaves its threads' names in $out/FACE-idle-base-threads.txt.
+idle_baseline() { # face
+  local session="$work/$1-idle-base" main="" _
+  baseline=none
+  make_session none "$session" || return
+  start_ardour "$session" "$1-idle-base" || return
+  settle "$out/$1-idle-base-loaded.png" "0 0 1920 1200"
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$1-idle-base-mixer.png" differs "$out/$1-idle-base-loaded.png" "$out/$1-idle-base-mixer.png" "$strip" 3
+  read -r baseline _ <<<"$(idle_figures "$ardour_pid" - "$out/$1-idle-base-threads.txt")"
+  kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
+}
+# The verdict on the idle figures with the editor closed: the plug-in's timer thread found and under
+# 20 wake-ups a second, and the instrument's share of Ardour's processor time under 2.5 % of a
+# processor (0.6 to 1.3 % measured at a load of 5). A musician's machine pays for the instrument what Ardour takes with it over what Ardour
+# takes without it (Ardour itself, its engine, meters and GUI idle at 3 to 5 % in this walk, more on
+# a busy machine, so a bound on the whole process fails for Ardour's sake); that share is the
+# difference from the session without the instrument, measured just before (its rendering of silence
+# on Ardour's threads included), and the instrument's own threads' time (those Ardour without it
+# does not have) is printed beside it. An editor left drawing after its close costs about 3.5 % more
+# (BM_EditorIdleCpu), which this bound does not let through.
+idle_verdict() { # share wakes
+  [ "$2" != none ] && [ "$2" -lt 20 ] && awk -v c="$1" 'BEGIN { exit !(c < 2.5) }' && echo PASS || echo FAIL
 }
 # Saves the session with Ctrl+S to Ardour's window (there is no window manager to give it the
 # focus), waits for the file, and checks that the host values it holds equal the state.
@@ -626,7 +677,7 @@ shown_windows() {
 # visible="1"> among its UI state) and shows them again when it reopens the session.
 shown_in_session() { grep -c '<Window name="P-[0-9]*-[0-9]*" visible="1"' "$1/session.ardour"; }
 # In Ardour reopening a session saved with the editor shown: the editor comes up by itself at its
-# full size, and the session is unmodified in the two seconds after it rests. Sets editor, and
+# full size, and the session is unmodified once the screen rests. Sets editor, and
 # said to what it found (in this shell: Ardour started here must be known to the walk).
 reopened_shown() { # face session-folder log-name
   editor=""
@@ -640,7 +691,10 @@ reopened_shown() { # face session-folder log-name
   local full=1580x1058
   [ "$1" = vst2 ] && full=1580x1064
   [ "$(editor_size "$editor")" = "$full" ] || { said="the editor came up at $(editor_size "$editor"), not $full"; return 1; }
-  sleep 2
+  # Events, not a time: the editor's image rested above, then the whole screen (Ardour's window
+  # redrawing what the opening told it) rests too, and the modified state is read then. A change
+  # that comes later still shows at the quit, which reopen-quit judges.
+  settle "$out/$3-screen.png" "0 0 1920 1200" || { said="the screen never rested after the editor came up"; return 1; }
   dirty "$main" && { said="the editor came up at $full and the session was modified at once"; return 1; }
   said="the editor came up by itself at $full, the session unmodified"
 }
@@ -693,9 +747,47 @@ reopen_check() { # face
   report reopen-quit "$face" "$verdict" "reopened again: $said"
 }
 
+# Ardour's processor time with the editor closed, against Ardour's without the instrument
+# (idle_baseline's figure, "none" when that Ardour did not come up).
+idle_check() { # face baseline
+  local whole own count wakes share
+  read -r whole own count wakes <<<"$(idle_figures "$ardour_pid" "$out/$1-idle-base-threads.txt" "$out/$1-idle-threads.txt")"
+  if [ "$2" = none ]; then
+    report idle-closed "$1" FAIL "Ardour $whole % of a processor with the instrument, the instrument's $count threads $own %; Ardour without it did not come up, so its share was not measured"
+    return
+  fi
+  share="$(awk -v a="$whole" -v b="$2" 'BEGIN { printf "%.1f", a - b }')"
+  local said="Ardour $whole % of a processor with the instrument, $2 % without it: the instrument's share $share % (its own $count threads $own %)"
+  if [ "$wakes" = none ]; then
+    report idle-closed "$1" FAIL "$said; no \"JUCE Timer\" thread found in Ardour, so its wake-ups were not measured"
+  else
+    report idle-closed "$1" "$(idle_verdict "$share" "$wakes")" \
+      "$said, plug-in timer thread $wakes wake-ups a second (a share under 2.5 % and under 20 wake-ups pass)"
+  fi
+}
+
+# The idle check alone: Ardour without the instrument, then the face's session with its editor
+# opened and closed, as in the whole walk.
+idle_only() { # face
+  local face=$1 session="$work/$1-session" baseline main="" editor=""
+  idle_baseline "$face"
+  make_session "$face" "$session" || { report idle-closed "$face" FAIL "ardour7-lua made no session (see $out/lua.log)"; return; }
+  start_ardour "$session" "$face" || { report idle-closed "$face" FAIL "Ardour did not open the session"; return; }
+  settle "$out/$face-loaded.png" "0 0 1920 1200"
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$face-mixer.png" differs "$out/$face-loaded.png" "$out/$face-mixer.png" "$strip" 3
+  open_editor || report editor-opens "$face" FAIL "the editor did not open"
+  close_editor
+  idle_check "$face" "$baseline"
+  kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
+}
+
 walk_face() { # face
   local face=$1 session="$work/$1-session"
   echo "== $face"
+  # Ardour without the instrument first, for the instrument's share of the idle processor time.
+  local baseline
+  idle_baseline "$face"
   if ! make_session "$face" "$session"; then
     report session-made "$face" FAIL "ardour7-lua made no session (see $out/lua.log)"
     return
@@ -736,16 +828,7 @@ walk_face() { # face
   dirty "$main" && cleanAfter=no
   [ "$cleanBefore$cleanAfter" = yesyes ] && verdict=PASS || verdict=FAIL
   report session-clean "$face" "$verdict" "unmodified after loading: $cleanBefore, after the editor opened, showed every page and closed: $cleanAfter"
-  local figures
-  figures="$(idle_figures)"
-  local cpu wakes
-  read -r cpu wakes <<<"$figures"
-  if [ "$wakes" = none ]; then
-    report idle-closed "$face" FAIL "Ardour $cpu % of a processor; no \"JUCE Timer\" thread found in Ardour, so its wake-ups were not measured"
-  else
-    report idle-closed "$face" "$(idle_verdict "$cpu" "$wakes")" \
-      "Ardour $cpu % of a processor, plug-in timer thread $wakes wake-ups a second (under 6 % and under 20 wake-ups pass)"
-  fi
+  idle_check "$face" "$baseline"
 
   host_values_saved host-values-after-open "$face" "$main" "$session" && cp "$session/session.ardour" "$out/$face-after-open.ardour"
 
@@ -810,6 +893,9 @@ for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
   elif [ "${TARSEL_WALK_ONLY:-}" = reopen-shown ]; then
     echo "== $face"
     reopen_check "$face"
+  elif [ "${TARSEL_WALK_ONLY:-}" = idle-closed ]; then
+    echo "== $face"
+    idle_only "$face"
   else
     walk_face "$face"
   fi

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 
@@ -26,10 +27,30 @@ using Norvane::WrapperLib::LinuxMessageThread;
 // Only keeps a wait that never ends from hanging the run: every wait here is for an event.
 constexpr std::chrono::minutes kHangGuard{1};
 
+// Waits until the message thread has served everything posted to it before.
+void ServeMessageThread()
+{
+    auto served = std::make_shared<std::promise<void>>();
+    std::future<void> ran = served->get_future();
+    juce::MessageManager::callAsync([served] { served->set_value(); });
+    ASSERT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
+}
+
 // The built instrument laid out as in its bundle; the test holds the message loop itself.
 class InstanceOnHostThreadTest : public ::testing::Test
 {
 protected:
+    // An instance's controller initialised on this thread while the message loop runs on its own;
+    // null when it could not be.
+    static Steinberg::IPtr<BaseController> InitialisedController(Steinberg::Vst::HostApplication& host)
+    {
+        if (!LinuxMessageThread::Acquire()->IsOwnThreadRunning())
+            return nullptr;
+        CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+        const auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        return controller->initialize(&host) == Steinberg::kResultOk ? controller : nullptr;
+    }
+
     static void SetUpTestSuite()
     {
         sFolders = std::make_unique<TestSupport::InstrumentFolders>();
@@ -73,10 +94,7 @@ TEST_F(InstanceOnHostThreadTest, MadeAndReleasedWhileTheLoopSleepsWithoutWaiting
         EXPECT_EQ(lived.get(), Steinberg::kResultOk);
     }
     // What the instance posted runs before the loop goes.
-    auto done = std::make_shared<std::promise<void>>();
-    std::future<void> ran = done->get_future();
-    juce::MessageManager::callAsync([done] { done->set_value(); });
-    EXPECT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
+    ServeMessageThread();
 }
 
 // A host on its own thread reads back the value it has just set, as a host that copies every value
@@ -86,11 +104,9 @@ TEST_F(InstanceOnHostThreadTest, MadeAndReleasedWhileTheLoopSleepsWithoutWaiting
 TEST_F(InstanceOnHostThreadTest, AValueTheHostSetReadsBackAtOnceWhileTheMessageThreadIsBusy)
 {
     const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
-    ASSERT_TRUE(loop->IsOwnThreadRunning());
-    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
     Steinberg::Vst::HostApplication host;
-    const auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
-    ASSERT_EQ(controller->initialize(&host), Steinberg::kResultOk);
+    const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
+    ASSERT_NE(controller.get(), nullptr);
     const auto volume = controller->FindParamId(0, "VOLUME_VCA1");
     ASSERT_TRUE(volume.has_value());
     const double chosen = controller->getParamNormalized(*volume) < 0.5 ? 0.875 : 0.125;
@@ -107,11 +123,54 @@ TEST_F(InstanceOnHostThreadTest, AValueTheHostSetReadsBackAtOnceWhileTheMessageT
         ASSERT_TRUE(returned) << "setting or reading a value waited for the message thread";
         EXPECT_EQ(readBack.get(), chosen) << "read back before the message thread applied it";
     }
-    auto applied = std::make_shared<std::promise<void>>();
-    std::future<void> ran = applied->get_future();
-    juce::MessageManager::callAsync([applied] { applied->set_value(); });
-    ASSERT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     EXPECT_EQ(controller->getParamNormalized(*volume), chosen) << "once the message thread applied it";
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
+}
+
+// A host thread sets and reads back values in a quick run while the message thread applies the
+// ones it set before: every read is the value just set (an older one applied meanwhile does not
+// come back over it), and once the message thread served them all the last one stays. A coarse
+// tuning whose float falls short of its semitone reads back as set at once, and as the semitone
+// played once applied. Built with the thread sanitizer, this reported the host-side value that the
+// host's thread and the message thread both wrote.
+TEST_F(InstanceOnHostThreadTest, AHostThreadsQuickSetsReadBackAsSetWhileTheMessageThreadAppliesThem)
+{
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
+    Steinberg::Vst::HostApplication host;
+    const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
+    ASSERT_NE(controller.get(), nullptr);
+    const auto volume = controller->FindParamId(0, "VOLUME_VCA1");
+    const auto coarse = controller->FindParamId(0, "ACCORD_OSC1");
+    ASSERT_TRUE(volume.has_value());
+    ASSERT_TRUE(coarse.has_value());
+
+    constexpr int kSets = 2000;
+    std::future<int> hostThread = std::async(std::launch::async, [&] {
+        int misread = 0;
+        for (int i = 0; i < kSets; ++i)
+        {
+            const double value = (i % 8 + 1) / 8.0;
+            controller->setParamNormalized(*volume, value);
+            misread += controller->getParamNormalized(*volume) != value ? 1 : 0;
+        }
+        return misread;
+    });
+    ASSERT_EQ(hostThread.wait_for(kHangGuard), std::future_status::ready);
+    EXPECT_EQ(hostThread.get(), 0) << "reads of " << kSets << " other than the value the host had just set";
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
+    EXPECT_EQ(controller->getParamNormalized(*volume), 1.0) << "the last value set, once all were applied";
+
+    const double shortOfSeven = 7.0 / 24.0;
+    ASSERT_NE(std::floor(24.0 * static_cast<float>(shortOfSeven)), 7.0) << "the case shows nothing";
+    const double readAtOnce = std::async(std::launch::async, [&] {
+                                  controller->setParamNormalized(*coarse, shortOfSeven);
+                                  return controller->getParamNormalized(*coarse);
+                              }).get();
+    EXPECT_EQ(readAtOnce, shortOfSeven);
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
+    const double applied = controller->getParamNormalized(*coarse);
+    EXPECT_EQ(std::floor(24.0 * static_cast<float>(applied)), 7.0) << applied << " once applied";
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
 }
 

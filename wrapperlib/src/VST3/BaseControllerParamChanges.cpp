@@ -384,7 +384,13 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
             }
         }
 
-        if (static_cast<double>(GetParamFloatValue(id)) == value)
+        // Read as any thread may: the value held and the host's own, which may be a newer one not
+        // applied yet (a value equal to the one held then still takes the newer one's place).
+        VstParam* parameter = FindHostParameter(id);
+        const bool equal = parameter != nullptr ? static_cast<double>(parameter->ReadFloatFromAnyThread()) == value &&
+                                                      parameter->GetHostValue() == value
+                                                : static_cast<double>(GetParamFloatValue(id)) == value;
+        if (equal)
         {
             Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
             return kResultOk;
@@ -394,10 +400,11 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
             Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (param under edition) ", value);
             return kResultOk;
         }
-        VstParam* parameter = FindHostParameter(id);
         if (parameter == nullptr || id >= kParamIdsPerSlot)
             return kResultFalse;
-        parameter->setNormalized(value);
+        // The host's side at once, for its read back; the SDK's value follows on the message thread,
+        // where the value is applied.
+        parameter->TakeHostValue(value);
         ParamValue newValue(static_cast<float>(value));
         SetParamValue(static_cast<std::uint32_t>(kOriginHost), id, newValue);
         return kResultOk;
@@ -413,7 +420,7 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
     // thread applied since. A value the host set from a thread of its own reaches the parameter
     // only when the message thread comes to it; read back before then, the old value would tell a
     // host that copies every value (at activation) to play its edits undone.
-    return parameter->getNormalized();
+    return parameter->GetHostValue();
 }
 
 bool BaseController::IsUnderEdit(ParamId id) const

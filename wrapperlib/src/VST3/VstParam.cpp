@@ -62,6 +62,7 @@ VstParam::VstParam(ParamId id, const std::string& name, const std::string& units
     info.flags = static_cast<Steinberg::int32>(hostFlags);
     valueNormalized = defaultValue;
     mHeld.store(defaultValue, std::memory_order_relaxed);
+    mHostValue.store(defaultValue);
 }
 
 // The host-side copy takes the information, value and precision; FObject's copy starts its own
@@ -71,6 +72,7 @@ VstParam::VstParam(const VstParam& other)
     , BaseParameter(other)
     , mMapping(other.mMapping)
     , mHeld(other.mHeld.load(std::memory_order_relaxed))
+    , mHostValue(other.mHostValue.load())
 {
 }
 
@@ -84,6 +86,7 @@ VstParam& VstParam::operator=(const VstParam& other)
     BaseParameter::operator=(other);
     mMapping = other.mMapping;
     mHeld.store(other.mHeld.load(std::memory_order_relaxed), std::memory_order_relaxed);
+    mHostValue.store(other.mHostValue.load());
     return *this;
 }
 
@@ -104,6 +107,26 @@ void VstParam::ApplyValue(const ParamValue& value, std::int32_t origin)
         valueNormalized = normalized;
     else
         setNormalized(normalized);
+    FollowAppliedValue(normalized, origin == kOriginHost);
+}
+
+void VstParam::TakeHostValue(double value)
+{
+    const std::lock_guard lock(mHostWrite);
+    ++mHostSetsPending;
+    mHostValue.store(value);
+}
+
+void VstParam::FollowAppliedValue(float applied, bool hostsOwn)
+{
+    // Counted, not compared: an older set of a quick run of the host's may hold the same value as
+    // its last one. Every set the host's call counts is applied here in its turn, as a host value.
+    const std::lock_guard lock(mHostWrite);
+    if (hostsOwn && mHostSetsPending > 0)
+        --mHostSetsPending;
+    // Once the last is applied the host reads it as applied (a coarse tuning's semitone raised).
+    if (mHostSetsPending == 0)
+        mHostValue.store(applied);
 }
 
 void VstParam::toString(Steinberg::Vst::ParamValue valueNormalized, Steinberg::Vst::String128 string) const

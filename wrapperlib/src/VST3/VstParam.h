@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 namespace Norvane::WrapperLib {
@@ -56,14 +57,32 @@ public:
     // For a mapping the engine takes in whole units counted down: the value a host's value plays as.
     float HostValueAsPlayed(float value) const;
 
+    // The host's side of the value, what the host reads back (getParamNormalized). Threads: a host's
+    // call stores its own value at once (TakeHostValue, on a thread of the host's), before the
+    // message thread applies it; the message thread's applies (ApplyValue) store theirs only once
+    // every value the host set is applied, so a value applied before the host's last set never
+    // reads back over it; any thread reads it. The SDK's value (getNormalized) is written on the
+    // message thread only.
+    double GetHostValue() const { return mHostValue.load(); }
+    void TakeHostValue(double value);
+
 protected:
     void ApplyValue(const ParamValue& value, std::int32_t origin) override;
 
 private:
+    // Message thread: the host's side follows a value applied, unless a value the host set is yet
+    // to be applied. A host's value applied takes its own set off the count.
+    void FollowAppliedValue(float applied, bool hostsOwn);
+
     MappingTools::PotardMappingHolder mMapping;
     // The value the controller holds (set on the message thread, read by the host's text calls on
     // theirs): the host-side value may already be the host's newer one, not yet held.
     std::atomic<float> mHeld{0.0f};
+    std::atomic<double> mHostValue{0.0};
+    // The host's sets not applied yet; with the stores of mHostValue, under mHostWrite (the host's
+    // call and the message thread's apply each decide and store as one step; reads take no lock).
+    std::mutex mHostWrite;
+    std::uint32_t mHostSetsPending = 0;
 };
 
 // The host's display text of a normalized value, narrowed to 8-bit characters by keeping the low
