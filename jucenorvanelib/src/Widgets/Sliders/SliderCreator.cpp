@@ -14,10 +14,13 @@
 #include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 #include "Widgets/Sliders/views/TextSlider.h"
+#include "DeclarativeUI/TagHash.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 
 #include <XMLUtils.h>
 
 #include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
@@ -111,6 +114,18 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateSliderFromTag(const Declara
     request.buildChildren = false;
     return CreateSlider(&request.node, request.name, request.builder.GetMidiAssignmentManager(),
                         request.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("opengl_knob"), OpenGLSlider::CreateFromTag}, // OpenGLSlider
+        {TagHash("slider"), CreateSliderFromTag}, // SliderComposer<ISlider, ...>
+        {TagHash("softbar"), CreateSliderFromTag}, // SliderComposer<SoftBar, ...>
+        {TagHash("softknob"), CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -4,6 +4,10 @@
 #include "Widgets/Tutorials/TutoFocusComponent.h"
 #include "Widgets/Tutorials/TutoListComponent.h"
 #include "Widgets/Tutorials/TutoTextDisplay.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators {
 
@@ -23,6 +27,17 @@ std::unique_ptr<SmartComponent> TextDisplay(const ComponentRequest& r)
 {
     r.buildChildren = false;
     return Tutorials::TutoTextDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("tuto-list"), List}, // TutoListComponent
+        {TagHash("tuto_focus_component"), FocusComponent}, // TutoFocusComponent
+        {TagHash("tuto_text_display"), TextDisplay}, // TutoTextDisplay
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the tour widgets, one per tag.
 namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators {
@@ -13,5 +14,8 @@ using DeclarativeUI::SmartComponent;
 std::unique_ptr<SmartComponent> FocusComponent(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> List(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> TextDisplay(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "DeclarativeUI/Builder/ComponentTable.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <span>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+// The tags the builder knows, each with its creator. The widget families stand above the builder,
+// so the builder names none of them: each family exports its entries, the assembly of the library
+// (Assembly/) gathers them into one of these, and a program installs it at start.
+class BuilderTables
+{
+public:
+    // Gathers the parts' component entries, sorted by key. Throws CException when two entries share
+    // a key: a tag registered twice, in one part or in two.
+    explicit BuilderTables(std::initializer_list<std::span<const ComponentEntry>> componentParts);
+
+    // Every component tag, sorted by key.
+    std::span<const ComponentEntry> Components() const { return mComponents; }
+    // The entry of the key, or null.
+    const ComponentEntry* FindComponent(std::int64_t hash) const;
+
+private:
+    std::vector<ComponentEntry> mComponents;
+};
+
+// The tables every builder of the process reads (not owned: they outlive every build; null takes
+// them away). Thread: the message thread, before the first build and never during one.
+void InstallBuilderTables(const BuilderTables* tables);
+// The installed tables. Throws CException when the program installed none.
+const BuilderTables& InstalledBuilderTables();
+
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
