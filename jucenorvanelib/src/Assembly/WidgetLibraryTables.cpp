@@ -1,5 +1,6 @@
 #include "Assembly/WidgetLibraryTables.h"
 
+#include "Actions/ActionEntries.h"
 #include "Authoring/TutorialEditor/TutoEditorCreators.h"
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
@@ -49,6 +50,10 @@ const DeclarativeUI::BuilderTables& WidgetLibraryTables()
         Browser::MultiColumn::Creators::Entries(),
         SampleBrowser::Creators::Entries(),
         TutoEditor::Creators::Entries(),
+    }, {
+        Actions::Entries(),
+        Widgets::BasicControls::ActionEntries(),
+        Widgets::TutorialCreators::ActionEntries(),
     });
     return tables;
 }

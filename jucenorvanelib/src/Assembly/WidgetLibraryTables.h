@@ -8,8 +8,9 @@ class BuilderTables;
 // builder's tables, which the builder below cannot name.
 namespace Norvane::JuceNorvaneLib::Assembly {
 
-// The tables of the declarative core, the basic controls, the dialogs, every widget family, the
-// browsers and the authoring tools; made at the first call. Throws CException when two parts
+// The component tags of the declarative core, the basic controls, the dialogs, every widget family,
+// the browsers and the authoring tools, and the action tags of the actions, the basic controls and
+// the tours; made at the first call. Throws CException when two parts
 // register one tag.
 const DeclarativeUI::BuilderTables& WidgetLibraryTables();
 

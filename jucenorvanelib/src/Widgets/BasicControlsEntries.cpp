@@ -2,6 +2,7 @@
 #include "Widgets/BasicControlsEntries.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Widgets/AboutPanel.h"
@@ -27,6 +28,7 @@
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/NWindow.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
+#include "Widgets/ParamChangedNotifier.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/ResizableCornerComponent.h"
 #include "Widgets/ScaleCornerComponent.h"
@@ -46,8 +48,11 @@ namespace Norvane::JuceNorvaneLib::Widgets::BasicControls {
 
 namespace {
 
+using DeclarativeUI::ActionEntry;
+using DeclarativeUI::ActionRequest;
 using DeclarativeUI::ComponentEntry;
 using DeclarativeUI::ComponentRequest;
+using DeclarativeUI::ISmartComponentListener;
 using DeclarativeUI::SmartComponent;
 using DeclarativeUI::TagHash;
 
@@ -210,6 +215,11 @@ std::unique_ptr<SmartComponent> CreateWindowResizerButtonControlled(const Compon
     return button;
 }
 
+std::unique_ptr<ISmartComponentListener> CreateParamChangedNotifier(const ActionRequest& r)
+{
+    return Widgets::ParamChangedNotifier::Create(r.node, r.title, r.builder.GetContext());
+}
+
 } // namespace
 
 std::span<const ComponentEntry> Entries()
@@ -255,6 +265,14 @@ std::span<const ComponentEntry> Entries()
         {TagHash("window"), CreateWindow},
         {TagHash("windowresizerbutton"), CreateWindowResizerButton},
         {TagHash("windowresizerbuttoncontrolled"), CreateWindowResizerButtonControlled},
+    });
+    return kEntries;
+}
+
+std::span<const ActionEntry> ActionEntries()
+{
+    static constexpr auto kEntries = std::to_array<ActionEntry>({
+        {TagHash("param_changed_notifier"), CreateParamChangedNotifier},
     });
     return kEntries;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/Builder/ActionTable.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <span>
@@ -9,5 +10,7 @@
 namespace Norvane::JuceNorvaneLib::Widgets::BasicControls {
 
 std::span<const DeclarativeUI::ComponentEntry> Entries();
+// Their action: the parameter-change notifier.
+std::span<const DeclarativeUI::ActionEntry> ActionEntries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::BasicControls

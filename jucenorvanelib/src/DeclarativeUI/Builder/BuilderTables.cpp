@@ -47,14 +47,20 @@ const Entry* Find(const std::vector<Entry>& entries, std::int64_t hash)
 
 } // namespace
 
-BuilderTables::BuilderTables(std::initializer_list<std::span<const ComponentEntry>> componentParts)
-    : mComponents(Gathered(componentParts, "component"))
+BuilderTables::BuilderTables(std::initializer_list<std::span<const ComponentEntry>> componentParts,
+                             std::initializer_list<std::span<const ActionEntry>> actionParts)
+    : mComponents(Gathered(componentParts, "component")), mActions(Gathered(actionParts, "action"))
 {
 }
 
 const ComponentEntry* BuilderTables::FindComponent(std::int64_t hash) const
 {
     return Find(mComponents, hash);
+}
+
+const ActionEntry* BuilderTables::FindAction(std::int64_t hash) const
+{
+    return Find(mActions, hash);
 }
 
 void InstallBuilderTables(const BuilderTables* tables)
@@ -68,6 +74,16 @@ const BuilderTables& InstalledBuilderTables()
         throw CException("Builder tables: none installed (a program installs the library's tables at start)",
                          __FILE__, __LINE__);
     return *gInstalled;
+}
+
+std::span<const ActionEntry> ActionEntries()
+{
+    return InstalledBuilderTables().Actions();
+}
+
+const ActionEntry* FindActionEntry(std::int64_t hash)
+{
+    return InstalledBuilderTables().FindAction(hash);
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

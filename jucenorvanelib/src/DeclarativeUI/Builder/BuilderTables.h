@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/Builder/ActionTable.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <cstdint>
@@ -15,17 +16,22 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class BuilderTables
 {
 public:
-    // Gathers the parts' component entries, sorted by key. Throws CException when two entries share
-    // a key: a tag registered twice, in one part or in two.
-    explicit BuilderTables(std::initializer_list<std::span<const ComponentEntry>> componentParts);
+    // Gathers the parts' component and action entries, each table sorted by key. Throws CException
+    // when two entries of one table share a key: a tag registered twice, in one part or in two.
+    explicit BuilderTables(std::initializer_list<std::span<const ComponentEntry>> componentParts,
+                           std::initializer_list<std::span<const ActionEntry>> actionParts = {});
 
     // Every component tag, sorted by key.
     std::span<const ComponentEntry> Components() const { return mComponents; }
     // The entry of the key, or null.
     const ComponentEntry* FindComponent(std::int64_t hash) const;
+    // Every action tag, sorted by key.
+    std::span<const ActionEntry> Actions() const { return mActions; }
+    const ActionEntry* FindAction(std::int64_t hash) const;
 
 private:
     std::vector<ComponentEntry> mComponents;
+    std::vector<ActionEntry> mActions;
 };
 
 // The tables every builder of the process reads (not owned: they outlive every build; null takes

@@ -5,6 +5,9 @@
 #include "Widgets/Tutorials/TutoListComponent.h"
 #include "Widgets/Tutorials/TutoTextDisplay.h"
 #include "DeclarativeUI/TagHash.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "Preset/IPresetManager.h"
+#include "Widgets/Tutorials/TutorialAction.h"
 
 #include <array>
 #include <span>
@@ -36,6 +39,25 @@ std::span<const DeclarativeUI::ComponentEntry> Entries()
         {TagHash("tuto-list"), List}, // TutoListComponent
         {TagHash("tuto_focus_component"), FocusComponent}, // TutoFocusComponent
         {TagHash("tuto_text_display"), TextDisplay}, // TutoTextDisplay
+    });
+    return kEntries;
+}
+
+namespace {
+
+std::unique_ptr<DeclarativeUI::ISmartComponentListener> CreateTutorialAction(const DeclarativeUI::ActionRequest& r)
+{
+    return Widgets::Tutorials::TutorialAction::Create(r.node, r.title, r.builder.GetPresetManager(),
+                                                       r.builder.GetContext());
+}
+
+} // namespace
+
+std::span<const DeclarativeUI::ActionEntry> ActionEntries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ActionEntry>({
+        {TagHash("tuto_action"), CreateTutorialAction}, // TutorialAction
     });
     return kEntries;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/Builder/ActionTable.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
@@ -17,5 +18,8 @@ std::unique_ptr<SmartComponent> TextDisplay(const ComponentRequest& r);
 
 // The tags of this family with their creators, for the library's assembly of the builder's tables.
 std::span<const DeclarativeUI::ComponentEntry> Entries();
+
+// The tour action's tag, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ActionEntry> ActionEntries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators

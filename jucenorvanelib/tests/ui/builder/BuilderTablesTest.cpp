@@ -2,6 +2,7 @@
 // whichever parts it comes from, and a program that installed no tables is told so.
 #include "Assembly/WidgetLibraryTables.h"
 #include "CException.h"
+#include "DeclarativeUI/Builder/ActionTable.h"
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -19,6 +20,7 @@ namespace {
 namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
 namespace Assembly = Norvane::JuceNorvaneLib::Assembly;
 using Part = std::span<const DUI::ComponentEntry>;
+using ActionPart = std::span<const DUI::ActionEntry>;
 
 std::unique_ptr<DUI::SmartComponent> MakeFirst(const DUI::ComponentRequest&)
 {
@@ -34,6 +36,15 @@ constexpr DUI::ComponentEntry kSliders[] = {{DUI::TagHash("knob"), MakeFirst}, {
 constexpr DUI::ComponentEntry kLights[] = {{DUI::TagHash("led"), MakeSecond}, {DUI::TagHash("glower"), MakeSecond}};
 constexpr DUI::ComponentEntry kAnotherKnob[] = {{DUI::TagHash("knob"), MakeSecond}};
 constexpr DUI::ComponentEntry kLedTwice[] = {{DUI::TagHash("led"), MakeFirst}, {DUI::TagHash("led"), MakeFirst}};
+constexpr DUI::ActionEntry kLayouts[] = {{DUI::TagHash("layout"), nullptr}, {DUI::TagHash("positionner"), nullptr}};
+constexpr DUI::ActionEntry kAnotherLayout[] = {{DUI::TagHash("layout"), nullptr}};
+
+std::string KeyOf(const char* tag)
+{
+    char key[24];
+    std::snprintf(key, sizeof key, "0x%016llx", static_cast<unsigned long long>(DUI::TagHash(tag)));
+    return key;
+}
 
 // The installed tables are the library's again when a test that took them away ends.
 struct TablesTakenAway
@@ -75,8 +86,6 @@ TEST(BuilderTables, ATagRegisteredTwiceIsRefusedWhetherByTwoPartsOrByOne)
     };
     for (const Case& c : cases)
     {
-        char key[24];
-        std::snprintf(key, sizeof key, "0x%016llx", static_cast<unsigned long long>(DUI::TagHash(c.tag)));
         try
         {
             const DUI::BuilderTables tables(c.parts);
@@ -84,10 +93,22 @@ TEST(BuilderTables, ATagRegisteredTwiceIsRefusedWhetherByTwoPartsOrByOne)
         }
         catch (const Norvane::CException& e)
         {
-            EXPECT_NE(std::string(e.what()).find(std::string("component tag of key ") + key + " is registered twice"),
+            EXPECT_NE(std::string(e.what()).find("component tag of key " + KeyOf(c.tag) + " is registered twice"),
                       std::string::npos)
                 << c.what << ": " << e.what();
         }
+    }
+    // The action table the same, beside components that are all different.
+    try
+    {
+        const DUI::BuilderTables tables({Part(kSliders)}, {ActionPart(kLayouts), ActionPart(kAnotherLayout)});
+        ADD_FAILURE() << "the twin of the layout action was taken";
+    }
+    catch (const Norvane::CException& e)
+    {
+        EXPECT_NE(std::string(e.what()).find("action tag of key " + KeyOf("layout") + " is registered twice"),
+                  std::string::npos)
+            << e.what();
     }
 }
 
@@ -97,13 +118,18 @@ TEST(BuilderTables, TheLibrarysAssemblyIsWhatTheBuildersRead)
     EXPECT_EQ(&DUI::InstalledBuilderTables(), &library);
     EXPECT_EQ(DUI::ComponentEntries().data(), library.Components().data());
     EXPECT_EQ(library.Components().size(), 236u);
+    EXPECT_EQ(DUI::ActionEntries().data(), library.Actions().data());
+    EXPECT_EQ(library.Actions().size(), 47u);
+    EXPECT_NE(DUI::FindActionEntry(DUI::TagHash("tabbed_group")), nullptr);
+    EXPECT_EQ(DUI::FindActionEntry(DUI::TagHash("connect")), nullptr) << "a connection is the builder's own element";
 }
 
 TEST(BuilderTables, AProgramThatInstalledNoTablesIsToldSoByTheLookups)
 {
     const TablesTakenAway away;
     for (const auto& lookup : {+[] { DUI::FindComponentEntry(DUI::TagHash("knob")); },
-                               +[] { DUI::ComponentEntries(); }})
+                               +[] { DUI::ComponentEntries(); },
+                               +[] { DUI::FindActionEntry(DUI::TagHash("layout")); }})
     {
         try
         {
