@@ -120,10 +120,16 @@ std::span<const DeclarativeUI::ComponentEntry> Entries()
 {
     using DeclarativeUI::TagHash;
     static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("curveslopeslider"), CreateSliderFromTag}, // SliderComposer<CurveSlopeSlider, ...>
+        {TagHash("imageslider"), CreateSliderFromTag}, // SliderComposer<ImageSlider, ...>
+        {TagHash("imagetextslider"), CreateSliderFromTag}, // SliderComposer<ImageTextSlider, ...>
         {TagHash("opengl_knob"), OpenGLSlider::CreateFromTag}, // OpenGLSlider
         {TagHash("slider"), CreateSliderFromTag}, // SliderComposer<ISlider, ...>
+        {TagHash("slidingknob"), CreateSliderFromTag}, // SliderComposer<SlidingKnob, ...>
         {TagHash("softbar"), CreateSliderFromTag}, // SliderComposer<SoftBar, ...>
+        {TagHash("softimageknob"), CreateSliderFromTag}, // SliderComposer<SoftImageKnob, ...>
         {TagHash("softknob"), CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
+        {TagHash("textslider"), CreateSliderFromTag}, // SliderComposer<TextSlider, ...>
     });
     return kEntries;
 }

@@ -117,7 +117,7 @@ TEST(BuilderTables, TheLibrarysAssemblyIsWhatTheBuildersRead)
     const DUI::BuilderTables& library = Assembly::WidgetLibraryTables();
     EXPECT_EQ(&DUI::InstalledBuilderTables(), &library);
     EXPECT_EQ(DUI::ComponentEntries().data(), library.Components().data());
-    EXPECT_EQ(library.Components().size(), 236u);
+    EXPECT_EQ(library.Components().size(), 242u);
     EXPECT_EQ(DUI::ActionEntries().data(), library.Actions().data());
     EXPECT_EQ(library.Actions().size(), 47u);
     EXPECT_NE(DUI::FindActionEntry(DUI::TagHash("tabbed_group")), nullptr);
