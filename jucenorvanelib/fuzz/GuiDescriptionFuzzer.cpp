@@ -1,6 +1,7 @@
 // Builds arbitrary bytes as a GUI description into a root view without a window. The builder may
 // refuse the description, but then it must say why; it must never crash, hang or leak.
 
+#include "Assembly/WidgetLibraryTables.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Resources.h"
@@ -24,7 +25,10 @@ namespace {
 class FuzzBuilder : public UIBuilder
 {
 public:
-    explicit FuzzBuilder(SmartComponent* root) : UIBuilder(nullptr, nullptr, root, SShared::Host::Editor) {}
+    explicit FuzzBuilder(SmartComponent* root) : UIBuilder(nullptr, nullptr, root, SShared::Host::Editor)
+    {
+        Norvane::JuceNorvaneLib::Assembly::InstallWidgetLibraryTables();
+    }
     std::unique_ptr<IParameterController> CreateParameterController(std::uint32_t, SmartComponent*,
                                                                     IViewControlled*) override
     {

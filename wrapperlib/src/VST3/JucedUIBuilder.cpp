@@ -1,5 +1,6 @@
 #include "VST3/JucedUIBuilder.h"
 
+#include "Assembly/WidgetLibraryTables.h"
 #include "CException.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/SampleMissingPopup.h"
@@ -19,6 +20,8 @@ JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* rootV
       mGenerator(controller),
       mSlot(slot)
 {
+    // The plug-in's builds read the widget library's tables: installed with its first builder.
+    JuceNorvaneLib::Assembly::InstallWidgetLibraryTables();
 }
 
 std::unique_ptr<IParameterController> JucedUIBuilder::CreateParameterController(std::uint32_t paramId,

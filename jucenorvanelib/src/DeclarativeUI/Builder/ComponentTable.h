@@ -35,9 +35,13 @@ struct ComponentEntry
     ComponentCreator creator;
 };
 
-// Every component tag, sorted by hash.
+// The tags of the declarative core's own components (plain components, mouse groups, flex boxes);
+// the widget families export theirs, and the library's assembly gathers them all (BuilderTables.h).
+std::span<const ComponentEntry> CoreComponentEntries();
+
+// Every component tag of the installed tables (BuilderTables.h), sorted by hash.
 std::span<const ComponentEntry> ComponentEntries();
-// The entry of the hash, or null.
+// The entry of the hash in the installed tables, or null.
 const ComponentEntry* FindComponentEntry(std::int64_t hash);
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

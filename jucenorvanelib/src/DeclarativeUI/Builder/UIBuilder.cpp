@@ -22,8 +22,6 @@
 #include "Midi/IMidiAssignmentManager.h"
 #include "Preset/IPresetManager.h"
 #include "Resources.h"
-#include "Widgets/Sliders/ISlider.h"
-#include "Widgets/Sliders/SliderCreator.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -158,15 +156,12 @@ std::unique_ptr<ISmartComponentListener> UIBuilder::BuildCustomAction(const rapi
     return nullptr;
 }
 
-// The slider views the tag table leaves to the slider creator (the table has "slider", "softbar"
-// and "softknob" itself).
-bool UIBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>& component, const rapidxml::xml_node<>& node,
-                                      const std::string& tag, const std::string& name)
+// Every slider view has its tag in the sliders' entries of the tables; the hook is left to derived
+// builders.
+bool UIBuilder::CreateSliderComponent(std::unique_ptr<SmartComponent>&, const rapidxml::xml_node<>&,
+                                      const std::string&, const std::string&)
 {
-    if (!Widgets::Sliders::IsSliderViewName(tag))
-        return false;
-    component = Widgets::Sliders::CreateSlider(&node, name, GetMidiAssignmentManager(), GetContext());
-    return true;
+    return false;
 }
 
 std::string UIBuilder::GetSkinsFolder() const

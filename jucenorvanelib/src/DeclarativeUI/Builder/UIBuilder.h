@@ -130,15 +130,9 @@ public:
                                                                               bool& buildChildren);
     virtual std::unique_ptr<ISmartComponentListener> BuildCustomAction(const rapidxml::xml_node<>& node,
                                                                        const std::string& title);
-    // The discrete-converter step of the actions: the parameter converter with the flag, else the
-    // constant converter for exactly "discrete_constant_converter" and the signal converter for any
-    // other tag; then its "signal"/"src" source and its "slot"/"dest" destination are connected.
-    // Throws CException when a connection fails.
     // The keyboard layers and shortcuts of the interface being built; made anew by each build.
     AccessibilityLayersManager& GetAccessibilityLayersManager();
 
-    std::unique_ptr<ISmartComponentListener> BuildDiscreteConverter(const rapidxml::xml_node<>& node,
-                                                                    const std::string& name, bool isParamConverter);
     // The base reads the parameter name as a decimal number.
     virtual std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,
                                              bool& internal);

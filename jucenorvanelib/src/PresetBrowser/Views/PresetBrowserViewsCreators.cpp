@@ -30,12 +30,15 @@
 #include "PresetBrowser/Views/PlaylistLiveComponent.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "DeclarativeUI/TagHash.h"
 
 #include <XMLUtils.h>
 #include <stlutils/StringUtils.h>
 #include <xml_tools.h>
 
 #include <limits>
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Creators {
 
@@ -249,6 +252,40 @@ std::unique_ptr<DeclarativeUI::SmartComponent> LivePanel(const DeclarativeUI::Co
 {
     return PlaylistLivePanel::Create(request.node, request.name, request.builder.GetContext(),
                                      request.builder.GetPresetManager());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("activefilterscomponent"), ActiveFilters}, // ActiveFiltersComponent
+        {TagHash("browser_toolbar_preset"), Toolbar}, // BrowserToolbarPreset
+        {TagHash("droppresetcomponent"), PresetDropZone}, // DropPresetComponent
+        {TagHash("editablesmartfilledcomponent"), CharacteristicsList}, // EditableSmartFilledComponent
+        {TagHash("liveplaylistcomponent"), LiveColumn}, // PlaylistLiveComponent
+        {TagHash("liveplaylistpanel"), LivePanel}, // PlaylistLivePanel
+        {TagHash("newplaylistbutton"), NewPlaylistButton}, // NewPlaylistButton
+        {TagHash("playlistcomponent"), PlaylistEditor}, // PlaylistComponent
+        {TagHash("playlistsmenu"), PlaylistsPanel}, // PlaylistsMenu
+        {TagHash("preset-save-popup"), SavePopup}, // PresetSavePopup
+        {TagHash("preset-viewer"), InfoViewer}, // PresetInfoViewer
+        {TagHash("presetbrowser"), PresetBrowser}, // PresetBrowser
+        {TagHash("presetbrowserresultlist"), ResultList}, // PresetBrowserResultList
+        {TagHash("presetbrowserresultlistheader"), ResultListHeader}, // PresetBrowserResultListHeader
+        {TagHash("search-result-dialog"), SearchSuggestions}, // SearchResultDialog
+        {TagHash("simple_browser_toolbar_preset"), SimpleToolbar}, // SimpleBrowserToolbarPreset
+        {TagHash("simplefilledcomponent"), SimpleList}, // SimpleFilledComponent
+        {TagHash("smartfilledbankimage"), BankTiles}, // SmartFilledBankImage
+        {TagHash("smartfilledbanklist"), BankList}, // SmartFilledBankList
+        {TagHash("smartfilledcomponent"), FilterPanel}, // SmartFilledComponent
+        {TagHash("smartfilledicon"), IconList}, // SmartFilledIcon
+        {TagHash("smartfilledtypes"), TypesList}, // SmartFilledTypes
+        {TagHash("smartfilledwithimage"), PictureList}, // SmartFilledWithImage
+        {TagHash("smartsearchbar"), PlainSearchBar}, // SmartSearchBar
+        {TagHash("smartsearchbarpresetbrowser"), SearchBar}, // SmartSearchBarPresetBrowser
+        {TagHash("tagslistcomponent"), TagsList}, // TagsListComponent
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Creators

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
+struct ComponentEntry;
 struct ComponentRequest;
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI
 
@@ -36,5 +38,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistsPanel(const DeclarativeU
 std::unique_ptr<DeclarativeUI::SmartComponent> PlaylistEditor(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> LiveColumn(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> LivePanel(const DeclarativeUI::ComponentRequest& request);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Creators

@@ -10,6 +10,10 @@
 #include "SampleBrowser/Views/SampleList.h"
 #include "SampleBrowser/Views/NewSampleList.h"
 #include "SampleBrowser/Views/SampleFolderExplorer.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators {
 
@@ -74,6 +78,21 @@ std::unique_ptr<DeclarativeUI::SmartComponent> FirstSampleList(const Declarative
     auto list = SampleList::Create(request.node, request.name, request.builder.GetContext());
     list->SetSoundDesignMode(DetectSoundDesignModes().mEnabled);
     return list;
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("newsamplebanklist"), BankList}, // NewSampleBankList
+        {TagHash("newsamplebrowser"), Browser}, // NewSampleBrowser
+        {TagHash("newsamplelist"), SampleList}, // NewSampleList
+        {TagHash("samplebanklist"), FirstBankList}, // SampleBankList
+        {TagHash("samplebrowser"), FirstBrowser}, // SampleBrowser
+        {TagHash("samplefolderexplorer"), FolderExplorer}, // SampleFolderExplorer
+        {TagHash("samplelist"), FirstSampleList}, // SampleList
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators {
 
@@ -16,5 +17,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> Browser(const DeclarativeUI::Comp
 std::unique_ptr<DeclarativeUI::SmartComponent> FirstBrowser(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> FirstBankList(const DeclarativeUI::ComponentRequest& request);
 std::unique_ptr<DeclarativeUI::SmartComponent> FirstSampleList(const DeclarativeUI::ComponentRequest& request);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser::Creators

@@ -19,6 +19,7 @@
 #include "Widgets/Buttons/features/WithMouseOverGroup.h"
 #include "Widgets/Buttons/features/WithParamIncrement.h"
 #include "Widgets/Buttons/features/WithToggleSwitch.h"
+#include "DeclarativeUI/TagHash.h"
 
 #include <CException.h>
 #include <XMLUtils.h>
@@ -30,6 +31,8 @@
 #include <limits>
 #include <utility>
 #include <vector>
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Buttons {
 
@@ -593,6 +596,15 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateButtonWidget(const Declarat
             assignable->Init(manager, button.get(), button->GetParameterControllerAt(0));
     button->DeferAttributes(request.node, request.name, shared);
     return button;
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("ibutton"), CreateButtonWidget}, // IButton
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Buttons

@@ -8,6 +8,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
+#include <span>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Buttons {
@@ -21,5 +22,8 @@ std::unique_ptr<IButton> CreateButton(const rapidxml::xml_node<>& element, const
 
 // The component table's entry: CreateButton; its own attributes follow the generic ones.
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateButtonWidget(const DeclarativeUI::ComponentRequest& request);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Buttons

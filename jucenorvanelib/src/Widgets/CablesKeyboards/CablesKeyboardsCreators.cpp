@@ -13,6 +13,10 @@
 #include "Widgets/CablesKeyboards/RangeSelector.h"
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
 #include "Widgets/CablesKeyboards/Stomps.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators {
 
@@ -95,6 +99,28 @@ std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> EffectPedals(const ComponentRequest& r)
 {
     return Widgets::EffectPedals::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("cableinput"), CableInput}, // CableInput
+        {TagHash("cablemanager"), CableManager}, // CableManager
+        {TagHash("cableoutput"), CableOutput}, // CableOutput
+        {TagHash("effect-pedals"), EffectPedals}, // EffectPedals
+        {TagHash("eight-positions-keyboard"), EightPositionsKeyboard}, // EightPositionsKeyboard
+        {TagHash("keyboard"), Keyboard}, // Keyboard
+        {TagHash("keyboardselector"), KeyboardSelector}, // KeyboardSelector
+        {TagHash("modulemanager"), ModuleManager}, // ModuleManager
+        {TagHash("rangeselector"), RangeSelector}, // RangeSelector
+        {TagHash("soft-keyboard"), SoftKeyboard}, // SoftKeyboard
+        {TagHash("stackable_cableinput"), StackableCableInput}, // StackableCableInput
+        {TagHash("stackable_cableoutput"), StackableCableOutput}, // StackableCableOutput
+        {TagHash("stomp-cable"), StompCable}, // StompCable
+        {TagHash("stomps"), Stomps}, // Stomps
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the patch cables and keyboards, one per tag; the component table names
 // them beside their tags.
@@ -25,5 +26,8 @@ std::unique_ptr<SmartComponent> RangeSelector(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Stomps(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> StompCable(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> EffectPedals(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CablesKeyboardsCreators

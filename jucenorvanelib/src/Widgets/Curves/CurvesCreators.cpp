@@ -16,6 +16,10 @@
 #include "Widgets/Curves/VocalFilterXY.h"
 #include "Widgets/Curves/XYPad.h"
 #include "Widgets/Curves/XYParameterPin.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators {
 
@@ -100,6 +104,26 @@ std::unique_ptr<DeclarativeUI::SmartComponent> JoystickPath(const DeclarativeUI:
 std::unique_ptr<DeclarativeUI::SmartComponent> BrowsableVelocityEditor(const DeclarativeUI::ComponentRequest& r)
 {
     return Widgets::BrowsableVelocityEditor::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("basiccurveeditor"), BasicCurveEditor}, // BasicCurveEditor
+        {TagHash("browsablevelocityeditor"), BrowsableVelocityEditor},
+        {TagHash("curve-editor"), CurveEditor}, // CurveEditor
+        {TagHash("curve-small-view"), CurveSmallView}, // CurveSmallView
+        {TagHash("joystick-path"), JoystickPath},
+        {TagHash("modulation-curve"), ModulationCurve}, // ModulationCurve
+        {TagHash("notecurveeditor"), NoteCurveEditor}, // NoteCurveEditor
+        {TagHash("ribbon"), Ribbon}, // Ribbon
+        {TagHash("velocitycurveeditor"), VelocityCurveEditor}, // VelocityCurveEditor
+        {TagHash("vocalfilter"), VocalFilter}, // VocalFilterComponentXY
+        {TagHash("xypad"), XYPad}, // XYPad
+        {TagHash("xyparameterpin"), XYParameterPin}, // XYParameterPin
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators

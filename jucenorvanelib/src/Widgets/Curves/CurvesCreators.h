@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the curve and XY editors; the component table names them beside their tags.
 namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators {
@@ -19,5 +20,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> XYPad(const DeclarativeUI::Compon
 std::unique_ptr<DeclarativeUI::SmartComponent> XYParameterPin(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> JoystickPath(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> BrowsableVelocityEditor(const DeclarativeUI::ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::CurvesCreators

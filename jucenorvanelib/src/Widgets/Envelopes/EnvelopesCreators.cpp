@@ -8,6 +8,10 @@
 #include "Widgets/Envelopes/LoopableMultipointEnvelopEditor.h"
 #include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
 #include "Widgets/Envelopes/ParamDataFunctionEditor.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators {
 
@@ -54,6 +58,22 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ParamDataFunctionEditor(const Dec
 {
     return Widgets::ParamDataFunctionEditor::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager(),
                                                     r.builder.GetSamplesFolderPath());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("adsrenvelope"), ADSREnvelope}, // ADSREnvelope
+        {TagHash("envelopeeditor"), EnvelopeEditor}, // EnvelopeEditor
+        {TagHash("envelopemixer"), EnvelopeMixer}, // EnvelopeMixer
+        {TagHash("loopablemultisegment"), LoopableMultiSegment}, // LoopableMultipointEnvelopEditor
+        {TagHash("multisegment"), MultiSegment}, // BasicMultiPointEnvelopEditor
+        {TagHash("paramdata-functioneditor"), ParamDataFunctionEditor}, // ParamDataFunctionEditor
+        {TagHash("regen-drawing_loopablemultisegment"), RegenDrawingLoopableMultiSegment}, // MsegRegenDrawingFeature<LoopableMultipointEnvelopEditor>
+        {TagHash("regen-drawing_multisegment"), RegenDrawingMultiSegment}, // MsegRegenDrawingFeature<BasicMultiPointEnvelopEditor>
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::EnvelopesCreators

@@ -17,6 +17,10 @@
 #include "Widgets/General/ParamLabel.h"
 #include "Widgets/General/PartialSelector.h"
 #include "Widgets/General/Spinner.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::GeneralWidgets {
 
@@ -54,6 +58,29 @@ Created CreatePartialSelector(const ComponentRequest& r)
 Created CreateCopyBlockComponent(const ComponentRequest& r)
 {
     return CopyBlockComponent::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("confirmationbutton"), CreateConfirmationButton}, // ConfirmationButton
+        {TagHash("copyblockcomp"), CreateCopyBlockComponent}, // CopyBlockComponent
+        {TagHash("copyicon"), CreateCopyIcon}, // CopyIcon
+        {TagHash("cursor"), CreateCursor}, // Cursor
+        {TagHash("draggable_slot"), CreateDraggableSlot}, // DraggableSlot
+        {TagHash("draggable_slot_container"), CreateDraggableSlotContainer}, // DraggableSlotContainer
+        {TagHash("filedroptarget"), CreateFileDropTarget}, // FileDropTarget
+        {TagHash("graduation"), CreateGraduation}, // GraduationComponent
+        {TagHash("liveclock"), CreateLiveClock}, // LiveClock
+        {TagHash("matrixhighlight"), CreateMatrixHighlight}, // MatrixHighlight
+        {TagHash("matrixline"), CreateMatrixLine}, // MatrixLine
+        {TagHash("modbutton"), CreateModulableButton}, // ModulableButton
+        {TagHash("param-label"), CreateParamLabel}, // ParamLabel
+        {TagHash("partialselector"), CreatePartialSelector}, // PartialSelector
+        {TagHash("spinner"), CreateSpinner}, // Spinner
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::GeneralWidgets

@@ -4,6 +4,8 @@
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
+#include <span>
+
 namespace Norvane::JuceNorvaneLib::Widgets::GeneralWidgets {
 
 using DeclarativeUI::ComponentRequest;
@@ -24,5 +26,8 @@ Created CreateConfirmationButton(const ComponentRequest& r);
 Created CreateCopyBlockComponent(const ComponentRequest& r);
 Created CreateModulableButton(const ComponentRequest& r);
 Created CreatePartialSelector(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::GeneralWidgets

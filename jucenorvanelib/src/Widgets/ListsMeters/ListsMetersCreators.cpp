@@ -14,6 +14,10 @@
 #include "Widgets/ListsMeters/VuMeterViews.h"
 #include "Widgets/ListsMeters/WebBrowser.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators {
 
@@ -97,6 +101,30 @@ std::unique_ptr<SmartComponent> HighlightContainer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> HighlightOverlay(const ComponentRequest& r)
 {
     return Widgets::HighlightOverlay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("dynalist"), DynaList}, // DynaList
+        {TagHash("file_navigator"), FileNavigator}, // FileNavigator
+        {TagHash("highlight_overlay"), HighlightOverlay}, // HighlightOverlay
+        {TagHash("highlightcontainer"), HighlightContainer}, // HighlightContainer
+        {TagHash("highlightmenu"), HighlightMenu}, // HighlightMenu
+        {TagHash("imagevumeter"), ImageVuMeter}, // ImageVuMeter
+        {TagHash("logger_output"), LoggerOutput}, // LoggerOutputView
+        {TagHash("paramtext"), ParamText}, // ParamTextDisplay
+        {TagHash("sclist"), SCList}, // SCList
+        {TagHash("softvumeter"), SoftVuMeter}, // SoftVuMeter
+        {TagHash("vumeter"), VuMeter}, // VuMeter
+        {TagHash("vumeterclip"), VuMeterClip}, // VuMeterClip
+        {TagHash("vumeterpeak"), VuMeterPeak}, // VuMeterPeakDisplay
+        {TagHash("webbrowser"), WebBrowser}, // WebBrowser
+        {TagHash("zoomablecomponent"), ZoomableComponent}, // ZoomableComponent
+        {TagHash("zoomableheader"), ZoomableHeader}, // ZoomableHeader
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

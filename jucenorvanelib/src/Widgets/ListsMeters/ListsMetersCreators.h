@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the lists, viewers and meters, one per tag; the component table names
 // them beside their tags.
@@ -27,5 +28,8 @@ std::unique_ptr<SmartComponent> DynaList(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> HighlightMenu(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> HighlightContainer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> HighlightOverlay(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ListsMetersCreators

@@ -3,6 +3,10 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/MidiLearn/MidiAssignmentResultList.h"
 #include "Widgets/MidiLearn/NorvaneToolbarMidiConfig.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
 
@@ -21,6 +25,17 @@ Created CreateToolbarMidiConfig(const ComponentRequest& r)
 {
     return NorvaneToolbarMidiConfig::Create(r.node, r.name, r.builder.GetContext(),
                                             r.builder.GetMidiAssignmentManager());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("midiassignmentresultlist"), CreateAssignmentList}, // MidiAssignmentResultList
+        {TagHash("midiassignmentresultlistheader"), CreateAssignmentListHeader}, // MidiAssignmentResultListHeader
+        {TagHash("toolbar_midiconfig"), CreateToolbarMidiConfig}, // NorvaneToolbarMidiConfig
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn

@@ -4,6 +4,8 @@
 
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
+#include <span>
+
 namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn {
 
 using DeclarativeUI::ComponentRequest;
@@ -12,5 +14,8 @@ using Created = std::unique_ptr<DeclarativeUI::SmartComponent>;
 Created CreateAssignmentList(const ComponentRequest& r);
 Created CreateAssignmentListHeader(const ComponentRequest& r);
 Created CreateToolbarMidiConfig(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::MidiLearn

@@ -9,6 +9,10 @@
 #include "Widgets/Modulation/ModulationDragTarget.h"
 #include "Widgets/Modulation/SourceEditorWithMatrix.h"
 #include "Widgets/Modulation/SourceEditorWithSlots.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::ModulationCreators {
 
@@ -59,6 +63,23 @@ std::unique_ptr<DeclarativeUI::SmartComponent> DragDest(const DeclarativeUI::Com
 std::unique_ptr<DeclarativeUI::SmartComponent> DragTarget(const DeclarativeUI::ComponentRequest& r)
 {
     return ModulationDragTarget::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("destination-editor-with-matrix"), DestinationEditorWithMatrix}, // DestinationEditorWithMatrix
+        {TagHash("destination-editor-with-slots"), DestinationEditorWithSlots}, // DestinationEditorWithSlots
+        {TagHash("draggable_modulation_container"), DragContainer}, // DraggableModulationContainer
+        {TagHash("modulation-drag-target"), DragTarget}, // ModulationDragTargetT<SmartComponentMouseGroup>
+        {TagHash("modulation_drag_dest"), DragDest}, // ModulationDragDestComponent
+        {TagHash("modulation_drag_source"), DragSource}, // ModulationDragSource
+        {TagHash("modulation_drag_source_display"), DragSourceDisplay}, // ModulationDragSourceDisplay
+        {TagHash("source-editor-with-matrix"), SourceEditorWithMatrix}, // SourceEditorWithMatrix
+        {TagHash("source-editor-with-slots"), SourceEditorWithSlots}, // SourceEditorWithSlots
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ModulationCreators

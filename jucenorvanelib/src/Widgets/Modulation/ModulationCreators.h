@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the modulation editors, handles, destinations and targets; the
 // component table names them beside their tags.
@@ -17,5 +18,8 @@ std::unique_ptr<DeclarativeUI::SmartComponent> DragSourceDisplay(const Declarati
 std::unique_ptr<DeclarativeUI::SmartComponent> DragContainer(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> DragDest(const DeclarativeUI::ComponentRequest& r);
 std::unique_ptr<DeclarativeUI::SmartComponent> DragTarget(const DeclarativeUI::ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ModulationCreators

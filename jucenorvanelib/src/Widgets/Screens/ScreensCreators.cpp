@@ -23,6 +23,10 @@
 #include "Widgets/Screens/TarselLfoScreen.h"
 #include "Widgets/Screens/TessanFilterScreen.h"
 #include "Widgets/Screens/TranceGateShapeScreen.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators {
 
@@ -162,6 +166,34 @@ std::unique_ptr<SmartComponent> Tessan(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> Cluster(const ComponentRequest& r)
 {
     return ClusterFilterScreen::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("dispersion_panel"), Dispersion}, // DispersionPanel
+        {TagHash("distortion-screen"), Distortion}, // DistortionScreen
+        {TagHash("eq_spectrum"), EqSpectrum}, // EQSpectrum
+        {TagHash("filterscreen_cluster"), Cluster}, // ClusterFilterScreen
+        {TagHash("filterscreen_comb"), Comb}, // CombFilterScreen
+        {TagHash("filterscreen_dravel"), Dravel}, // DravelFilterScreen
+        {TagHash("filterscreen_formant"), Formant}, // FormantFilterScreen
+        {TagHash("filterscreen_lofi"), LoFi}, // LoFiFilterScreen
+        {TagHash("filterscreen_multimode"), MultiModeBiquad}, // MultiModeBiquadScreen
+        {TagHash("filterscreen_phaser"), Phaser}, // PhaserFilterScreen
+        {TagHash("filterscreen_surgeon"), Surgeon}, // SurgeonFilterScreen
+        {TagHash("filterscreen_tarsel"), Tarsel}, // TarselFilterScreen
+        {TagHash("filterscreen_tessan"), Tessan}, // TessanFilterScreen
+        {TagHash("grainshapescreen"), GrainShape}, // GrainShapeScreen
+        {TagHash("lfoscreen"), LfoShape}, // LfoShapeScreen
+        {TagHash("lfoscreen_tarsel"), TarselLfo}, // TarselLfoScreen
+        {TagHash("multibandeq"), MultiBand}, // MultiBandEQ
+        {TagHash("param-eq"), ParamEQ}, // ParamEQ
+        {TagHash("reverb-screen"), Reverb}, // ReverbScreen
+        {TagHash("trancegateshapescreen"), TranceGateShape}, // TranceGateShapeScreen
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the effect and filter screens, one per tag; the component table names
 // them beside their tags.
@@ -31,5 +32,8 @@ std::unique_ptr<SmartComponent> EqSpectrum(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> LoFi(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> MultiBand(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Dispersion(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::ScreensCreators

@@ -16,6 +16,10 @@
 #include "Widgets/Sequencers/TranceGateSequencerEditor.h"
 #include "Widgets/Sequencers/VelocityRollWithFloatParams.h"
 #include "Widgets/Sequencers/VelocityViewer.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators {
 
@@ -109,6 +113,26 @@ std::unique_ptr<SmartComponent> VelocityRoll(const ComponentRequest& r)
     if (IUndoSystemGetter* undo = r.builder.GetUndoSystemGetter())
         roll->SetFaderUndoSystem([undo] { return &undo->GetUndoSystem(); });
     return roll;
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("freepianoroll"), FreePianoRoll}, // FreePianoRoll
+        {TagHash("freepianoroll-rangedisplay"), FreePianoRollRangeDisplay}, // FreePianoRollRangeDisplay
+        {TagHash("freevelocityroll"), FreeVelocityRoll}, // FreeVelocityRoll
+        {TagHash("histogram"), Histogram}, // Histogram
+        {TagHash("pianoroll"), PianoRoll}, // PianoRoll, PianoRollWithFloatParams
+        {TagHash("pianoruler"), PianoRuler}, // PianoRuler
+        {TagHash("rhythmic-pattern-editor"), RhythmicPatternEditor}, // RhythmicPatternEditor
+        {TagHash("scales"), Scales}, // Scales
+        {TagHash("step-sequencer"), StepSequencer}, // StepSequencer
+        {TagHash("trance-gate-sequencer-editor"), TranceGateSequencerEditor}, // TranceGateSequencerEditor
+        {TagHash("velocityroll"), VelocityRoll}, // VelocityRollWithFloatParams
+        {TagHash("velocityviewer"), VelocityViewer}, // VelocityViewer
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators

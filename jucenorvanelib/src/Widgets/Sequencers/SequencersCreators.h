@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the sequencer and piano-roll widgets, one per tag; the component table
 // names them beside their tags.
@@ -23,5 +24,8 @@ std::unique_ptr<SmartComponent> TranceGateSequencerEditor(const ComponentRequest
 std::unique_ptr<SmartComponent> PianoRoll(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> Scales(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> VelocityRoll(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::SequencersCreators

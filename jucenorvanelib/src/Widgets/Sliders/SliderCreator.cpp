@@ -14,10 +14,13 @@
 #include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 #include "Widgets/Sliders/views/TextSlider.h"
+#include "DeclarativeUI/TagHash.h"
+#include "Widgets/Sliders/OpenGLSlider.h"
 
 #include <XMLUtils.h>
 
 #include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
@@ -111,6 +114,24 @@ std::unique_ptr<DeclarativeUI::SmartComponent> CreateSliderFromTag(const Declara
     request.buildChildren = false;
     return CreateSlider(&request.node, request.name, request.builder.GetMidiAssignmentManager(),
                         request.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("curveslopeslider"), CreateSliderFromTag}, // SliderComposer<CurveSlopeSlider, ...>
+        {TagHash("imageslider"), CreateSliderFromTag}, // SliderComposer<ImageSlider, ...>
+        {TagHash("imagetextslider"), CreateSliderFromTag}, // SliderComposer<ImageTextSlider, ...>
+        {TagHash("opengl_knob"), OpenGLSlider::CreateFromTag}, // OpenGLSlider
+        {TagHash("slider"), CreateSliderFromTag}, // SliderComposer<ISlider, ...>
+        {TagHash("slidingknob"), CreateSliderFromTag}, // SliderComposer<SlidingKnob, ...>
+        {TagHash("softbar"), CreateSliderFromTag}, // SliderComposer<SoftBar, ...>
+        {TagHash("softimageknob"), CreateSliderFromTag}, // SliderComposer<SoftImageKnob, ...>
+        {TagHash("softknob"), CreateSliderFromTag}, // SliderComposer<SoftKnob, ...>
+        {TagHash("textslider"), CreateSliderFromTag}, // SliderComposer<TextSlider, ...>
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

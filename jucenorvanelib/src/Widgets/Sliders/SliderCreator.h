@@ -6,6 +6,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ class IMidiAssignmentManager;
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
 class SmartComponent;
+struct ComponentEntry;
 struct ComponentRequest;
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI
 
@@ -98,5 +100,8 @@ std::unique_ptr<ISlider> CreateSlider(const rapidxml::xml_node<>* node, const st
 
 // The component table's creator of every slider element.
 std::unique_ptr<DeclarativeUI::SmartComponent> CreateSliderFromTag(const DeclarativeUI::ComponentRequest& request);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -4,6 +4,13 @@
 #include "Widgets/Tutorials/TutoFocusComponent.h"
 #include "Widgets/Tutorials/TutoListComponent.h"
 #include "Widgets/Tutorials/TutoTextDisplay.h"
+#include "DeclarativeUI/TagHash.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "Preset/IPresetManager.h"
+#include "Widgets/Tutorials/TutorialAction.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators {
 
@@ -23,6 +30,36 @@ std::unique_ptr<SmartComponent> TextDisplay(const ComponentRequest& r)
 {
     r.buildChildren = false;
     return Tutorials::TutoTextDisplay::Create(r.node, r.name, r.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("tuto-list"), List}, // TutoListComponent
+        {TagHash("tuto_focus_component"), FocusComponent}, // TutoFocusComponent
+        {TagHash("tuto_text_display"), TextDisplay}, // TutoTextDisplay
+    });
+    return kEntries;
+}
+
+namespace {
+
+std::unique_ptr<DeclarativeUI::ISmartComponentListener> CreateTutorialAction(const DeclarativeUI::ActionRequest& r)
+{
+    return Widgets::Tutorials::TutorialAction::Create(r.node, r.title, r.builder.GetPresetManager(),
+                                                       r.builder.GetContext());
+}
+
+} // namespace
+
+std::span<const DeclarativeUI::ActionEntry> ActionEntries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ActionEntry>({
+        {TagHash("tuto_action"), CreateTutorialAction}, // TutorialAction
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::TutorialCreators

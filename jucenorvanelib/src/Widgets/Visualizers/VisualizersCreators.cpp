@@ -18,6 +18,10 @@
 #include "Widgets/Visualizers/VoiceModulator.h"
 #include "Widgets/Visualizers/WaveformDisplay.h"
 #include "Widgets/Visualizers/ZoomRuler.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators {
 
@@ -117,6 +121,32 @@ std::unique_ptr<SmartComponent> VarloWaveDrawer(const ComponentRequest& r)
 std::unique_ptr<SmartComponent> SampleLoader(const ComponentRequest& r)
 {
     return Widgets::SampleLoader::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetSamplesManager());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("circular-bands-view"), CircularBandsViewer}, // CircularBandsViewer
+        {TagHash("discretesampleviewer"), DiscreteSampleViewer}, // DiscreteSampleViewer
+        {TagHash("env-follower-visualizer"), EnvFollowerVisualizer}, // EnvFollowerVisualizer
+        {TagHash("feedbacktracer"), FeedbackTracer}, // FeedbackTracer
+        {TagHash("opengl_oscilloscope"), OpenGLOscilloscope}, // OpenGLOscilloscope
+        {TagHash("oscilloscope"), Oscilloscope}, // Oscilloscope
+        {TagHash("sampleloader"), SampleLoader}, // SampleLoader
+        {TagHash("samplemarker"), SampleMarker}, // SampleMarker
+        {TagHash("sampleviewer"), SampleViewer}, // SampleViewer
+        {TagHash("samplewaveformviewer"), SampleWaveformViewer}, // SampleWaveformViewer
+        {TagHash("spectrum"), Spectrum}, // Spectrum
+        {TagHash("streamfeedbacktracer"), StreamFeedbackTracer}, // StreamFeedbackTracer
+        {TagHash("syncedtimeruler"), SyncedTimeRuler}, // SyncedTimeRulerControlled
+        {TagHash("timeruler"), TimeRuler}, // TimeRuler
+        {TagHash("varlo-wavedrawer"), VarloWaveDrawer}, // VarloWaveDrawer
+        {TagHash("voicemodulator"), VoiceModulator}, // VoiceModulator
+        {TagHash("waveformdisplay"), WaveformDisplay}, // WaveformDisplay
+        {TagHash("zoomruler"), ZoomRuler}, // ZoomRuler
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

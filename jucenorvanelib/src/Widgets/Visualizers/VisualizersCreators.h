@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 
 #include <memory>
+#include <span>
 
 // The builder's creators of the visualizers, one per tag; the component table names them beside
 // their tags.
@@ -29,5 +30,8 @@ std::unique_ptr<SmartComponent> SyncedTimeRuler(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SampleMarker(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> VarloWaveDrawer(const ComponentRequest& r);
 std::unique_ptr<SmartComponent> SampleLoader(const ComponentRequest& r);
+
+// The tags of this family with their creators, for the library's assembly of the builder's tables.
+std::span<const DeclarativeUI::ComponentEntry> Entries();
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::VisualizersCreators

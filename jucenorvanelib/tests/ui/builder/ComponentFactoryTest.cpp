@@ -488,8 +488,13 @@ protected:
 TEST_F(ComponentFactoryTest, EveryTagIsInTheTableUnderItsHash)
 {
     ASSERT_EQ(kAllTags.size(), 236u);
-    EXPECT_EQ(ComponentEntries().size(), 236u);
+    // With the slider views that are elements of their own as well as a "slider"'s view.
+    const std::vector<std::string> sliderViews = {"curveslopeslider", "imageslider", "imagetextslider",
+                                                  "slidingknob", "softimageknob", "textslider"};
+    EXPECT_EQ(ComponentEntries().size(), kAllTags.size() + sliderViews.size());
     for (const auto& tag : kAllTags)
+        EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
+    for (const auto& tag : sliderViews)
         EXPECT_NE(FindComponentEntry(TagHash(tag)), nullptr) << tag;
     // A byte of 0x80 and above counts as negative.
     EXPECT_EQ(TagHash("\xE9"), 5381 * 33 - 23);

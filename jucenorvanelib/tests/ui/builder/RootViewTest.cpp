@@ -3,6 +3,7 @@
 
 #include "DeclarativeUI/BaseView.h"
 #include "Dialogs/MessagePopup.h"
+#include "Widgets/ButtonBase.h"
 #include "ui/MessagePopupSnippet.h"
 #include "DeclarativeUI/SignalConnector.h"
 

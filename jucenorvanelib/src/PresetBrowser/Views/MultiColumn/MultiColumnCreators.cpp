@@ -8,6 +8,10 @@
 #include "PresetBrowser/Views/MultiColumn/MCBFileBrowser.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn::Creators {
 
@@ -54,6 +58,20 @@ std::unique_ptr<DeclarativeUI::SmartComponent> ListContainer(const DeclarativeUI
 std::unique_ptr<DeclarativeUI::SmartComponent> Separator(const DeclarativeUI::ComponentRequest& request)
 {
     return MCBSeparator::Create(request.node, request.name, request.builder.GetContext());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("MCBBrowserlistcontainer"), ListContainer}, // MCBBrowserListContainer
+        {TagHash("MCBBrowsertextitem"), TextItem}, // MCBBrowserItem
+        {TagHash("MCBDispatcher"), Dispatcher}, // MCBDispatcher
+        {TagHash("MCBFileBrowser"), FileBrowser}, // MCBFileBrowser
+        {TagHash("MCBItemseparator"), Separator}, // MCBSeparator
+        {TagHash("MCBToolbarPresetBrowser"), ToolbarBrowser}, // MCBToolbarBrowser
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn::Creators

@@ -7,6 +7,10 @@
 #include "PresetBrowser/Views/Pickers/PresetLoaderComponent.h"
 #include "PresetBrowser/Views/Pickers/PresetMultiLoaderComponent.h"
 #include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
+#include "DeclarativeUI/TagHash.h"
+
+#include <array>
+#include <span>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators {
 
@@ -42,6 +46,20 @@ std::unique_ptr<DeclarativeUI::SmartComponent> RidoFileBrowser(const Declarative
     // The builder's samples folder is its samples manager's, empty where it has none.
     return Pickers::RidoFileBrowser::Create(request.node, request.name, request.builder.GetContext(),
                                             request.builder.GetSamplesFolderPath());
+}
+
+std::span<const DeclarativeUI::ComponentEntry> Entries()
+{
+    using DeclarativeUI::TagHash;
+    static constexpr auto kEntries = std::to_array<DeclarativeUI::ComponentEntry>({
+        {TagHash("localpresetcombobrowser"), LocalPresetCombo}, // LocalPresetComboboxBrowser
+        {TagHash("localpresetcombobrowser_controlled"), LocalPresetComboControlled}, // LocalPresetComboboxBrowserControlled
+        {TagHash("rido_file_browser"), RidoFileBrowser}, // RidoFileBrowser
+        {TagHash("msegpresetbrowser"), MsegPresetBrowser}, // MsegPresetBrowser
+        {TagHash("presetloader"), PresetLoader}, // PresetLoaderComponent
+        {TagHash("presetmultiloader"), PresetMultiLoader}, // PresetMultiLoaderComponent
+    });
+    return kEntries;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers::Creators

@@ -1,0 +1,66 @@
+#include "Assembly/WidgetLibraryTables.h"
+
+#include "Actions/ActionEntries.h"
+#include "Authoring/TutorialEditor/TutoEditorCreators.h"
+#include "DeclarativeUI/Builder/BuilderTables.h"
+#include "DeclarativeUI/Builder/ComponentTable.h"
+#include "Dialogs/DialogsEntries.h"
+#include "PresetBrowser/Views/MultiColumn/MultiColumnCreators.h"
+#include "PresetBrowser/Views/Pickers/PickersCreators.h"
+#include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
+#include "SampleBrowser/Views/SampleBrowserCreators.h"
+#include "Widgets/BasicControlsEntries.h"
+#include "Widgets/Buttons/ButtonCreator.h"
+#include "Widgets/CablesKeyboards/CablesKeyboardsCreators.h"
+#include "Widgets/Curves/CurvesCreators.h"
+#include "Widgets/Envelopes/EnvelopesCreators.h"
+#include "Widgets/General/GeneralWidgetCreators.h"
+#include "Widgets/ListsMeters/ListsMetersCreators.h"
+#include "Widgets/MidiLearn/MidiLearnCreators.h"
+#include "Widgets/Modulation/ModulationCreators.h"
+#include "Widgets/Screens/ScreensCreators.h"
+#include "Widgets/Sequencers/SequencersCreators.h"
+#include "Widgets/Sliders/SliderCreator.h"
+#include "Widgets/Tutorials/TutorialCreators.h"
+#include "Widgets/Visualizers/VisualizersCreators.h"
+
+namespace Norvane::JuceNorvaneLib::Assembly {
+
+const DeclarativeUI::BuilderTables& WidgetLibraryTables()
+{
+    static const DeclarativeUI::BuilderTables tables({
+        DeclarativeUI::CoreComponentEntries(),
+        Widgets::BasicControls::Entries(),
+        Dialogs::Entries(),
+        Widgets::Buttons::Entries(),
+        Widgets::CablesKeyboardsCreators::Entries(),
+        Widgets::CurvesCreators::Entries(),
+        Widgets::EnvelopesCreators::Entries(),
+        Widgets::GeneralWidgets::Entries(),
+        Widgets::ListsMetersCreators::Entries(),
+        Widgets::MidiLearn::Entries(),
+        Widgets::ModulationCreators::Entries(),
+        Widgets::ScreensCreators::Entries(),
+        Widgets::SequencersCreators::Entries(),
+        Widgets::Sliders::Entries(),
+        Widgets::TutorialCreators::Entries(),
+        Widgets::VisualizersCreators::Entries(),
+        Browser::Views::Creators::Entries(),
+        Browser::Views::Pickers::Creators::Entries(),
+        Browser::MultiColumn::Creators::Entries(),
+        SampleBrowser::Creators::Entries(),
+        TutoEditor::Creators::Entries(),
+    }, {
+        Actions::Entries(),
+        Widgets::BasicControls::ActionEntries(),
+        Widgets::TutorialCreators::ActionEntries(),
+    });
+    return tables;
+}
+
+void InstallWidgetLibraryTables()
+{
+    DeclarativeUI::InstallBuilderTables(&WidgetLibraryTables());
+}
+
+} // namespace Norvane::JuceNorvaneLib::Assembly

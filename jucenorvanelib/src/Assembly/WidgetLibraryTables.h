@@ -1,0 +1,21 @@
+#pragma once
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class BuilderTables;
+}
+
+// The one place that knows every part of the widget library: it gathers each floor's tags into the
+// builder's tables, which the builder below cannot name.
+namespace Norvane::JuceNorvaneLib::Assembly {
+
+// The component tags of the declarative core, the basic controls, the dialogs, every widget family,
+// the browsers and the authoring tools, and the action tags of the actions, the basic controls and
+// the tours; made at the first call. Throws CException when two parts
+// register one tag.
+const DeclarativeUI::BuilderTables& WidgetLibraryTables();
+
+// Installs those tables for every builder of the process. A program calls it at start, before its
+// first build; a second call changes nothing. Thread: the message thread.
+void InstallWidgetLibraryTables();
+
+} // namespace Norvane::JuceNorvaneLib::Assembly
