@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/IKeyboardItemList.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XMLUtils.h"
 #include "math/ArithmeticExpression.h"
@@ -115,6 +116,20 @@ void AccessibilityLayersManager::LoadComponent(const rapidxml::xml_node<>& node,
         AddParsedShortcut(shortcut, widget);
     }
     widget.SetAccessibilityTexts(name, text, help, false);
+    if (auto* list = dynamic_cast<IKeyboardItemList*>(&widget))
+        ReadItemListSettings(node, shared, *list);
+}
+
+void AccessibilityLayersManager::ReadItemListSettings(const rapidxml::xml_node<>& node, SShared& shared,
+                                                      IKeyboardItemList& list)
+{
+    if (const auto* arrows = FindXmlAttribute(&node, "simplefilled-arrow-keys-navigation"))
+        list.SetArrowNavigation(ParseXmlBoolWithConstants({arrows->value(), arrows->value_size()},
+                                                          "simplefilled-arrow-keys-navigation", "smartcomponent",
+                                                          shared.GetNumericConstants()));
+    if (FindXmlAttribute(&node, "simplefilled-accessibility-title-end") != nullptr)
+        list.SetItemTitleEnding(
+            XMLUtils::GetStringAttribute(shared, "simplefilled-accessibility-title-end", &node, nullptr, {}));
 }
 
 void AccessibilityLayersManager::AddParsedShortcut(const std::string& shortcut, juce::Component& component)
