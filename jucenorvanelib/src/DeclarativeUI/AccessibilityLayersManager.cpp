@@ -200,7 +200,9 @@ void AccessibilityLayersManager::BuildLayers(SShared& shared)
 }
 
 // Layers are reached from the root by their parent names, so a layer is built once even when the
-// names form a cycle.
+// names form a cycle. A layer whose parent is never built could take no part in the Tab order: it
+// is not made, and its widget names are not checked. Layers hold no slots or signals and follow
+// their components themselves, so they are not entered among the description's listeners.
 void AccessibilityLayersManager::BuildLayer(AccessibilityLayer& layer, const AccessibilityLayerDescription& description,
                                             SShared& shared, std::set<std::string>& built)
 {

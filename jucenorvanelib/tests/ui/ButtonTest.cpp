@@ -449,6 +449,42 @@ TEST_F(ButtonLooksTest, TheIconLayoutPlacesTheGlyphAndTheLabelAsTheFlagsSay)
     EXPECT_NEAR(box("Margin")[2], g, 1e-5f);
 }
 
+// Edited at run time (the widget editor, attribute slots), the icon settings read and take pixels
+// and the layout follows each change.
+TEST_F(ButtonLooksTest, EditingTheIconSettingsInPixelsLaysTheGlyphOutAgain)
+{
+    const std::string at = R"( w="200" h="40" icon-fontsize="20" icon-text="X")";
+    ASSERT_TRUE(Build(Description(R"(<icon-button title="Glyph")" + at + "/>"
+                                  + R"(<icon-button title="Edited" text="Label" icon-margin-before="10")" + at + "/>")))
+        << mBuilder->GetLastError();
+    const float g = dynamic_cast<Button&>(*Find("Glyph")).GetIconBox()[2];
+    auto& button = dynamic_cast<Button&>(*Find("Edited"));
+    const auto& map = button.GetAttributesMap();
+    const auto get = [&](const char* name) { return map.GetAttributeAccessor(name).getter(button); };
+    const auto set = [&](const char* name, Norvane::JuceNorvaneLib::DeclarativeUI::AttributeValue value) {
+        map.GetAttributeAccessor(name).setter(button, value);
+    };
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-fontsize")), 20.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-margin-before")), 10.0f);
+
+    set("icon-margin-before", 30.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-margin-before")), 30.0f);
+    EXPECT_NEAR(button.GetIconBox()[2], 30.0f / 200.0f + g, 1e-5f) << "the box grows with the margin";
+
+    set("vertical-icon", true);
+    EXPECT_NEAR(button.GetIconBox()[0], 0.5f - g / 2.0f, 1e-5f);
+    EXPECT_EQ(button.GetTextPart().GetDrawingRectangle(), juce::Rectangle<float>(0.0f, 18.0f, 200.0f, 20.0f));
+    set("text-before-icon", true);
+    EXPECT_NEAR(button.GetIconBox()[1], 0.45f, 1e-5f);
+
+    set("icon-fontsize", 40.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-fontsize")), 40.0f);
+    EXPECT_GT(button.GetIconBox()[2], g) << "a larger glyph takes more of the width";
+
+    set("icon-text", std::string());
+    EXPECT_FALSE(button.HasIcon()) << "no glyph text, no icon";
+}
+
 TEST_F(ButtonLooksTest, EveryButtonTagBuildsAButton)
 {
     ASSERT_TRUE(Build(Description(R"(
