@@ -222,6 +222,7 @@ void DataDispatcher::RebuildData()
             const float value = target->GetValue();
             std::memcpy(data.data() + position, &value, sizeof value);
         }
+        // A byte block's target is a plain value, holding no data bytes: its byte keeps its content.
         else if (target != nullptr && size != 1)
         {
             const std::vector<std::uint8_t> bytes = BytesOf(*target);

@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <system_error>
@@ -169,7 +170,17 @@ std::string PanelPresetFile::EncodeFloat(float value)
 float PanelPresetFile::DecodeFloat(std::string_view text)
 {
     const std::string copy(text);
-    return std::strtof(copy.c_str(), nullptr);
+    // The files hold decimal numbers: the C reader would also take "nan", "inf" and hexadecimal
+    // forms, which would reach a parameter as a value it cannot hold. A hexadecimal form reads as
+    // its leading decimal "0", the others as no number.
+    std::size_t digits = copy.find_first_not_of(" \t\n\r\f\v");
+    if (digits != std::string::npos && (copy[digits] == '+' || copy[digits] == '-'))
+        ++digits;
+    if (digits < copy.size() && copy[digits] == '0' && digits + 1 < copy.size()
+        && (copy[digits + 1] == 'x' || copy[digits + 1] == 'X'))
+        return 0.0f;
+    const float value = std::strtof(copy.c_str(), nullptr);
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 std::string PanelPresetFile::EncodePath(std::string_view path, std::string_view base)

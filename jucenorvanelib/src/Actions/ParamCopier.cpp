@@ -264,9 +264,11 @@ void ParamCopier::BeginPasteTransaction()
     IUndoSystem* undo = UndoSystem();
     if (undo == nullptr)
         return;
-    std::string name = mOptions.mTransactionName.empty() ? GetListenerName() : mOptions.mTransactionName;
+    // Only the transaction name marks the position with "@": the action's own name is taken as written.
+    const bool named = !mOptions.mTransactionName.empty();
+    std::string name = named ? mOptions.mTransactionName : GetListenerName();
     const std::size_t at = name.find('@');
-    if (at != std::string::npos)
+    if (named && at != std::string::npos)
     {
         const int position = GetParameterController(static_cast<int>(mParamIds.back()))->GetDiscreteIndex();
         name.replace(at, 1, std::to_string(position + (mOptions.mNotEmpty ? 1 : 0)));

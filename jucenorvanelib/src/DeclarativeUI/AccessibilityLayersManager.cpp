@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/IKeyboardItemList.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "XMLUtils.h"
 #include "math/ArithmeticExpression.h"
@@ -115,6 +116,20 @@ void AccessibilityLayersManager::LoadComponent(const rapidxml::xml_node<>& node,
         AddParsedShortcut(shortcut, widget);
     }
     widget.SetAccessibilityTexts(name, text, help, false);
+    if (auto* list = dynamic_cast<IKeyboardItemList*>(&widget))
+        ReadItemListSettings(node, shared, *list);
+}
+
+void AccessibilityLayersManager::ReadItemListSettings(const rapidxml::xml_node<>& node, SShared& shared,
+                                                      IKeyboardItemList& list)
+{
+    if (const auto* arrows = FindXmlAttribute(&node, "simplefilled-arrow-keys-navigation"))
+        list.SetArrowNavigation(ParseXmlBoolWithConstants({arrows->value(), arrows->value_size()},
+                                                          "simplefilled-arrow-keys-navigation", "smartcomponent",
+                                                          shared.GetNumericConstants()));
+    if (FindXmlAttribute(&node, "simplefilled-accessibility-title-end") != nullptr)
+        list.SetItemTitleEnding(
+            XMLUtils::GetStringAttribute(shared, "simplefilled-accessibility-title-end", &node, nullptr, {}));
 }
 
 void AccessibilityLayersManager::AddParsedShortcut(const std::string& shortcut, juce::Component& component)
@@ -185,7 +200,9 @@ void AccessibilityLayersManager::BuildLayers(SShared& shared)
 }
 
 // Layers are reached from the root by their parent names, so a layer is built once even when the
-// names form a cycle.
+// names form a cycle. A layer whose parent is never built could take no part in the Tab order: it
+// is not made, and its widget names are not checked. Layers hold no slots or signals and follow
+// their components themselves, so they are not entered among the description's listeners.
 void AccessibilityLayersManager::BuildLayer(AccessibilityLayer& layer, const AccessibilityLayerDescription& description,
                                             SShared& shared, std::set<std::string>& built)
 {

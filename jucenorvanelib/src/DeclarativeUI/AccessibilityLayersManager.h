@@ -14,6 +14,7 @@
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
+class IKeyboardItemList;
 class SShared;
 
 // What a GUI description says about one layer.
@@ -87,6 +88,8 @@ public:
 private:
     void Merge(AccessibilityLayerDescription description);
     void LoadComponent(const rapidxml::xml_node<>& node, SShared& shared, AccessibilityLayerDescription& description);
+    // A list that walks its items: the entry's arrow-keys switch and item title ending.
+    void ReadItemListSettings(const rapidxml::xml_node<>& node, SShared& shared, IKeyboardItemList& list);
     void AddParsedShortcut(const std::string& shortcut, juce::Component& component);
     void BuildLayer(AccessibilityLayer& layer, const AccessibilityLayerDescription& description, SShared& shared,
                     std::set<std::string>& built);

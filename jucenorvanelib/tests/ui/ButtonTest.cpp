@@ -403,6 +403,88 @@ TEST_F(ButtonLooksTest, ColourSlotsChangeTheStateTheyNameAndOnlyThen)
     }
 }
 
+// The glyph and the label share the button: beside each other with the margins between (the glyph
+// first, or the label first), one above the other, or the glyph alone where its margin puts it.
+TEST_F(ButtonLooksTest, TheIconLayoutPlacesTheGlyphAndTheLabelAsTheFlagsSay)
+{
+    const std::string at = R"( w="200" h="40" icon-fontsize="20" icon-text="X")";
+    ASSERT_TRUE(Build(Description(
+        R"(<icon-button title="Glyph")" + at + "/>"
+        + R"(<icon-button title="Beside" text="Label" icon-margin-before="10" icon-margin-after="6")" + at + "/>"
+        + R"(<icon-button title="After" text="Label" text-before-icon="1" icon-margin-before="10")"
+          R"( icon-margin-after="6")" + at + "/>"
+        + R"(<icon-button title="Above" text="Label" vertical-icon="1")" + at + "/>"
+        + R"(<icon-button title="Below" text="Label" vertical-icon="1" text-before-icon="1")" + at + "/>"
+        + R"(<icon-button title="Margin" icon-margin-before="20")" + at + "/>")))
+        << mBuilder->GetLastError();
+    const auto box = [&](const char* name) { return dynamic_cast<Button&>(*Find(name)).GetIconBox(); };
+    const auto label = [&](const char* name) {
+        return dynamic_cast<Button&>(*Find(name)).GetTextPart().GetDrawingRectangle();
+    };
+    // The glyph's share of the width, as a glyph without a label is as wide as it.
+    const float g = box("Glyph")[2];
+    ASSERT_GT(g, 0.0f);
+    EXPECT_NEAR(box("Glyph")[0], 0.5f - g / 2.0f, 1e-5f) << "alone, the glyph is centred";
+
+    const float before = 10.0f / 200.0f;
+    const float after = 6.0f / 200.0f;
+    EXPECT_NEAR(box("Beside")[0], 0.0f, 1e-5f);
+    EXPECT_NEAR(box("Beside")[2], before + g, 1e-5f) << "the box ends where the glyph does";
+    EXPECT_NEAR(label("Beside").getX(), (before + g + after) * 200.0f, 1e-3f);
+    EXPECT_NEAR(label("Beside").getRight(), 200.0f, 1e-3f);
+
+    EXPECT_NEAR(box("After")[0], 1.0f - (after + g), 1e-5f);
+    EXPECT_NEAR(box("After")[2], g, 1e-5f);
+    EXPECT_NEAR(label("After").getX(), 0.0f, 1e-3f);
+    EXPECT_NEAR(label("After").getWidth(), (1.0f - (after + g) - before) * 200.0f, 1e-3f);
+
+    EXPECT_NEAR(box("Above")[0], 0.5f - g / 2.0f, 1e-5f);
+    EXPECT_NEAR(box("Above")[1], 0.1f, 1e-5f);
+    EXPECT_NEAR(box("Above")[3], 0.5f, 1e-5f);
+    EXPECT_EQ(label("Above"), juce::Rectangle<float>(0.0f, 40.0f * 0.45f, 200.0f, 20.0f));
+    EXPECT_NEAR(box("Below")[1], 0.45f, 1e-5f);
+    EXPECT_EQ(label("Below"), juce::Rectangle<float>(0.0f, 40.0f * 0.1f, 200.0f, 20.0f));
+
+    EXPECT_NEAR(box("Margin")[0], 20.0f / 200.0f, 1e-5f) << "a margin before places a lone glyph";
+    EXPECT_NEAR(box("Margin")[2], g, 1e-5f);
+}
+
+// Edited at run time (the widget editor, attribute slots), the icon settings read and take pixels
+// and the layout follows each change.
+TEST_F(ButtonLooksTest, EditingTheIconSettingsInPixelsLaysTheGlyphOutAgain)
+{
+    const std::string at = R"( w="200" h="40" icon-fontsize="20" icon-text="X")";
+    ASSERT_TRUE(Build(Description(R"(<icon-button title="Glyph")" + at + "/>"
+                                  + R"(<icon-button title="Edited" text="Label" icon-margin-before="10")" + at + "/>")))
+        << mBuilder->GetLastError();
+    const float g = dynamic_cast<Button&>(*Find("Glyph")).GetIconBox()[2];
+    auto& button = dynamic_cast<Button&>(*Find("Edited"));
+    const auto& map = button.GetAttributesMap();
+    const auto get = [&](const char* name) { return map.GetAttributeAccessor(name).getter(button); };
+    const auto set = [&](const char* name, Norvane::JuceNorvaneLib::DeclarativeUI::AttributeValue value) {
+        map.GetAttributeAccessor(name).setter(button, value);
+    };
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-fontsize")), 20.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-margin-before")), 10.0f);
+
+    set("icon-margin-before", 30.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-margin-before")), 30.0f);
+    EXPECT_NEAR(button.GetIconBox()[2], 30.0f / 200.0f + g, 1e-5f) << "the box grows with the margin";
+
+    set("vertical-icon", true);
+    EXPECT_NEAR(button.GetIconBox()[0], 0.5f - g / 2.0f, 1e-5f);
+    EXPECT_EQ(button.GetTextPart().GetDrawingRectangle(), juce::Rectangle<float>(0.0f, 18.0f, 200.0f, 20.0f));
+    set("text-before-icon", true);
+    EXPECT_NEAR(button.GetIconBox()[1], 0.45f, 1e-5f);
+
+    set("icon-fontsize", 40.0f);
+    EXPECT_FLOAT_EQ(static_cast<float>(get("icon-fontsize")), 40.0f);
+    EXPECT_GT(button.GetIconBox()[2], g) << "a larger glyph takes more of the width";
+
+    set("icon-text", std::string());
+    EXPECT_FALSE(button.HasIcon()) << "no glyph text, no icon";
+}
+
 TEST_F(ButtonLooksTest, EveryButtonTagBuildsAButton)
 {
     ASSERT_TRUE(Build(Description(R"(

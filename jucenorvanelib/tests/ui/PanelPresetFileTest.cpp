@@ -48,6 +48,11 @@ TEST(PanelPresetFile, EveryValueEncodingReadsBackWhatWasWritten)
     EXPECT_EQ(PanelPresetFile::EncodeFloat(0.5f), "0.500000");
     EXPECT_EQ(PanelPresetFile::DecodeFloat("0.25abc"), 0.25f);
     EXPECT_EQ(PanelPresetFile::DecodeFloat("abc"), 0.0f);
+    // A value is a decimal number: what is none reads as 0, never as a value no parameter can hold.
+    for (const char* text : {"nan", "-nan", "inf", "-infinity", "1e60", "0x1p-1"})
+        EXPECT_EQ(PanelPresetFile::DecodeFloat(text), 0.0f) << text;
+    EXPECT_EQ(PanelPresetFile::DecodeFloat(" -0.5"), -0.5f);
+    EXPECT_EQ(PanelPresetFile::DecodeFloat("2.5e-1"), 0.25f);
 
     const std::string base = "/samples/";
     EXPECT_EQ(PanelPresetFile::EncodePath("/samples/drums/kick.wav", base), "drums/kick.wav");

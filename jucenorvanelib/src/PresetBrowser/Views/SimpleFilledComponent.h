@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/IKeyboardItemList.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/FilledListPictures.h"
@@ -71,7 +72,9 @@ class FilterItemsAccessibility;
 bool IsUnsetFilledListColour(juce::Colour colour);
 juce::Colour FilledListColourOr(juce::Colour colour, juce::Colour fallback);
 
-class SimpleFilledComponent : public DeclarativeUI::SmartComponent, public Dialogs::PopupsHelper
+class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
+                              public Dialogs::PopupsHelper,
+                              public DeclarativeUI::IKeyboardItemList
 {
 public:
     // How the items are placed, paged and sized, and what is drawn around them.
@@ -346,7 +349,7 @@ public:
     class SimpleFilledComponentIgnoredAH;
     bool HasArrowNavigation() const { return mLook.mArrowNavigation; }
     // Switches the arrow navigation; the accessibility handler follows.
-    void SetArrowNavigation(bool on);
+    void SetArrowNavigation(bool on) override;
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;
@@ -367,6 +370,8 @@ public:
     bool TakesKeyboardFocus(const Chip& chip) const;
     // What a screen reader hears after an item's name (kNavigationHint unless a kind says more).
     void SetItemHint(std::string hint) { mItemHint = std::move(hint); }
+    // The same, given once the items are listed (a keyboard layer's entry): their elements follow.
+    void SetItemTitleEnding(const std::string& ending) override;
     // The items as a screen reader reads them: one element per item, titled "<name><hint>",
     // pressed like a click on the item and focused like an arrow key reaching it.
     const FilterItemsAccessibility& GetItemsAccessibility() const { return *mItemsAccessibility; }

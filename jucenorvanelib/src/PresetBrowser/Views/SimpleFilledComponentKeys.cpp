@@ -37,6 +37,14 @@ void SimpleFilledComponent::SetArrowNavigation(bool on)
     repaint();
 }
 
+void SimpleFilledComponent::SetItemTitleEnding(const std::string& ending)
+{
+    mItemHint = ending;
+    DescribeItemsForAccessibility();
+    if (mFocusedChip)
+        DescribeFocusedChip();
+}
+
 bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();

@@ -1,4 +1,6 @@
 #include "DeclarativeUI/AccessibilityLayersManager.h"
+#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
 
 #include "ui/builder/UIBuilderTestSupport.h"
 
@@ -100,6 +102,42 @@ TEST_F(AccessibilityLayersBuildTest, TabMovesTheKeyboardAlongALayersWidgets)
     mRoot->DeleteChild(b);
     EXPECT_TRUE(c->hasKeyboardFocus(false)) << "the next widget of the order takes the keyboard";
     mRoot->removeFromDesktop();
+}
+
+// A filter list's entry in a layer gives the list its keyboard settings: the arrows off (Tab walks
+// the items), and what a screen reader hears after each item's name; a malformed switch fails.
+TEST_F(AccessibilityLayersBuildTest, AFilterListsLayerEntrySetsItsArrowKeysAndWhatFollowsEachItemsName)
+{
+    const std::string list = R"(<simplefilledcomponent title="List" w="300" h="40" item-h="20" items="Bass,Lead"/>)";
+    ASSERT_TRUE(Build(Description(
+        list, R"(<accessibilitylayer title="Main Layer"><smartcomponent title="List")"
+              R"( simplefilled-arrow-keys-navigation="0" simplefilled-accessibility-title-end=", a sound type."/>)"
+              R"(</accessibilitylayer>)")))
+        << mBuilder->GetLastError();
+    const auto& filled = dynamic_cast<const Norvane::JuceNorvaneLib::Browser::Views::SimpleFilledComponent&>(
+        *mBuilder->FindComponent("List"));
+    EXPECT_FALSE(filled.HasArrowNavigation());
+    ASSERT_EQ(filled.GetChips().size(), 2u);
+    for (std::size_t i = 0; i < filled.GetChips().size(); ++i)
+    {
+        const juce::Component* element = filled.GetItemsAccessibility().GetItemElement(i);
+        ASSERT_NE(element, nullptr);
+        EXPECT_EQ(element->getTitle().toStdString(), filled.GetChips()[i].mName + ", a sound type.");
+    }
+
+    ASSERT_TRUE(Build(Description(list, R"(<accessibilitylayer title="Main Layer"><smartcomponent title="List"/>)"
+                                        R"(</accessibilitylayer>)")))
+        << mBuilder->GetLastError();
+    const auto& plain = dynamic_cast<const Norvane::JuceNorvaneLib::Browser::Views::SimpleFilledComponent&>(
+        *mBuilder->FindComponent("List"));
+    EXPECT_TRUE(plain.HasArrowNavigation()) << "an entry without the settings leaves the list as it was";
+    EXPECT_EQ(plain.GetItemsAccessibility().GetItemElement(0)->getTitle().toStdString(),
+              plain.GetChips()[0].mName + Norvane::JuceNorvaneLib::Browser::Views::SimpleFilledComponent::kNavigationHint);
+
+    EXPECT_FALSE(Build(Description(list, R"(<accessibilitylayer title="Main Layer"><smartcomponent title="List")"
+                                         R"( simplefilled-arrow-keys-navigation="sometimes"/></accessibilitylayer>)")));
+    EXPECT_NE(mBuilder->GetLastError().find("simplefilled-arrow-keys-navigation"), std::string::npos)
+        << mBuilder->GetLastError();
 }
 
 TEST_F(AccessibilityLayersBuildTest, MalformedLayersFailTheBuild)

@@ -1,12 +1,22 @@
 #include "Actions/ParamCopier.h"
 
 #include "ActionTestSupport.h"
+#include "ui/ParamBlockTestSupport.h"
+#include "Preset/IPresetManager.h"
 
 namespace {
 
 using Norvane::JuceNorvaneLib::Actions::ParamCopier;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 using Strings = std::vector<std::string>;
+
+class PresetsWithUndo final : public Norvane::JuceNorvaneLib::IPresetManager
+{
+public:
+    explicit PresetsWithUndo(std::vector<std::string>& events) : IPresetManager(nullptr), mUndo(events) {}
+    Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mUndo; }
+    UiTest::RecordingUndo mUndo;
+};
 
 // Three selectors (S1..S3), three blocks of two parameters from id 100 with a jump of "jump", and
 // the position parameter Pos with an empty first item.
@@ -22,14 +32,15 @@ protected:
         AddParam(9, "Pos", 0.0f, {"-", "1", "2", "3"});
     }
 
-    std::unique_ptr<ParamCopier> Make(const std::string& attributes = "", const char* last = "P101")
+    std::unique_ptr<ParamCopier> Make(const std::string& attributes = "", const char* last = "P101",
+                                      const std::string& name = "copier")
     {
         auto copier = ParamCopier::Create(
             Parse(R"(<param_copier selectors_count="3" )" + attributes
                   + R"(><multiple_params param="S1"/><multiple_params param="S2"/><multiple_params param="S3"/>)"
                     R"(<multiple_params param="P100"/><multiple_params param=")"
                   + last + R"("/><multiple_params param="Pos"/></param_copier>)"),
-            "copier", mShared, nullptr);
+            name, mShared, &mPresets);
         mRecorder.Listen<int>(*copier, "CopySignal");
         mRecorder.Listen<int>(*copier, "PasteSignal");
         mRecorder.Listen<>(*copier, "CopySignalVoid");
@@ -41,6 +52,8 @@ protected:
     float Value(std::uint32_t id) { return mStore.mParams[id].mValue; }
 
     ActionTest::Recorder mRecorder;
+    std::vector<std::string> mUndoEvents;
+    PresetsWithUndo mPresets{mUndoEvents};
 };
 
 TEST_F(ParamCopierTest, BlocksAreLaidOutWithTheJumpBetweenThem)
@@ -83,6 +96,35 @@ TEST_F(ParamCopierTest, PasteStartsAtThePositionItemItselfWithNotEmpty)
     EXPECT_EQ(mRecorder.Take(), (Strings{"PasteSignal 2", "PasteSignalVoid"}));
     EXPECT_FLOAT_EQ(Value(104), 0.0f);
     EXPECT_FLOAT_EQ(Value(105), 0.1f);
+}
+
+// A paste sequence (first, any in between, last) is one undo step, named after the transaction
+// name with its "@" standing for the pasted position; without a transaction name the action's own
+// name is the step's, as written.
+TEST_F(ParamCopierTest, APasteSequenceIsOneUndoStepNamedAfterWhereItPastes)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* name;
+        const char* step;
+    };
+    for (const Case& c : std::vector<Case>{
+             {R"(transaction_name="Paste into @")", "copier", "begin Paste into 2"},
+             {R"(transaction_name="Paste into @" not-empty="1")", "copier", "begin Paste into 3"},
+             {R"(transaction_name="Paste blocks")", "copier", "begin Paste blocks"},
+             {"", "paste @ here", "begin paste @ here"},
+         })
+    {
+        const auto copier = Make(c.attributes, "P101", c.name);
+        Call<int>(*copier, "CopyAtIndex", 0);
+        SetPosition(2);
+        mUndoEvents.clear();
+        Call<>(*copier, "PasteFirst");
+        Call<>(*copier, "Paste");
+        Call<>(*copier, "PasteLast");
+        EXPECT_EQ(mUndoEvents, (Strings{c.step, "end"})) << c.attributes << " " << c.name;
+    }
 }
 
 TEST_F(ParamCopierTest, PasteInSelectedWritesTheFirstStoredBlockIntoEverySelectedBlock)
