@@ -332,8 +332,8 @@ std::unique_ptr<ISmartComponentListener> CreateDiscreteConverter(const ActionReq
         const auto* slotAttribute = FindXmlAttribute(&r.node, "slot");
         if (destAttribute != nullptr && slotAttribute != nullptr
             && ConnectWhenDestinationIsMade(shared, *paramConverter, r.title,
-                                            builder.ResolveName({destAttribute->value(), destAttribute->value_size()}),
-                                            builder.ResolveName({slotAttribute->value(), slotAttribute->value_size()})))
+                                            shared.BasicShared::ResolveConstants({destAttribute->value(), destAttribute->value_size()}),
+                                            shared.BasicShared::ResolveConstants({slotAttribute->value(), slotAttribute->value_size()})))
             return converter;
     }
     std::string slot, destination;
