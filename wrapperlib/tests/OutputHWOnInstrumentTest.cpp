@@ -1381,6 +1381,60 @@ INSTANTIATE_TEST_SUITE_P(ControllerFlags, PlaylistPositionOnInstrumentTest,
                          testing::Values(PlaylistScreenCase{R"(display_values="1" can_select_filtering_mode="1")", true},
                                          PlaylistScreenCase{R"(display_values="1")", false}));
 
+// A playlist played from the controller: a turn of the encoder shows the next entry with its song,
+// the song where a third-generation screen (without a screen tree) puts the preset's type, and the
+// whole of a simpler screen given to the song and the entry.
+struct PlaylistPresetScreenCase
+{
+    const char* mDevice;
+    bool mTyped;
+};
+
+class PlaylistPresetScreenOnInstrumentTest : public OutputHWOnInstrumentTest,
+                                             public testing::WithParamInterface<PlaylistPresetScreenCase>
+{
+};
+
+TEST_P(PlaylistPresetScreenOnInstrumentTest, AnEncoderTurnShowsTheEntryWithItsSong)
+{
+    BaseController& instrument = Start(GetParam().mDevice);
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    ASSERT_TRUE(OnMessageThread([&] {
+        std::vector<std::string> paths;
+        for (const char* name : {"Amber", "Birch"})
+            paths.push_back(browser->GetUserFolder() + "/Woods/" + name);
+        std::string playlist = "Stage Set";
+        std::string error;
+        return Norvane::JuceNorvaneLib::PlaylistController(*browser).CreatePlaylist(playlist, paths, false, error);
+    }));
+    OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(0); });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->IsPlaylistMode(); }));
+    Screens();
+
+    Set(BaseController::kOriginMidiController, Command(kBrowsePreset), 65.0f / 127.0f); // one click clockwise
+    Advance(std::chrono::milliseconds(299));
+    const std::vector<std::string> shown = Screens();
+    ASSERT_FALSE(shown.empty());
+    if (GetParam().mTyped)
+    {
+        // Header, main screen and button bar: the main screen's fields 1 to 3.
+        const std::string fields = Text(Bytes({1}) + "Birch" + Bytes({0, 2}) + "Song 1" + Bytes({0, 3, 0}));
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](const std::string& frame) { return frame.find(fields) != std::string::npos; }))
+            << testing::PrintToString(shown);
+    }
+    else
+    {
+        EXPECT_EQ(shown, std::vector<std::string>{LcdV2(Bytes({1}) + "Song 1" + Bytes({0, 2}) + "Birch" +
+                                                        Bytes({0, 3}) + "Song 1" + Bytes({0}))});
+    }
+    Terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlaylistPresetScreenOnInstrumentTest,
+                         testing::Values(PlaylistPresetScreenCase{"Quenby mk3 DAW", true},
+                                         PlaylistPresetScreenCase{"Tonedeck mk3 DAW", false}));
+
 // The filter page of the controller's screen tree mirrors the real preset browser's filter lists:
 // the types button opens the list of types, the encoder pages through it as the browser moves,
 // and a click chooses the type, which narrows the results and lists its subtypes.
