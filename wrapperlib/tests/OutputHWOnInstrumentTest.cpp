@@ -248,6 +248,16 @@ protected:
         return presets;
     }
     // A browser over the given presets (by default five presets of one bank, in name order).
+    // The user's playlist "Stage Set": its one song, "Song 1", plays Amber, then Birch. Message thread.
+    static bool CreateStageSet(StatePresetBrowserController& browser)
+    {
+        std::vector<std::string> paths;
+        for (const char* name : {"Amber", "Birch"})
+            paths.push_back(browser.GetUserFolder() + "/Woods/" + name);
+        std::string playlist = "Stage Set";
+        std::string error;
+        return Norvane::JuceNorvaneLib::PlaylistController(browser).CreatePlaylist(playlist, paths, false, error);
+    }
     StatePresetBrowserController* AddBrowser(BaseController& instrument,
                                              const std::vector<UserPreset>& presets = Woods())
     {
@@ -1356,15 +1366,10 @@ TEST_P(PlaylistPositionOnInstrumentTest, ASelectionShowsTheFocusedPresetAndSongO
             });
     });
     const bool selected = OnMessageThread([&] {
-        std::vector<std::string> paths;
-        for (const char* name : {"Amber", "Birch"})
-            paths.push_back(browser->GetUserFolder() + "/Woods/" + name);
-        std::string playlist = "Stage Set";
-        std::string error;
-        if (!Norvane::JuceNorvaneLib::PlaylistController(*browser).CreatePlaylist(playlist, paths, false, error))
+        if (!CreateStageSet(*browser))
             return false;
         Norvane::JuceNorvaneLib::LivePlaylist& live = browser->GetLivePlaylist();
-        live.SetPlaylist(playlist);
+        live.SetPlaylist("Stage Set");
         // Rows 0 Song 1, 1 Amber, 2 Birch. A song's row with nothing played has nothing to show;
         // once Birch plays, the song's row shows it again rather than the song's first preset.
         return live.SelectEntry(0, true) && live.SelectEntryAt(1, false) && live.SelectEntry(0, true);
@@ -1399,14 +1404,7 @@ TEST_P(PlaylistPresetScreenOnInstrumentTest, AnEncoderTurnShowsTheEntryWithItsSo
 {
     BaseController& instrument = Start(GetParam().mDevice);
     StatePresetBrowserController* browser = AddBrowser(instrument);
-    ASSERT_TRUE(OnMessageThread([&] {
-        std::vector<std::string> paths;
-        for (const char* name : {"Amber", "Birch"})
-            paths.push_back(browser->GetUserFolder() + "/Woods/" + name);
-        std::string playlist = "Stage Set";
-        std::string error;
-        return Norvane::JuceNorvaneLib::PlaylistController(*browser).CreatePlaylist(playlist, paths, false, error);
-    }));
+    ASSERT_TRUE(OnMessageThread([&] { return CreateStageSet(*browser); }));
     OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(0); });
     ASSERT_TRUE(OnMessageThread([&] { return browser->IsPlaylistMode(); }));
     Screens();
