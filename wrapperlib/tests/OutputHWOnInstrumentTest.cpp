@@ -1388,11 +1388,12 @@ INSTANTIATE_TEST_SUITE_P(ControllerFlags, PlaylistPositionOnInstrumentTest,
 
 // A playlist played from the controller: a turn of the encoder shows the next entry with its song,
 // the song where a third-generation screen (without a screen tree) puts the preset's type, and the
-// whole of a simpler screen given to the song and the entry.
+// whole of a simpler screen given to the song and the entry, marked while the sound played is edited.
 struct PlaylistPresetScreenCase
 {
     const char* mDevice;
     bool mTyped;
+    bool mEdited;
 };
 
 class PlaylistPresetScreenOnInstrumentTest : public OutputHWOnInstrumentTest,
@@ -1407,6 +1408,8 @@ TEST_P(PlaylistPresetScreenOnInstrumentTest, AnEncoderTurnShowsTheEntryWithItsSo
     ASSERT_TRUE(OnMessageThread([&] { return CreateStageSet(*browser); }));
     OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(0); });
     ASSERT_TRUE(OnMessageThread([&] { return browser->IsPlaylistMode(); }));
+    if (GetParam().mEdited)
+        OnMessageThread([&] { ManagerOf(instrument).MarkPresetModified(Id("RANGE_OSC1"), 0, 0); });
     Screens();
 
     Set(BaseController::kOriginMidiController, Command(kBrowsePreset), 65.0f / 127.0f); // one click clockwise
@@ -1423,15 +1426,17 @@ TEST_P(PlaylistPresetScreenOnInstrumentTest, AnEncoderTurnShowsTheEntryWithItsSo
     }
     else
     {
-        EXPECT_EQ(shown, std::vector<std::string>{LcdV2(Bytes({1}) + "Song 1" + Bytes({0, 2}) + "Birch" +
+        const std::string entry = GetParam().mEdited ? "*Birch" : "Birch";
+        EXPECT_EQ(shown, std::vector<std::string>{LcdV2(Bytes({1}) + "Song 1" + Bytes({0, 2}) + entry +
                                                         Bytes({0, 3}) + "Song 1" + Bytes({0}))});
     }
     Terminate();
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PlaylistPresetScreenOnInstrumentTest,
-                         testing::Values(PlaylistPresetScreenCase{"Quenby mk3 DAW", true},
-                                         PlaylistPresetScreenCase{"Tonedeck mk3 DAW", false}));
+                         testing::Values(PlaylistPresetScreenCase{"Quenby mk3 DAW", true, false},
+                                         PlaylistPresetScreenCase{"Tonedeck mk3 DAW", false, false},
+                                         PlaylistPresetScreenCase{"Tonedeck mk3 DAW", false, true}));
 
 // The filter page of the controller's screen tree mirrors the real preset browser's filter lists:
 // the types button opens the list of types, the encoder pages through it as the browser moves,
