@@ -249,6 +249,16 @@ protected:
         return presets;
     }
     // A browser over the given presets (by default five presets of one bank, in name order).
+    // The user's playlist "Stage Set": its one song, "Song 1", plays Amber, then Birch. Message thread.
+    static bool CreateStageSet(StatePresetBrowserController& browser)
+    {
+        std::vector<std::string> paths;
+        for (const char* name : {"Amber", "Birch"})
+            paths.push_back(browser.GetUserFolder() + "/Woods/" + name);
+        std::string playlist = "Stage Set";
+        std::string error;
+        return Norvane::JuceNorvaneLib::PlaylistController(browser).CreatePlaylist(playlist, paths, false, error);
+    }
     StatePresetBrowserController* AddBrowser(BaseController& instrument,
                                              const std::vector<UserPreset>& presets = Woods())
     {
@@ -1380,15 +1390,10 @@ TEST_P(PlaylistPositionOnInstrumentTest, ASelectionShowsTheFocusedPresetAndSongO
             });
     });
     const bool selected = OnMessageThread([&] {
-        std::vector<std::string> paths;
-        for (const char* name : {"Amber", "Birch"})
-            paths.push_back(browser->GetUserFolder() + "/Woods/" + name);
-        std::string playlist = "Stage Set";
-        std::string error;
-        if (!Norvane::JuceNorvaneLib::PlaylistController(*browser).CreatePlaylist(playlist, paths, false, error))
+        if (!CreateStageSet(*browser))
             return false;
         Norvane::JuceNorvaneLib::LivePlaylist& live = browser->GetLivePlaylist();
-        live.SetPlaylist(playlist);
+        live.SetPlaylist("Stage Set");
         // Rows 0 Song 1, 1 Amber, 2 Birch. A song's row with nothing played has nothing to show;
         // once Birch plays, the song's row shows it again rather than the song's first preset.
         return live.SelectEntry(0, true) && live.SelectEntryAt(1, false) && live.SelectEntry(0, true);
@@ -1404,6 +1409,58 @@ TEST_P(PlaylistPositionOnInstrumentTest, ASelectionShowsTheFocusedPresetAndSongO
 INSTANTIATE_TEST_SUITE_P(ControllerFlags, PlaylistPositionOnInstrumentTest,
                          testing::Values(PlaylistScreenCase{R"(display_values="1" can_select_filtering_mode="1")", true},
                                          PlaylistScreenCase{R"(display_values="1")", false}));
+
+// A playlist played from the controller: a turn of the encoder shows the next entry with its song,
+// the song where a third-generation screen (without a screen tree) puts the preset's type, and the
+// whole of a simpler screen given to the song and the entry, marked while the sound played is edited.
+struct PlaylistPresetScreenCase
+{
+    const char* mDevice;
+    bool mTyped;
+    bool mEdited;
+};
+
+class PlaylistPresetScreenOnInstrumentTest : public OutputHWOnInstrumentTest,
+                                             public testing::WithParamInterface<PlaylistPresetScreenCase>
+{
+};
+
+TEST_P(PlaylistPresetScreenOnInstrumentTest, AnEncoderTurnShowsTheEntryWithItsSong)
+{
+    BaseController& instrument = Start(GetParam().mDevice);
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    ASSERT_TRUE(OnMessageThread([&] { return CreateStageSet(*browser); }));
+    OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(0); });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->IsPlaylistMode(); }));
+    if (GetParam().mEdited)
+        OnMessageThread([&] { ManagerOf(instrument).MarkPresetModified(Id("RANGE_OSC1"), 0, 0); });
+    Screens();
+
+    Set(BaseController::kOriginMidiController, Command(kBrowsePreset), 65.0f / 127.0f); // one click clockwise
+    Advance(std::chrono::milliseconds(299));
+    const std::vector<std::string> shown = Screens();
+    ASSERT_FALSE(shown.empty());
+    if (GetParam().mTyped)
+    {
+        // Header, main screen and button bar: the main screen's fields 1 to 3.
+        const std::string fields = Text(Bytes({1}) + "Birch" + Bytes({0, 2}) + "Song 1" + Bytes({0, 3, 0}));
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](const std::string& frame) { return frame.find(fields) != std::string::npos; }))
+            << testing::PrintToString(shown);
+    }
+    else
+    {
+        const std::string entry = GetParam().mEdited ? "*Birch" : "Birch";
+        EXPECT_EQ(shown, std::vector<std::string>{LcdV2(Bytes({1}) + "Song 1" + Bytes({0, 2}) + entry +
+                                                        Bytes({0, 3}) + "Song 1" + Bytes({0}))});
+    }
+    Terminate();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, PlaylistPresetScreenOnInstrumentTest,
+                         testing::Values(PlaylistPresetScreenCase{"Quenby mk3 DAW", true, false},
+                                         PlaylistPresetScreenCase{"Tonedeck mk3 DAW", false, false},
+                                         PlaylistPresetScreenCase{"Tonedeck mk3 DAW", false, true}));
 
 // The filter page of the controller's screen tree mirrors the real preset browser's filter lists:
 // the types button opens the list of types, the encoder pages through it as the browser moves,

@@ -24,6 +24,14 @@ public:
     // The current result; nothing without one.
     virtual std::optional<HardwarePreset> GetCurrentResult() const = 0;
     virtual bool IsPlaylistMode() const = 0;
+    // What a preset screen shows of the playlist being played: the song of the entry the encoder
+    // is on and that entry's label; an empty song and label without an entry.
+    struct PlaylistTexts
+    {
+        std::string mSong;
+        std::string mLabel;
+    };
+    virtual PlaylistTexts GetPlaylistTexts() const = 0;
     // The part a preset is being browsed for (1 or 2); 0 while the whole preset is browsed.
     virtual int GetBrowsedPart() const = 0;
     // The filter entry `step` entries away from the selected one.

@@ -724,7 +724,7 @@ void OutputHWManager::ShowPresetOnTDE3(const HardwarePreset& preset, bool return
     }
     else
     {
-        fields[2] = preset.mName;
+        fields[2] = GetPlaylistScreenTexts(false).mSong;
         fields[3] = "";
     }
     const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
@@ -735,8 +735,30 @@ void OutputHWManager::ShowPresetOnTDE3(const HardwarePreset& preset, bool return
     SendTDE3Screen(main, header, ScreenMessage::ButtonBar(mBrowser.GetButtons()));
 }
 
+// The controller walks the playlist with one cursor (the live playlist's focus): the encoder moves
+// it without loading, and once its preset is loaded it is also the entry played. So a preset shown
+// but not loaded names the entry the encoder rests on, marked "*" while the sound played is edited;
+// a preset that is the one loaded names the entry played, by its preset's name, or "No preset" where
+// the entry holds none (withSelection: its label, empty then).
+OutputHWManager::PlaylistScreenTexts OutputHWManager::GetPlaylistScreenTexts(bool withSelection) const
+{
+    const IHardwareBrowser::PlaylistTexts texts = RequireBrowser().GetPlaylistTexts();
+    if (mPresetDiffersFromLoaded)
+        return {texts.mSong, texts.mLabel.empty() || !mHost.IsCurrentPresetModified() ? texts.mLabel
+                                                                                      : "*" + texts.mLabel};
+    if (withSelection || !texts.mLabel.empty())
+        return {texts.mSong, texts.mLabel};
+    return {texts.mSong, "No preset"};
+}
+
 void OutputHWManager::ShowPresetOnGenericScreen(const HardwarePreset& preset)
 {
+    if (IsPlaylistMode())
+    {
+        const PlaylistScreenTexts texts = GetPlaylistScreenTexts(true);
+        WriteScreenText(ScreenMessage::Untyped({{1, texts.mSong}, {2, texts.mEntry}, {3, texts.mSong}}), true);
+        return;
+    }
     const int part = RequireBrowser().GetBrowsedPart();
     const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
     std::string prefix = "*";

@@ -276,6 +276,13 @@ private:
     std::string GetPresetDisplayName(const HardwarePreset& preset) const;
     void ShowPresetOnTDE3(const HardwarePreset& preset, bool returnToBrowsing);
     void ShowPresetOnGenericScreen(const HardwarePreset& preset);
+    // The song and the entry's text a preset screen shows while a playlist is played.
+    struct PlaylistScreenTexts
+    {
+        std::string mSong;
+        std::string mEntry;
+    };
+    PlaylistScreenTexts GetPlaylistScreenTexts(bool withSelection) const;
     void ShowPresetOnTree(MidiControllerBrowser& browser, const HardwarePreset& preset, bool returnToBrowsing,
                           bool forceLoaded);
     void WriteLedStates();

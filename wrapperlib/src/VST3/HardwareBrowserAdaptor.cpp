@@ -186,6 +186,14 @@ bool HardwareBrowserAdaptor::IsPlaylistMode() const
     return browser != nullptr && browser->IsPlaylistMode();
 }
 
+IHardwareBrowser::PlaylistTexts HardwareBrowserAdaptor::GetPlaylistTexts() const
+{
+    const JuceNorvaneLib::IBrowsePlaylists* playlists = RequireBrowser(mPresets).GetBrowsePlaylists();
+    if (playlists == nullptr || !playlists->IsPlaylistMode() || !playlists->HasSelectedEntry())
+        return {};
+    return {playlists->GetCurrentSongName(), playlists->GetSelectedLabel()};
+}
+
 std::vector<std::string> HardwareBrowserAdaptor::GetPlaylistNames() const
 {
     const JuceNorvaneLib::IBrowsePlaylists* playlists = RequireBrowser(mPresets).GetBrowsePlaylists();

@@ -24,6 +24,7 @@ public:
     void LoadFirstResult() override;
     std::optional<HardwarePreset> GetCurrentResult() const override;
     bool IsPlaylistMode() const override;
+    PlaylistTexts GetPlaylistTexts() const override;
     int GetBrowsedPart() const override { return 0; }
     HardwareFilterInfo GetFilterEntry(int step) override;
     HardwareFilterInfo GetFilterEntryAt(int index) override;

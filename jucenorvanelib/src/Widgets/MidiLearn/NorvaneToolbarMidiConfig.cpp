@@ -469,6 +469,20 @@ void NorvaneToolbarMidiConfig::GuardUnsavedChanges(std::function<void()> action)
     mMessagePopup->setVisible(true);
 }
 
+namespace {
+
+// A click from a component the toolbar no longer knows (e.g. one already deleted): reported as the widgets'
+// condition checks are, so it reads like every other "Condition failed" in the log.
+void LogUnknownClick(int line)
+{
+    const char* file = ::Norvane::Detail::SourceFileName(__FILE__);
+    CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "Condition failed  => false\nin file : ", file, ':', line,
+                                        '\n', file, ':', line, " [onSmartComponentClicked] ",
+                                        "No widgets contains the event");
+}
+
+} // namespace
+
 void NorvaneToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartComponent* component,
                                                        const juce::MouseEvent& /*e*/)
 {
@@ -495,7 +509,7 @@ void NorvaneToolbarMidiConfig::onSmartComponentClicked(DeclarativeUI::SmartCompo
                 mSavePopup->setVisible(false);
         }
         else
-            Log().Log("gui", CLog::Error, "No widgets contains the event");
+            LogUnknownClick(__LINE__);
     });
 }
 

@@ -15,11 +15,13 @@
 #include "ui/GalleryPageSupport.h"
 #include "ui/GeneralWidgetsBuildFixture.h"
 #include "ui/TextBoxTestSupport.h"
+#include "LogTestSupport.h"
 
 #include <CException.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <set>
@@ -763,6 +765,32 @@ TEST_F(MidiLearnWidgetsTest, AnAssignmentMadeOffTheMessageThreadShowsInTheNameOn
     EXPECT_EQ(name->GetText(), "Live") << "the name was changed off the message thread";
     UiTest::DrainMessages();
     EXPECT_EQ(name->GetText(), "Live*");
+}
+
+TEST_F(MidiLearnWidgetsTest, AClickFromAComponentTheToolbarDoesNotKnowIsReportedAsAFailedCondition)
+{
+    ASSERT_TRUE(Build());
+    auto* label = FindBuilt("Toolbar_MidiConfig_ConfigName");
+    ASSERT_NE(label, nullptr);
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+        Toolbar().onSmartComponentClicked(label, ButtonTest::MouseAt(*label, {2.0f, 2.0f}));
+    }
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    const std::string& line = recorder.lines[0];
+    const std::string head = "Condition failed  => false\nin file : NorvaneToolbarMidiConfig.cpp:";
+    const auto start = line.find(head);
+    ASSERT_NE(start, std::string::npos) << line;
+    // The place is given twice, the second time before the function's name and the message.
+    const std::string rest = line.substr(start + head.size());
+    const std::string number = rest.substr(0, rest.find('\n'));
+    ASSERT_FALSE(number.empty());
+    EXPECT_TRUE(std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) << line;
+    EXPECT_NE(rest.find("\nNorvaneToolbarMidiConfig.cpp:" + number +
+                        " [onSmartComponentClicked] No widgets contains the event"),
+              std::string::npos)
+        << line;
 }
 
 TEST_F(MidiLearnWidgetsTest, GalleryShowsTheToolbarHeaderAndRows)
