@@ -61,6 +61,8 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     SlotState& loading = mLoadingSet.mSlots[slot];
     if (swapParameters)
     {
+        // Another instrument: its macros start afresh. The editor's view of the slot is left as it is
+        // here: the editor builds a part's view again for the instrument it holds when it shows it.
         if (live.mInstrumentId != loading.mInstrumentId)
             mParamMappingMgr->ClearSlot(slot, false);
         // A part reloaded with its instrument keeps playing its samples: what follows them moves on to
