@@ -34,6 +34,7 @@ constexpr InstrumentId kControllersInstrument = 10;
 constexpr InstrumentId kLivePartInstrument = 11;
 // One that plays samples, so that its actions may hold a samples manager.
 constexpr InstrumentId kPreparedPartInstrument = 66;
+constexpr InstrumentId kReloadedSamplesInstrument = 67;
 
 // A part's description with these host parameters and no internal ones.
 std::string PartDescription(std::initializer_list<const char*> parameters)
@@ -278,6 +279,62 @@ TEST_F(SlotReloadOnInstrumentTest, APreparedPartsActionsNameTheIncomingInstrumen
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotState(1).mActions.mSamplesManager.get(); }), nullptr)
         << "the playing part keeps its own actions";
     OnMessageThread([&] { instrument.CreateSlotParameters(SlotData{1, 0, true}, 0); });
+}
+
+// What follows a part's samples (a sample view, the missing-sample popup) hears that a reload of
+// the same instrument replaced its samples manager, and follows the new one; it is not told that
+// the samples are gone.
+TEST_F(SlotReloadOnInstrumentTest, AReloadedPartsSampleListenersFollowItsNewSamplesManager)
+{
+    using Norvane::JuceNorvaneLib::ISamplesManager;
+    struct Follower : ISamplesManager::IListener
+    {
+        ISamplesManager* followed = nullptr;
+        int deleted = 0;
+        int replaced = 0;
+        void OnSampleLoaded(std::uint32_t, Norvane::JuceNorvaneLib::SampleError, const std::string&) override {}
+        void OnSamplesManagerDeleted(ISamplesManager*) override { ++deleted; }
+        void OnSamplesManagerReplaced(ISamplesManager* oldManager, ISamplesManager* newManager) override
+        {
+            ++replaced;
+            EXPECT_EQ(oldManager, followed);
+            followed = newManager;
+            if (newManager != nullptr)
+                newManager->AddListener(this);
+        }
+    };
+
+    BaseController& instrument = MakeInstance();
+    const std::filesystem::path folder =
+        AddPart(kReloadedSamplesInstrument, PartDescription({"Drive", "Wave", "WavePath"}));
+    std::ofstream(folder / (NameOf(kReloadedSamplesInstrument) + "_actions.xml"))
+        << R"(<rootnode><samplesmanager><sample param="Wave" path_param="WavePath"/></samplesmanager></rootnode>)";
+    SetPart(instrument, kReloadedSamplesInstrument);
+    const auto liveSamples = [&] {
+        return OnMessageThread([&]() -> ISamplesManager* {
+            return instrument.GetSlotState(1).mActions.mSamplesManager.get();
+        });
+    };
+    Follower follower;
+    follower.followed = liveSamples();
+    ASSERT_NE(follower.followed, nullptr);
+    OnMessageThread([&] { follower.followed->AddListener(&follower); });
+
+    ISamplesManager* const prepared = OnMessageThread([&]() -> ISamplesManager* {
+        const SlotData loading{1, kReloadedSamplesInstrument, true};
+        instrument.CreateSlotParameters(loading, kReloadedSamplesInstrument);
+        instrument.CreateAndAddAllParamActions(loading, NameOf(kReloadedSamplesInstrument));
+        return instrument.GetSlotState(1, true).mActions.mSamplesManager.get();
+    });
+    ASSERT_NE(prepared, nullptr);
+    OnMessageThread([&] { instrument.SwapSlotSets(1, true); });
+
+    EXPECT_EQ(liveSamples(), prepared);
+    EXPECT_EQ(follower.replaced, 1);
+    EXPECT_EQ(follower.deleted, 0) << "told that the part's samples went, though the part plays them still";
+    EXPECT_EQ(follower.followed, prepared);
+    if (follower.followed != nullptr)
+        OnMessageThread([&] { follower.followed->RemoveListener(&follower); });
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 #include "VST3/MessageThreadHold.h"
 #include "VST3/StartupTiming.h"
 
+#include "LookAndFeel/NorvaneImageManager.h"
+
 #include "CLog.h"
 #include "PerformanceManagerImpl.h"
 #include "Resources.h"
@@ -344,6 +346,10 @@ void BaseController::ShutdownGui()
         return;
     }
     Log().Log("gui", CLog::Notice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
+    // No instrument shows a picture any more: the registry's images and drawables go now, while the
+    // toolkit still runs, not after it at the process's end; the next editor builds it afresh. The
+    // look and feel needs nothing here: it goes with the last view that holds it.
+    CSingleton<JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::DestroyInstance();
 }
 
 std::size_t BaseController::GetGuiInstanceCount()

@@ -8,6 +8,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
+#include "actions/SamplesManager.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -60,8 +61,14 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     SlotState& loading = mLoadingSet.mSlots[slot];
     if (swapParameters)
     {
+        // Another instrument: its macros start afresh. The editor's view of the slot is left as it is
+        // here: the editor builds a part's view again for the instrument it holds when it shows it.
         if (live.mInstrumentId != loading.mInstrumentId)
             mParamMappingMgr->ClearSlot(slot, false);
+        // A part reloaded with its instrument keeps playing its samples: what follows them moves on to
+        // the prepared manager instead of hearing that they went.
+        if (slot != 0 && live.mInstrumentId == loading.mInstrumentId && live.mActions.mSamplesManager)
+            live.mActions.mSamplesManager->HandListenersTo(loading.mActions.mSamplesManager.get());
         if (slot != 0)
             live.mActions.Clear();
         mLiveSet.mListeners.MergeSlotFrom(mLoadingSet.mListeners, slot);

@@ -14,6 +14,8 @@
 #include <array>
 #include <cctype>
 #include <filesystem>
+#include <set>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -424,6 +426,14 @@ void SamplesManager::OnPathParamChanged(std::size_t index, const ParamValue& val
         Normalise(current) == Normalise(path))
         return;
     LoadSampleFile(path, sampleId, bareName);
+}
+
+void SamplesManager::HandListenersTo(ISamplesManager* next)
+{
+    // Emptied first: a listener may unregister itself while it hears of the replacement.
+    const std::set<IListener*> listeners = std::exchange(mListeners, {});
+    for (IListener* listener : listeners)
+        listener->OnSamplesManagerReplaced(this, next);
 }
 
 void SamplesManager::ReportAllSamples()

@@ -64,6 +64,10 @@ public:
     void RegisterUserSamplesFolder();
     // Tells every listener the current outcome of every sample parameter, writing nothing.
     void ReportAllSamples();
+    // The slot's actions were rebuilt for the same instrument: every listener is told that next
+    // replaces this manager (it follows next from then on) and none is left here, so none hears
+    // of this one's deletion.
+    void HandListenersTo(ISamplesManager* next);
 
     const std::vector<std::uint32_t>& GetPathParameterIds() const { return mPathIds; }
     std::int32_t GetUserFolderIndex() const { return mUserFolderIndex; }
