@@ -144,7 +144,7 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
         while (result.mCopiesRegistered < result.mCopies.size())
         {
             const auto start = std::chrono::steady_clock::now();
-            StepDeadline deadline;
+            StepDeadline deadline({}, StepDeadline::kCommittedPart);
             fixture.playlists->RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
             longestMs = std::max(longestMs, since(start));
             ++parts;

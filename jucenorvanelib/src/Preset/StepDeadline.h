@@ -15,6 +15,9 @@ public:
     // Message-thread time a part may take before it stops at its next item: half the 20 ms a host's
     // message thread may be held, so that an item that takes long still ends near it.
     static constexpr std::chrono::milliseconds kMessageThreadPart{10};
+    // The same for a part whose items write rows that its one commit at the end then writes to the index's log: the
+    // commit takes about as long as the items did (6 to 16 ms after 10 ms of registered copies), so they get half.
+    static constexpr std::chrono::milliseconds kCommittedPart{kMessageThreadPart / 2};
 
     explicit StepDeadline(const Clock& clock = {}, std::chrono::steady_clock::duration budget = kMessageThreadPart)
         : mClock(clock), mEnd(Now() + budget)

@@ -190,6 +190,7 @@ public:
     // Registers the unpacked playlist's copies as hidden presets from unpacked.mCopiesRegistered on,
     // until more() answers false (asked before each copy but the first), in one transaction; the
     // message thread's part of an import, so that thousands of copies never hold it for long.
+    // A part that commits: its callers give more() StepDeadline::kCommittedPart.
     void RegisterImportedCopies(ImportResult& unpacked, const std::function<bool()>& more);
     // The sentence that tells the user of left-out entries ("" for none).
     static std::string DescribeLeftOut(const std::vector<std::string>& leftOut);

@@ -193,10 +193,11 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
 
 void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
 {
-    StepDeadline deadline;
+    const bool registering = result.mOk && result.mCopiesRegistered < result.mCopies.size();
+    StepDeadline deadline({}, registering ? StepDeadline::kCommittedPart : StepDeadline::kMessageThreadPart);
     const auto more = [&deadline] { return deadline.More(); };
     bool finished = false;
-    if (result.mOk && result.mCopiesRegistered < result.mCopies.size())
+    if (registering)
         RegisterImportedCopies(result, more);
     else
         finished = IndexImportPart(result, more);

@@ -244,9 +244,12 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
         if (!onMessageThread([&] {
                 if (!mPlaylistImporter)
                     mPlaylistImporter = std::make_unique<PlaylistController>(GetBrowser());
-                JuceNorvaneLib::StepDeadline deadline(mImportClock);
+                const bool registering = result.mCopiesRegistered < result.mCopies.size();
+                JuceNorvaneLib::StepDeadline deadline(mImportClock, registering
+                                                                        ? JuceNorvaneLib::StepDeadline::kCommittedPart
+                                                                        : JuceNorvaneLib::StepDeadline::kMessageThreadPart);
                 const auto more = [&deadline] { return deadline.More(); };
-                if (result.mCopiesRegistered < result.mCopies.size())
+                if (registering)
                     mPlaylistImporter->RegisterImportedCopies(result, more);
                 else
                     indexed = mPlaylistImporter->IndexImportPart(result, more);
