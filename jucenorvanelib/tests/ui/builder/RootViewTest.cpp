@@ -4,6 +4,7 @@
 #include "DeclarativeUI/BaseView.h"
 #include "Dialogs/MessagePopup.h"
 #include "ui/MessagePopupSnippet.h"
+#include "Widgets/ButtonBase.h"
 #include "DeclarativeUI/SignalConnector.h"
 
 #include <gtest/gtest.h>
