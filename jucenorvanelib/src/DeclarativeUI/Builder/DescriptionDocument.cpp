@@ -1,11 +1,11 @@
 #include "DeclarativeUI/Builder/DescriptionDocument.h"
+#include "Streams/BytesReading.h"
 
 #include "CException.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
 #include <filesystem>
-#include <functional>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -29,19 +29,9 @@ std::string CanonicalPath(const std::string& path)
 
 namespace {
 
-// What a reading of a file is known by: its size and a hash of its bytes.
-struct Reading
-{
-    std::size_t mSize = 0;
-    std::size_t mHash = 0;
-
-    static Reading Of(std::string_view bytes) { return {bytes.size(), std::hash<std::string_view>{}(bytes)}; }
-    bool operator==(const Reading&) const = default;
-};
-
 struct SharedReading
 {
-    Reading mReading;
+    BytesReading mReading;
     std::weak_ptr<const DescriptionDocument> mDocument;
 };
 
@@ -78,7 +68,7 @@ std::shared_ptr<const DescriptionDocument> DescriptionDocument::TryShare(const s
     std::string text = ReadFileToString(path);
     if (text.empty())
         return nullptr;
-    const Reading reading = Reading::Of(text);
+    const BytesReading reading = BytesReading::Of(text);
     SharedStore& store = TheSharedStore();
     const std::lock_guard lock(store.mMutex);
     std::erase_if(store.mByPath, [](const auto& entry) { return entry.second.mDocument.expired(); });
