@@ -1,4 +1,5 @@
 #include "LookAndFeel/SharedTypefaces.h"
+#include "Streams/BytesReading.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -10,19 +11,9 @@ namespace Norvane::JuceNorvaneLib::LookAndFeel {
 
 namespace {
 
-// What a reading of a file is known by: its size and a hash of its bytes.
-struct Reading
-{
-    std::size_t mSize = 0;
-    std::size_t mHash = 0;
-
-    static Reading Of(std::string_view bytes) { return {bytes.size(), std::hash<std::string_view>{}(bytes)}; }
-    bool operator==(const Reading&) const = default;
-};
-
 struct Kept
 {
-    Reading mReading;
+    BytesReading mReading;
     juce::Typeface::Ptr mTypeface;
 };
 
@@ -96,7 +87,7 @@ juce::Typeface::Ptr SharedTypefaces::Find(const std::string& path, std::string_v
     Store& store = TheStore();
     const std::lock_guard lock(store.mMutex);
     const auto kept = store.mByPath.find(path);
-    if (kept == store.mByPath.end() || !(kept->second.mReading == Reading::Of(bytes)))
+    if (kept == store.mByPath.end() || !(kept->second.mReading == BytesReading::Of(bytes)))
         return nullptr;
     return kept->second.mTypeface;
 }
@@ -107,7 +98,7 @@ void SharedTypefaces::Keep(const std::string& path, std::string_view bytes, juce
         return;
     Store& store = TheStore();
     const std::lock_guard lock(store.mMutex);
-    store.mByPath.insert_or_assign(path, Kept{Reading::Of(bytes), std::move(typeface)});
+    store.mByPath.insert_or_assign(path, Kept{BytesReading::Of(bytes), std::move(typeface)});
 }
 
 } // namespace Norvane::JuceNorvaneLib::LookAndFeel

@@ -1,4 +1,5 @@
 #include "DeclarativeUI/Builder/DescriptionDocument.h"
+#include "Streams/BytesReading.h"
 
 #include "CException.h"
 #include "XMLUtils.h"
@@ -6,6 +7,9 @@
 
 #include <filesystem>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -23,21 +27,61 @@ std::string CanonicalPath(const std::string& path)
     return error ? path : canonical.string();
 }
 
-std::unique_ptr<DescriptionDocument> DescriptionDocument::TryLoad(const std::string& path)
+namespace {
+
+struct SharedReading
 {
-    std::unique_ptr<DescriptionDocument> document(new DescriptionDocument());
-    document->mPath = path;
-    if (!ParseXmlFile(path, document->mDocument, document->mText, false))
-        return nullptr;
-    for (auto* node = document->mDocument.first_node(); node != nullptr; node = node->next_sibling())
+    BytesReading mReading;
+    std::weak_ptr<const DescriptionDocument> mDocument;
+};
+
+// The documents held by some builder, by path. A static of the module: it goes when the module
+// unloads, and holds no document itself.
+struct SharedStore
+{
+    std::mutex mMutex;
+    std::map<std::string, SharedReading> mByPath;
+};
+
+SharedStore& TheSharedStore()
+{
+    static SharedStore store;
+    return store;
+}
+
+} // namespace
+
+bool DescriptionDocument::TakeRoot()
+{
+    for (auto* node = mDocument.first_node(); node != nullptr; node = node->next_sibling())
         if (node->type() == rapidxml::node_element)
         {
-            document->mRoot = node;
-            break;
+            mRoot = node;
+            mSyntaxVersion = ReadSyntaxVersion(*mRoot);
+            return true;
         }
-    if (document->mRoot == nullptr)
+    return false;
+}
+
+std::shared_ptr<const DescriptionDocument> DescriptionDocument::TryShare(const std::string& path)
+{
+    std::string text = ReadFileToString(path);
+    if (text.empty())
         return nullptr;
-    document->mSyntaxVersion = ReadSyntaxVersion(*document->mRoot);
+    const BytesReading reading = BytesReading::Of(text);
+    SharedStore& store = TheSharedStore();
+    const std::lock_guard lock(store.mMutex);
+    std::erase_if(store.mByPath, [](const auto& entry) { return entry.second.mDocument.expired(); });
+    if (const auto kept = store.mByPath.find(path); kept != store.mByPath.end() && kept->second.mReading == reading)
+        if (std::shared_ptr<const DescriptionDocument> document = kept->second.mDocument.lock())
+            return document;
+    std::shared_ptr<DescriptionDocument> document(new DescriptionDocument());
+    document->mPath = path;
+    document->mText = std::move(text);
+    ParseXmlInPlace(document->mDocument, document->mText, false, path);
+    if (!document->TakeRoot())
+        return nullptr;
+    store.mByPath[path] = SharedReading{reading, document};
     return document;
 }
 
@@ -47,15 +91,8 @@ std::unique_ptr<DescriptionDocument> DescriptionDocument::Load(const std::string
     document->mPath = path;
     if (!ParseXmlFile(path, document->mDocument, document->mText, false))
         throw CException("Failed to read file " + path, __FILE__, __LINE__);
-    for (auto* node = document->mDocument.first_node(); node != nullptr; node = node->next_sibling())
-        if (node->type() == rapidxml::node_element)
-        {
-            document->mRoot = node;
-            break;
-        }
-    if (document->mRoot == nullptr)
+    if (!document->TakeRoot())
         throw CException("File " + path + " has no root node.", __FILE__, __LINE__);
-    document->mSyntaxVersion = ReadSyntaxVersion(*document->mRoot);
     return document;
 }
 

@@ -18,8 +18,13 @@ public:
     // well-formed, CException "Failed to read file <path>" for a missing or empty file and "File
     // <path> has no root node." for a file without element.
     static std::unique_ptr<DescriptionDocument> Load(const std::string& path);
-    // As Load, but null for a missing or empty file and for a file without element.
-    static std::unique_ptr<DescriptionDocument> TryLoad(const std::string& path);
+    // As Load, but null for a missing or empty file and for a file without element; and the
+    // document is the one every builder of the process holds of the file while one holds it: an
+    // editor's root file, kept by its pages still to be made, is in memory once however many
+    // instances show it. The file is read each time and a document is shared only for the same
+    // bytes: a file changed on disk is parsed anew. The document goes with its last holder.
+    // Thread: any (the store takes its own lock).
+    static std::shared_ptr<const DescriptionDocument> TryShare(const std::string& path);
 
     DescriptionDocument(const DescriptionDocument&) = delete;
     DescriptionDocument& operator=(const DescriptionDocument&) = delete;
@@ -31,6 +36,8 @@ public:
 
 private:
     DescriptionDocument() = default;
+    // Finds the root element and reads its syntax version; false when the file has no element.
+    bool TakeRoot();
 
     std::string mPath;
     std::string mText;

@@ -292,7 +292,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
     try
     {
         mCurrentFile = file;
-        std::shared_ptr<DescriptionDocument> document = DescriptionDocument::TryLoad(file);
+        std::shared_ptr<const DescriptionDocument> document = DescriptionDocument::TryShare(file);
         if (document == nullptr)
             NORVANE_LOG("gui", CLog::Error, " Error on opening XML document " + mGuiFile);
         RequireXmlNode(document ? &document->Root() : nullptr, __FILE__, __LINE__, "rootnode", file);
