@@ -329,8 +329,8 @@ inline void PatchClosedVoice(BaseController& instrument, EditingHost& host)
     };
     for (const auto& [name, value] : patch)
     {
-        const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
-        ASSERT_NE(id, kNoParamId) << name;
+        const ParamId id = instrument.FindParamId(0, name).value_or(Norvane::WrapperLib::kNoParamId);
+        ASSERT_NE(id, Norvane::WrapperLib::kNoParamId) << name;
         host.performEdit(id, value);
         ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
     }
