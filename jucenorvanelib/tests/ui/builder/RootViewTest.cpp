@@ -5,7 +5,6 @@
 #include "Dialogs/MessagePopup.h"
 #include "Widgets/ButtonBase.h"
 #include "ui/MessagePopupSnippet.h"
-#include "Widgets/ButtonBase.h"
 #include "DeclarativeUI/SignalConnector.h"
 
 #include <gtest/gtest.h>
