@@ -6,6 +6,10 @@
 #include <map>
 #include <string>
 
+// A namespace of its own keeps the SDK's names (ParamValue, kNoParamId) from meeting the wrapper's in
+// the files compiled beside this one.
+namespace UnitsAndProgramListsTests {
+
 using namespace Norvane::WrapperLib;
 using namespace Steinberg;
 using namespace Steinberg::Vst;
@@ -157,3 +161,5 @@ TEST(UnitsAndProgramLists, OnlyTheSixteenChannelsOfTheFirstEventInputHaveUnits)
         }
     }
 }
+
+} // namespace UnitsAndProgramListsTests
