@@ -483,21 +483,11 @@ tour_walk() {
   click_box Tours_Button
   await "the Tours panel to show" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$panel" 3 ||
     { echo "the Tours button showed no panel"; return 1; }
-  # The list's entries are laid out by their text: its lines of ink, read top to bottom, are its
-  # title, headers and tours in the order the tours' files give.
-  local expected found entry
-  mapfile -t expected < <(state tour-list "$VST3_PATH/Tarsel3.vst3")
-  mapfile -t found < <(state lines "$shots-1.png" "$(box Tuto_List)")
-  [ "${#found[@]}" = "${#expected[@]}" ] ||
-    { echo "the list shows ${#found[@]} lines, its tours' files give ${#expected[@]} (${expected[*]})"; return 1; }
-  entry="$(printf '%s\n' "${expected[@]}" | grep -n -x "First Patch" | cut -d: -f1)"
-  [ -n "$entry" ] || { echo "no tour \"First Patch\" in the list (${expected[*]})"; return 1; }
-  local top bottom left right
-  read -r top bottom left right <<<"${found[$((entry - 1))]}"
-  click_at $(((left + right) / 2)) $(((top + bottom) / 2))
+  local entry lines
+  click_entry "First Patch" "$shots-1.png" || return 1
   local asked=""
   await "the tour's box or its question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
-    { echo "a click on \"First Patch\" (line $entry of ${#found[@]}) changed nothing"; return 1; }
+    { echo "a click on \"First Patch\" (line $entry of $lines) changed nothing"; return 1; }
   # Drawn whole before it is told apart: the tour's box, or the question asked first.
   settle "$shots-2.png" "$view"
   if same "$shots-1.png" "$shots-2.png" "$tour" 3; then
@@ -505,7 +495,7 @@ tour_walk() {
     answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
     asked=" after its question was answered Ok"
     await "the tour's box" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$tour" 3 ||
-      { echo "a click on \"First Patch\" (line $entry of ${#found[@]}) and Ok started no tour"; return 1; }
+      { echo "a click on \"First Patch\" (line $entry of $lines) and Ok started no tour"; return 1; }
   fi
   click_box tuto_TextBox_Next
   await "Next to show the second step" "$shots-3.png" differs "$shots-2.png" "$shots-3.png" "$text" 2 ||
@@ -527,7 +517,23 @@ tour_walk() {
   click_box Tours_Button
   await "the Tours button to close its panel" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
     { echo "\"First Patch\" started, stepped forth and back and closed; the Tours button did not close the panel it opened (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
-  echo "\"First Patch\" (line $entry of the list's ${#found[@]}) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list; the Tours button closed the panel it opened ($(difference "$shots-0.png" "$shots-6.png" "$panel") from before)"
+  echo "\"First Patch\" (line $entry of the list's $lines) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list; the Tours button closed the panel it opened ($(difference "$shots-0.png" "$shots-6.png" "$panel") from before)"
+}
+
+# Clicks a tour's entry in the list shown on a screenshot: sets entry (its line) and lines (the
+# list's). The list's entries are laid out by their text: its lines of ink, read top to bottom, are
+# its title, headers and tours in the order the tours' files give.
+click_entry() { # tour shot.png
+  local expected found top bottom left right
+  mapfile -t expected < <(state tour-list "$VST3_PATH/Tarsel3.vst3")
+  mapfile -t found < <(state lines "$2" "$(box Tuto_List)")
+  lines=${#found[@]}
+  [ "$lines" = "${#expected[@]}" ] ||
+    { echo "the list shows $lines lines, its tours' files give ${#expected[@]} (${expected[*]})"; return 1; }
+  entry="$(printf '%s\n' "${expected[@]}" | grep -n -x "$1" | cut -d: -f1)"
+  [ -n "$entry" ] || { echo "no tour \"$1\" in the list (${expected[*]})"; return 1; }
+  read -r top bottom left right <<<"${found[$((entry - 1))]}"
+  click_at $(((left + right) / 2)) $(((top + bottom) / 2))
 }
 
 # The Tours list closes as a popup does in Ardour: opened by its button (the editor's window given
@@ -596,17 +602,10 @@ preset_tour_walk() {
   click_box Tours_Button
   await "the Tours panel to show" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$panel" 3 ||
     { echo "the Tours button showed no panel"; return 1; }
-  local expected found entry top bottom left right
-  mapfile -t expected < <(state tour-list "$VST3_PATH/Tarsel3.vst3")
-  mapfile -t found < <(state lines "$shots-1.png" "$(box Tuto_List)")
-  [ "${#found[@]}" = "${#expected[@]}" ] ||
-    { echo "the list shows ${#found[@]} lines, its tours' files give ${#expected[@]} (${expected[*]})"; return 1; }
-  entry="$(printf '%s\n' "${expected[@]}" | grep -n -x "Preset Browser" | cut -d: -f1)"
-  [ -n "$entry" ] || { echo "no tour \"Preset Browser\" in the list (${expected[*]})"; return 1; }
-  read -r top bottom left right <<<"${found[$((entry - 1))]}"
-  click_at $(((left + right) / 2)) $(((top + bottom) / 2))
+  local entry lines
+  click_entry "Preset Browser" "$shots-1.png" || return 1
   await "the tour's question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
-    { echo "a click on \"Preset Browser\" (line $entry of ${#found[@]}) changed nothing"; return 1; }
+    { echo "a click on \"Preset Browser\" (line $entry of $lines) changed nothing"; return 1; }
   settle "$shots-2.png" "$view"
   same "$shots-1.png" "$shots-2.png" "$tour" 3 ||
     { echo "a click on \"Preset Browser\" with the sound edited started the tour without asking first"; return 1; }
