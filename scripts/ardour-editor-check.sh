@@ -5,6 +5,7 @@
 # Ctrl+S. Positions in the editor come from its description in the bundle (Tarsel3_gui.xml), and
 # what it shows is read off screenshots. Each check prints PASS or FAIL with what it measured:
 #   host-values-at-start   the host values Ardour saved for a new instance equal the instance's state
+#   idle-never-opened      as idle-closed below, measured before the editor is first opened
 #   editor-opens           the editor opens at its full size (1580x1058 in Ardour's VST3 frame,
 #                          1580x1064 as a VST2 window)
 #   browser                the browser page against the presets' index: a box per bank on the Banks
@@ -23,7 +24,17 @@
 #                          "First Patch" starts the tour (Ok to the question a restored sound asks),
 #                          Next changes the step and Prev brings it back, the tour's Close takes its
 #                          box and dimming away, and the Tours button closes the panel it opened
-#   host-values-after-tour the values saved after the tour (which changed the sound) equal the state
+#   tours-closes           there too: the Tours list opened by its button closes on Escape sent to
+#                          the editor's window, and opened again, on a click on the Envelopes tab,
+#                          which shows that page as it shows without the list
+#   preset-tour            there too, the sound edited by that tour: the entry "Preset Browser" asks
+#                          its question, Ok starts the tour (its first step's box and text show),
+#                          its Close ends it
+#   browser-loads          there too: "Acid Line" loaded three times by a click on its row in the
+#                          browser ("Init Ramp" between), its name awaited in the toolbar, then saved
+#                          with Ctrl+S: the saved state holds every value of the preset's file
+#   host-values-after-tour the values saved after the tours and the loads (which changed the sound)
+#                          equal the state
 #   factory-loads          a session holding the factory sound "Acid Line", loaded and saved three
 #                          times: each saved state holds the file's values, and all three are equal
 #   save-reopen            save, reopen, save, reopen: every value of the state comes back, and the
@@ -39,17 +50,18 @@
 #   page-labels            once, after the faces: the label walk of the editor's host tests
 #                          (vst3_editor_host_tests on the build's test bundle, in JUCE's hosting; its
 #                          checker reads the editor's own layout report, which Ardour cannot ask for)
-# About 5 minutes in all on a busy machine (2.5 a face; the label walk takes seconds).
+# About 6 minutes in all on a busy machine (3 a face; the label walk takes seconds).
 # TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
 # Banks row hidden) or open-edit (building the editor steps a value) walks a copy of the bundle
-# broken on purpose, to show the walk catches it; reload has every headless reload load a snapshot
+# broken on purpose, to show the walk catches it; tours-closer (the list held in a box of its own,
+# so that nothing closes its panel on Escape or a click elsewhere) fails tours-closes; reload has every headless reload load a snapshot
 # the session folder does not hold (factory-loads and save-reopen then fail).
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
 # TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note,
-# reopen-shown or idle-closed runs that check (the reopen-* ones; idle-closed with the editor opened
-# and closed first) alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
+# reopen-shown, idle-closed or tours runs that check (the reopen-* ones; idle-closed with the
+# editor opened and closed first; tours: tour, tours-closes, preset-tour and browser-loads) alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
 # to its master bus (as when its own connection, made later on a thread of its own, has not run
 # when the session is saved): the walk connects the track itself. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
@@ -174,16 +186,19 @@ opening="Init Ramp"
 # switch of Osc 1's Sync tells its state as the build ends), as an editor that edits the sound
 # as it opens would: every opening, a reopening with the editor shown too, changes a host value.
 case "${TARSEL_WALK_ONLY:-}" in
-  ""|held-note|reopen-shown|idle-closed) ;;
-  *) echo "TARSEL_WALK_ONLY is held-note, reopen-shown or idle-closed, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
+  ""|held-note|reopen-shown|idle-closed|tours) ;;
+  *) echo "TARSEL_WALK_ONLY is held-note, reopen-shown, idle-closed or tours, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
 esac
 case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
   tours) sed -i 's#</tuto-list>#&<smartcomponent title="Tours Cover" x="0" y="0" w="360" h="420" bg-color="00000000" alpha-hit-test="0"/>#' "$gui" ;;
   banks) sed -i 's/\(<zoomablecomponent title="Banks Filter Scroll"\)/\1 hide="1"/' "$gui" ;;
+  # The list held in a shown box of its own inside the panel: the list then finds no panel that
+  # opens on demand to close, as when nothing watches for Escape and the clicks elsewhere.
+  tours-closer) sed -i -e 's#<tuto-list title="Tuto_List"#<smartcomponent title="Tours Holder" x="0" y="0" w="360" h="420">&#' -e 's#</tuto-list>#&</smartcomponent>#' "$gui" ;;
   reload) ;; # the reloads load a snapshot the folder does not hold, so none loads (see reload_session)
   open-edit) sed -i 's#<connect src="MacroPanelSwitch" signal="ToggleStateChanged"[^>]*/>#&<connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOff" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/><connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOn" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/>#' "$gui" ;;
-  *) echo "TARSEL_WALK_BREAK is tours, banks, reload or open-edit, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
+  *) echo "TARSEL_WALK_BREAK is tours, tours-closer, banks, reload or open-edit, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
 esac
 if [ -n "${TARSEL_WALK_BREAK:-}" ] && [ "$TARSEL_WALK_BREAK" != reload ] && cmp -s "$gui" "$bundle/Contents/Resources/Tarsel3_gui.xml"; then
   echo "TARSEL_WALK_BREAK=$TARSEL_WALK_BREAK found nothing to alter in $gui" >&2; exit 2
@@ -468,21 +483,11 @@ tour_walk() {
   click_box Tours_Button
   await "the Tours panel to show" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$panel" 3 ||
     { echo "the Tours button showed no panel"; return 1; }
-  # The list's entries are laid out by their text: its lines of ink, read top to bottom, are its
-  # title, headers and tours in the order the tours' files give.
-  local expected found entry
-  mapfile -t expected < <(state tour-list "$VST3_PATH/Tarsel3.vst3")
-  mapfile -t found < <(state lines "$shots-1.png" "$(box Tuto_List)")
-  [ "${#found[@]}" = "${#expected[@]}" ] ||
-    { echo "the list shows ${#found[@]} lines, its tours' files give ${#expected[@]} (${expected[*]})"; return 1; }
-  entry="$(printf '%s\n' "${expected[@]}" | grep -n -x "First Patch" | cut -d: -f1)"
-  [ -n "$entry" ] || { echo "no tour \"First Patch\" in the list (${expected[*]})"; return 1; }
-  local top bottom left right
-  read -r top bottom left right <<<"${found[$((entry - 1))]}"
-  click_at $(((left + right) / 2)) $(((top + bottom) / 2))
+  local entry lines
+  click_entry "First Patch" "$shots-1.png" || return 1
   local asked=""
   await "the tour's box or its question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
-    { echo "a click on \"First Patch\" (line $entry of ${#found[@]}) changed nothing"; return 1; }
+    { echo "a click on \"First Patch\" (line $entry of $lines) changed nothing"; return 1; }
   # Drawn whole before it is told apart: the tour's box, or the question asked first.
   settle "$shots-2.png" "$view"
   if same "$shots-1.png" "$shots-2.png" "$tour" 3; then
@@ -490,7 +495,7 @@ tour_walk() {
     answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
     asked=" after its question was answered Ok"
     await "the tour's box" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$tour" 3 ||
-      { echo "a click on \"First Patch\" (line $entry of ${#found[@]}) and Ok started no tour"; return 1; }
+      { echo "a click on \"First Patch\" (line $entry of $lines) and Ok started no tour"; return 1; }
   fi
   click_box tuto_TextBox_Next
   await "Next to show the second step" "$shots-3.png" differs "$shots-2.png" "$shots-3.png" "$text" 2 ||
@@ -512,7 +517,170 @@ tour_walk() {
   click_box Tours_Button
   await "the Tours button to close its panel" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
     { echo "\"First Patch\" started, stepped forth and back and closed; the Tours button did not close the panel it opened (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
-  echo "\"First Patch\" (line $entry of the list's ${#found[@]}) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list; the Tours button closed the panel it opened ($(difference "$shots-0.png" "$shots-6.png" "$panel") from before)"
+  echo "\"First Patch\" (line $entry of the list's $lines) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list; the Tours button closed the panel it opened ($(difference "$shots-0.png" "$shots-6.png" "$panel") from before)"
+}
+
+# Clicks a tour's entry in the list shown on a screenshot: sets entry (its line) and lines (the
+# list's). The list's entries are laid out by their text: its lines of ink, read top to bottom, are
+# its title, headers and tours in the order the tours' files give.
+click_entry() { # tour shot.png
+  local expected found top bottom left right
+  mapfile -t expected < <(state tour-list "$VST3_PATH/Tarsel3.vst3")
+  mapfile -t found < <(state lines "$2" "$(box Tuto_List)")
+  lines=${#found[@]}
+  [ "$lines" = "${#expected[@]}" ] ||
+    { echo "the list shows $lines lines, its tours' files give ${#expected[@]} (${expected[*]})"; return 1; }
+  entry="$(printf '%s\n' "${expected[@]}" | grep -n -x "$1" | cut -d: -f1)"
+  [ -n "$entry" ] || { echo "no tour \"$1\" in the list (${expected[*]})"; return 1; }
+  read -r top bottom left right <<<"${found[$((entry - 1))]}"
+  click_at $(((left + right) / 2)) $(((top + bottom) / 2))
+}
+
+# The Tours list closes as a popup does in Ardour: opened by its button (the editor's window given
+# the keyboard first, as a window manager gives it to the window a musician clicks in), Escape sent
+# to it takes the list away; opened again, a click on the Envelopes tab takes it away and shows that
+# page. Ends on the Patch page.
+tours_closes_check() { # face
+  local face=$1 shots="$out/$1-tours-closes" verdict=FAIL what
+  local panel page
+  panel="$(box "Tours Panel")" page="$(box Page_Patch)"
+  what="$(tours_closes_walk | paste -sd ' ')" && verdict=PASS
+  report tours-closes "$face" "$verdict" "$what"
+  # Left on the Patch page with the list closed, whatever failed, for the checks after.
+  click_box Tab_Patch
+  settle "$shots-7.png" "$view_x $view_y 1580 1024"
+  differs "$shots-0.png" "$shots-7.png" "$panel" 1 && click_box Tours_Button
+  return 0
+}
+tours_closes_walk() {
+  xdotool windowfocus --sync "$editor" 2>/dev/null
+  click_box Tab_Patch || { echo "the editor's description has no Tab_Patch"; return 1; }
+  settle "$shots-0.png" "$view_x $view_y 1580 1024"
+  click_box Tours_Button || { echo "the editor's description has no Tours_Button"; return 1; }
+  await "the Tours panel to show" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$panel" 3 ||
+    { echo "the Tours button showed no panel"; return 1; }
+  xdotool key --clearmodifiers Escape
+  if ! await "Escape to close the Tours panel" "$shots-2.png" same "$shots-0.png" "$shots-2.png" "$panel" 1; then
+    echo "Escape left the Tours panel open (difference $(difference "$shots-0.png" "$shots-2.png" "$panel") from before it opened, under 1 passes)"
+    viewable "$editor" || echo "and Ardour closed the editor's window"
+    return 1
+  fi
+  echo "Escape closed the Tours panel ($(difference "$shots-0.png" "$shots-2.png" "$panel") from before it opened);"
+  # The Envelopes page as it shows with no list over it, to tell the list's region apart by.
+  click_box Tab_Envelopes || { echo "the editor's description has no Tab_Envelopes"; return 1; }
+  await "the Envelopes page" "$shots-3.png" differs "$shots-0.png" "$shots-3.png" "$page" 2 ||
+    { echo "the Envelopes tab showed no Envelopes page"; return 1; }
+  settle "$shots-3.png" "$page"
+  click_box Tab_Patch
+  await "the Patch page back" "$shots-4.png" same "$shots-0.png" "$shots-4.png" "$page" 1 ||
+    { echo "the Patch tab did not bring its page back"; return 1; }
+  click_box Tours_Button
+  await "the Tours panel to show again" "$shots-5.png" differs "$shots-0.png" "$shots-5.png" "$panel" 3 ||
+    { echo "the Tours button showed no panel a second time"; return 1; }
+  click_box Tab_Envelopes
+  await "the Envelopes page" "$shots-6.png" same "$shots-3.png" "$shots-6.png" "$page" 1 ||
+    { echo "a click on the Envelopes tab with the list open did not show the Envelopes page alone (difference $(difference "$shots-3.png" "$shots-6.png" "$panel") in the list's region, $(difference "$shots-3.png" "$shots-6.png" "$page") in the page's, from the page shown without the list; under 1 passes)"; return 1; }
+  echo "opened again, a click on the Envelopes tab closed it and showed that page ($(difference "$shots-3.png" "$shots-6.png" "$page") from the page shown without the list, $(difference "$shots-5.png" "$shots-6.png" "$panel") in the list's region from the open list)"
+}
+
+# "Preset Browser" started past its question: the sound edited (the "First Patch" tour's steps
+# plugged a cable into it), its entry clicked asks first, Ok goes on, and the tour's first step shows
+# (its box, with a text not "First Patch"'s first); its Close takes the box away.
+preset_tour_check() { # face
+  local face=$1 shots="$out/$1-preset-tour" verdict=FAIL what
+  local panel tour text view
+  panel="$(box "Tours Panel")" tour="$(box Tutorial_Main)" text="$(box "Tuto Text Viewport")"
+  view="$view_x $view_y 1580 1024"
+  what="$(preset_tour_walk | paste -sd ' ')" && verdict=PASS
+  report preset-tour "$face" "$verdict" "$what"
+}
+preset_tour_walk() {
+  # Started from the Browser page, the page the tour shows: what its box covers is then told apart
+  # from the page under it.
+  click_box Tab_Browser
+  settle "$shots-0.png" "$view"
+  click_box Tours_Button
+  await "the Tours panel to show" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$panel" 3 ||
+    { echo "the Tours button showed no panel"; return 1; }
+  local entry lines
+  click_entry "Preset Browser" "$shots-1.png" || return 1
+  await "the tour's question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
+    { echo "a click on \"Preset Browser\" (line $entry of $lines) changed nothing"; return 1; }
+  settle "$shots-2.png" "$view"
+  same "$shots-1.png" "$shots-2.png" "$tour" 3 ||
+    { echo "a click on \"Preset Browser\" with the sound edited started the tour without asking first"; return 1; }
+  answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
+  await "the tour's box" "$shots-3.png" differs "$shots-1.png" "$shots-3.png" "$tour" 3 ||
+    { echo "\"Preset Browser\" asked its question; Ok started no tour"; return 1; }
+  settle "$shots-3.png" "$view"
+  local first="$out/$face-tour-2.png"
+  [ -f "$first" ] && differs "$first" "$shots-3.png" "$text" 2 ||
+    { echo "\"Preset Browser\" started after Ok, but its step's text is \"First Patch\"'s first (difference $(difference "$first" "$shots-3.png" "$text"), over 2 passes)"; return 1; }
+  click_box tuto_TextBox_Close
+  await "Close to take the tour's box away" "$shots-4.png" same "$shots-1.png" "$shots-4.png" "$tour" 1 ||
+    { echo "\"Preset Browser\" started after Ok; its Close left its box"; return 1; }
+  echo "\"Preset Browser\" (line $entry) clicked with the sound edited asked its question; after Ok its first step showed (its text $(difference "$first" "$shots-3.png" "$text") from \"First Patch\"'s first), and Close ended it"
+  # Back to the Patch page the checks after start from, the list closed.
+  click_box Tab_Patch
+  settle "$shots-5.png" "$view"
+  differs "$shots-0.png" "$shots-5.png" "$panel" 3 && click_box Tours_Button
+  return 0
+}
+
+# A factory sound loaded as a musician loads it: its row in the browser clicked, and its name
+# awaited in the toolbar; three times, with the opening sound's row clicked between. Then the session
+# saved (Ctrl+S) holds the preset file's values, as factory-loads judges a reloaded session.
+browser_loads_check() { # face session-folder
+  local face=$1 session=$2 shots="$out/$1-browser-loads" verdict=FAIL what
+  local view="$view_x $view_y 1580 1024" toolbar index="$NORVANE_SYSTEM_ROOT/Norvane/Presets/db.db3"
+  toolbar="$(box ToolbarPreset)"
+  what="$(browser_loads_walk | paste -sd ' ')" && verdict=PASS
+  report browser-loads "$face" "$verdict" "$what"
+}
+# The row (from 1) of a sound in the browser's list, by the index's order.
+row_of() { state index "$index" | grep '^preset ' | grep -n -x "preset $1" | cut -d: -f1; }
+# Clicks a sound's row and waits for the toolbar to change from the screenshot before; Ok to a
+# question asked first. The screenshot after is at $2.
+load_row() { # sound after.png before.png
+  local row top left
+  row="$(row_of "$1")"
+  [ -n "$row" ] && [ "$row" -le 26 ] || { echo "\"$1\" is row ${row:-none} of the index's order, not among the 26 the list shows"; return 1; }
+  read -r left top _ _ < <(box "PRL Scroll")
+  click_at $((left + 100)) $((top + 24 * (row - 1) + 12))
+  if ! await "\"$1\" in the toolbar" "$2" differs "$3" "$2" "$toolbar" 1; then
+    answer_ok "$3" "$2" && await "\"$1\" in the toolbar after Ok" "$2" differs "$3" "$2" "$toolbar" 1 && return 0
+    echo "a click on \"$1\" (row $row) left the toolbar as it was"; return 1
+  fi
+  settle "$2" "$toolbar"
+}
+browser_loads_walk() {
+  local sound="Acid Line" preset="$bundle/Contents/Resources/FactoryPresets/Tarsel3 Essentials/Acid Line"
+  click_box Tab_Browser
+  settle "$shots-0.png" "$view"
+  local round
+  for round in 1 2 3; do
+    load_row "$sound" "$shots-$round.png" "$shots-$((round - 1))$([ "$round" = 1 ] || echo b).png" || return 1
+    # Its name in the toolbar: the same each time.
+    [ "$round" = 1 ] || same "$shots-1.png" "$shots-$round.png" "$toolbar" 1 ||
+      { echo "load $round of \"$sound\" shows a toolbar unlike the first's (difference $(difference "$shots-1.png" "$shots-$round.png" "$toolbar"))"; return 1; }
+    [ "$round" = 3 ] || load_row "$opening" "$shots-${round}b.png" "$shots-$round.png" || return 1
+  done
+  local file="$session/session.ardour"
+  touch -d @0 "$file"
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 1 40); do [ "$(stat -c %Y "$file")" != 0 ] && break; sleep 0.25; done
+  [ "$(stat -c %Y "$file")" != 0 ] || { echo "three loads of \"$sound\" from the browser; Ctrl+S did not save the session"; return 1; }
+  cp "$file" "$out/$face-browser-loads.ardour"
+  local values="$work/browser-loads-values.txt" fileValues="$work/browser-loads-file.txt" missing=0 name value
+  state values "$file" >"$values"
+  state preset "$preset" >"$fileValues"
+  [ -s "$fileValues" ] || { echo "no values read from $preset"; return 1; }
+  while read -r name value; do
+    grep -q "^$name $value\$" "$values" || missing=$((missing + 1))
+  done <"$fileValues"
+  echo "\"$sound\" loaded three times by its row in the browser (\"$opening\" between), the toolbar changed each time and showed the same name; saved: $missing of $(wc -l <"$fileValues") file values not in the saved state"
+  [ "$missing" = 0 ]
 }
 
 # The message's buttons are laid out when it shows: they are the boxes of the buttons' colour
@@ -747,21 +915,22 @@ reopen_check() { # face
   report reopen-quit "$face" "$verdict" "reopened again: $said"
 }
 
-# Ardour's processor time with the editor closed, against Ardour's without the instrument
-# (idle_baseline's figure, "none" when that Ardour did not come up).
-idle_check() { # face baseline
-  local whole own count wakes share
-  read -r whole own count wakes <<<"$(idle_figures "$ardour_pid" "$out/$1-idle-base-threads.txt" "$out/$1-idle-threads.txt")"
+# Ardour's processor time with the editor closed (CHECK idle-closed, after it was open) or never
+# opened (idle-never-opened), against Ardour's without the instrument (idle_baseline's figure,
+# "none" when that Ardour did not come up).
+idle_check() { # face baseline [check]
+  local check=${3:-idle-closed} whole own count wakes share
+  read -r whole own count wakes <<<"$(idle_figures "$ardour_pid" "$out/$1-idle-base-threads.txt" "$out/$1-$check-threads.txt")"
   if [ "$2" = none ]; then
-    report idle-closed "$1" FAIL "Ardour $whole % of a processor with the instrument, the instrument's $count threads $own %; Ardour without it did not come up, so its share was not measured"
+    report "$check" "$1" FAIL "Ardour $whole % of a processor with the instrument, the instrument's $count threads $own %; Ardour without it did not come up, so its share was not measured"
     return
   fi
   share="$(awk -v a="$whole" -v b="$2" 'BEGIN { printf "%.1f", a - b }')"
   local said="Ardour $whole % of a processor with the instrument, $2 % without it: the instrument's share $share % (its own $count threads $own %)"
   if [ "$wakes" = none ]; then
-    report idle-closed "$1" FAIL "$said; no \"JUCE Timer\" thread found in Ardour, so its wake-ups were not measured"
+    report "$check" "$1" FAIL "$said; no \"JUCE Timer\" thread found in Ardour, so its wake-ups were not measured"
   else
-    report idle-closed "$1" "$(idle_verdict "$share" "$wakes")" \
+    report "$check" "$1" "$(idle_verdict "$share" "$wakes")" \
       "$said, plug-in timer thread $wakes wake-ups a second (a share under 2.5 % and under 20 wake-ups pass)"
   fi
 }
@@ -779,6 +948,25 @@ idle_only() { # face
   open_editor || report editor-opens "$face" FAIL "the editor did not open"
   close_editor
   idle_check "$face" "$baseline"
+  kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
+}
+
+# The checks of the editor's second opening alone (tour, tours-closes, preset-tour, browser-loads), in the face's session with its editor opened.
+tours_only() { # face
+  local face=$1 session="$work/$1-session" main="" editor=""
+  make_session "$face" "$session" || { report tours-closes "$face" FAIL "ardour7-lua made no session (see $out/lua.log)"; return; }
+  start_ardour "$session" "$face" || { report tours-closes "$face" FAIL "Ardour did not open the session"; return; }
+  settle "$out/$face-loaded.png" "0 0 1920 1200"
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$face-mixer.png" differs "$out/$face-loaded.png" "$out/$face-mixer.png" "$strip" 3
+  if open_editor; then
+    tour_check "$face"
+    tours_closes_check "$face"
+    preset_tour_check "$face"
+    browser_loads_check "$face" "$session"
+  else
+    report tour "$face" FAIL "the editor did not open"
+  fi
   kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
 }
 
@@ -811,6 +999,8 @@ walk_face() { # face
   # The mixer (its button at the main window's top right) shows the track's strip.
   xdotool mousemove --sync 1326 72 click 1
   await "Ardour's mixer" "$out/$face-mixer.png" differs "$out/$face-loaded.png" "$out/$face-mixer.png" "$strip" 3
+  # Before the editor is first opened: an instance that never showed it wakes as seldom.
+  idle_check "$face" "$baseline" idle-never-opened
   local editor="" size="none"
   open_editor && size="$(editor_size "$editor")"
   cp "$out/$face-shown.png" "$out/$face-editor.png" 2>/dev/null
@@ -837,6 +1027,9 @@ walk_face() { # face
   # the checks below start from.
   if open_editor; then
     tour_check "$face"
+    tours_closes_check "$face"
+    preset_tour_check "$face"
+    browser_loads_check "$face" "$session"
   else
     report tour "$face" FAIL "the editor did not open a second time"
   fi
@@ -893,6 +1086,9 @@ for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
   elif [ "${TARSEL_WALK_ONLY:-}" = reopen-shown ]; then
     echo "== $face"
     reopen_check "$face"
+  elif [ "${TARSEL_WALK_ONLY:-}" = tours ]; then
+    echo "== $face"
+    tours_only "$face"
   elif [ "${TARSEL_WALK_ONLY:-}" = idle-closed ]; then
     echo "== $face"
     idle_only "$face"
