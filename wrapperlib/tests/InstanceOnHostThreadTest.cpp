@@ -65,13 +65,18 @@ public:
             state->started.store(true);
             // Bounded so that a host side that never ends cannot hang the message thread.
             for (int round = 0; round < 1'000'000 && !state->stop.load(); ++round)
+            {
                 work();
+                state->rounds.fetch_add(1, std::memory_order_relaxed);
+            }
             state->ended.set_value();
         });
         while (!mState->started.load())
             std::this_thread::yield();
     }
     ~MessageThreadBusyWith() { Stop(); }
+    // The rounds of work done so far (read without ordering anything: the two sides stay unordered).
+    int Rounds() const { return mState->rounds.load(std::memory_order_relaxed); }
     MessageThreadBusyWith(const MessageThreadBusyWith&) = delete;
     MessageThreadBusyWith& operator=(const MessageThreadBusyWith&) = delete;
 
@@ -87,6 +92,7 @@ private:
     {
         std::atomic<bool> started{false};
         std::atomic<bool> stop{false};
+        std::atomic<int> rounds{0};
         std::promise<void> ended;
     };
     std::shared_ptr<State> mState;
@@ -113,8 +119,9 @@ public:
     Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
     {
+        // Counted without ordering the two threads, so that only the controller's own locks order them.
         if ((flags & Steinberg::Vst::kParamValuesChanged) != 0)
-            ++valuesChanged;
+            valuesChanged.fetch_add(1, std::memory_order_relaxed);
         return Steinberg::kResultOk;
     }
 
@@ -351,8 +358,9 @@ TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParame
 }
 
 // A host gives and takes back its handler on a thread of its own while loads on the message thread
-// tell the handler the values changed: a handler set is told, none is told once taken back. Built
-// with the thread sanitizer, this reported the handler that a load read without the handler's lock.
+// tell the handler the values changed: a handler set is told, none is told once taken back. (The
+// thread sanitizer does not see the two sides unordered here: other shared state the calls touch
+// orders them for it.)
 TEST_F(InstanceOnHostThreadTest, AHandlerTheHostGivesAndTakesBackOnItsThreadIsToldOfLoadsOnTheMessageThread)
 {
     const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
@@ -362,7 +370,8 @@ TEST_F(InstanceOnHostThreadTest, AHandlerTheHostGivesAndTakesBackOnItsThreadIsTo
     CountingHandler handler;
     {
         MessageThreadBusyWith loads([&] { controller->SendSlotValuesToEngine(0); });
-        for (int i = 0; i < 200; ++i)
+        // A load takes longer than many handler changes: they go on over a few of them.
+        for (int i = 0; i < 200 || (loads.Rounds() < 3 && i < 1'000'000); ++i)
         {
             controller->setComponentHandler(&handler);
             controller->setComponentHandler(nullptr);
