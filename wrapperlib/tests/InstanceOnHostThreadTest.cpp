@@ -13,10 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <future>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -35,6 +37,96 @@ void ServeMessageThread()
     juce::MessageManager::callAsync([served] { served->set_value(); });
     ASSERT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
 }
+
+// Runs work on the message thread and waits until it ran.
+template <typename Work>
+void OnMessageThread(Work work)
+{
+    auto served = std::make_shared<std::promise<void>>();
+    std::future<void> ran = served->get_future();
+    juce::MessageManager::callAsync([served, work] {
+        work();
+        served->set_value();
+    });
+    ASSERT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
+}
+
+// The message thread repeats a piece of work while this thread does its own: it runs from before the
+// host's first call until the host's last has returned.
+class MessageThreadBusyWith
+{
+public:
+    template <typename Work>
+    explicit MessageThreadBusyWith(Work work) : mState(std::make_shared<State>())
+    {
+        std::future<void> ended = mState->ended.get_future();
+        mEnded = std::move(ended);
+        juce::MessageManager::callAsync([state = mState, work] {
+            state->started.store(true);
+            // Bounded so that a host side that never ends cannot hang the message thread.
+            for (int round = 0; round < 1'000'000 && !state->stop.load(); ++round)
+            {
+                work();
+                state->rounds.fetch_add(1, std::memory_order_relaxed);
+            }
+            state->ended.set_value();
+        });
+        while (!mState->started.load())
+            std::this_thread::yield();
+    }
+    ~MessageThreadBusyWith() { Stop(); }
+    // The rounds of work done so far (read without ordering anything: the two sides stay unordered).
+    int Rounds() const { return mState->rounds.load(std::memory_order_relaxed); }
+    MessageThreadBusyWith(const MessageThreadBusyWith&) = delete;
+    MessageThreadBusyWith& operator=(const MessageThreadBusyWith&) = delete;
+
+    void Stop()
+    {
+        mState->stop.store(true);
+        if (mEnded.valid())
+            mEnded.wait_for(kHangGuard);
+    }
+
+private:
+    struct State
+    {
+        std::atomic<bool> started{false};
+        std::atomic<bool> stop{false};
+        std::atomic<int> rounds{0};
+        std::promise<void> ended;
+    };
+    std::shared_ptr<State> mState;
+    std::future<void> mEnded;
+};
+
+// A handler that counts the host's refreshes of every value, told on any thread.
+class CountingHandler : public Steinberg::Vst::IComponentHandler
+{
+public:
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, Steinberg::FUnknown::iid, Steinberg::Vst::IComponentHandler)
+        *obj = nullptr;
+        return Steinberg::kNoInterface;
+    }
+    Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
+    Steinberg::uint32 PLUGIN_API release() override { return 1; }
+    Steinberg::tresult PLUGIN_API beginEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API performEdit(Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue) override
+    {
+        return Steinberg::kResultOk;
+    }
+    Steinberg::tresult PLUGIN_API endEdit(Steinberg::Vst::ParamID) override { return Steinberg::kResultOk; }
+    Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override
+    {
+        // Counted without ordering the two threads, so that only the controller's own locks order them.
+        if ((flags & Steinberg::Vst::kParamValuesChanged) != 0)
+            valuesChanged.fetch_add(1, std::memory_order_relaxed);
+        return Steinberg::kResultOk;
+    }
+
+    std::atomic<int> valuesChanged{0};
+};
 
 // The built instrument laid out as in its bundle; the test holds the message loop itself.
 class InstanceOnHostThreadTest : public ::testing::Test
@@ -171,6 +263,131 @@ TEST_F(InstanceOnHostThreadTest, AHostThreadsQuickSetsReadBackAsSetWhileTheMessa
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     const double applied = controller->getParamNormalized(*coarse);
     EXPECT_EQ(std::floor(24.0 * static_cast<float>(applied)), 7.0) << applied << " once applied";
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
+}
+
+// A host thread sets a value while the musician's gestures open and close on the message thread: a
+// value of a parameter whose gesture is open is ignored, as the musician's hand holds it, and taken
+// once the gesture ended. Built with the thread sanitizer, this reported the list of open gestures
+// that the host's thread read while the message thread changed it.
+TEST_F(InstanceOnHostThreadTest, AHostThreadsSetOfAParameterTheMusicianEditsIsIgnoredWhileGesturesOpenAndClose)
+{
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
+    Steinberg::Vst::HostApplication host;
+    const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
+    ASSERT_NE(controller.get(), nullptr);
+    const auto volume = controller->FindParamId(0, "VOLUME_VCA1");
+    const auto tune = controller->FindParamId(0, "TUNE_OSC1");
+    ASSERT_TRUE(volume.has_value());
+    ASSERT_TRUE(tune.has_value());
+    constexpr auto kGesture = static_cast<std::int32_t>(BaseController::kOriginSingleGesture);
+
+    const double before = controller->getParamNormalized(*volume);
+    const double chosen = before < 0.5 ? 0.875 : 0.125;
+    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->BeginEdit(kGesture, *volume); }));
+    EXPECT_EQ(controller->setParamNormalized(*volume, chosen), Steinberg::kResultOk);
+    EXPECT_EQ(controller->getParamNormalized(*volume), before) << "taken while the musician held it";
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
+    EXPECT_EQ(controller->getParamNormalized(*volume), before) << "applied while the musician held it";
+    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->EndEdit(kGesture, *volume); }));
+    EXPECT_EQ(controller->setParamNormalized(*volume, chosen), Steinberg::kResultOk);
+    EXPECT_EQ(controller->getParamNormalized(*volume), chosen) << "once the gesture ended";
+
+    {
+        // Another parameter's gestures open and close meanwhile: the host's values of this one go on.
+        MessageThreadBusyWith gestures([&] {
+            controller->BeginEdit(kGesture, *tune);
+            controller->EndEdit(kGesture, *tune);
+        });
+        for (int i = 0; i < 2000; ++i)
+            controller->setParamNormalized(*volume, (i % 8 + 1) / 8.0);
+        gestures.Stop();
+    }
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
+    EXPECT_EQ(controller->getParamNormalized(*volume), 1.0) << "the host's last value";
+    EXPECT_EQ(controller->GetEditedParamId(), Norvane::WrapperLib::kNoParamId) << "a gesture left open";
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
+}
+
+// A host thread sets the helper parameter of a MIDI controller assigned to a parameter while the
+// message thread changes that parameter: the host reads the helper's value back at once, and the
+// controller's value reaches its parameter once the message thread served it. Built with the thread
+// sanitizer, this reported the parameter's value (and the controller's assignment) that the host's
+// thread read while the message thread wrote them.
+TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParameterWhileTheMessageThreadChangesIt)
+{
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
+    Steinberg::Vst::HostApplication host;
+    const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
+    ASSERT_NE(controller.get(), nullptr);
+    const auto target = controller->FindParamId(0, "FREQ_OSC1");
+    const std::optional<Norvane::WrapperLib::ParamId> first = controller->GetFirstMidiCcHelperId();
+    ASSERT_TRUE(target.has_value());
+    ASSERT_TRUE(first.has_value());
+    constexpr int kController = 20;
+    const Norvane::WrapperLib::ParamId helper = *first + kController; // channel 1
+    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] {
+        controller->GetCurrentMidiConfig(false).AddCCAssignment(kController, 0, static_cast<std::int32_t>(*target),
+                                                                false, false);
+        controller->NotifyMidiConfigChanged();
+    }));
+
+    int misread = 0;
+    {
+        MessageThreadBusyWith edits([&] {
+            Norvane::WrapperLib::ParamValue value(0.25f);
+            controller->SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *target, value);
+        });
+        for (int i = 0; i < 1000; ++i)
+        {
+            const double value = (i % 100 + 1) / 128.0;
+            controller->setParamNormalized(helper, value);
+            misread += controller->getParamNormalized(helper) != value ? 1 : 0;
+        }
+        edits.Stop();
+    }
+    EXPECT_EQ(misread, 0) << "helper reads other than the value the host had just set";
+    const double last = 0.75;
+    EXPECT_EQ(controller->setParamNormalized(helper, last), Steinberg::kResultOk);
+    EXPECT_EQ(controller->getParamNormalized(helper), last) << "read back at once";
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
+    EXPECT_EQ(controller->getParamNormalized(helper), last);
+    EXPECT_FLOAT_EQ(controller->GetParamFloatValue(*target), static_cast<float>(last))
+        << "the controller's value reached its parameter";
+    EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
+}
+
+// A host gives and takes back its handler on a thread of its own while loads on the message thread
+// tell the handler the values changed: a handler set is told, none is told once taken back. (The
+// thread sanitizer does not see the two sides unordered here: other shared state the calls touch
+// orders them for it.)
+TEST_F(InstanceOnHostThreadTest, AHandlerTheHostGivesAndTakesBackOnItsThreadIsToldOfLoadsOnTheMessageThread)
+{
+    const std::shared_ptr<LinuxMessageThread> loop = LinuxMessageThread::Acquire();
+    Steinberg::Vst::HostApplication host;
+    const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
+    ASSERT_NE(controller.get(), nullptr);
+    CountingHandler handler;
+    {
+        MessageThreadBusyWith loads([&] { controller->SendSlotValuesToEngine(0); });
+        // A load takes longer than many handler changes: they go on over a few of them.
+        for (int i = 0; i < 200 || (loads.Rounds() < 3 && i < 1'000'000); ++i)
+        {
+            controller->setComponentHandler(&handler);
+            controller->setComponentHandler(nullptr);
+        }
+        loads.Stop();
+    }
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
+    const int untold = handler.valuesChanged.load();
+    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
+    EXPECT_EQ(handler.valuesChanged.load(), untold) << "told once taken back";
+    controller->setComponentHandler(&handler);
+    ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
+    const int told = handler.valuesChanged.load();
+    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
+    EXPECT_EQ(handler.valuesChanged.load(), told + 1) << "a load's refresh";
+    controller->setComponentHandler(nullptr);
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
 }
 

@@ -20,6 +20,7 @@
 #include "Midi/MidiRPN.h"
 #include "VST3/AudioCallFailures.h"
 #include "VST3/IControllerCore.h"
+#include "VST3/OpenGestures.h"
 #include "VST3/OutputMidiOverrides.h"
 #include "VST3/ValueMirror.h"
 #include "MidiOut/IOutputMidiHost.h"
@@ -381,6 +382,9 @@ public:
     void RunInitializeTail();
     // restartComponent(kParamValuesChanged) to the handler, on the calling thread.
     void TellHostValuesChanged();
+    // restartComponent(flags) to the handler, if the host gave one, on the calling thread: under the
+    // handler's lock, as a host may give or take back its handler on a thread of its own.
+    void RestartHostComponent(Steinberg::int32 flags);
     void ApplyStateWhileTheHostWaits(JuceNorvaneLib::PresetData record);
     // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
     // values the host set while it waited for this thread.
@@ -525,8 +529,12 @@ public:
     // ---- MIDI controller mapping and hooks the other parts of the object fill in
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
-    // A host value on one of slot 0's MIDI CC helper parameters.
+    // A host value on one of slot 0's MIDI CC helper parameters. Message thread: from a host's
+    // thread, setParamNormalized takes the helper's value for the host's read back and posts this.
     virtual Steinberg::tresult HandleMidiCcHelperValue(ParamId id, double value);
+    // Message thread: a host's value of the host parameter id sets the helper of every controller
+    // assigned to id to -1 (firstHelper: slot 0's first helper id); the assignments live here.
+    void ReleaseControllersOf(ParamId id, ParamId firstHelper);
     virtual void OnSlotReady(std::uint32_t /*slot*/) {}
     virtual void OnSlotsSetUp() {}
     virtual void OnStateSet() {}
@@ -644,7 +652,7 @@ public:
     std::int32_t GetMidiInputChannel() const { return mMidiInputChannel; }
     // The host parameter whose gesture began last of those still open (a widget of two parameters,
     // an XY pad, edits both at once), kNoParamId when none is open.
-    ParamId GetEditedParamId() const { return mEditedParamId; }
+    ParamId GetEditedParamId() const { return mOpenGestures.Last(); }
     // The cached MPE settings.
     bool IsMpeEnabled() const { return mMpeEnabled; }
     std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
@@ -1254,10 +1262,9 @@ protected:
 
     // Parameter changes.
     ParamId mParamIdAutomation = kNoParamId;
-    ParamId mEditedParamId = kNoParamId;
-    // Every host parameter whose gesture is open, in the order they began.
-    std::vector<ParamId> mEditedParamIds;
-    bool IsUnderEdit(ParamId id) const;
+    // Every host parameter whose gesture is open (asked on host threads too).
+    OpenGestures mOpenGestures;
+    bool IsUnderEdit(ParamId id) const { return mOpenGestures.IsOpen(id); }
     ParamId mPerformEditParamId = kNoParamId;
     ParamId mPanicParamId = kNoParamId;
     std::int32_t mMidiInputChannel = 0;

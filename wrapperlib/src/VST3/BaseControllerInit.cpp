@@ -390,6 +390,13 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
     });
 }
 
+void BaseController::RestartHostComponent(int32 flags)
+{
+    std::lock_guard lock(mComponentHandlerMutex);
+    if (componentHandler != nullptr)
+        componentHandler->restartComponent(flags);
+}
+
 void BaseController::TellHostValuesChanged()
 {
     std::lock_guard lock(mComponentHandlerMutex);

@@ -76,8 +76,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         if (index == mMidiInputChannel)
             return;
         mMidiInputChannel = index;
-        if (componentHandler != nullptr)
-            componentHandler->restartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+        RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
         return;
     }
     if (is(tables.mInternal[kInternalGlobalInputMidiChannel]))
@@ -115,8 +114,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     // Tail: what every command path ends in.
     if (UpdateMpeSettings(id))
     {
-        if (componentHandler != nullptr)
-            componentHandler->restartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+        RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
         return;
     }
     if (is(tables.mState[ReservedState::MultiCore]))
@@ -128,8 +126,8 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     {
         const BaseParameter* parameter = FindParamInterface(id, 0);
         const bool on = parameter != nullptr && FloatOf(parameter->GetValue()) > 0.5f;
-        if (!mLatencyUpdated && on && componentHandler != nullptr)
-            componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
+        if (!mLatencyUpdated && on)
+            RestartHostComponent(Steinberg::Vst::kLatencyChanged);
         mLatencyUpdated = on;
         return;
     }

@@ -48,12 +48,10 @@ void BaseController::AssignClickedToMacros(ParamId id, const ParameterDescriptor
     // knows it by that parameter (once mapped, its end would be sent as the macro's). The
     // assignment is a gesture of the macro, or of the mirrored control.
     const ParamId pressed = GetHostEditParamId(descriptor, id);
-    if (const auto open = std::find(mEditedParamIds.begin(), mEditedParamIds.end(), pressed);
-        open != mEditedParamIds.end())
+    if (IsUnderEdit(pressed))
     {
         endEdit(pressed);
-        mEditedParamIds.erase(open);
-        mEditedParamId = mEditedParamIds.empty() ? kNoParamId : mEditedParamIds.back();
+        mOpenGestures.Close(pressed);
     }
     ParamId gestureId = kNoParamId;
     MappingGroup edited;

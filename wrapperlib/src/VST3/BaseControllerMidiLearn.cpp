@@ -172,8 +172,8 @@ bool BaseController::SetMIDICCAssigned(std::int32_t paramId, std::int32_t contro
     // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
     const bool liveDirect = mHostType == 1 && mHostName != kVst2WrapperName && mHostName != kVst3AuWrapperName &&
                             mHostName != kStandaloneName && !IsAAXWrapper();
-    if (notifyHost && !liveDirect && componentHandler)
-        componentHandler->restartComponent(Vst::kMidiCCAssignmentChanged);
+    if (notifyHost && !liveDirect)
+        RestartHostComponent(Vst::kMidiCCAssignmentChanged);
     return true;
 }
 

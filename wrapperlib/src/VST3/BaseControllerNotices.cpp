@@ -79,8 +79,7 @@ void BaseController::NotifySamplerateUnsupported()
         popup->SetButton(0, "Ok", [this] { return OnSampleRateNoticeOk(); }, true, true);
         popup->Show();
     }
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(Steinberg::Vst::kLatencyChanged);
+    RestartHostComponent(Steinberg::Vst::kLatencyChanged);
 }
 
 bool BaseController::OnSampleRateNoticeOk()

@@ -364,25 +364,24 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
         {
             const ParamId first = descriptors->mFirstMIDIHelper;
             if (id >= first && id < first + 2080)
-                return HandleMidiCcHelperValue(id, value);
+            {
+                if (IsMessageThread() || !mMessageListener)
+                    return HandleMidiCcHelperValue(id, value);
+                // The controllers' assignments, takeover and learning live on the message thread;
+                // the host reads its value back at once.
+                if (VstParam* helper = FindHostParameter(id))
+                    helper->TakeHostValue(value);
+                RunOnMessageThreadLater([this, id, value] { HandleMidiCcHelperValue(id, value); });
+                return kResultOk;
+            }
         }
         if (HandleProgramChange(id, mMidiInputChannel, static_cast<float>(value)))
             return kResultOk;
 
         const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
         if (descriptors != nullptr && descriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
-        {
-            for (const auto& [controller, channel] :
-                 GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(id), 0))
-            {
-                Log().Log("midi", CLog::Info, "setParamNormalized[", 2653, "] Unassigned param id ", id, " cc ",
-                          controller, " chan ", channel);
-                ParamValue forget(-1.0f);
-                SetParamValue(static_cast<std::uint32_t>(kOriginHost),
-                              descriptors->mFirstMIDIHelper + static_cast<ParamId>(channel * 130 + controller),
-                              forget);
-            }
-        }
+            RunOnMessageThreadLater(
+                [this, id, first = descriptors->mFirstMIDIHelper] { ReleaseControllersOf(id, first); });
 
         // Read as any thread may: the value held and the host's own, which may be a newer one not
         // applied yet (a value equal to the one held then still takes the newer one's place).
@@ -411,6 +410,19 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
     });
 }
 
+void BaseController::ReleaseControllersOf(ParamId id, ParamId firstHelper)
+{
+    for (const auto& [controller, channel] :
+         GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(id), 0))
+    {
+        Log().Log("midi", CLog::Info, "setParamNormalized[", 2653, "] Unassigned param id ", id, " cc ", controller,
+                  " chan ", channel);
+        ParamValue forget(-1.0f);
+        SetParamValue(static_cast<std::uint32_t>(kOriginHost),
+                      firstHelper + static_cast<ParamId>(channel * 130 + controller), forget);
+    }
+}
+
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
 {
     const VstParam* parameter = FindHostParameter(id);
@@ -423,9 +435,35 @@ Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
     return parameter->GetHostValue();
 }
 
-bool BaseController::IsUnderEdit(ParamId id) const
+bool OpenGestures::Open(ParamId id)
 {
-    return std::find(mEditedParamIds.begin(), mEditedParamIds.end(), id) != mEditedParamIds.end();
+    const std::lock_guard lock(mMutex);
+    if (std::find(mIds.begin(), mIds.end(), id) != mIds.end())
+        return false;
+    mIds.push_back(id);
+    return true;
+}
+
+bool OpenGestures::Close(ParamId id)
+{
+    const std::lock_guard lock(mMutex);
+    const auto open = std::find(mIds.begin(), mIds.end(), id);
+    if (open == mIds.end())
+        return false;
+    mIds.erase(open);
+    return true;
+}
+
+bool OpenGestures::IsOpen(ParamId id) const
+{
+    const std::lock_guard lock(mMutex);
+    return std::find(mIds.begin(), mIds.end(), id) != mIds.end();
+}
+
+ParamId OpenGestures::Last() const
+{
+    const std::lock_guard lock(mMutex);
+    return mIds.empty() ? kNoParamId : mIds.back();
 }
 
 // Gestures of several parameters may be open together (a widget that edits two at once): each
@@ -434,10 +472,8 @@ void BaseController::BeginEdit(std::int32_t origin, ParamId id)
 {
     const ParameterDescriptor& d = DescriptorOf(id);
     const ParamId h = GetHostEditParamId(d, id);
-    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && !IsUnderEdit(h))
+    if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && mOpenGestures.Open(h))
     {
-        mEditedParamIds.push_back(h);
-        mEditedParamId = h;
         Log().Log("parameters", CLog::Notice, "[BeginEdit] ", h);
         beginEdit(h);
     }
@@ -451,15 +487,14 @@ void BaseController::EndEdit(std::int32_t origin, ParamId id)
     const ParamId h = GetHostEditParamId(d, id);
     if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot)
     {
-        const auto open = std::find(mEditedParamIds.begin(), mEditedParamIds.end(), h);
-        if (open == mEditedParamIds.end())
+        if (!IsUnderEdit(h))
             Log().Log("parameters", CLog::Error, "[EndEdit] Trying to end parameter ", h, " whose edit never began");
         else
         {
+            // Closed once the host knows: a value it sends back from inside endEdit is still the gesture's.
             Log().Log("parameters", CLog::Notice, "[EndEdit] ", h);
             endEdit(h);
-            mEditedParamIds.erase(open);
-            mEditedParamId = mEditedParamIds.empty() ? kNoParamId : mEditedParamIds.back();
+            mOpenGestures.Close(h);
         }
     }
     if (mUndoRecordingEnabled && PassesUndoGate(static_cast<std::uint32_t>(origin), d))

@@ -74,8 +74,8 @@ void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
     PushSlotValuesToEngine(slot);
     // The host read the values before the load changed them, with or without an engine. A host
     // waiting in setState for this load is told on its own thread when it ends.
-    if (componentHandler != nullptr && !mHostAwaitsState.load())
-        componentHandler->restartComponent(Steinberg::Vst::kParamValuesChanged);
+    if (!mHostAwaitsState.load())
+        RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
 }
 
 void BaseController::PushSlotValuesToEngine(std::uint32_t slot)

@@ -133,9 +133,8 @@ void BaseController::SetParamName(ParamId id, const std::string& name)
     parameter->SetName(newName);
     if (auto* host = dynamic_cast<VstParam*>(parameter))
         host->SetHostTitles(name.empty() ? HostTitlesOf(descriptor) : HostTitles{name, name});
-    if (!IsInternalParamId(id) && mInitialized.load() && !mPresetLoading && !mApplyingStateData &&
-        componentHandler != nullptr)
-        componentHandler->restartComponent(Vst::kParamTitlesChanged);
+    if (!IsInternalParamId(id) && mInitialized.load() && !mPresetLoading && !mApplyingStateData)
+        RestartHostComponent(Vst::kParamTitlesChanged);
 }
 
 void BaseController::SetParamDefaultValue(ParamId id, float value)
