@@ -620,10 +620,12 @@ preset_tour_walk() {
   await "Close to take the tour's box away" "$shots-4.png" same "$shots-1.png" "$shots-4.png" "$tour" 1 ||
     { echo "\"Preset Browser\" started after Ok; its Close left its box"; return 1; }
   echo "\"Preset Browser\" (line $entry) clicked with the sound edited asked its question; after Ok its first step showed (its text $(difference "$first" "$shots-3.png" "$text") from \"First Patch\"'s first), and Close ended it"
-  # Back to the Patch page the checks after start from, the list closed.
+  # Back to the Patch page the checks after start from, the list closed: judged against the Patch
+  # page as tours-closes saw it with no list (this tour's first picture is of the Browser page).
   click_box Tab_Patch
   settle "$shots-5.png" "$view"
-  differs "$shots-0.png" "$shots-5.png" "$panel" 3 && click_box Tours_Button
+  local patch="$out/$face-tours-closes-0.png"
+  [ -f "$patch" ] && differs "$patch" "$shots-5.png" "$panel" 3 && click_box Tours_Button
   return 0
 }
 
