@@ -123,6 +123,7 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
     double indexMs = 0;
     double rowsMs = 0;
     double firstMs = 0;
+    double nextCommitMs = 0;
     std::size_t parts = 0;
     std::size_t indexParts = 0;
     for (auto _ : state)
@@ -168,7 +169,10 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
             state.SkipWithError(result.mError.c_str());
             break;
         }
+        // The next ordinary commit on the message thread, while the import's log may still be synced.
+        const auto deleteStart = std::chrono::steady_clock::now();
         fixture.playlists->DeletePlaylist(result.mName);
+        nextCommitMs = std::max(nextCommitMs, since(deleteStart));
         state.ResumeTiming();
     }
     const auto perImport = [&state](std::size_t count) {
@@ -178,6 +182,7 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
     state.counters["index_part_ms"] = indexMs;
     state.counters["rows_part_ms"] = rowsMs;
     state.counters["first_index_part_ms"] = firstMs;
+    state.counters["next_commit_ms"] = nextCommitMs;
     state.counters["parts"] = perImport(parts);
     state.counters["index_parts"] = perImport(indexParts);
 }
