@@ -51,7 +51,7 @@ void OnMessageThread(Work work)
     ASSERT_EQ(ran.wait_for(kHangGuard), std::future_status::ready);
 }
 
-// The message thread repeats a piece of work while this thread does its own: it runs from before the
+// The message thread repeats a task while this thread does its own: it runs from before the
 // host's first call until the host's last has returned.
 class MessageThreadBusyWith
 {

@@ -114,6 +114,23 @@ TEST(ParameterObjects, VstParamPassesTheValueToTheHostSideByOrigin)
     EXPECT_NE(log.All().find("GetFloat called on a ParamValue containing data."), std::string::npos);
 }
 
+TEST(ParameterObjects, AHostSetCountedOnAParameterThatLeftTheLiveSetNoLongerHoldsTheHostsSide)
+{
+    // The host set 0.8 on the live parameter; a preset swap took it out of the live set before the
+    // message thread applied the set (which then lands on the parameter now live).
+    VstParam swapped(0, "Cut", "", 1, 0.0f, nullptr, {}, nullptr);
+    VstParam kept(1, "Reso", "", 1, 0.0f, nullptr, {}, nullptr);
+    for (VstParam* param : {&swapped, &kept})
+        param->TakeHostValue(0.8);
+    swapped.ForgetHostSets();
+    // Later values (a load into this set, an edit once it is live again) reach the host's side.
+    for (VstParam* param : {&swapped, &kept})
+        param->StoreValue(ParamValue(0.3f), 2);
+    EXPECT_NEAR(swapped.GetHostValue(), 0.3, 1e-6);
+    // Without it the count waits for a host apply that never comes: the host reads its old value.
+    EXPECT_NEAR(kept.GetHostValue(), 0.8, 1e-6);
+}
+
 class NameToIdTest : public ::testing::Test
 {
 protected:

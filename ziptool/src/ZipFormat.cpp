@@ -29,12 +29,12 @@ void Malformed(const std::string& why)
 std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes)
 {
     uLong sum = crc;
-    // zlib takes lengths as uInt: feed it in pieces that fit.
+    // zlib takes lengths as uInt: feed it in chunks that fit.
     while (!bytes.empty())
     {
-        const auto piece = static_cast<uInt>(std::min<std::size_t>(bytes.size(), std::numeric_limits<uInt>::max()));
-        sum = crc32(sum, reinterpret_cast<const Bytef*>(bytes.data()), piece);
-        bytes.remove_prefix(piece);
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(bytes.size(), std::numeric_limits<uInt>::max()));
+        sum = crc32(sum, reinterpret_cast<const Bytef*>(bytes.data()), chunk);
+        bytes.remove_prefix(chunk);
     }
     return static_cast<std::uint32_t>(sum);
 }
@@ -57,12 +57,12 @@ std::optional<std::uint32_t> StopChecks::Crc32AndCopy(std::string_view bytes, st
     std::uint32_t crc = Crc32({});
     while (!bytes.empty())
     {
-        const std::size_t piece = std::min(bytes.size(), kStopCheckBytes - mSince);
-        crc = Crc32(crc, bytes.substr(0, piece));
+        const std::size_t chunk = std::min(bytes.size(), kStopCheckBytes - mSince);
+        crc = Crc32(crc, bytes.substr(0, chunk));
         if (copy != nullptr)
-            copy->append(bytes.substr(0, piece));
-        bytes.remove_prefix(piece);
-        mSince += piece;
+            copy->append(bytes.substr(0, chunk));
+        bytes.remove_prefix(chunk);
+        mSince += chunk;
         if (mSince == kStopCheckBytes)
         {
             mSince = 0;

@@ -44,7 +44,7 @@ public:
     explicit StopChecks(const std::function<bool()>& stopRequested) : mStopRequested(stopRequested) {}
 
     bool CanStop() const { return static_cast<bool>(mStopRequested); }
-    // Crc32 of bytes in pieces, appending each piece to copy when there is one, counting them; none
+    // Crc32 of bytes in chunks, appending each chunk to copy when there is one, counting them; none
     // when asked to stop.
     std::optional<std::uint32_t> Crc32AndCopy(std::string_view bytes, std::string* copy);
     // One more record looked at; true when asked to stop.

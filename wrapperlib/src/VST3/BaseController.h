@@ -382,9 +382,11 @@ public:
     void RunInitializeTail();
     // restartComponent(kParamValuesChanged) to the handler, on the calling thread.
     void TellHostValuesChanged();
-    // restartComponent(flags) to the handler, if the host gave one, on the calling thread: under the
-    // handler's lock, as a host may give or take back its handler on a thread of its own.
+    // restartComponent(flags) to the handler, if the host gave one, on the calling thread; the
+    // handler is taken under its lock (a host may give or take it back on a thread of its own) and
+    // called outside it.
     void RestartHostComponent(Steinberg::int32 flags);
+    Steinberg::IPtr<Steinberg::Vst::IComponentHandler> HeldComponentHandler();
     void ApplyStateWhileTheHostWaits(JuceNorvaneLib::PresetData record);
     // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
     // values the host set while it waited for this thread.

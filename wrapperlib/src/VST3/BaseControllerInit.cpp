@@ -390,18 +390,27 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
     });
 }
 
-void BaseController::RestartHostComponent(int32 flags)
+// The handler is taken under its lock, held by a reference of ours, and called after the lock is
+// let go: a host that waits inside restartComponent for its own thread, which may be giving us a
+// handler at that moment, never meets our lock.
+IPtr<Vst::IComponentHandler> BaseController::HeldComponentHandler()
 {
     std::lock_guard lock(mComponentHandlerMutex);
-    if (componentHandler != nullptr)
-        componentHandler->restartComponent(flags);
+    return componentHandler;
+}
+
+void BaseController::RestartHostComponent(int32 flags)
+{
+    if (const IPtr<Vst::IComponentHandler> handler = HeldComponentHandler())
+        handler->restartComponent(flags);
 }
 
 void BaseController::TellHostValuesChanged()
 {
-    std::lock_guard lock(mComponentHandlerMutex);
-    if (componentHandler != nullptr && !mTerminating.load())
-        componentHandler->restartComponent(Vst::kParamValuesChanged);
+    if (mTerminating.load())
+        return;
+    if (const IPtr<Vst::IComponentHandler> handler = HeldComponentHandler())
+        handler->restartComponent(Vst::kParamValuesChanged);
 }
 
 void BaseController::FinishInitialize(bool openingPreset)

@@ -84,7 +84,14 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         std::swap(live.mEngineSwapPending, loading.mEngineSwapPending);
         std::swap(live.mMappingSwapPending, loading.mMappingSwapPending);
         if (slot == 0)
+        {
             SwapContainers(parameters, mLoadingParameters);
+            // A host set still on its way is applied to the parameter now live: neither set's
+            // parameter waits for it any more.
+            for (std::vector<VstParam>* set : {&live.mVstParams, &loading.mVstParams})
+                for (VstParam& parameter : *set)
+                    parameter.ForgetHostSets();
+        }
         ShowSwappedValues(slot);
         if (mProcessDataManager)
             mProcessDataManager->HoldWholeUnitValues(slot);

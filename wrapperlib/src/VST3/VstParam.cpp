@@ -117,6 +117,13 @@ void VstParam::TakeHostValue(double value)
     mHostValue.store(value);
 }
 
+void VstParam::ForgetHostSets()
+{
+    const std::lock_guard lock(mHostWrite);
+    mHostSetsPending = 0;
+    mHostValue.store(getNormalized());
+}
+
 void VstParam::FollowAppliedValue(float applied, bool hostsOwn)
 {
     // Counted, not compared: an older set of a quick run of the host's may hold the same value as

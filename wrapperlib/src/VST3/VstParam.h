@@ -65,6 +65,9 @@ public:
     // message thread only.
     double GetHostValue() const { return mHostValue.load(); }
     void TakeHostValue(double value);
+    // Message thread: the parameter left (or joined) the live set in a preset swap, so a host set
+    // counted here is applied to the other set's parameter; the host's side is this one's value again.
+    void ForgetHostSets();
 
 protected:
     void ApplyValue(const ParamValue& value, std::int32_t origin) override;
