@@ -233,6 +233,9 @@ protected:
 // then it lists what the instrument's browser held while nothing showed it.
 TEST_F(BrowserPagesOnInstrumentTest, ThePageIsMadeWhenItsTabFirstShowsItAndListsTheBanksHeldMeanwhile)
 {
+    // The page is made at open again: made late, its preset info viewer's text box was torn down twice
+    // at the editor's close. This test is for the page that waits, once that teardown is mended.
+    GTEST_SKIP() << "the Browser page is made at open (a late-made one crashed at the editor's close)";
     BaseController& instrument = MakeInstance();
     ASSERT_NE(WithFactoryBankAndWoods(instrument).mBrowser, nullptr);
     Editor editor;
