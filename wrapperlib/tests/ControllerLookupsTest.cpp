@@ -120,6 +120,34 @@ TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
     EXPECT_EQ(controller.heard, 1);
 }
 
+// Terminated, the instrument's parameters are gone: a listener that outlives them no longer counts
+// as registered, so its end reaches into none of the instrument's tables, and the instrument
+// initialised again tells it nothing.
+TEST_F(ControllerLookupsTest, ATerminatedInstrumentForgetsTheListenersOfItsParameters)
+{
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
+    Flush();
+    const ParamId level = *instrument->FindParamId(0, "VOLUME_VCA1");
+    CountingListener survivor;
+    OnMessageThread([&] { instrument->AddParamListener(level, survivor); });
+    ASSERT_EQ(survivor.GetRegistrations().count(level), 1u);
+
+    ASSERT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);
+    EXPECT_TRUE(survivor.GetRegistrations().empty());
+
+    ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
+    Flush();
+    OnMessageThread([&] {
+        ParamValue value(0.37f);
+        instrument->SetParamValue(static_cast<std::uint32_t>(kOriginInternal), level, value);
+    });
+    EXPECT_EQ(survivor.heard, 0);
+    EXPECT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);
+    Flush();
+}
+
 // Without an editor and without a recorded view, both faults are told.
 TEST_F(ControllerLookupsTest, AnEditorDestroyedWithoutEditorOrViewIsLoggedTwice)
 {

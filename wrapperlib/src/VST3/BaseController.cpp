@@ -282,6 +282,10 @@ tresult PLUGIN_API BaseController::terminate()
                 DetachMacroManager();
                 // The editor view belongs to the editor's own code; the record is only forgotten here.
                 mPlugView = nullptr;
+                // The parameters go below: a listener that outlives them must neither hear the next
+                // initialisation's parameters nor reach into these tables when it goes.
+                mLiveSet.mListeners.Close();
+                mLoadingSet.mListeners.Close();
             }))
             return kResultFalse;
 

@@ -31,7 +31,7 @@ const ParamListenerTables::Table* ParamListenerTables::TableOf(ParamId id) const
 bool ParamListenerTables::Add(ParamId id, IParamListener& listener)
 {
     Table* table = TableOf(id);
-    if (table == nullptr)
+    if (table == nullptr || mSwitchedOff)
         return false;
     Listeners& listeners = (*table)[id];
     listener.RecordRegistration(id, this);
@@ -118,6 +118,13 @@ void ParamListenerTables::RemoveSlotListeners(std::uint32_t slot)
     for (auto& [id, listeners] : table)
         for (IParamListener* listener : listeners)
             listener->ForgetRegistration(id);
+}
+
+void ParamListenerTables::Close()
+{
+    for (std::uint32_t slot = 0; slot < kSlots; ++slot)
+        RemoveSlotListeners(slot);
+    mSwitchedOff = true;
 }
 
 void ParamListenerTables::MergeSlotFrom(ParamListenerTables& other, std::uint32_t slot)

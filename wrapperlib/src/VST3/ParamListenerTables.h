@@ -25,7 +25,7 @@ public:
     ParamListenerTables& operator=(const ParamListenerTables&) = delete;
 
     // Adds the listener to the id's listeners and records the registration in the listener;
-    // false when it was there already (or the id names no slot).
+    // false when it was there already (or the id names no slot, or the tables are closed).
     bool Add(ParamId id, IParamListener& listener);
     // IParamListenerRegistry
     void RemoveListener(ParamId id, IParamListener& listener) override;
@@ -42,6 +42,9 @@ public:
 
     // Forgets every listener of a slot (each listener forgets the registration too).
     void RemoveSlotListeners(std::uint32_t slot);
+    // The parameters are gone: every listener of every slot is forgotten (and forgets), and the
+    // tables take no new listener and ignore removals until SetSwitchedOff(false).
+    void Close();
     // Moves every listener of the other tables' slot into this one (no duplicates) and empties it
     // there; the listeners' records follow.
     void MergeSlotFrom(ParamListenerTables& other, std::uint32_t slot);
