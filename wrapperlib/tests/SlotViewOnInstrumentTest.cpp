@@ -52,6 +52,8 @@ constexpr InstrumentId kPartInstrument = 11;
 constexpr InstrumentId kMisfitInstrument = 19;
 // One that plays samples: its actions hold a samples manager.
 constexpr InstrumentId kSamplePartInstrument = 67;
+// Another instrument of the same description.
+constexpr InstrumentId kOtherSamplePartInstrument = 66;
 
 constexpr const char* kPartDescription = R"(<?xml version="1.0" encoding="utf-8"?>
 <rootnode version="1.0.0">
@@ -152,9 +154,9 @@ protected:
 
     // The sampling part's description (a sample and its path, both internal data) and its samples manager,
     // in <temp>/<name>/resources.
-    void AddSamplePart()
+    void AddSamplePart(InstrumentId instrument = kSamplePartInstrument)
     {
-        const std::string name = Norvane::JuceNorvaneLib::GetInstrumentName(kSamplePartInstrument, true);
+        const std::string name = Norvane::JuceNorvaneLib::GetInstrumentName(instrument, true);
         const std::filesystem::path folder = sPartFolder->Path() / name / "resources";
         std::filesystem::create_directories(folder);
         std::ofstream(folder / (name + ".xml")) << R"(<?xml version="1.0" encoding="utf-8"?>
@@ -331,6 +333,51 @@ TEST_F(SlotViewOnInstrumentTest, APartsMissingSampleShowsInTheMissingSamplePopup
         missWave("/no/such/folder/snare.wav");
         EXPECT_EQ(shownRows(), waveRow) << "a manager made later";
         instrument.SetSlotInstrument(1, 0);
+    });
+}
+
+// A part prepared on the preset loader's thread made its samples manager there, unheard by the
+// popup: once the part goes live the popup hears it, and a sample it then misses shows.
+TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingSampleOnceLive)
+{
+    using Norvane::JuceNorvaneLib::Dialogs::SampleMissingPopup;
+    BaseController& instrument = MakeInstance();
+    AddSamplePart();
+    AddSamplePart(kOtherSamplePartInstrument);
+    // The playing part has the same parameters, which the actions built off the loader find.
+    OnMessageThread([&] {
+        instrument.SetSlotInstrument(1, kSamplePartInstrument);
+        instrument.SetSlotInstrument(1, kOtherSamplePartInstrument);
+    });
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.LoadGuiDescription(false); }));
+    std::thread loader([&] {
+        const SlotData loading{1, kSamplePartInstrument, true};
+        instrument.CreateSlotParameters(loading, kSamplePartInstrument);
+        instrument.CreateAndAddAllParamActions(loading,
+                                               Norvane::JuceNorvaneLib::GetInstrumentName(kSamplePartInstrument, true));
+    });
+    loader.join();
+    std::int32_t wave = -1;
+    const std::vector<std::int32_t> shown = OnMessageThread([&] {
+        instrument.SwapSlotSets(1, true);
+        SamplesManager* samples = instrument.GetSlotState(1).mActions.mSamplesManager.get();
+        const std::optional<ParamId> id = instrument.FindParamId(1, "Wave");
+        std::vector<std::int32_t> rows;
+        if (samples == nullptr || !id)
+            return rows;
+        wave = static_cast<std::int32_t>(*id);
+        samples->LoadSampleFile("/no/such/folder/kick.wav", *id, false);
+        auto* popup = dynamic_cast<SampleMissingPopup*>(instrument.GetGuiBuilder()->GetSampleMissingPopup());
+        if (popup != nullptr && popup->isVisible())
+            for (const SampleMissingPopup::MissingSampleRow& row : popup->GetRows())
+                rows.push_back(row.mSampleId);
+        return rows;
+    });
+    ASSERT_NE(wave, -1);
+    EXPECT_EQ(shown, std::vector<std::int32_t>{wave});
+    OnMessageThread([&] {
+        instrument.SetSlotInstrument(1, 0);
+        instrument.CreateSlotParameters(SlotData{1, 0, true}, 0);
     });
 }
 

@@ -47,7 +47,8 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
     SlotActions built = ParamActionsCreator::CreateAndAddAllParamActions(path, context);
     state.mActions = std::move(built);
     // A manager made while the interface exists is heard by its missing-sample popup, which lives on
-    // the message thread: an asynchronous load's actions, built on the loader's thread, are not.
+    // the message thread: an asynchronous load's actions, built on the loader's thread, are heard
+    // once their part goes live (SwapSlotSets).
     if (SamplesManager* samples = state.mActions.mSamplesManager.get(); samples != nullptr && IsMessageThread())
         if (JucedUIBuilder* builder = GetGuiBuilder())
             builder->RegisterWithSamplePopup(*samples, false);

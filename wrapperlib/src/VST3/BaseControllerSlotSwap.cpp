@@ -8,6 +8,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
+#include "VST3/JucedUIBuilder.h"
 #include "actions/SamplesManager.h"
 
 #include "CLog.h"
@@ -61,6 +62,7 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     SlotState& loading = mLoadingSet.mSlots[slot];
     if (swapParameters)
     {
+        const bool sameInstrument = live.mInstrumentId == loading.mInstrumentId;
         // Another instrument: its macros start afresh. The editor's view of the slot is left as it is
         // here: the editor builds a part's view again for the instrument it holds when it shows it.
         if (live.mInstrumentId != loading.mInstrumentId)
@@ -79,6 +81,12 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         {
             std::swap(live.mActions, loading.mActions);
             std::swap(live.mPreferences, loading.mPreferences);
+            // A part prepared on the preset loader's thread made its samples manager there, unheard
+            // by the missing-sample popup (a reloaded part's popup followed it above): it is heard
+            // from now on, and tells at once of the samples it misses.
+            if (!sameInstrument && live.mActions.mSamplesManager)
+                if (JucedUIBuilder* builder = GetGuiBuilder())
+                    builder->RegisterWithSamplePopup(*live.mActions.mSamplesManager, true);
         }
         std::swap(live.mInstrumentId, loading.mInstrumentId);
         std::swap(live.mEngineSwapPending, loading.mEngineSwapPending);
