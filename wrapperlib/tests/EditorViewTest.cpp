@@ -421,6 +421,63 @@ TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEdit
     });
 }
 
+// The root view offers the description its signals with their argument kinds, and slots that act
+// on the editor holding it: "ZoomOut" and "ZoomIn" step the editor's size down and back up,
+// "FocusSearchBar" gives the typing to the browser's search bar.
+TEST_F(EditorViewTest, TheRootViewsSignalsAndSlotsServeTheEditorHoldingIt)
+{
+    namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    BaseController& instrument = MakeInstance();
+    BrowsingEditor opened;
+    OpenBrowsingEditor(instrument, opened);
+    ASSERT_NE(opened.editor, nullptr);
+    JucedBaseView* editor = opened.editor;
+    OnMessageThread([&] {
+        JucedViewComp& root = *instrument.GetRootView();
+        const std::vector<std::pair<std::string, DUI::SignalSignature>> signals{
+            {"CurrentGuiVariation", DUI::e_void_string}, {"CurrentGuiBuildInvalid", DUI::e_void_void},
+            {"CurrentSlotEdited", DUI::e_void_int},      {"SlotLoaded", DUI::e_void_void},
+            {"KeyPressedEchap", DUI::e_void_void},       {"SetAudioSettingsEnabled", DUI::e_void_int},
+            {"GuiLoaded", DUI::e_void_void},             {"CanOptimizeSize", DUI::e_void_int},
+            {"BaseViewLoaded", DUI::e_void_void},        {"UpOrDownArrowKeyPressed", DUI::e_void_int},
+            {"LeftOrRightArrowKeyPressed", DUI::e_void_int}};
+        for (const auto& [name, signature] : signals)
+        {
+            ASSERT_TRUE(root.IsSignalRegistered(name)) << name;
+            EXPECT_EQ(root.GetSignalSignature(name), signature) << name;
+        }
+        for (const char* name :
+             {"OpenAudioSettings", "OpenAbout", "OptimizeSize", "Automap", "FocusSearchBar", "ZoomIn", "ZoomOut"})
+        {
+            ASSERT_TRUE(root.IsSlotRegistered(name)) << name;
+            EXPECT_EQ(root.GetSlotSignature(name), DUI::e_void_void) << name;
+        }
+        const auto call = [&](const std::string& name) {
+            DUI::SignalInfo slot;
+            ASSERT_TRUE(root.GetSlot(name, slot)) << name;
+            boost::any_cast<std::function<void()>>(slot.mValue)();
+        };
+
+        auto& builder = *editor->GetBuilder();
+        const float opening = builder.GetScaleFactor();
+        call("ZoomOut");
+        const float smaller = builder.GetScaleFactor();
+        EXPECT_LT(smaller, opening);
+        call("ZoomIn");
+        EXPECT_EQ(builder.GetScaleFactor(), opening);
+
+        auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
+        auto* browserPage = builder.FindComponent("Page_Browser");
+        ASSERT_TRUE(page != nullptr && browserPage != nullptr && page->GetSearchBar() != nullptr);
+        ShowFirstPage(*editor);
+        ASSERT_FALSE(browserPage->isVisible());
+        call("FocusSearchBar");
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true));
+    });
+}
+
 // Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on),
 // Alt+Ctrl+1 the presets of the tags list's first tag; Alt+Ctrl+S saves the edited user preset
 // over its file, as the preset toolbar's save does.

@@ -222,6 +222,85 @@ TEST(ProcessDataManager, ClearingLeavesTheAudioThreadTheOnlyReader)
 // ---------------------------------------------------------------------------------------------
 // Host parameter changes
 
+// The host's first output bus gives the engine's outputs, its first input bus the inputs and the
+// second the side chain (the first, for an engine taking a side chain alone); a bus wider than two
+// channels, or an output bus without channels, is left unconnected and told; no output bus connects
+// nothing. The feedback channels are always the engine's own.
+TEST(ProcessDataManager, TheHostsBusesBecomeTheEnginesChannelsUpToTwoEach)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<std::int32_t> outputs; // channels per bus
+        std::vector<std::int32_t> inputs;
+        bool sideChainOnly;
+        bool nullFirstInput;
+        std::uint32_t expectedOutputs;
+        std::int32_t expectedInputs;
+        std::uint32_t expectedSideChain;
+        const char* told;
+    };
+    const std::vector<Case> cases{
+        {"stereo out, no input", {2}, {}, false, false, 2, 0, 0, nullptr},
+        {"mono in and stereo side chain", {2}, {1, 2}, false, false, 2, 1, 2, nullptr},
+        {"side chain alone", {2}, {2}, true, false, 2, 0, 2, nullptr},
+        {"a null first input channel", {2}, {2}, false, true, 2, 0, 0, nullptr},
+        {"three outputs", {3}, {2}, false, false, 0, 2, 0, "nb of channels not supported: 3"},
+        {"no output channel", {0}, {}, false, false, 0, 0, 0, "nb of channels not supported: 0"},
+        {"three side-chain channels", {2}, {2, 3}, false, false, 2, 2, 0, "nb of aux channels not supported: 3"},
+        {"no output bus", {}, {2, 2}, false, false, 0, 0, 0, "no output bus ..."},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        TestSupport::LogRecorder recorder;
+        Rig rig;
+        TestSupport::ScopedLogging logging({{"process", CLog::Info}}, &recorder);
+        std::array<std::array<float, 8>, 3> storage{};
+        std::array<float*, 3> channels{storage[0].data(), storage[1].data(), storage[2].data()};
+        std::array<float*, 3> firstNull{nullptr, storage[1].data(), storage[2].data()};
+        const auto buses = [&](const std::vector<std::int32_t>& counts, bool nullFirst) {
+            std::vector<Steinberg::Vst::AudioBusBuffers> made(counts.size());
+            for (std::size_t b = 0; b < counts.size(); ++b)
+            {
+                made[b].numChannels = counts[b];
+                made[b].channelBuffers32 = b == 0 && nullFirst ? firstNull.data() : channels.data();
+            }
+            return made;
+        };
+        std::vector<Steinberg::Vst::AudioBusBuffers> outputs = buses(test.outputs, false);
+        std::vector<Steinberg::Vst::AudioBusBuffers> inputs = buses(test.inputs, test.nullFirstInput);
+        Steinberg::Vst::ProcessData host = rig.host.mData;
+        host.numOutputs = static_cast<Steinberg::int32>(outputs.size());
+        host.outputs = outputs.empty() ? nullptr : outputs.data();
+        host.numInputs = static_cast<Steinberg::int32>(inputs.size());
+        host.inputs = inputs.empty() ? nullptr : inputs.data();
+        host.numSamples = 8;
+        auto& data = rig.record.Data();
+        data.mInputChannelCount = test.sideChainOnly ? 0 : 2;
+        data.mSideChainChannelCount = 2;
+
+        PlugInHandler* handler = rig.engine.handler.get();
+        rig.manager.SetUpAudio(host, rig.record, handler);
+        EXPECT_EQ(data.mFrameCount, 8);
+        EXPECT_EQ(data.mOutputChannelCount, test.expectedOutputs);
+        EXPECT_EQ(data.mInputChannelCount, test.expectedInputs);
+        EXPECT_EQ(data.mSideChainChannelCount, test.expectedSideChain);
+        for (std::uint32_t c = 0; c < test.expectedOutputs; ++c)
+            EXPECT_EQ(data.mOutputs[c], channels[c]) << c;
+        for (std::int32_t c = 0; c < test.expectedInputs; ++c)
+            EXPECT_EQ(data.mInputs[c], channels[static_cast<std::size_t>(c)]) << c;
+        for (std::uint32_t c = 0; c < test.expectedSideChain; ++c)
+            EXPECT_EQ(data.mSideChainInputs[c], channels[c]) << c;
+        EXPECT_EQ(data.mFeedbackChannels, handler->GetFeedbackChannels());
+        EXPECT_EQ(data.mFeedbackChannelCount, handler->GetInfo().mLayoutC);
+        if (test.told != nullptr)
+            EXPECT_TRUE(Contains(recorder.lines, test.told));
+        else
+            EXPECT_TRUE(recorder.lines.empty()) << recorder.lines.front();
+    }
+}
+
 TEST(ProcessDataManager, HostPointsLandAtTheirOffsets)
 {
     Rig rig;

@@ -742,6 +742,9 @@ void PlugInsMixer::PrepareLane(std::uint32_t laneIndex, ProcessData& host, SlotS
                 pair0 = retiring ? partA : silence, pair1 = retiring ? silence : partB;
             else if (st[0] == 2)
                 pair0 = retiring ? silence : partA, pair1 = retiring ? partB : silence;
+            // Also for the retiring main engine while slot 0 loads: with a crossing part slot, part
+            // buffer B holds only that slot's new engine (A holds both), which is no input of the
+            // other part's pair.
             else if (st[1] == 2)
                 pair0 = partA, pair1 = silence;
             else if (st[2] == 2)

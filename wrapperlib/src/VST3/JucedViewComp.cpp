@@ -86,6 +86,8 @@ void JucedViewComp::RegisterSlots()
             view->Automap();
     });
     CreateSlot<void()>("FocusSearchBar", [this] {
+        // Through the editor's own shortcut for the search bar: an f without Ctrl is a letter the
+        // editor leaves to whatever has the focus.
         if (JucedBaseView* view = GetJucedView())
             view->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f'));
     });
