@@ -215,6 +215,13 @@ protected:
         ASSERT_TRUE(editor.GetBuilder()->GetContext().GetSlots("Pages")->GetSlot("SetActivePage_0", first));
         boost::any_cast<std::function<void()>>(first.mValue)();
     }
+    // Runs a slot of the instrument's root view, as a description's connection would.
+    static void CallRootSlot(BaseController& instrument, const std::string& name)
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo slot;
+        ASSERT_TRUE(instrument.GetRootView()->GetSlot(name, slot)) << name;
+        boost::any_cast<std::function<void()>>(slot.mValue)();
+    }
 };
 
 TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
@@ -395,8 +402,8 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
     DropHostWindow(window);
 }
 
-// Ctrl+F from another page of the editor brings the browser's page to the front with every
-// sound listed, and the search bar takes the typing.
+// Ctrl+F from another page of the editor (or the root view's "FocusSearchBar" slot) brings the
+// browser's page to the front with every sound listed, and the search bar takes the typing.
 TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEditing)
 {
     namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
@@ -418,21 +425,30 @@ TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEdit
         EXPECT_TRUE(browserPage->isVisible());
         EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::AllSounds);
         EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true)) << "the search bar does not take the typing";
+
+        // The root view's "FocusSearchBar" slot does the same.
+        page->EnterLikedPage();
+        ShowFirstPage(*editor);
+        ASSERT_FALSE(browserPage->isVisible());
+        CallRootSlot(instrument, "FocusSearchBar");
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true)) << "the slot left the search bar without the typing";
     });
 }
 
 // The root view offers the description its signals with their argument kinds, and slots that act
-// on the editor holding it: "ZoomOut" and "ZoomIn" step the editor's size down and back up,
-// "FocusSearchBar" gives the typing to the browser's search bar.
+// on the editor holding it: "ZoomOut" and "ZoomIn" step the editor's size down and back up (its
+// "FocusSearchBar" is the Ctrl+F test's).
 TEST_F(EditorViewTest, TheRootViewsSignalsAndSlotsServeTheEditorHoldingIt)
 {
     namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
-    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
     BaseController& instrument = MakeInstance();
-    BrowsingEditor opened;
-    OpenBrowsingEditor(instrument, opened);
-    ASSERT_NE(opened.editor, nullptr);
-    JucedBaseView* editor = opened.editor;
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
     OnMessageThread([&] {
         JucedViewComp& root = *instrument.GetRootView();
         const std::vector<std::pair<std::string, DUI::SignalSignature>> signals{
@@ -453,29 +469,15 @@ TEST_F(EditorViewTest, TheRootViewsSignalsAndSlotsServeTheEditorHoldingIt)
             ASSERT_TRUE(root.IsSlotRegistered(name)) << name;
             EXPECT_EQ(root.GetSlotSignature(name), DUI::e_void_void) << name;
         }
-        const auto call = [&](const std::string& name) {
-            DUI::SignalInfo slot;
-            ASSERT_TRUE(root.GetSlot(name, slot)) << name;
-            boost::any_cast<std::function<void()>>(slot.mValue)();
-        };
-
         auto& builder = *editor->GetBuilder();
         const float opening = builder.GetScaleFactor();
-        call("ZoomOut");
-        const float smaller = builder.GetScaleFactor();
-        EXPECT_LT(smaller, opening);
-        call("ZoomIn");
+        CallRootSlot(instrument, "ZoomOut");
+        EXPECT_LT(builder.GetScaleFactor(), opening);
+        CallRootSlot(instrument, "ZoomIn");
         EXPECT_EQ(builder.GetScaleFactor(), opening);
-
-        auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
-        auto* browserPage = builder.FindComponent("Page_Browser");
-        ASSERT_TRUE(page != nullptr && browserPage != nullptr && page->GetSearchBar() != nullptr);
-        ShowFirstPage(*editor);
-        ASSERT_FALSE(browserPage->isVisible());
-        call("FocusSearchBar");
-        EXPECT_TRUE(browserPage->isVisible());
-        EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true));
     });
+    CloseEditor(view);
+    DropHostWindow(window);
 }
 
 // Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on),
