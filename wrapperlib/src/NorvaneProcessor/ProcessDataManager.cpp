@@ -793,8 +793,9 @@ void ProcessDataManager::ReadHostEvents(Steinberg::Vst::ProcessData& host, Proce
             data1 = std::uint8_t(event.polyPressure.pitch & 0x7F);
             data2 = std::uint8_t(std::clamp(int(event.polyPressure.pressure * 127.0f), 0, 127));
             break;
-        // The events passed over are not logged: this runs on the audio thread, where a log line
-        // would take the log's lock and allocate (and write the file) once per event.
+        // The events passed over are not logged, nor is each note and its channel: this runs on
+        // the audio thread, where a log line would take the log's lock and allocate (and write the
+        // file) once per event.
         case Steinberg::Vst::Event::kDataEvent:
         default:
             continue;
