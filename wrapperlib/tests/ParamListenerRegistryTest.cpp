@@ -5,6 +5,7 @@
 #include "Params/IParamManager.h"
 #include "Params/ParamListenerRegistry.h"
 #include "VST3/BaseParameter.h"
+#include "VST3/ParamListenerTables.h"
 
 #include "CLog.h"
 #include "XmlTestSupport.h"
@@ -164,6 +165,29 @@ TEST(ParamListenerRegistry, HeldRegistriesIgnoreRemovalsAndMissingOnesWarn)
     BaseParameter::AddListener(table, kSlot1Internal).insert(&listener);
     EXPECT_EQ(table.mInternal.at(kSlot1Internal).size(), 1u);
     EXPECT_TRUE(table.mHostVisible.empty());
+}
+
+// Closed (the instrument terminated), the controller's tables forget every listener of every slot,
+// which forgets them too, take no new one and ignore removals; opened again they work as before.
+TEST(ParamListenerTables, ClosedTablesForgetTheirListenersAndTakeNoneUntilOpened)
+{
+    ParamListenerTables tables;
+    RecordingListener listener;
+    ASSERT_TRUE(tables.Add(kSlot0, listener));
+    ASSERT_TRUE(tables.Add(kSlot2, listener));
+    tables.Close();
+    EXPECT_TRUE(tables.IsSwitchedOff());
+    EXPECT_EQ(tables.CountListeners(kSlot0) + tables.CountListeners(kSlot2), 0u);
+    EXPECT_TRUE(listener.GetRegistrations().empty());
+    EXPECT_FALSE(tables.Add(kSlot0, listener));
+    EXPECT_TRUE(listener.GetRegistrations().empty()) << "a registration the closed tables do not hold";
+    tables.Notify(kSlot0, ParamValue(0.5f), 0);
+    EXPECT_TRUE(listener.changes.empty());
+
+    tables.SetSwitchedOff(false);
+    EXPECT_TRUE(tables.Add(kSlot0, listener));
+    tables.Notify(kSlot0, ParamValue(0.5f), 0);
+    EXPECT_EQ(listener.changes.size(), 1u);
 }
 
 TEST(GuiParamController, HearsOthersChangesOfItsParameterOnlyAndLeavesOnDestruction)
