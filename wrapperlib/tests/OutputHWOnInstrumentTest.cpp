@@ -1248,6 +1248,70 @@ TEST_F(OutputHWOnInstrumentTest, LeaveFiltersTakesTheBackPressOnlyWhileFiltersAr
     EXPECT_FALSE(OnHardware([](OutputHWManager& hw) { return hw.LeaveFilters(); }));
 }
 
+// On the filter page of the third-generation controller the first button chooses the entry it is
+// on while a list is open, and goes back to the presets only with shift held (or at the top of the
+// lists). Shift held also keeps a refresh off the screen.
+TEST_F(OutputHWOnInstrumentTest, TheFilterPagesFirstButtonChoosesInsideAListAndLeavesWithShift)
+{
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    StatePresetBrowserController* browser =
+        AddBrowser(instrument, {{"Low End", "Bass", "Synth Bass"}, {"Warm", "Pad"}, {"Saw", "Lead"}});
+    const ParamId button1 = Command(kHardwareDisplayControl1);
+    const ParamId shift = Command(17);
+    const auto press = [&](ParamId button) {
+        Set(BaseController::kOriginMidiController, button, 1.0f);
+        Set(BaseController::kOriginMidiController, button, 0.0f);
+    };
+    const auto state = [&] { return OnHardware([](OutputHWManager& hw) { return hw.GetBrowser().GetCurrentId(); }); };
+    const auto types = [&] { return OnMessageThread([&] { return browser->GetTypesFilter().GetSelection(); }); };
+    press(button1);
+    ASSERT_EQ(state(), TDE3Browser::kBrowsingFilters);
+    ASSERT_TRUE(types().empty());
+
+    // Inside the list of types: the first type becomes the filter, and the page stays.
+    press(button1);
+    EXPECT_EQ(state(), TDE3Browser::kBrowsingFilters);
+    EXPECT_EQ(types(), std::set<std::string>{"Bass"});
+
+    // Shift held: the button goes back to the presets, and a refresh leaves the screen alone.
+    Set(BaseController::kOriginMidiController, shift, 1.0f);
+    press(button1);
+    EXPECT_EQ(state(), TDE3Browser::kBrowsingPresets);
+    EXPECT_EQ(types(), std::set<std::string>{"Bass"});
+    const auto refreshed = [&] {
+        Advance(std::chrono::milliseconds(100));
+        Screens();
+        OnHardware([](OutputHWManager& hw) { hw.RefreshHardwareDisplay(true); });
+        Advance(std::chrono::milliseconds(100));
+        return Screens();
+    };
+    EXPECT_TRUE(refreshed().empty());
+    Set(BaseController::kOriginMidiController, shift, 0.0f);
+    EXPECT_FALSE(refreshed().empty());
+}
+
+// Entering the filter page shows the browser's lists to the hardware even on a controller that
+// draws no filter screen of its own, so that its buttons act on a list.
+TEST_F(OutputHWOnInstrumentTest, EnteringTheFilterPageOpensTheBrowsersListsOnEveryThirdGenerationController)
+{
+    for (const char* device : {"Tonedeck mk3 DAW", "Quenby mk3 DAW"})
+    {
+        SCOPED_TRACE(device);
+        if (mInstrument)
+        {
+            OnMessageThread([this] { return mInstrument->terminate(); });
+            sRetired.push_back(mInstrument);
+            mInstrument = nullptr;
+        }
+        StatePresetBrowserController* browser = AddBrowser(Start(device));
+        ASSERT_EQ(OnMessageThread([&] { return browser->GetBrowseCursor(); }), nullptr);
+        OnHardware([](OutputHWManager& hw) { hw.GetBrowser().EnterBrowsingFilters(); });
+        ASSERT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetBrowser().GetCurrentId(); }),
+                  TDE3Browser::kBrowsingFilters);
+        EXPECT_NE(OnMessageThread([&] { return browser->GetBrowseCursor(); }), nullptr);
+    }
+}
+
 // The preset the framework shows, its name on the controller, and whether it is the loaded one.
 TEST_F(OutputHWOnInstrumentTest, UpdateShownPresetTakesThePresetAndItsNameForTheController)
 {
@@ -1409,6 +1473,35 @@ TEST_P(PlaylistPositionOnInstrumentTest, ASelectionShowsTheFocusedPresetAndSongO
 INSTANTIATE_TEST_SUITE_P(ControllerFlags, PlaylistPositionOnInstrumentTest,
                          testing::Values(PlaylistScreenCase{R"(display_values="1" can_select_filtering_mode="1")", true},
                                          PlaylistScreenCase{R"(display_values="1")", false}));
+
+// A filter shown on a simpler screen while a playlist plays: its header is the plain song, and with
+// shift held it is bracketed as a filter to step through is.
+TEST_F(OutputHWOnInstrumentTest, WhileAPlaylistPlaysOnlyShiftBracketsTheFiltersHeader)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    ASSERT_TRUE(OnMessageThread([&] { return CreateStageSet(*browser); }));
+    OnHardware([](OutputHWManager& hw) { hw.SetActivePlaylist(0); });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->IsPlaylistMode(); }));
+    Norvane::WrapperLib::HardwareFilterInfo filter;
+    filter.mLabel = "Birch";
+    filter.mHeader = "Song 1";
+    const auto shownWith = [&](float shift) {
+        Set(BaseController::kOriginMidiController, Command(17), shift);
+        Screens();
+        OnHardware([&](OutputHWManager& hw) { hw.ShowFilter(filter); });
+        return Screens();
+    };
+    const std::string plain = Text(Bytes({1}) + "Song 1" + Bytes({0, 2}));
+    const std::string bracketed = Text(Bytes({1}) + "<" + ScreenMessage::CentreText("Song 1", 14) + ">" + Bytes({0, 2}));
+    const std::vector<std::string> up = shownWith(0.0f);
+    ASSERT_EQ(up.size(), 1u);
+    EXPECT_NE(up[0].find(plain), std::string::npos) << up[0];
+    const std::vector<std::string> held = shownWith(1.0f);
+    ASSERT_EQ(held.size(), 1u);
+    EXPECT_NE(held[0].find(bracketed), std::string::npos) << held[0];
+    Terminate();
+}
 
 // A playlist played from the controller: a turn of the encoder shows the next entry with its song,
 // the song where a third-generation screen (without a screen tree) puts the preset's type, and the

@@ -2,9 +2,12 @@
 
 #include "Midi/MidiConfigManager.h"
 
+#include "DynamicLibrary.h"
 #include "LogTestSupport.h"
+#include "MessageThreadCall.h"
 #include "RecordingMidiPort.h"
 #include "TempFolder.h"
+#include "VST3/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
 
@@ -404,4 +407,45 @@ TEST(OutputMidiManager, AuthoredFileSelectsGenericWithoutDevicesAndOpensAPresent
         EXPECT_EQ(f.Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 00")}) << "disconnect on close";
     }
     juce::MessageManager::deleteInstance();
+}
+
+// A port state the single-port library reports reaches the host on the message thread, and never
+// once the manager that opened the port is gone (the host may be gone with it).
+TEST(OutputMidiManager, APortStateReachesTheHostOnlyWhileItsManagerLives)
+{
+    Norvane::DynamicLibrary fixture;
+    ASSERT_TRUE(fixture.LoadLib(TARSEL_TEST_LONEWIRE, false)) << fixture.GetLastError();
+    const auto report =
+        reinterpret_cast<void (*)(std::uint8_t)>(fixture.GetFunction("LonewireFixture_ReportState", false));
+    ASSERT_NE(report, nullptr);
+    const auto runner = LinuxMessageThread::Acquire();
+    FakeHost host;
+    TestSupport::TempFolder folder;
+    const std::string file = folder.Write("c.xml", kControllers);
+    std::unique_ptr<OutputMidiManager> manager;
+    TestSupport::OnMessageThread([&] {
+        OutputMidiManagerOptions options;
+        options.mHost = &host;
+        options.mPortLibraryPath = TARSEL_TEST_LONEWIRE;
+        options.mDeviceNames = [] { return std::vector<std::string>{"Pad Port 1"}; };
+        options.mUseToolkitTimer = false;
+        manager = std::make_unique<OutputMidiManager>(std::move(options));
+        ControllersFileOptions fileOptions;
+        fileOptions.mNameToId = [](const std::string& name) {
+            return name == "Cutoff" ? kCutoff : name == "Mode" ? kMode : kRefresh;
+        };
+        EXPECT_TRUE(manager->LoadMIDIControllersFile(file, fileOptions, "Pad"));
+        EXPECT_EQ(manager->GetOutputPortName(), "Pad Port 1");
+    });
+    TestSupport::OnMessageThread([&] { report(6); });
+    TestSupport::OnMessageThread([] {});
+    EXPECT_EQ(host.mPortStates, std::vector<int>{6});
+
+    // Reported, then the manager goes before the message thread delivers it.
+    TestSupport::OnMessageThread([&] {
+        report(7);
+        manager.reset();
+    });
+    TestSupport::OnMessageThread([] {});
+    EXPECT_EQ(host.mPortStates, std::vector<int>{6});
 }

@@ -38,6 +38,13 @@ public:
     virtual HardwareFilterInfo GetFilterEntry(int step) = 0;
     // The filter entry at `index` in the open filter list, made the selected one.
     virtual HardwareFilterInfo GetFilterEntryAt(int index) = 0;
+    // The filter list the hardware walks: the name of the list it is in ("Root" at the top of the
+    // tree of lists); nothing while no list is shown (the hardware has not entered them yet).
+    virtual std::optional<std::string> GetFilterListName() const = 0;
+    // Shows the filter lists to the hardware at their selected entry when none is shown yet.
+    virtual void ShowFilterLists() = 0;
+    // The hardware's shift button, as its command last set it: held or not.
+    virtual bool IsShiftHeld() const = 0;
     // Forgets the result the encoder made pending: the next step starts from the loaded preset.
     virtual void ResetBrowsingSelection() = 0;
     // The user's playlists, in the browser's order.

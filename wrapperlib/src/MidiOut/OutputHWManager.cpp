@@ -64,6 +64,8 @@ constexpr const char* kTDE3Name = "Tonedeck Quenby mk3";
 constexpr const char* kPalmkeys3Name = "Palmkeys 3";
 constexpr const char* kTonedeckMk3Name = "Tonedeck mk3";
 constexpr const char* kNoBrowser = "The preset Browser Controller hasn't been created yet";
+// The name of the top of the hardware's tree of filter lists.
+constexpr const char* kTopFilterList = "Root";
 
 // Controllers whose movement never pops up on the hardware screen: the modulation wheel,
 // expression, the pedals and pitch bend.
@@ -717,6 +719,9 @@ void OutputHWManager::ShowPresetOnTDE3(const HardwarePreset& preset, bool return
         fields[2] = "Controlling Part " + std::to_string(mPartLEDState - 1);
         fields[3] = ScreenMessage::CodeField(9);
     }
+    // A playlist's own copy of a preset, still loaded once its playlist was left, is shown by its
+    // type like any other: the playlist's texts exist only while it plays (the live playlist forgets
+    // its entry when left), and no preset here is ever held apart from its playlist.
     else if (!IsPlaylistMode())
     {
         fields[2] = preset.mSubtypeName.empty() ? preset.mTypeName : preset.mSubtypeName;
@@ -753,6 +758,7 @@ OutputHWManager::PlaylistScreenTexts OutputHWManager::GetPlaylistScreenTexts(boo
 
 void OutputHWManager::ShowPresetOnGenericScreen(const HardwarePreset& preset)
 {
+    // Outside playlist mode a playlist's copy of a preset is shown as any preset (see ShowPreset).
     if (IsPlaylistMode())
     {
         const PlaylistScreenTexts texts = GetPlaylistScreenTexts(true);
@@ -834,8 +840,10 @@ void OutputHWManager::ShowFilter(const HardwareFilterInfo& info)
         ShowFilterOnGenericScreen(info, false, true, 0);
     else
     {
-        // A held hardware shift would bracket the header too: nothing holds it (see RefreshHardwareDisplay).
-        ShowFilterOnGenericScreen(info, !IsPlaylistMode(), false, 0);
+        // A playlist's song is no filter to step through, unless shift is held.
+        const IHardwareBrowser* browser = Browser();
+        const bool shift = browser != nullptr && browser->IsShiftHeld();
+        ShowFilterOnGenericScreen(info, !IsPlaylistMode() || shift, false, 0);
     }
 }
 
@@ -1267,6 +1275,9 @@ void OutputHWManager::SetFilterBrowsing(bool enter)
         {
             if (IsPlaylistMode())
                 return;
+            IHardwareBrowser& browser = RequireBrowser();
+            if (!browser.GetFilterListName())
+                browser.ShowFilterLists();
             if (IsTDE3())
                 mBrowser.EnterBrowsingFilters();
             if (IsTonedeckMk3())
@@ -1275,14 +1286,34 @@ void OutputHWManager::SetFilterBrowsing(bool enter)
         ShowFilter(RequireBrowser().GetFilterEntry(0));
         return;
     }
-    if (filterScreens)
-        mBrowser.EnterBrowsingForCurrentTarget();
+    if (!filterScreens)
+        return;
+    // Nothing is left to apply to the results: the browser here narrows them as each filter is chosen,
+    // and querying them again would lose the preset a filter's choice put under the encoder.
+    mBrowser.EnterBrowsingForCurrentTarget();
+    if (mScreenComponent != nullptr)
+    {
+        if (GetBrowsedPart() != 0)
+            mScreenComponent->EnterPartBrowsing();
+        else
+            mScreenComponent->EnterPresetBrowsing();
+    }
 }
 
 void OutputHWManager::LeaveFilterBrowsing()
 {
     if (!((IsTDE3() && mBrowser.GetCurrentId() == TDE3Browser::kBrowsingFilters) || IsTonedeckMk3()))
         return;
+    // Inside a list the button chooses the entry it is on; at the top of the lists, or with shift
+    // held, it goes back to the presets. So it does with no list shown (the encoder went back past
+    // the first one): there is no entry to choose.
+    IHardwareBrowser& browser = RequireBrowser();
+    const std::optional<std::string> list = browser.GetFilterListName();
+    if (!browser.IsShiftHeld() && list && *list != kTopFilterList)
+    {
+        ShowFilter(browser.ValidateFilter());
+        return;
+    }
     if (IsTDE3())
         mBrowser.EnterBrowsingForCurrentTarget();
 }
@@ -1314,9 +1345,12 @@ void OutputHWManager::SelectPartForBrowsing(int slot)
 
 void OutputHWManager::RefreshHardwareDisplay(bool force)
 {
-    // A held hardware shift would keep the filter being chosen on the screen instead. Nothing here
-    // holds it: "HW Controller Shift" cannot be learned, no controller file or fallback layout we
-    // ship binds it, and the browser keeps no hardware filter choice in progress to show.
+    // While shift is held the screen belongs to the filter being chosen with shift and a button,
+    // and is not drawn over. The browser here chooses no filter that way (its multi-filter
+    // selection always refuses, and shift with a filter button recalls a snapshot at once), so
+    // there is never such a choice to show again: the screen is left as it is.
+    if (const IHardwareBrowser* browser = Browser(); browser != nullptr && browser->IsShiftHeld())
+        return;
     // A screen made of components draws its buttons itself: a forced refresh (the controller unlocked,
     // its port opened again) sends them all once more.
     if (mScreenComponent != nullptr)
@@ -1503,8 +1537,7 @@ bool OutputHWManager::LeaveFilters()
     RequireBrowser();
     if (!mFilterBrowsing)
         return false;
-    LeaveFilterBrowsing();
-    // Left already when the state machine's exit did it.
+    // Back leaves the lists as they are: it chooses no entry on its way out, wherever it is.
     SetFilterBrowsing(false);
     return true;
 }

@@ -62,7 +62,7 @@ struct OutputHWManagerOptions
 //     OnBrowseClick (short press)      <-> DefaultValidatePreset
 //     BrowseFilter (relative)          <-> ShowFilterAt
 //     OnFilterClick (short press)      <-> the browser's ValidateFilter, shown
-//     LeaveFilters                     <-> LeaveFilterBrowsing / SetFilterBrowsing(false)
+//     LeaveFilters                     <-> SetFilterBrowsing(false)
 //     GetPlaylistNames                 <-> GetPlaylistSongNames
 //     PartShortcutPressed              <-> SetPartShortcuts
 //     ResetControlledSlot              <-> ResetMacroAssign(0), then UpdatePartLEDState

@@ -64,10 +64,14 @@ OutputMidiManager::OutputMidiManager(OutputMidiManagerOptions options)
     if (mPortFactory == nullptr)
     {
         MidiOutputPortFactoryChoice choice;
+        choice.mLibraryPath = std::move(options.mPortLibraryPath);
         IOutputMidiHost* host = mHost;
-        choice.mOnPortState = [host](int state) {
+        choice.mOnPortState = [host, lifetime = std::weak_ptr<int>(mLifetime)](int state) {
             if (host != nullptr)
-                juce::MessageManager::callAsync([host, state] { host->OnOutputPortState(state); });
+                juce::MessageManager::callAsync([host, lifetime, state] {
+                    if (!lifetime.expired())
+                        host->OnOutputPortState(state);
+                });
         };
         choice.mOnLibraryMissing = [host] {
             if (host != nullptr)
@@ -80,6 +84,7 @@ OutputMidiManager::OutputMidiManager(OutputMidiManagerOptions options)
 
 OutputMidiManager::~OutputMidiManager()
 {
+    mLifetime.reset();
     mQuit.store(true);
     WakeOutputThread();
     if (mOutputThread.joinable())

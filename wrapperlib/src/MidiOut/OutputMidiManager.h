@@ -34,6 +34,8 @@ struct OutputMidiManagerOptions
     MidiRPN::Format mRPNFormat = MidiRPN::kNormalizedValue;
     // Null: the single-port library when it loads, else the toolkit's outputs.
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
+    // The single-port library's file; empty: the one of the shared folder.
+    std::string mPortLibraryPath;
     // Null: the steady clock. Measures the hold-back after a change from the hardware.
     std::function<std::chrono::steady_clock::time_point()> mClock;
     // Null: the toolkit's MIDI output device names, in system order.
@@ -165,6 +167,9 @@ private:
     std::string mRequestedOutputName;
     std::string mInputPortName;
     std::string mOutputPortName;
+    // Lives as long as the manager: a port state posted to the message thread reaches the host only
+    // while its manager is there (a host gone since then is not called).
+    std::shared_ptr<int> mLifetime = std::make_shared<int>(0);
     std::unique_ptr<IMidiOutputPortFactory> mPortFactory;
     SendSpinLock mSendLock;
     std::unique_ptr<IMidiOutputPort> mOutputPort;

@@ -175,6 +175,29 @@ HardwareFilterInfo HardwareBrowserAdaptor::GetFilterEntryAt(int index)
     return ShownEntry(browser.BrowseTurn(index - from, 0.0f, false));
 }
 
+std::optional<std::string> HardwareBrowserAdaptor::GetFilterListName() const
+{
+    const JuceNorvaneLib::BrowseNode* cursor = RequireBrowser(mPresets).GetBrowseCursor();
+    if (cursor == nullptr)
+        return std::nullopt;
+    return cursor->mName;
+}
+
+void HardwareBrowserAdaptor::ShowFilterLists()
+{
+    Browser& browser = StartedBrowser(mPresets);
+    // A turn of no step from no list opens the tree at its first list, as the encoder's first turn
+    // does; a list already shown is left where it is.
+    if (browser.GetBrowseCursor() == nullptr)
+        browser.BrowseTurn(0, 0.0f, false);
+}
+
+bool HardwareBrowserAdaptor::IsShiftHeld() const
+{
+    const Browser* browser = FindBrowser(mPresets);
+    return browser != nullptr && browser->GetHardwareButtons().mShift;
+}
+
 void HardwareBrowserAdaptor::ResetBrowsingSelection()
 {
     RequireBrowser(mPresets).GetModel().mPendingRow = -1;

@@ -28,6 +28,9 @@ public:
     int GetBrowsedPart() const override { return 0; }
     HardwareFilterInfo GetFilterEntry(int step) override;
     HardwareFilterInfo GetFilterEntryAt(int index) override;
+    std::optional<std::string> GetFilterListName() const override;
+    void ShowFilterLists() override;
+    bool IsShiftHeld() const override;
     void ResetBrowsingSelection() override;
     std::vector<std::string> GetPlaylistNames() const override;
     bool OpenPlaylist(int index) override;

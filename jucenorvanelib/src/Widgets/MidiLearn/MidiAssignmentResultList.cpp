@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "LookAndFeel/NColour.h"
+#include "LookAndFeel/NFont.h"
 #include "Midi/IMidiAssignmentManager.h"
 #include "Widgets/Button.h"
 #include "Widgets/MidiLearn/MidiAssignmentCells.h"
@@ -99,7 +100,8 @@ MidiAssignmentResultList::MidiAssignmentResultList(const std::string& name, cons
                           ? std::vector<std::uint32_t>{static_cast<std::uint32_t>(manager.GetMidiAssignmentChangedParamId())}
                           : std::vector<std::uint32_t>{},
                       this),
-      ISmartComponentListener(name + "_Listener"), mManager(manager), mLook(look), mServices(services)
+      ISmartComponentListener(name + "_Listener"), mManager(manager), mLook(look), mFontName(infos.font),
+      mServices(services)
 {
     mRows.emplace_back();
     mManager.AddListener(this);
@@ -281,6 +283,16 @@ void MidiAssignmentResultList::PlaceSelectors(MidiAssignmentRow& row, int top)
 
     MidiAssignementCC& box = *row.controllerSelector;
     box.setBounds(columns[1].x, top, columns[1].width, height);
+    // The number reads as the rest of its row: the rows' font at their height. Written only when it
+    // differs, as a new font rewrites the box's text.
+    const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(mFontName).withHeight(GetTextFontHeight());
+    if (box.GetTextPart().GetFont() != font)
+    {
+        box.GetTextPart().WriteFont(font);
+        box.GetTextPart().WriteFontSize(font.getHeight() / box.GetTextPart().GetScaleFactor());
+        // The box's editor takes the font too.
+        box.SetFont(box.GetTextPart().GetFont(), false);
+    }
     // A new colour rewrites the box's text: only when it changes (reused cells keep theirs).
     if (box.GetTextPart().GetColour() != GetTextPart().GetColour())
         box.SetTextColour(GetTextPart().GetColour());

@@ -201,6 +201,8 @@ private:
 
     IMidiAssignmentManager& mManager;
     MidiAssignmentListLook mLook;
+    // The rows' font, which the controller cells write their numbers in.
+    std::string mFontName;
     Services mServices;
     DeclarativeUI::SmartComponent* mAssignButton = nullptr;
     bool mHandlingClick = false;

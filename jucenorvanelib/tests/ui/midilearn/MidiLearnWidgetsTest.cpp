@@ -2,6 +2,7 @@
 // configuration manager and its files in a scratch home.
 
 #include "Dialogs/MessagePopup.h"
+#include "LookAndFeel/NFont.h"
 #include "Widgets/ButtonBase.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
@@ -605,8 +606,8 @@ TEST_F(MidiLearnWidgetsTest, SwitchingTheConfigurationRewritesTheRecordsTheWidge
     EXPECT_EQ(FindBuilt("Toolbar_MidiConfig_ConfigName")->GetText(), "A");
 }
 
-// A refill hands the controller cells on to the new rows: each shows its own row's controller,
-// carries its parameter's name, and a number typed into it moves that row's assignment.
+// A refill hands the controller cells on to the new rows: each shows its own row's controller in the
+// rows' font, carries its parameter's name, and a number typed into it moves that row's assignment.
 TEST_F(MidiLearnWidgetsTest, ARefillShowsEveryRowsControllerInItsCell)
 {
     ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
@@ -625,6 +626,11 @@ TEST_F(MidiLearnWidgetsTest, ARefillShowsEveryRowsControllerInItsCell)
         EXPECT_EQ(row.controllerSelector->GetText(), std::to_string(row.controller));
         EXPECT_EQ(row.controllerSelector->GetLastCommittedText(), std::to_string(row.controller));
         EXPECT_EQ(row.controllerSelector->getName().toStdString(), "CC_Selector_" + std::to_string(row.paramId));
+        // In the rows' font and at their text height.
+        const juce::Font font = row.controllerSelector->GetTextPart().GetFont();
+        EXPECT_EQ(font.getTypefaceName(),
+                  Norvane::JuceNorvaneLib::LookAndFeel::NFont::GetInstance().GetFont("DejaVu Sans").getTypefaceName());
+        EXPECT_FLOAT_EQ(font.getHeight(), List().GetTextFontHeight());
     }
     TypeController(*rows[1].controllerSelector, "30");
     const auto& config = mManager.GetCurrentMidiConfig(false);

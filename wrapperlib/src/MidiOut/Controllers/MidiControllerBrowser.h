@@ -80,6 +80,8 @@ public:
     boost::signals2::signal<void(int)> mLikedModeChanged;
     boost::signals2::signal<void()> mRefreshFilters;
     boost::signals2::signal<void(const std::string&)> mSetTextForAddOrReplaceSlot;
+    // The add-part button's text ("PART 2" or "ADD P2") belongs to browsing a preset for a part, which
+    // the preset browser here never does (its browsed part is always 0): nothing emits it.
     boost::signals2::signal<void(const std::string&)> mSetTextAddPartButton;
 
 private:
