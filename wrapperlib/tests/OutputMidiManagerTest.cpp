@@ -294,8 +294,10 @@ TEST(OutputMidiManager, FullNotesRingDropsTheNoteAndSaysSo)
     TestSupport::LogRecorder recorder;
     TestSupport::ScopedLogging logging({{"parameters", CLog::Error}}, &recorder);
     EXPECT_FALSE(f.mManager->AddMidiNoteOnAudioMidiOutputQueue(60, 1, true, 1, 0));
-    ASSERT_EQ(recorder.lines.size(), 1u);
-    EXPECT_NE(recorder.lines[0].find("No more space available in the midi notes outputqueue"), std::string::npos);
+    EXPECT_TRUE(recorder.lines.empty()) << "the audio thread never logs";
+    f.mManager->WakeOutputThread();
+    EXPECT_TRUE(recorder.WaitForLine("No more space available in the midi notes outputqueue: 1 dropped"))
+        << "the output thread tells the drop when it wakes";
 }
 
 TEST(OutputMidiManager, MidiLearnAssignmentsBecomeHardwareFeedback)

@@ -45,10 +45,16 @@ TEST(OutputMidiQueues, FullRingsDropAndLog)
         ASSERT_TRUE(queues.GetNotesQueue().Push(0x90));
     queues.SetProtocol(2);
     queues.SendAllNotesOffOnAudioMidiOutputQueue();
-    ASSERT_EQ(recorder.lines.size(), 3u);
-    EXPECT_NE(recorder.lines[0].find("No more space available in the parameter outputqueue"), std::string::npos);
-    EXPECT_NE(recorder.lines[1].find("No more space available in the midi notes outputqueue"), std::string::npos);
+    EXPECT_TRUE(recorder.lines.empty()) << "the audio side only counts: logging allocates and locks";
+    queues.ReportDropped();
+    ASSERT_EQ(recorder.lines.size(), 2u);
+    EXPECT_NE(recorder.lines[0].find("No more space available in the parameter outputqueue: 1 dropped"),
+              std::string::npos);
+    EXPECT_NE(recorder.lines[1].find("No more space available in the midi notes outputqueue: 2 dropped"),
+              std::string::npos);
     EXPECT_NE(recorder.lines[1].find("OutputMidiQueues"), std::string::npos) << "with the source position";
+    queues.ReportDropped();
+    EXPECT_EQ(recorder.lines.size(), 2u) << "each drop is told once";
 }
 
 // The output thread sleeps until the audio side wakes it, and sees what was pushed before.

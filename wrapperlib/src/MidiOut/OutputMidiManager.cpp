@@ -360,7 +360,7 @@ bool OutputMidiManager::AddMidiNoteOnAudioMidiOutputQueue(std::uint8_t note, std
                                      static_cast<Processor::MidiWord>(velocity & 0x7F) << 16;
     if (GetNotesQueue().Push(word))
         return true;
-    NORVANE_LOG("parameters", CLog::Error, "No more space available in the midi notes outputqueue");
+    CountDroppedNote();
     return false;
 }
 
@@ -599,6 +599,7 @@ void OutputMidiManager::OutputThreadLoop()
     {
         // The wake flag is the wait word itself (OutputMidiQueues), so no wake-up is lost.
         WaitForWork();
+        ReportDropped();
         try
         {
             ProcessPacketQueue();

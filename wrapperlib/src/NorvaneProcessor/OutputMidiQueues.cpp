@@ -13,7 +13,7 @@ void OutputMidiQueues::SendAllNotesOffOnAudioMidiOutputQueue()
     for (const Processor::MidiWord word : {Processor::MidiWord(0x7BB0), Processor::MidiWord(0x7BB1)})
     {
         if (!mNotesQueue.Push(word))
-            NORVANE_LOG("parameters", CLog::Error, "No more space available in the midi notes outputqueue");
+            CountDroppedNote();
     }
     WakeOutputThread();
 }
@@ -22,8 +22,18 @@ bool OutputMidiQueues::AddParameterPacketOnAudioMidiOutputQueue(const MidiParame
 {
     if (mParameterQueue.Push(packet))
         return true;
-    NORVANE_LOG("parameters", CLog::Error, "No more space available in the parameter outputqueue");
+    mDroppedParameters.fetch_add(1, std::memory_order_relaxed);
     return false;
+}
+
+void OutputMidiQueues::ReportDropped()
+{
+    if (const std::uint32_t dropped = mDroppedParameters.exchange(0, std::memory_order_relaxed); dropped != 0)
+        NORVANE_LOG("parameters", CLog::Error, "No more space available in the parameter outputqueue: ", dropped,
+                    " dropped");
+    if (const std::uint32_t dropped = mDroppedNotes.exchange(0, std::memory_order_relaxed); dropped != 0)
+        NORVANE_LOG("parameters", CLog::Error, "No more space available in the midi notes outputqueue: ", dropped,
+                    " dropped");
 }
 
 void OutputMidiQueues::SendNote(std::uint8_t, std::uint8_t, bool, std::uint32_t, std::uint8_t)

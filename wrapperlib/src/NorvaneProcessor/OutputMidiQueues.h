@@ -35,6 +35,11 @@ public:
     void SendAllNotesOffOnAudioMidiOutputQueue();
     // Audio thread; a full ring drops the packet. The wake-up comes once per block.
     bool AddParameterPacketOnAudioMidiOutputQueue(const MidiParameterPacket& packet);
+    // Audio thread: a note word a full ring could not take. Only counted here: logging allocates and
+    // locks, so the output thread says it (ReportDropped).
+    void CountDroppedNote() { mDroppedNotes.fetch_add(1, std::memory_order_relaxed); }
+    // Output thread, after each wake-up: logs what the rings dropped since the last report.
+    void ReportDropped();
 
     // Plays one note on the hardware at once (controllers of protocol 1); audio thread.
     virtual void SendNote(std::uint8_t key, std::uint8_t velocity, bool on, std::uint32_t slot, std::uint8_t channel);
@@ -61,6 +66,8 @@ private:
     SpscRing<MidiParameterPacket, kCapacity> mParameterQueue;
     SpscRing<Processor::MidiWord, kCapacity> mNotesQueue;
     std::atomic<std::uint8_t> mWake{0};
+    std::atomic<std::uint32_t> mDroppedParameters{0};
+    std::atomic<std::uint32_t> mDroppedNotes{0};
 };
 
 } // namespace Norvane::WrapperLib
