@@ -298,6 +298,7 @@ TEST(OutputMidiManager, FullNotesRingDropsTheNoteAndSaysSo)
     f.mManager->WakeOutputThread();
     EXPECT_TRUE(recorder.WaitForLine("No more space available in the midi notes outputqueue: 1 dropped"))
         << "the output thread tells the drop when it wakes";
+    f.mManager.reset(); // joins the output thread, still sending the ring's notes, before the recorder goes
 }
 
 TEST(OutputMidiManager, MidiLearnAssignmentsBecomeHardwareFeedback)
