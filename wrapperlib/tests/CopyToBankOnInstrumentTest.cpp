@@ -9,7 +9,7 @@
 #include "Dialogs/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"

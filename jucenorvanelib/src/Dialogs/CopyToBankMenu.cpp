@@ -8,7 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "PresetFolderNames.h"
 

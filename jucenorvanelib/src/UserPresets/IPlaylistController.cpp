@@ -4,7 +4,7 @@
 #include "Database/StatementRow.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"

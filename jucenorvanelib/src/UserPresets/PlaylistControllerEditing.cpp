@@ -3,7 +3,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 

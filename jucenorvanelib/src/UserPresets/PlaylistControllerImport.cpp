@@ -5,7 +5,7 @@
 #include "Preset/StepDeadline.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistImport.h"
 #include "Streams/DescriptorInputStream.h"

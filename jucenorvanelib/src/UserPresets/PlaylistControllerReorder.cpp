@@ -6,7 +6,7 @@
 
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/MoveAfter.h"
 #include "UserPresets/PlaylistFile.h"
 

@@ -2,7 +2,7 @@
 
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 

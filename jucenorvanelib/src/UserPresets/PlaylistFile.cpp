@@ -4,8 +4,8 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
 #include "PresetFolderNames.h"
 #include "Database/StatementRow.h"
 

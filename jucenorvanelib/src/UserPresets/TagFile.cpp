@@ -1,8 +1,8 @@
 #include "UserPresets/TagFile.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include "CException.h"
 #include "stlutils/StringUtils.h"

@@ -9,7 +9,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"
 
