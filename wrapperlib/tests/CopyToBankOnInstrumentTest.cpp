@@ -6,9 +6,9 @@
 #include "TempFolder.h"
 
 #include "DeclarativeUI/ViewComp.h"
-#include "Dialogs/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
+#include "PresetBrowser/Views/CopyToBankMenu.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/ButtonBase.h"

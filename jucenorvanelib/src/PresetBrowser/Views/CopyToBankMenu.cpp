@@ -1,4 +1,4 @@
-#include "Dialogs/CopyToBankMenu.h"
+#include "PresetBrowser/Views/CopyToBankMenu.h"
 
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponent.h"
