@@ -12,6 +12,7 @@
 #include "PresetBrowser/Filters/FilterTypesController.h"
 #include "PresetBrowser/Filters/FilterVariationsController.h"
 #include "PresetBrowser/Filters/PacksController.h"
+#include "PresetIndex/IPresetChoices.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "PresetIndex/PresetQuery.h"
 #include "PresetBrowser/ResultNameSets.h"
@@ -125,6 +126,7 @@ struct ExtraPresetMenu
 // through the atomic flags below and its future (read by the timer and the destructor).
 class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController,
                                 public IPlaylistHost,
+                                public IPresetChoices,
                                 public juce::MultiTimer
 {
 public:
@@ -376,8 +378,8 @@ public:
     bool ToggleCurrentPresetFavorite();
 
     // ---- look-ups
-    std::vector<std::string> GetBankNames(int bankKind);
-    std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument);
+    std::vector<std::string> GetBankNames(int bankKind) override;
+    std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument) override;
     bool IsUserBank(const std::string& name);
     // True when `name` is, ignoring letter case, the name of a bank other than `bank`.
     bool NamesAnotherBank(const std::string& bank, const std::string& name);
