@@ -3,7 +3,7 @@
 // another connection holds the database locked.
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 #include "PresetBrowser/PresetResultSorter.h"
 #include "GeneratedPresetTree.h"
 

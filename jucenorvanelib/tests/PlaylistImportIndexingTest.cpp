@@ -1,7 +1,7 @@
 // The indexing of an imported playlist on the message thread: its entries checked in parts that
 // hold no lock of the playlist's file, its rows written in a last part of their own, and another
 // instance's edit of the playlist between the parts kept, the rows following it.
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 #include "PresetManagerTestSupport.h"
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/JsonFile.h"

@@ -11,7 +11,7 @@
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 #include "UserPresets/PlaylistFile.h"
 #include "Resources.h"
 #include "SmallDisk.h"

@@ -2,8 +2,8 @@
 // the start-up check, escaping of outside texts.
 #include "Database/Database.h"
 #include "LogTestSupport.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>

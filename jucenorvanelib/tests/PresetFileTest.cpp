@@ -3,7 +3,7 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetTaxonomy.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include "LogTestSupport.h"
 #include "ForeignEntry.h"

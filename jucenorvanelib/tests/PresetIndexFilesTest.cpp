@@ -2,8 +2,8 @@
 // file or one others may write at the index or beside it is refused and left as it is.
 #include "Database/Database.h"
 #include "DatabaseTestSupport.h"
-#include "PresetBrowser/PresetBrowserModel.h"
 #include "ForeignEntry.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
 

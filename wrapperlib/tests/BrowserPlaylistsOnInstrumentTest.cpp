@@ -6,8 +6,8 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
-#include "PresetBrowser/PresetBrowserModel.h"
 #include "VST3/HardwareBrowserAdaptor.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "TempFolder.h"
 
 #include "DeclarativeUI/ViewComp.h"
-#include "Dialogs/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetBrowser/Views/CopyToBankMenu.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"

@@ -1,12 +1,15 @@
 #include "Assembly/WidgetLibraryTables.h"
 
 #include "Actions/ActionEntries.h"
+#include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 #include "Authoring/TutorialEditor/TutoEditorCreators.h"
+#include "Authoring/TutorialEditor/TutoEditorOpening.h"
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "Dialogs/DialogsEntries.h"
 #include "PresetBrowser/Views/MultiColumn/MultiColumnCreators.h"
 #include "PresetBrowser/Views/Pickers/PickersCreators.h"
+#include "PresetBrowser/Views/AuthoringRequests.h"
 #include "PresetBrowser/Views/PresetBrowserViewsCreators.h"
 #include "SampleBrowser/Views/SampleBrowserCreators.h"
 #include "Widgets/BasicControlsEntries.h"
@@ -24,7 +27,37 @@
 #include "Widgets/Tutorials/TutorialCreators.h"
 #include "Widgets/Visualizers/VisualizersCreators.h"
 
+#include <memory>
+#include <utility>
+
 namespace Norvane::JuceNorvaneLib::Assembly {
+
+namespace {
+
+// The authoring tools answer the preset toolbar's requests to open their windows.
+void AnswerAuthoringRequests()
+{
+    Browser::Views::AuthoringRequests requests;
+    requests.mOpenSoundDesigner = [](IPresetManager* presets, juce::Rectangle<int> area,
+                                     Browser::Views::AuthoringRequests::CloseClicked closeClicked)
+        -> std::unique_ptr<juce::DocumentWindow> {
+        // The window stays above the host's windows: the tools are used beside the editor.
+        std::unique_ptr<SoundDesignManager::SoundDesignerWindow> window =
+            SoundDesignManager::SoundDesignerWindow::Open(presets, false, area);
+        if (window != nullptr)
+            window->mCloseCallback = [raw = window.get(), closeClicked = std::move(closeClicked)] {
+                closeClicked(raw);
+            };
+        return window;
+    };
+    requests.mOpenTourEditor = [](DeclarativeUI::UIBuilder& builder, IPresetManager* presets,
+                                  juce::Component& editorRoot) {
+        TutoEditor::OpenTutoEditorOver(builder, presets, editorRoot);
+    };
+    Browser::Views::InstalledAuthoringRequests() = std::move(requests);
+}
+
+} // namespace
 
 const DeclarativeUI::BuilderTables& WidgetLibraryTables()
 {
@@ -61,6 +94,7 @@ const DeclarativeUI::BuilderTables& WidgetLibraryTables()
 void InstallWidgetLibraryTables()
 {
     DeclarativeUI::InstallBuilderTables(&WidgetLibraryTables());
+    AnswerAuthoringRequests();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Assembly

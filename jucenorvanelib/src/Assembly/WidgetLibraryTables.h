@@ -14,8 +14,9 @@ namespace Norvane::JuceNorvaneLib::Assembly {
 // register one tag.
 const DeclarativeUI::BuilderTables& WidgetLibraryTables();
 
-// Installs those tables for every builder of the process. A program calls it at start, before its
-// first build; a second call changes nothing. Thread: the message thread.
+// Installs those tables for every builder of the process, and has the authoring tools answer the
+// preset toolbar's requests to open their windows. A program calls it at start, before its first
+// build; a second call changes nothing. Thread: the message thread.
 void InstallWidgetLibraryTables();
 
 } // namespace Norvane::JuceNorvaneLib::Assembly

@@ -8,8 +8,8 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
-#include "PresetBrowser/PresetQuery.h"
 #include "PresetFolderNames.h"
+#include "PresetIndex/PresetQuery.h"
 #include "UserFolder.h"
 
 #include <chrono>

@@ -12,11 +12,13 @@
 #include "PresetBrowser/Filters/FilterTypesController.h"
 #include "PresetBrowser/Filters/FilterVariationsController.h"
 #include "PresetBrowser/Filters/PacksController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/IPresetChoices.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
 #include "PresetBrowser/ResultNameSets.h"
 #include "PresetBrowser/ActiveFiltersModel.h"
 #include "PresetBrowser/TagsController.h"
+#include "UserPresets/IPlaylistHost.h"
 #include "UserPresets/LivePlaylist.h"
 
 #include <juce_events/juce_events.h>
@@ -122,7 +124,10 @@ struct ExtraPresetMenu
 // Threads: everything runs on the message thread except the population, which runs on one
 // background task with a database connection of its own and talks to the message thread only
 // through the atomic flags below and its future (read by the timer and the destructor).
-class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController, public juce::MultiTimer
+class PresetBrowserController : public JuceNorvaneLib::PresetBrowserController,
+                                public IPlaylistHost,
+                                public IPresetChoices,
+                                public juce::MultiTimer
 {
 public:
     // Opens (creating, or rebuilding when damaged or of other tables) the database at databasePath
@@ -138,7 +143,7 @@ public:
     void StopPopulation();
     // Whether the population was told to stop (the instance is going): long work of any thread
     // over the database (a playlist's mirror) ends early then.
-    bool IsClosing() const { return mStopRequested.load(); }
+    bool IsClosing() const override { return mStopRequested.load(); }
 
     // Decides with other instances who fills the database and starts the population. An index that can only be read
     // is never filled: the fill is made once the index is writable again (TryIndexWritableAgain).
@@ -159,15 +164,15 @@ public:
     bool TryIndexWritableAgain();
     void timerCallback(int timerId) override;
 
-    PresetBrowserModel& GetModel() { return *mModel; }
+    PresetBrowserModel& GetModel() override { return *mModel; }
     std::vector<std::string> GetInstrumentKeys() const override;
     // The preset manager the browser works for (not owned; null for a browser of its own).
-    IPresetManager* GetPresetManager() const { return mManager; }
+    IPresetManager* GetPresetManager() const override { return mManager; }
 
     // ---- population
     void populateDatabase();
     void RemoveMissingPresetFiles();
-    bool CleanUnusedEntries(bool ownTransaction);
+    bool CleanUnusedEntries(bool ownTransaction) override;
     void IncrementUpdateCounter();
     bool processPresetsFiles(const std::string& folder, PresetFileStamps& stamps, const std::string& bankFilter,
                              bool hidden);
@@ -284,7 +289,7 @@ public:
     bool SelectPresetAt(int row);
     // Asks for the load of a file; a path that names no file is taken below the presets folder.
     using JuceNorvaneLib::PresetBrowserController::LoadPresetFromPath;
-    bool LoadPresetFromPath(bool async, int playlistEntry, const std::string& path, std::uint32_t flags);
+    bool LoadPresetFromPath(bool async, int playlistEntry, const std::string& path, std::uint32_t flags) override;
     // Asks for the load of a file into part `part` (1, 2...) of the current multi-part preset, the
     // other parts kept; false when nothing was asked: this browser loads whole presets only.
     virtual bool RequestPartLoad(const std::string& /*path*/, int /*part*/) { return false; }
@@ -373,8 +378,8 @@ public:
     bool ToggleCurrentPresetFavorite();
 
     // ---- look-ups
-    std::vector<std::string> GetBankNames(int bankKind);
-    std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument);
+    std::vector<std::string> GetBankNames(int bankKind) override;
+    std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument) override;
     bool IsUserBank(const std::string& name);
     // True when `name` is, ignoring letter case, the name of a bank other than `bank`.
     bool NamesAnotherBank(const std::string& bank, const std::string& name);
@@ -450,7 +455,7 @@ public:
     // Only a preset file of the presets folder that the database lists is deleted; the opening
     // preset, a file elsewhere or a folder are refused (false, nothing changes).
     bool CanDeletePreset(const std::string& path);
-    bool DeletePreset(const std::string& path);
+    bool DeletePreset(const std::string& path) override;
     bool RenameBank(const std::string& oldName, const std::string& newName);
     bool DeleteBank(const std::string& name);
     // Copies the preset files into a bank (a user bank when one of that name exists); a preset that
@@ -556,8 +561,8 @@ public:
     // The tag of result mode 2 and the user tags' list.
     TagsController& GetTagsController() { return mTagsController; }
     // The playlist played live and its current entry (the editor, the stage panel, the saved state).
-    LivePlaylist& GetLivePlaylist() { return mLivePlaylist; }
-    const LivePlaylist& GetLivePlaylist() const { return mLivePlaylist; }
+    LivePlaylist& GetLivePlaylist() override { return mLivePlaylist; }
+    const LivePlaylist& GetLivePlaylist() const override { return mLivePlaylist; }
     // The filter values in force in the order they were chosen (the chip row shows them); it is
     // refreshed after every query and every cleared filter.
     ActiveFiltersModel& GetActiveFilters() { return mActiveFilters; }
@@ -596,7 +601,7 @@ public:
     // Any thread (a fill's): something the user should know that no page may be there to show yet (a playlist of an
     // earlier version that could not be written). Logged now; the page shows it on the message thread at the end of
     // the fill, or when it attaches.
-    void KeepForUser(const std::string& text);
+    void KeepForUser(const std::string& text) override;
     // The page shows the rows; with updateBrowser its filter panels close and, unless its liked or
     // sound-banks view is in front, it goes to the list of every sound. Nothing without a page.
     void ShowResults(bool updateBrowser);
@@ -642,7 +647,7 @@ public:
     // controller browsing inside it shown the top it went back to. Nothing before the tree is built,
     // which takes them then.
     void RefreshFavoritesBranch();
-    void RefreshPlaylistsFilter();
+    void RefreshPlaylistsFilter() override;
     void StartBrowsing();
     // Ends the hardware's browsing; with showInList the page's list is scrolled to the current preset.
     PresetDataId ExitBrowsing(bool showInList);
@@ -665,11 +670,11 @@ public:
     bool IsPlaylistMode() const { return mBrowsePlaylists != nullptr && mBrowsePlaylists->IsPlaylistMode(); }
     // A hardware controller that browses a playlist goes back to browsing presets (and its screen
     // is drawn again); nothing without one.
-    void ReturnHardwareToPresetBrowsing();
+    void ReturnHardwareToPresetBrowsing() override;
     // Whether a preset a playlist lists may be loaded, asked of every entry a playlist view shows
     // (a refused one is drawn faded, and a click on it in the editor loads nothing). Every preset
     // may here.
-    virtual bool CanLoadPlaylistPreset(const PresetDataId& /*id*/) const { return true; }
+    bool CanLoadPlaylistPreset(const PresetDataId& /*id*/) const override { return true; }
 
     // ---- the hardware controller's commands (PresetBrowserHardwareCommands.cpp)
     // What the hardware's buttons hold; the controller core writes them as the buttons move.

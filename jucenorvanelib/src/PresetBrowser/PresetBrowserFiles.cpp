@@ -14,7 +14,7 @@
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 #include "Resources.h"
 #include "UserFolder.h"
 

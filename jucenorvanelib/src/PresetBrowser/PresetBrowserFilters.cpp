@@ -8,7 +8,7 @@
 #include "CTiming.h"
 #include "Database/Database.h"
 #include "Database/StatementRow.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -7,7 +7,7 @@
 #include "CTiming.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 #include "Resources.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"

@@ -4,8 +4,8 @@
 #include "CLog.h"
 #include "CTiming.h"
 #include "Preset/InstrumentTable.h"
-#include "PresetBrowser/PresetQuery.h"
 #include "PresetBrowser/PresetResultSorter.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Database/StatementRow.h"
-#include "PresetBrowser/PresetQuery.h"
-#include "PresetBrowser/PresetResultRow.h"
+#include "PresetIndex/PresetQuery.h"
+#include "PresetIndex/PresetResultRow.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Database/StatementRow.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include <functional>
 #include <memory>

@@ -10,9 +10,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-namespace Browser {
-class PresetBrowserController;
-}
+class IPlaylistHost;
 
 // The records a view of a playlist is built from, copied out of the playlist's file and the
 // preset database so that a row can act on its entry without asking again.
@@ -123,7 +121,7 @@ public:
     };
 
     // Reads nothing yet: the browser's database may not be open when its model is made.
-    explicit IPlaylistController(Browser::PresetBrowserController& browser) : mBrowser(browser) {}
+    explicit IPlaylistController(IPlaylistHost& browser) : mBrowser(browser) {}
     IPlaylistController(const IPlaylistController&) = delete;
     IPlaylistController& operator=(const IPlaylistController&) = delete;
     // Tells the views still registered that it goes.
@@ -261,7 +259,7 @@ protected:
     // This product's id in the instrument table, as the playlist rows hold it.
     static std::string InstrumentKey();
 
-    Browser::PresetBrowserController& mBrowser;
+    IPlaylistHost& mBrowser;
     bool mOpenPlaylists = false;
     bool mBusy = false;
 

@@ -1,6 +1,6 @@
 #include "UserPresets/JsonFile.h"
 
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "xml_tools.h"
 
 #include <cerrno>

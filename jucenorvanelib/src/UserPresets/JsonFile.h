@@ -18,9 +18,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-namespace Browser {
-class PresetBrowserController;
-}
+class IPlaylistHost;
 class PresetBrowserModel;
 
 // The largest tag or playlist file read: far above any real one (a tag of 5,000 presets is about
@@ -95,7 +93,7 @@ template <class Record>
 class JsonFile
 {
 public:
-    JsonFile(Browser::PresetBrowserController* controller, PresetBrowserModel* model,
+    JsonFile(IPlaylistHost* controller, PresetBrowserModel* model,
              UserFileAccess access = UserFileAccess::Edit)
         : mController(controller), mModel(model), mAccess(access)
     {
@@ -224,7 +222,7 @@ protected:
         return Detail::WriteJsonUserFile(mRoot, mRelative, mFileName, text, mKeepAsideBeforeWrite);
     }
 
-    Browser::PresetBrowserController* mController;
+    IPlaylistHost* mController;
     PresetBrowserModel* mModel;
     UserFileAccess mAccess;
     std::string mStem;

@@ -1,7 +1,8 @@
 #include "UserPresets/LivePlaylist.h"
 
 #include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserController.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "UserPresets/IPlaylistHost.h"
 #include "UserPresets/PlaylistEntries.h"
 #include "UserPresets/PlaylistFile.h"
 

@@ -10,9 +10,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-namespace Browser {
-class PresetBrowserController;
-}
+class IPlaylistHost;
 
 // The playlist played live and its current entry: what the playlist editor, the stage panel and
 // the plug-in's saved state share. The entries are read from the playlist's file at each change,
@@ -56,7 +54,7 @@ public:
         std::string mName;
         std::string mUuid;
     };
-    explicit LivePlaylist(Browser::PresetBrowserController& browser) : IPlaylistController(browser) {}
+    explicit LivePlaylist(IPlaylistHost& browser) : IPlaylistController(browser) {}
 
     // Whether the playlist's file is there (PlaylistExists asks the database).
     bool Exists(const std::string& name) const;

@@ -2,8 +2,9 @@
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "UserPresets/IPlaylistHost.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
@@ -22,7 +23,7 @@ constexpr const char* kOwnInstrument = kPlaylistInstrument;
 
 // Registers a copy as a hidden preset row, so that the playlist's mirror finds its key: the scan
 // that would index it comes later in the same fill.
-void RegisterCopy(Browser::PresetBrowserController& browser, const std::string& path)
+void RegisterCopy(IPlaylistHost& browser, const std::string& path)
 {
     PresetData data;
     if (!PresetData::ReadPresetFile(path, data, 0))
@@ -36,12 +37,12 @@ void RegisterCopy(Browser::PresetBrowserController& browser, const std::string& 
 }
 } // namespace
 
-PlaylistController::PlaylistController(Browser::PresetBrowserController& browser)
+PlaylistController::PlaylistController(IPlaylistHost& browser)
     : mBrowser(browser), mAlive(std::make_shared<PlaylistController*>(this))
 {
 }
 
-PlaylistController::PlaylistController(Browser::PresetBrowserController& browser, const IPlaylistController& words)
+PlaylistController::PlaylistController(IPlaylistHost& browser, const IPlaylistController& words)
     : mBrowser(browser), mWords(&words), mAlive(std::make_shared<PlaylistController*>(this))
 {
 }

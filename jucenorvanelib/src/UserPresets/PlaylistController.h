@@ -14,9 +14,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-namespace Browser {
-class PresetBrowserController;
-}
+class IPlaylistHost;
 class PlaylistFile;
 
 // The playlists of the preset browser: the population's part (turning imported legacy playlists
@@ -58,8 +56,8 @@ public:
     // The names this controller makes and the refusals it writes say "playlist" and "song" in the
     // words of a model (IPlaylistController::GetPlaylistWord, GetSongWord): the browser's live
     // playlist, or the one given.
-    explicit PlaylistController(Browser::PresetBrowserController& browser);
-    PlaylistController(Browser::PresetBrowserController& browser, const IPlaylistController& words);
+    explicit PlaylistController(IPlaylistHost& browser);
+    PlaylistController(IPlaylistHost& browser, const IPlaylistController& words);
     ~PlaylistController();
     PlaylistController(const PlaylistController&) = delete;
     PlaylistController& operator=(const PlaylistController&) = delete;
@@ -185,7 +183,7 @@ public:
     // that the indexing's first part on the message thread need not: a long playlist's file takes tens of
     // milliseconds to parse. Nothing when the import failed or stop() answers true; a read that fails is left to
     // the indexing, which reads again and says why. browser is kept for the indexing, never asked here.
-    static void ReadImportAhead(ImportResult& unpacked, Browser::PresetBrowserController& browser,
+    static void ReadImportAhead(ImportResult& unpacked, IPlaylistHost& browser,
                                 const std::string& presetsFolder, const std::function<bool()>& stop = {});
     // Registers the unpacked playlist's copies as hidden presets from unpacked.mCopiesRegistered on,
     // until more() answers false (asked before each copy but the first), in one transaction; the
@@ -257,7 +255,7 @@ private:
     // checked, for a short while, then the next part posted, until the playlist is indexed.
     void ContinueImport(ImportResult result, ImportDone done);
 
-    Browser::PresetBrowserController& mBrowser;
+    IPlaylistHost& mBrowser;
     const IPlaylistController* mWords = nullptr;
     std::thread mImportWorker;
     std::atomic<bool> mImporting{false};

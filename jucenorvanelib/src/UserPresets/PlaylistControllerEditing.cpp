@@ -2,8 +2,8 @@
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "UserPresets/IPlaylistHost.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 

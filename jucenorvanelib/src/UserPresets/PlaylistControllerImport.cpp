@@ -4,8 +4,9 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/StepDeadline.h"
 
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "UserPresets/IPlaylistHost.h"
+#include "UserPresets/LivePlaylist.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/PlaylistImport.h"
 #include "Streams/DescriptorInputStream.h"
@@ -175,7 +176,7 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
     std::weak_ptr<PlaylistController*> alive = mAlive;
     const std::string presetsFolder = mBrowser.GetModel().GetPresetsFolder();
     // The browser outlives this controller, whose destructor joins the worker.
-    Browser::PresetBrowserController& browser = mBrowser;
+    IPlaylistHost& browser = mBrowser;
     mImportWorker = std::thread([alive, archive = std::move(archive), archivePath, presetsFolder, &browser,
                                  stop = mStopImport, done = std::move(done)]() mutable {
         const auto stopped = [stop] { return stop->load(); };
@@ -259,7 +260,7 @@ PlaylistController::ImportResult PlaylistController::UnpackImport(const std::str
     return result;
 }
 
-void PlaylistController::ReadImportAhead(ImportResult& unpacked, Browser::PresetBrowserController& browser,
+void PlaylistController::ReadImportAhead(ImportResult& unpacked, IPlaylistHost& browser,
                                          const std::string& presetsFolder, const std::function<bool()>& stop)
 {
     if (!unpacked.mOk || unpacked.mCopies.empty() || (stop && stop()))

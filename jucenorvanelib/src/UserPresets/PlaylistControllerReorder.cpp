@@ -5,8 +5,9 @@
 #include "UserPresets/PlaylistController.h"
 
 #include "Preset/InstrumentTable.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "UserPresets/IPlaylistHost.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/MoveAfter.h"
 #include "UserPresets/PlaylistFile.h"
 

@@ -1,8 +1,8 @@
 #include "UserPresets/PlaylistController.h"
 
 #include "Preset/PresetTaxonomy.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "UserPresets/IPlaylistHost.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 

@@ -3,8 +3,8 @@
 #include "Database/Database.h"
 #include "Database/StatementRow.h"
 #include "Preset/InstrumentTable.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "UserPresets/IPlaylistHost.h"
 #include "UserPresets/PlaylistFile.h"
 
 #include "CLog.h"
@@ -63,7 +63,7 @@ IndexedPlaylist ReadIndex(Database& database, const std::string& playlist)
 
 } // namespace
 
-bool CanLoadPlaylistPreset(const Browser::PresetBrowserController& browser, const PlaylistModel::PlaylistPreset& preset)
+bool CanLoadPlaylistPreset(const IPlaylistHost& browser, const PlaylistModel::PlaylistPreset& preset)
 {
     PresetDataId id;
     id.mInstrument = preset.mInstrumentKey;
@@ -75,7 +75,7 @@ bool CanLoadPlaylistPreset(const Browser::PresetBrowserController& browser, cons
     return browser.CanLoadPlaylistPreset(id);
 }
 
-std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBrowserController& browser,
+std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(IPlaylistHost& browser,
                                                               const std::string& playlist, const PlaylistFile& file)
 {
     std::vector<PlaylistModel::PlaylistEntry> entries;
@@ -131,7 +131,7 @@ std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBro
     return entries;
 }
 
-std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(Browser::PresetBrowserController& browser,
+std::vector<PlaylistModel::PlaylistEntry> ReadPlaylistEntries(IPlaylistHost& browser,
                                                               const std::string& playlist)
 {
     if (playlist.empty())

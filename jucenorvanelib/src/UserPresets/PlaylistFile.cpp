@@ -3,9 +3,9 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFile.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "UserPresets/IPlaylistHost.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
 #include "PresetFolderNames.h"
 #include "Database/StatementRow.h"
 
@@ -104,7 +104,7 @@ bool IsPlainFileName(const std::string& name)
            name.find('\\') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
+PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrument, IPlaylistHost& controller,
                            PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access)
     : JsonFile(&controller, &model, access), mPresetsFolder(model.GetPresetsFolder()), mLocal(local), mKeepIndices(keepIndices)
 {
@@ -113,7 +113,7 @@ PlaylistFile::PlaylistFile(const std::string& name, const std::string& instrumen
 }
 
 PlaylistFile::PlaylistFile(ReadBeside, const std::string& name, const std::string& instrument,
-                           const std::string& presetsFolder, Browser::PresetBrowserController& controller,
+                           const std::string& presetsFolder, IPlaylistHost& controller,
                            PresetBrowserModel& model)
     : JsonFile(&controller, &model, UserFileAccess::Read), mPresetsFolder(presetsFolder), mLocal(true),
       mKeepIndices(false)
@@ -242,7 +242,7 @@ void PlaylistFile::RegisterCopy(const std::string& path)
     RegisterCopy(*mController, *mModel, path);
 }
 
-std::string PlaylistFile::RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
+std::string PlaylistFile::RegisterCopy(IPlaylistHost& controller, PresetBrowserModel& model,
                                        const std::string& path)
 {
     PresetData data;

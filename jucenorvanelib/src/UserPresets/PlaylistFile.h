@@ -33,7 +33,7 @@ public:
     // (uuid, full path of a preset copy already in place)
     using FoundCopy = std::pair<std::string, std::string>;
 
-    PlaylistFile(const std::string& name, const std::string& instrument, Browser::PresetBrowserController& controller,
+    PlaylistFile(const std::string& name, const std::string& instrument, IPlaylistHost& controller,
                  PresetBrowserModel& model, bool local, bool keepIndices, UserFileAccess access = UserFileAccess::Edit);
     // A read (local, indices not kept) that asks nothing of the index, so that it can be made beside the message
     // thread (an import's worker reads and parses a long playlist there); the thread that goes on with it calls
@@ -43,7 +43,7 @@ public:
     };
     // controller and model are kept, never asked: presetsFolder is the model's.
     PlaylistFile(ReadBeside, const std::string& name, const std::string& instrument, const std::string& presetsFolder,
-                 Browser::PresetBrowserController& controller, PresetBrowserModel& model);
+                 IPlaylistHost& controller, PresetBrowserModel& model);
     // The index's part of the constructor: the playlist's row key and a new playlist's place (an edit also
     // registers its rows).
     void LookUpRows();
@@ -88,7 +88,7 @@ public:
     void RegisterCopies();
     // Registers the preset copy at path (a full path) as a hidden preset of the browser's index;
     // its key, empty when it could not be registered.
-    static std::string RegisterCopy(Browser::PresetBrowserController& controller, PresetBrowserModel& model,
+    static std::string RegisterCopy(IPlaylistHost& controller, PresetBrowserModel& model,
                                     const std::string& path);
     // Moves the entry at from to the position to within its song; the positions follow.
     bool MovePreset(const std::string& songName, std::size_t from, std::size_t to);

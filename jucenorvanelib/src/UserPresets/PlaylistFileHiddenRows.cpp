@@ -1,8 +1,8 @@
 #include "UserPresets/PlaylistFile.h"
 
 #include "Preset/InstrumentTable.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -1,9 +1,9 @@
 #include "UserPresets/PlaylistFile.h"
 
 #include "Preset/PresetData.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
+#include "UserPresets/IPlaylistHost.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -1,8 +1,8 @@
 #include "UserPresets/TagFile.h"
 
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetBrowserModel.h"
+#include "PresetIndex/PresetQuery.h"
+#include "UserPresets/IPlaylistHost.h"
 
 #include "CException.h"
 #include "stlutils/StringUtils.h"
@@ -45,7 +45,7 @@ const JsonData::Tag* FindDefaultTag(const std::string& name)
 }
 } // namespace
 
-TagFile::TagFile(const std::string& tagName, Browser::PresetBrowserController& controller, UserFileAccess access)
+TagFile::TagFile(const std::string& tagName, IPlaylistHost& controller, UserFileAccess access)
     : JsonFile(&controller, &controller.GetModel(), access)
 {
     Init(tagName);

@@ -22,7 +22,7 @@ const std::array<JsonData::Tag, 7>& GetDefaultTags();
 class TagFile : public JsonFile<JsonData::Tag>
 {
 public:
-    TagFile(const std::string& tagName, Browser::PresetBrowserController& controller,
+    TagFile(const std::string& tagName, IPlaylistHost& controller,
             UserFileAccess access = UserFileAccess::Edit);
 
     // Full preset paths; entries keep the path relative to the presets folder.

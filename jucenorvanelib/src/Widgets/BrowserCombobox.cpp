@@ -7,9 +7,10 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
 #include "Preset/PresetTaxonomy.h"
-#include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/IPresetChoices.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"
 
@@ -141,10 +142,10 @@ std::string BrowserCombobox::GetChildText() const
     return mText == nullptr ? std::string() : mText->GetText();
 }
 
-Browser::PresetBrowserController* BrowserCombobox::FindBrowser() const
+IPresetChoices* BrowserCombobox::FindBrowser() const
 {
     // Looked up at each use: an editor opened while the database was locked gets its browser later.
-    return dynamic_cast<Browser::PresetBrowserController*>(mPresetManager.mPresetBrowserController.get());
+    return dynamic_cast<IPresetChoices*>(mPresetManager.mPresetBrowserController.get());
 }
 
 void BrowserCombobox::RefreshItems()
@@ -156,7 +157,7 @@ void BrowserCombobox::RefreshItems()
         mItems = GetTaxonomyTypeNames();
         return;
     }
-    Browser::PresetBrowserController* browser = FindBrowser();
+    IPresetChoices* browser = FindBrowser();
     if (browser == nullptr)
     {
         mItems.clear();
@@ -180,7 +181,7 @@ BrowserCombobox::Menu BrowserCombobox::BuildMenu()
     }
     mSubtypes.clear();
     mSubtypeTypes.clear();
-    Browser::PresetBrowserController* browser = FindBrowser();
+    IPresetChoices* browser = FindBrowser();
     for (const std::string& type : mItems)
     {
         SubMenu sub{type, {}};

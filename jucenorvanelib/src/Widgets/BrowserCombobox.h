@@ -11,10 +11,8 @@
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
+class IPresetChoices;
 class IPresetManager;
-namespace Browser {
-class PresetBrowserController;
-}
 namespace DeclarativeUI {
 class SShared;
 struct ComponentRequest;
@@ -142,7 +140,7 @@ public:
 
 private:
     // The browser of the preset manager; null until it has started.
-    Browser::PresetBrowserController* FindBrowser() const;
+    IPresetChoices* FindBrowser() const;
     void ShowMenu();
     void ChoosePackItem(int id);
     void ChooseTypeEntry(int id);

@@ -6,7 +6,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "SmartComponentTestSupport.h"
 #include "TextBoxTestSupport.h"
 #include "Widgets/BrowserCombobox.h"

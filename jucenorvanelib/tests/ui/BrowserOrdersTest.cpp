@@ -5,8 +5,8 @@
 
 #include "DeclarativeUI/Slots.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
+#include "PresetIndex/PresetQuery.h"
 #include "Widgets/Button.h"
-#include "PresetBrowser/PresetQuery.h"
 #include "Widgets/IScrollingContainer.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "PresetBrowser/Views/DropPresetComponent.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistComponent.h"

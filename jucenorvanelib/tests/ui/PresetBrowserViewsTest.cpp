@@ -749,7 +749,8 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOpensOneSoundDesignWindowAndItsCloseBu
     mPresets.mSoundDesign = true;
 
     toolbar.ChooseSetting(Toolbar::kOpenSoundDesignWindow);
-    Norvane::JuceNorvaneLib::SoundDesignManager::SoundDesignerWindow* first = toolbar.GetSoundDesignWindow();
+    auto* first = dynamic_cast<Norvane::JuceNorvaneLib::SoundDesignManager::SoundDesignerWindow*>(
+        toolbar.GetSoundDesignWindow());
     ASSERT_NE(first, nullptr);
     EXPECT_TRUE(first->isVisible());
     EXPECT_EQ(first->getName(), "Sound Design Manager");

@@ -13,7 +13,7 @@
 #include "Preset/PresetTaxonomy.h"
 #include "Preset/PresetValidation.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include "CLog.h"
 

@@ -1,7 +1,7 @@
 #include "Authoring/SoundDesign/ParameterFilter.h"
 
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include <charconv>
 #include <fstream>

@@ -3,7 +3,7 @@
 #include "Database/Database.h"
 #include "Database/StatementRow.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include <algorithm>
 #include <filesystem>

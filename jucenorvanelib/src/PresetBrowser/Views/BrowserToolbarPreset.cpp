@@ -2,8 +2,6 @@
 
 #include "Preset/PresetImportJob.h"
 
-#include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
-#include "Authoring/TutorialEditor/TutoEditorOpening.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -13,6 +11,7 @@
 #include "PresetBrowser/ProductUrl.h"
 #include "Dialogs/MessagePopup.h"
 #include "Preset/PresetFileChecks.h"
+#include "PresetBrowser/Views/AuthoringRequests.h"
 #include "PresetBrowser/Views/Pickers/PresetPopupMenu.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -809,19 +808,19 @@ void BrowserToolbarPreset::OpenSoundDesignWindow()
     if (display == nullptr)
         return;
     mSoundDesignWindow.reset();
-    // The window stays above the host's windows: the tools are used beside the editor.
-    mSoundDesignWindow = SoundDesignManager::SoundDesignerWindow::Open(mPresetManager, false, display->userArea);
-    if (mSoundDesignWindow == nullptr)
+    const AuthoringRequests& authoring = GetAuthoringRequests();
+    if (!authoring.mOpenSoundDesigner)
         return;
-    SoundDesignManager::SoundDesignerWindow* window = mSoundDesignWindow.get();
     // Deleted once its close click has returned: the callback runs inside the window.
-    window->mCloseCallback = [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this), window] {
-        window->setVisible(false);
-        juce::MessageManager::callAsync([safe, window] {
-            if (safe != nullptr && safe->mSoundDesignWindow.get() == window)
-                safe->mSoundDesignWindow.reset();
+    mSoundDesignWindow = authoring.mOpenSoundDesigner(
+        mPresetManager, display->userArea,
+        [safe = juce::Component::SafePointer<BrowserToolbarPreset>(this)](juce::DocumentWindow* window) {
+            window->setVisible(false);
+            juce::MessageManager::callAsync([safe, window] {
+                if (safe != nullptr && safe->mSoundDesignWindow.get() == window)
+                    safe->mSoundDesignWindow.reset();
+            });
         });
-    };
 }
 
 void BrowserToolbarPreset::OpenDebugWindow()
@@ -832,8 +831,9 @@ void BrowserToolbarPreset::OpenDebugWindow()
 
 void BrowserToolbarPreset::OpenTutoEditorWindow()
 {
-    if (DeclarativeUI::UIBuilder* builder = EditorBuilder())
-        TutoEditor::OpenTutoEditorOver(*builder, mPresetManager, *getTopLevelComponent());
+    const AuthoringRequests& authoring = GetAuthoringRequests();
+    if (DeclarativeUI::UIBuilder* builder = EditorBuilder(); builder != nullptr && authoring.mOpenTourEditor)
+        authoring.mOpenTourEditor(*builder, mPresetManager, *getTopLevelComponent());
 }
 
 DeclarativeUI::UIBuilder* BrowserToolbarPreset::EditorBuilder() const

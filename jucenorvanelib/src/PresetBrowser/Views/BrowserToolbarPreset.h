@@ -31,10 +31,6 @@ class PlaylistController;
 class PresetImportJob;
 }
 
-namespace Norvane::JuceNorvaneLib::SoundDesignManager {
-class SoundDesignerWindow;
-}
-
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class UIBuilder;
 }
@@ -416,7 +412,7 @@ public:
     // The shared "PresetToolbarPopup Container" when the description has one of that kind; null otherwise.
     Widgets::NTopLevelComponent* GetToolbarPopupContainer() const { return mToolbarPopupContainer; }
     // The sound-design window opened from the settings menu (null: none open).
-    SoundDesignManager::SoundDesignerWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
+    juce::DocumentWindow* GetSoundDesignWindow() const { return mSoundDesignWindow.get(); }
 
     // ---- exchange archives (BrowserToolbarPresetExchange.cpp)
     // The current preset, or a whole bank, into an archive the user names; archives, banks or presets
@@ -559,7 +555,8 @@ private:
     void ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
     void RefreshPlaylistsPanel();
     void ToggleSoundDesignerMode();
-    // Replaces an open window by a new one on the main display.
+    // Replaces an open window by a new one on the main display (the authoring tools open it, see
+    // AuthoringRequests).
     void OpenSoundDesignWindow();
     void OpenDebugWindow();
     // Opens the tour editor once; while one is open the entry does nothing.
@@ -604,7 +601,7 @@ private:
     // never comes silences no later load.
     std::optional<PresetDataId> mAnnounced;
     TitleNotice mTitleNotice;
-    std::unique_ptr<SoundDesignManager::SoundDesignerWindow> mSoundDesignWindow;
+    std::unique_ptr<juce::DocumentWindow> mSoundDesignWindow;
     std::unique_ptr<Dialogs::IFileChooser> mChooser;
     // The playlist archives' importer; its worker ends with the toolbar.
     std::unique_ptr<PlaylistController> mPlaylistImporter;

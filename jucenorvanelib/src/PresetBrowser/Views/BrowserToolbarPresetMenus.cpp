@@ -7,10 +7,10 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/ProductInstrument.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/TagsController.h"
 #include "PresetBrowser/Views/PresetInfoViewer.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/PlaylistController.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonBase.h"
 

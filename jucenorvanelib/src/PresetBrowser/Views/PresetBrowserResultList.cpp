@@ -7,7 +7,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "Dialogs/CopyToBankMenu.h"
+#include "PresetBrowser/Views/CopyToBankMenu.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
 #include "LookAndFeel/NFont.h"

@@ -5,8 +5,8 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "Widgets/ButtonBase.h"
 
 #include <algorithm>

@@ -2,9 +2,9 @@
 
 #include "DeclarativeUI/SmartComponentAH.h"
 #include "Preset/IPresetManager.h"
-#include "PresetBrowser/PresetBrowserModel.h"
 #include "PresetBrowser/TagsController.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>

@@ -21,10 +21,6 @@ namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 }
 
-namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers {
-class RidoFileBrowser;
-}
-
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
 }
@@ -32,6 +28,7 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 class CopyBlockComponent;
+class ISaveAsPicker;
 
 // What a function editor's element sets; the loop pins' look comes with the base.
 struct FunctionEditorAttributes : LooperPinAttributes
@@ -171,8 +168,8 @@ public:
     // browser among the editor's children (else its siblings) that can save, and with a copy
     // component among the children a "Copy to" submenu of its entries from id 6.
     juce::PopupMenu EditorMenu() const;
-    // The file browser whose save the menu offers: the first child, else the first sibling; or null.
-    Browser::Views::Pickers::RidoFileBrowser* FindFileBrowser() const;
+    // The file picker whose save the menu offers: the first child, else the first sibling; or null.
+    ISaveAsPicker* FindFileBrowser() const;
     MenuItems PointMenuItems(int i) const;
     void ApplyEditorMenuItem(int id);
     void ApplyPointMenuItem(int i, int id);

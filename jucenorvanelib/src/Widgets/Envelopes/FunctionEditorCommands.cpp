@@ -4,8 +4,8 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
-#include "PresetBrowser/Views/Pickers/RidoFileBrowser.h"
 #include "Widgets/General/CopyBlockComponent.h"
+#include "Widgets/ISaveAsPicker.h"
 
 #include <algorithm>
 #include <cmath>
@@ -401,12 +401,11 @@ juce::PopupMenu FunctionMenuOf(const FunctionEditor::MenuItems& items)
 
 } // namespace
 
-Browser::Views::Pickers::RidoFileBrowser* FunctionEditor::FindFileBrowser() const
+ISaveAsPicker* FunctionEditor::FindFileBrowser() const
 {
-    using Browser::Views::Pickers::RidoFileBrowser;
-    const auto firstIn = [](const juce::Component& parent) -> RidoFileBrowser* {
+    const auto firstIn = [](const juce::Component& parent) -> ISaveAsPicker* {
         for (juce::Component* child : parent.getChildren())
-            if (auto* browser = dynamic_cast<RidoFileBrowser*>(child))
+            if (auto* browser = dynamic_cast<ISaveAsPicker*>(child))
                 return browser;
         return nullptr;
     };

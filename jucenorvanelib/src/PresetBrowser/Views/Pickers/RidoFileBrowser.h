@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlledWithParamList.h"
 #include "Widgets/ComboboxView.h"
+#include "Widgets/ISaveAsPicker.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -36,7 +37,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views::Pickers {
 // folder entry, checked when the menu is built and again when the action runs.
 //
 // Thread: the message thread only; the file system is asked synchronously there.
-class RidoFileBrowser : public Widgets::ComboboxView
+class RidoFileBrowser : public Widgets::ComboboxView, public Widgets::ISaveAsPicker
 {
 public:
     enum class EntryKind : int
@@ -97,9 +98,9 @@ public:
     void RefreshKnownFiles();
 
     void OnSave();
-    void OnSaveAs(const std::string& extension);
+    void OnSaveAs(const std::string& extension) override;
     // A Save as can ask for a name and has a writable folder to put the file in.
-    bool CanSaveAs() const;
+    bool CanSaveAs() const override;
     // The Save-as popup's check of a typed name; true closes the popup.
     bool SaveAsNamed(const std::string& name, const std::string& extension);
     void OnDelete();

@@ -1,7 +1,7 @@
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include "Preset/InstrumentTable.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include <charconv>
 #include <cstdlib>

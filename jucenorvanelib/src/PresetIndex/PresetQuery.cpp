@@ -1,4 +1,4 @@
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include "Database/Database.h"
 

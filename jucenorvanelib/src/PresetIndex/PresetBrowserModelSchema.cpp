@@ -1,4 +1,4 @@
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include "Database/Database.h"
 #include "Database/StatementRow.h"

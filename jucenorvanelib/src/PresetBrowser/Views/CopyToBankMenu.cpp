@@ -1,4 +1,4 @@
-#include "Dialogs/CopyToBankMenu.h"
+#include "PresetBrowser/Views/CopyToBankMenu.h"
 
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -8,7 +8,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "PresetFolderNames.h"
 

@@ -1,10 +1,10 @@
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 
 #include "CLog.h"
 #include "Database/StatementRow.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTaxonomy.h"
-#include "PresetBrowser/PresetQuery.h"
+#include "PresetIndex/PresetQuery.h"
 
 #include <algorithm>
 #include <charconv>
