@@ -1,4 +1,4 @@
-#include "Actions/ComponentFlasher.h"
+#include "Animation/ComponentFlasher.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 

@@ -5,7 +5,7 @@
 #include "Widgets/General/MatrixLine.h"
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/PartialSelector.h"
-#include "Widgets/General/Spinner.h"
+#include "Widgets/Spinner.h"
 #include "ui/GalleryPageSupport.h"
 
 #include "GeneralWidgetsBuildFixture.h"

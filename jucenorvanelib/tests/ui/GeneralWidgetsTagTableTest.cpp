@@ -13,7 +13,7 @@
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/ParamLabel.h"
 #include "Widgets/General/PartialSelector.h"
-#include "Widgets/General/Spinner.h"
+#include "Widgets/Spinner.h"
 
 #include "GeneralWidgetsBuildFixture.h"
 

@@ -1,4 +1,4 @@
-#include "Actions/MultipleStepComponentAnimator.h"
+#include "Animation/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/SmartComponent.h"
 
 #include "ParamBindingTestSupport.h"

@@ -1,4 +1,4 @@
-#include "Widgets/General/Spinner.h"
+#include "Widgets/Spinner.h"
 
 #include "GeneralWidgetsTestSupport.h"
 #include "SmartComponentTestSupport.h"

@@ -4,7 +4,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "SampleBrowser/Views/FolderEntries.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "PresetFolderNames.h"
 
 #include <CLog.h>

@@ -6,7 +6,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "LookAndFeel/NColour.h"
 #include "PresetBrowser/Views/ViewGuard.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <CException.h>

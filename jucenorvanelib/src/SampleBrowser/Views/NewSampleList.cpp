@@ -2,7 +2,7 @@
 
 #include "AudioFile/SoundFile.h"
 #include "SampleBrowser/Views/FolderEntries.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "PresetFolderNames.h"
 
 #include <CLog.h>

@@ -1,7 +1,7 @@
 #include "SampleBrowser/Views/SampleBankList.h"
 
 #include "SampleBrowser/Views/FolderEntries.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "PresetFolderNames.h"
 
 #include <CLog.h>

@@ -10,7 +10,7 @@
 #include "Samples/ISamplesManager.h"
 #include "SampleBrowser/Views/SampleBankFiles.h"
 #include "SampleBrowser/Views/SamplePanelSupport.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <CLog.h>

@@ -1,7 +1,7 @@
 #include "SampleBrowser/Views/SampleBrowserList.h"
 
 #include "DeclarativeUI/SignatureTraits.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "PresetFolderNames.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

@@ -1,7 +1,7 @@
 #include "SampleBrowser/Views/SampleFolderExplorer.h"
 
 #include "SampleBrowser/Views/FolderEntries.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "SampleBrowser/Views/SampleList.h"
 
 #include "SampleBrowser/Views/FolderEntries.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "PresetFolderNames.h"
 
 #include <algorithm>

@@ -9,19 +9,21 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
 
-constexpr const char* kPointImage = "bg-image";
-constexpr const char* kPointHoverImage = "bg-image-hover";
-
 bool BasicCurveFlag(const rapidxml::xml_node<>& node, const char* name)
 {
     const rapidxml::xml_attribute<>* a = node.first_attribute(name);
     return a != nullptr && std::atoi(a->value()) == 1;
 }
 
+juce::Point<int> CentreOfPoint(const DraggablePoint& p)
+{
+    return {p.getX() + p.getWidth() / 2, p.getY() + p.getWidth() / 2};
+}
+
 } // namespace
 
 BasicCurveEditor::BasicCurveEditor(const std::string& name, const Options& options)
-    : SmartComponent(name), mOptions(options)
+    : BreakpointCurveEditorBase(name, options, kDefaultBaseSize)
 {
 }
 
@@ -46,15 +48,10 @@ std::unique_ptr<BasicCurveEditor> BasicCurveEditor::Create(const rapidxml::xml_n
     return std::make_unique<BasicCurveEditor>(name, ReadOptions(node));
 }
 
-DraggablePoint* BasicCurveEditor::GetPointAt(int index) const
-{
-    return index >= 0 && index < GetPointCount() ? mPoints[static_cast<std::size_t>(index)].get() : nullptr;
-}
-
 juce::Point<int> BasicCurveEditor::CentreOf(int index) const
 {
     const DraggablePoint* p = GetPointAt(index);
-    return p == nullptr ? juce::Point<int>() : juce::Point<int>(p->getX() + p->getWidth() / 2, p->getY() + p->getWidth() / 2);
+    return p == nullptr ? juce::Point<int>() : CentreOfPoint(*p);
 }
 
 std::vector<CurveMaths::Pixel> BasicCurveEditor::Centres() const
@@ -63,16 +60,6 @@ std::vector<CurveMaths::Pixel> BasicCurveEditor::Centres() const
     for (int i = 0; i < GetPointCount(); ++i)
         centres.push_back({CentreOf(i).x, CentreOf(i).y});
     return centres;
-}
-
-BreakpointCurve::Geometry BasicCurveEditor::CurveGeometry() const
-{
-    return {getWidth(), getHeight(), mReferenceHeight, mOptions.mGapSize};
-}
-
-int BasicCurveEditor::PointSize() const
-{
-    return mReferenceHeight > 0 ? mBaseSize * getHeight() / mReferenceHeight : mBaseSize;
 }
 
 void BasicCurveEditor::CentrePoint(DraggablePoint& point, int x, int y)
@@ -84,17 +71,9 @@ void BasicCurveEditor::CentrePoint(DraggablePoint& point, int x, int y)
     point.setTopLeftPosition(static_cast<int>(static_cast<float>(x) - half), static_cast<int>(static_cast<float>(y) - half));
 }
 
-void BasicCurveEditor::Renumber()
-{
-    for (int i = 0; i < GetPointCount(); ++i)
-        mPoints[static_cast<std::size_t>(i)]->SetIndex(i);
-}
-
 void BasicCurveEditor::DeleteAllPoints()
 {
-    for (auto& point : mPoints)
-        removeChildComponent(point.get());
-    mPoints.clear();
+    BreakpointCurveEditorBase::DeleteAllPoints();
     mDragged = -1;
 }
 
@@ -110,32 +89,18 @@ int BasicCurveEditor::AddPoint(float x, float y)
         point->SetRelativePosition({x / static_cast<float>(getWidth()), y / static_cast<float>(getHeight())});
     point->setTopLeftPosition(static_cast<int>(x - 0.5f * static_cast<float>(size)),
                               static_cast<int>(y - 0.5f * static_cast<float>(size)));
-    if (const std::string image = GetImagePath(kPointImage); !image.empty())
-        point->SetImagePath(kPointImage, image);
-    if (const std::string hover = GetImagePath(kPointHoverImage); !hover.empty())
-        point->SetImagePath(kPointHoverImage, hover);
-    addAndMakeVisible(point.get());
-    const int limit = static_cast<int>(x);
-    int at = 0;
-    while (at < count && CentreOf(at).x <= limit)
-        ++at;
-    mPoints.insert(mPoints.begin() + at, std::move(point));
-    Renumber();
-    return at;
+    TakePointImages(*point);
+    return InsertPoint(std::move(point), static_cast<int>(x), [](const DraggablePoint& p) { return CentreOfPoint(p).x; });
 }
 
 void BasicCurveEditor::RemovePoint(int index)
 {
-    if (index <= 0 || index >= GetPointCount() - 1)
+    if (!RemoveInnerPoint(index))
         return;
-    std::unique_ptr<DraggablePoint> gone = std::move(mPoints[static_cast<std::size_t>(index)]);
-    mPoints.erase(mPoints.begin() + index);
-    removeChildComponent(gone.get());
     if (mDragged == index)
         mDragged = -1;
     else if (mDragged > index)
         --mDragged;
-    Renumber();
     UpdatePaths();
 }
 
@@ -146,9 +111,9 @@ void BasicCurveEditor::PlacePoint(int index, int x, int y)
         return;
     int low = 0, high = getWidth();
     if (index == 0)
-        high = mOptions.mFirstXFixed ? 0 : CentreOf(1).x;
+        high = GetOptions().mFirstXFixed ? 0 : CentreOf(1).x;
     else if (index == count - 1)
-        low = mOptions.mLastXFixed ? getWidth() : CentreOf(index - 1).x;
+        low = GetOptions().mLastXFixed ? getWidth() : CentreOf(index - 1).x;
     else
     {
         low = CentreOf(index - 1).x;
@@ -157,7 +122,7 @@ void BasicCurveEditor::PlacePoint(int index, int x, int y)
     // The high limit wins when the limits cross.
     x = std::min(std::max(x, low), high);
     y = std::min(std::max(y, 0), getHeight());
-    CentrePoint(*mPoints[static_cast<std::size_t>(index)], x, y);
+    CentrePoint(*GetPointAt(index), x, y);
 }
 
 void BasicCurveEditor::PlaceAllPoints()
@@ -166,71 +131,22 @@ void BasicCurveEditor::PlaceAllPoints()
         PlacePoint(i, CentreOf(i).x, CentreOf(i).y);
 }
 
-void BasicCurveEditor::ResetPoints()
+void BasicCurveEditor::ScalePoint(DraggablePoint& point, int /*index*/, int size, juce::Rectangle<int> lastBounds)
 {
-    DeleteAllPoints();
-    AddPoint(0.0f, 1.0f);
-    AddPoint(1.0f, 0.0f);
-    PlaceAllPoints();
-    UpdatePaths();
-}
-
-void BasicCurveEditor::UpdatePaths()
-{
-    if (BreakpointCurve::Update(mPaths, Centres(), CurveGeometry()))
-        repaint();
-}
-
-void BasicCurveEditor::UpdateAfterChildrenLoading()
-{
-    mReferenceHeight = getHeight();
-    mLastBounds = getBounds();
-    const juce::Image image = GetImage(kPointImage);
-    mBaseSize = image.isValid() ? image.getWidth() : kDefaultBaseSize;
-    ResetPoints();
-}
-
-void BasicCurveEditor::PaintBackground(juce::Graphics& g)
-{
-    BreakpointCurve::Paint(g, mPaths, GetCurrentDrawable().GetForeground().GetColour(), CurveGeometry());
-}
-
-void BasicCurveEditor::LayoutChildren()
-{
-    if (mPoints.empty())
-        return;
-    const float scaled = mReferenceHeight > 0 ? static_cast<float>(mBaseSize) * static_cast<float>(getHeight())
-                                                    / static_cast<float>(mReferenceHeight)
-                                              : static_cast<float>(mBaseSize);
-    int size = static_cast<int>(scaled);
-    if (size % 2 != 0)
-        ++size;
-    const float sx = mLastBounds.getWidth() > 0
-                         ? static_cast<float>(getWidth()) / static_cast<float>(mLastBounds.getWidth()) : 1.0f;
-    const float sy = mLastBounds.getHeight() > 0
-                         ? static_cast<float>(getHeight()) / static_cast<float>(mLastBounds.getHeight()) : 1.0f;
-    for (int i = 0; i < GetPointCount(); ++i)
-    {
-        const juce::Point<int> c = CentreOf(i);
-        DraggablePoint& point = *mPoints[static_cast<std::size_t>(i)];
-        point.setSize(size, size);
-        CentrePoint(point, static_cast<int>(static_cast<float>(c.x) * sx), static_cast<int>(static_cast<float>(c.y) * sy));
-    }
-    mLastBounds = getBounds();
-    PlaceAllPoints();
-    UpdatePaths();
+    const float sx = lastBounds.getWidth() > 0 ? static_cast<float>(getWidth()) / static_cast<float>(lastBounds.getWidth())
+                                               : 1.0f;
+    const float sy = lastBounds.getHeight() > 0
+                         ? static_cast<float>(getHeight()) / static_cast<float>(lastBounds.getHeight()) : 1.0f;
+    const juce::Point<int> c = CentreOfPoint(point);
+    point.setSize(size, size);
+    CentrePoint(point, static_cast<int>(static_cast<float>(c.x) * sx), static_cast<int>(static_cast<float>(c.y) * sy));
 }
 
 bool BasicCurveEditor::IsAddClick(const juce::MouseEvent& e) const
 {
     // A Ctrl-click is a removal: it never adds a point that its own press would take away again.
     return e.mods.isLeftButtonDown() && !e.mods.isCtrlDown() && !e.mods.isPopupMenu() && GetPointCount() >= 2
-           && GetPointCount() < mMaxPoints;
-}
-
-bool BasicCurveEditor::IsRemoveClick(const juce::MouseEvent& e) const
-{
-    return e.mods.isCtrlDown() || e.mods.isRightButtonDown() || e.mods.isPopupMenu();
+           && GetPointCount() < GetMaxPoints();
 }
 
 void BasicCurveEditor::mouseDown(const juce::MouseEvent& e)
@@ -239,7 +155,7 @@ void BasicCurveEditor::mouseDown(const juce::MouseEvent& e)
         SmartComponent::mouseDown(e);
         if (!IsAddClick(e))
             return;
-        mChangedSinceLoad = true;
+        SetChangedSinceLoad(true);
         mDragged = AddPoint(static_cast<float>(e.getPosition().x), static_cast<float>(e.getPosition().y));
         DraggablePoint* point = GetPointAt(mDragged);
         PlaceAllPoints();

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "DeclarativeUI/SmartComponent.h"
-#include "Widgets/Curves/BreakpointCurve.h"
+#include "Widgets/Curves/BreakpointCurveEditorBase.h"
 #include "Widgets/DraggablePoint.h"
 
 #include <rapidxml/rapidxml.hpp>
 
-#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,17 +26,9 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // "bg-image-hover".
 //
 // Thread: the message thread only.
-class BasicCurveEditor : public DeclarativeUI::SmartComponent, public DraggablePoint::Owner
+class BasicCurveEditor : public BreakpointCurveEditorBase<DraggablePoint>, public DraggablePoint::Owner
 {
 public:
-    struct Options
-    {
-        bool mFirstXFixed = false;
-        bool mLastXFixed = false;
-        // Pixels at the reference height cut from both ends of each segment; 0 draws one line.
-        int mGapSize = 0;
-    };
-    static constexpr int kMaxPoints = 32;
     static constexpr int kDefaultBaseSize = 50;
 
     BasicCurveEditor(const std::string& name, const Options& options);
@@ -53,9 +43,6 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
-    void UpdateAfterChildrenLoading() override;
-    void PaintBackground(juce::Graphics& g) override;
-    void LayoutChildren() override;
 
     // ---- DraggablePoint::Owner ----
     void OnPointDragged(DraggablePoint& point, int index, juce::Point<int> centre, const juce::MouseEvent& e) override;
@@ -63,50 +50,27 @@ public:
 
     // A point centred at (x, y) pixels, inserted after every point at or left of x; its index.
     // Neither clamps nor checks the maximum.
-    virtual int AddPoint(float x, float y);
+    // The reset curve is the points at pixels (0, 1) and (1, 0), placed (pinned ends move to the edges).
+    int AddPoint(float x, float y) override;
     // Inner points only.
     virtual void RemovePoint(int index);
-    virtual void UpdatePaths();
-    // Two points, at pixels (0, 1) and (1, 0), then placed (pinned ends move to the edges).
-    virtual void ResetPoints();
     // Centres point index at (x, y) kept between its neighbours' centres and within the editor.
     void PlacePoint(int index, int x, int y);
 
-    int GetPointCount() const { return static_cast<int>(mPoints.size()); }
-    int GetMaxPoints() const { return mMaxPoints; }
-    DraggablePoint* GetPointAt(int index) const;
     juce::Point<int> CentreOf(int index) const;
-    std::vector<CurveMaths::Pixel> Centres() const;
-    const BreakpointCurve::Paths& GetPaths() const { return mPaths; }
-    int GetReferenceHeight() const { return mReferenceHeight; }
-    int GetPointBaseSize() const { return mBaseSize; }
-    bool HasChangedSinceLoad() const { return mChangedSinceLoad; }
-    void SetChangedSinceLoad(bool changed) { mChangedSinceLoad = changed; }
+    std::vector<CurveMaths::Pixel> Centres() const override;
 
 protected:
-    void SetMaxPoints(int maxPoints) { mMaxPoints = maxPoints; }
-    void PlaceAllPoints();
-    void DeleteAllPoints();
+    void PlaceAllPoints() override;
+    void DeleteAllPoints() override;
+    void ScalePoint(DraggablePoint& point, int index, int size, juce::Rectangle<int> lastBounds) override;
     // Moves the point so that its centre is at (x, y), its relative position stored.
     void CentrePoint(DraggablePoint& point, int x, int y);
-    BreakpointCurve::Geometry CurveGeometry() const;
     // A left click on empty space added a point (the velocity editor then writes its parameters).
     bool IsAddClick(const juce::MouseEvent& e) const;
-    bool IsRemoveClick(const juce::MouseEvent& e) const;
 
 private:
-    void Renumber();
-    int PointSize() const;
-
-    Options mOptions;
-    int mMaxPoints = kMaxPoints;
-    int mReferenceHeight = 0;
-    int mBaseSize = kDefaultBaseSize;
-    juce::Rectangle<int> mLastBounds;
     int mDragged = -1;
-    bool mChangedSinceLoad = true;
-    BreakpointCurve::Paths mPaths;
-    std::deque<std::unique_ptr<DraggablePoint>> mPoints;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

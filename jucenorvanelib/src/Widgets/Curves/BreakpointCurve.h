@@ -17,6 +17,15 @@ struct Paths
     juce::Path mFill;
 };
 
+// What the description sets of an editor's curve.
+struct EditorOptions
+{
+    bool mFirstXFixed = false;
+    bool mLastXFixed = false;
+    // Pixels at the reference height cut from both ends of each segment; 0 draws one line.
+    int mGapSize = 0;
+};
+
 struct Geometry
 {
     int mWidth = 0;

@@ -8,7 +8,7 @@
 #include "Resources.h"
 #include "Widgets/Button.h"
 #include "Widgets/Curves/DeprecatedVelocityCurveEditor.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <optional>
 #include <utility>

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "LookAndFeel/NLookAndFeel.h"
 #include "Widgets/Curves/CurveMaths.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "Widgets/Curves/DecimalAttribute.h"
 
 #include "CException.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <charconv>
 #include <cstring>

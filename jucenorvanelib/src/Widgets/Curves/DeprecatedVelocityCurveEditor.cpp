@@ -3,6 +3,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "Widgets/Curves/BasicCurveEditor.h"
 
 #include <algorithm>
 #include <cmath>

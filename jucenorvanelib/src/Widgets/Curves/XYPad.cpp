@@ -9,7 +9,7 @@
 #include "DeclarativeUI/IViewControlledWithParamList.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/Curves/DecimalAttribute.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "xml_tools.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/MidiAssignable.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/Curves/DecimalAttribute.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "Preset/IPresetManager.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Preset/IPresetManager.h"
 #include "Widgets/General/CopyBlockComponent.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -16,7 +16,7 @@
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/ParamLabel.h"
 #include "Widgets/General/PartialSelector.h"
-#include "Widgets/General/Spinner.h"
+#include "Widgets/Spinner.h"
 #include "DeclarativeUI/TagHash.h"
 
 #include <array>

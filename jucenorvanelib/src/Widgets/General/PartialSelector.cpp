@@ -1,12 +1,12 @@
 #include "Widgets/General/PartialSelector.h"
 
-#include "Actions/ComponentFlasher.h"
+#include "Animation/ComponentFlasher.h"
 #include "Preset/ScopedUndoTransaction.h"
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/EditGesture.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

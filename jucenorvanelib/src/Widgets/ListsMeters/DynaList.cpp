@@ -8,8 +8,8 @@
 #include "Graphics/DrawableLine.h"
 #include "Graphics/NDrawable.h"
 #include "Widgets/Button.h"
-#include "Widgets/General/Spinner.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "Widgets/Spinner.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/ProgressBar.h"
 #include "Widgets/Shadower.h"
 

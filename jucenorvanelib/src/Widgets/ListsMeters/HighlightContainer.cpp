@@ -7,7 +7,7 @@
 #include "Widgets/ButtonAttributes.h"
 #include "Widgets/ListsMeters/Highlightable.h"
 #include "Widgets/ListsMeters/HighlightOverlay.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/ListsMeters/TipParameters.h"
 
 #include <CException.h>

@@ -1,7 +1,7 @@
 #include "Widgets/ListsMeters/SCList.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CLog.h>
 

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Widgets/ListsMeters/IVuMeter.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <stlutils/PathUtils.h>

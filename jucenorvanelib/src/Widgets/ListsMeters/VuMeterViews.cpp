@@ -4,7 +4,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "LookAndFeel/NorvaneImageManager.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "xml_tools.h"
 
 #include <CException.h>

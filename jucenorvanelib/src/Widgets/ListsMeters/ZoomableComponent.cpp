@@ -5,7 +5,7 @@
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/Button.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

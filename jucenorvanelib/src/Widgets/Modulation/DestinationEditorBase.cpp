@@ -7,7 +7,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "Widgets/ButtonBase.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/Modulation/SourceEditorBase.h"
 #include "Widgets/Sliders/views/SoftBar.h"

@@ -1,7 +1,7 @@
 #include "Widgets/Modulation/DestinationEditorWithMatrix.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Modulation/ModulationDragEdit.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets {

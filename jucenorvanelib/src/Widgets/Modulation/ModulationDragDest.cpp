@@ -4,7 +4,7 @@
 #include "CLog.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Modulation/IDragSource.h"
 #include "Widgets/Modulation/SourceEditorBase.h"
 #include "Widgets/Sliders/features/WithModulationDisplay.h"

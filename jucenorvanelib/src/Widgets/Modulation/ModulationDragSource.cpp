@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/ButtonAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Modulation/DestinationEditorBase.h"
 
 namespace Norvane::JuceNorvaneLib::Widgets {

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "LookAndFeel/NColour.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Modulation/IDragSource.h"
 #include "Widgets/Modulation/ModulationDragDest.h"
 #include "Widgets/Modulation/SidechainDropZone.h"

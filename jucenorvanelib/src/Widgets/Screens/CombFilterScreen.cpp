@@ -1,7 +1,7 @@
 #include "Widgets/Screens/CombFilterScreen.h"
 
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "Widgets/Button.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/Led.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

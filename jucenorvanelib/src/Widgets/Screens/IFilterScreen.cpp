@@ -5,8 +5,8 @@
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/NDrawable.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
-#include "Widgets/Screens/ScreenPass.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "Widgets/ScreenPass.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <CLog.h>

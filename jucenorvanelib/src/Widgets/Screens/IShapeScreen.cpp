@@ -6,8 +6,8 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Graphics/NDrawable.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
-#include "Widgets/Screens/ScreenPass.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "Widgets/ScreenPass.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

@@ -8,8 +8,8 @@
 #include "Graphics/NDrawable.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
 #include "Widgets/Envelopes/TracerDrawing.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
-#include "Widgets/Screens/ScreenPass.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
+#include "Widgets/ScreenPass.h"
 
 #include <CException.h>
 

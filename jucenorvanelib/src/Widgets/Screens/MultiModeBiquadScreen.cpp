@@ -1,7 +1,7 @@
 #include "Widgets/Screens/MultiModeBiquadScreen.h"
 
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <CLog.h>

@@ -1,7 +1,7 @@
 #include "Widgets/Screens/TarselFilterScreen.h"
 
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

@@ -5,7 +5,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Dialogs/IMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Sequencers/SequencerDrawing.h"
 
 #include <CException.h>

@@ -1,7 +1,7 @@
 #include "Widgets/Sequencers/FreeVelocityRoll.h"
 
 #include "DeclarativeUI/GuiBorder.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

@@ -7,7 +7,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Graphics/NDrawable.h"
 #include "Widgets/EditGesture.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Graphics/NDrawable.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <CException.h>

@@ -4,7 +4,7 @@
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/ButtonBase.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 
 #include <CException.h>

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Preset/IUndoSystemGetter.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Sequencers/FreePianoRoll.h"
 #include "Widgets/Sequencers/FreePianoRollRangeDisplay.h"
 #include "Widgets/Sequencers/FreeVelocityRoll.h"

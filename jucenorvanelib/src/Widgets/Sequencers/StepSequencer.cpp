@@ -11,7 +11,7 @@
 #include "Graphics/NDrawable.h"
 #include "LookAndFeel/BaseLookAndFeel.h"
 #include "Widgets/ISlider.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "Widgets/Slider.h"
 #include "Widgets/Sliders/ISlider.h"
 

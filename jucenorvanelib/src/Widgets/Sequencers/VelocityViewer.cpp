@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/GuiBorder.h"
 #include "Graphics/NDrawable.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "Widgets/Tutorials/TutorialAction.h"
 
-#include "Actions/MultipleStepComponentAnimator.h"
+#include "Animation/MultipleStepComponentAnimator.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"

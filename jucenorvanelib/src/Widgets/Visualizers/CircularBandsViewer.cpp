@@ -4,8 +4,8 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
-#include "Widgets/Screens/ScreenPass.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
+#include "Widgets/ScreenPass.h"
 
 #include <CException.h>
 

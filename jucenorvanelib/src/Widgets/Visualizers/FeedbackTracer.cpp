@@ -3,7 +3,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
-#include "Widgets/Screens/ScreenPass.h"
+#include "Widgets/ScreenPass.h"
 #include "Widgets/Visualizers/VisualizerColours.h"
 
 #include <juce_opengl/juce_opengl.h>

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SignatureTraits.h"
-#include "Widgets/Screens/ScreenPass.h"
+#include "Widgets/ScreenPass.h"
 #include "Widgets/Visualizers/VisualizerColours.h"
 
 #include <juce_opengl/juce_opengl.h>

@@ -1,5 +1,5 @@
 #include "DeclarativeUI/NorvaneContext.h"
-#include "Widgets/Screens/ScreenPass.h"
+#include "Widgets/ScreenPass.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 
 #include <juce_opengl/juce_opengl.h>

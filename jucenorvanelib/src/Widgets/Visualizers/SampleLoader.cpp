@@ -9,7 +9,7 @@
 #include "Dialogs/IMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
 #include "Widgets/ButtonAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <CLog.h>

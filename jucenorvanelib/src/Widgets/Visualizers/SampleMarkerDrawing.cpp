@@ -4,8 +4,8 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
-#include "Widgets/Screens/ScreenPass.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
+#include "Widgets/ScreenPass.h"
 
 #include <CException.h>
 

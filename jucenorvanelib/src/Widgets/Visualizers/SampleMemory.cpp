@@ -7,7 +7,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/IMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <CLog.h>

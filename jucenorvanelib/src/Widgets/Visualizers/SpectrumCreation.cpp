@@ -4,7 +4,7 @@
 
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

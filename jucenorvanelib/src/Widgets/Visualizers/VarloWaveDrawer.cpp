@@ -6,7 +6,7 @@
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/UndoTransactionScope.h"
 #include "Widgets/EditGesture.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

@@ -1,7 +1,7 @@
 #include "Widgets/Visualizers/ZoomRuler.h"
 
 #include "DeclarativeUI/SignatureTraits.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 

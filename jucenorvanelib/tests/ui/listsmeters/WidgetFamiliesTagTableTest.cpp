@@ -21,7 +21,7 @@
 #include "Widgets/General/ModulableButton.h"
 #include "Widgets/General/ParamLabel.h"
 #include "Widgets/General/PartialSelector.h"
-#include "Widgets/General/Spinner.h"
+#include "Widgets/Spinner.h"
 #include "Widgets/ListsMeters/HighlightOverlay.h"
 
 #include <gtest/gtest.h>

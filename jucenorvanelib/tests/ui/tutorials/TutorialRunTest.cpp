@@ -2,7 +2,7 @@
 
 #include "LogTestSupport.h"
 
-#include "Actions/MultipleStepComponentAnimator.h"
+#include "Animation/MultipleStepComponentAnimator.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"

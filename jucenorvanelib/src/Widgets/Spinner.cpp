@@ -1,4 +1,4 @@
-#include "Widgets/General/Spinner.h"
+#include "Widgets/Spinner.h"
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"

@@ -1,4 +1,4 @@
-#include "Actions/ComponentFlasher.h"
+#include "Animation/ComponentFlasher.h"
 
 #include "CException.h"
 #include "DeclarativeUI/AttributesMap.h"

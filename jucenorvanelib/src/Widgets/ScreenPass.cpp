@@ -1,4 +1,4 @@
-#include "Widgets/Screens/ScreenPass.h"
+#include "Widgets/ScreenPass.h"
 
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SmartComponent.h"

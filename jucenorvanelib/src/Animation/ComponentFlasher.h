@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Actions/ComponentFlasherAttributes.h"
+#include "Animation/ComponentFlasherAttributes.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/Slots.h"
 

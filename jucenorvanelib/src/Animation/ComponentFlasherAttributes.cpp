@@ -1,4 +1,4 @@
-#include "Actions/ComponentFlasherAttributes.h"
+#include "Animation/ComponentFlasherAttributes.h"
 
 #include <algorithm>
 #include <cmath>

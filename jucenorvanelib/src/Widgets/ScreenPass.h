@@ -4,7 +4,7 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
 }
 
-// What the screens' OpenGL passes share.
+// What the OpenGL passes of the screens and of the visualizers share.
 //
 // Thread: HasOpenGLPass on the message thread or the render thread; Begin and End on the render
 // thread inside the view's OpenGL pass.

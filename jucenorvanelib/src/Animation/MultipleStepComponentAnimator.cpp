@@ -1,4 +1,4 @@
-#include "Actions/MultipleStepComponentAnimator.h"
+#include "Animation/MultipleStepComponentAnimator.h"
 
 #include "CException.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
