@@ -104,6 +104,8 @@ void ReadGate(Envelope& e, int voice)
     {
         if (gate == 0)
         {
+            // The fallen gate releases the voice it was read for, also one past the voice count that
+            // still sounds: releasing the last voice below the count instead would cut a held note.
             e.mVoiceLoop[voice] = 0;
             e.mState[voice] = Envelope::StageRelease;
         }

@@ -313,6 +313,8 @@ SItemList& ContentLoader::GetPrecomputedFromToList(SItemList* filling, const rap
         for (std::uint32_t i = 0; i < count; ++i)
         {
             std::ostringstream number;
+            // Whole numbers are written in full (1000000, not the stream's 1e+06): the texts are the
+            // choices a user reads and types, and a rounded exponent form would name two choices alike.
             if (integers && std::fabs(current) < 9.0e18)
                 number << static_cast<std::int64_t>(current);
             else

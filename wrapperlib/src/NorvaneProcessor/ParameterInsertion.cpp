@@ -119,6 +119,9 @@ void ContentLoader::ReadVstAndInternalNodes()
     if (mMainInstrument)
         LogHostParameters(descriptors);
     ReservedParameters::AddHostMidiChannelParams(descriptors);
+    // Every reserved host-visible record is built before the first is inserted: a description
+    // without its main processor fails here with none of them in its lists (a failed read is
+    // never used, so nothing is lost by not leaving the first groups behind).
     for (ParameterDescriptor& descriptor :
          ReservedParameters::MakeHostParameters(descriptors, reserved, {.mWithMidiCcHelpers = false}))
         InsertParameter(*helper, std::move(descriptor));
