@@ -7,7 +7,7 @@
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/PresetContent.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CLog.h>
 

@@ -3,7 +3,7 @@
 #include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/ViewGuard.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserOptions.h"
 
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <math/Easing.h>

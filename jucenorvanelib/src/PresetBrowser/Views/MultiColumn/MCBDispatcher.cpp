@@ -1,7 +1,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "SharedConstants.h"
 
 #include <CLog.h>

@@ -8,7 +8,7 @@
 #include "Preset/PresetContent.h"
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
 #include "PresetBrowser/Views/ViewGuard.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 #include "PresetFolderNames.h"
 
 #include <CException.h>

@@ -1,7 +1,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBItemImages.h"
 #include "UserFolder.h"
 
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CLog.h>
 #include <Resources.h>

@@ -1,7 +1,7 @@
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 
 #include "PresetBrowser/Views/MultiColumn/MCBDescriptionFiles.h"
-#include "Widgets/ListsMeters/NodeAttributes.h"
+#include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CLog.h>
 
