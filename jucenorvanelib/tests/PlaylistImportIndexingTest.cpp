@@ -2,7 +2,9 @@
 // hold no lock of the playlist's file, its rows written in a last part of their own, and another
 // instance's edit of the playlist between the parts kept, the rows following it.
 #include "PresetIndex/PresetQuery.h"
+#include "Database/LogSyncer.h"
 #include "PresetManagerTestSupport.h"
+#include "SyncRecordingVfs.h"
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/JsonFile.h"
 #include "UserPresets/PlaylistController.h"
@@ -12,6 +14,7 @@
 #include <juce_core/juce_core.h>
 
 #include <fcntl.h>
+#include <atomic>
 #include <future>
 #include <optional>
 #include <set>
@@ -511,5 +514,249 @@ TEST_F(PlaylistImportIndexing, AnImportStoppedBetweenThePartsOfItsRowsLeavesNoRo
         EXPECT_EQ(IndexEntries("Cut"), FileEntries("Cut"));
         EXPECT_EQ(other.EntryRows(), rowsBefore + kSongs * kPerSong) << "rows written in parts were left behind";
         EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore);
+    }
+}
+
+namespace {
+
+// The syncs of the index's files (its log, its file) among syncs.
+std::vector<DatabaseTests::SyncRecordingVfs::Sync> OfTheIndex(const std::vector<DatabaseTests::SyncRecordingVfs::Sync>& syncs)
+{
+    std::vector<DatabaseTests::SyncRecordingVfs::Sync> index;
+    for (const auto& sync : syncs)
+        if (sync.mFile.rfind("db.db3", 0) == 0)
+            index.push_back(sync);
+    return index;
+}
+
+} // namespace
+
+// No part of an import waits for the disk to sync what it committed: neither a playlist import's parts (its copies
+// registered, its entries checked, its rows written and shown) nor a preset import's part (WriteRowsTogether) has the
+// engine sync a file of the index on the message thread (but once, below), a disk's sync taking up to tens of
+// milliseconds on a busy machine. The log is synced after them on a thread of the index's own, and another connection reads every row.
+TEST_F(PlaylistImportIndexing, NoPartOfAnImportWaitsForTheDiskWhichSyncsTheLogBesideIt)
+{
+    DatabaseTests::SyncRecordingVfs& vfs = DatabaseTests::SyncRecordingVfs::Install();
+    PlaylistController playlists(Browser());
+    ASSERT_GT(vfs.Opened(), 0) << "the index's engine does not use the recording file system";
+    mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+    PlaylistController::ImportResult result = PlaylistController::UnpackImport(
+        MakePlaylistArchive(mFolder.MakeFolder("archives"), "Synced", 2, 40, mPreset), mRoot);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    std::mutex mutex;
+    std::vector<std::pair<std::thread::id, std::string>> logSyncs;
+    LogSyncer::SetBeforeSyncForTesting([&](const std::string& log) {
+        std::lock_guard lock(mutex);
+        logSyncs.emplace_back(std::this_thread::get_id(), fs::path(log).filename().string());
+    });
+    const std::shared_ptr<void> unhook(nullptr, [](void*) { LogSyncer::SetBeforeSyncForTesting({}); });
+    OtherReader other(mRoot + "/db.db3");
+    vfs.TakeSyncs();
+    const auto here = std::this_thread::get_id();
+    int parts = 0;
+    std::vector<std::string> syncedHere;
+    const auto partDone = [&] {
+        ++parts;
+        for (const auto& sync : OfTheIndex(vfs.TakeSyncs()))
+            if (sync.mThread == here)
+                syncedHere.push_back("part " + std::to_string(parts) + ": " + sync.mFile);
+    };
+    while (result.mCopiesRegistered < result.mCopies.size())
+    {
+        playlists.RegisterImportedCopies(result, EntriesPerPart(8));
+        partDone();
+    }
+    while (!playlists.IndexImportPart(result, EntriesPerPart(8)))
+    {
+        partDone();
+        ASSERT_LT(parts, 500) << "the indexing never ends";
+    }
+    partDone();
+    ASSERT_TRUE(result.mOk) << result.mError;
+    ASSERT_TRUE(Browser().WriteRowsTogether([&] { Db().execute("INSERT INTO Packs(name) VALUES('Synced')"); }));
+    partDone();
+    EXPECT_GE(parts, 12);
+    // SQLite syncs a log it starts over at its first write (the header, so that a power cut never mixes the old log's
+    // pages with the new): the import's first part may do so once. Every part synced its commit before.
+    ASSERT_LE(syncedHere.size(), 1u) << syncedHere.size() << " syncs on the import's thread, the second "
+                                     << syncedHere[1];
+    if (!syncedHere.empty())
+    {
+        EXPECT_EQ(syncedHere[0], "part 1: db.db3-wal");
+    }
+
+    EXPECT_GE(Db().WaitForLogSyncs(), 1u);
+    std::lock_guard lock(mutex);
+    ASSERT_FALSE(logSyncs.empty()) << "the log was never synced";
+    for (const auto& [thread, log] : logSyncs)
+    {
+        EXPECT_NE(thread, here);
+        EXPECT_EQ(log, "db.db3-wal");
+    }
+    EXPECT_EQ(other.Listed("Synced"), 80u);
+    EXPECT_EQ(other.Count("SELECT count(*) FROM Packs WHERE name = 'Synced'"), 1u);
+    // Commits outside an import wait for the disk as before.
+    Db().execute("INSERT INTO Packs(name) VALUES('After')");
+    EXPECT_FALSE(OfTheIndex(vfs.TakeSyncs()).empty()) << "an ordinary commit was not synced";
+}
+
+// A copy found gone keeps its preset row until the part that shows the playlist's rows, which holds the file's lock
+// and has read the file again as it was checked: the parts that write the rows unlisted hold no lock, and another
+// instance may change the file meanwhile, so they delete nothing.
+TEST_F(PlaylistImportIndexing, ACopyFoundGoneKeepsItsRowUntilThePartThatShowsTheRowsUnderTheLock)
+{
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "Gone", 2, 10);
+    ASSERT_TRUE(result.mOk);
+    OtherReader other(mRoot + "/db.db3");
+    const auto rowsOfTheCopy = [&] {
+        return other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/0000-bbbb-cccc-0003/%'");
+    };
+    ASSERT_EQ(rowsOfTheCopy(), 1u);
+    ASSERT_GT(fs::remove_all(fs::path(PlaylistJson("Gone")).parent_path() / "S0" / "0000-bbbb-cccc-0003"), 0u);
+    int parts = 1;
+    int shownAt = 0;
+    std::size_t rowsWhenShown = 0;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        if (step != PlaylistFile::MirrorStep::Show)
+            return;
+        shownAt = parts;
+        rowsWhenShown = rowsOfTheCopy();
+    });
+    while (!playlists.IndexImportPart(result, EntriesPerPart(4)))
+    {
+        if (shownAt == 0)
+        {
+            EXPECT_EQ(rowsOfTheCopy(), 1u) << "the row went in part " << parts << ", before the rows were shown";
+        }
+        ++parts;
+        ASSERT_LT(parts, 100) << "the indexing never ends";
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_GT(shownAt, 1);
+    EXPECT_EQ(rowsWhenShown, 1u);
+    EXPECT_EQ(rowsOfTheCopy(), 0u) << "the gone copy's row stayed";
+    EXPECT_EQ(IndexEntries("Gone").size(), 19u);
+    ASSERT_EQ(result.mLeftOut.size(), 1u);
+}
+
+// The part that shows an import's rows takes the playlist file's lock without waiting for another instance: while
+// another process holds the presets folder, each such part gives the thread back at once, saying so, and nothing is
+// listed; once the folder is let go, the next part shows the rows. A folder never let go has the import refused with
+// the reason after a bounded number of parts, nothing of it listed and its hidden rows gone. The part used to wait
+// up to ten seconds for the folder, and then write unlocked.
+TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstancesLock)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    for (const bool letGo : {true, false})
+    {
+        const std::string name = letGo ? "LetGo" : "KeptLocked";
+        SCOPED_TRACE(name);
+        PlaylistController::ImportResult result = Unpacked(playlists, name, 2, 10);
+        ASSERT_TRUE(result.mOk);
+        // Another instance's lock of the whole presets folder: a description of the folder of its own.
+        int folder = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ASSERT_GE(folder, 0);
+        ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        int parts = 1;
+        int waited = 0;
+        while (!playlists.IndexImportPart(result, EntriesPerPart(4)))
+        {
+            ++parts;
+            ASSERT_LT(parts, 1000) << "the indexing never ends";
+            if (!result.mWaitingForLock)
+                continue;
+            ++waited;
+            EXPECT_EQ(other.Listed(name), 0u);
+            if (letGo && waited == 5)
+            {
+                ::close(folder);
+                folder = -1;
+            }
+        }
+        if (folder >= 0)
+            ::close(folder);
+        if (letGo)
+        {
+            ASSERT_TRUE(result.mOk) << result.mError;
+            EXPECT_EQ(waited, 5);
+            EXPECT_EQ(other.Listed(name), 20u);
+            EXPECT_EQ(IndexEntries(name), FileEntries(name));
+        }
+        else
+        {
+            EXPECT_FALSE(result.mOk);
+            EXPECT_NE(result.mError.find("another instance of the instrument kept the playlists locked"),
+                      std::string::npos)
+                << result.mError;
+            EXPECT_GE(waited, 10);
+            EXPECT_EQ(other.Listed(name), 0u);
+        }
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
+    }
+}
+
+// Closing during an import waits neither for another instance's hold of the index nor for the disk. The close removes
+// the rows an import wrote unlisted without waiting for the index (held by another connection: the close meets it
+// once and goes on, where each of four tries used to wait out the second of the busy time-out), and the next open
+// removes them; the log's sync held by the disk (a hook holds it) is let go on after a short wait, the close returning
+// while the sync is still held.
+TEST_F(PlaylistImportIndexing, AClosingImportWaitsNeitherForTheIndexNorForTheDisk)
+{
+    OtherReader other(mRoot + "/db.db3");
+    Browser();
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    {
+        SCOPED_TRACE("another instance holds the index");
+        auto playlists = std::make_unique<PlaylistController>(Browser());
+        PlaylistController::ImportResult result = Unpacked(*playlists, "Held", 2, 300);
+        ASSERT_TRUE(result.mOk);
+        for (int parts = 1; other.UnlistedPlaylists() == unlistedBefore; ++parts)
+        {
+            ASSERT_FALSE(playlists->IndexImportPart(result, EntriesPerPart(8))) << "no part wrote rows before the last";
+            ASSERT_LT(parts, 2000);
+        }
+        ASSERT_EQ(other.mDatabase.execute("BEGIN IMMEDIATE"), 0);
+        const std::uint64_t busyBefore = Database::BusyResultsOnThisThread();
+        playlists.reset();
+        EXPECT_LE(Database::BusyResultsOnThisThread() - busyBefore, 1u) << "the close waited for the index";
+        other.mDatabase.execute("ROLLBACK");
+        EXPECT_GT(other.UnlistedPlaylists(), unlistedBefore);
+        BrowserController opened(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+        opened.Initialize(true, false);
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "the next open left the hidden rows";
+        fs::remove_all(fs::path(PlaylistJson("Held")).parent_path());
+    }
+    {
+        SCOPED_TRACE("the disk holds the log's sync");
+        std::promise<void> entered;
+        std::promise<void> release;
+        std::shared_future<void> released = release.get_future().share();
+        std::promise<void> left;
+        std::future<void> hasLeft = left.get_future();
+        std::atomic<bool> holding{true};
+        LogSyncer::SetBeforeSyncForTesting([&](const std::string&) {
+            if (!holding.exchange(false))
+                return;
+            entered.set_value();
+            released.wait();
+            left.set_value();
+        });
+        const std::shared_ptr<void> unhook(nullptr, [](void*) { LogSyncer::SetBeforeSyncForTesting({}); });
+        auto playlists = std::make_unique<PlaylistController>(Browser());
+        PlaylistController::ImportResult result = Unpacked(*playlists, "Synced", 2, 10);
+        ASSERT_TRUE(result.mOk);
+        ASSERT_FALSE(playlists->IndexImportPart(result, EntriesPerPart(8)));
+        entered.get_future().wait();
+        playlists.reset();
+        mBrowser.reset();
+        // Returned while the sync is still held.
+        EXPECT_EQ(hasLeft.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        release.set_value();
+        hasLeft.wait();
     }
 }

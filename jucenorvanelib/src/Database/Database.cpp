@@ -1,6 +1,7 @@
 #include "Database/Database.h"
 
 #include "CLog.h"
+#include "Database/LogSyncer.h"
 #include "Resources.h"
 #include "UserFolder.h"
 
@@ -529,6 +530,7 @@ void Database::OpenConnection(const std::string& path, sqlite3** handle, int bus
 
 Database::~Database()
 {
+    mSyncer.reset();
     if (!mLoaded)
         return;
     if (mMainConnection)
@@ -751,6 +753,27 @@ void Database::Checkpoint(std::uint8_t mode)
     if (!mLoaded)
         return;
     MayRetryBusy(mApi->wal_checkpoint_v2(CurrentConnection(), nullptr, mode, nullptr, nullptr));
+}
+
+void Database::SyncLogLater()
+{
+    if (!mLoaded || mReadOnly || IsEngineName(mEnginePath))
+        return;
+    std::lock_guard lock(mSyncerMutex);
+    if (!mSyncer)
+        mSyncer = std::make_unique<LogSyncer>(mEnginePath + "-wal");
+    mSyncer->Ask();
+}
+
+std::uint64_t Database::WaitForLogSyncs()
+{
+    LogSyncer* syncer = nullptr;
+    {
+        // Made once, kept until the destructor: waited for without holding back another thread's ask.
+        std::lock_guard lock(mSyncerMutex);
+        syncer = mSyncer.get();
+    }
+    return syncer ? syncer->WaitForSyncs() : 0;
 }
 
 void Database::OpenThreadConnection()

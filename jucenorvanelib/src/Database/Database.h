@@ -23,6 +23,8 @@ struct sqlite3_backup;
 
 namespace Norvane::JuceNorvaneLib {
 
+class LogSyncer;
+
 // A database file that cannot be opened; carries the engine's result code.
 class DatabaseError : public std::runtime_error
 {
@@ -151,6 +153,12 @@ public:
     // 0 passive, 1 full.
     void Checkpoint(std::uint8_t mode);
 
+    // Syncs the write-ahead log to disk on a thread of this object's own (LogSyncer), for commits that did not wait
+    // for the disk (ScopedUnsyncedCommits); returns at once. Nothing for an index read from its copy in memory.
+    void SyncLogLater();
+    // Waits until the syncs asked before the call have run; how many ran so far (tests and benchmarks).
+    std::uint64_t WaitForLogSyncs();
+
     void OpenThreadConnection();
     void CloseThreadConnection();
     // True when the calling thread runs its statements on a connection of its own.
@@ -197,6 +205,9 @@ private:
     std::string mPrepareCopy;
     std::mutex mTransactionsMutex;
     std::unordered_map<sqlite3*, bool> mOpenTransactions;
+    std::mutex mSyncerMutex;
+    // Made at the first ask; ended before the connections close.
+    std::unique_ptr<LogSyncer> mSyncer;
 };
 
 template <typename Target>

@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "CTiming.h"
-#include "Database/ScopedAutoCheckpointOff.h"
+#include "Database/ScopedUnsyncedCommits.h"
 #include "Database/StatementRow.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
@@ -756,8 +756,8 @@ bool PresetBrowserController::WriteRowsTogether(const std::function<void()>& wri
 {
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
-    // An import's part: its commit never runs a checkpoint of the whole log on the message thread.
-    const ScopedAutoCheckpointOff noCheckpoint(mModel->GetDatabase());
+    // An import's part: its commit waits neither for the disk nor for a checkpoint of the whole log.
+    const ScopedUnsyncedCommits unsynced(mModel->GetDatabase());
     std::optional<ScopedTransaction> transaction;
     if (!mBackground.load())
         transaction.emplace(mModel->GetDatabase());

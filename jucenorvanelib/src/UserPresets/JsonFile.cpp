@@ -46,7 +46,22 @@ public:
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
+    // Takes the folder's lock only when no other process holds it: nothing waited for, nothing logged.
+    explicit FolderLock(const std::string& root)
+    {
+        mFolder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (mFolder < 0)
+            return;
+        if (::flock(mFolder, LOCK_EX | LOCK_NB) != 0)
+        {
+            mHeldElsewhere = errno == EWOULDBLOCK;
+            ::close(mFolder);
+            mFolder = -1;
+        }
+    }
     bool IsHeld() const { return mFolder >= 0; }
+    // Another process held the lock when it was tried (the taking constructor).
+    bool IsHeldElsewhere() const { return mHeldElsewhere; }
     ~FolderLock()
     {
         // Closing the folder lets the lock go.
@@ -58,6 +73,7 @@ public:
 
 private:
     int mFolder = -1;
+    bool mHeldElsewhere = false;
 };
 
 // The one name of a folder or file however it was spelt ("a/../b", a trailing "/", a link on the
@@ -72,13 +88,26 @@ std::string LockKey(const std::string& path)
     return key.string();
 }
 
+std::mutex& TakingFolders()
+{
+    static std::mutex taking;
+    return taking;
+}
+
+// The folder locks this process holds, shared by their holders.
+std::map<std::string, std::weak_ptr<FolderLock>>& HeldFolders()
+{
+    static std::map<std::string, std::weak_ptr<FolderLock>> held;
+    return held;
+}
+
 std::shared_ptr<FolderLock> LockFolder(const std::string& spelling)
 {
     const std::string root = LockKey(spelling);
     // One taker at a time, so that this process never opens the folder twice; a taker waiting for
     // another process holds the others of this process back, which would wait for it anyway.
-    static std::mutex taking;
-    static std::map<std::string, std::weak_ptr<FolderLock>> held;
+    std::mutex& taking = TakingFolders();
+    std::map<std::string, std::weak_ptr<FolderLock>>& held = HeldFolders();
     // When this process last gave up waiting for a folder: an instance stopped in a debugger or
     // frozen must not cost every later read and edit of this one its own wait, so for a minute
     // after giving up the folder is tried once, without waiting.
@@ -98,6 +127,24 @@ std::shared_ptr<FolderLock> LockFolder(const std::string& spelling)
         gaveUp.erase(root);
     else if (!recently)
         gaveUp[root] = now;
+    slot = lock;
+    return lock;
+}
+
+// The folder's lock without waiting: null while another process holds it, or while a thread of this process waits
+// for it. A folder that cannot be opened gives a lock that is not held, as LockFolder does.
+std::shared_ptr<FolderLock> TryLockFolder(const std::string& spelling)
+{
+    const std::string root = LockKey(spelling);
+    const std::unique_lock<std::mutex> one(TakingFolders(), std::try_to_lock);
+    if (!one.owns_lock())
+        return nullptr;
+    std::weak_ptr<FolderLock>& slot = HeldFolders()[root];
+    if (std::shared_ptr<FolderLock> shared = slot.lock())
+        return shared;
+    auto lock = std::make_shared<FolderLock>(root);
+    if (lock->IsHeldElsewhere())
+        return nullptr;
     slot = lock;
     return lock;
 }
@@ -136,6 +183,18 @@ UserFileLock LockUserFile(const std::string& root, const std::string& path)
     // lock, which another process may be waiting for.
     lock.mThreads = LockPath(path);
     lock.mProcesses = LockFolder(root);
+    return lock;
+}
+
+std::optional<UserFileLock> TryLockUserFile(const std::string& root, const std::string& path)
+{
+    UserFileLock lock;
+    lock.mThreads = std::unique_lock<std::recursive_mutex>(PathMutex(path), std::try_to_lock);
+    if (!lock.mThreads.owns_lock())
+        return std::nullopt;
+    lock.mProcesses = TryLockFolder(root);
+    if (!lock.mProcesses)
+        return std::nullopt;
     return lock;
 }
 

@@ -68,6 +68,7 @@ public:
 
 private:
     friend UserFileLock LockUserFile(const std::string& root, const std::string& path);
+    friend std::optional<UserFileLock> TryLockUserFile(const std::string& root, const std::string& path);
     // Other processes: the lock of the presets folder (see LockUserFile), shared by this process's
     // holders.
     std::shared_ptr<void> mProcesses;
@@ -82,6 +83,9 @@ private:
 // folder that cannot be opened, or another process that holds it for more than ten seconds (a
 // frozen instance), leaves the file locked for this process only, logged.
 UserFileLock LockUserFile(const std::string& root, const std::string& path);
+// The same without waiting: none while another thread of this process or another process holds it (a part of
+// long work on the message thread tries again in a later part).
+std::optional<UserFileLock> TryLockUserFile(const std::string& root, const std::string& path);
 
 // The base of the tag and playlist files: one small JSON document under the presets folder,
 // mirrored into tables of the preset database. Each user of a file builds a short-lived object,

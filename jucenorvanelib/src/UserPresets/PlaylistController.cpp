@@ -58,8 +58,11 @@ PlaylistController::~PlaylistController()
     mAlive.reset();
     if (mImportWorker.joinable())
         mImportWorker.join();
-    if (!mHiddenImportRows.empty() &&
-        !PlaylistFile::ForgetHiddenRows(mBrowser.GetModel(), kOwnInstrument, mHiddenImportRows))
+    if (mHiddenImportRows.empty())
+        return;
+    // Never waited for: while another instance holds the index, the rows stay for the next open, which removes them.
+    const DatabaseWaitLimit noWait(std::chrono::milliseconds(0));
+    if (!PlaylistFile::ForgetHiddenRows(mBrowser.GetModel(), kOwnInstrument, mHiddenImportRows))
         NORVANE_LOG("playlists", CLog::Error, "The hidden rows of a stopped playlist import stay until the next start");
 }
 

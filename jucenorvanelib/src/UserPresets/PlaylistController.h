@@ -4,6 +4,7 @@
 #include "UserPresets/PlaylistSong.h"
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -50,7 +51,11 @@ public:
         // The placed playlist's file as the import's worker read and parsed it (no lock held, nothing of the
         // index asked), which the indexing's first read takes instead of reading it on the message thread.
         std::shared_ptr<PlaylistFile> mReadAhead = {};
+        // The last indexing part found the playlist file's lock held by another instance: the next part is best
+        // run after kLockRetry.
+        bool mWaitingForLock = false;
     };
+    static constexpr std::chrono::milliseconds kLockRetry{50};
     using ImportDone = std::function<void(const ImportResult&)>;
 
     // The names this controller makes and the refusals it writes say "playlist" and "song" in the
@@ -199,9 +204,11 @@ public:
     // The indexing of the unpacked playlist once its copies are registered, a part at a time:
     // while more() answers true (asked before each entry but the first) its entries are checked on
     // its file opened for reading, so that no part holds the file's lock (which would hold other
-    // instances off the whole presets folder); then a part of its own takes the lock, finds the
-    // file as it was read and writes the rows in one transaction. A file another instance changed
-    // meanwhile is read and checked again (the import refused with the reason after three reads).
+    // instances off the whole presets folder); then a part of its own takes the lock without waiting
+    // (held by another instance: the part ends with unpacked.mWaitingForLock, and the import is
+    // refused with the reason after 200 such parts), finds the file as it was read and shows the rows.
+    // A file another instance changed meanwhile is read and checked again (the import refused with
+    // the reason after three reads).
     // True once done, unpacked then the outcome.
     bool IndexImportPart(ImportResult& unpacked, const std::function<bool()>& more);
     // The same at once.

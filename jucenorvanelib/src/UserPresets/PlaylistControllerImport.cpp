@@ -1,6 +1,6 @@
 #include "UserPresets/PlaylistController.h"
 
-#include "Database/ScopedAutoCheckpointOff.h"
+#include "Database/ScopedUnsyncedCommits.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StepDeadline.h"
 
@@ -205,10 +205,17 @@ void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
     if (!finished)
     {
         std::weak_ptr<PlaylistController*> alive = mAlive;
-        juce::MessageManager::callAsync([alive, result = std::move(result), done = std::move(done)]() mutable {
+        const bool waiting = result.mWaitingForLock;
+        auto next = [alive, result = std::move(result), done = std::move(done)]() mutable {
             if (const auto self = alive.lock())
                 (*self)->ContinueImport(std::move(result), std::move(done));
-        });
+        };
+        // A lock another instance holds is tried again after a while, not at once in every turn of the thread.
+        if (waiting)
+            juce::Timer::callAfterDelay(static_cast<int>(kLockRetry.count()),
+                                        [next = std::make_shared<decltype(next)>(std::move(next))] { (*next)(); });
+        else
+            juce::MessageManager::callAsync(std::move(next));
         return;
     }
     if (done)
@@ -219,8 +226,8 @@ void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const st
 {
     PresetBrowserModel& model = mBrowser.GetModel();
     const std::string presetsFolder = model.GetPresetsFolder();
-    // A part's commit never runs a checkpoint of the whole log on the message thread.
-    const ScopedAutoCheckpointOff noCheckpoint(model.GetDatabase());
+    // A part's commit waits neither for the disk nor for a checkpoint of the whole log on the message thread.
+    const ScopedUnsyncedCommits unsynced(model.GetDatabase());
     ScopedTransaction transaction(model.GetDatabase());
     for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
         unpacked.mCopyKeys.push_back(PlaylistFile::RegisterCopy(
@@ -301,6 +308,8 @@ struct PlaylistController::ImportIndexing
     // edited the playlist meanwhile, so that it has rows of its own, which the write takes over.
     bool mInOnePart = false;
     int mReads = 0;
+    // The parts that found the file's lock held.
+    int mLockTries = 0;
 };
 
 void PlaylistController::ForgetHiddenImportRows(ImportIndexing& indexing)
@@ -325,7 +334,8 @@ PlaylistController::ImportResult PlaylistController::IndexImport(const ImportRes
 
 bool PlaylistController::IndexImportPart(ImportResult& result, const std::function<bool()>& more)
 {
-    const ScopedAutoCheckpointOff noCheckpoint(mBrowser.GetModel().GetDatabase());
+    const ScopedUnsyncedCommits unsynced(mBrowser.GetModel().GetDatabase());
+    result.mWaitingForLock = false;
     if (result.mOk && !IndexEntriesPart(result, more))
         return false;
     mImporting = false;
@@ -357,6 +367,9 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     // Another instance that changes the playlist between the parts has it checked again; one that
     // keeps changing it has the import refused after this many reads.
     constexpr int kMostReads = 3;
+    // The parts that find the file's lock held by another instance before the import is refused: at the editor's and
+    // the console's pace (kLockRetry apart) about ten seconds, as long as an edit waits for the lock.
+    constexpr int kMostLockTries = 200;
     PresetBrowserModel& model = mBrowser.GetModel();
     try
     {
@@ -466,7 +479,23 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
         }
         if (!indexing->mWritten)
         {
-            if (!file.EditAsRead())
+            const PlaylistFile::AsRead taken = file.EditAsRead();
+            if (taken == PlaylistFile::AsRead::Held)
+            {
+                // Never waited for: the thread goes back to the host, and a later part tries again.
+                if (++indexing->mLockTries < kMostLockTries)
+                {
+                    result.mWaitingForLock = true;
+                    return false;
+                }
+                ForgetHiddenImportRows(*indexing);
+                indexing->mFile.reset();
+                result = {false, result.mName,
+                          DescribeNotIndexed(result.mName, placed, model,
+                                             "another instance of the instrument kept the playlists locked")};
+                return true;
+            }
+            if (taken == PlaylistFile::AsRead::Changed)
             {
                 NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
                             " changed while it was indexed: its entries are checked again");

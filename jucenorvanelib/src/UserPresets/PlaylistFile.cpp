@@ -188,22 +188,25 @@ void PlaylistFile::RegisterEditRows()
         transaction.Commit();
 }
 
-bool PlaylistFile::EditAsRead()
+PlaylistFile::AsRead PlaylistFile::EditAsRead()
 {
     if (mAccess != UserFileAccess::Read || mRefused)
-        return false;
-    mFileLock = LockUserFile(mRoot, mPath);
+        return AsRead::Changed;
+    std::optional<UserFileLock> lock = TryLockUserFile(mRoot, mPath);
+    if (!lock)
+        return AsRead::Held;
+    mFileLock = std::move(*lock);
     const FileText again = ReadFromFolder();
     const bool same = again.IsRead() ? mBytesRead && *mBytesRead == again.text
                                      : !mBytesRead && again.refusal == FileRefusal::Missing;
     if (!same || mRefused)
     {
         mFileLock = {};
-        return false;
+        return AsRead::Changed;
     }
     mAccess = UserFileAccess::Edit;
     mBytesRead.reset();
-    return true;
+    return AsRead::Same;
 }
 
 void PlaylistFile::LetGoOfLock()
@@ -885,7 +888,8 @@ std::vector<std::string> PlaylistFile::GoneEntries(const EntryCheck& check) cons
     return gone;
 }
 
-std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck& check)
+std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck& check,
+                                                               std::vector<std::string>* goneRows)
 {
     std::vector<std::vector<std::string>> keys;
     for (std::size_t s = 0; s < mData.songs.size(); ++s)
@@ -904,7 +908,11 @@ std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck&
             }
             NORVANE_LOG("playlists", CLog::Error, "[PlaylistFile::CheckPresets] Couldn't find preset key or file : ",
                         found.mGone);
-            if (!found.mKey.empty())
+            if (found.mKey.empty())
+                continue;
+            if (goneRows)
+                goneRows->push_back(found.mGone);
+            else
                 mController->DeletePreset(found.mGone);
         }
         const bool removed = kept.size() != song.presets.size();

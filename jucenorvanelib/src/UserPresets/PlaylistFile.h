@@ -189,10 +189,17 @@ public:
     bool RecheckCopiesPart(EntryCheck& check, const std::function<bool()>& more, std::string& changed) const;
     // The entries a finished check found gone, "song: path" as the file named them: left out of the rows.
     std::vector<std::string> GoneEntries(const EntryCheck& check) const;
-    // Takes the lock of a file opened for reading and reads it again: true when it still holds the
-    // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck) writes;
-    // false, the lock let go, when another instance changed or removed the file meanwhile.
-    bool EditAsRead();
+    // Takes the lock of a file opened for reading, without waiting, and reads it again: Same when it still holds the
+    // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck) writes; Changed, the lock
+    // let go, when another instance changed or removed the file meanwhile; Held, nothing read, while another
+    // instance (or thread) holds the lock: the caller tries again later.
+    enum class AsRead
+    {
+        Same,
+        Changed,
+        Held
+    };
+    AsRead EditAsRead();
     // Lets go of the lock an edit holds, the object kept for reading only (its rows written): for a caller that goes on
     // with it in a later part without keeping the file locked.
     void LetGoOfLock();
@@ -220,6 +227,9 @@ public:
         // The kept entries' preset keys per song, and the entries the check found gone, as the first part took them.
         std::vector<std::vector<std::string>> mKeys;
         std::vector<std::string> mGone;
+        // The full paths of the copies found gone that still have rows: deleted only when the rows are shown, under
+        // the file's lock, so that a file another instance changed meanwhile loses none of them.
+        std::vector<std::string> mGoneRows;
         std::vector<std::string> mSongKeys;
         // The next entry to write.
         std::size_t mSong = 0;
@@ -240,12 +250,12 @@ public:
     };
     // Writes the next rows as a finished check of this very data found them, from where hidden stands, while
     // more() answers true (asked before each song row and each group of entry rows), in one transaction. The first
-    // part drops what the check found gone, as UpdateDatabase(EntryCheck) does. Refused (logged) when the index did
+    // part leaves out what the check found gone, as UpdateDatabase(EntryCheck) does; their rows go when shown. Refused (logged) when the index did
     // not take a part's rows (another instance removed the hidden row, or listed the playlist meanwhile): the rows
     // written so far are the caller's to forget.
     HiddenPart WriteHiddenRowsPart(const EntryCheck& check, HiddenRows& hidden, const std::function<bool()>& more);
     // Under the lock of an edit (EditAsRead) whose data the hidden rows were written from: the playlist's rows become
-    // these, in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
+    // these, and the rows of the copies found gone are deleted, in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
     // longer in the index (another instance's open removed it, an index rebuilt); Taken when the playlist has rows
     // already (another instance mirrored or edited it meanwhile), which are then the caller's to write over as
     // UpdateDatabase(EntryCheck) does.
@@ -329,8 +339,9 @@ private:
     std::vector<std::vector<std::string>> CheckPresets(const KnownKeys* known = nullptr);
     // One entry's check: its key, the copy's full path when it is gone, else the file found.
     void CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known, EntryCheck::Found& found) const;
-    // Drops what check found gone (their rows too); the kept entries' keys per song.
-    std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check);
+    // Drops what check found gone (their rows too: deleted at once, or, given goneRows, the full paths of those with a
+    // row put there for a later part that holds the file's lock); the kept entries' keys per song.
+    std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check, std::vector<std::string>* goneRows = nullptr);
     bool KeysStillIndexed(const EntryCheck& check) const;
     // The playlist's row (made when missing) and its songs' rows, as an edit's open registers them.
     void RegisterEditRows();

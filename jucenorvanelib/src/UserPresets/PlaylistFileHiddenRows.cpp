@@ -52,7 +52,7 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
     if (hidden.mKey.empty())
     {
         hidden.mGone = GoneEntries(check);
-        hidden.mKeys = ApplyCheck(check);
+        hidden.mKeys = ApplyCheck(check, &hidden.mGoneRows);
         // A name no playlist has (a playlist's name is a folder's): two imports never share the row.
         if (database.execute("INSERT INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES (" +
                              Quote("importing " + MakePlaylistUuid() + " " + mStem) + ", " +
@@ -134,6 +134,9 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
                              " AND pp.playlist_key = " + key) != std::to_string(hidden.mRows)))
         return Shown::Outdated;
     NoteMirrorStep(MirrorStep::Show);
+    // The file is as the check read it: the copies it found gone are no longer listed anywhere.
+    for (const std::string& gone : hidden.mGoneRows)
+        mController->DeletePreset(gone);
     if (database.execute("UPDATE Playlists_V2 SET name = " + Quote(mStem) + ", instrument_key = " + instrumentKey +
                          ", last_change = " + NowSecondsText() + " WHERE key_id = " + key) != 0 ||
         (transaction.Began() && !transaction.Commit()))

@@ -18,6 +18,7 @@
 #include <exception>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -255,8 +256,12 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
                     indexed = mPlaylistImporter->IndexImportPart(result, more);
             }))
             return {};
-        if (!indexed)
-            AfterImportPart();
+        if (indexed)
+            break;
+        AfterImportPart();
+        // Another instance holds the playlist file's lock: tried again after a while, not in every turn.
+        if (result.mWaitingForLock)
+            std::this_thread::sleep_for(PlaylistController::kLockRetry);
     }
     if (!result.mOk)
     {

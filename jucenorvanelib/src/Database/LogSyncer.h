@@ -1,0 +1,50 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace Norvane::JuceNorvaneLib {
+
+// Makes the write-ahead log of an index safe on the disk on a thread of its own: commits that did not wait for the
+// disk (ScopedUnsyncedCommits, an import's parts on the message thread) are durable once a sync asked after them has
+// run. A sync is the log file's fdatasync through a descriptor of this object's own, opened without following a
+// link and used only on a regular file of the user's: SQLite's own sync of the same file does no more.
+//
+// Threads: Ask and WaitForSyncs from any thread; the syncs run on the object's thread. The destructor asks no
+// more and waits for a sync under way (one fdatasync) for kMostCloseWait at most: a disk that holds it longer is left
+// to end it on its own, so that an instance's close never hangs on the disk (SQLite's close checkpoints the log,
+// with its own syncs, in any case).
+class LogSyncer
+{
+public:
+    static constexpr std::chrono::milliseconds kMostCloseWait{1500};
+
+    // logPath: the engine's name of the log ("<index>-wal", the folder as the engine resolved it).
+    explicit LogSyncer(std::string logPath);
+    ~LogSyncer();
+    LogSyncer(const LogSyncer&) = delete;
+    LogSyncer& operator=(const LogSyncer&) = delete;
+
+    // Asks for a sync of everything written to the log so far; returns at once. Asks made while a sync runs are
+    // served by one more sync after it.
+    void Ask();
+    // Waits until every sync asked before the call has run; the syncs run so far.
+    std::uint64_t WaitForSyncs();
+
+    // Runs hook on the syncing thread before each sync with the log's path (empty to stop), so that a test can hold
+    // a sync as a slow disk would. Set while no syncer runs a sync.
+    static void SetBeforeSyncForTesting(std::function<void(const std::string& logPath)> hook);
+
+private:
+    // Shared with the thread, which may outlive the object (a sync held past the close's wait).
+    struct State;
+
+    std::shared_ptr<State> mState;
+    std::thread mThread;
+};
+
+} // namespace Norvane::JuceNorvaneLib

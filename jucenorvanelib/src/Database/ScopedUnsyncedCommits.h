@@ -1,0 +1,49 @@
+#pragma once
+
+#include "Database/Database.h"
+
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+
+// While it lives, the calling thread's connection commits without waiting for the disk (synchronous = NORMAL) and
+// runs no automatic checkpoint; then both are set back as they were and the database syncs the write-ahead log on a
+// thread of its own (Database::SyncLogLater). A part of a long import on the message thread commits its rows inside
+// one: neither the log's sync to disk nor a checkpoint of the whole log holds the host's message thread. A process
+// that ends meanwhile loses nothing (the log is replayed at the next open); a power cut before the sync may lose the
+// last parts' rows, never the index's consistency. Made and ended on one thread, within its database's life.
+class ScopedUnsyncedCommits
+{
+public:
+    explicit ScopedUnsyncedCommits(Database& database) : mDatabase(database)
+    {
+        // Read and set in one statement each: a part of an import counts its statements.
+        std::vector<std::string> values;
+        if (database.read("PRAGMA wal_autocheckpoint; PRAGMA synchronous", AppendFirstColumn, values) != 0 ||
+            values.size() != 2 || !ParseSqlKey(values[0]) || !ParseSqlKey(values[1]))
+            return;
+        mPages = values[0];
+        mSynchronous = values[1];
+        database.execute("PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = NORMAL");
+    }
+    ~ScopedUnsyncedCommits()
+    {
+        if (mPages.empty())
+            return;
+        mDatabase.execute("PRAGMA wal_autocheckpoint = " + mPages + "; PRAGMA synchronous = " + mSynchronous);
+        // An inner scope leaves the sync to the outer one, which set NORMAL first.
+        if (mSynchronous != "0" && mSynchronous != "1")
+            mDatabase.SyncLogLater();
+    }
+    ScopedUnsyncedCommits(const ScopedUnsyncedCommits&) = delete;
+    ScopedUnsyncedCommits& operator=(const ScopedUnsyncedCommits&) = delete;
+
+private:
+    Database& mDatabase;
+    // The settings as they were, digits only; empty when they could not be read (then left as they are).
+    std::string mPages;
+    std::string mSynchronous;
+};
+
+} // namespace Norvane::JuceNorvaneLib
