@@ -73,6 +73,19 @@ protected:
 
     float Value() { return mStore.mParams[kParam].mValue; }
 
+    // A slider of the painting tests: navy background, green foreground.
+    std::unique_ptr<Slider> MakePainted(const Slider::SSliderAttribute& attributes, int w, int h)
+    {
+        auto slider = Make(attributes, w, h);
+        slider->SetBackgroundColour(kBack);
+        slider->GetForeground().WriteColour(kFore);
+        return slider;
+    }
+    static constexpr juce::uint32 kBackArgb = 0xFF000080;
+    static constexpr juce::uint32 kForeArgb = 0xFF00FF00;
+    const juce::Colour kBack{kBackArgb};
+    const juce::Colour kFore{kForeArgb};
+
     ParamStore mStore;
 };
 
@@ -561,30 +574,24 @@ TEST_F(SliderTest, ABarsGhostFillsTheSpanToTheValueAndAKnobTakesItsFrame)
     attributes.mStyle = Slider::kVerticalBar;
     attributes.mShowGhost = true;
     mStore.mParams[kParam].mValue = 0.25f;
-    auto bar = Make(attributes, 20, 100);
-    const juce::Colour back(0xFF000080);
-    const juce::Colour fore(0xFF00FF00);
-    bar->SetBackgroundColour(back);
-    bar->GetForeground().WriteColour(fore);
-    const juce::Colour ghost = fore.withAlpha(static_cast<juce::uint8>(0x80)).contrasting(0.1f);
+    auto bar = MakePainted(attributes, 20, 100);
+    const juce::Colour ghost = kFore.withAlpha(static_cast<juce::uint8>(0x80)).contrasting(0.1f);
 
     bar->SetGhostValue(kParam, 0.75f);
     juce::Image shot = UiTest::RenderSnapshot(*bar);
-    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 90, fore)) << "the value's own bar";
-    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, back.overlaidWith(ghost), 2)) << "between the value and the ghost";
-    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 10, back)) << "above the ghost";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 90, kFore)) << "the value's own bar";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, kBack.overlaidWith(ghost), 2)) << "between the value and the ghost";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 10, kBack)) << "above the ghost";
 
     for (const float none : {-1.0f, 0.25f})
     {
         bar->SetGhostValue(kParam, none);
-        EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*bar), 10, 50, back)) << none;
+        EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*bar), 10, 50, kBack)) << none;
     }
     attributes.mShowGhost = false;
-    auto plain = Make(attributes, 20, 100);
-    plain->SetBackgroundColour(back);
-    plain->GetForeground().WriteColour(fore);
+    auto plain = MakePainted(attributes, 20, 100);
     plain->SetGhostValue(kParam, 0.75f);
-    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*plain), 10, 50, back));
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*plain), 10, 50, kBack));
 
     Slider::SSliderAttribute knob;
     knob.mShowGhost = true;
@@ -604,16 +611,12 @@ TEST_F(SliderTest, ANarrowIconGaugeStartsHalfItsWidthIn)
     attributes.mInnerWidth = 0.2f;
     attributes.mOrigin = 1.0f; // the gauge runs from the bottom up to the value
     mStore.mParams[kParam].mValue = 0.8f;
-    auto icon = Make(attributes, 100, 100);
-    const juce::Colour back(0xFF000080);
-    const juce::Colour fore(0xFF00FF00);
-    icon->SetBackgroundColour(back);
-    icon->GetForeground().WriteColour(fore);
+    auto icon = MakePainted(attributes, 100, 100);
     const juce::Image shot = UiTest::RenderSnapshot(*icon);
-    EXPECT_TRUE(UiTest::PixelIs(shot, 9, 50, back));
-    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, fore));
-    EXPECT_TRUE(UiTest::PixelIs(shot, 29, 50, fore));
-    EXPECT_TRUE(UiTest::PixelIs(shot, 30, 50, back));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 9, 50, kBack));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, kFore));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 29, 50, kFore));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 30, 50, kBack));
 }
 
 } // namespace
