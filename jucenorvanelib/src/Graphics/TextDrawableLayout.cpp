@@ -2,6 +2,8 @@
 
 #include "Graphics/TextDrawable.h"
 
+#include "Graphics/ShadowEffect.h"
+
 #include <algorithm>
 #include <cmath>
 #include <set>
@@ -191,8 +193,8 @@ void TextDrawable::DrawGlow(juce::Graphics& g, juce::GlyphArrangement& glyphs, j
     // The shadow renderer's largest radius bounds the halo (and the image it is drawn through).
     const float height = box.getHeight() > 0.0f ? std::min(box.getHeight(), 2.0f * kLargestGlowRadius) : 0.0f;
     const int radius = static_cast<int>(height) / 2;
-    if (radius > 0)
-        juce::DropShadow(halo, radius, {}).drawForPath(g, outlines);
+    // The product's shadow renderer, as for every other shadow: its blur, painted outside the glyphs.
+    ShadowEffect::DrawForPath(juce::DropShadow(halo, radius, {}), g, outlines, false);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Graphics

@@ -58,6 +58,8 @@ std::optional<T> FindPrefixedAttributeValue(std::string_view name, std::string_v
         return std::nullopt;
     const std::string_view text(found.attribute->value(), found.attribute->value_size());
     const T value = static_cast<T>(ArithmeticExpression(text).Evaluate(constants));
+    // Past the largest float, and alike a NaN or minus infinity: either would place or size a
+    // drawable nowhere, so the description is refused with the attribute named.
     if (!std::isfinite(value))
         throw Norvane::CException("attribute " + std::string(name) + " too big: " + std::to_string(value) + " (max " +
                                       std::to_string(std::numeric_limits<T>::max()) + ")",

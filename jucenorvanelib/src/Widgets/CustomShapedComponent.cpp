@@ -1,5 +1,6 @@
 #include "Widgets/CustomShapedComponent.h"
 
+#include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/SShared.h"
 
 #include <CException.h>
@@ -73,10 +74,15 @@ std::unique_ptr<CustomShapedComponent> CustomShapedComponent::Create(const rapid
     CustomShapeOptions options;
     options.closed = ReadBool(element, style, "closed-shape", constants, true);
     std::vector<juce::Point<float>> points;
-    for (const rapidxml::xml_node<>* point = element.first_node("point"); point; point = point->next_sibling("point"))
-        points.emplace_back(
-            XMLUtils::GetRequiredAttributeValue<float>("x", point, nullptr, constants, kLargestFloat, name),
-            XMLUtils::GetRequiredAttributeValue<float>("y", point, nullptr, constants, kLargestFloat, name));
+    // Control nodes (<for>, <if>, ...) may generate the points; a loop's numbers reach their expressions.
+    DeclarativeUI::ProcessChildNodes(
+        element, shared, "point",
+        [&](const rapidxml::xml_node<>& point) {
+            points.emplace_back(
+                XMLUtils::GetRequiredAttributeValue<float>("x", &point, nullptr, constants, kLargestFloat, name),
+                XMLUtils::GetRequiredAttributeValue<float>("y", &point, nullptr, constants, kLargestFloat, name));
+        },
+        DeclarativeUI::kMirrorNumericValues);
     if (points.size() < 2 || (options.closed && points.size() < 3))
         NORVANE_THROW("CustomShapedComponent " + name + " needs at least 2 points to be drawn, 3 points if closed");
     if (!options.closed)
@@ -198,7 +204,8 @@ void CustomShapedComponent::PaintBackground(juce::Graphics& g)
         g.setColour(stroke);
         g.strokePath(mScaledPath, juce::PathStrokeType(thickness, juce::PathStrokeType::mitered, mOptions.endCap));
     }
-    GetTextPart().Draw(g);
+    // The text as every drawable paints it: not at all while "text-display" is off.
+    PaintTextLayer(g);
     if (const juce::Colour fill = GetForeground().GetColour(); mOptions.closed && fill.getAlpha() != 0)
     {
         g.setColour(fill);

@@ -298,6 +298,10 @@ void TextBox::SetEditing(bool editing)
 void TextBox::BeginEditing()
 {
     NotifyListeners([this](ISmartComponentListener& l) { l.onSmartComponentFocusGained(this); });
+    // A screen reader announces the focused editor, not the box: the editor carries the box's
+    // description and help (its title is the text, below).
+    mEditor.setDescription(getDescription());
+    mEditor.setHelpText(getHelpText());
     UpdateAccessibilityTitle();
     const bool wanted = mEditor.getWantsKeyboardFocus();
     mEditor.setWantsKeyboardFocus(true);
@@ -544,6 +548,7 @@ void TextBox::textEditorFocusLost(juce::TextEditor&)
 void TextBox::focusGained(FocusChangeType cause)
 {
     GuiBorder::Run("TextBox::focusGained", [&] {
+        // A box the user cannot edit does not start editing when the focus reaches it.
         if (mEditOnFocus && IsEditable())
         {
             if (mHideEditorWhenNotFocused && (!mEditor.isVisible() || !mEditor.hasKeyboardFocus(false)))
@@ -616,6 +621,8 @@ void TextBox::mouseDrag(const juce::MouseEvent& e)
     GuiBorder::Run("TextBox::mouseDrag", [&] {
         if (!mEditable || IsInputBlocked())
             return;
+        // The toolkit's editor counts as read-only while disabled: a box that reacts while disabled
+        // selects nothing in it.
         if (mEditor.isCaretVisible() && !mEditor.isReadOnly())
             mEditor.mouseDrag(e.getEventRelativeTo(&mEditor));
     });

@@ -109,4 +109,35 @@ TEST_F(CustomShapedComponentTest, AnOpenPolylineHasAnOutlineOnlyWithItsBorder)
     EXPECT_TRUE(inner.path.isEmpty());
 }
 
+// The points may come from the description's control nodes: a loop's values reach the
+// coordinates' expressions.
+TEST_F(CustomShapedComponentTest, ALoopOfTheDescriptionMakesThePoints)
+{
+    std::unique_ptr<CustomShapedComponent> shape;
+    ASSERT_NO_THROW(shape = Create(R"(<c><for src="I" from="0" to="2"><point x="I*50" y="I*I*30"/></for></c>)"));
+    shape->setBounds(0, 0, 100, 120);
+    shape->UpdateAfterChildrenLoading();
+    EXPECT_EQ(shape->GetShapeRecord().area, juce::Rectangle<float>(0, 0, 100, 120));
+}
+
+// Its text is painted as every drawable's: not while "text-display" is off.
+TEST_F(CustomShapedComponentTest, TheTextFollowsTheTextDisplaySwitch)
+{
+    auto shape = Create(R"(<c><point x="0" y="0"/><point x="100" y="0"/><point x="100" y="40"/><point x="0" y="40"/></c>)");
+    shape->setBounds(0, 0, 100, 40);
+    shape->UpdateAfterChildrenLoading();
+    Look(*shape, R"(text="WWWW" text-color="#ffffffff" fontsize="30")");
+    const auto inked = [&] {
+        const juce::Image shot = UiTest::RenderSnapshot(*shape);
+        int count = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                count += shot.getPixelAt(x, y).getAlpha() > 0 ? 1 : 0;
+        return count;
+    };
+    EXPECT_GT(inked(), 0);
+    Look(*shape, R"(text="WWWW" text-color="#ffffffff" fontsize="30" text-display="false")");
+    EXPECT_EQ(inked(), 0);
+}
+
 } // namespace

@@ -73,6 +73,19 @@ protected:
 
     float Value() { return mStore.mParams[kParam].mValue; }
 
+    // A slider of the painting tests: navy background, green foreground.
+    std::unique_ptr<Slider> MakePainted(const Slider::SSliderAttribute& attributes, int w, int h)
+    {
+        auto slider = Make(attributes, w, h);
+        slider->SetBackgroundColour(kBack);
+        slider->GetForeground().WriteColour(kFore);
+        return slider;
+    }
+    static constexpr juce::uint32 kBackArgb = 0xFF000080;
+    static constexpr juce::uint32 kForeArgb = 0xFF00FF00;
+    const juce::Colour kBack{kBackArgb};
+    const juce::Colour kFore{kForeArgb};
+
     ParamStore mStore;
 };
 
@@ -550,6 +563,60 @@ TEST_F(SliderTest, TheCursorReappearsOnTheValue)
     EXPECT_NEAR(Value(), 0.5f, 1e-5f);
     // m = 10: x = 10 + trunc(0.5 * 180) = 100, y = 10, in the bar.
     EXPECT_EQ(juce::Desktop::getInstance().getMousePosition(), juce::Point<int>(100 + 20 + 100, 80 + 30 + 10));
+}
+
+// The ghost of a pick-up controller on a bar: the span between the value and the ghost in the
+// foreground colour, translucent and contrasted; none for a negative ghost or one on the value,
+// none when the slider does not show ghosts. The strip knob follows the ghost with a frame.
+TEST_F(SliderTest, ABarsGhostFillsTheSpanToTheValueAndAKnobTakesItsFrame)
+{
+    Slider::SSliderAttribute attributes;
+    attributes.mStyle = Slider::kVerticalBar;
+    attributes.mShowGhost = true;
+    mStore.mParams[kParam].mValue = 0.25f;
+    auto bar = MakePainted(attributes, 20, 100);
+    const juce::Colour ghost = kFore.withAlpha(static_cast<juce::uint8>(0x80)).contrasting(0.1f);
+
+    bar->SetGhostValue(kParam, 0.75f);
+    juce::Image shot = UiTest::RenderSnapshot(*bar);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 90, kFore)) << "the value's own bar";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, kBack.overlaidWith(ghost), 2)) << "between the value and the ghost";
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 10, kBack)) << "above the ghost";
+
+    for (const float none : {-1.0f, 0.25f})
+    {
+        bar->SetGhostValue(kParam, none);
+        EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*bar), 10, 50, kBack)) << none;
+    }
+    attributes.mShowGhost = false;
+    auto plain = MakePainted(attributes, 20, 100);
+    plain->SetGhostValue(kParam, 0.75f);
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*plain), 10, 50, kBack));
+
+    Slider::SSliderAttribute knob;
+    knob.mShowGhost = true;
+    knob.mImageCount = 64;
+    auto strip = Make(knob);
+    strip->SetGhostValue(kParam, 0.5f);
+    EXPECT_EQ(strip->GetGhostFrame(), 33);
+    strip->SetGhostValue(kParam, -1.0f);
+    EXPECT_EQ(strip->GetGhostFrame(), 33) << "a negative ghost keeps the last frame and draws nothing";
+}
+
+// An icon gauge's bar narrowed by the inner width starts half its width in from the left.
+TEST_F(SliderTest, ANarrowIconGaugeStartsHalfItsWidthIn)
+{
+    Slider::SSliderAttribute attributes;
+    attributes.mStyle = Slider::kDraggableIcon;
+    attributes.mInnerWidth = 0.2f;
+    attributes.mOrigin = 1.0f; // the gauge runs from the bottom up to the value
+    mStore.mParams[kParam].mValue = 0.8f;
+    auto icon = MakePainted(attributes, 100, 100);
+    const juce::Image shot = UiTest::RenderSnapshot(*icon);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 9, 50, kBack));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, kFore));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 29, 50, kFore));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 30, 50, kBack));
 }
 
 } // namespace

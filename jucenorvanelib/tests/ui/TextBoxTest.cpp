@@ -384,6 +384,26 @@ TEST_F(TextBoxTest, TheAttributeMapReadsAndWritesTheBoxsSettings)
     EXPECT_EQ(map.GetAttributeAccessor("show-scrollbar").getter(*box), AttributeValue(true));
 }
 
+// The keyboard layers name a text box with a title, a description and a help text; what a screen
+// reader announces while the user types is the focused inner editor, so editing hands the
+// description and the help to it (its title is the text), each time anew.
+TEST_F(TextBoxTest, EditingGivesTheInnerEditorTheBoxsDescriptionAndHelp)
+{
+    auto box = MakeBox(EditableRecord(TextBox::String));
+    box->SetTextBoxText("Bright Pad");
+    box->SetAccessibilityTexts("Preset name", "Types the preset's name", "Return saves it", false);
+    box->BeginEditing();
+    EXPECT_EQ(box->GetEditor().getDescription().toStdString(), "Types the preset's name");
+    EXPECT_EQ(box->GetEditor().getHelpText().toStdString(), "Return saves it");
+    EXPECT_EQ(box->GetEditor().getTitle().toStdString(), "Bright Pad");
+
+    box->SetEditing(false);
+    box->SetAccessibilityTexts("Preset name", "Renames the preset", "", false);
+    box->mouseDown(box->MakeSyntheticMouseEvent());
+    EXPECT_EQ(box->GetEditor().getDescription().toStdString(), "Renames the preset");
+    EXPECT_EQ(box->GetEditor().getHelpText().toStdString(), "");
+}
+
 class TextBoxLoadTest : public UIBuilderTest::BuilderFixture
 {
 };

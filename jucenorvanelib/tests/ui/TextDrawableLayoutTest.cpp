@@ -1,5 +1,7 @@
 #include "Graphics/TextDrawable.h"
 
+#include "Graphics/ShadowEffect.h"
+
 #include "ExceptionText.h"
 #include "ShippedFonts.h"
 #include "TestSharedContext.h"
@@ -291,11 +293,43 @@ TEST_F(TextDrawableLayoutTest, GlowPaintsAHaloAroundTheText)
     const juce::Image without = Render(plain, 200, 120);
     const juce::Image with = Render(glowing, 200, 120);
     const juce::Rectangle<int> ink = Ink(without);
-    EXPECT_TRUE(Ink(with).contains(ink.expanded(3)));
+    // At a tenth of the text's alpha the blurred halo fades out a few pixels beyond the glyphs.
+    EXPECT_TRUE(Ink(with).contains(ink.expanded(2)));
     // A tenth of the text's alpha, blurred: faint.
     const juce::Colour halo = with.getPixelAt(ink.getX() - 3, ink.getCentreY());
     EXPECT_GT(halo.getAlpha(), 0);
     EXPECT_LE(halo.getAlpha(), 26);
+}
+
+// The halo is the product's own shadow renderer's outer shadow of the glyph outlines (its blur,
+// its clip outside the glyphs), with a tenth of the text's alpha and half the box's height as
+// radius, under the text.
+TEST_F(TextDrawableLayoutTest, TheGlowIsTheShadowRenderersOuterShadowOfTheGlyphs)
+{
+    using Norvane::JuceNorvaneLib::Graphics::ShadowEffect;
+    TextDrawable glowing;
+    Init(glowing, R"(text="Glow" text-x="40" text-y="40" text-w="120" text-h="40" text-glow="1")", {0, 0, 200, 120});
+    const juce::Image with = Render(glowing, 200, 120);
+
+    juce::Image expected(juce::Image::ARGB, 200, 120, true, juce::SoftwareImageType());
+    {
+        juce::Graphics g(expected);
+        juce::GlyphArrangement glyphs;
+        glowing.BuildGlyphs(glyphs, "Glow", true);
+        juce::Path outlines;
+        outlines.setUsingNonZeroWinding(true);
+        for (int i = 0; i < glyphs.getNumGlyphs(); ++i)
+            glyphs.getGlyph(i).createPath(outlines);
+        ShadowEffect::DrawForPath(juce::DropShadow(juce::Colours::white.withAlpha(static_cast<juce::uint8>(26)), 20, {}),
+                                  g, outlines, false);
+        g.setColour(juce::Colours::white);
+        glyphs.draw(g);
+    }
+    int differing = 0;
+    for (int y = 0; y < 120; ++y)
+        for (int x = 0; x < 200; ++x)
+            differing += with.getPixelAt(x, y) != expected.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0);
 }
 
 } // namespace
