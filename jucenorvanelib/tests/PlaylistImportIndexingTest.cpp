@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <atomic>
+#include <thread>
 #include <future>
 #include <optional>
 #include <set>
@@ -705,7 +706,7 @@ TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstan
 // once and goes on, where each of four tries used to wait out the second of the busy time-out), and the next open
 // removes them; the log's sync held by the disk (a hook holds it) is let go on after a short wait, the close returning
 // while the sync is still held.
-TEST_F(PlaylistImportIndexing, AClosingImportWaitsNeitherForTheIndexNorForTheDisk)
+TEST_F(PlaylistImportIndexing, AClosingImportNeverWaitsForTheIndexAndEndsTheSyncUnderWay)
 {
     OtherReader other(mRoot + "/db.db3");
     Browser();
@@ -733,18 +734,20 @@ TEST_F(PlaylistImportIndexing, AClosingImportWaitsNeitherForTheIndexNorForTheDis
     }
     {
         SCOPED_TRACE("the disk holds the log's sync");
+        // A close while a sync is under way ends once the sync does, leaving no thread behind (the module that
+        // holds the thread's code may be unloaded right after).
         std::promise<void> entered;
         std::promise<void> release;
         std::shared_future<void> released = release.get_future().share();
-        std::promise<void> left;
-        std::future<void> hasLeft = left.get_future();
         std::atomic<bool> holding{true};
+        std::atomic<bool> syncEnded{false};
+        std::atomic<bool> closedAfterTheSync{false};
         LogSyncer::SetBeforeSyncForTesting([&](const std::string&) {
             if (!holding.exchange(false))
                 return;
             entered.set_value();
             released.wait();
-            left.set_value();
+            syncEnded = true;
         });
         const std::shared_ptr<void> unhook(nullptr, [](void*) { LogSyncer::SetBeforeSyncForTesting({}); });
         auto playlists = std::make_unique<PlaylistController>(Browser());
@@ -752,11 +755,13 @@ TEST_F(PlaylistImportIndexing, AClosingImportWaitsNeitherForTheIndexNorForTheDis
         ASSERT_TRUE(result.mOk);
         ASSERT_FALSE(playlists->IndexImportPart(result, EntriesPerPart(8)));
         entered.get_future().wait();
-        playlists.reset();
-        mBrowser.reset();
-        // Returned while the sync is still held.
-        EXPECT_EQ(hasLeft.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        std::thread closer([&] {
+            playlists.reset();
+            mBrowser.reset();
+            closedAfterTheSync = syncEnded.load();
+        });
         release.set_value();
-        hasLeft.wait();
+        closer.join();
+        EXPECT_TRUE(closedAfterTheSync.load());
     }
 }

@@ -52,19 +52,14 @@ LogSyncer::LogSyncer(std::string logPath)
 
 LogSyncer::~LogSyncer()
 {
-    std::unique_lock lock(mState->mMutex);
-    mState->mStopping = true;
-    mState->mChanged.notify_all();
-    if (mState->mChanged.wait_for(lock, kMostCloseWait, [this] { return mState->mEnded; }))
     {
-        lock.unlock();
-        mThread.join();
-        return;
+        std::lock_guard lock(mState->mMutex);
+        mState->mStopping = true;
     }
-    CSingleton<CLog>::GetInstance().Log("database", CLog::Warning, "The preset index's log ", mState->mLogPath,
-                                        " is still being synced to disk: the close does not wait for it");
-    lock.unlock();
-    mThread.detach();
+    mState->mChanged.notify_all();
+    // Joined, never left running: the thread's code lives in the module, which the host may unload right after
+    // the close. A sync under way is one fdatasync, and SQLite's close, next, syncs the same log anyway.
+    mThread.join();
 }
 
 void LogSyncer::Ask()

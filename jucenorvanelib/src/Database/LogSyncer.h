@@ -15,14 +15,11 @@ namespace Norvane::JuceNorvaneLib {
 // link and used only on a regular file of the user's: SQLite's own sync of the same file does no more.
 //
 // Threads: Ask and WaitForSyncs from any thread; the syncs run on the object's thread. The destructor asks no
-// more and waits for a sync under way (one fdatasync) for kMostCloseWait at most: a disk that holds it longer is left
-// to end it on its own, so that an instance's close never hangs on the disk (SQLite's close checkpoints the log,
-// with its own syncs, in any case).
+// more and waits for a sync under way (one fdatasync; SQLite's close then checkpoints the log with syncs of its
+// own in any case).
 class LogSyncer
 {
 public:
-    static constexpr std::chrono::milliseconds kMostCloseWait{1500};
-
     // logPath: the engine's name of the log ("<index>-wal", the folder as the engine resolved it).
     explicit LogSyncer(std::string logPath);
     ~LogSyncer();
@@ -40,7 +37,7 @@ public:
     static void SetBeforeSyncForTesting(std::function<void(const std::string& logPath)> hook);
 
 private:
-    // Shared with the thread, which may outlive the object (a sync held past the close's wait).
+    // Shared with the thread.
     struct State;
 
     std::shared_ptr<State> mState;
