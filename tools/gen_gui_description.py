@@ -1624,8 +1624,8 @@ def browser_page_lines(indent):
                  ("bg-active-color", BUTTON_ON_COLOUR), ("text-color", VALUE_COLOUR),
                  ("text-hover-color", TITLE_COLOUR), ("text-active-color", TITLE_COLOUR),
                  ("text-color-grey", LABEL_COLOUR)]
-    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + BROWSER_PAGE), ("x", 0), ("y", PAGE_Y),
-                                                        ("w", WIDTH), ("h", height)]),
+    return [indent + "<smartcomponent%s>" % attributes([("title", "Page_" + BROWSER_PAGE), ("build", "when-shown"),
+                                                        ("x", 0), ("y", PAGE_Y), ("w", WIDTH), ("h", height)]),
             inner + "<presetbrowser%s>" % attributes([("title", "PresetBrowser"), ("x", 0), ("y", 0), ("w", WIDTH),
                                                       ("h", height), ("bg-color", BACKGROUND)]),
             deeper + "<smartsearchbarpresetbrowser%s/>" % attributes(

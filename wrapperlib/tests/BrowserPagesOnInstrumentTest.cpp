@@ -233,9 +233,6 @@ protected:
 // then it lists what the instrument's browser held while nothing showed it.
 TEST_F(BrowserPagesOnInstrumentTest, ThePageIsMadeWhenItsTabFirstShowsItAndListsTheBanksHeldMeanwhile)
 {
-    // The page is made at open again: made late, its preset info viewer's text box was torn down twice
-    // at the editor's close. This test is for the page that waits, once that teardown is mended.
-    GTEST_SKIP() << "the Browser page is made at open (a late-made one crashed at the editor's close)";
     BaseController& instrument = MakeInstance();
     ASSERT_NE(WithFactoryBankAndWoods(instrument).mBrowser, nullptr);
     Editor editor;
@@ -272,6 +269,32 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePageIsMadeWhenItsTabFirstShowsItAndLists
         EXPECT_EQ(ShownNames(*editor.page->GetResultList()), (Strings{"Flint", "Oak"}));
         EXPECT_EQ(editor.builder->FindComponent("PRL Count")->GetText(), "2 presets");
     });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
+// A lookup from another thread than the message thread makes no page: made there, the page's
+// widgets raced the message thread on their listener lists, and the editor's close crashed in a
+// text box of the preset info viewer. The page waits for the message thread's own lookup.
+TEST_F(BrowserPagesOnInstrumentTest, ALookupFromAnotherThreadLeavesTheWaitingPageToTheMessageThread)
+{
+    BaseController& instrument = MakeInstance();
+    ASSERT_NE(WithFactoryBankAndWoods(instrument).mBrowser, nullptr);
+    Editor editor;
+    OnMessageThread([&] { BuildTree(instrument, editor); });
+    ASSERT_FALSE(HasFatalFailure());
+    const auto pageChildren = [&] {
+        return OnMessageThread([&] {
+            return editor.builder->GetContext().mComponents.at("Page_Browser")->getNumChildComponents();
+        });
+    };
+    ASSERT_EQ(pageChildren(), 0);
+
+    EXPECT_EQ(editor.builder->FindComponent("Preset Comment"), nullptr) << "made off the message thread";
+    EXPECT_EQ(pageChildren(), 0);
+    JNL::DeclarativeUI::SmartComponent* comment =
+        OnMessageThread([&] { return editor.builder->FindComponent("Preset Comment"); });
+    EXPECT_NE(dynamic_cast<JNL::Widgets::TextBox*>(comment), nullptr);
+    EXPECT_GT(pageChildren(), 0);
     OnMessageThread([&] { Destroy(editor); });
 }
 

@@ -484,7 +484,8 @@ TEST_F(EditorLabelsOnInstrumentTest, NoTwoJacksOfAPanelShareALabel)
                         EXPECT_EQ(++seen[text], 1) << smart->GetTitle() << " has two jacks labelled \"" << text << "\"";
                     }
             }
-            for (juce::Component* child : c.getChildren())
+            // A page made adds cables to the patch view above it: the children as they were.
+            for (juce::Component* child : juce::Array<juce::Component*>(c.getChildren()))
                 walk(*child);
         };
         walk(*editor.root);
@@ -692,7 +693,8 @@ TEST_F(EditorLabelsOnInstrumentTest, TheLongestFactoryCommentShowsWholeInTheDeta
             Norvane::JuceNorvaneLib::DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(c);
             if (auto* box = dynamic_cast<W::TextBox*>(&c); box != nullptr && c.getName() == "Preset Comment")
                 comment = box;
-            for (juce::Component* child : c.getChildren())
+            // A page made adds cables to the patch view above it: the children as they were.
+            for (juce::Component* child : juce::Array<juce::Component*>(c.getChildren()))
                 find(*child);
         };
         find(*editor.root);

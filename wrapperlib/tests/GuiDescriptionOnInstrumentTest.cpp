@@ -793,7 +793,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, TenRebuildsKeepTheTreeAndReportNoError)
             // Every page made, as showing each in turn would make it.
             std::function<void(juce::Component&)> makePages = [&](juce::Component& component) {
                 Norvane::JuceNorvaneLib::DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(component);
-                for (juce::Component* child : component.getChildren())
+                // A page made adds cables to the patch view above it: the children as they were.
+                for (juce::Component* child : juce::Array<juce::Component*>(component.getChildren()))
                     makePages(*child);
             };
             makePages(*editor.root);

@@ -286,7 +286,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsF
     });
     ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
         << "the browser started under the lock";
-    const auto find = [&](const char* name) { return builder->FindComponent(name); };
+    // On the message thread: a lookup may make the waiting page that holds the widget.
+    const auto find = [&](const char* name) { return OnMessageThread([&] { return builder->FindComponent(name); }); };
     auto* list = dynamic_cast<Views::TagsListComponent*>(find("Tags List"));
     auto* menu = dynamic_cast<Views::PlaylistsMenu*>(find("Playlist Titles"));
     auto* dialog = dynamic_cast<Views::SearchResultDialog*>(find(Views::SearchResultDialog::kName));
@@ -376,7 +377,8 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ALateStartTakesUpThePagesHeaderLayout
     });
     ASSERT_TRUE(OnMessageThread([&] { return ManagerOf(instance).mPresetBrowserController == nullptr; }))
         << "the browser started under the lock";
-    const auto find = [&](const char* name) { return builder->FindComponent(name); };
+    // On the message thread: a lookup may make the waiting page that holds the widget.
+    const auto find = [&](const char* name) { return OnMessageThread([&] { return builder->FindComponent(name); }); };
     auto* page = dynamic_cast<Views::PresetBrowser*>(find("PresetBrowser"));
     auto* banks = dynamic_cast<Views::SmartFilledComponent*>(find("Banks Filter"));
     auto* chips = dynamic_cast<Views::ActiveFiltersComponent*>(find("Active Filters"));
@@ -573,8 +575,10 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNotic
         builder = BuildShippedEditor(instance, *view);
         return 0;
     });
-    auto* menu = dynamic_cast<Views::PlaylistsMenu*>(builder->FindComponent("Playlist Titles"));
-    auto* list = dynamic_cast<Views::TagsListComponent*>(builder->FindComponent("Tags List"));
+    auto* menu = dynamic_cast<Views::PlaylistsMenu*>(
+        OnMessageThread([&] { return builder->FindComponent("Playlist Titles"); }));
+    auto* list =
+        dynamic_cast<Views::TagsListComponent*>(OnMessageThread([&] { return builder->FindComponent("Tags List"); }));
     ASSERT_NE(menu, nullptr);
     ASSERT_NE(list, nullptr);
 

@@ -18,26 +18,15 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 // widgets asks for its widgets first. Each entry belongs to the builder that made the page and
 // goes with it.
 //
-// Thread: the message thread only; no lock.
+// Thread: the message thread only; no lock. A page is made on the message thread alone: asked
+// from another thread (a lookup by name), it stays waiting and the error is logged, since its
+// widgets made there would race the message thread on their listener lists.
 class PagesBuiltWhenShown
 {
 public:
-    // Makes the page's widgets when they are still to be made; true when made now.
-    static bool BuildIfPending(const juce::Component& page)
-    {
-        auto& pending = Pending();
-        const auto found = pending.find(&page);
-        if (found == pending.end())
-            return false;
-        // Out of the list before it is built: the build may show the page again.
-        Entry entry = std::move(found->second);
-        pending.erase(found);
-        std::erase_if(Names(), [&page](const auto& name) { return name.second == &page; });
-        entry.mBuild();
-        for (const auto& after : entry.mAfter)
-            after();
-        return true;
-    }
+    // Makes the page's widgets when they are still to be made; true when made now (never off the
+    // message thread).
+    static bool BuildIfPending(const juce::Component& page);
 
     static void Add(const void* owner, const juce::Component& page, std::function<void()> build)
     {

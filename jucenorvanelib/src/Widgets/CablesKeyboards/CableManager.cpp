@@ -317,14 +317,21 @@ void CableManager::BindInputs()
             BindInput(RequireJack<CableInput>(*this, descendants, "In", i, unused), jackName, i);
         }
     }
-    // A cable of an input still to be made holds its connection until it can be drawn.
+    // An input still to be made gets its cable with its page: until then the parameter holds its
+    // connection and nothing draws it.
+    mCableMadeLater.assign(mCables.size(), false);
     for (std::size_t pos = 0; pos < mCables.size(); ++pos)
-        if (mCables[pos] == nullptr)
-        {
-            mCables[pos] = std::make_unique<SimulatedCable>("Cable Input " + std::to_string(pos + 1), &mSettings.mPhysics,
-                                                            0, 0, 0, 0);
-            addChildComponent(mCables[pos]->GetStyle());
-        }
+        mCableMadeLater[pos] = mCables[pos] == nullptr;
+}
+
+int CableManager::CableZOrder(std::size_t position) const
+{
+    if (position >= mCableMadeLater.size() || !mCableMadeLater[position])
+        return -1;
+    for (std::size_t above = position + 1; above < mCables.size(); ++above)
+        if (mCableMadeLater[above] && mCables[above] != nullptr)
+            return getIndexOfChildComponent(&mCables[above]->GetStyle());
+    return getIndexOfChildComponent(mPlugs.get());
 }
 
 void CableManager::BindInput(CableInput& jack, const std::string& jackName, int number)
@@ -346,10 +353,11 @@ void CableManager::BindInput(CableInput& jack, const std::string& jackName, int 
     jack.AddListener(this);
     if (mCables[pos] != nullptr)
         return;
-    const juce::Point<int> at = CentreOf(jack);
-    mCables[pos] = std::make_unique<SimulatedCable>("Cable Input " + std::to_string(number), &mSettings.mPhysics, at.x,
-                                                    at.y, at.x, at.y);
-    addChildComponent(mCables[pos]->GetStyle());
+    const bool later = pos < mCableMadeLater.size() && mCableMadeLater[pos];
+    const juce::Point<int> at = later ? juce::Point<int>() : CentreOf(jack);
+    mCables[pos] = std::make_unique<SimulatedCable>("Cable Input " + std::to_string(later ? static_cast<int>(pos) + 1 : number),
+                                                    &mSettings.mPhysics, at.x, at.y, at.x, at.y);
+    addChildComponent(mCables[pos]->GetStyle(), CableZOrder(pos));
 }
 
 bool CableManager::WaitForPage(const std::string& jackName, bool input)
@@ -562,10 +570,11 @@ void CableManager::ShowCable(SimulatedCable& cable, juce::Point<int> from, juce:
 
 void CableManager::UpdateCable(int position)
 {
-    if (position < 0 || position >= static_cast<int>(mCables.size()) || mCables[static_cast<std::size_t>(position)] == nullptr)
+    if (position < 0 || position >= static_cast<int>(mCables.size()))
         return;
     const auto at = static_cast<std::size_t>(position);
-    SimulatedCable& cable = *mCables[at];
+    // Null while the input's page waits: its plug and notes follow the parameter all the same.
+    SimulatedCable* cable = mCables[at].get();
     const int k = GetValueIndex(position);
     CableInput* input = mInputs[at];
     CableOutput* output = GetBoundOutput(k);
@@ -575,17 +584,18 @@ void CableManager::UpdateCable(int position)
     if (plugged && inputShown && output != nullptr && IsShownHere(*output))
     {
         const Seeded seeded{k, CentreOf(*input), CentreOf(*output)};
+        // A bound input has its cable.
         if (mSeeded[at] != seeded)
         {
-            ShowCable(cable, seeded.mFrom, seeded.mTo, output->GetCableColour());
+            ShowCable(*cable, seeded.mFrom, seeded.mTo, output->GetCableColour());
             mSeeded[at] = seeded;
         }
         else
             // Shown again with its page: it rests as it was left.
-            cable.GetStyle().setVisible(true);
+            cable->GetStyle().setVisible(true);
     }
-    else
-        cable.GetStyle().setVisible(false);
+    else if (cable != nullptr)
+        cable->GetStyle().setVisible(false);
     std::optional<CablePlugs::Plug> plug;
     if (plugged && inputShown)
         plug = CablePlugs::Plug{CentreOf(*input), input->getWidth(), SourceColour(k)};

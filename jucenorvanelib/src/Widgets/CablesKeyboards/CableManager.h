@@ -212,6 +212,8 @@ public:
     const Settings& GetSettings() const { return mSettings; }
     const Physics& GetPhysics() const { return mSettings.mPhysics; }
     DragState GetDragState() const { return mDragState; }
+    // The cable of the input at position; null while that input's page waits (its cable is made
+    // with the page's jacks).
     SimulatedCable* GetCable(int position) const;
     SimulatedCable& GetDragCable() const { return *mDragCable; }
     // The input jack at position, and the output jack of value index k (null for an index without
@@ -283,6 +285,8 @@ private:
     bool WaitForPage(const std::string& jackName, bool input);
     // Binds the jacks of a page just made.
     void BindPage(const juce::Component& page);
+    // Where a cable made for the input at position goes among the children (-1: on top).
+    int CableZOrder(std::size_t position) const;
     const WaitingJack* WaitingInput(int position) const;
     const WaitingJack* WaitingOutput(int valueIndex) const;
     std::uint32_t SourceColour(int valueIndex) const;
@@ -340,6 +344,9 @@ private:
     boost::signals2::signal<void(int)>* mGoToPage = nullptr;
     boost::signals2::signal<void()> mConnectionsChanged;
     std::vector<std::unique_ptr<SimulatedCable>> mCables;
+    // The inputs whose page waited at the build: their cables, made with the page, stack above the
+    // others in the order of their positions, as if made at the build.
+    std::vector<bool> mCableMadeLater;
     std::unique_ptr<SimulatedCable> mDragCable;
     std::vector<CableInput*> mInputs;
     std::vector<CableOutput*> mOutputs;

@@ -310,4 +310,36 @@ TEST_F(CablesAcrossPagesTest, APageMadeWhenFirstShownHasItsEndsOfCablesShownFrom
     EXPECT_TRUE(mStore.mWrites.empty());
 }
 
+// The inputs of a page still to be made have no cable: each gets one with its page, stacked among
+// the others as at a build that made every page (the ones made at the build below, then by input),
+// whatever order the pages come in.
+TEST_F(CablesAcrossPagesTest, AnInputOnAPageMadeWhenFirstShownGetsItsCableWithItsPageStackedAsAtTheBuild)
+{
+    const auto waiting = [](const std::string& title, const std::string& input) {
+        return R"(<smartcomponent title=")" + title + R"(" build="when-shown" x="200" y="0" w="200" h="300">)" + input
+               + "</smartcomponent>";
+    };
+    const std::string jacks = R"(<smartcomponent title="Sources" x="0" y="0" w="200" h="300">)" + Outputs()
+                              + R"(</smartcomponent><smartcomponent title="Destinations" x="200" y="0" w="200" h="300">)"
+                              + Input(1, "In A") + "</smartcomponent>" + waiting("Page B", Input(2, "In B"))
+                              + waiting("Page C", Input(3, "In C"));
+    mStore.SetFromHost(kInB, Encoded(3));
+    ASSERT_TRUE(BuildPatch(Patch(R"(unplug-hidden="0" page-names="Oscillators|Amps")", jacks))) << LastError();
+    ASSERT_NE(Manager().GetCable(0), nullptr);
+    EXPECT_EQ(Manager().GetCable(1), nullptr) << "a cable made for an input whose page waits";
+    EXPECT_EQ(Manager().GetCable(2), nullptr);
+
+    ASSERT_NE(Find("Patch In 3"), nullptr);
+    ASSERT_NE(Find("Patch In 2"), nullptr);
+    ASSERT_NE(Manager().GetCable(1), nullptr);
+    ASSERT_NE(Manager().GetCable(2), nullptr);
+    const auto z = [this](const juce::Component& child) { return Manager().getIndexOfChildComponent(&child); };
+    EXPECT_LT(z(Manager().GetCable(0)->GetStyle()), z(Manager().GetCable(1)->GetStyle()));
+    EXPECT_LT(z(Manager().GetCable(1)->GetStyle()), z(Manager().GetCable(2)->GetStyle()));
+    EXPECT_LT(z(Manager().GetCable(2)->GetStyle()), z(Manager().GetPlugs()));
+    EXPECT_LT(z(Manager().GetPlugs()), z(Manager().GetDragCable().GetStyle()));
+    EXPECT_EQ(Tooltip("In 2"), "from Env (Oscillators)");
+    EXPECT_TRUE(InputPlug(2).has_value()) << "the connection held while the page waited";
+}
+
 } // namespace
