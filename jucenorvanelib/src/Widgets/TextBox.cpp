@@ -390,7 +390,8 @@ void TextBox::SetTextColour(juce::Colour colour)
 void TextBox::SetFont(const juce::Font& font, bool applyHeight)
 {
     NDrawable::SetFont(font, applyHeight);
-    mEditor.applyFontToAllText(GetTextPart().GetFont(), true);
+    // The editor's line is centred for its font's height: a new height lays it out again.
+    LayoutEditor();
 }
 
 void TextBox::UpdateAccessibilityTitle()

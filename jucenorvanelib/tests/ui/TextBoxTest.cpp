@@ -315,6 +315,22 @@ TEST_F(TextBoxTest, FitToTextMakesTheWidthTheTextsWithTheExtraRoomAndBothPadding
     }
 }
 
+// The editor draws the text: a new font, smaller or larger, keeps its line centred in the box's
+// height (a line laid out for an earlier, taller font sits out of sight above the box).
+TEST_F(TextBoxTest, ANewFontKeepsTheEditorsLineCentredInTheBox)
+{
+    auto box = MakeBox(EditableRecord(TextBox::String));
+    box->SetTextBoxText("74");
+    for (const float height : {200.0f, 12.0f, 20.0f, 12.0f})
+    {
+        box->SetFont(juce::Font(height), true);
+        const juce::TextEditor& editor = box->GetEditor();
+        const float drawn = box->GetTextPart().GetFont().getHeight();
+        EXPECT_FLOAT_EQ(editor.getFont().getHeight(), drawn) << height;
+        EXPECT_EQ(editor.getTopIndent(), (editor.getHeight() - static_cast<int>(drawn)) / 2) << height;
+    }
+}
+
 // A parent that counts the wheel events it receives.
 class WheelParent : public juce::Component
 {

@@ -284,9 +284,10 @@ void MidiAssignmentResultList::PlaceSelectors(MidiAssignmentRow& row, int top)
     MidiAssignementCC& box = *row.controllerSelector;
     box.setBounds(columns[1].x, top, columns[1].width, height);
     // The number reads as the rest of its row: the rows' font at their height. Written only when it
-    // differs, as a new font rewrites the box's text.
+    // differs, as a new font rewrites the box's text; and only once the list is initialised, since
+    // before that its text height is a size in layout pixels times the width.
     const juce::Font font = LookAndFeel::NFont::GetInstance().GetFont(mFontName).withHeight(GetTextFontHeight());
-    if (box.GetTextPart().GetFont() != font)
+    if (IsInitialised() && box.GetTextPart().GetFont() != font)
     {
         box.GetTextPart().WriteFont(font);
         box.GetTextPart().WriteFontSize(font.getHeight() / box.GetTextPart().GetScaleFactor());

@@ -640,6 +640,32 @@ TEST_F(MidiLearnWidgetsTest, ARefillShowsEveryRowsControllerInItsCell)
     EXPECT_EQ(config.FindCC(21, 0)->paramId, static_cast<std::int32_t>(kLevel));
 }
 
+// Cells made while the list is built, before it knows its width (its text height is still a size in
+// layout pixels), take the rows' font at their height once it does, and their editor's line, which
+// draws the number, sits centred in the cell rather than where a font thousands of pixels high put it.
+TEST_F(MidiLearnWidgetsTest, CellsMadeBeforeTheListIsLaidOutDrawTheirNumberInTheRowsFont)
+{
+    mManager.SetMIDICCAssigned(kLevel, 74, 0, false, true);
+    mManager.SetMIDICCAssigned(kSteps, 7, 2, false, true);
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    const auto& rows = List().GetAssignmentRows();
+    ASSERT_EQ(rows.size(), 2u);
+    for (const auto& row : rows)
+    {
+        ASSERT_NE(row.controllerSelector, nullptr);
+        SCOPED_TRACE(row.controller);
+        ML::MidiAssignementCC& cell = *row.controllerSelector;
+        const juce::Font font = cell.GetTextPart().GetFont();
+        EXPECT_EQ(font.getTypefaceName(),
+                  Norvane::JuceNorvaneLib::LookAndFeel::NFont::GetInstance().GetFont("DejaVu Sans").getTypefaceName());
+        EXPECT_FLOAT_EQ(font.getHeight(), List().GetTextFontHeight());
+        const juce::TextEditor& editor = cell.GetEditor();
+        EXPECT_EQ(editor.getText().toStdString(), std::to_string(row.controller));
+        EXPECT_FLOAT_EQ(editor.getFont().getHeight(), font.getHeight());
+        EXPECT_EQ(editor.getTopIndent(), (editor.getHeight() - static_cast<int>(font.getHeight())) / 2);
+    }
+}
+
 // The controller's default configuration is marked " (default)" in the menu: the user's when one
 // is set, else the controller's factory layout.
 // The menu's fixed part: its three groups apart, and what a configuration's state lets the user do.
