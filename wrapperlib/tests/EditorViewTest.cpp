@@ -20,6 +20,7 @@
 #include "VST3/RetainedFrameCache.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "Widgets/Combobox.h"
+#include "Widgets/ListsMeters/Tooltip.h"
 
 #include "WindowManagerAtoms.h"
 // Names the X11 header takes as macros and the toolkit as its own.
@@ -39,6 +40,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -850,6 +852,64 @@ TEST_F(EditorViewTest, CanOptimizeSizeIsSentWhenTheRootCouldGrowAndWhenItNoLonge
     EXPECT_EQ(sent, (std::vector<int>{1, 0}));
     ASSERT_EQ(view->removed(), kResultTrue);
     view = nullptr;
+    DropHostWindow(window);
+}
+
+// The hint of the control the pointer rests on stays on the message line while the editor has
+// the keyboard; once the user goes to another window the next poll takes it off.
+TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOffTheLine)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    // Waits for the polls that follow what was done before (only a hung message thread is slower).
+    const auto nextPolls = [&] {
+        const int before = editor->GetPollCount();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (editor->GetPollCount() < before + 2 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return editor->GetPollCount() >= before + 2;
+    };
+    const auto hintShown = [&] {
+        return OnMessageThread([&] {
+            auto* tooltips = editor->GetBuilder()->GetContext().mParamTooltipManager;
+            return tooltips != nullptr && tooltips->GetCurrent() != nullptr;
+        });
+    };
+    // Shown, the editor takes the keyboard.
+    ASSERT_TRUE(nextPolls());
+    ASSERT_TRUE(OnMessageThread([&] { return editor->IsKeyWindow(); }));
+    OnMessageThread([&] {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent* knob =
+            editor->GetBuilder()->FindComponent("Ctl_FREQ_FILTRE1");
+        ASSERT_NE(knob, nullptr);
+        const juce::Time now = juce::Time::getCurrentTime();
+        knob->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f}, {},
+                                          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, knob, knob, now, {2.0f, 2.0f}, now, 1,
+                                          false));
+    });
+    ASSERT_TRUE(hintShown());
+    ASSERT_TRUE(nextPolls());
+    EXPECT_TRUE(hintShown()) << "the hint went while the editor had the keyboard";
+
+    // The user clicks into another window, which takes the keyboard.
+    std::unique_ptr<juce::Component> other = OnMessageThread([] {
+        auto mixer = std::make_unique<juce::Component>("host's mixer");
+        mixer->setBounds(0, 0, 300, 200);
+        mixer->setWantsKeyboardFocus(true);
+        mixer->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mixer->setVisible(true);
+        mixer->grabKeyboardFocus();
+        return mixer;
+    });
+    ASSERT_TRUE(nextPolls());
+    EXPECT_FALSE(OnMessageThread([&] { return editor->IsKeyWindow(); }));
+    EXPECT_FALSE(hintShown());
+    OnMessageThread([&] { other.reset(); });
+    CloseEditor(view);
     DropHostWindow(window);
 }
 

@@ -13,6 +13,7 @@
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
@@ -408,13 +409,32 @@ void JucedBaseView::Poll()
     }
     const bool key = hasKeyboardFocus(true) || (peer != nullptr && peer->isFocused());
     if (key != mKeyWindow.load())
+    {
         mKeyWindow.store(key);
+        // The user went to another window (the host's, a menu's): the hint of the control the
+        // pointer rested on goes with it, else it would stay on the message line until the
+        // pointer came back.
+        if (!key)
+            HideTooltips();
+    }
     // The root's size fitting rides on the same wake-up.
     if (mRoot != nullptr)
         mRoot->PollSize();
     // The toolkit polls the pointer again whenever a field or a menu comes or goes; the editor
     // needs no pointer moves outside its windows.
     Toolkit::StopPointerPoll();
+}
+
+void JucedBaseView::HideTooltips()
+{
+    UIBuilder* builder = GetBuilder();
+    if (builder == nullptr)
+        return;
+    using JuceNorvaneLib::Widgets::TooltipManager;
+    if (TooltipManager* params = builder->GetContext().mParamTooltipManager)
+        params->HideTooltip(TooltipManager::kHideDelayMs);
+    if (TooltipManager* texts = builder->GetContext().mTextTooltipManager)
+        texts->HideTooltip(TooltipManager::kHideDelayMs);
 }
 
 void JucedBaseView::ApplyHostVisibility(bool visible)
