@@ -18,6 +18,8 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/RetainedFrameCache.h"
+#include "VST3/StartupTiming.h"
+#include "PerformanceManagerImpl.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/ListsMeters/Tooltip.h"
@@ -909,6 +911,42 @@ TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOf
     EXPECT_FALSE(OnMessageThread([&] { return editor->IsKeyWindow(); }));
     EXPECT_FALSE(hintShown());
     OnMessageThread([&] { other.reset(); });
+    CloseEditor(view);
+    DropHostWindow(window);
+}
+
+// The time each opening takes to place the interface is recorded, and once in the process how
+// long the first editor took from the plug-in's load.
+TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceTheLoadOnce)
+{
+    BaseController& instrument = MakeInstance();
+    const bool firstInProcess = OnMessageThread([] { return !BaseController::IsFirstEditorDone(); });
+    const auto sinceLoad = std::chrono::duration<float>(std::chrono::steady_clock::now() -
+                                                        Norvane::WrapperLib::StartupTiming::GetLoadReference());
+    HostWindow window = MakeHostWindow();
+    Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl& recorder = instrument.GetPerformanceRecorder();
+    const auto firstEditor = [&] { return OnMessageThread([&] { return recorder.FindValue("First CreateView finished"); }); };
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    const auto opening = OnMessageThread([&] { return recorder.FindValue("BaseController::createView"); });
+    EXPECT_TRUE(opening.has_value());
+    if (opening.has_value())
+        EXPECT_GT(opening->mValue, 0.0f);
+    if (firstInProcess)
+    {
+        EXPECT_TRUE(firstEditor().has_value());
+        if (firstEditor().has_value())
+            EXPECT_GT(firstEditor()->mValue, sinceLoad.count());
+    }
+    else
+        EXPECT_FALSE(firstEditor().has_value()) << "an earlier editor of this process was first";
+    EXPECT_TRUE(OnMessageThread([] { return BaseController::IsFirstEditorDone(); }));
+    CloseEditor(view);
+    OnMessageThread([&] { recorder.ClearDataPoints(); });
+    view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(OnMessageThread([&] { return recorder.FindValue("BaseController::createView").has_value(); }));
+    EXPECT_FALSE(firstEditor().has_value()) << "recorded again";
     CloseEditor(view);
     DropHostWindow(window);
 }
