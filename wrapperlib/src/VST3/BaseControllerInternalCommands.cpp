@@ -75,7 +75,6 @@ bool BaseController::IsCommandOriginIgnored(std::int32_t origin) const
            || IsPresetSaveDialogShowing(GetGuiBuilder());
 }
 
-
 void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     // A ghost value is shown, never acted on.
