@@ -18,8 +18,11 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/RetainedFrameCache.h"
+#include "VST3/StartupTiming.h"
+#include "PerformanceManagerImpl.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "Widgets/Combobox.h"
+#include "Widgets/ListsMeters/Tooltip.h"
 
 #include "WindowManagerAtoms.h"
 // Names the X11 header takes as macros and the toolkit as its own.
@@ -39,6 +42,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <functional>
 #include <fstream>
@@ -909,6 +913,100 @@ TEST_F(EditorViewTest, CanOptimizeSizeIsSentWhenTheRootCouldGrowAndWhenItNoLonge
     EXPECT_EQ(sent, (std::vector<int>{1, 0}));
     ASSERT_EQ(view->removed(), kResultTrue);
     view = nullptr;
+    DropHostWindow(window);
+}
+
+// The hint of the control the pointer rests on stays on the message line while the editor has
+// the keyboard; once the user goes to another window the next poll takes it off.
+TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOffTheLine)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    // Waits for the polls that follow what was done before (only a hung message thread is slower).
+    const auto nextPolls = [&] {
+        const int before = editor->GetPollCount();
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (editor->GetPollCount() < before + 2 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return editor->GetPollCount() >= before + 2;
+    };
+    const auto hintShown = [&] {
+        return OnMessageThread([&] {
+            auto* tooltips = editor->GetBuilder()->GetContext().mParamTooltipManager;
+            return tooltips != nullptr && tooltips->GetCurrent() != nullptr;
+        });
+    };
+    // Shown, the editor takes the keyboard.
+    ASSERT_TRUE(nextPolls());
+    ASSERT_TRUE(OnMessageThread([&] { return editor->IsKeyWindow(); }));
+    OnMessageThread([&] {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent* knob =
+            editor->GetBuilder()->FindComponent("Ctl_FREQ_FILTRE1");
+        ASSERT_NE(knob, nullptr);
+        const juce::Time now = juce::Time::getCurrentTime();
+        knob->mouseEnter(juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), {2.0f, 2.0f}, {},
+                                          0.0f, 0.0f, 0.0f, 0.0f, 0.0f, knob, knob, now, {2.0f, 2.0f}, now, 1,
+                                          false));
+    });
+    ASSERT_TRUE(hintShown());
+    ASSERT_TRUE(nextPolls());
+    EXPECT_TRUE(hintShown()) << "the hint went while the editor had the keyboard";
+
+    // The user clicks into another window, which takes the keyboard.
+    std::unique_ptr<juce::Component> other = OnMessageThread([] {
+        auto mixer = std::make_unique<juce::Component>("host's mixer");
+        mixer->setBounds(0, 0, 300, 200);
+        mixer->setWantsKeyboardFocus(true);
+        mixer->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+        mixer->setVisible(true);
+        mixer->grabKeyboardFocus();
+        return mixer;
+    });
+    ASSERT_TRUE(nextPolls());
+    EXPECT_FALSE(OnMessageThread([&] { return editor->IsKeyWindow(); }));
+    EXPECT_FALSE(hintShown());
+    OnMessageThread([&] { other.reset(); });
+    CloseEditor(view);
+    DropHostWindow(window);
+}
+
+// The time each opening takes to place the interface is recorded, and once in the process how
+// long the first editor took from the plug-in's load.
+TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceTheLoadOnce)
+{
+    BaseController& instrument = MakeInstance();
+    const bool firstInProcess = OnMessageThread([] { return !BaseController::IsFirstEditorDone(); });
+    const auto sinceLoad = std::chrono::duration<float>(std::chrono::steady_clock::now() -
+                                                        Norvane::WrapperLib::StartupTiming::GetLoadReference());
+    HostWindow window = MakeHostWindow();
+    Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl& recorder = instrument.GetPerformanceRecorder();
+    const auto firstEditor = [&] { return OnMessageThread([&] { return recorder.FindValue("First CreateView finished"); }); };
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    const auto opening = OnMessageThread([&] { return recorder.FindValue("BaseController::createView"); });
+    EXPECT_TRUE(opening.has_value());
+    if (opening.has_value())
+        EXPECT_GT(opening->mValue, 0.0f);
+    if (firstInProcess)
+    {
+        EXPECT_TRUE(firstEditor().has_value());
+        if (firstEditor().has_value())
+            EXPECT_GT(firstEditor()->mValue, sinceLoad.count());
+    }
+    else
+        EXPECT_FALSE(firstEditor().has_value()) << "an earlier editor of this process was first";
+    EXPECT_TRUE(OnMessageThread([] { return BaseController::IsFirstEditorDone(); }));
+    CloseEditor(view);
+    OnMessageThread([&] { recorder.ClearDataPoints(); });
+    view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(OnMessageThread([&] { return recorder.FindValue("BaseController::createView").has_value(); }));
+    EXPECT_FALSE(firstEditor().has_value()) << "recorded again";
+    CloseEditor(view);
     DropHostWindow(window);
 }
 

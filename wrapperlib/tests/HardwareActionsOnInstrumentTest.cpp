@@ -29,6 +29,31 @@ using namespace RunningInstrument;
 
 namespace {
 
+// The names of the presets loaded, in order.
+class LoadOrder : public LoadedPresets
+{
+public:
+    explicit LoadOrder(PresetManager& manager) : LoadedPresets(manager), mManager(manager) {}
+    void OnPresetLoaded() override
+    {
+        {
+            std::lock_guard lock(mMutex);
+            mOrder.push_back(mManager.mCurrentPreset.mId.mName);
+        }
+        LoadedPresets::OnPresetLoaded();
+    }
+    std::vector<std::string> Order()
+    {
+        std::lock_guard lock(mMutex);
+        return mOrder;
+    }
+
+private:
+    PresetManager& mManager;
+    std::mutex mMutex;
+    std::vector<std::string> mOrder;
+};
+
 constexpr const char* kExtraParams = R"(
 <param name="Slot1_MidiChannel" group_name="Parts" parent_group_name="Parts" default_item="4" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="A"/><item text="B"/><item text="C"/><item text="D"/><item text="E"/></param>
 <param name="Slot2_MidiChannel" group_name="Parts" parent_group_name="Parts" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Only"/></param>
@@ -565,6 +590,50 @@ TEST_F(HardwareActionsOnInstrumentTest, ThePresetKnobStepsTheSelectionAndReturns
             EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(knob); }), rest);
         }
     }
+}
+
+// While the preset save dialog shows, the hardware's preset knob and next button move nothing:
+// the dialog would save the preset they loaded in place of the edited sound it was opened on.
+// Closed, they step and load again.
+TEST_F(HardwareActionsOnInstrumentTest, WhileTheSaveDialogShowsTheHardwareNeitherStepsNorLoadsPresets)
+{
+    BaseController& instrument = MakeInstance();
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    const ParamId knob = Command(instrument, ReservedVst::SelectPresetTimeout);
+    const ParamId next = Command(instrument, ReservedVst::NextPreset);
+    juce::Component* dialog = OnMessageThread([&]() -> juce::Component* {
+        EXPECT_TRUE(instrument.LoadGuiDescription(false)) << instrument.GetGuiBuilder()->GetLastError();
+        return instrument.GetGuiBuilder()->FindComponent("PresetSavePopup");
+    });
+    ASSERT_NE(dialog, nullptr);
+    LoadOrder loads(ManagerOf(instrument));
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.insert(&loads); });
+    const auto pending = [&] { return OnMessageThread([&] { return browser->GetPendingRow(); }); };
+    const auto ignored = [&] {
+        return OnMessageThread([&] { return instrument.IsCommandOriginIgnored(BaseController::kOriginMidiController); });
+    };
+    ASSERT_EQ(pending(), -1);
+    EXPECT_FALSE(ignored());
+
+    OnMessageThread([&] { dialog->setVisible(true); });
+    EXPECT_TRUE(ignored());
+    Set(instrument, BaseController::kOriginMidiController, knob, 1.0f);
+    EXPECT_EQ(pending(), -1) << "the knob moved the selection under the save dialog";
+    Set(instrument, BaseController::kOriginMidiController, next, 1.0f);
+    Set(instrument, BaseController::kOriginMidiController, next, 0.0f);
+
+    OnMessageThread([&] { dialog->setVisible(false); });
+    EXPECT_FALSE(ignored());
+    Set(instrument, BaseController::kOriginMidiController, knob, 64.0f / 127.0f);
+    Set(instrument, BaseController::kOriginMidiController, knob, 1.0f);
+    EXPECT_EQ(pending(), 1);
+    Set(instrument, BaseController::kOriginMidiController, next, 1.0f);
+    const std::string stepped = OnMessageThread([&] { return browser->GetResultRows().at(2).mId.mName; });
+    EXPECT_TRUE(loads.WaitFor(stepped));
+    const std::vector<std::string> order = loads.Order();
+    EXPECT_TRUE(std::all_of(order.begin(), order.end(), [&](const std::string& name) { return name == stepped; }))
+        << "a preset was loaded under the save dialog";
+    OnMessageThread([&] { ManagerOf(instrument).mListeners.erase(&loads); });
 }
 
 // The hardware's undo button undoes on its release; its press, and presses from anywhere but the

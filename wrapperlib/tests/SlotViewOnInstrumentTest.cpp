@@ -609,6 +609,60 @@ TEST_F(PartViewOnInstrumentTest, SwitchingTheEditedPartShowsItsViewInTheOpenEdit
     TestSupport::DropHostWindow(window);
 }
 
+// The part being edited shows in the editor: its "GUI Visible" follows the editor's showing and
+// hiding as the instrument's own does. A part whose view is built but not edited is left alone.
+TEST_F(PartViewOnInstrumentTest, TheEditedPartHearsTheEditorShowAndHideAsTheInstrumentDoes)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    BaseController& instrument = MakeInstanceWithPart();
+    SetParts(instrument, {kPartInstrument, 0});
+    TestSupport::HostWindow window = TestSupport::MakeHostWindow();
+    const auto open = [&] {
+        Steinberg::IPtr<Steinberg::IPlugView> view =
+            Steinberg::owned(instrument.createView(Steinberg::Vst::ViewType::kEditor));
+        EXPECT_NE(view, nullptr);
+        if (view != nullptr)
+            EXPECT_EQ(view->attached(window.mHandle, Steinberg::kPlatformTypeX11EmbedWindowID),
+                      Steinberg::kResultTrue);
+        return view;
+    };
+    const auto close = [](Steinberg::IPtr<Steinberg::IPlugView>& view) {
+        EXPECT_EQ(view->removed(), Steinberg::kResultTrue);
+        view = nullptr;
+    };
+    // "GUI Visible" of the instrument and of the part.
+    const auto shown = [&] {
+        return OnMessageThread([&] {
+            std::pair<float, float> values{-1.0f, -1.0f};
+            if (const auto id = instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
+                values.first = instrument.GetParamFloatValue(*id);
+            if (const auto id = instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1))
+                values.second = instrument.GetParamFloatValue(*id);
+            return values;
+        });
+    };
+    Steinberg::IPtr<Steinberg::IPlugView> view = open();
+    ASSERT_NE(view, nullptr);
+    OnMessageThread([&] { ManagerOf(instrument).SetCurrentPart(1); });
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }));
+    EXPECT_EQ(shown(), std::make_pair(1.0f, 1.0f));
+
+    close(view);
+    EXPECT_EQ(shown(), std::make_pair(0.0f, 0.0f)) << "the edited part was not told that the editor went";
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); })) << "the part's view is kept";
+    view = open();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(shown(), std::make_pair(1.0f, 1.0f));
+
+    // Back to the whole preset: the part's view stays built, and no longer follows the editor.
+    OnMessageThread([&] { ManagerOf(instrument).SetCurrentPart(0); });
+    close(view);
+    EXPECT_EQ(shown(), std::make_pair(0.0f, 1.0f));
+    TestSupport::DropHostWindow(window);
+}
+
 // Auditioning presets takes the parts' views down, also when the mode comes from another thread;
 // leaving the mode leaves them as they are.
 TEST_F(SlotViewOnInstrumentTest, PreviewModeTakesThePartsViewsDown)

@@ -283,10 +283,13 @@ public:
     bool ConnectEditorView(JucedBaseView& view);
     // Builds the interface from the GUI description (again); true when the build succeeded.
     virtual bool LoadGuiDescription(bool checkCase);
-    // Writes "GUI Visible" as the open editor's window shows or hides.
+    // Writes "GUI Visible" as the open editor's window shows or hides, for the instrument and for
+    // the part being edited when its view is built.
     // The processor's load is sent while the editor shows and something in it shows the load.
     void SetGuiVisible(bool visible);
     bool IsGuiVisible() const { return mGuiVisible.load(); }
+    // Whether an editor was made in this process yet (the first one's time is recorded).
+    static bool IsFirstEditorDone();
     // Whether the engine sends its load to the controller every half second of audio.
     bool IsCpuLoadSent() const;
     // The interface goes (terminate); a view the host still holds keeps answering without it.
@@ -751,7 +754,8 @@ public:
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
     // The command a reserved parameter of slot 0 stands for; may throw (OnParamChanged catches).
     void HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin);
-    // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros.
+    // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros, and
+    // every origin while the editor's preset save dialog shows.
     bool IsCommandOriginIgnored(std::int32_t origin) const;
     // The item of a value among the parameter's items: 0 for a list of none.
     std::int32_t ItemIndexOf(ParamId id, float value) const;

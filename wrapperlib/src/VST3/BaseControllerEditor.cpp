@@ -20,6 +20,8 @@
 #include "VST3/JucedViewComp.h"
 #include "VST3/MessageThreadHold.h"
 #include "VST3/ProductInfo.h"
+#include "VST3/StartupTiming.h"
+#include "Preset/PresetManager.h"
 
 #include <algorithm>
 #include <chrono>
@@ -173,14 +175,24 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
         ParamValue hostCode(static_cast<float>(mHostApplication) / kHostCodeScale);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
     }
-    const double elapsedMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const auto done = std::chrono::steady_clock::now();
+    const double elapsedMs = std::chrono::duration<double, std::milli>(done - start).count();
     Log().Log("gui", CLog::Notice, "BaseController::createView ", elapsedMs, " ms");
+    mPerformanceRecorder->AddValue("BaseController::createView", "ms", static_cast<float>(elapsedMs));
     if (!gFirstViewDone)
     {
+        // How long a user waits for the first editor after the host loaded the plug-in.
         gFirstViewDone = true;
-        Log().Log("gui", CLog::Notice, "First CreateView finished");
+        const double seconds = std::chrono::duration<double>(done - StartupTiming::GetLoadReference()).count();
+        Log().Log("gui", CLog::Notice, "First CreateView finished ", seconds, " s");
+        mPerformanceRecorder->AddValue("First CreateView finished", "s", static_cast<float>(seconds));
     }
     return true;
+}
+
+bool BaseController::IsFirstEditorDone()
+{
+    return gFirstViewDone;
 }
 
 bool BaseController::LoadGuiDescription(bool checkCase)
@@ -273,11 +285,19 @@ void BaseController::SetGuiVisible(bool visible)
                                      BaseControllerMessageListener::kEditorFocusPeriodMs);
     else if (mMessageListener)
         mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
+    ParamValue value(visible ? 1.0f : 0.0f);
     if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
-    {
-        ParamValue value(visible ? 1.0f : 0.0f);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
-    }
+    // The part being edited shows in the editor's slot view: its engine hears of the editor's
+    // showing as the instrument's own does. Its view stays counted as open (IsSlotViewOpen): it is
+    // kept in the interface while the editor is closed, and a preset loaded meanwhile builds it
+    // again for the next opening.
+    const int part = mPresetManager ? mPresetManager->GetCurrentPart() : 0;
+    if ((part == 1 || part == 2) && GetSlotGuiBuilder(static_cast<std::uint32_t>(part)) != nullptr)
+        if (const std::optional<ParamId> id =
+                GetReservedInternalParamId(ReservedInternal::GuiVisible, static_cast<std::uint32_t>(part));
+            id && FindParamInterface(*id, 0) != nullptr)
+            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
 }
 
 bool BaseController::IsCpuLoadSent() const

@@ -136,6 +136,11 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         ValidateFilterFromHardware(v >= 0.5f);
         return false;
     }
+    // The buttons load the neighbouring preset on every controller. A controller that chooses its
+    // filtering mode would step the filter categories with them in the browser's browsing mode
+    // (StartBrowsing), which nothing starts here: the browse encoder walks the filter tree without
+    // it. A press that sends the value of the last one is heard as well, so nothing sets the button
+    // back under Shift.
     if (command == vst(Command::PreviousPreset) || command == vst(Command::NextPreset))
     {
         if (gated)

@@ -6,6 +6,10 @@
 #include "VST3/BaseController.h"
 
 #include "Preset/PresetManager.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "VST3/JucedUIBuilder.h"
+#include "Widgets/NTopLevelComponent.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -39,6 +43,21 @@ constexpr std::int32_t kInternalTakeOverMode = 13;
 constexpr std::int32_t kInternalGlobalInputMidiChannel = 24;
 constexpr std::int32_t kStateLatencyUpdated = 49;
 
+bool IsPresetSaveDialogShowing(const JucedUIBuilder* builder)
+{
+    // The save dialog saves the sound it was opened on under the name typed: a preset browsed or
+    // loaded from a hardware controller meanwhile would be saved in its place, the edits lost. The
+    // toolbar's own previous and next wait too. A dialog inside a popup container shows with it.
+    if (builder == nullptr)
+        return false;
+    const auto* dialog = dynamic_cast<const JuceNorvaneLib::Browser::Views::PresetSavePopup*>(
+        builder->FindComponent(JuceNorvaneLib::Browser::Views::BrowserToolbarPreset::kSavePopupName));
+    if (dialog == nullptr)
+        return false;
+    const auto* container = dialog->findParentComponentOfClass<JuceNorvaneLib::Widgets::NTopLevelComponent>();
+    return dialog->isVisible() || (container != nullptr && container->isVisible());
+}
+
 } // namespace
 
 std::int32_t BaseController::ItemIndexOf(ParamId id, float value) const
@@ -52,7 +71,8 @@ std::int32_t BaseController::ItemIndexOf(ParamId id, float value) const
 
 bool BaseController::IsCommandOriginIgnored(std::int32_t origin) const
 {
-    return origin > 11 || (origin != kOriginHost && origin != kOriginMidiController && origin != kOriginMacroRecorded);
+    return origin > 11 || (origin != kOriginHost && origin != kOriginMidiController && origin != kOriginMacroRecorded)
+           || IsPresetSaveDialogShowing(GetGuiBuilder());
 }
 
 void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin)

@@ -13,6 +13,7 @@
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
@@ -372,6 +373,11 @@ void JucedBaseView::ResizeHostWindow(bool force)
     mFrame->resizeView(this, &rect);
 }
 
+// The rebuild needs no more than the description loaded again: the parts' views are closed by the
+// load (they live in the tree built anew), the browser's page detaches itself from the browser when
+// it goes and the new one attaches when built, the new widgets read their macro roles from their
+// parameters' descriptors when asked (nothing to announce to them), and the hardware controller's
+// screen keeps its own state, which no widget of the editor feeds.
 void JucedBaseView::RebuildGUI()
 {
     GuiBorder::Run("JucedBaseView::RebuildGUI", [this] {
@@ -408,13 +414,32 @@ void JucedBaseView::Poll()
     }
     const bool key = hasKeyboardFocus(true) || (peer != nullptr && peer->isFocused());
     if (key != mKeyWindow.load())
+    {
         mKeyWindow.store(key);
+        // The user went to another window (the host's, a menu's): the hint of the control the
+        // pointer rested on goes with it, else it would stay on the message line until the
+        // pointer came back.
+        if (!key)
+            HideTooltips();
+    }
     // The root's size fitting rides on the same wake-up.
     if (mRoot != nullptr)
         mRoot->PollSize();
     // The toolkit polls the pointer again whenever a field or a menu comes or goes; the editor
     // needs no pointer moves outside its windows.
     Toolkit::StopPointerPoll();
+}
+
+void JucedBaseView::HideTooltips()
+{
+    UIBuilder* builder = GetBuilder();
+    if (builder == nullptr)
+        return;
+    using JuceNorvaneLib::Widgets::TooltipManager;
+    if (TooltipManager* params = builder->GetContext().mParamTooltipManager)
+        params->HideTooltip(TooltipManager::kHideDelayMs);
+    if (TooltipManager* texts = builder->GetContext().mTextTooltipManager)
+        texts->HideTooltip(TooltipManager::kHideDelayMs);
 }
 
 void JucedBaseView::ApplyHostVisibility(bool visible)
@@ -507,6 +532,8 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
             }
             return;
         }
+        // Escape is the root's signal only: what closes on it (the save dialog, the lists and
+        // popups of the description) takes the key itself while it has the keyboard.
         if (key.getKeyCode() == juce::KeyPress::escapeKey && HasExactly(key, 0))
         {
             consumed = true;
@@ -519,6 +546,9 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
             consumed = true;
             return;
         }
+        // The letter keys play no notes here (ComputerKeyboard): they would only in the maker's
+        // standalone application, and a key event of the toolkit on this platform carries no
+        // physical key code, which the keyboard needs to be the same whatever the layout.
         UIBuilder* builder = GetBuilder();
         if (builder == nullptr)
             return;

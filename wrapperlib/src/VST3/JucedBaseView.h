@@ -135,6 +135,8 @@ private:
     // is typed: the view wants the keyboard only while no control inside holds it.
     void UpdateFocusWish();
     void ApplyHostVisibility(bool visible);
+    // The hovered control's tooltip goes (a bubble fades after the managers' hide delay).
+    void HideTooltips();
     void AttachToParent(void* parent, Steinberg::FIDString type);
     void AskHostForRootSize();
     // The first call that needs the interface asks the controller for it: a view the host makes
