@@ -3,7 +3,7 @@
 #include "Dialogs/MessagePopup.h"
 #include "PresetBrowser/Filters/FilterTypesController.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "PresetBrowser/PresetBrowserModel.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ViewGuard.h"
