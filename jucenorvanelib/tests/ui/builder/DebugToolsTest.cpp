@@ -9,7 +9,7 @@
 #include "Debug/DebugController.h"
 #include "Debug/DebugWindow.h"
 #include "Debug/DebugShortcut.h"
-#include "Debug/GuiNodeFile.h"
+#include "DeclarativeUI/Builder/GuiNodeFile.h"
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
 #include "Debug/SmartComponentParamEditor.h"
