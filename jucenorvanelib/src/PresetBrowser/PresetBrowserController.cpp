@@ -8,6 +8,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetQuery.h"
 #include "PresetFolderNames.h"
 #include "UserFolder.h"
