@@ -1,7 +1,9 @@
 #include "Assembly/WidgetLibraryTables.h"
+#include "Assembly/WidgetLibraryServices.h"
 
 #include "Actions/ActionEntries.h"
 #include "Authoring/TutorialEditor/TutoEditorCreators.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "Dialogs/DialogsEntries.h"
@@ -61,6 +63,7 @@ const DeclarativeUI::BuilderTables& WidgetLibraryTables()
 void InstallWidgetLibraryTables()
 {
     DeclarativeUI::InstallBuilderTables(&WidgetLibraryTables());
+    DeclarativeUI::InstallBuilderServices(&WidgetLibraryServices());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Assembly
