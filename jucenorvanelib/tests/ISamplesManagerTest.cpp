@@ -2,7 +2,7 @@
 #include "TempFolder.h"
 
 #include "Samples/ISamplesManager.h"
-#include "SampleBrowser/InstrumentUsesSamples.h"
+#include "Samples/InstrumentUsesSamples.h"
 
 #include <gtest/gtest.h>
 

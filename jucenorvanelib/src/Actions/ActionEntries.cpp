@@ -42,6 +42,7 @@
 #include "Actions/SlidingTabbedGroupControlled.h"
 #include "Actions/TabbedGroup.h"
 #include "Actions/TabbedGroupControlled.h"
+#include "Actions/TabbedGroupControllers.h"
 #include "Actions/UnisonPolyConstrainer.h"
 #include "Actions/ViewLinkedControlled.h"
 #include "Actions/ViewLinkedGroup.h"
@@ -144,7 +145,7 @@ std::unique_ptr<ISmartComponentListener> CreateTabbedGroup(const ActionRequest& 
         group = TabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
     else
         group = TabbedGroup::Create(r.node, r.title, r.builder.GetContext());
-    r.builder.BuildTabbedGroupActions(r.node, *group);
+    BuildTabbedGroupControllers(r.builder, r.node, *group);
     return group;
 }
 
@@ -188,14 +189,14 @@ std::unique_ptr<ISmartComponentListener> CreateResizableTabbedGroup(const Action
         group = ResizableTabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
     else
         group = ResizableTabbedGroup::Create(r.node, r.title, r.builder.GetContext());
-    r.builder.BuildTabbedGroupActions(r.node, *group);
+    BuildTabbedGroupControllers(r.builder, r.node, *group);
     return group;
 }
 
 std::unique_ptr<ISmartComponentListener> CreateSlidingTabbedGroup(const ActionRequest& r)
 {
     auto group = SlidingTabbedGroupControlled::Create(r.node, r.title, r.builder.GetContext());
-    r.builder.BuildTabbedGroupActions(r.node, *group);
+    BuildTabbedGroupControllers(r.builder, r.node, *group);
     return group;
 }
 

@@ -1,9 +1,11 @@
 #include "Assembly/WidgetLibraryTables.h"
+#include "Assembly/WidgetLibraryServices.h"
 
 #include "Actions/ActionEntries.h"
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 #include "Authoring/TutorialEditor/TutoEditorCreators.h"
 #include "Authoring/TutorialEditor/TutoEditorOpening.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "Dialogs/DialogsEntries.h"
@@ -95,6 +97,7 @@ void InstallWidgetLibraryTables()
 {
     DeclarativeUI::InstallBuilderTables(&WidgetLibraryTables());
     AnswerAuthoringRequests();
+    DeclarativeUI::InstallBuilderServices(&WidgetLibraryServices());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Assembly

@@ -14,9 +14,10 @@ namespace Norvane::JuceNorvaneLib::Assembly {
 // register one tag.
 const DeclarativeUI::BuilderTables& WidgetLibraryTables();
 
-// Installs those tables for every builder of the process, and has the authoring tools answer the
-// preset toolbar's requests to open their windows. A program calls it at start, before its first
-// build; a second call changes nothing. Thread: the message thread.
+// Installs those tables and the builder's services the library gives (WidgetLibraryServices) for every
+// builder of the process, and has the authoring tools answer the preset toolbar's requests to open their
+// windows. A program calls it at start, before its first build; a second call changes nothing. Thread: the
+// message thread.
 void InstallWidgetLibraryTables();
 
 } // namespace Norvane::JuceNorvaneLib::Assembly

@@ -27,8 +27,8 @@ bool HandleDebugShortcut(DeclarativeUI::UIBuilder& builder, const juce::KeyPress
         return false;
     if (alone)
         builder.ToggleDebugWindow(false);
-    else if (builder.GetDebugWindow() != nullptr)
-        builder.GetDebugWindow()->GetController().OpenWidgetEditor();
+    else if (DebugWindow* window = DebugWindowOf(builder))
+        window->GetController().OpenWidgetEditor();
     else
         builder.OpenDebugWindow(true);
     return true;

@@ -1,5 +1,6 @@
 #include "Debug/DebugWindow.h"
 
+#include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/GuiBorder.h"
 
 namespace Norvane::JuceNorvaneLib::Debug {
@@ -52,6 +53,11 @@ bool DebugWindow::keyPressed(const juce::KeyPress& key)
         return DocumentWindow::keyPressed(key);
     PostCloseRequest();
     return true;
+}
+
+DebugWindow* DebugWindowOf(const DeclarativeUI::UIBuilder& builder)
+{
+    return dynamic_cast<DebugWindow*>(builder.GetDebugWindow());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Debug

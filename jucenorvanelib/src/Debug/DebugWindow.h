@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Debug/DebugController.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -11,16 +12,20 @@ namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 }
 
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class UIBuilder;
+}
+
 namespace Norvane::JuceNorvaneLib::Debug {
 
 // The in-house debug window of the editor ("Debug Tool Window"), holding the debug controller:
 // the component mover, the parameter editor, the log-level editor, Rebuild, the repaint zones and
 // the widget editor. The builder makes the controller the listener of every component it built.
 // The window never deletes itself: closing calls the close callback, and the builder that opened
-// it destroys it.
+// it destroys it (the library's builder services make it for the builder).
 //
 // Thread: the message thread only.
-class DebugWindow : public juce::DocumentWindow
+class DebugWindow : public juce::DocumentWindow, public DeclarativeUI::IDebugWindow
 {
 public:
     // notOnTop 0 keeps the window above the others.
@@ -28,7 +33,8 @@ public:
     ~DebugWindow() override;
 
     void SetCloseCallback(std::function<void()> callback) { mCloseCallback = std::move(callback); }
-    DeclarativeUI::IDebugListener& GetListener() { return mController; }
+    juce::Component& GetWindowComponent() override { return *this; }
+    DeclarativeUI::IDebugListener& GetListener() override { return mController; }
     DebugController& GetController() { return mController; }
 
     // What the window knows of the component last under the mouse: its name and bounds.
@@ -57,5 +63,8 @@ private:
     DebugController mController;
     std::function<void()> mCloseCallback;
 };
+
+// The builder's open debug window, or null when none is open.
+DebugWindow* DebugWindowOf(const DeclarativeUI::UIBuilder& builder);
 
 } // namespace Norvane::JuceNorvaneLib::Debug

@@ -2,7 +2,7 @@
 #include "UserFolder.h"
 
 #include "CLog.h"
-#include "Debug/DebugWindow.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Resources.h"
@@ -145,7 +145,7 @@ void BaseView::RebuildHelper::timerCallback()
         std::optional<juce::Rectangle<int>> debugBounds;
         if (UIBuilder* builder = view.GetBuilder(); builder != nullptr && builder->GetDebugWindow() != nullptr)
         {
-            debugBounds = builder->GetDebugWindow()->getBounds();
+            debugBounds = builder->GetDebugWindow()->GetWindowComponent().getBounds();
             builder->CloseDebugWindow();
         }
         view.RebuildGUI();
@@ -153,8 +153,8 @@ void BaseView::RebuildHelper::timerCallback()
         if (!debugBounds || rebuilt == nullptr)
             return;
         rebuilt->OpenDebugWindow(false);
-        if (Debug::DebugWindow* window = rebuilt->GetDebugWindow())
-            window->setBounds(*debugBounds);
+        if (IDebugWindow* window = rebuilt->GetDebugWindow())
+            window->GetWindowComponent().setBounds(*debugBounds);
         view.grabKeyboardFocus();
     });
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/RenderBuffer.h"
-#include "Graphics/IScaleProvider.h"
+#include "Graphics/IShaderContext.h"
 
 #include <juce_opengl/juce_opengl.h>
 
@@ -34,8 +34,9 @@ std::string ReadShaderSource(const std::string& path);
 // view's OpenGL context to be current.
 //
 // It is the scale provider of the root view's drawables: every length and font size written in
-// the description is drawn at the current resolution's UI scale.
-struct NorvaneContext : Graphics::IScaleProvider
+// the description is drawn at the current resolution's UI scale; and the shader context of the
+// OpenGL drawing helpers.
+struct NorvaneContext : Graphics::IShaderContext
 {
     using Rect = juce::Rectangle<int>;
     // A shader file's path from the shader's name and the file's name.
@@ -47,13 +48,12 @@ struct NorvaneContext : Graphics::IScaleProvider
     NorvaneContext& operator=(const NorvaneContext&) = delete;
 
     float GetHorizontalScale() const override { return mUIScale; }
+    juce::OpenGLContext* GetOpenGLContext() const override { return mGLContext; }
 
-    // The name standing for the fixed pipeline (no program).
-    static constexpr std::string_view kDefaultShader = "common/Default";
-
-    // Makes the named program current, compiling it from its two resource files on first use. A
-    // program that failed to compile or link is logged once and leaves no program bound.
-    void UseShader(std::string_view name);
+    // Makes the named program current, compiling it from its two resource files on first use
+    // (kDefaultShader, the fixed pipeline: none). A program that failed to compile or link is
+    // logged once and leaves no program bound.
+    void UseShader(std::string_view name) override;
     // Deletes every cached program (the context must be current); the current name stays.
     void ReleaseShaderPrograms();
     bool HasShaderProgram(std::string_view name) const { return mShaderPrograms.find(name) != mShaderPrograms.end(); }

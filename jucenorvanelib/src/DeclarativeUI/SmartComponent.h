@@ -5,6 +5,7 @@
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "Graphics/ComponentFXStack.h"
+#include "Graphics/IFxOwner.h"
 #include "Graphics/NDrawable.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -39,6 +40,7 @@ class AccessibilityLayer;
 class SmartComponent : public juce::Component,
                        public Graphics::NDrawable,
                        public Graphics::IDrawable::RepaintHandler,
+                       public Graphics::IFxOwner,
                        public SignalSlotOwner
 {
 public:
@@ -96,6 +98,16 @@ public:
     // Calls each listener in turn (one removed meanwhile is skipped): widgets report their own events.
     void NotifyListeners(const std::function<void(ISmartComponentListener&)>& call);
     bool IsHovered() const;
+    // What its state colours and effects read of it.
+    juce::Component& GetFxComponent() override { return *this; }
+    float GetFxScale() const override { return GetScale(); }
+    Graphics::ShapeRecord GetFxOutline(bool inner) const override
+    {
+        return inner ? GetInnerShapeRecord() : GetShapeRecord();
+    }
+    bool IsFxOwnerEnabled() const override { return isEnabled(); }
+    bool IsFxOwnerHovered() const override { return IsHovered(); }
+    void AppendFxEffect(std::unique_ptr<Graphics::IComponentFX> effect) override { AppendEffect(std::move(effect)); }
     void SetForcedHover(bool hovered, const juce::MouseEvent* event = nullptr);
     // Disabled: this component or a toolkit ancestor has the toolkit's disabled flag.
     bool IsDisabledInTree() const;

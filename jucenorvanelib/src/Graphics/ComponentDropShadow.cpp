@@ -7,7 +7,7 @@
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
-ComponentDropShadow::ComponentDropShadow(DeclarativeUI::SmartComponent& owner) : ComponentShadowFX(owner, BeforeBackground)
+ComponentDropShadow::ComponentDropShadow(IFxOwner& owner) : ComponentShadowFX(owner, BeforeBackground)
 {
     shadow.inner = false;
 }

@@ -10,7 +10,7 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 class ComponentDropShadow : public ComponentShadowFX
 {
 public:
-    explicit ComponentDropShadow(DeclarativeUI::SmartComponent& owner);
+    explicit ComponentDropShadow(IFxOwner& owner);
 
     std::string_view GetType() const override { return DropShadowFx; }
     juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int> componentBounds) const override;

@@ -4,7 +4,7 @@
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
-ComponentDualInnerShadow::ComponentDualInnerShadow(DeclarativeUI::SmartComponent& owner) : ComponentShadowFX(owner, AfterBackground)
+ComponentDualInnerShadow::ComponentDualInnerShadow(IFxOwner& owner) : ComponentShadowFX(owner, AfterBackground)
 {
     core.inner = false;
     rim.inner = true;

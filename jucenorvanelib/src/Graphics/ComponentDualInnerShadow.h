@@ -10,7 +10,7 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 class ComponentDualInnerShadow : public ComponentShadowFX
 {
 public:
-    explicit ComponentDualInnerShadow(DeclarativeUI::SmartComponent& owner);
+    explicit ComponentDualInnerShadow(IFxOwner& owner);
 
     std::string_view GetType() const override { return DualInnerShadowFx; }
     juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int>) const override { return {}; }

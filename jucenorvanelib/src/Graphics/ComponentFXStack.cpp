@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "Description/AttributeUtils.h"
-#include "DeclarativeUI/SmartComponent.h"
+#include "Description/ISharedContext.h"
 #include "Graphics/ComponentDropShadow.h"
 #include "Graphics/ComponentDualInnerShadow.h"
 #include "Graphics/ComponentInnerShadow.h"
@@ -18,11 +18,10 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 namespace {
 
 using Node = rapidxml::xml_node<>;
-using DeclarativeUI::SmartComponent;
 
 struct Declaration
 {
-    SmartComponent& owner;
+    IFxOwner& owner;
     const Node* node;
     const Node* style;
     const DeclarativeUI::ISharedContext& shared;
@@ -76,7 +75,7 @@ std::unique_ptr<ComponentShadowFX> MakeDualInnerShadow(const Declaration& d)
     return fx;
 }
 
-std::unique_ptr<ComponentShadowFX> MakeEmpty(std::string_view type, SmartComponent& owner)
+std::unique_ptr<ComponentShadowFX> MakeEmpty(std::string_view type, IFxOwner& owner)
 {
     if (type == DropShadowFx)
         return std::make_unique<ComponentDropShadow>(owner);
@@ -101,7 +100,7 @@ const std::map<std::string, Maker, std::less<>>& Makers()
 
 } // namespace
 
-std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(SmartComponent& owner, const Node* node,
+std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(IFxOwner& owner, const Node* node,
                                                                   const Node* style,
                                                                   const DeclarativeUI::ISharedContext& shared)
 {
@@ -129,7 +128,7 @@ std::unique_ptr<ComponentFXStack> ComponentFXStack::CreateFromXML(SmartComponent
     return stack;
 }
 
-void ComponentFXStack::CopyTo(const ComponentFXStack& source, SmartComponent& target)
+void ComponentFXStack::CopyTo(const ComponentFXStack& source, IFxOwner& target)
 {
     for (const auto& effect : source)
     {
@@ -146,7 +145,7 @@ void ComponentFXStack::CopyTo(const ComponentFXStack& source, SmartComponent& ta
         copy->SetEnabled(from->IsEnabled());
         copy->ReleaseCachedImage();
         from->CopyToImpl(*copy);
-        target.AppendEffect(std::move(copy));
+        target.AppendFxEffect(std::move(copy));
     }
 }
 

@@ -4,7 +4,7 @@
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
-ComponentInnerShadow::ComponentInnerShadow(DeclarativeUI::SmartComponent& owner) : ComponentShadowFX(owner, AfterBackground)
+ComponentInnerShadow::ComponentInnerShadow(IFxOwner& owner) : ComponentShadowFX(owner, AfterBackground)
 {
     shadow.inner = true;
 }

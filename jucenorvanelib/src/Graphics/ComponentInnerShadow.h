@@ -9,7 +9,7 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 class ComponentInnerShadow : public ComponentShadowFX
 {
 public:
-    explicit ComponentInnerShadow(DeclarativeUI::SmartComponent& owner);
+    explicit ComponentInnerShadow(IFxOwner& owner);
 
     std::string_view GetType() const override { return InnerShadowFx; }
     juce::Rectangle<int> GetPaintingBounds(juce::Rectangle<int>) const override { return {}; }

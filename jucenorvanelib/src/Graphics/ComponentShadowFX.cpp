@@ -1,6 +1,5 @@
 #include "Graphics/ComponentShadowFX.h"
 
-#include "DeclarativeUI/SmartComponent.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
 
 #include <cmath>
@@ -46,15 +45,14 @@ bool HasSegments(const juce::Path& path)
 
 } // namespace
 
-ComponentShadowFX::ComponentShadowFX(DeclarativeUI::SmartComponent& owner, Layer layer)
-    : mOwner(owner), mLayer(layer)
+ComponentShadowFX::ComponentShadowFX(IFxOwner& owner, Layer layer) : mOwner(owner), mLayer(layer)
 {
-    mOwner.addComponentListener(this);
+    mOwner.GetFxComponent().addComponentListener(this);
 }
 
 ComponentShadowFX::~ComponentShadowFX()
 {
-    mOwner.removeComponentListener(this);
+    mOwner.GetFxComponent().removeComponentListener(this);
 }
 
 void ComponentShadowFX::SetUseCache(bool useCache)
@@ -85,7 +83,7 @@ void ComponentShadowFX::Draw(juce::Graphics& g, juce::Rectangle<int> paintingBou
 
 float ComponentShadowFX::GetRenderScale() const
 {
-    return mOwner.GetScale();
+    return mOwner.GetFxScale();
 }
 
 void ComponentShadowFX::DrawShadow(juce::Graphics& g, const ShadowEffect& shadow, bool onInnerOutline) const
@@ -98,7 +96,7 @@ void ComponentShadowFX::DrawShadow(juce::Graphics& g, const ShadowEffect& shadow
                                   static_cast<int>(static_cast<float>(shadow.offset.y) * scale));
     const juce::DropShadow renderer(shadow.colour, radius, offset);
     // The widget's own outline (a custom shape, an ellipse) as its drawable describes it.
-    const ShapeRecord outline = onInnerOutline ? mOwner.GetInnerShapeRecord() : mOwner.GetShapeRecord();
+    const ShapeRecord outline = mOwner.GetFxOutline(onInnerOutline);
     const bool hasArea = outline.area.getWidth() > 0.0f && outline.area.getHeight() > 0.0f;
     if (mAllowApproximation && hasArea && outline.kind == ShapeRecord::Ellipse)
         return ShadowEffect::DrawForEllipse(renderer, g, outline.area, shadow.inner);

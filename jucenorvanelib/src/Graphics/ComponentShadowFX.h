@@ -1,13 +1,10 @@
 #pragma once
 
 #include "Graphics/IComponentFX.h"
+#include "Graphics/IFxOwner.h"
 #include "Graphics/ShadowEffect.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
-
-namespace Norvane::JuceNorvaneLib::DeclarativeUI {
-class SmartComponent;
-}
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
@@ -18,7 +15,7 @@ namespace Norvane::JuceNorvaneLib::Graphics {
 class ComponentShadowFX : public IComponentFX, private juce::ComponentListener
 {
 public:
-    ComponentShadowFX(DeclarativeUI::SmartComponent& owner, Layer layer);
+    ComponentShadowFX(IFxOwner& owner, Layer layer);
     ~ComponentShadowFX() override;
     ComponentShadowFX(const ComponentShadowFX&) = delete;
     ComponentShadowFX& operator=(const ComponentShadowFX&) = delete;
@@ -40,7 +37,7 @@ protected:
     // One shadow on the owner's outer outline, or on its inner one.
     void DrawShadow(juce::Graphics& g, const ShadowEffect& shadow, bool onInnerOutline) const;
     float GetRenderScale() const;
-    DeclarativeUI::SmartComponent& mOwner;
+    IFxOwner& mOwner;
 
 private:
     void componentMovedOrResized(juce::Component&, bool wasMoved, bool wasResized) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "Description/AttributesMap.h"
 #include "Description/ISharedContext.h"
 #include "Graphics/NColourGradient.h"
 

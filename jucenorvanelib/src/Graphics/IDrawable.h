@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/AttributesHolder.h"
+#include "Description/AttributesHolder.h"
 #include "Description/ISharedContext.h"
 #include "Graphics/IScaleProvider.h"
 

@@ -1,7 +1,7 @@
 #include "Graphics/OpenGLGraphicalUtility.h"
 
 #include "CLog.h"
-#include "DeclarativeUI/NorvaneContext.h"
+#include "Graphics/IShaderContext.h"
 
 #include <algorithm>
 #include <cmath>
@@ -536,21 +536,20 @@ void GaussianBlur::Release()
         }
 }
 
-void GaussianBlur::Apply(DeclarativeUI::NorvaneContext* context, juce::Rectangle<float> area,
-                         const std::function<void()>& paint)
+void GaussianBlur::Apply(IShaderContext* context, juce::Rectangle<float> area, const std::function<void()>& paint)
 {
-    if (context == nullptr || context->mGLContext == nullptr)
+    if (context == nullptr || context->GetOpenGLContext() == nullptr)
         return;
     const float w = area.getWidth();
     const float h = area.getHeight();
     if (w != mLastArea.getWidth() || h != mLastArea.getHeight())
         Release();
-    const float sigma = mSigma * context->mUIScale;
+    const float sigma = mSigma * context->GetHorizontalScale();
     if (mFirst == nullptr)
-        mFirst = MakeFrameBuffer(*context->mGLContext, w, h);
+        mFirst = MakeFrameBuffer(*context->GetOpenGLContext(), w, h);
     RenderIntoFrameBuffer(mFirst.get(), paint, juce::Colours::transparentBlack);
     if (mSecond == nullptr)
-        mSecond = MakeFrameBuffer(*context->mGLContext, w, h);
+        mSecond = MakeFrameBuffer(*context->GetOpenGLContext(), w, h);
     RenderIntoFrameBuffer(
         mSecond.get(),
         [&] {
@@ -564,7 +563,7 @@ void GaussianBlur::Apply(DeclarativeUI::NorvaneContext* context, juce::Rectangle
             TexturedQuad(0.0f, 0.0f, w, h);
             glDisable(GL_TEXTURE_2D);
             glBindTexture(GL_TEXTURE_2D, 0);
-            context->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
+            context->UseShader(IShaderContext::kDefaultShader);
         },
         juce::Colours::transparentBlack);
     context->UseShader("common/ConvoBlurX");
@@ -576,7 +575,7 @@ void GaussianBlur::Apply(DeclarativeUI::NorvaneContext* context, juce::Rectangle
     TexturedQuad(area.getX(), area.getY(), w, h);
     glBindTexture(GL_TEXTURE_2D, 0);
     glDisable(GL_TEXTURE_2D);
-    context->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
+    context->UseShader(IShaderContext::kDefaultShader);
     mLastArea = area;
 }
 

@@ -9,8 +9,8 @@
 #include <memory>
 #include <vector>
 
-namespace Norvane::JuceNorvaneLib::DeclarativeUI {
-struct NorvaneContext;
+namespace Norvane::JuceNorvaneLib::Graphics {
+class IShaderContext;
 }
 
 // What the OpenGL-drawn widgets draw with: geometry builders (no OpenGL), and drawing functions in
@@ -98,7 +98,7 @@ public:
     GaussianBlur(const GaussianBlur&) = delete;
     GaussianBlur& operator=(const GaussianBlur&) = delete;
 
-    void Apply(DeclarativeUI::NorvaneContext* context, juce::Rectangle<float> area, const std::function<void()>& paint);
+    void Apply(IShaderContext* context, juce::Rectangle<float> area, const std::function<void()>& paint);
     void Release();
 
     float mSigma = 0.0f;

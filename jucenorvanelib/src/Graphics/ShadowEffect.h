@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "Description/AttributesMap.h"
 #include "SharedConstants.h"
 
 #include <juce_graphics/juce_graphics.h>

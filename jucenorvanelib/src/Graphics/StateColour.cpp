@@ -1,14 +1,14 @@
 #include "Graphics/StateColour.h"
 
 #include "Description/AttributeUtils.h"
-#include "DeclarativeUI/SmartComponent.h"
 #include "Description/NColour.h"
+#include "Graphics/IFxOwner.h"
 
 namespace Norvane::JuceNorvaneLib::Graphics {
 
 void StateColour::InitFromXML(StateColour& colour, const std::string& name, const rapidxml::xml_node<>* node,
                               const rapidxml::xml_node<>* style, const DeclarativeUI::ISharedContext& shared,
-                              const DeclarativeUI::SmartComponent* owner)
+                              const IFxOwner* owner)
 {
     const auto read = [&](const std::string& attribute) -> std::optional<juce::Colour> {
         if (const auto* found = XMLUtils::FindAttributeOrStyle(attribute, node, style))
@@ -26,9 +26,9 @@ juce::Colour StateColour::Current() const
 {
     if (owner == nullptr)
         return normal;
-    if (disabled && !owner->isEnabled())
+    if (disabled && !owner->IsFxOwnerEnabled())
         return *disabled;
-    if (hover && owner->IsHovered())
+    if (hover && owner->IsFxOwnerHovered())
         return *hover;
     return normal;
 }

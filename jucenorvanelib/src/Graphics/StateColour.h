@@ -8,10 +8,11 @@
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class ISharedContext;
-class SmartComponent;
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI
 
 namespace Norvane::JuceNorvaneLib::Graphics {
+
+class IFxOwner;
 
 // A colour of a curve or marker that follows its widget's state: the disabled variant while the
 // widget is disabled, the hover variant while it is hovered, the normal colour otherwise (a
@@ -23,13 +24,13 @@ struct StateColour
     juce::Colour normal;
     std::optional<juce::Colour> hover;
     std::optional<juce::Colour> disabled;
-    const DeclarativeUI::SmartComponent* owner = nullptr;
+    const IFxOwner* owner = nullptr;
 
     // Reads attribute name (node, then style) as the normal colour, kept when absent, and
     // "hover-" + name and "disable-" + name as the variants, none when absent.
     static void InitFromXML(StateColour& colour, const std::string& name, const rapidxml::xml_node<>* node,
                             const rapidxml::xml_node<>* style, const DeclarativeUI::ISharedContext& shared,
-                            const DeclarativeUI::SmartComponent* owner);
+                            const IFxOwner* owner);
 
     juce::Colour Current() const;
 };

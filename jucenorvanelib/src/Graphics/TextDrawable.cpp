@@ -1,6 +1,6 @@
 #include "Graphics/TextDrawable.h"
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "Description/AttributesMap.h"
 #include "Graphics/JustificationNotation.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeel/NFont.h"

@@ -7,7 +7,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
-#include "Preset/InstrumentTable.h"
+#include "Instruments/InstrumentTable.h"
 #include "Resources.h"
 #include "XMLUtils.h"
 #include "stlutils/PathUtils.h"

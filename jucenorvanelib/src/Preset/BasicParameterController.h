@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/IParameterController.h"
+#include "Preset/IParameterController.h"
 #include "Preset/BasicParametersDescriptors.h"
 
 namespace Norvane::JuceNorvaneLib {

@@ -8,6 +8,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetFolderNames.h"
 #include "PresetIndex/PresetQuery.h"
 #include "UserFolder.h"

@@ -1,10 +1,10 @@
 #include "Samples/SampleHelper.h"
 
 #include "CLog.h"
-#include "Preset/InstrumentTable.h"
+#include "Instruments/InstrumentTable.h"
 #include "Resources.h"
 #include "Samples/ISamplesManager.h"
-#include "SampleBrowser/InstrumentUsesSamples.h"
+#include "Samples/InstrumentUsesSamples.h"
 #include "stlutils/PathUtils.h"
 #include "xml_tools.h"
 #include "PresetFolderNames.h"

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/Builder/IResolutionListener.h"
 #include "Widgets/ResizerAttributes.h"
 
 #include <juce_events/juce_events.h>
@@ -20,7 +21,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // pays nothing for it while idle.
 //
 // Thread: the message thread only.
-class IWindowResizer : public ResizerAttributes, public juce::Timer
+class IWindowResizer : public ResizerAttributes, public juce::Timer, public DeclarativeUI::IResolutionListener
 {
 public:
     static constexpr int kRetryPeriodMs = 50;
@@ -34,7 +35,7 @@ public:
 
     // The editor was given the size of another resolution: a resizer that is on grows it again by
     // its step at the new scale.
-    void OnResolutionChanged() { ApplyResize(); }
+    void OnResolutionChanged() override { ApplyResize(); }
 
     // Runs a pending retry with the sign of the state at this moment.
     void timerCallback() override;

@@ -1,8 +1,8 @@
 // A view's shadow record in its attribute map, and the colours of curves that follow their widget's
 // state.
 
-#include "DeclarativeUI/AttributesHolder.h"
-#include "DeclarativeUI/AttributesMap.h"
+#include "Description/AttributesHolder.h"
+#include "Description/AttributesMap.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Graphics/ShadowEffect.h"
 #include "Graphics/StateColour.h"

@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "Preset/InstrumentTable.h"
-#include "SampleBrowser/InstrumentUsesSamples.h"
+#include "Samples/InstrumentUsesSamples.h"
 #include "XMLUtils.h"
 #include "actions/ActionsBuildContext.h"
 #include "actions/IActionsController.h"

@@ -4,7 +4,7 @@
 #include "Authoring/SoundDesign/PresetFixes.h"
 
 #include "Preset/IPresetManager.h"
-#include "SampleBrowser/InstrumentUsesSamples.h"
+#include "Samples/InstrumentUsesSamples.h"
 #include "Preset/InstrumentFixUps.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetArchive.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Debug/GuiNodeFile.h"
+#include "DeclarativeUI/Builder/GuiNodeFile.h"
 
 #include <optional>
 #include <string>

@@ -3,15 +3,15 @@
 #include "CException.h"
 #include "CLog.h"
 #include "CTiming.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/ControlNodes.h"
 #include "DeclarativeUI/Builder/PredefinedStyles.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Builder/SharedSampleMemory.h"
 #include "DeclarativeUI/Builder/XmlElements.h"
-#include "Widgets/ColorSelector.h"
-#include "Widgets/ListsMeters/Tooltip.h"
-#include "Widgets/MessageManager.h"
-#include "Widgets/Visualizers/SampleMemory.h"
 #include "xml_tools.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <string_view>
 
@@ -42,25 +42,15 @@ void SharedComponentsNode::Release()
     mMessageManagerParent.clear();
     mHasTextTooltip = false;
     mColorSelectorWindow.reset();
-    mParamTooltipManager.reset();
-    mTextTooltipManager.reset();
+    mTooltipManagers.reset();
     mTooltipBubble.reset();
 }
 
 void SharedComponentsNode::MakeTooltipManagers()
 {
-    // A manager made again replaces the previous one of its kind.
-    mParamTooltipManager.reset();
-    mTextTooltipManager.reset();
-    juce::Component* display = mTooltipBubble.get();
-    if (mContext.mMessageManager != nullptr)
-    {
-        display = mContext.mMessageManager;
-        mParamTooltipManager = std::make_unique<Widgets::ParamTooltipManager>(display);
-    }
-    mTextTooltipManager = std::make_unique<Widgets::TextTooltipManager>(display);
-    mContext.mParamTooltipManager = mParamTooltipManager.get();
-    mContext.mTextTooltipManager = mTextTooltipManager.get();
+    // Managers made again replace the previous ones.
+    mTooltipManagers.reset();
+    mTooltipManagers = InstalledBuilderServices().MakeTooltipManagers(mContext, mTooltipBubble.get());
 }
 
 void SharedComponentsNode::Build(const rapidxml::xml_node<>* element)
@@ -97,14 +87,15 @@ void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
     else if (tag == "text_tooltip")
     {
         mHasTextTooltip = true;
-        mTextTooltipManager.reset();
-        mTooltipBubble = std::make_unique<Widgets::Tooltip>();
+        // The managers go before the bubble they may show on.
+        mTooltipManagers.reset();
+        mTooltipBubble = InstalledBuilderServices().MakeTooltipBubble();
         MakeTooltipManagers();
     }
     else if (tag == "color_selector")
     {
         mColorSelectorWindow.reset();
-        mColorSelectorWindow = std::make_unique<ColorSelector>();
+        mColorSelectorWindow = InstalledBuilderServices().MakeColourSelector();
     }
     else if (tag == "predef-xml-file" || tag == "predefined-style")
     {
@@ -124,10 +115,8 @@ void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
     else if (tag == "dialog_midi_assign")
     {
     }
-    else if (tag == "multi_sample_memory")
-        mContext.mSampleMemories.push_back(Widgets::MultiSampleMemory::Create(element, mContext));
-    else if (tag == "swappable_sample_memory")
-        mContext.mSampleMemories.push_back(Widgets::SwappableSampleMemory::Create(element, mContext));
+    else if (tag == "multi_sample_memory" || tag == "swappable_sample_memory")
+        mContext.mSampleMemories.push_back(InstalledBuilderServices().MakeSampleMemory(tag, element, mContext));
     else if (mHooks.mBuildCustomSharedComponent && !mHooks.mBuildCustomSharedComponent(element))
         throw CException("sharedcomponent - Node not existing " + tag, "BuildSharedComponentsNode", __LINE__);
 }

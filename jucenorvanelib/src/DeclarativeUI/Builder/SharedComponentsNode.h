@@ -6,18 +6,13 @@
 #include <memory>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class ColorSelector;
-}
-
-namespace Norvane::JuceNorvaneLib::Widgets {
-class ParamTooltipManager;
-class TextTooltipManager;
-class Tooltip;
+namespace juce {
+class Component;
 }
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
+class ITooltipManagers;
 class PredefinedStyles;
 class SShared;
 
@@ -27,8 +22,8 @@ class SShared;
 //
 // Built here: the colour selector window, predefined styles and style files, template files, the
 // tooltip managers with their display (the "text_tooltip" bubble, or the message line that the
-// builder's hook makes for "messagemanager"; one of them, never both). Accepted and logged without
-// an object, as their classes are not part of the widget library yet: the shared sample memories.
+// builder's hook makes for "messagemanager"; one of them, never both), the shared sample memories.
+// The widgets among them come from the installed builder services.
 //
 // Thread: the message thread only.
 class SharedComponentsNode
@@ -55,7 +50,9 @@ public:
     // Failures are CExceptions for the builder's catch.
     void Build(const rapidxml::xml_node<>* element);
 
-    ColorSelector* GetColorSelectorWindow() const { return mColorSelectorWindow.get(); }
+    juce::Component* GetColorSelectorWindow() const { return mColorSelectorWindow.get(); }
+    // The tooltip managers of the build; null before the first "text_tooltip" or "messagemanager".
+    ITooltipManagers* GetTooltipManagers() const { return mTooltipManagers.get(); }
     // The component that receives the message line; empty for the root view.
     const std::string& GetMessageManagerParent() const { return mMessageManagerParent; }
 
@@ -66,11 +63,10 @@ private:
 
     SShared& mContext;
     Hooks mHooks;
-    std::unique_ptr<ColorSelector> mColorSelectorWindow;
+    std::unique_ptr<juce::Component> mColorSelectorWindow;
     // The managers go before the bubble they show on.
-    std::unique_ptr<Widgets::Tooltip> mTooltipBubble;
-    std::unique_ptr<Widgets::ParamTooltipManager> mParamTooltipManager;
-    std::unique_ptr<Widgets::TextTooltipManager> mTextTooltipManager;
+    std::unique_ptr<juce::Component> mTooltipBubble;
+    std::unique_ptr<ITooltipManagers> mTooltipManagers;
     std::string mMessageManagerParent;
     bool mHasTextTooltip = false;
 };

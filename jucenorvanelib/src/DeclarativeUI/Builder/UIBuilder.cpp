@@ -1,7 +1,7 @@
 // The build entry points, the phase order and what happens around a build.
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "UserFolder.h"
-#include "Debug/DebugWindow.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 

@@ -19,20 +19,11 @@
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 }
-namespace Norvane::JuceNorvaneLib::Debug {
-class DebugWindow;
-} // namespace Norvane::JuceNorvaneLib::Debug
-
-namespace Norvane::JuceNorvaneLib::Widgets {
-class IWindowResizer;
-}
-
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 class IMidiAssignmentManager;
 class IUndoSystemGetter;
 class ISamplesManager;
-class TabbedGroup;
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -42,6 +33,8 @@ class AccessibilityLayersManager;
 class BaseView;
 class DescriptionDocument;
 class IDebugListener;
+class IDebugWindow;
+class IResolutionListener;
 class ITutorialEditorListener;
 class SharedComponentsNode;
 class ISmartComponentListener;
@@ -176,13 +169,15 @@ public:
     // no root view); the new listener is then given the build context.
     void SetTutorialEditorListener(ITutorialEditorListener* listener);
     ITutorialEditorListener* GetTutorialEditorListener() const { return mTutorialEditorListener; }
-    // The in-house debug window: opened once (a second open leaves the first), at 100, 100 with
-    // 500 x 680, its listener made the debug listener. Toggling an open window closes it: the
-    // listener leaves every component, the debug marks are cleared and the window is destroyed.
+    // The in-house debug window (made by the installed builder services): opened once (a second
+    // open leaves the first), at 100, 100 with 500 x 680, its listener made the debug listener.
+    // Toggling an open window closes it: the listener leaves every component, the debug marks are
+    // cleared and the window is destroyed.
     void OpenDebugWindow(bool withPresetTools);
     void ToggleDebugWindow(bool withPresetTools);
     void CloseDebugWindow();
-    Debug::DebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
+    // The open debug window, or null (Debug::DebugWindowOf gives it as the debug tools' window).
+    IDebugWindow* GetDebugWindow() const { return mDebugWindow.get(); }
     // The in-house tour editor's window, opened over this build: its controller watches the
     // build's components and holds its tour action and context, so the builder keeps it and
     // destroys it first. Setting one replaces (destroys) the previous one; closing destroys it
@@ -194,7 +189,7 @@ public:
     // the samples managers with it.
     // A window-resizer button of the tree (not owned): told of every resolution change while its
     // component lives, so a button destroyed with an old tree is never reached.
-    void AddWindowResizer(juce::Component& component, Widgets::IWindowResizer& resizer);
+    void AddWindowResizer(juce::Component& component, IResolutionListener& resizer);
     void SetSampleMissingPopup(juce::Component* popup) { mSampleMissingPopup = popup; }
     juce::Component* GetSampleMissingPopup() const { return mSampleMissingPopup.getComponent(); }
 
@@ -211,10 +206,6 @@ public:
 
     // ---- phases reached from included files and other steps
     bool BuildActionsNode(const rapidxml::xml_node<>& node);
-    // The "controller" children of a tabbed group's element become its entries, then its first
-    // "default" child is applied. Throws CException for an unknown component or a controller that
-    // is no button.
-    void BuildTabbedGroupActions(const rapidxml::xml_node<>& node, TabbedGroup& group);
     void BuildResolutionsNode(const rapidxml::xml_node<>* node);
     bool BuildSharedComponentsNode(const rapidxml::xml_node<>& node);
     void RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartComponent> component,
@@ -306,13 +297,13 @@ private:
     DisplayQuery mDisplayQuery;
     IDebugListener* mDebugListener = nullptr;
     ITutorialEditorListener* mTutorialEditorListener = nullptr;
-    std::unique_ptr<Debug::DebugWindow> mDebugWindow;
+    std::unique_ptr<IDebugWindow> mDebugWindow;
     std::unique_ptr<juce::Component> mTutoEditorWindow;
     juce::Component::SafePointer<juce::Component> mSampleMissingPopup;
     struct WindowResizerEntry
     {
         juce::Component::SafePointer<juce::Component> mComponent;
-        Widgets::IWindowResizer* mResizer = nullptr;
+        IResolutionListener* mResizer = nullptr;
     };
     std::vector<WindowResizerEntry> mWindowResizers;
 };

@@ -3,8 +3,6 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 
-#include "Actions/TabbedGroup.h"
-
 #include "CException.h"
 #include "CLog.h"
 #include "DeclarativeUI/Builder/ActionTable.h"
@@ -16,7 +14,6 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Preset/IPresetManager.h"
-#include "Widgets/ButtonBase.h"
 #include "XMLUtils.h"
 #include "stlutils/StringUtils.h"
 #include "xml_tools.h"
@@ -106,62 +103,6 @@ void UIBuilder::BuildActionChild(const rapidxml::xml_node<>& node)
             RegisterAction(std::move(action), title);
     }
     mActionBuildTimes[tag] += static_cast<std::int32_t>(NowMicros() - start);
-}
-
-void UIBuilder::BuildTabbedGroupActions(const rapidxml::xml_node<>& node, TabbedGroup& group)
-{
-    const auto required = [this](std::string_view name) {
-        return GetRequiredComponent(mShared, name, "tabbed_group", {});
-    };
-    const rapidxml::xml_node<>* defaultNode = nullptr;
-    ProcessChildNodes(node, mShared, {}, [&](const rapidxml::xml_node<>& child) {
-        const std::string_view tag = NameOf(child);
-        if (tag == "default" && defaultNode == nullptr)
-            defaultNode = &child;
-        if (tag != "controller")
-            return;
-        Widgets::ButtonBase* button = nullptr;
-        if (const auto* control = FindXmlAttribute(&child, "control"))
-        {
-            SmartComponent* widget = GetWidget(control, "control", "controller", true);
-            button = dynamic_cast<Widgets::ButtonBase*>(widget);
-            if (button == nullptr)
-                throw CException("Controller (" + ResolveName(ValueOf(*control)) + ") on group "
-                                     + group.GetListenerName() + " should be a ButtonBase object (button, ibutton)",
-                                 __FILE__, __LINE__);
-        }
-        std::vector<SmartComponent*> pages;
-        for (const auto* a = child.first_attribute("component"); a != nullptr; a = a->next_attribute("component"))
-        {
-            std::vector<std::string> names;
-            stlutils::SplitString(ResolveName(ValueOf(*a)), names, ",");
-            for (const std::string& page : names)
-                if (!page.empty())
-                    pages.push_back(required(page));
-        }
-        SmartComponent* off = nullptr;
-        if (const auto* offAttribute = FindXmlAttribute(&child, "component_off"))
-            off = required(ResolveName(ValueOf(*offAttribute)));
-        group.AddConnection(button, pages, off);
-    });
-    if (defaultNode == nullptr)
-        return;
-    const bool setActive = group.GetOptions().setActiveOnShow;
-    if (const auto* component = FindXmlAttribute(defaultNode, "component"))
-    {
-        SmartComponent* shown = required(ResolveName(ValueOf(*component)));
-        const auto& entries = group.GetEntries();
-        if (entries.size() == 1)
-            group.SetToggleActive(shown != group.GetOffComponent());
-        else if (setActive)
-            for (std::size_t j = 0; j < entries.size(); ++j)
-                if (std::find(entries[j].pages.begin(), entries[j].pages.end(), shown) != entries[j].pages.end())
-                    group.TabbedGroup::SetActivePage(static_cast<int>(j), false);
-        return;
-    }
-    const auto* idx = FindXmlAttribute(defaultNode, "idx");
-    if (setActive)
-        group.SetActivePage(idx != nullptr ? std::atoi(idx->value()) : -1, false);
 }
 
 void UIBuilder::RegisterAction(std::unique_ptr<ISmartComponentListener> action, const std::string& title)

@@ -5,13 +5,15 @@
 #include "CLog.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/BuilderConstants.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
+#include "DeclarativeUI/Builder/SharedComponentsNode.h"
+#include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/TagHash.h"
 #include "Preset/InstrumentTable.h"
-#include "Widgets/ListsMeters/Tooltip.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -49,19 +51,23 @@ std::int64_t NowMicros()
         .count();
 }
 
-// Widgets with a tooltip text go to the text tooltip manager, parameter-bound widgets to the
-// parameter tooltip manager unless their "param-tooltip" is 0 (node first, then its style).
-void RegisterTooltips(SShared& shared, SmartComponent& component, const rapidxml::xml_node<>& node)
+// Widgets with a tooltip text go to the text tooltips, parameter-bound widgets to the parameter
+// tooltips unless their "param-tooltip" is 0 (node first, then its style).
+void RegisterTooltips(ITooltipManagers* tooltips, const SShared& shared, SmartComponent& component,
+                      const rapidxml::xml_node<>& node)
 {
-    if (shared.mTextTooltipManager != nullptr && !Widgets::TextTooltipManager::TooltipTextOf(component).empty())
-        shared.mTextTooltipManager->Register(&component);
+    if (tooltips == nullptr)
+        return;
     auto* binding = dynamic_cast<IViewControlled*>(&component);
-    if (shared.mParamTooltipManager == nullptr || binding == nullptr || !binding->HasController())
-        return;
-    const auto* wanted = XMLUtils::FindAttributeOrStyle("param-tooltip", &node, shared.GetStyleOf(&node));
-    if (wanted != nullptr && std::atoi(wanted->value()) <= 0)
-        return;
-    shared.mParamTooltipManager->Register(&component, binding);
+    if (binding != nullptr && (!tooltips->HasParamTooltips() || !binding->HasController()))
+        binding = nullptr;
+    if (binding != nullptr)
+    {
+        const auto* wanted = XMLUtils::FindAttributeOrStyle("param-tooltip", &node, shared.GetStyleOf(&node));
+        if (wanted != nullptr && std::atoi(wanted->value()) <= 0)
+            binding = nullptr;
+    }
+    tooltips->Register(component, binding);
 }
 
 // A page marked build="when-shown" in the root description file of the editor's own build gets its
@@ -200,7 +206,8 @@ void UIBuilder::RegisterComponent(SmartComponent& parent, std::unique_ptr<SmartC
     // Read before the parent's entry is made: the entry keeps the bounds relative to the parent.
     // A refused element leaves with its component, which leaves the parent's children.
     InitSmartComponentFromXML(node, child, context);
-    RegisterTooltips(mShared, child, node);
+    RegisterTooltips(mSharedComponents != nullptr ? mSharedComponents->GetTooltipManagers() : nullptr, mShared, child,
+                     node);
     parent.AddChild(std::move(component));
     const std::string name = child.getName().toStdString();
     if (!mShared.mComponents.emplace(name, &child).second)

@@ -7,13 +7,13 @@
 #include "CTiming.h"
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/DescriptionDocument.h"
 #include "DeclarativeUI/Builder/PredefinedStyles.h"
 #include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "Widgets/MessageManager.h"
 #include "Resources.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
@@ -261,11 +261,9 @@ bool UIBuilder::BuildSharedComponentsNode(const rapidxml::xml_node<>& node)
             return BuildCustomSharedComponent(element);
         };
         hooks.mBuildMessageManager = [this](const rapidxml::xml_node<>& element) {
-            auto manager = Widgets::MessageManager::Create(element, Widgets::MessageManager::kDefaultName, mShared);
             const NorvaneContext* render = mRootView->GetRenderContext();
-            manager->SetOpenGLInUse(render != nullptr && render->mGLContext != nullptr);
-            mShared.mMessageManager = manager.get();
-            mPendingMessageManager = std::move(manager);
+            mPendingMessageManager = InstalledBuilderServices().MakeMessageLine(
+                element, mShared, render != nullptr && render->mGLContext != nullptr);
         };
         mSharedComponents = std::make_unique<SharedComponentsNode>(mShared, std::move(hooks));
         mSharedComponents->Build(&node);

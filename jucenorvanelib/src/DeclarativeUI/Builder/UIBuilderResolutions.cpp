@@ -9,7 +9,7 @@
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "LookAndFeel/NLookAndFeel.h"
-#include "Widgets/IWindowResizer.h"
+#include "DeclarativeUI/Builder/IResolutionListener.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
 
@@ -164,7 +164,7 @@ void UIBuilder::UpdateRootCompSize()
         LookAndFeel::NLookAndFeel::GetInstance().ScalePopupMenuFont(mScaleFactor);
 }
 
-void UIBuilder::AddWindowResizer(juce::Component& component, Widgets::IWindowResizer& resizer)
+void UIBuilder::AddWindowResizer(juce::Component& component, IResolutionListener& resizer)
 {
     mWindowResizers.push_back({juce::Component::SafePointer<juce::Component>(&component), &resizer});
 }

@@ -4,18 +4,17 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 
 #include "CLog.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
+#include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/SmartComponent.h"
-#include "Debug/DebugWindow.h"
-#include "Widgets/AboutPanel.h"
-#include "Widgets/ListsMeters/Tooltip.h"
-#include "Widgets/MessageManagerControlled.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 void UIBuilder::OpenAboutBox()
 {
-    auto* panel = dynamic_cast<Widgets::AboutPanel*>(FindComponent("AboutPanel"));
-    if (panel == nullptr)
+    SmartComponent* panel = FindComponent("AboutPanel");
+    const IBuilderServices* services = FindBuilderServices();
+    if (panel == nullptr || services == nullptr || !services->IsAboutPanel(*panel))
     {
         NORVANE_LOG("gui", CLog::Error, "No component called AboutPanel");
         return;
@@ -26,15 +25,10 @@ void UIBuilder::OpenAboutBox()
 
 void UIBuilder::HideTransientDisplays()
 {
-    if (mShared.mParamTooltipManager != nullptr)
-        mShared.mParamTooltipManager->HideTooltip(0);
-    if (mShared.mTextTooltipManager != nullptr)
-        mShared.mTextTooltipManager->HideTooltip(0);
-    Widgets::MessageManager* line = mShared.mMessageManager;
-    if (line != nullptr && line->GetDelegate() != nullptr)
-        line = line->GetDelegate();
-    if (auto* controlled = dynamic_cast<Widgets::MessageManagerControlled*>(line))
-        controlled->SetDisplayedParam(nullptr);
+    if (mSharedComponents != nullptr && mSharedComponents->GetTooltipManagers() != nullptr)
+        mSharedComponents->GetTooltipManagers()->HideTooltips();
+    if (const IBuilderServices* services = FindBuilderServices())
+        services->HideMessageLineReadOut(mShared);
 }
 
 void UIBuilder::DetachListener(ISmartComponentListener* listener, bool clearDebugMarks)
@@ -78,10 +72,11 @@ void UIBuilder::OpenDebugWindow(bool withPresetTools)
 {
     if (mDebugWindow)
         return;
-    mDebugWindow = std::make_unique<Debug::DebugWindow>(1, mPresetManager, withPresetTools);
-    mDebugWindow->SetCloseCallback([this] { CloseDebugWindow(); });
-    mDebugWindow->setBounds(100, 100, 500, 680);
-    mDebugWindow->setVisible(true);
+    mDebugWindow = InstalledBuilderServices().MakeDebugWindow(mPresetManager, withPresetTools,
+                                                              [this] { CloseDebugWindow(); });
+    juce::Component& window = mDebugWindow->GetWindowComponent();
+    window.setBounds(100, 100, 500, 680);
+    window.setVisible(true);
     SetDebugListener(&mDebugWindow->GetListener());
 }
 

@@ -119,7 +119,7 @@ void ISampleViewer::SetCurveColour(const std::string& hex)
     {
         mCurveColour.normal = colour;
         if (mCurveColour.owner != nullptr)
-            const_cast<DeclarativeUI::SmartComponent*>(mCurveColour.owner)->repaint();
+            const_cast<Graphics::IFxOwner*>(mCurveColour.owner)->GetFxComponent().repaint();
     }
     Redraw();
 }

@@ -1,8 +1,10 @@
 // The builder's tables gathered from the parts of the library: a tag registered twice is refused,
 // whichever parts it comes from, and a program that installed no tables is told so.
+#include "Assembly/WidgetLibraryServices.h"
 #include "Assembly/WidgetLibraryTables.h"
 #include "CException.h"
 #include "DeclarativeUI/Builder/ActionTable.h"
+#include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
@@ -122,6 +124,7 @@ TEST(BuilderTables, TheLibrarysAssemblyIsWhatTheBuildersRead)
     EXPECT_EQ(library.Actions().size(), 47u);
     EXPECT_NE(DUI::FindActionEntry(DUI::TagHash("tabbed_group")), nullptr);
     EXPECT_EQ(DUI::FindActionEntry(DUI::TagHash("connect")), nullptr) << "a connection is the builder's own element";
+    EXPECT_EQ(DUI::FindBuilderServices(), &Assembly::WidgetLibraryServices()) << "installed with the tables";
 }
 
 TEST(BuilderTables, AProgramThatInstalledNoTablesIsToldSoByTheLookups)

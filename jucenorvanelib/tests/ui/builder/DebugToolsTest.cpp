@@ -9,7 +9,7 @@
 #include "Debug/DebugController.h"
 #include "Debug/DebugWindow.h"
 #include "Debug/DebugShortcut.h"
-#include "Debug/GuiNodeFile.h"
+#include "DeclarativeUI/Builder/GuiNodeFile.h"
 #include "Debug/LogLevelEditor.h"
 #include "Debug/SmartComponentMover.h"
 #include "Debug/SmartComponentParamEditor.h"
@@ -35,6 +35,7 @@ namespace {
 
 using namespace UIBuilderTest;
 using Norvane::JuceNorvaneLib::Debug::DebugController;
+using Norvane::JuceNorvaneLib::Debug::DebugWindowOf;
 using Norvane::JuceNorvaneLib::Debug::SmartComponentMover;
 using Norvane::JuceNorvaneLib::Debug::SmartComponentParamEditor;
 
@@ -74,7 +75,7 @@ protected:
                                       "<label title=\"b\" x=\"100\" y=\"50\" w=\"20\" h=\"20\"/>")))
             << mBuilder->GetLastError();
         mBuilder->OpenDebugWindow(false);
-        return mBuilder->GetDebugWindow()->GetController();
+        return DebugWindowOf(*mBuilder)->GetController();
     }
     std::string Row(Norvane::JuceNorvaneLib::Debug::DebugComponentEditor& editor, const std::string& row)
     {
@@ -92,7 +93,7 @@ protected:
 TEST_F(DebugToolsTest, TheWindowHoldsTheToolsLaidOutInItsSize)
 {
     DebugController& controller = Open();
-    Norvane::JuceNorvaneLib::Debug::DebugWindow* window = mBuilder->GetDebugWindow();
+    Norvane::JuceNorvaneLib::Debug::DebugWindow* window = DebugWindowOf(*mBuilder);
     EXPECT_EQ(window->getName(), "DebugWindow");
     EXPECT_EQ(window->getContentComponent(), &controller);
     controller.setSize(500, 680);
@@ -312,12 +313,12 @@ TEST_F(DebugToolsTest, ShiftDOpensTheWindowOnlyWhereTheDebugMarkerExists)
     EXPECT_FALSE(HandleDebugShortcut(*mBuilder, juce::KeyPress('E', juce::ModifierKeys::shiftModifier, 'E')));
     ASSERT_TRUE(HandleDebugShortcut(*mBuilder, shiftD));
     ASSERT_NE(mBuilder->GetDebugWindow(), nullptr);
-    EXPECT_FALSE(mBuilder->GetDebugWindow()->HasPresetTools());
+    EXPECT_FALSE(DebugWindowOf(*mBuilder)->HasPresetTools());
     EXPECT_TRUE(HandleDebugShortcut(*mBuilder, shiftD));
     EXPECT_EQ(mBuilder->GetDebugWindow(), nullptr) << "Shift+D again closes it";
     EXPECT_TRUE(HandleDebugShortcut(*mBuilder, shiftCtrlD));
     ASSERT_NE(mBuilder->GetDebugWindow(), nullptr);
-    EXPECT_TRUE(mBuilder->GetDebugWindow()->HasPresetTools()) << "opened for the widget editor";
+    EXPECT_TRUE(DebugWindowOf(*mBuilder)->HasPresetTools()) << "opened for the widget editor";
     mBuilder->CloseDebugWindow();
 
     // The root the test program was started with comes back, and the resources read it again.

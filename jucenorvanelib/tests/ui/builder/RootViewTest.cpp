@@ -21,6 +21,7 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 namespace {
 
 using namespace UIBuilderTest;
+using Norvane::JuceNorvaneLib::Debug::DebugWindowOf;
 namespace fs = std::filesystem;
 
 class RootViewTest : public BuilderFixture
@@ -187,13 +188,13 @@ TEST_F(RootViewTest, AnOpenDebugWindowIsReopenedWhereItWasAfterARebuild)
     ASSERT_TRUE(Build(Description("<label title=\"a\"/>"))) << mBuilder->GetLastError();
     CountingView view(mBuilder.get(), mRoot.get(), true);
     mBuilder->OpenDebugWindow(false);
-    Norvane::JuceNorvaneLib::Debug::DebugWindow* before = mBuilder->GetDebugWindow();
+    Norvane::JuceNorvaneLib::Debug::DebugWindow* before = DebugWindowOf(*mBuilder);
     ASSERT_NE(before, nullptr);
     before->setBounds(300, 200, 400, 500);
 
     view.RequestRebuild();
     ASSERT_TRUE(WaitForRebuild(view, 1));
-    Norvane::JuceNorvaneLib::Debug::DebugWindow* after = mBuilder->GetDebugWindow();
+    Norvane::JuceNorvaneLib::Debug::DebugWindow* after = DebugWindowOf(*mBuilder);
     ASSERT_NE(after, nullptr);
     EXPECT_EQ(after->getBounds(), juce::Rectangle<int>(300, 200, 400, 500));
     EXPECT_EQ(mBuilder->GetDebugListener(), &after->GetListener());

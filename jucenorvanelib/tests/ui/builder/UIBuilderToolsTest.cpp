@@ -19,6 +19,7 @@ namespace {
 
 using namespace UIBuilderTest;
 using Norvane::JuceNorvaneLib::GetInstrumentName;
+using Norvane::JuceNorvaneLib::Debug::DebugWindowOf;
 
 // Each listener remembers which components told it they were resized: the proof that it is
 // among their listeners.
@@ -257,7 +258,7 @@ TEST_F(UIBuilderToolsTest, TheDebugWindowOpensOnceAndLeavesNothingWatchedWhenItC
     ASSERT_TRUE(Build(Description("<label title=\"a\" x=\"10\" y=\"20\" w=\"30\" h=\"40\"/>")))
         << mBuilder->GetLastError();
     mBuilder->OpenDebugWindow(false);
-    Norvane::JuceNorvaneLib::Debug::DebugWindow* window = mBuilder->GetDebugWindow();
+    Norvane::JuceNorvaneLib::Debug::DebugWindow* window = DebugWindowOf(*mBuilder);
     ASSERT_NE(window, nullptr);
     mBuilder->OpenDebugWindow(true);
     EXPECT_EQ(mBuilder->GetDebugWindow(), window) << "a second open keeps the first window";
@@ -282,7 +283,7 @@ TEST_F(UIBuilderToolsTest, TheDebugWindowOpensOnceAndLeavesNothingWatchedWhenItC
     };
     const std::vector<Closing> ways = {
         {"toggled", [](UIBuilder& b) { b.ToggleDebugWindow(false); }},
-        {"its own request", [](UIBuilder& b) { b.GetDebugWindow()->RequestClose(); }},
+        {"its own request", [](UIBuilder& b) { DebugWindowOf(b)->RequestClose(); }},
     };
     for (const auto& way : ways)
     {

@@ -1,4 +1,4 @@
-#include "DeclarativeUI/AttributesMap.h"
+#include "Description/AttributesMap.h"
 
 #include <stdexcept>
 

@@ -1,4 +1,4 @@
-#include "DeclarativeUI/AttributeValue.h"
+#include "Description/AttributeValue.h"
 
 #include <cmath>
 #include <limits>

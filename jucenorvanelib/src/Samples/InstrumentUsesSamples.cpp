@@ -1,4 +1,4 @@
-#include "SampleBrowser/InstrumentUsesSamples.h"
+#include "Samples/InstrumentUsesSamples.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "Preset/InstrumentTable.h"
+#include "Instruments/InstrumentTable.h"
 
 #include <array>
 #include <set>

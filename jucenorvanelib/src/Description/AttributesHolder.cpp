@@ -1,6 +1,6 @@
-#include "DeclarativeUI/AttributesHolder.h"
+#include "Description/AttributesHolder.h"
 
-#include "DeclarativeUI/AttributesMap.h"
+#include "Description/AttributesMap.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 

@@ -1,4 +1,4 @@
-#include "Debug/GuiNodeFile.h"
+#include "DeclarativeUI/Builder/GuiNodeFile.h"
 
 #include "xml/XmlDepth.h"
 #include "xml_tools.h"
