@@ -114,7 +114,7 @@ bool IsPlainFileName(std::string_view name)
 }
 
 // The user's own folder, never the bundle, which may be read-only.
-std::string UserFolder()
+std::string UsersMidiFolder()
 {
     const std::string folder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
     return folder.empty() ? std::string() : folder + "/";
@@ -176,13 +176,13 @@ std::string MidiConfigManager::GetFactoryMidiConfigPath()
 
 std::string MidiConfigManager::GetUserMidiConfigPath()
 {
-    const std::string folder = UserFolder();
+    const std::string folder = UsersMidiFolder();
     return folder.empty() ? folder : folder + kMidiConfigFileName;
 }
 
 std::string MidiConfigManager::GetUserControllerMidiConfigPath()
 {
-    const std::string folder = UserFolder();
+    const std::string folder = UsersMidiFolder();
     return folder.empty() ? folder : folder + kUserControllerFileName;
 }
 
