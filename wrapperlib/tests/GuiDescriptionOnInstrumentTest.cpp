@@ -37,11 +37,7 @@
 #include "Widgets/Sliders/views/SoftKnob.h"
 #include "Widgets/Sliders/views/TextSlider.h"
 
-#include "Filter.h"
-#include "Lfo.h"
-#include "FilterTestSupport.h"
-#include "ModuleMessages.h"
-#include "ParameterConversions.h"
+#include <NorvaneProcessor/Testing/ModuleProbes.h>
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -49,9 +45,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <filesystem>
-#include <numbers>
 #include <functional>
 #include <map>
 #include <set>
@@ -1182,70 +1176,6 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
 
 // ---- the filter screens, the filter bank's bars and the sequencer's rows ----
 
-// The engine's filter module set up as the engine sets it for one voice, from the stored values of
-// the filter's parameters through the engine's own curves; its impulse response, measured.
-class EngineFilterResponse
-{
-public:
-    static constexpr int kRate = 48000;
-    static constexpr long kLength = 1L << 16;
-
-    EngineFilterResponse(float select, float type, float cutoff, float resonance, float gain)
-    {
-        using namespace Norvane::Processor;
-        Filter::Init(mFilter);
-        FilterSettings settings;
-        settings.mVoiceCount = 1;
-        settings.mBlockLength = kBlockLength;
-        settings.mHistoryLength = kHistoryLength;
-        Filter::Setup(mFilter, settings, ModuleMessages::SetupTag::Filter, kRate);
-        // The engine's slow cutoff drift would move the response by a random fraction.
-        settings.mDriftDepth = 0.0f;
-        Filter::Update(mFilter, settings, ModuleMessages::Filter::Drift);
-        mFilter.mActivity.mActive = 1;
-        mFilter.mAudioInput[0] = &mSource.mPort;
-        settings.mType = Filter::TypeFromSelectors(select, type);
-        settings.mCutoff = CutoffCurve(cutoff);
-        settings.mResonance = ResonanceCurve(resonance);
-        settings.mGain = GainDbCurve(gain);
-        Filter::Update(mFilter, settings, ModuleMessages::Filter::VoiceCutoff);
-        settings.mVoiceState = VoiceSounding;
-        Filter::Update(mFilter, settings, ModuleMessages::Filter::VoiceState);
-        // Two seconds of silence let the cutoff and the coefficients reach their targets.
-        Run(2L * kRate, false);
-        mImpulse = Run(kLength, true);
-    }
-    ~EngineFilterResponse() { Norvane::Processor::Filter::Free(mFilter); }
-
-    double MagnitudeDb(double frequency) const
-    {
-        std::complex<double> sum;
-        const double w = 2.0 * std::numbers::pi * frequency / kRate;
-        for (std::size_t n = 0; n < mImpulse.size(); ++n)
-            sum += static_cast<double>(mImpulse[n]) * std::polar(1.0, -w * static_cast<double>(n));
-        return 20.0 * std::log10(std::abs(sum));
-    }
-
-private:
-    std::vector<float> Run(long samples, bool impulse)
-    {
-        using namespace Norvane::Processor;
-        std::vector<float> out;
-        for (long start = 0; start < samples; start += kBlockLength)
-        {
-            for (int n = 0; n < kBlockLength; ++n)
-                mSource.mPort.mSamples[n] = impulse && start == 0 && n == 0 ? 1.0f : 0.0f;
-            Filter::ProcessVoices(mFilter);
-            out.insert(out.end(), mFilter.mOutput[0].mSamples, mFilter.mOutput[0].mSamples + kBlockLength);
-        }
-        return out;
-    }
-
-    Norvane::Processor::Filter mFilter;
-    Norvane::Processor::Testing::SourcePort mSource;
-    std::vector<float> mImpulse;
-};
-
 // Each filter panel's screen tells the truth: for every type of the multimode model, at two cutoffs
 // and two resonances, its curve lies within 1 dB of the response measured through the engine's
 // filter from 50 Hz to 10 kHz; the other models draw no curve.
@@ -1287,7 +1217,10 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterScreensDrawTheResponseTheEngineM
                         response = screen->GetResponse();
                     });
                     ASSERT_FALSE(frequencies.empty());
-                    const EngineFilterResponse engine(0.0f, static_cast<float>(type) / 6.0f, cutoff, resonance, gain);
+                    // The engine's filter module for one voice, from the same stored values.
+                    const auto engine = Norvane::Processor::Testing::MeasureFilter(
+                        {.mSelect = 0.0f, .mType = static_cast<float>(type) / 6.0f, .mCutoff = cutoff,
+                         .mResonance = resonance, .mGain = gain});
                     for (std::size_t i = 0; i < frequencies.size(); i += 9)
                     {
                         if (frequencies[i] < 50.0f || frequencies[i] > 10000.0f)
@@ -1312,56 +1245,6 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterScreensDrawTheResponseTheEngineM
         Destroy(editor);
     });
 }
-
-// One cycle of the triangle output of the engine's LFO module at a width, as the engine sets it
-// from the stored width through its own curve, sampled block by block from the start of a rise.
-class EngineLfoTriangle
-{
-public:
-    static constexpr int kRate = 48000;
-    static constexpr float kHz = 1.0f;
-
-    explicit EngineLfoTriangle(float storedWidth)
-    {
-        using namespace Norvane::Processor;
-        Lfo& l = *mLfo;
-        Lfo::Init(l);
-        LfoSettings settings;
-        settings.mVoiceCount = 1;
-        Lfo::Setup(l, settings, Lfo::kSetupMessage, kRate);
-        l.mActive = l.mCoreUsers = l.mTriangleUsers = l.mSquareUsers = 1;
-        settings.mVoiceState = VoiceSounding;
-        Lfo::Update(l, settings, ModuleMessages::Lfo::VoiceState);
-        settings.mFreeRate = kHz;
-        settings.mWidth = PulseWidthCurve(storedWidth);
-        Lfo::Update(l, settings, ModuleMessages::Lfo::Settings);
-        // The rise starts where the square goes up; one cycle of blocks from there.
-        const auto blocks = static_cast<int>(kRate / (kModuleBlockLength * kHz));
-        std::int64_t square = 1;
-        for (int b = 0; b < 4 * blocks && mCycle.size() < static_cast<std::size_t>(blocks); ++b)
-        {
-            Lfo::Process(l);
-            if ((square == 0 && l.mSquareState == 1) || !mCycle.empty())
-                mCycle.push_back(l.mTriangleOut[0].mSamples[0]);
-            square = l.mSquareState;
-        }
-    }
-    ~EngineLfoTriangle() { Norvane::Processor::Lfo::Free(*mLfo); }
-
-    // The output at phase (0..1 of the cycle from the start of the rise), linear between blocks.
-    double At(double phase) const
-    {
-        const double x = phase * static_cast<double>(mCycle.size());
-        const auto i = static_cast<std::size_t>(x) % mCycle.size();
-        const double r = x - std::floor(x);
-        return mCycle[i] * (1.0 - r) + mCycle[(i + 1) % mCycle.size()] * r;
-    }
-    std::size_t Blocks() const { return mCycle.size(); }
-
-private:
-    std::unique_ptr<Norvane::Processor::Lfo> mLfo = std::make_unique<Norvane::Processor::Lfo>();
-    std::vector<float> mCycle;
-};
 
 // Each LFO panel's screen draws the cycle the engine's triangle makes at the panel's width: the
 // rise takes the width's share of the cycle, within 0.02 of the engine's output (of a -1..1 span)
@@ -1390,10 +1273,11 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLfoScreensDrawTheTriangleTheEngineMake
                 symmetry = screen->GetCurveInputs().mSymmetry;
             });
             ASSERT_GT(curve.size(), 100u);
-            const double width = Norvane::Processor::PulseWidthCurve(stored);
+            const double width = Norvane::Processor::Testing::LfoPulseWidth(stored);
             EXPECT_NEAR(symmetry, width, 1e-6);
-            const EngineLfoTriangle engine(stored);
-            ASSERT_GT(engine.Blocks(), 1000u);
+            // The engine's LFO module's triangle at the same stored width.
+            const auto engine = Norvane::Processor::Testing::RecordLfoTriangle(stored);
+            ASSERT_GT(engine.mBlocks.size(), 1000u);
             const auto columns = static_cast<double>(curve.size());
             for (std::size_t j = 0; j < curve.size(); ++j)
             {
