@@ -63,17 +63,7 @@ NewSampleBrowser::NewSampleBrowser(const std::string& name, DeclarativeUI::IPara
     : SmartComponent(name), ISmartComponentListener(name), IViewControlled(generator, boundIds, this),
       SampleBrowserPanel(*this, *this, *this, kBrowserSource, std::move(settings)), mRoles(std::move(roles))
 {
-    if (mRoles.mSlotSelectorId != -1 &&
-        GetParameterController(static_cast<int>(mRoles.mSlotSelectorId))->GetNbDiscreteValues() !=
-            static_cast<int>(mRoles.mSamplePathIds.size()))
-        throw CException("SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
-                         "samples.",
-                         kBrowserSource, __LINE__);
-    for (const std::uint32_t id : mRoles.mSamplePathIds)
-        if (!GetParameterController(static_cast<int>(id))->IsDataParameter())
-            throw CException("SampleBrowser : Sample path param must be a data.", kBrowserSource, __LINE__);
-    if (mSettings.mRootFolder.empty())
-        throw CException("SampleBrowser : sample root folder not defined.", kBrowserSource, __LINE__);
+    CheckBinding(mRoles.mSlotSelectorId, mRoles.mSamplePathIds);
 }
 
 NewSampleBrowser::~NewSampleBrowser() = default;

@@ -37,15 +37,11 @@ SampleBrowser::SampleBrowser(const std::string& name, DeclarativeUI::IParameterC
       mSampleCount(SampleCountOf(ids.size(), settings.mAdditionalParameters)), mSingleSample(mSampleCount == 1),
       mAdditionalParameters(settings.mAdditionalParameters)
 {
-    if (!mSingleSample && GetParameterController(static_cast<int>(IdAt(0)))->GetNbDiscreteValues() != mSampleCount)
-        throw CException("SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
-                         "samples.",
-                         kFirstBrowserSource, __LINE__);
+    // The slot selector first, then the path parameters (the single slot's at the first position).
+    std::vector<std::uint32_t> paths;
     for (int slot = 0; slot < mSampleCount; ++slot)
-        if (!GetParameterController(static_cast<int>(IdAt(mSingleSample ? 0 : slot + 1)))->IsDataParameter())
-            throw CException("SampleBrowser : Sample path param must be a data.", kFirstBrowserSource, __LINE__);
-    if (mSettings.mRootFolder.empty())
-        throw CException("SampleBrowser : sample root folder not defined.", kFirstBrowserSource, __LINE__);
+        paths.push_back(IdAt(mSingleSample ? 0 : slot + 1));
+    CheckBinding(mSingleSample ? -1 : static_cast<std::int64_t>(IdAt(0)), paths);
 }
 
 SampleBrowser::~SampleBrowser() = default;

@@ -57,6 +57,20 @@ SampleBrowserPanel::SampleBrowserPanel(DeclarativeUI::SmartComponent& self,
 {
 }
 
+void SampleBrowserPanel::CheckBinding(std::int64_t slotSelector, const std::vector<std::uint32_t>& pathIds)
+{
+    if (slotSelector != -1 && mBinding.GetParameterController(static_cast<int>(slotSelector))->GetNbDiscreteValues() !=
+                                  static_cast<int>(pathIds.size()))
+        throw CException("SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
+                         "samples.",
+                         mSource, __LINE__);
+    for (const std::uint32_t id : pathIds)
+        if (!mBinding.GetParameterController(static_cast<int>(id))->IsDataParameter())
+            throw CException("SampleBrowser : Sample path param must be a data.", mSource, __LINE__);
+    if (mSettings.mRootFolder.empty())
+        throw CException("SampleBrowser : sample root folder not defined.", mSource, __LINE__);
+}
+
 SampleBrowserPanel::~SampleBrowserPanel()
 {
     for (DeclarativeUI::SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 class ISamplesManager;
@@ -105,6 +106,10 @@ protected:
     SampleBrowserPanel(DeclarativeUI::SmartComponent& self, DeclarativeUI::ISmartComponentListener& listener,
                        DeclarativeUI::IViewControlled& binding, const char* source, Settings settings);
     ~SampleBrowserPanel() override;
+
+    // Throws CException for a malformed description: a slot selector (-1: none) without one value
+    // per path parameter, a path parameter that holds no data, or no samples root.
+    void CheckBinding(std::int64_t slotSelector, const std::vector<std::uint32_t>& pathIds);
 
     virtual void ReloadBanks() = 0;
     virtual void ReloadSamples() = 0;
