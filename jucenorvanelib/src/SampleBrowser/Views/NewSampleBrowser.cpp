@@ -1,14 +1,9 @@
 #include "SampleBrowser/Views/NewSampleBrowser.h"
 
-#include "DeclarativeUI/Builder/SShared.h"
-#include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Dialogs/MessagePopup.h"
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
-#include "Samples/ISamplesManager.h"
 #include "SampleBrowser/Views/SampleBankFiles.h"
-#include "SampleBrowser/Views/SamplePanelSupport.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
@@ -16,7 +11,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <stdexcept>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -27,13 +21,6 @@ namespace {
 
 constexpr const char* kBrowserSource = "NewSampleBrowser";
 constexpr std::size_t kMaxBrowserSamplePath = 256;
-
-std::string RequiredBrowserText(const Widgets::NodeAttributes& a, const char* attribute)
-{
-    if (!a.Has(attribute))
-        throw CException(std::string("Attribute (") + attribute + ") required not defined", kBrowserSource, __LINE__);
-    return a.Text(attribute);
-}
 
 NewSampleBrowser::Roles BrowserRolesOf(const DeclarativeUI::SParameterAttribute& a, std::vector<std::uint32_t>& bound)
 {
@@ -74,28 +61,12 @@ T* FindBrowserChild(const DeclarativeUI::SmartComponent& parent, const std::stri
 NewSampleBrowser::NewSampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                                    const std::vector<std::uint32_t>& boundIds, Roles roles, Settings settings)
     : SmartComponent(name), ISmartComponentListener(name), IViewControlled(generator, boundIds, this),
-      mRoles(std::move(roles)),
-      mSettings(std::move(settings))
+      SampleBrowserPanel(*this, *this, *this, kBrowserSource, std::move(settings)), mRoles(std::move(roles))
 {
-    if (mRoles.mSlotSelectorId != -1 &&
-        GetParameterController(static_cast<int>(mRoles.mSlotSelectorId))->GetNbDiscreteValues() !=
-            static_cast<int>(mRoles.mSamplePathIds.size()))
-        throw CException("SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
-                         "samples.",
-                         kBrowserSource, __LINE__);
-    for (const std::uint32_t id : mRoles.mSamplePathIds)
-        if (!GetParameterController(static_cast<int>(id))->IsDataParameter())
-            throw CException("SampleBrowser : Sample path param must be a data.", kBrowserSource, __LINE__);
-    if (mSettings.mRootFolder.empty())
-        throw CException("SampleBrowser : sample root folder not defined.", kBrowserSource, __LINE__);
+    CheckBinding(mRoles.mSlotSelectorId, mRoles.mSamplePathIds);
 }
 
-NewSampleBrowser::~NewSampleBrowser()
-{
-    for (DeclarativeUI::SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
-}
+NewSampleBrowser::~NewSampleBrowser() = default;
 
 std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                            DeclarativeUI::SShared& shared, ISamplesManager* manager)
@@ -104,20 +75,9 @@ std::unique_ptr<NewSampleBrowser> NewSampleBrowser::Create(const rapidxml::xml_n
         DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
     std::vector<std::uint32_t> bound;
     Roles roles = BrowserRolesOf(parameters, bound);
-    const Widgets::NodeAttributes a(node, shared, true);
-    Settings settings;
-    settings.mRootFolder = manager != nullptr ? manager->GetFactorySamplesFolder() : std::string();
-    settings.mDefaultBank = RequiredBrowserText(a, "default-bank");
-    settings.mDefaultSample = RequiredBrowserText(a, "default-sample");
-    settings.mDefaultUserBank = RequiredBrowserText(a, "default-user-bank");
-    settings.mBankSubfolder = a.Text("bank-subfolder");
+    Settings settings = ReadSettings(Widgets::NodeAttributes(node, shared, true), manager, kBrowserSource);
     return std::make_unique<NewSampleBrowser>(name, parameters.mGenerator, bound, std::move(roles),
                                               std::move(settings));
-}
-
-std::string NewSampleBrowser::Sub() const
-{
-    return mSettings.mBankSubfolder.empty() ? std::string() : "/" + mSettings.mBankSubfolder;
 }
 
 std::uint32_t NewSampleBrowser::CurrentSamplePathId()
@@ -152,8 +112,7 @@ void NewSampleBrowser::UpdateAfterChildrenLoading()
                                                       "SampleBrowser : couldn't find import folder button.");
     mImportSampleButton = FindBrowserChild<SmartComponent>(*this, name + "_ImportSample",
                                                       "SampleBrowser : couldn't find import sample button.");
-    for (SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        button->AddListener(this);
+    ListenToButtons();
     mCurrentBankList = mLists[0];
 }
 
@@ -161,46 +120,22 @@ void NewSampleBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext
 {
     SmartComponent::InitAfterAllGUILoaded(context);
     OnParamValueChanged(CurrentSamplePathId());
-    const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context);
-    mMessagePopup = shared == nullptr ? nullptr
-                                      : dynamic_cast<Dialogs::MessagePopup*>(
-                                            DeclarativeUI::GetRequiredComponent(*shared, "MessagePopup", "", ""));
-    if (mMessagePopup == nullptr)
-        throw std::runtime_error("Mandatory component MessagePopup not found");
+    FindMessagePopup(context);
 }
 
 // ---- signals and slots
 
 bool NewSampleBrowser::RegisterSignalImpl(const std::string& name)
 {
-    static const std::unordered_map<std::string, SignalIndex> texts{
-        {"FileNameChanged", kFileNameChanged},
-        {"SamplePathChanged", kSamplePathChanged},
-        {"RemovedSample", kRemovedSample},
-        {"RemovedFolder", kRemovedFolder},
-    };
-    if (const auto it = texts.find(name); it != texts.end())
-    {
-        mTextSignals[it->second] = CreateSignal<void(const std::string&)>(name);
+    if (RegisterSharedSignal(name))
         return true;
-    }
-    using VoidSignal = boost::signals2::signal<void()>* NewSampleBrowser::*;
-    static const std::unordered_map<std::string, VoidSignal> voids{
-        {"OpenFolderNavigator", &NewSampleBrowser::mOpenFolderNavigator},
-        {"OpenFileNavigator", &NewSampleBrowser::mOpenFileNavigator},
-        {"SampleDoubleClicked", &NewSampleBrowser::mSampleDoubleClicked},
-    };
-    if (const auto it = voids.find(name); it != voids.end())
-    {
-        this->*(it->second) = CreateSignal<void()>(name);
-        return true;
-    }
-    if (name == "SwitchedToFactoryBankList")
-    {
-        mSwitchedToFactoryBankList = CreateSignal<void(int)>(name);
-        return true;
-    }
-    return SmartComponent::RegisterSignalImpl(name);
+    if (name == "SamplePathChanged")
+        mSamplePathChanged = CreateSignal<void(const std::string&)>(name);
+    else if (name == "SampleDoubleClicked")
+        mSampleDoubleClicked = CreateSignal<void()>(name);
+    else
+        return SmartComponent::RegisterSignalImpl(name);
+    return true;
 }
 
 bool NewSampleBrowser::RegisterSlotImpl(const std::string& name)
@@ -258,11 +193,6 @@ bool NewSampleBrowser::RegisterSlotImpl(const std::string& name)
         return true;
     }
     return SmartComponent::RegisterSlotImpl(name);
-}
-
-void NewSampleBrowser::EmitText(SignalIndex index, const std::string& text)
-{
-    Emit(kBrowserSource, mTextSignals[index], text);
 }
 
 // ---- the parameters
@@ -340,9 +270,10 @@ void NewSampleBrowser::ReadParameterLocation(std::uint32_t id, const std::string
 
 void NewSampleBrowser::EmitSampleNames()
 {
-    EmitText(kFileNameChanged, mParamSamplePath.empty() ? std::string("Empty") : SampleStem(mParamSamplePath));
+    Emit(kBrowserSource, mFileNameChanged,
+         mParamSamplePath.empty() ? std::string("Empty") : SampleStem(mParamSamplePath));
     if (!mParamSamplePath.empty())
-        EmitText(kSamplePathChanged, mParamSamplePath);
+        Emit(kBrowserSource, mSamplePathChanged, mParamSamplePath);
 }
 
 bool NewSampleBrowser::PathFits(const std::string& path)
@@ -352,11 +283,6 @@ bool NewSampleBrowser::PathFits(const std::string& path)
     NORVANE_LOG("sample", CLog::Error, "The selected sample path is too long to be loaded. (", path, ").");
     ShowLoadingError("Sample path is too long.");
     return false;
-}
-
-void NewSampleBrowser::WritePath(std::uint32_t id, const std::string& text, const char* what)
-{
-    WriteSamplePathParam(*this, id, text, mUndo, what);
 }
 
 // ---- the lists
@@ -467,8 +393,7 @@ void NewSampleBrowser::Show()
 
 void NewSampleBrowser::Hide()
 {
-    setWantsKeyboardFocus(false);
-    setVisible(false);
+    HideSelf();
 }
 
 bool NewSampleBrowser::keyPressed(const juce::KeyPress& key)
@@ -506,36 +431,12 @@ bool NewSampleBrowser::keyPressed(const juce::KeyPress& key)
 
 void NewSampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    DeclarativeUI::GuiBorder::Run("NewSampleBrowser click", [&] {
-        if (component == nullptr)
-            return;
-        if (component == mCloseButton)
-            Hide();
-        else if (component == mImportFolderButton)
-            Emit(kBrowserSource, mOpenFolderNavigator);
-        else if (component == mImportSampleButton)
-            Emit(kBrowserSource, mOpenFileNavigator);
-    });
+    OnChildClicked(component);
 }
 
 void NewSampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
-    for (DeclarativeUI::SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
-        if (*button == component)
-            *button = nullptr;
-}
-
-void NewSampleBrowser::handleMessage(const juce::Message& message)
-{
-    DeclarativeUI::GuiBorder::Run("NewSampleBrowser message", [&] {
-        const auto* reload = dynamic_cast<const ReloadMessage*>(&message);
-        if (reload == nullptr)
-            return;
-        if (reload->mKind == ReloadMessage::kSamples)
-            Refresh(false, true, true, false);
-        else if (reload->mKind == ReloadMessage::kBanks)
-            Refresh(true, false, true, false);
-    });
+    OnChildDeleted(component);
 }
 
 // ---- views and stepping
@@ -637,18 +538,6 @@ void NewSampleBrowser::StepSample(int step, bool load)
     }
     if (target >= 0 && target < static_cast<std::int64_t>(mSampleList->GetNumItems()))
         mSampleList->ChooseItem(static_cast<std::size_t>(target), load);
-}
-
-// ---- the loading error
-
-void NewSampleBrowser::ShowLoadingError(const std::string& reason)
-{
-    ShowFileError("Loading failed", "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason));
-}
-
-void NewSampleBrowser::ShowFileError(const std::string& title, const std::string& message)
-{
-    ShowSampleError(mMessagePopup, title, message);
 }
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

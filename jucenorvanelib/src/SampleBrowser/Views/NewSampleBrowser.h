@@ -29,9 +29,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "SampleBrowser/Views/NewSampleBankList.h"
 #include "SampleBrowser/Views/NewSampleList.h"
-#include "PresetFolderNames.h"
-
-#include <juce_events/juce_events.h>
+#include "SampleBrowser/Views/SampleBrowserPanel.h"
 
 #include <array>
 #include <cstdint>
@@ -40,15 +38,6 @@
 #include <string>
 #include <vector>
 
-namespace Norvane::JuceNorvaneLib {
-class ISamplesManager;
-class IUndoSystem;
-} // namespace Norvane::JuceNorvaneLib
-
-namespace Norvane::JuceNorvaneLib::Dialogs {
-class MessagePopup;
-}
-
 namespace Norvane::JuceNorvaneLib::SampleBrowser {
 
 class NewSampleBrowser : public DeclarativeUI::SmartComponent,
@@ -56,29 +45,11 @@ class NewSampleBrowser : public DeclarativeUI::SmartComponent,
                          public DeclarativeUI::IViewControlled,
                          public NewSampleBankList::Owner,
                          public NewSampleList::Owner,
-                         public juce::MessageListener
+                         public SampleBrowserPanel
 {
 public:
     static constexpr const char* kFolderListFile = NewSampleBankList::kFolderListFile;
 
-    // What the browser reloads once a deletion done inside a list callback is over.
-    class ReloadMessage : public juce::Message
-    {
-    public:
-        enum Kind : std::int32_t { kBanks = 0, kSamples = 1 };
-        explicit ReloadMessage(std::int32_t kind) : mKind(kind) {}
-        const std::int32_t mKind;
-    };
-
-    // The description's settings.
-    struct Settings
-    {
-        std::string mRootFolder;
-        std::string mDefaultBank;
-        std::string mDefaultSample;
-        std::string mDefaultUserBank;
-        std::string mBankSubfolder;
-    };
     // Which bound parameters play which role; -1 for none.
     struct Roles
     {
@@ -94,11 +65,6 @@ public:
     static std::unique_ptr<NewSampleBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                     DeclarativeUI::SShared& shared, ISamplesManager* manager);
 
-    // The undo history that takes each written path as one step (null: none).
-    void SetUndoSystem(std::function<IUndoSystem*()> undo) { mUndo = std::move(undo); }
-    // Imports may also go into the factory banks, and factory samples may be deleted.
-    void SetSoundDesignMode(bool on) { mSoundDesignMode = on; }
-
     // ---- builder steps and toolkit entries
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
@@ -110,7 +76,6 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
-    void handleMessage(const juce::Message& message) override;
 
     // ---- owners of the lists
     void OnBankSelected(const std::string& bank, bool factory) override;
@@ -124,29 +89,23 @@ public:
 
     // ---- what the slots do
     void Show();
-    void Hide();
+    void Hide() override;
     // The one place where the lists get their folders and selections.
     void Refresh(bool forceBankList, bool forceSampleList, bool setSampleFolder, bool selectCue);
     // step -1, 0 or +1 across banks; load: choose (true) or cue (false).
     void StepSample(int step, bool load);
     void ViewFactoryBankList(int factory);
-    void SwitchToBankList(bool factory, const std::string& bank);
+    void SwitchToBankList(bool factory, const std::string& bank) override;
     void LoadInSampleRoot(const std::string& text);
     void AddSample(const std::string& path, bool refresh, bool load);
-    void AddFolder(const std::string& path, bool refresh);
-    void AddMultipleSamples(const std::string& list);
-    void ShowLoadingError(const std::string& reason);
+    // In the folder view the folder is listed there (and kept in the folder list file) as it is.
+    void AddFolder(const std::string& path, bool refresh) override;
 
     // ---- state, for the GUI description's tests
-    const std::string& GetParamRoot() const { return mParamRoot; }
-    const std::string& GetParamBank() const { return mParamBank; }
     const std::string& GetParamSamplePath() const { return mParamSamplePath; }
     const std::string& GetCueSamplePath() const { return mCueSamplePath; }
-    const std::string& GetShownRoot() const { return mShownRoot; }
-    const std::string& GetShownBank() const { return mShownBank; }
     bool IsFolderView() const { return mFolderView; }
     const Roles& GetRoles() const { return mRoles; }
-    const std::string& GetRootFolder() const { return mSettings.mRootFolder; }
     NewSampleBankList* GetCurrentBankList() const { return mCurrentBankList; }
     NewSampleBankList* GetBankList() const { return mLists[0]; }
     NewSampleBankList* GetFolderList() const { return mLists[1]; }
@@ -155,65 +114,32 @@ public:
     std::uint32_t CurrentSamplePathId();
 
 private:
-    enum SignalIndex : std::size_t
-    {
-        kFileNameChanged,
-        kSamplePathChanged,
-        kRemovedSample,
-        kRemovedFolder,
-        kTextSignalCount
-    };
-
-    std::string Sub() const;
-    std::string KindRoot(bool factory) const
-    {
-        return std::string(factory ? FactoryFolderName : UserFolderName) + Sub();
-    }
+    void ReloadBanks() override { Refresh(true, false, true, false); }
+    void ReloadSamples() override { Refresh(false, true, true, false); }
+    void ReloadAll() override { Refresh(true, true, true, false); }
+    void ChooseImported(const std::string& path) override { OnSampleSelected(path, false, 0); }
+    bool HasSampleExtension(const std::string& path) const override;
     void ReadParameterLocation(std::uint32_t id, const std::string& data);
     void EmitSampleNames();
-    void EmitText(SignalIndex index, const std::string& text);
-    void WritePath(std::uint32_t id, const std::string& text, const char* what);
     bool PathFits(const std::string& path);
     void MoveToBank(NewSampleBankList& list, int direction, bool load);
     void TakeFocus(juce::Component& component);
-    void ShowFileError(const std::string& title, const std::string& message);
-    // Whether folder is a bank folder the user may write into: <root>/User[/sub]/<plain name>, or
-    // under Factory in the sound-design mode.
-    bool IsWritableBank(const std::string& folder) const;
     bool IsDeletableSample(const std::string& path) const;
     void RecordAddedFolder(const std::string& path);
     bool ForgetAddedFolder(const std::string& path);
-    void ImportFolderIntoBanks(const std::string& path, bool refresh);
-    bool HasSampleExtension(const std::string& path) const;
 
     Roles mRoles;
-    Settings mSettings;
-    std::string mParamRoot;
-    std::string mParamBank;
     std::string mParamSamplePath;
     std::string mCueSamplePath;
-    std::array<boost::signals2::signal<void(const std::string&)>*, kTextSignalCount> mTextSignals{};
-    boost::signals2::signal<void()>* mOpenFolderNavigator = nullptr;
-    boost::signals2::signal<void()>* mOpenFileNavigator = nullptr;
+    boost::signals2::signal<void(const std::string&)>* mSamplePathChanged = nullptr;
     boost::signals2::signal<void()>* mSampleDoubleClicked = nullptr;
-    boost::signals2::signal<void(int)>* mSwitchedToFactoryBankList = nullptr;
-    std::string mShownRoot;
-    std::string mShownBank;
     bool mShownBankIsFactory = false;
     NewSampleBankList* mCurrentBankList = nullptr;
     NewSampleList* mSampleList = nullptr;
     // Indexed by the view: 0 the bank list, 1 the folder list.
     std::array<NewSampleBankList*, 2> mLists{};
-    DeclarativeUI::SmartComponent* mCloseButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportFolderButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportSampleButton = nullptr;
-    Dialogs::MessagePopup* mMessagePopup = nullptr;
-    bool mInSlotChange = false;
-    bool mSwitchingBankList = false;
     bool mFolderView = false;
-    bool mSoundDesignMode = false;
     std::uint64_t mChosenDepth = 0;
-    std::function<IUndoSystem*()> mUndo;
 };
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

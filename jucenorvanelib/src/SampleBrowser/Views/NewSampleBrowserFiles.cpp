@@ -40,12 +40,6 @@ bool NewSampleBrowser::HasSampleExtension(const std::string& path) const
     return mSampleList != nullptr && mSampleList->HasAcceptedExtension(path);
 }
 
-bool NewSampleBrowser::IsWritableBank(const std::string& folder) const
-{
-    const auto kindFolder = [this](bool factory) { return mSettings.mRootFolder + "/" + KindRoot(factory); };
-    return IsBankIn(folder, kindFolder(false)) || (mSoundDesignMode && IsBankIn(folder, kindFolder(true)));
-}
-
 bool NewSampleBrowser::IsDeletableSample(const std::string& path) const
 {
     return IsSampleFileIn(path, mSoundDesignMode ? mSettings.mRootFolder
@@ -56,32 +50,14 @@ bool NewSampleBrowser::IsDeletableSample(const std::string& path) const
 
 void NewSampleBrowser::AddSample(const std::string& path, bool refresh, bool load)
 {
-    const fs::path source(path);
-    // Into a factory bank only for the sound designers: the user's copies go to their own bank.
-    if (!mSoundDesignMode && mShownRoot == KindRoot(true))
-        SwitchToBankList(false, mSettings.mDefaultUserBank);
-    const std::string dir = mSettings.mRootFolder + "/" + mShownRoot + "/" + mShownBank;
-    if (!IsWritableBank(dir))
-    {
-        NORVANE_LOG("sample", CLog::Error, "Cannot import ", path, " into ", dir, ": not a bank of the user.");
-        ShowFileError("Import failed", "Samples can only be imported into your own banks.");
-        return;
-    }
-    const ImportResult copy = ImportSampleFile(source, dir);
-    if (!copy.mError.empty())
-        ShowFileError("Import failed", "The sample " + source.filename().string() + " could not be imported: " +
-                                           copy.mError);
-    else if (load)
-        OnSampleSelected(copy.mTarget.string(), false, 0);
-    if (refresh)
-        Refresh(false, true, true, false);
+    ImportSample(path, refresh, load);
 }
 
 void NewSampleBrowser::AddFolder(const std::string& path, bool refresh)
 {
     if (!mFolderView)
     {
-        ImportFolderIntoBanks(path, refresh);
+        ImportFolder(path, refresh);
         return;
     }
     if (mSampleList != nullptr)
@@ -89,42 +65,6 @@ void NewSampleBrowser::AddFolder(const std::string& path, bool refresh)
     RecordAddedFolder(path);
     mShownBank = path;
     Refresh(true, true, false, false);
-}
-
-void NewSampleBrowser::ImportFolderIntoBanks(const std::string& path, bool refresh)
-{
-    const ImportResult result = ImportSampleFolder(path, mSettings.mRootFolder + "/" + KindRoot(false),
-                                                   [this](const fs::path& file) { return HasSampleExtension(file.string()); });
-    if (result.mTarget.empty() || !result.mError.empty())
-    {
-        ShowFileError("Import failed", path + " could not be imported: " + result.mError);
-        return;
-    }
-    if (result.mFailedFiles > 0)
-        ShowFileError("Import failed", std::to_string(result.mFailedFiles) + " samples of " + path +
-                                           " could not be imported.");
-    SwitchToBankList(false, result.mTarget.filename().string());
-    if (refresh)
-        Refresh(true, true, true, false);
-}
-
-void NewSampleBrowser::AddMultipleSamples(const std::string& list)
-{
-    for (std::size_t start = 0;;)
-    {
-        const std::size_t end = list.find(';', start);
-        const std::string piece = list.substr(start, end - start);
-        std::error_code error;
-        const fs::file_status status = fs::status(piece, error);
-        if (fs::is_directory(status))
-            AddFolder(piece, false);
-        else if (fs::is_regular_file(status) && HasSampleExtension(piece))
-            AddSample(piece, false, end == std::string::npos);
-        if (end == std::string::npos)
-            break;
-        start = end + 1;
-    }
-    Refresh(true, true, true, false);
 }
 
 // ---- the folder list of the folder view
@@ -220,7 +160,7 @@ void NewSampleBrowser::OnBankRemoved(const std::string& name)
     {
         // Only the list entry goes: the folder and its files are the user's own, anywhere on disk.
         if (ForgetAddedFolder(name))
-            EmitText(kRemovedFolder, name);
+            Emit(mSource, mRemovedFolder, name);
         if (name.empty() || mShownBank.find(name) != std::string::npos)
             mShownBank.clear();
         Refresh(true, true, true, false);
@@ -228,24 +168,12 @@ void NewSampleBrowser::OnBankRemoved(const std::string& name)
             mParamBank.clear();
         return;
     }
-    if (!IsPlainBankName(name))
-    {
-        NORVANE_LOG("sample", CLog::Warning, "Bank not removed, not a bank name: ", name);
-        return;
-    }
-    const fs::path dir = NormalSamplePath(mSettings.mRootFolder + "/" + KindRoot(false) + "/" + name);
-    if (!RemoveBankFolder(dir))
+    const std::string dir = RemoveUserBank(name);
+    if (dir.empty())
         return;
     if (name == mShownBank)
         SwitchToBankList(true, mSettings.mDefaultBank);
-    if (name == mParamBank && mParamRoot == KindRoot(false))
-    {
-        mParamRoot = KindRoot(true);
-        mParamBank = mSettings.mDefaultBank;
-        mParamSamplePath.clear();
-    }
-    postMessage(new ReloadMessage(ReloadMessage::kBanks));
-    EmitText(kRemovedFolder, dir.string());
+    ForgetRemovedBank(name, dir, mParamSamplePath);
 }
 
 void NewSampleBrowser::OnSampleRemoved(const std::string& path)
@@ -264,7 +192,7 @@ void NewSampleBrowser::OnSampleRemoved(const std::string& path)
     if (!fs::remove(path, error))
         return;
     postMessage(new ReloadMessage(ReloadMessage::kSamples));
-    EmitText(kRemovedSample, path);
+    Emit(mSource, mRemovedSample, path);
 }
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

@@ -1,22 +1,16 @@
 #include "SampleBrowser/Views/SampleBrowser.h"
 
-#include "DeclarativeUI/Builder/SShared.h"
-#include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ParametersAttributes.h"
-#include "Dialogs/MessagePopup.h"
 #include "Preset/UndoTransactionScope.h"
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
-#include "Samples/ISamplesManager.h"
 #include "SampleBrowser/Views/SampleBankFiles.h"
-#include "SampleBrowser/Views/SamplePanelSupport.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
 
 #include <CException.h>
 #include <CLog.h>
 
 #include <filesystem>
-#include <stdexcept>
 #include <unordered_map>
 
 namespace fs = std::filesystem;
@@ -26,14 +20,6 @@ namespace Norvane::JuceNorvaneLib::SampleBrowser {
 namespace {
 
 constexpr const char* kFirstBrowserSource = "SampleBrowser";
-
-std::string RequiredFirstBrowserText(const Widgets::NodeAttributes& a, const char* attribute)
-{
-    if (!a.Has(attribute))
-        throw CException(std::string("Attribute (") + attribute + ") required not defined", kFirstBrowserSource,
-                         __LINE__);
-    return a.Text(attribute);
-}
 
 int SampleCountOf(std::size_t ids, bool additional)
 {
@@ -47,26 +33,18 @@ int SampleCountOf(std::size_t ids, bool additional)
 SampleBrowser::SampleBrowser(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                              const std::vector<std::uint32_t>& ids, Settings settings)
     : NTopLevelComponent(name, kCenterOnOpening), IViewControlled(generator, ids, this),
+      SampleBrowserPanel(*this, *this, *this, kFirstBrowserSource, settings),
       mSampleCount(SampleCountOf(ids.size(), settings.mAdditionalParameters)), mSingleSample(mSampleCount == 1),
-      mSettings(std::move(settings))
+      mAdditionalParameters(settings.mAdditionalParameters)
 {
-    if (!mSingleSample && GetParameterController(static_cast<int>(IdAt(0)))->GetNbDiscreteValues() != mSampleCount)
-        throw CException("SampleBrowser : Invalid correspondance between current slot discrete values and nb of "
-                         "samples.",
-                         kFirstBrowserSource, __LINE__);
+    // The slot selector first, then the path parameters (the single slot's at the first position).
+    std::vector<std::uint32_t> paths;
     for (int slot = 0; slot < mSampleCount; ++slot)
-        if (!GetParameterController(static_cast<int>(IdAt(mSingleSample ? 0 : slot + 1)))->IsDataParameter())
-            throw CException("SampleBrowser : Sample path param must be a data.", kFirstBrowserSource, __LINE__);
-    if (mSettings.mRootFolder.empty())
-        throw CException("SampleBrowser : sample root folder not defined.", kFirstBrowserSource, __LINE__);
+        paths.push_back(IdAt(mSingleSample ? 0 : slot + 1));
+    CheckBinding(mSingleSample ? -1 : static_cast<std::int64_t>(IdAt(0)), paths);
 }
 
-SampleBrowser::~SampleBrowser()
-{
-    for (DeclarativeUI::SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->RemoveListener(this);
-}
+SampleBrowser::~SampleBrowser() = default;
 
 std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                      DeclarativeUI::SShared& shared, ISamplesManager* manager)
@@ -77,19 +55,9 @@ std::unique_ptr<SampleBrowser> SampleBrowser::Create(const rapidxml::xml_node<>&
     if (ids.empty() && parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam)
         ids.push_back(parameters.mParamId);
     const Widgets::NodeAttributes a(node, shared, true);
-    Settings settings;
-    settings.mRootFolder = manager != nullptr ? manager->GetFactorySamplesFolder() : std::string();
-    settings.mDefaultBank = RequiredFirstBrowserText(a, "default-bank");
-    settings.mDefaultSample = RequiredFirstBrowserText(a, "default-sample");
-    settings.mDefaultUserBank = RequiredFirstBrowserText(a, "default-user-bank");
-    settings.mBankSubfolder = a.Text("bank-subfolder");
+    Settings settings{ReadSettings(a, manager, kFirstBrowserSource)};
     settings.mAdditionalParameters = a.Bool("additional-parameters", false);
     return std::make_unique<SampleBrowser>(name, parameters.mGenerator, ids, std::move(settings));
-}
-
-std::string SampleBrowser::Sub() const
-{
-    return mSettings.mBankSubfolder.empty() ? std::string() : "/" + mSettings.mBankSubfolder;
 }
 
 int SampleBrowser::CurrentSlot()
@@ -154,49 +122,24 @@ void SampleBrowser::UpdateAfterChildrenLoading()
                              name + "_ImportFolder, " + name +
                              "_ImportSample. Define none of them to support only Factory samples",
                          kFirstBrowserSource, __LINE__);
-    for (DeclarativeUI::SmartComponent* button : {mCloseButton, mImportFolderButton, mImportSampleButton})
-        if (button != nullptr)
-            button->AddListener(this);
+    ListenToButtons();
     mCurrentBankList = mFactoryBankList;
 }
 
 void SampleBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
 {
     OnParamValueChanged(CurrentPathId());
-    const auto* shared = dynamic_cast<const DeclarativeUI::SShared*>(&context);
-    mMessagePopup = shared == nullptr ? nullptr
-                                      : dynamic_cast<Dialogs::MessagePopup*>(
-                                            DeclarativeUI::GetRequiredComponent(*shared, "MessagePopup", "", ""));
-    if (mMessagePopup == nullptr)
-        throw std::runtime_error("Mandatory component MessagePopup not found");
+    FindMessagePopup(context);
 }
 
 // ---- signals and slots
 
 bool SampleBrowser::RegisterSignalImpl(const std::string& name)
 {
-    using TextSignal = boost::signals2::signal<void(const std::string&)>* SampleBrowser::*;
-    using VoidSignal = boost::signals2::signal<void()>* SampleBrowser::*;
-    using IntSignal = boost::signals2::signal<void(int)>* SampleBrowser::*;
-    static const std::unordered_map<std::string, TextSignal> texts{
-        {"FileNameChanged", &SampleBrowser::mFileNameChanged},
-        {"RemovedSample", &SampleBrowser::mRemovedSample},
-        {"RemovedFolder", &SampleBrowser::mRemovedFolder},
-    };
-    static const std::unordered_map<std::string, VoidSignal> voids{
-        {"OpenFolderNavigator", &SampleBrowser::mOpenFolderNavigator},
-        {"OpenFileNavigator", &SampleBrowser::mOpenFileNavigator},
-    };
-    static const std::unordered_map<std::string, IntSignal> ints{
-        {"SwitchedToFactoryBankList", &SampleBrowser::mSwitchedToFactoryBankList},
-        {"AdditionalDisplaySelected", &SampleBrowser::mAdditionalDisplaySelected},
-    };
-    if (const auto it = texts.find(name); it != texts.end())
-        this->*(it->second) = CreateSignal<void(const std::string&)>(name);
-    else if (const auto v = voids.find(name); v != voids.end())
-        this->*(v->second) = CreateSignal<void()>(name);
-    else if (const auto i = ints.find(name); i != ints.end())
-        this->*(i->second) = CreateSignal<void(int)>(name);
+    if (RegisterSharedSignal(name))
+        return true;
+    if (name == "AdditionalDisplaySelected")
+        mAdditionalDisplaySelected = CreateSignal<void(int)>(name);
     else if (name == "FileNameChangedOnIdx")
         mFileNameChangedOnIdx = CreateSignal<void(const std::string&, int)>(name);
     else
@@ -226,24 +169,7 @@ bool SampleBrowser::RegisterSlotImpl(const std::string& name)
                  b.ImportSample(piece, pieces.size() == 1, pieces.size() == 1);
              b.Refresh(false, true);
          }},
-        {"AddMultipleSamples",
-         [](SampleBrowser& b, const std::string& list) {
-             for (std::size_t start = 0;;)
-             {
-                 const std::size_t end = list.find(';', start);
-                 const std::string piece = list.substr(start, end - start);
-                 std::error_code error;
-                 const fs::file_status status = fs::status(piece, error);
-                 if (fs::is_directory(status))
-                     b.ImportFolder(piece, false);
-                 else if (fs::is_regular_file(status) && b.HasSampleExtension(piece))
-                     b.ImportSample(piece, false, end == std::string::npos);
-                 if (end == std::string::npos)
-                     break;
-                 start = end + 1;
-             }
-             b.Refresh(true, true);
-         }},
+        {"AddMultipleSamples", [](SampleBrowser& b, const std::string& list) { b.AddMultipleSamples(list); }},
         {"LoadInSampleRoot",
          [](SampleBrowser& b, const std::string& text) {
              const std::size_t slash = text.find('/');
@@ -264,7 +190,7 @@ bool SampleBrowser::RegisterSlotImpl(const std::string& name)
         {"LoadingFailed", [](SampleBrowser& b) { b.ShowLoadingError(""); }},
         {"FactoryButtonClicked",
          [](SampleBrowser& b) {
-             if (b.mSettings.mAdditionalParameters)
+             if (b.mAdditionalParameters)
                  b.SetAdditional(b.mFactoryBankList != nullptr &&
                                          b.mFactoryBankList->GetCurrentName() == b.mSettings.mDefaultBank
                                      ? 0.0f
@@ -276,7 +202,7 @@ bool SampleBrowser::RegisterSlotImpl(const std::string& name)
         {"ViewFactoryBankList", [](SampleBrowser& b, int value) { b.ViewBankList(value > 0); }},
         {"AdditionalParamTrigger",
          [](SampleBrowser& b, int value) {
-             if (b.mSettings.mAdditionalParameters)
+             if (b.mAdditionalParameters)
                  b.SetAdditional(value != 0 && b.mShownIsFactory ? 0.0f : 1.0f);
          }},
     };
@@ -325,7 +251,7 @@ void SampleBrowser::OnParamValueChanged(std::uint32_t paramId)
 void SampleBrowser::OnSlotChanged()
 {
     const juce::ScopedValueSetter<bool> inSlotChange(mInSlotChange, true);
-    if (mSettings.mAdditionalParameters)
+    if (mAdditionalParameters)
     {
         if (!AdditionalOn())
         {
@@ -404,7 +330,7 @@ void SampleBrowser::SetListFolder(SampleBrowserList& list, const std::string& fo
 
 void SampleBrowser::Refresh(bool reloadBanks, bool reloadSamples)
 {
-    if (mSettings.mAdditionalParameters)
+    if (mAdditionalParameters)
         Emit(kFirstBrowserSource, mAdditionalDisplaySelected,
              GetParameterController(static_cast<int>(IdAt(AdditionalPosition())))->GetValue() != 0.0f ? 1 : 0);
     if (mCurrentBankList != nullptr)
@@ -436,7 +362,7 @@ void SampleBrowser::SwitchToBankList(bool factory, const std::string& bank)
 
 void SampleBrowser::ShowBankOf(const std::string& root, const std::string& bank)
 {
-    if (mSettings.mAdditionalParameters && root.empty() && bank.empty())
+    if (mAdditionalParameters && root.empty() && bank.empty())
         SwitchToBankList(true, mSettings.mDefaultBank);
     else
         SwitchToBankList(root == KindRoot(true), bank);
@@ -491,7 +417,7 @@ void SampleBrowser::OnSampleSelected(const std::string& sample, bool isRootEntry
         ShowLoadingError("Sample path is too long.");
         return;
     }
-    WriteSamplePathParam(*this, CurrentPathId(), isRootEntry ? std::string() : sample, mUndo, "Choose sample");
+    WritePath(CurrentPathId(), isRootEntry ? std::string() : sample, "Choose sample");
     if (!hasKeyboardFocus(false))
     {
         setWantsKeyboardFocus(true);
@@ -556,47 +482,6 @@ bool SampleBrowser::HasSampleExtension(const std::string& path) const
     return mSampleList != nullptr && mSampleList->HasAcceptedExtension(path);
 }
 
-void SampleBrowser::ImportSample(const std::string& path, bool refresh, bool select)
-{
-    if (!mSoundDesignMode && mShownRoot == KindRoot(true))
-        SwitchToBankList(false, mSettings.mDefaultUserBank);
-    const std::string folder = mSettings.mRootFolder + "/" + mShownRoot + "/" + mShownBank;
-    const bool writable = IsBankIn(folder, mSettings.mRootFolder + "/" + KindRoot(false)) ||
-                          (mSoundDesignMode && IsBankIn(folder, mSettings.mRootFolder + "/" + KindRoot(true)));
-    if (!writable)
-    {
-        NORVANE_LOG("sample", CLog::Error, "Cannot import ", path, " into ", folder, ": not a bank of the user.");
-        ShowSampleError(mMessagePopup, "Import failed", "Samples can only be imported into your own banks.");
-        return;
-    }
-    const ImportResult copy = ImportSampleFile(path, folder);
-    if (!copy.mError.empty())
-        ShowSampleError(mMessagePopup, "Import failed", "The sample " + fs::path(path).filename().string() +
-                                                            " could not be imported: " + copy.mError);
-    else if (select)
-        OnSampleSelected(copy.mTarget.string(), false);
-    if (refresh)
-        Refresh(false, true);
-}
-
-void SampleBrowser::ImportFolder(const std::string& path, bool refresh)
-{
-    const ImportResult result =
-        ImportSampleFolder(path, mSettings.mRootFolder + "/" + KindRoot(false),
-                           [this](const fs::path& file) { return HasSampleExtension(file.string()); });
-    if (result.mTarget.empty() || !result.mError.empty())
-    {
-        ShowSampleError(mMessagePopup, "Import failed", path + " could not be imported: " + result.mError);
-        return;
-    }
-    if (result.mFailedFiles > 0)
-        ShowSampleError(mMessagePopup, "Import failed",
-                        std::to_string(result.mFailedFiles) + " samples of " + path + " could not be imported.");
-    SwitchToBankList(false, result.mTarget.filename().string());
-    if (refresh)
-        Refresh(true, true);
-}
-
 void SampleBrowser::RemoveSample(const std::string& path)
 {
     // One file at a time, and only inside the user banks (the factory ones for the sound designers).
@@ -616,22 +501,15 @@ void SampleBrowser::RemoveBank(const std::string& bank)
 {
     if (mCurrentBankList == nullptr || mCurrentBankList != mUserBankList || !IsPlainBankName(bank))
         return;
-    const fs::path folder = NormalSamplePath(mSettings.mRootFolder + "/" + KindRoot(false) + "/" + bank);
-    if (!RemoveBankFolder(folder))
+    const std::string folder = RemoveUserBank(bank);
+    if (folder.empty())
         return;
     if (bank == mShownBank)
     {
         SwitchToBankList(false, mSettings.mDefaultUserBank);
         mCurrentBankList->SetCurrentItem(mSettings.mDefaultUserBank);
     }
-    if (bank == mParamBank && mParamRoot == KindRoot(false))
-    {
-        mParamRoot = KindRoot(true);
-        mParamBank = mSettings.mDefaultBank;
-        mParamSampleName.clear();
-    }
-    postMessage(new ReloadMessage(ReloadMessage::kUserBanks));
-    Emit(kFirstBrowserSource, mRemovedFolder, folder.string());
+    ForgetRemovedBank(bank, folder, mParamSampleName);
 }
 
 // ---- showing, keys, clicks, messages
@@ -647,8 +525,7 @@ void SampleBrowser::Show()
 
 void SampleBrowser::Hide()
 {
-    setWantsKeyboardFocus(false);
-    setVisible(false);
+    HideSelf();
 }
 
 bool SampleBrowser::keyPressed(const juce::KeyPress& key)
@@ -662,42 +539,12 @@ bool SampleBrowser::keyPressed(const juce::KeyPress& key)
 
 void SampleBrowser::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    DeclarativeUI::GuiBorder::Run("SampleBrowser click", [&] {
-        if (component == nullptr)
-            return;
-        if (component == mCloseButton)
-            Hide();
-        else if (component == mImportFolderButton)
-            Emit(kFirstBrowserSource, mOpenFolderNavigator);
-        else if (component == mImportSampleButton)
-            Emit(kFirstBrowserSource, mOpenFileNavigator);
-    });
+    OnChildClicked(component);
 }
 
 void SampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* component)
 {
-    for (DeclarativeUI::SmartComponent** button : {&mCloseButton, &mImportFolderButton, &mImportSampleButton})
-        if (*button == component)
-            *button = nullptr;
-}
-
-void SampleBrowser::handleMessage(const juce::Message& message)
-{
-    DeclarativeUI::GuiBorder::Run("SampleBrowser message", [&] {
-        const auto* reload = dynamic_cast<const ReloadMessage*>(&message);
-        if (reload == nullptr)
-            return;
-        if (reload->mKind == ReloadMessage::kSamples)
-            Refresh(false, true);
-        else if (reload->mKind == ReloadMessage::kUserBanks)
-            ViewBankList(false);
-    });
-}
-
-void SampleBrowser::ShowLoadingError(const std::string& reason)
-{
-    ShowSampleError(mMessagePopup, "Loading failed",
-                    "Failed to load sample" + (reason.empty() ? std::string(".") : ": " + reason));
+    OnChildDeleted(component);
 }
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

@@ -26,10 +26,8 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "SampleBrowser/Views/SampleBankList.h"
 #include "SampleBrowser/Views/SampleList.h"
+#include "SampleBrowser/Views/SampleBrowserPanel.h"
 #include "Widgets/NTopLevelComponent.h"
-#include "PresetFolderNames.h"
-
-#include <juce_events/juce_events.h>
 
 #include <cstdint>
 #include <functional>
@@ -37,40 +35,18 @@
 #include <string>
 #include <vector>
 
-namespace Norvane::JuceNorvaneLib {
-class ISamplesManager;
-class IUndoSystem;
-} // namespace Norvane::JuceNorvaneLib
-
-namespace Norvane::JuceNorvaneLib::Dialogs {
-class MessagePopup;
-}
-
 namespace Norvane::JuceNorvaneLib::SampleBrowser {
 
 class SampleBrowser : public Widgets::NTopLevelComponent,
                       public DeclarativeUI::IViewControlled,
                       public SampleBankList::Owner,
                       public SampleList::Owner,
-                      public juce::MessageListener
+                      public SampleBrowserPanel
 {
 public:
-    // What the browser reloads once a deletion done inside a list callback is over.
-    class ReloadMessage : public juce::Message
+    struct Settings : SampleBrowserPanel::Settings
     {
-    public:
-        enum Kind : std::int32_t { kUserBanks = 0, kSamples = 1 };
-        explicit ReloadMessage(std::int32_t kind) : mKind(kind) {}
-        const std::int32_t mKind;
-    };
-
-    struct Settings
-    {
-        std::string mRootFolder;
-        std::string mDefaultBank;
-        std::string mDefaultSample;
-        std::string mDefaultUserBank;
-        std::string mBankSubfolder;
+        // Each slot has a second parameter: whether its sample is shown in the additional display.
         bool mAdditionalParameters = false;
     };
 
@@ -80,9 +56,6 @@ public:
     // Throws CException for a malformed description.
     static std::unique_ptr<SampleBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                  DeclarativeUI::SShared& shared, ISamplesManager* manager);
-
-    void SetUndoSystem(std::function<IUndoSystem*()> undo) { mUndo = std::move(undo); }
-    void SetSoundDesignMode(bool on) { mSoundDesignMode = on; }
 
     void UpdateAfterChildrenLoading() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
@@ -94,7 +67,6 @@ public:
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentDeleted(DeclarativeUI::SmartComponent* component) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
-    void handleMessage(const juce::Message& message) override;
 
     void OnBankSelected(const std::string& bank, bool isFactoryBank) override;
     void RemoveBank(const std::string& bank) override;
@@ -107,30 +79,23 @@ public:
     void Refresh(bool reloadBanks, bool reloadSamples);
     void StepSample(int delta);
     void ViewBankList(bool factory);
-    void SwitchToBankList(bool factory, const std::string& bank);
-    void ImportSample(const std::string& path, bool refresh, bool select);
-    void ImportFolder(const std::string& path, bool refresh);
-    void ShowLoadingError(const std::string& reason);
+    void SwitchToBankList(bool factory, const std::string& bank) override;
 
     int GetSampleCount() const { return mSampleCount; }
     int CurrentSlot();
     std::uint32_t CurrentPathId();
-    const std::string& GetParamRoot() const { return mParamRoot; }
-    const std::string& GetParamBank() const { return mParamBank; }
     const std::string& GetParamSampleName() const { return mParamSampleName; }
-    const std::string& GetShownRoot() const { return mShownRoot; }
-    const std::string& GetShownBank() const { return mShownBank; }
     SampleBankList* GetCurrentBankList() const { return mCurrentBankList; }
     SampleBankList* GetFactoryBankList() const { return mFactoryBankList; }
     SampleBankList* GetUserBankList() const { return mUserBankList; }
     SampleList* GetSampleList() const { return mSampleList; }
 
 private:
-    std::string Sub() const;
-    std::string KindRoot(bool factory) const
-    {
-        return std::string(factory ? FactoryFolderName : UserFolderName) + Sub();
-    }
+    void ReloadBanks() override { ViewBankList(false); }
+    void ReloadSamples() override { Refresh(false, true); }
+    void ReloadAll() override { Refresh(true, true); }
+    void ChooseImported(const std::string& path) override { OnSampleSelected(path, false); }
+    bool HasSampleExtension(const std::string& path) const override;
     std::uint32_t IdAt(int position) const { return GetParamIdFromIdx(position); }
     int AdditionalPosition();
     bool AdditionalOn();
@@ -143,37 +108,18 @@ private:
                        bool addRootEntry);
     void MoveToBank(int direction);
     void FocusCurrentBankList();
-    bool HasSampleExtension(const std::string& path) const;
 
     int mSampleCount = 1;
     bool mSingleSample = true;
-    Settings mSettings;
-    std::string mParamRoot;
-    std::string mParamBank;
+    const bool mAdditionalParameters;
     std::string mParamSampleName;
-    boost::signals2::signal<void(const std::string&)>* mFileNameChanged = nullptr;
     boost::signals2::signal<void(const std::string&, int)>* mFileNameChangedOnIdx = nullptr;
-    boost::signals2::signal<void()>* mOpenFolderNavigator = nullptr;
-    boost::signals2::signal<void()>* mOpenFileNavigator = nullptr;
-    boost::signals2::signal<void(const std::string&)>* mRemovedSample = nullptr;
-    boost::signals2::signal<void(const std::string&)>* mRemovedFolder = nullptr;
-    boost::signals2::signal<void(int)>* mSwitchedToFactoryBankList = nullptr;
     boost::signals2::signal<void(int)>* mAdditionalDisplaySelected = nullptr;
-    std::string mShownRoot;
-    std::string mShownBank;
     bool mShownIsFactory = true;
     SampleBankList* mCurrentBankList = nullptr;
     SampleList* mSampleList = nullptr;
     SampleBankList* mFactoryBankList = nullptr;
     SampleBankList* mUserBankList = nullptr;
-    DeclarativeUI::SmartComponent* mCloseButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportFolderButton = nullptr;
-    DeclarativeUI::SmartComponent* mImportSampleButton = nullptr;
-    Dialogs::MessagePopup* mMessagePopup = nullptr;
-    bool mInSlotChange = false;
-    bool mSwitchingBankList = false;
-    bool mSoundDesignMode = false;
-    std::function<IUndoSystem*()> mUndo;
 };
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser
