@@ -902,7 +902,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
                 || dynamic_cast<W::StepSequencer*>(&component) != nullptr
                 || dynamic_cast<W::KeyboardSelector*>(&component) != nullptr)
             {
-                for (juce::Component* child : component.getChildren())
+                // A page made during the walk adds cables to the patch view: the children as they were.
+                for (juce::Component* child : juce::Array<juce::Component*>(component.getChildren()))
                     walk(*child);
                 return;
             }
@@ -935,7 +936,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryEngineParameterHasOneControlWhoseToo
                     // The name the value line shows while the pointer is over the control.
                     tooltips[controller->GetName()] = bound->GetTooltipName(IViewControlled::kCurrent);
                 }
-            for (juce::Component* child : component.getChildren())
+            for (juce::Component* child : juce::Array<juce::Component*>(component.getChildren()))
                 walk(*child);
         };
         walk(*editor.root);
