@@ -381,6 +381,53 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     });
 }
 
+// A part that goes live with another instrument after a preset prepared it off the message thread:
+// the view built for the previous instrument would move the new one's parameters, so the shown
+// view is built again for the new instrument; a part reloaded with its instrument keeps its view.
+TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBuiltAgainForIt)
+{
+    BaseController& instrument = MakeInstanceWithPart();
+    AddSamplePart();
+    // The new instrument's interface has no toolbar: its view docks none.
+    const std::string sampleName = Norvane::JuceNorvaneLib::GetInstrumentName(kSamplePartInstrument, true);
+    std::ofstream(sPartFolder->Path() / sampleName / "resources" / (sampleName + "_gui.xml")) << PartGui(200, false);
+    const auto docked = [&] { return MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(); };
+    const auto prepare = [&](InstrumentId next) {
+        std::thread loader([&] { instrument.CreateSlotParameters(SlotData{1, next, true}, next); });
+        loader.join();
+    };
+    OnMessageThread([&] { ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false)); });
+
+    prepare(kPartInstrument);
+    OnMessageThread([&] {
+        JucedUIBuilder* before = instrument.GetSlotGuiBuilder(1);
+        instrument.SwapSlotSets(1, true);
+        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), before) << "the same instrument keeps its view";
+        EXPECT_EQ(docked(), 1u);
+    });
+
+    prepare(kSamplePartInstrument);
+    OnMessageThread([&] {
+        EXPECT_EQ(docked(), 1u) << "preparing leaves the live view alone";
+        instrument.SwapSlotSets(1, true);
+        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+        ASSERT_NE(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_NE(MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false), nullptr);
+        EXPECT_EQ(docked(), 0u) << "the view is the new instrument's";
+    });
+
+    // A part taken down meanwhile stays down.
+    OnMessageThread([&] { instrument.CloseSlotView(1, false); });
+    prepare(kPartInstrument);
+    OnMessageThread([&] {
+        instrument.SwapSlotSets(1, true);
+        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
+        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        instrument.SetSlotInstrument(1, 0);
+        instrument.CreateSlotParameters(SlotData{1, 0, true}, 0);
+    });
+}
+
 TEST_F(SlotViewOnInstrumentTest, AMisfitToolbarFailsTheBuildButTheViewIsStillShown)
 {
     BaseController& instrument = MakeInstanceWithPart();

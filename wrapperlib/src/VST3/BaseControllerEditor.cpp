@@ -338,6 +338,8 @@ std::shared_ptr<UIBuilder> BaseController::CreateUIBuilder(std::uint32_t slot, S
     return std::make_shared<JucedUIBuilder>(*this, root, SShared::Host::Editor, slot);
 }
 
+// Null until an editor was built: the widget editor's previews ask before any was opened and build
+// without the interface's constants then.
 UIBuilder* BaseController::GetUIBuilder() const
 {
     return GetGuiBuilder();

@@ -7,7 +7,9 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
+#include "VST3/EditorGui.h"
 #include "VST3/JucedUIBuilder.h"
 #include "actions/SamplesManager.h"
 
@@ -60,13 +62,20 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
 
     SlotState& live = mLiveSet.mSlots[slot];
     SlotState& loading = mLoadingSet.mSlots[slot];
+    bool rebuildView = false;
     if (swapParameters)
     {
         const bool sameInstrument = live.mInstrumentId == loading.mInstrumentId;
-        // Another instrument: its macros start afresh. The editor's view of the slot is left as it is
-        // here: the editor builds a part's view again for the instrument it holds when it shows it.
-        if (live.mInstrumentId != loading.mInstrumentId)
+        // Another instrument: its macros start afresh, and a part's view, bound to the parameters
+        // about to go, is taken down; one that was shown is built again for the new instrument below.
+        // Slot 0's view is the editor's main interface, which has no slot places to take down.
+        if (!sameInstrument)
+        {
             mParamMappingMgr->ClearSlot(slot, false);
+            rebuildView = slot != 0 && IsSlotViewOpen(slot);
+            if (slot != 0)
+                CloseSlotView(slot, false);
+        }
         // A part reloaded with its instrument keeps playing its samples: what follows them moves on to
         // the prepared manager instead of hearing that they went.
         if (slot != 0 && live.mInstrumentId == loading.mInstrumentId && live.mActions.mSamplesManager)
@@ -133,6 +142,14 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
                                                 "The stream parameters could not be bound: ", e.what());
         }
+    }
+    if (rebuildView && live.mInstrumentId != 0)
+    {
+        const std::string name = JuceNorvaneLib::GetInstrumentName(live.mInstrumentId, true);
+        BuildSlotView(slot, name, false);
+        // Built for the instrument it now holds: showing the part again keeps it.
+        if (IsSlotViewOpen(slot) && mEditorGui != nullptr)
+            mEditorGui->mSlots[slot].mInstrumentName = name;
     }
 }
 

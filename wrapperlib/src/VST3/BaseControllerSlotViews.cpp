@@ -307,6 +307,8 @@ bool BaseController::IsSlotViewOpen(std::uint32_t slot) const
     return mEditorGui != nullptr && slot < kSlotCount && mEditorGui->mSlots[slot].mOpen.load();
 }
 
+// A slot without a view answers null rather than an error: every caller (the editor's showing of a
+// part, the hardware screens, preview mode) takes it for a part not shown.
 JucedUIBuilder* BaseController::GetSlotGuiBuilder(std::uint32_t slot) const
 {
     return mEditorGui != nullptr && slot < kSlotCount ? mEditorGui->mSlots[slot].mBuilder.get() : nullptr;
