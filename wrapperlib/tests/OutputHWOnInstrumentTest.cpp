@@ -76,6 +76,10 @@ constexpr std::int32_t kValidatePreset = 6;
 constexpr std::int32_t kHardwareSaveControl = 22;
 constexpr std::int32_t kHardwareUndoControl = 23;
 constexpr std::int32_t kHardwareDisplayControl1 = 25;
+constexpr std::int32_t kSendValuesToMidiController = 14;
+constexpr std::int32_t kHardwareBackControl = 33;
+// Reserved internal parameters.
+constexpr std::int32_t kMidiAssign = 2;
 
 std::string Text(const std::string& bytes)
 {
@@ -570,17 +574,52 @@ TEST_F(OutputHWOnInstrumentTest, UndoLedFollowsTheUndoSystemAndIsWrittenOnlyWhen
     EXPECT_TRUE(Sent().empty());
 }
 
-// The hardware asks for a soft connect by dropping its request; the answer is the connect message.
+// The hardware asks for a soft connect by dropping its request; the answer is the connect message,
+// and a port that may speak now is locked for this instance, which the browser is told.
 TEST_F(OutputHWOnInstrumentTest, ASoftConnectRequestIsAnswered)
 {
-    Start("Quenby mk3 DAW");
+    BaseController& instrument = Start("Quenby mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
     OnMessageThread([this] { Hardware().SendSoftConnect(false); });
     EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 00 F7"});
     constexpr std::int32_t kHardwareReceiveSoftConnect = 21;
     const ParamId request =
         OnMessageThread([this] { return *mInstrument->GetReservedInternalParamId(kHardwareReceiveSoftConnect, 0); });
+    const auto lockState = [&] { return OnMessageThread([&] { return browser->GetMidiPortLockState(); }); };
+    const int lockStateBefore = lockState();
+
+    // The host's automation of the request is no request of the hardware.
+    Set(BaseController::kOriginMidiController, request, 1.0f);
+    Set(BaseController::kOriginHost, request, 0.0f);
+    EXPECT_TRUE(Sent().empty());
+
+    // A port held elsewhere is answered, not locked.
+    Set(BaseController::kOriginMidiController, request, 1.0f);
     Set(BaseController::kOriginMidiController, request, 0.0f);
     EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 01 F7"});
+    EXPECT_EQ(mRecord->mLocks, 0);
+    EXPECT_EQ(lockState(), lockStateBefore);
+
+    mRecord->mCanSpeak = true;
+    Set(BaseController::kOriginMidiController, request, 1.0f);
+    Set(BaseController::kOriginMidiController, request, 0.0f);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 01 F7"});
+    EXPECT_EQ(mRecord->mLocks, 1);
+    EXPECT_EQ(lockState(), 2) << "locked";
+}
+
+// The controller asks for the values of what it shows; only its own request, pressed, is answered.
+TEST_F(OutputHWOnInstrumentTest, TheControllersRequestForValuesIsAnsweredWithTheCurrentValues)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    AddBrowser(instrument);
+    Sent();
+    const ParamId request = Command(kSendValuesToMidiController);
+    Set(BaseController::kOriginHost, request, 1.0f);
+    Set(BaseController::kOriginMidiController, request, 0.0f);
+    EXPECT_TRUE(Sent().empty()) << "the host's automation and a release";
+    Set(BaseController::kOriginMidiController, request, 1.0f);
+    EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 02 22 02 11 00 F7"}) << "the undo LED, off";
 }
 
 // A restored state names the controller that is already current: its port stays open, and the
@@ -779,13 +818,16 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
         std::int32_t origin;
         float press;
         bool saves;
+        bool learning = false;
     };
     const Case cases[] = {
         {"a press on the preset as loaded", false, BaseController::kOriginMidiController, 1.0f, false},
         {"the host's automation of the button", true, BaseController::kOriginHost, 1.0f, false},
         {"the button's release", true, BaseController::kOriginMidiController, 0.0f, false},
+        {"the button's press while learning", true, BaseController::kOriginMidiController, 1.0f, false, true},
         {"the button's press", true, BaseController::kOriginMidiController, 1.0f, true},
     };
+    const ParamId learn = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(kMidiAssign, 0); });
     float level = 0.3f;
     for (const Case& c : cases)
     {
@@ -802,6 +844,7 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
         }
         const std::string before = read();
         const int savesBefore = saves;
+        Set(BaseController::kOriginHost, learn, c.learning ? 1.0f : 0.0f);
         Set(c.origin, save, 0.0f);
         Set(c.origin, save, c.press);
         Flush();
@@ -993,8 +1036,20 @@ TEST_F(OutputHWOnInstrumentTest, ScreenTreeBrowsesPresetsAndLoadsWhatItShowsAfte
     EXPECT_EQ(state(), TD3Browser::KeyboardSettings);
     flushDisplays();
     EXPECT_TRUE(showing(Screens(), Text("KEYBOARD SETTINGS")));
-    dispatch({ControllerEvent::kBackButton, 0, true, 0.0f});
-    dispatch({ControllerEvent::kBackButton, 0, false, 0.0f});
+    // The back button: neither the host's automation of it nor a press while learning goes back.
+    const ParamId back = Command(kHardwareBackControl);
+    const ParamId learn = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(kMidiAssign, 0); });
+    const auto pressBack = [&](std::int32_t origin) {
+        Set(origin, back, 1.0f);
+        Set(origin, back, 0.0f);
+    };
+    pressBack(BaseController::kOriginHost);
+    EXPECT_EQ(state(), TD3Browser::KeyboardSettings);
+    Set(BaseController::kOriginHost, learn, 1.0f);
+    pressBack(BaseController::kOriginMidiController);
+    EXPECT_EQ(state(), TD3Browser::KeyboardSettings);
+    Set(BaseController::kOriginHost, learn, 0.0f);
+    pressBack(BaseController::kOriginMidiController);
     EXPECT_EQ(state(), TD3Browser::BrowsingPresets);
     EXPECT_TRUE(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetHistory().empty(); }));
 

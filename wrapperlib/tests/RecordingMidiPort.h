@@ -48,7 +48,10 @@ public:
     }
 
     int mUnlocks = 0;
+    int mLocks = 0;
     int mClosed = 0;
+    // Whether the port may be locked now (another application may hold the device).
+    bool mCanSpeak = false;
 
 private:
     mutable std::mutex mMutex;
@@ -65,7 +68,11 @@ public:
     }
     ~RecordingMidiPort() override { ++mRecord->mClosed; }
 
-    bool LockPort() override { return true; }
+    bool LockPort() override
+    {
+        ++mRecord->mLocks;
+        return true;
+    }
     bool UnlockPort() override
     {
         ++mRecord->mUnlocks;
@@ -85,7 +92,7 @@ public:
     }
     bool SendSoftDisconnect() override { return true; }
     int GetLockState() override { return 1; }
-    bool CanSpeak() override { return false; }
+    bool CanSpeak() override { return mRecord->mCanSpeak; }
 
     std::vector<MidiBytes> Messages() const { return mRecord->Messages(); }
     MidiRecord& Record() { return *mRecord; }

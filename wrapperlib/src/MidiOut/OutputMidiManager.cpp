@@ -230,6 +230,14 @@ bool OutputMidiManager::SendSoftDisconnectIfUnlocked()
     return mOutputPort->SendSoftDisconnect();
 }
 
+std::optional<int> OutputMidiManager::LockPortIfItMaySpeak()
+{
+    const std::lock_guard lock(mSendLock);
+    if (mOutputPort == nullptr || !mOutputPort->CanSpeak())
+        return std::nullopt;
+    return mOutputPort->LockPort() ? 2 : 0;
+}
+
 void OutputMidiManager::ListenToActionParams()
 {
     if (mHost == nullptr)

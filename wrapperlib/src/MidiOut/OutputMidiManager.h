@@ -15,6 +15,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unordered_map>
@@ -112,6 +113,10 @@ public:
     // Message thread: asks the open port to release the controller, unless another application
     // holds it locked. False when nothing was sent.
     bool SendSoftDisconnectIfUnlocked();
+    // Message thread: the controller came back (its soft connect). When the open port may speak
+    // now it is locked for this instance: the lock state to report, 2 held or 0 refused. Nothing
+    // (no port, or one that may not speak) leaves the lock as it is.
+    std::optional<int> LockPortIfItMaySpeak();
 
     bool IsIgnoredOrigin(std::int32_t origin) const;
     bool IsCCQuietPeriodOver(const OutputAction& action) const;

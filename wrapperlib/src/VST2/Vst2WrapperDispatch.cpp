@@ -434,6 +434,8 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         return 0;
     }
     auto* data = const_cast<std::uint8_t*>(bytes);
+    // The streams carry no "StateType" attribute for a project's chunk: the controller restores a
+    // project and a program alike, nothing reads it.
     IPtr<MemoryStream> component =
         owned(new MemoryStream(data + kChunkHeaderSize, static_cast<TSize>(n1)));
     IPtr<MemoryStream> controller =

@@ -183,6 +183,17 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         return false;
     }
 
+    // The controller asks for the values of everything it has a control for (its screens and
+    // LEDs start over).
+    if (command == vst(Command::SendValuesToMidiController))
+    {
+        if (!fromMidi || v < 0.5f)
+            return true;
+        ReadyBrowser(mPresetManager.get());
+        if (mOutputMidiManager)
+            mOutputMidiManager->SendCurrentValues();
+        return false;
+    }
     // The undo and redo buttons act on their release; the press only lights them (the hardware
     // manager's LEDs follow every change of the two parameters).
     if (command == vst(Command::HardwareUndoControl) || command == vst(Command::HardwareRedoControl))

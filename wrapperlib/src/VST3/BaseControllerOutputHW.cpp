@@ -4,6 +4,7 @@
 #include "VST3/BaseController.h"
 
 #include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Preset/PresetManager.h"
@@ -35,6 +36,7 @@ constexpr std::int32_t HardwareUndoControl = 23;
 constexpr std::int32_t HardwareRedoControl = 24;
 constexpr std::int32_t HardwareDisplayControl1 = 25;
 constexpr std::int32_t HardwareDisplayControlCount = 8;
+constexpr std::int32_t HardwareBackControl = 33;
 } // namespace Command
 
 constexpr std::int32_t kHardwareReceiveSoftConnect = 21;
@@ -109,10 +111,13 @@ void BaseController::SaveFromHardware()
 
 void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
-    if (!mOutputHWManager || id == kNoParamId)
+    // A ghost value is shown, never acted on.
+    if (!mOutputHWManager || id == kNoParamId || origin == kOriginMidiTakeover)
         return;
     const ReservedIdTables& tables = mLiveSet.mReserved[0];
     OutputHWManager& hardware = *mOutputHWManager;
+    // While learning, the controller's buttons only pick what to learn, as its other commands do.
+    const bool pressFromHardware = origin == kOriginMidiController && !mMidiAssignMode;
     // A parameter listener of the message thread: what the hardware asks for never throws past here.
     try
     {
@@ -121,7 +126,7 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
         {
             hardware.UpdateCurrentPresetStateParam(IsOn(value));
             // The button's press saves as the toolbar's Save does; the host's automation saves nothing.
-            if (IsOn(value) && origin == kOriginMidiController)
+            if (IsOn(value) && pressFromHardware)
                 SaveFromHardware();
         }
         else if (id == tables.mVst[Command::HardwareUndoControl])
@@ -130,8 +135,14 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
             hardware.UpdateUndoRedoLED(false, IsOn(value));
         else if (id == tables.mInternal[kHardwareReceiveSoftConnect])
         {
-            if (value.IsFloat() && value.GetFloat() < 0.5f)
+            // The controller came back: this instance takes its port when the port may speak.
+            if (origin == kOriginMidiController && value.IsFloat() && value.GetFloat() < 0.5f)
+            {
+                if (mOutputMidiManager)
+                    if (const std::optional<int> lockState = mOutputMidiManager->LockPortIfItMaySpeak())
+                        ReportMidiPortLockState(*lockState);
                 hardware.OnSoftConnect();
+            }
         }
         else if (id == tables.mState[kMidiControllerLock])
         {
@@ -141,12 +152,19 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
                 hardware.RefreshHardwareDisplay(true);
             }
         }
+        else if (id == tables.mVst[Command::HardwareBackControl])
+        {
+            // The back button of a controller whose screens are a tree; the screen shown decides.
+            if (pressFromHardware)
+                hardware.DispatchControllerEvent(ControllerEvent(ControllerEvent::kBackButton, 0, IsOn(value)));
+        }
         else if (id == tables.mState[kMapControllerTab])
             hardware.OnPartSelectionChanged();
         else
         {
             for (std::int32_t i = 0; i < Command::HardwareDisplayControlCount; ++i)
-                if (id == tables.mVst[static_cast<std::size_t>(Command::HardwareDisplayControl1 + i)])
+                if (id == tables.mVst[static_cast<std::size_t>(Command::HardwareDisplayControl1 + i)] &&
+                    origin == kOriginMidiController && !mMidiAssignMode)
                     hardware.OnScreenButton(i, IsOn(value));
         }
     }

@@ -111,6 +111,7 @@ inline constexpr std::int32_t ClearFilters = 10;
 inline constexpr std::int32_t ActiveFilterPreset = 11;
 inline constexpr std::int32_t ActiveFilterCategory = 12;
 inline constexpr std::int32_t BrowseBack = 13;
+inline constexpr std::int32_t SendValuesToMidiController = 14;
 inline constexpr std::int32_t PreviousPreset = 15;
 inline constexpr std::int32_t NextPreset = 16;
 inline constexpr std::int32_t HwControllerShift = 17;
