@@ -96,6 +96,39 @@ float RingFrequencyCurve(float x)
     return kRingFrequency(x);
 }
 
+float FormantFrequencyToValue(float f)
+{
+    if (f < 40.0f)
+        return 0.0024999999f * f - 0.049999997f;
+    if (f < 200.0f)
+        return 0.0009375f * f + 0.012499999f;
+    if (f < 1000.0f)
+        return 0.000125f * f + 0.17499999f;
+    return 0.000033262055f * f + 0.26673794f;
+}
+
+float FormantGainToValue(float g)
+{
+    if (g < -20.0f)
+        return 0.005f * g + 0.3f;
+    if (g < 0.0f)
+        return 0.015f * g + 0.5f;
+    if (g < 6.0f)
+        return 0.05f * g + 0.5f;
+    return 0.011111111f * g + 0.73333335f;
+}
+
+float FormantResonanceToValue(float r)
+{
+    if (r < 4.0f)
+        return 0.025f * r;
+    if (r < 18.0f)
+        return 0.028571429f * r - 0.014285714f;
+    if (r < 19.8f)
+        return 0.16666675f * r - 2.5000014f;
+    return 0.99999607f * r - 18.999922f;
+}
+
 std::int64_t SwitchOn(float x)
 {
     return x >= 0.5f ? 1 : 0;
