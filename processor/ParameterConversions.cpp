@@ -38,6 +38,16 @@ constexpr SegmentedCurve kFollowerTime(
     {{0.1f, 80.0f, 2.0f}, {0.2f, 200.0f, -10.0f}, {0.7f, 40.0f, 22.0f}, {kRest, 833.3333f, -533.3333f}});
 constexpr SegmentedCurve kRingFrequency(
     {{0.05f, 99.8f, 0.01f}, {0.2f, 300.0f, -10.0f}, {0.3f, 4500.0f, -850.0f}, {kRest, 6428.5718f, -1428.5717f}});
+// A formant band's units back to its stored value, with the constants the bands have always been
+// written back with (a band at 1000 Hz reads 0.3).
+constexpr SegmentedCurve kFormantFrequencyToValue(
+    {{40.0f, 0.0024999999f, -0.049999997f}, {200.0f, 0.0009375f, 0.012499999f}, {1000.0f, 0.000125f, 0.17499999f},
+     {kRest, 0.000033262055f, 0.26673794f}});
+constexpr SegmentedCurve kFormantGainToValue(
+    {{-20.0f, 0.005f, 0.3f}, {0.0f, 0.015f, 0.5f}, {6.0f, 0.05f, 0.5f}, {kRest, 0.011111111f, 0.73333335f}});
+constexpr SegmentedCurve kFormantResonanceToValue(
+    {{4.0f, 0.025f, kNoOffset}, {18.0f, 0.028571429f, -0.014285714f}, {19.8f, 0.16666675f, -2.5000014f},
+     {kRest, 0.99999607f, -18.999922f}});
 
 } // namespace
 
@@ -96,37 +106,19 @@ float RingFrequencyCurve(float x)
     return kRingFrequency(x);
 }
 
-float FormantFrequencyToValue(float f)
+float FormantFrequencyToValue(float hz)
 {
-    if (f < 40.0f)
-        return 0.0024999999f * f - 0.049999997f;
-    if (f < 200.0f)
-        return 0.0009375f * f + 0.012499999f;
-    if (f < 1000.0f)
-        return 0.000125f * f + 0.17499999f;
-    return 0.000033262055f * f + 0.26673794f;
+    return kFormantFrequencyToValue(hz);
 }
 
-float FormantGainToValue(float g)
+float FormantGainToValue(float db)
 {
-    if (g < -20.0f)
-        return 0.005f * g + 0.3f;
-    if (g < 0.0f)
-        return 0.015f * g + 0.5f;
-    if (g < 6.0f)
-        return 0.05f * g + 0.5f;
-    return 0.011111111f * g + 0.73333335f;
+    return kFormantGainToValue(db);
 }
 
-float FormantResonanceToValue(float r)
+float FormantResonanceToValue(float resonance)
 {
-    if (r < 4.0f)
-        return 0.025f * r;
-    if (r < 18.0f)
-        return 0.028571429f * r - 0.014285714f;
-    if (r < 19.8f)
-        return 0.16666675f * r - 2.5000014f;
-    return 0.99999607f * r - 18.999922f;
+    return kFormantResonanceToValue(resonance);
 }
 
 std::int64_t SwitchOn(float x)
