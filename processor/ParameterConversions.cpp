@@ -38,6 +38,16 @@ constexpr SegmentedCurve kFollowerTime(
     {{0.1f, 80.0f, 2.0f}, {0.2f, 200.0f, -10.0f}, {0.7f, 40.0f, 22.0f}, {kRest, 833.3333f, -533.3333f}});
 constexpr SegmentedCurve kRingFrequency(
     {{0.05f, 99.8f, 0.01f}, {0.2f, 300.0f, -10.0f}, {0.3f, 4500.0f, -850.0f}, {kRest, 6428.5718f, -1428.5717f}});
+// A formant band's units back to its stored value, with the constants the bands have always been
+// written back with (a band at 1000 Hz reads 0.3).
+constexpr SegmentedCurve kFormantFrequencyToValue(
+    {{40.0f, 0.0024999999f, -0.049999997f}, {200.0f, 0.0009375f, 0.012499999f}, {1000.0f, 0.000125f, 0.17499999f},
+     {kRest, 0.000033262055f, 0.26673794f}});
+constexpr SegmentedCurve kFormantGainToValue(
+    {{-20.0f, 0.005f, 0.3f}, {0.0f, 0.015f, 0.5f}, {6.0f, 0.05f, 0.5f}, {kRest, 0.011111111f, 0.73333335f}});
+constexpr SegmentedCurve kFormantResonanceToValue(
+    {{4.0f, 0.025f, kNoOffset}, {18.0f, 0.028571429f, -0.014285714f}, {19.8f, 0.16666675f, -2.5000014f},
+     {kRest, 0.99999607f, -18.999922f}});
 
 } // namespace
 
@@ -94,6 +104,21 @@ float FollowerTimeCurve(float x)
 float RingFrequencyCurve(float x)
 {
     return kRingFrequency(x);
+}
+
+float FormantFrequencyToValue(float hz)
+{
+    return kFormantFrequencyToValue(hz);
+}
+
+float FormantGainToValue(float db)
+{
+    return kFormantGainToValue(db);
+}
+
+float FormantResonanceToValue(float resonance)
+{
+    return kFormantResonanceToValue(resonance);
 }
 
 std::int64_t SwitchOn(float x)

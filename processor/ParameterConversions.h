@@ -22,6 +22,12 @@ float StepTimeCurve(float x);      // 0 … 5000 ms
 float FollowerTimeCurve(float x);  // 2 … 300 ms
 float RingFrequencyCurve(float x); // 0.01 … 5000 Hz
 
+// Back from a formant band's units to its stored value (a band at 1000 Hz reads 0.3): the engine
+// writes its bands back through these after each block.
+float FormantFrequencyToValue(float hz);
+float FormantGainToValue(float db);
+float FormantResonanceToValue(float resonance);
+
 std::int64_t SwitchOn(float x);  // 1 from 0.5
 std::int64_t SwitchOff(float x); // 1 below 0.5
 std::int64_t ThirdsCode(float x);

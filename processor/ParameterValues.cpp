@@ -3,6 +3,7 @@
 #include "TarselProcessor.h"
 
 #include "CLog.h"
+#include "ParameterConversions.h"
 #include "ParameterIds.h"
 #include "ParameterTable.h"
 
@@ -20,40 +21,6 @@ constexpr std::int64_t kFirstPadSource = 117;
 bool In(std::int32_t index, std::int32_t first, std::int32_t last)
 {
     return index >= first && index <= last;
-}
-
-// Inverse of the display curves, so a band at 1000 Hz reads 0.3.
-float FrequencyToValue(float f)
-{
-    if (f < 40.0f)
-        return 0.0024999999f * f - 0.049999997f;
-    if (f < 200.0f)
-        return 0.0009375f * f + 0.012499999f;
-    if (f < 1000.0f)
-        return 0.000125f * f + 0.17499999f;
-    return 0.000033262055f * f + 0.26673794f;
-}
-
-float GainToValue(float g)
-{
-    if (g < -20.0f)
-        return 0.005f * g + 0.3f;
-    if (g < 0.0f)
-        return 0.015f * g + 0.5f;
-    if (g < 6.0f)
-        return 0.05f * g + 0.5f;
-    return 0.011111111f * g + 0.73333335f;
-}
-
-float ResonanceToValue(float r)
-{
-    if (r < 4.0f)
-        return 0.025f * r;
-    if (r < 18.0f)
-        return 0.028571429f * r - 0.014285714f;
-    if (r < 19.8f)
-        return 0.16666675f * r - 2.5000014f;
-    return 0.99999607f * r - 18.999922f;
 }
 
 } // namespace
@@ -177,9 +144,9 @@ void TarselProcessor::WriteBackFormantBands()
     for (std::size_t b = 0; b < 4; ++b)
     {
         const auto base = static_cast<std::int32_t>(Param::FORMANT1_FREQ + 3 * static_cast<std::int32_t>(b));
-        Store(base, FrequencyToValue(formant.mFrequency[b]));
-        Store(base + 1, GainToValue(formant.mGain[b]));
-        Store(base + 2, ResonanceToValue(formant.mResonance[b]));
+        Store(base, FormantFrequencyToValue(formant.mFrequency[b]));
+        Store(base + 1, FormantGainToValue(formant.mGain[b]));
+        Store(base + 2, FormantResonanceToValue(formant.mResonance[b]));
     }
 }
 

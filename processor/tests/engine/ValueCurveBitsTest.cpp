@@ -56,6 +56,34 @@ std::vector<float> Inputs()
     return inputs;
 }
 
+// The formant bands' way back to stored values takes hertz, decibels and resonance, so it is held
+// over grids of those units (-100 … 22100 at 1/16, fine steps through the gains and resonances),
+// its break points with three floats either side, and the same sweep over the whole float line.
+std::vector<float> UnitInputs()
+{
+    std::vector<float> inputs;
+    for (int i = -1600; i <= 22100 * 16; ++i)
+        inputs.push_back(static_cast<float>(i) / 16.0f);
+    for (int i = -100 * 1024; i <= 100 * 1024; ++i)
+        inputs.push_back(static_cast<float>(i) / 1024.0f);
+    for (const float at : {40.0f, 200.0f, 1000.0f, -20.0f, 0.0f, 6.0f, 4.0f, 18.0f, 19.8f})
+    {
+        float below = at;
+        float above = at;
+        inputs.push_back(at);
+        for (int step = 0; step < 3; ++step)
+        {
+            below = std::nextafter(below, -std::numeric_limits<float>::infinity());
+            above = std::nextafter(above, std::numeric_limits<float>::infinity());
+            inputs.push_back(below);
+            inputs.push_back(above);
+        }
+    }
+    for (std::uint32_t high = 0; high < 65536; ++high)
+        inputs.push_back(std::bit_cast<float>(high << 16));
+    return inputs;
+}
+
 std::uint64_t Digest(float (*curve)(float), const std::vector<float>& inputs)
 {
     std::uint64_t hash = 14695981039346656037ull; // 64-bit FNV-1a over the output bits
@@ -113,6 +141,12 @@ const RecordedCurve kCurves[] = {
     {"text resonance", DisplayCurves::ResonanceValue, 0x3264ba28659e43feull},
     {"text width", DisplayCurves::WidthValue, 0xcb7cd5f4baf242a6ull},
 };
+
+const RecordedCurve kCurvesFromUnits[] = {
+    {"formant frequency to value", FormantFrequencyToValue, 0x95bbee0b20ce5058ull},
+    {"formant gain to value", FormantGainToValue, 0x58a80e224e2e718bull},
+    {"formant resonance to value", FormantResonanceToValue, 0xa73aa4b48ee28bacull},
+};
 // clang-format on
 
 } // namespace
@@ -123,4 +157,8 @@ TEST(ValueCurveBits, EveryCurveGivesItsRecordedBitsOverTheWholeGrid)
     for (const RecordedCurve& c : kCurves)
         EXPECT_EQ(Digest(c.curve, inputs), c.digest)
             << c.name << ": 0x" << std::hex << Digest(c.curve, inputs) << "ull";
+    const std::vector<float> unitInputs = UnitInputs();
+    for (const RecordedCurve& c : kCurvesFromUnits)
+        EXPECT_EQ(Digest(c.curve, unitInputs), c.digest)
+            << c.name << ": 0x" << std::hex << Digest(c.curve, unitInputs) << "ull";
 }
