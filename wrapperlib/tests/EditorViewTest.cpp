@@ -1061,12 +1061,16 @@ TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceThe
     const auto opening = OnMessageThread([&] { return recorder.FindValue("BaseController::createView"); });
     EXPECT_TRUE(opening.has_value());
     if (opening.has_value())
+    {
         EXPECT_GT(opening->mValue, 0.0f);
+    }
     if (firstInProcess)
     {
         EXPECT_TRUE(firstEditor().has_value());
         if (firstEditor().has_value())
+        {
             EXPECT_GT(firstEditor()->mValue, sinceLoad.count());
+        }
     }
     else
         EXPECT_FALSE(firstEditor().has_value()) << "an earlier editor of this process was first";
