@@ -14,6 +14,7 @@
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/TagsController.h"
 #include "DeclarativeUI/SignalInfo.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -355,6 +356,76 @@ TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsS
     EXPECT_EQ(instrument.createView("other"), nullptr);
     EXPECT_EQ(instrument.createView(nullptr), nullptr);
     DropHostWindow(window);
+}
+
+// The decoded pictures are the process's: they stay while any instance shows its editor, go when
+// the last editor closes (the registry's and the toolkit cache's that no kept widget holds), and a
+// reopened editor decodes what it draws again, drawing what it drew before.
+TEST_F(EditorViewTest, TheLastEditorClosedLetsTheDecodedPicturesGoAndAReopenDrawsTheSamePixels)
+{
+    using Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager;
+    BaseController& first = MakeInstance();
+    BaseController& second = MakeInstance();
+    HostWindow firstWindow = MakeHostWindow();
+    HostWindow secondWindow = MakeHostWindow();
+    // A picture decoded through the registry, as a widget's first paint decodes one.
+    const juce::File picture = juce::File::createTempFile(".png");
+    {
+        juce::Image image(juce::Image::ARGB, 3, 2, true);
+        juce::FileOutputStream out(picture);
+        ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+    }
+    const std::string path = picture.getFullPathName().toStdString();
+    const auto cached = [] {
+        return OnMessageThread([] { return CSingleton<NorvaneImageManager>::GetInstance().GetCachedImageCount(); });
+    };
+    const auto decoded = [&] {
+        return OnMessageThread([&] { return juce::ImageCache::getFromHashCode(picture.hashCode64()).isValid(); });
+    };
+    // The host lets a view go on its message thread.
+    const auto close = [](IPtr<IPlugView>& view) {
+        EXPECT_EQ(view->removed(), kResultTrue);
+        OnMessageThread([&] { view = nullptr; });
+    };
+    const auto snapshot = [](BaseController& instrument) {
+        return OnMessageThread([&] {
+            JucedBaseView* open = instrument.GetOpenView();
+            return open != nullptr ? open->createComponentSnapshot(open->getLocalBounds()) : juce::Image();
+        });
+    };
+
+    IPtr<IPlugView> firstView = OpenEditorIn(first, firstWindow);
+    IPtr<IPlugView> secondView = OpenEditorIn(second, secondWindow);
+    ASSERT_NE(firstView, nullptr);
+    ASSERT_NE(secondView, nullptr);
+    OnMessageThread([&] { CSingleton<NorvaneImageManager>::GetInstance().ReloadImage(path); });
+    const juce::Image before = snapshot(first);
+    ASSERT_TRUE(before.isValid());
+    const std::size_t shown = cached();
+    ASSERT_GT(shown, 0u);
+    ASSERT_TRUE(decoded());
+
+    close(secondView);
+    EXPECT_EQ(cached(), shown) << "an editor still shows: its pictures stay";
+    EXPECT_TRUE(decoded());
+    close(firstView);
+    EXPECT_EQ(cached(), 0u) << "no editor shows, yet the registry keeps decoded pictures";
+    EXPECT_FALSE(decoded()) << "no editor shows, yet the toolkit's cache keeps a picture nobody holds";
+
+    firstView = OpenEditorIn(first, firstWindow);
+    ASSERT_NE(firstView, nullptr);
+    const juce::Image after = snapshot(first);
+    ASSERT_TRUE(after.isValid());
+    ASSERT_EQ(after.getBounds(), before.getBounds());
+    int differing = 0;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+            differing += before.getPixelAt(x, y) != after.getPixelAt(x, y) ? 1 : 0;
+    EXPECT_EQ(differing, 0) << "the reopened editor draws other pixels";
+    close(firstView);
+    DropHostWindow(firstWindow);
+    DropHostWindow(secondWindow);
+    picture.deleteFile();
 }
 
 TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
@@ -990,12 +1061,16 @@ TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceThe
     const auto opening = OnMessageThread([&] { return recorder.FindValue("BaseController::createView"); });
     EXPECT_TRUE(opening.has_value());
     if (opening.has_value())
+    {
         EXPECT_GT(opening->mValue, 0.0f);
+    }
     if (firstInProcess)
     {
         EXPECT_TRUE(firstEditor().has_value());
         if (firstEditor().has_value())
+        {
             EXPECT_GT(firstEditor()->mValue, sinceLoad.count());
+        }
     }
     else
         EXPECT_FALSE(firstEditor().has_value()) << "an earlier editor of this process was first";

@@ -342,6 +342,14 @@ void NorvaneImageManager::ClearCaches()
     juce::ImageCache::releaseUnusedImages();
 }
 
+std::size_t NorvaneImageManager::GetCachedImageCount() const
+{
+    std::size_t count = mImages.size();
+    for (const auto& [name, record] : mStrips)
+        count += record.mFrames.size();
+    return count;
+}
+
 void NorvaneImageManager::Clear()
 {
     mTotalLoadTime = 0;

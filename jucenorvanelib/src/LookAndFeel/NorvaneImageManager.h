@@ -28,7 +28,8 @@ inline constexpr const char* kSharedImagesConstant = "__SHARED__";
 // Every file it finds has its letter case checked (when the check is on).
 //
 // Thread: user-interface code only (the message thread, or the render thread holding the
-// message-manager lock); no lock of its own. The caches are never evicted by size or age.
+// message-manager lock); no lock of its own. The caches are never evicted by size or age: the
+// plug-in empties them when the process's last open editor closes (ClearCaches).
 class NorvaneImageManager : public CSingleton<NorvaneImageManager>, public CaseChecker
 {
 public:
@@ -73,8 +74,11 @@ public:
     // Chooses the shared image folder and sets "__SHARED__".
     void InitSharedPath();
     const std::string& GetSharedPath() const { return mSharedPath; }
-    // Drops images and strip records and releases the toolkit cache's unused images.
+    // Drops images and strip records and releases the toolkit cache's unused images: the decoded
+    // pictures no widget holds go; the next use decodes again.
     void ClearCaches();
+    // The images, sizes and strip frames held: a measure of what ClearCaches lets go.
+    std::size_t GetCachedImageCount() const;
     // Resets the load time and drops images, strip records and checked paths.
     void Clear() override;
     // Drops every cached image whose file name equals the file name of path.

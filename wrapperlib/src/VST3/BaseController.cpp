@@ -361,6 +361,13 @@ std::size_t BaseController::GetGuiInstanceCount()
     return GuiInstances().size();
 }
 
+std::size_t BaseController::GetOpenEditorCount()
+{
+    const std::vector<const BaseController*>& instances = GuiInstances();
+    return static_cast<std::size_t>(
+        std::count_if(instances.begin(), instances.end(), [](const BaseController* c) { return c->mPlugView != nullptr; }));
+}
+
 // ---- by-name description queries
 
 namespace {

@@ -403,6 +403,8 @@ public:
     void ResetSlotDataParams(InstrumentId instrument, std::uint32_t slot);
     void ShutdownGui();
     static std::size_t GetGuiInstanceCount();
+    // The editors shown by the process's instances (each instance shows at most one).
+    static std::size_t GetOpenEditorCount();
 
     // ---- The parameter-change path
     // Every change of a parameter value goes through here. Off the message thread it is posted

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Toolkit/ToolkitWakeups.h"
 
 #include "Params/InstrumentParamDescArray.h"
@@ -384,7 +385,13 @@ void BaseController::editorDestroyed(Vst::EditorView* editor)
         // The fields that lost the focus as the view went started the toolkit's pointer poll
         // again; the closed editor needs none.
         if (juce::MessageManager::existsAndIsCurrentThread())
+        {
             Toolkit::StopPointerPoll();
+            // No instance shows an editor: the decoded pictures no kept widget holds go (a closed
+            // instance keeps none); the next opening decodes what it draws.
+            if (GetOpenEditorCount() == 0)
+                CSingleton<JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::GetInstance().ClearCaches();
+        }
         DiagnosticLog::LogFunctionExit("exit", CLog::Debug, "BaseController", ":", 4172, "editorDestroyed");
         return;
     }
