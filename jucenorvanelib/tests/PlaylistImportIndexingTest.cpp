@@ -563,6 +563,10 @@ TEST_F(PlaylistImportIndexing, NoPartOfAnImportWaitsForTheDiskWhichSyncsTheLogBe
             if (sync.mThread == here)
                 syncedHere.push_back("part " + std::to_string(parts) + ": " + sync.mFile);
     };
+    // The preset import's part first: the playlist import's last part has the log checkpointed beside it, and a log
+    // checkpointed whole starts over (its header synced) at the next write.
+    ASSERT_TRUE(Browser().WriteRowsTogether([&] { Db().execute("INSERT INTO Packs(name) VALUES('Synced')"); }));
+    partDone();
     while (result.mCopiesRegistered < result.mCopies.size())
     {
         playlists.RegisterImportedCopies(result, EntriesPerPart(8));
@@ -575,8 +579,6 @@ TEST_F(PlaylistImportIndexing, NoPartOfAnImportWaitsForTheDiskWhichSyncsTheLogBe
     }
     partDone();
     ASSERT_TRUE(result.mOk) << result.mError;
-    ASSERT_TRUE(Browser().WriteRowsTogether([&] { Db().execute("INSERT INTO Packs(name) VALUES('Synced')"); }));
-    partDone();
     EXPECT_GE(parts, 12);
     // SQLite syncs a log it starts over at its first write (the header, so that a power cut never mixes the old log's
     // pages with the new): the import's first part may do so once. Every part synced its commit before.
@@ -600,6 +602,45 @@ TEST_F(PlaylistImportIndexing, NoPartOfAnImportWaitsForTheDiskWhichSyncsTheLogBe
     // Commits outside an import wait for the disk as before.
     Db().execute("INSERT INTO Packs(name) VALUES('After')");
     EXPECT_FALSE(OfTheIndex(vfs.TakeSyncs()).empty()) << "an ordinary commit was not synced";
+}
+
+// The checkpoint an import's parts skip runs after its last part on the index's own thread, on a connection of that
+// thread's own: the message thread's next ordinary commit (a tag, a like) finds the log checkpointed and writes nothing
+// of the index's file. It used to copy the import's whole log into the file there (SQLite syncs the file after a
+// checkpoint: the syncs show where one ran).
+TEST_F(PlaylistImportIndexing, TheCheckpointAnImportsPartsSkipRunsBesideTheMessageThreadAfterTheLastPart)
+{
+    DatabaseTests::SyncRecordingVfs& vfs = DatabaseTests::SyncRecordingVfs::Install();
+    PlaylistController playlists(Browser());
+    ASSERT_GT(vfs.Opened(), 0) << "the index's engine does not use the recording file system";
+    constexpr int kPages = 10;
+    ASSERT_EQ(Db().execute("PRAGMA wal_autocheckpoint = " + std::to_string(kPages)), 0);
+    PlaylistController::ImportResult result = Unpacked(playlists, "Checked", 3, 60);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    const auto here = std::this_thread::get_id();
+    // The syncs of the index's own file since the last call: on this thread, and on others.
+    const auto fileSyncs = [&] {
+        std::pair<std::size_t, std::size_t> counted;
+        for (const auto& sync : OfTheIndex(vfs.TakeSyncs()))
+            if (sync.mFile == "db.db3")
+                ++(sync.mThread == here ? counted.first : counted.second);
+        return counted;
+    };
+    vfs.TakeSyncs();
+    int parts = 0;
+    while (!playlists.IndexImportPart(result, EntriesPerPart(8)))
+        ASSERT_LT(++parts, 500) << "the indexing never ends";
+    ASSERT_TRUE(result.mOk) << result.mError;
+    Db().WaitForLogSyncs();
+    const auto [partsHere, beside] = fileSyncs();
+    EXPECT_EQ(partsHere, 0u) << "a part of the import checkpointed the log";
+    EXPECT_GE(beside, 1u) << "the log was not checkpointed after the import";
+
+    Db().execute("INSERT INTO Packs(name) VALUES('After')");
+    EXPECT_EQ(fileSyncs().first, 0u) << "the next commit checkpointed the import's log";
+    std::string pages;
+    Db().read("PRAGMA wal_autocheckpoint", ReadSingleText, pages);
+    EXPECT_EQ(pages, std::to_string(kPages));
 }
 
 // A copy found gone keeps its preset row until the part that shows the playlist's rows, which holds the file's lock
@@ -704,8 +745,8 @@ TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstan
 // Closing during an import waits neither for another instance's hold of the index nor for the disk. The close removes
 // the rows an import wrote unlisted without waiting for the index (held by another connection: the close meets it
 // once and goes on, where each of four tries used to wait out the second of the busy time-out), and the next open
-// removes them; the log's sync held by the disk (a hook holds it) is let go on after a short wait, the close returning
-// while the sync is still held.
+// removes them. A close while the disk holds the log's sync (a hook holds it) ends once that sync does, and leaves no
+// syncing thread behind.
 TEST_F(PlaylistImportIndexing, AClosingImportNeverWaitsForTheIndexAndEndsTheSyncUnderWay)
 {
     OtherReader other(mRoot + "/db.db3");

@@ -760,9 +760,52 @@ void Database::SyncLogLater()
     if (!mLoaded || mReadOnly || IsEngineName(mEnginePath))
         return;
     std::lock_guard lock(mSyncerMutex);
+    Syncer().Ask();
+}
+
+void Database::CheckpointLater() noexcept
+{
+    if (!mLoaded || mReadOnly || IsEngineName(mEnginePath))
+        return;
+    try
+    {
+        std::lock_guard lock(mSyncerMutex);
+        Syncer().AskCheckpoint();
+    }
+    catch (const std::exception& error)
+    {
+        // The next commit's automatic checkpoint (or the close) does it on the calling thread, as it would without.
+        Log().Log(kCategory, CLog::Warning, "The index's log is checkpointed at its next commit: ", error.what());
+    }
+}
+
+LogSyncer& Database::Syncer()
+{
     if (!mSyncer)
-        mSyncer = std::make_unique<LogSyncer>(mEnginePath + "-wal");
-    mSyncer->Ask();
+        mSyncer = std::make_unique<LogSyncer>(mEnginePath + "-wal", [this] { CheckpointOnOwnConnection(); });
+    return *mSyncer;
+}
+
+void Database::CheckpointOnOwnConnection() noexcept
+{
+    try
+    {
+        // Opened as the index is: its files checked first, never through a link.
+        if (const std::string refusal = RefusalOfIndexFiles(mDatabasePath); !refusal.empty())
+        {
+            Log().Log(kCategory, CLog::Warning, "The index's log was not checkpointed after the import: ", refusal);
+            return;
+        }
+        OpenThreadConnection();
+        // A connection finds the log at its first read only: a checkpoint before one does nothing.
+        if (execute("PRAGMA schema_version") == 0)
+            Checkpoint(0);
+    }
+    catch (const std::exception& error)
+    {
+        Log().Log(kCategory, CLog::Warning, "The index's log was not checkpointed after the import: ", error.what());
+    }
+    CloseThreadConnection();
 }
 
 std::uint64_t Database::WaitForLogSyncs()

@@ -156,6 +156,11 @@ public:
     // Syncs the write-ahead log to disk on a thread of this object's own (LogSyncer), for commits that did not wait
     // for the disk (ScopedUnsyncedCommits); returns at once. Nothing for an index read from its copy in memory.
     void SyncLogLater();
+    // After an import's last part, whose parts ran no checkpoint (ScopedUnsyncedCommits): a passive checkpoint of the
+    // log (never waiting for a reader or writer) on the syncer's thread, on a connection of that thread's own, after
+    // its sync; the calling thread's next commit finds the log checkpointed. Returns at once; never throws (a thread
+    // that cannot be made leaves the checkpoint to the next commit, as without it).
+    void CheckpointLater() noexcept;
     // Waits until the syncs asked before the call have run; how many ran so far (tests and benchmarks).
     std::uint64_t WaitForLogSyncs();
 
@@ -190,6 +195,10 @@ private:
     void OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs);
     void OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs, int flags);
     sqlite3* CurrentConnection();
+    // Made at the first ask, under mSyncerMutex.
+    LogSyncer& Syncer();
+    // Runs on the syncer's thread: CheckpointLater's checkpoint.
+    void CheckpointOnOwnConnection() noexcept;
 
     std::unique_ptr<Api> mApi;
     DynamicLibrary mSharedSQLite;

@@ -31,22 +31,27 @@ void LogRefusal(const std::string& path, const std::string& why)
 
 struct LogSyncer::State
 {
-    explicit State(std::string logPath) : mLogPath(std::move(logPath)) {}
+    State(std::string logPath, std::function<void()> checkpoint)
+        : mLogPath(std::move(logPath)), mCheckpoint(std::move(checkpoint))
+    {
+    }
 
     void Run();
     void SyncNow() const;
 
     const std::string mLogPath;
+    const std::function<void()> mCheckpoint;
     std::mutex mMutex;
     std::condition_variable mChanged;
     std::uint64_t mAsked = 0;
     std::uint64_t mSynced = 0;
+    bool mCheckpointAsked = false;
     bool mStopping = false;
-    bool mEnded = false;
 };
 
-LogSyncer::LogSyncer(std::string logPath)
-    : mState(std::make_shared<State>(std::move(logPath))), mThread([state = mState] { state->Run(); })
+LogSyncer::LogSyncer(std::string logPath, std::function<void()> checkpoint)
+    : mState(std::make_shared<State>(std::move(logPath), std::move(checkpoint))),
+      mThread([state = mState] { state->Run(); })
 {
 }
 
@@ -67,6 +72,16 @@ void LogSyncer::Ask()
     {
         std::lock_guard lock(mState->mMutex);
         ++mState->mAsked;
+    }
+    mState->mChanged.notify_all();
+}
+
+void LogSyncer::AskCheckpoint()
+{
+    {
+        std::lock_guard lock(mState->mMutex);
+        ++mState->mAsked;
+        mState->mCheckpointAsked = true;
     }
     mState->mChanged.notify_all();
 }
@@ -95,14 +110,16 @@ void LogSyncer::State::Run()
             break;
         // Everything asked so far is written to the log already: one sync serves it all.
         const std::uint64_t asked = mAsked;
+        const bool checkpoint = std::exchange(mCheckpointAsked, false);
         lock.unlock();
         SyncNow();
+        if (checkpoint && mCheckpoint)
+            mCheckpoint();
         lock.lock();
         mSynced = asked;
         mChanged.notify_all();
     }
     // What was asked and not synced is left to the engine: the last connection's close checkpoints the log.
-    mEnded = true;
     mChanged.notify_all();
 }
 

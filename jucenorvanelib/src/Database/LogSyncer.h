@@ -14,14 +14,16 @@ namespace Norvane::JuceNorvaneLib {
 // run. A sync is the log file's fdatasync through a descriptor of this object's own, opened without following a
 // link and used only on a regular file of the user's: SQLite's own sync of the same file does no more.
 //
-// Threads: Ask and WaitForSyncs from any thread; the syncs run on the object's thread. The destructor asks no
-// more and waits for a sync under way (one fdatasync; SQLite's close then checkpoints the log with syncs of its
-// own in any case).
+// Threads: Ask, AskCheckpoint and WaitForSyncs from any thread; the syncs and checkpoints run on the object's
+// thread. The destructor asks no more and waits for a sync or checkpoint under way (one fdatasync, or one passive
+// checkpoint; SQLite's close then checkpoints the log with syncs of its own in any case).
 class LogSyncer
 {
 public:
-    // logPath: the engine's name of the log ("<index>-wal", the folder as the engine resolved it).
-    explicit LogSyncer(std::string logPath);
+    // logPath: the engine's name of the log ("<index>-wal", the folder as the engine resolved it). checkpoint: run
+    // on the object's thread for AskCheckpoint (a checkpoint on a connection of that thread's own); it must not
+    // throw.
+    explicit LogSyncer(std::string logPath, std::function<void()> checkpoint = {});
     ~LogSyncer();
     LogSyncer(const LogSyncer&) = delete;
     LogSyncer& operator=(const LogSyncer&) = delete;
@@ -29,7 +31,10 @@ public:
     // Asks for a sync of everything written to the log so far; returns at once. Asks made while a sync runs are
     // served by one more sync after it.
     void Ask();
-    // Waits until every sync asked before the call has run; the syncs run so far.
+    // As Ask, then a checkpoint after the sync: an import's last part leaves it to this thread, so that the next
+    // commit of the thread that asked finds the log checkpointed.
+    void AskCheckpoint();
+    // Waits until every sync (and checkpoint) asked before the call has run; the syncs run so far.
     std::uint64_t WaitForSyncs();
 
     // Runs hook on the syncing thread before each sync with the log's path (empty to stop), so that a test can hold

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "CLog.h"
+#include "CSingleton.h"
 #include "Database/Database.h"
+
+#include <exception>
 
 #include <string>
 #include <vector>
@@ -33,8 +37,19 @@ public:
             return;
         mDatabase.execute("PRAGMA wal_autocheckpoint = " + mPages + "; PRAGMA synchronous = " + mSynchronous);
         // An inner scope leaves the sync to the outer one, which set NORMAL first.
-        if (mSynchronous != "0" && mSynchronous != "1")
+        if (mSynchronous == "0" || mSynchronous == "1")
+            return;
+        try
+        {
             mDatabase.SyncLogLater();
+        }
+        catch (const std::exception& error)
+        {
+            // No syncer's thread (none could be made, or no memory for it): the part's commits stay unsynced until
+            // SQLite's next sync of the log (the next ordinary commit or checkpoint). Nothing leaves a destructor.
+            CSingleton<CLog>::GetInstance().Log("database", CLog::Warning,
+                                                "The preset index's log is synced at its next commit: ", error.what());
+        }
     }
     ScopedUnsyncedCommits(const ScopedUnsyncedCommits&) = delete;
     ScopedUnsyncedCommits& operator=(const ScopedUnsyncedCommits&) = delete;

@@ -55,6 +55,9 @@ public:
         writes();
         return true;
     }
+    // After an import's last part: the index's log, which its parts left unchecked, is checkpointed off the
+    // calling thread, so that the next commit there finds it done.
+    virtual void CheckpointAfterImport() {}
     virtual void OnPresetLoaded(const PresetData&) {}
     // Stores the current time as the last opening of the preset file at path in the database.
     virtual void UpdateTimeLastOpen(const std::string& /*path*/) {}

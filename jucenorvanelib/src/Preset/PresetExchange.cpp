@@ -709,7 +709,7 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
             }
         }
     };
-    // The part's rows reach the disk together: one sync of the index, not one for each row.
+    // The part's rows reach the index in one commit, not one for each row.
     const bool committed = mPresetBrowserController ? mPresetBrowserController->WriteRowsTogether(listPart)
                                                     : (listPart(), true);
     mBatchSave = false;
@@ -739,8 +739,14 @@ void IPresetManager::SettleImportedPart(ImportSaving& saving, StepDeadline& dead
     {
         if (saving.mSettleSteps == 0)
             SettleImport(saving);
-        else
-            saving.mSettled = browser == nullptr || browser->RefreshListsStep(saving.mSettleSteps - 1);
+        else if (browser == nullptr)
+            saving.mSettled = true;
+        else if (browser->RefreshListsStep(saving.mSettleSteps - 1))
+        {
+            saving.mSettled = true;
+            // The import's last part: what its parts left in the log is checkpointed off this thread.
+            browser->CheckpointAfterImport();
+        }
     }
 }
 

@@ -766,6 +766,11 @@ bool PresetBrowserController::WriteRowsTogether(const std::function<void()>& wri
     return !transaction || !transaction->Began() || transaction->Commit();
 }
 
+void PresetBrowserController::CheckpointAfterImport()
+{
+    mModel->GetDatabase().CheckpointLater();
+}
+
 bool PresetBrowserController::RetryDeferredRows()
 {
     // One host call's wait for all of them: what is put off again waits for the next tick.

@@ -488,6 +488,7 @@ public:
     // row goes on its own, put off as usual); another process's lock puts rows off as
     // AddOrUpdatePreset does, and the commit waits no longer than a host call may.
     bool WriteRowsTogether(const std::function<void()>& writes) override;
+    void CheckpointAfterImport() override;
     // Which values of each tracked filter still have results under the other filters.
     void UpdateSmartFilledMatchingNames();
     // Every filter's widgets laid out again with its own expanded flag.

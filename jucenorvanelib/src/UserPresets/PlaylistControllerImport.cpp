@@ -340,6 +340,8 @@ bool PlaylistController::IndexImportPart(ImportResult& result, const std::functi
         return false;
     mImporting = false;
     result.mIndexing.reset();
+    // The import's last part: what its parts left in the log is checkpointed off this thread.
+    mBrowser.GetModel().GetDatabase().CheckpointLater();
     NORVANE_LOG("playlists", result.mOk ? CLog::Info : CLog::Error, "Playlist import ",
                                         result.mOk ? "done: " + result.mName : "failed: " + result.mError);
     // The menu lists it also when the import came from elsewhere (the console).
@@ -495,6 +497,8 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                                              "another instance of the instrument kept the playlists locked")};
                 return true;
             }
+            // Taken: a later hold (after a re-read) has its own tries.
+            indexing->mLockTries = 0;
             if (taken == PlaylistFile::AsRead::Changed)
             {
                 NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,

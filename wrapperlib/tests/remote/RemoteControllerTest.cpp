@@ -2107,6 +2107,36 @@ TEST_F(RemoteControllerTest, NoPartOfAnImportRunsACheckpointOfTheIndex)
         << "the setting was not set back";
 }
 
+// The checkpoint the import's parts skip runs after its last part beside the message thread: the index's file is
+// written before the next ordinary commit on the message thread, which then writes nothing of it (it used to copy the
+// import's whole log into the file there, or at the close).
+TEST_F(RemoteControllerTest, TheCheckpointAnImportSkipsRunsBesideTheMessageThreadAfterItsLastPart)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    const std::string bank = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(WriteBigBank(bank, 60));
+    Norvane::JuceNorvaneLib::Database& db = browser.GetModel().GetDatabase();
+    ASSERT_EQ(OnMessageThread<int>([&] { return db.execute("PRAGMA wal_autocheckpoint = 10"); }), 0);
+    const std::string index = root + "/db.db3";
+    const auto before = std::filesystem::last_write_time(index);
+    mConsole->SetImportClockForTesting([] { return std::chrono::steady_clock::time_point{}; });
+    Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+    std::string answer;
+    ASSERT_TRUE(client.SendRequest("import " + bank, true).IsSuccess());
+    client.WaitForReply(answer);
+    mConsole->SetImportClockForTesting({});
+    ASSERT_EQ(answer.rfind("Imported 60 presets: Big/", 0), 0u) << answer;
+    db.WaitForLogSyncs();
+    const auto checkpointed = std::filesystem::last_write_time(index);
+    EXPECT_NE(checkpointed, before) << "the import's log was not checkpointed after it";
+    ASSERT_EQ(OnMessageThread<int>([&] { return db.execute("INSERT INTO Packs(name) VALUES('After')"); }), 0);
+    EXPECT_EQ(std::filesystem::last_write_time(index), checkpointed)
+        << "the next commit on the message thread checkpointed the import's log";
+}
+
 // The file hook of each imported preset (which places its additional files) runs where the archive is read, as the
 // editor's import runs it: the message thread gets the import's parts only, not one more part per preset. With a
 // clock that never ends a part, 250 presets take a few parts (each used to add 250).
