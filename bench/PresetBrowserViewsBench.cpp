@@ -7,7 +7,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
-#include "PresetBrowser/Views/SearchFilters.h"
+#include "PresetBrowser/SearchFilters.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 
 #include <benchmark/benchmark.h>

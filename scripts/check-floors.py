@@ -8,8 +8,9 @@ listed bottom to top in scripts/floors.conf; an include that breaks the order an
 scripts/floors-pending.txt is an arrow still to be cut and is reported as such, not as a failure.
 
 Usage: check-floors.py [--root DIR] [--conf FILE] [--pending FILE] [--write-pending]
-Exits 1 and prints the offending includes when a new arrow runs up or sideways into a cycle, or when
-the pending list names an include that is gone (so the list only ever shrinks).
+Exits 1 and prints the offending includes when a new arrow runs up or sideways into a cycle, when
+the pending list names an include that is gone (so the list only ever shrinks), or when a source file
+stands in a folder no floor holds (its includes, either way, would go unchecked).
 """
 from __future__ import annotations
 
@@ -67,10 +68,24 @@ def resolve(root: Path, includer: Path, name: str) -> Path | None:
     return None
 
 
-def includes(root: Path):
+def sources(root: Path):
     for path in sorted(root.rglob("*")):
-        if path.suffix not in SOURCE_SUFFIXES or not path.is_file():
-            continue
+        if path.suffix in SOURCE_SUFFIXES and path.is_file():
+            yield path
+
+
+def unplaced_folders(root: Path, placing: FloorMap) -> list[str]:
+    """The folders holding a source file that no floor holds: their includes would go unchecked."""
+    folders = set()
+    for path in sources(root):
+        relative = path.relative_to(root).as_posix()
+        if placing.place(relative) is None:
+            folders.add(relative.rsplit("/", 1)[0] if "/" in relative else "(the library's root)")
+    return sorted(folders)
+
+
+def includes(root: Path):
+    for path in sources(root):
         for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
             match = INCLUDE.match(line)
             if not match:
@@ -175,6 +190,7 @@ def main() -> int:
         pending = {line.strip() for line in args.pending.read_text().splitlines()
                    if line.strip() and not line.startswith("#")}
     new, gone, seen = check(args.root, floors, pending)
+    unplaced = unplaced_folders(args.root, FloorMap(floors))
     if args.write_pending:
         header = "# Includes that still break the floors of scripts/floors.conf, to be cut (never added to).\n"
         args.pending.write_text(header + "".join(key + "\n" for key in sorted(seen)))
@@ -184,8 +200,11 @@ def main() -> int:
         print("new arrow against the floors: " + text)
     for key in gone:
         print("gone from the code, take it off " + args.pending.name + ": " + key)
-    print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone")
-    return 1 if new or gone else 0
+    for folder in unplaced:
+        print(f"{folder} is on no floor of {args.conf.name}")
+    print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone, "
+          f"{len(unplaced)} folders on no floor")
+    return 1 if new or gone or unplaced else 0
 
 
 if __name__ == "__main__":

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """The floor check on small trees: it passes a tree that keeps its floors, and fails on an include that
-runs up, on a cycle within a floor, and on a pending arrow that is gone from the code."""
+runs up, on a cycle within a floor, on a pending arrow that is gone from the code, and on a file in a
+folder that stands on no floor."""
 import subprocess
 import sys
 import tempfile
@@ -51,6 +52,12 @@ class FloorCheck(unittest.TestCase):
              "a cycle of Browser, Tools"),
             ("a cycle of two families", {"Widgets/Sliders/Knob.h": '#include "Widgets/Lists/List.h"\n'},
              "a cycle of Widgets/Lists, Widgets/Sliders"),
+            ("a file in a folder on no floor", {"Extras/Panel.h": '#include "Widgets/Button.h"\n'},
+             "Extras is on no floor of floors.conf"),
+            ("a file in a subfolder of a folder on no floor", {"Extras/Deep/Panel.cpp": ""},
+             "Extras/Deep is on no floor of floors.conf"),
+            ("a file at the library's root", {"Loose.h": "#pragma once\n"},
+             "(the library's root) is on no floor of floors.conf"),
         ]
         for what, change, expected in cases:
             with self.subTest(what):

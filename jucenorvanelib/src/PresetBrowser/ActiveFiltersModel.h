@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PresetBrowser/Views/SearchFilters.h"
+#include "PresetBrowser/SearchFilters.h"
 
 #include <cstddef>
 #include <string>

@@ -83,6 +83,7 @@ public:
     // Set-up: called by Initialize and Terminate.
     virtual bool OnInitialize() = 0;
     virtual bool OnTerminate() = 0;
+    // Reserved: no host calls it; an engine answers false.
     virtual bool ReservedSlot21() = 0;
     // Audio thread: around the block's parameter changes, in this order.
     virtual bool BeginBlock() = 0;
@@ -200,6 +201,7 @@ public:
     // Audio thread, after each host block. A host measures a load's duration between a true and
     // the next false answer.
     virtual bool IsAsyncLoading() = 0;
+    // Reserved. Audio thread, right after an IsAsyncLoading that answered true; an engine does nothing.
     virtual void ReservedSlot37() = 0;
 };
 

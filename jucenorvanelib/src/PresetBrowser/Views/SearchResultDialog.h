@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/SmartComponent.h"
-#include "PresetBrowser/Views/SearchFilters.h"
+#include "PresetBrowser/SearchFilters.h"
 
 #include <rapidxml/rapidxml.hpp>
 

@@ -1,4 +1,4 @@
-#include "PresetBrowser/Views/SearchFilters.h"
+#include "PresetBrowser/SearchFilters.h"
 
 #include "Database/Database.h"
 #include "Database/StatementRow.h"
