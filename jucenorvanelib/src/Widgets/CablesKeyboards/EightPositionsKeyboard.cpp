@@ -347,11 +347,7 @@ void EightPositionsKeyboard::MeasureBlackKeyRatio(const EightPositionsKeyboardKe
 
 bool EightPositionsKeyboard::Write(int note, float value)
 {
-    EightPositionsKeyboardKey* key = GetUpperKey(note);
-    if (key == nullptr)
-        return false;
-    KeyboardSupport::WriteNote(*key, "EightPositionsKeyboard", value);
-    return true;
+    return KeyboardSupport::WriteNoteOf(GetUpperKey(note), "EightPositionsKeyboard", value);
 }
 
 void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
@@ -384,9 +380,7 @@ void EightPositionsKeyboard::onSmartComponentMouseDown(DeclarativeUI::SmartCompo
     const int note = key->GetNote();
     if (IsBlackNote(note) && !mBlackKeyRatioKnown)
         MeasureBlackKeyRatio(*key);
-    // A second press of a key still sounding (a lost mouse-up) first releases what it played.
-    if (const auto held = mPresses.find(note); held != mPresses.end() && held->second.mSounding != -1)
-        Write(held->second.mSounding, 0.0f);
+    KeyboardSupport::ReleaseLostPress(mPresses, note, [this](int n, float value) { Write(n, value); });
     NoteOnMouse(note, GetVelocity(IsBlackNote(note), false, static_cast<float>(e.y), static_cast<float>(key->getHeight())),
                 note);
     DragNoteInfo& press = mPresses[note];
@@ -396,19 +390,13 @@ void EightPositionsKeyboard::onSmartComponentMouseDown(DeclarativeUI::SmartCompo
 
 void EightPositionsKeyboard::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component);
-    if (key == nullptr || !mPresses.contains(key->GetNote()))
-        return;
-    NoteOffMouse(key->GetNote());
-    mPresses.erase(key->GetNote());
+    if (auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component))
+        KeyboardSupport::EndPress(mPresses, key->GetNote(), [this](int note) { NoteOffMouse(note); });
 }
 
 EightPositionsKeyboardKey* EightPositionsKeyboard::KeyAt(juce::Point<int> p) const
 {
-    for (juce::Component* c = mInner->getComponentAt(p); c != nullptr && c != mInner.get(); c = c->getParentComponent())
-        if (auto* key = dynamic_cast<EightPositionsKeyboardKey*>(c))
-            return key;
-    return nullptr;
+    return KeyboardSupport::KeyUnder<EightPositionsKeyboardKey>(*mInner, p);
 }
 
 bool EightPositionsKeyboard::ShouldSwitch(const DragNoteInfo& press, int target, juce::Point<int> at)

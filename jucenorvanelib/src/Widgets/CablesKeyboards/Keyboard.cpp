@@ -319,11 +319,7 @@ int Keyboard::GetVelocity(bool isBlackKey, bool skip, float y, float height) con
 
 bool Keyboard::Write(int note, float value)
 {
-    KeyboardKey* key = GetKey(note);
-    if (key == nullptr)
-        return false;
-    KeyboardSupport::WriteNote(*key, "Keyboard", value);
-    return true;
+    return KeyboardSupport::WriteNoteOf(GetKey(note), "Keyboard", value);
 }
 
 void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
@@ -356,9 +352,7 @@ void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* componen
     auto* key = dynamic_cast<KeyboardKey*>(component);
     if (key == nullptr)
         return;
-    // A second press of a key still sounding (a lost mouse-up) first releases what it played.
-    if (const auto held = mPresses.find(key->GetNote()); held != mPresses.end() && held->second.mSounding != -1)
-        Write(held->second.mSounding, 0.0f);
+    KeyboardSupport::ReleaseLostPress(mPresses, key->GetNote(), [this](int n, float value) { Write(n, value); });
     const int velocity = GetVelocity(IsBlackNote(key->GetNote()), false, static_cast<float>(e.y),
                                      static_cast<float>(key->getHeight()));
     NoteOnMouse(key->GetNote(), velocity, key->GetNote());
@@ -372,19 +366,13 @@ void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* componen
 
 void Keyboard::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    auto* key = dynamic_cast<KeyboardKey*>(component);
-    if (key == nullptr || !mPresses.contains(key->GetNote()))
-        return;
-    NoteOffMouse(key->GetNote());
-    mPresses.erase(key->GetNote());
+    if (auto* key = dynamic_cast<KeyboardKey*>(component))
+        KeyboardSupport::EndPress(mPresses, key->GetNote(), [this](int note) { NoteOffMouse(note); });
 }
 
 KeyboardKey* Keyboard::KeyAt(juce::Point<int> p)
 {
-    for (juce::Component* c = getComponentAt(p); c != nullptr && c != this; c = c->getParentComponent())
-        if (auto* key = dynamic_cast<KeyboardKey*>(c))
-            return key;
-    return nullptr;
+    return KeyboardSupport::KeyUnder<KeyboardKey>(*this, p);
 }
 
 bool Keyboard::ShouldSwitch(const KeyPressInfo& press, int target, juce::Point<int> at) const

@@ -101,6 +101,46 @@ inline void WriteNote(ButtonControlled& key, const char* who, float value)
     controller.EndEdit();
 }
 
+// value to the note parameter of key (the key of a note, null where the keyboard has none) as one
+// host gesture; false for no key.
+inline bool WriteNoteOf(ButtonControlled* key, const char* who, float value)
+{
+    if (key == nullptr)
+        return false;
+    WriteNote(*key, who, value);
+    return true;
+}
+
+// The key of type Key at p in root (the key itself or the key a part under p belongs to), null over none.
+template <class Key>
+Key* KeyUnder(juce::Component& root, juce::Point<int> p)
+{
+    for (juce::Component* c = root.getComponentAt(p); c != nullptr && c != &root; c = c->getParentComponent())
+        if (auto* key = dynamic_cast<Key*>(c))
+            return key;
+    return nullptr;
+}
+
+// A second press of the key of note while it still sounds (a lost mouse-up) first releases what it
+// played through write(note, 0).
+template <class Presses, class Write>
+void ReleaseLostPress(const Presses& presses, int note, const Write& write)
+{
+    if (const auto held = presses.find(note); held != presses.end() && held->second.mSounding != -1)
+        write(held->second.mSounding, 0.0f);
+}
+
+// The release of the press begun on the key of note: noteOff(note), then the press is forgotten;
+// nothing for a key not pressed.
+template <class Presses, class NoteOff>
+void EndPress(Presses& presses, int note, const NoteOff& noteOff)
+{
+    if (!presses.contains(note))
+        return;
+    noteOff(note);
+    presses.erase(note);
+}
+
 // A press that began on the key of note parentKey now sounds note at velocity (1..127) through
 // write(note, value); a note the keyboard has no key for sounds nothing and is logged under who.
 template <class Presses, class Write>
