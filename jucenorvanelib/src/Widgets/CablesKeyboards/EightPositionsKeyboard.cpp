@@ -44,7 +44,7 @@ using KeyboardSupport::SortedChildren;
 EightPositionsKeyboard::EightPositionsKeyboard(const std::string& name,
                                                DeclarativeUI::IParameterControllerGenerator* generator,
                                                const Settings& settings, const juce::File& folder)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mGenerator(generator), mSettings(settings),
+    : PictureKeyboard(name), mGenerator(generator), mSettings(settings),
       mInner(std::make_unique<SmartComponent>(name + "_Transformed"))
 {
     Scan(folder);
@@ -435,20 +435,6 @@ void EightPositionsKeyboard::onSmartComponentMouseDrag(DeclarativeUI::SmartCompo
     const int velocity = VelocityOf(static_cast<float>(at.y - found->getY()), height);
     Log().Log("gui_event", CLog::Notice, "Drag event from ", a, " to ", target, "(velo:", velocity, ")");
     NoteOnMouse(target, velocity, a);
-}
-
-void EightPositionsKeyboard::visibilityChanged()
-{
-    SmartComponent::visibilityChanged();
-    if (!isShowing())
-        ReleaseAll();
-}
-
-void EightPositionsKeyboard::parentHierarchyChanged()
-{
-    SmartComponent::parentHierarchyChanged();
-    if (!isShowing())
-        ReleaseAll();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

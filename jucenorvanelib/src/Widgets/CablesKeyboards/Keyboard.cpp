@@ -59,7 +59,7 @@ KeyboardKey::KeyboardKey(const std::string& name, int note, DeclarativeUI::IPara
 
 Keyboard::Keyboard(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                    const Settings& settings, const juce::File& folder, const std::string& imageBase)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mGenerator(generator), mSettings(settings)
+    : PictureKeyboard(name), mGenerator(generator), mSettings(settings)
 {
     Scan(folder, imageBase);
 }
@@ -418,20 +418,6 @@ void Keyboard::onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent*
 {
     if (auto* key = dynamic_cast<KeyboardKey*>(component))
         UpdateKeyBounds(key->GetNote(), key->GetToggleState());
-}
-
-void Keyboard::visibilityChanged()
-{
-    SmartComponent::visibilityChanged();
-    if (!isShowing())
-        ReleaseAll();
-}
-
-void Keyboard::parentHierarchyChanged()
-{
-    SmartComponent::parentHierarchyChanged();
-    if (!isShowing())
-        ReleaseAll();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets
