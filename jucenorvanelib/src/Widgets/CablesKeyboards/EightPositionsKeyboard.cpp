@@ -358,12 +358,11 @@ void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
 
 void EightPositionsKeyboard::NoteOffMouse(int parentKey)
 {
-    const auto found = mPresses.find(parentKey);
-    const int note = found == mPresses.end() ? -1 : found->second.mSounding;
-    if (!Write(note, 0.0f))
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## key = ", note);
-    if (found != mPresses.end())
-        found->second.mSounding = -1;
+    KeyboardSupport::SilencePress(mPresses, parentKey, [this](int n, float value) { return Write(n, value); },
+                                  [](int note) {
+                                      Log().Log("midi", CLog::Error,
+                                                "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## key = ", note);
+                                  });
 }
 
 void EightPositionsKeyboard::ReleaseAll()

@@ -330,16 +330,13 @@ void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
 
 void Keyboard::NoteOffMouse(int parentKey)
 {
-    const auto found = mPresses.find(parentKey);
-    const int note = found == mPresses.end() ? -1 : found->second.mSounding;
-    if (!Write(note, 0.0f))
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = ", parentKey);
-    if (found != mPresses.end())
-    {
-        found->second.mSounding = -1;
-        if (!mSplitKeys)
-            mPresses.erase(found);
-    }
+    const auto found = KeyboardSupport::SilencePress(
+        mPresses, parentKey, [this](int n, float value) { return Write(n, value); },
+        [parentKey](int) {
+            Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = ", parentKey);
+        });
+    if (found != mPresses.end() && !mSplitKeys)
+        mPresses.erase(found);
 }
 
 void Keyboard::ReleaseAll()

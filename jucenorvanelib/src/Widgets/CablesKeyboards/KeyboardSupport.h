@@ -157,6 +157,21 @@ void SoundPress(Presses& presses, bool hasKey, int note, int velocity, int paren
     write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
 }
 
+// Silences the press begun on the key of parentKey through write(note, 0), which says whether a key
+// took it; unheard(note) (-1 for no press) is told where none did. The press stays, silent; it is
+// returned (presses.end() for none).
+template <class Presses, class Write, class Unheard>
+typename Presses::iterator SilencePress(Presses& presses, int parentKey, const Write& write, const Unheard& unheard)
+{
+    const auto found = presses.find(parentKey);
+    const int note = found == presses.end() ? -1 : found->second.mSounding;
+    if (!write(note, 0.0f))
+        unheard(note);
+    if (found != presses.end())
+        found->second.mSounding = -1;
+    return found;
+}
+
 // Releases every note the presses sound through write(note, 0). They are taken out first: a write
 // may lead back here (a listener hiding the keyboard).
 template <class Presses, class Write>
