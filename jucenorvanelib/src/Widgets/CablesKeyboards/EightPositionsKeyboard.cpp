@@ -25,11 +25,7 @@ namespace {
 
 constexpr const char* kSource = "widgets/EightPositionsKeyboard";
 
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
+using KeyboardSupport::Log;
 using KeyboardSupport::PlainInt;
 
 int ParseNumber(const juce::String& text, const juce::File& file)
@@ -150,14 +146,12 @@ void EightPositionsKeyboard::ScanKeyFolder(const juce::File& folder, int note)
 
 EightPositionsKeyboardKey* EightPositionsKeyboard::GetUpperKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mUpper;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyInfos::mUpper);
 }
 
 EightPositionsKeyboardKey* EightPositionsKeyboard::GetLowerKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mLower;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyInfos::mLower);
 }
 
 void EightPositionsKeyboard::UpdateAfterChildrenLoading()

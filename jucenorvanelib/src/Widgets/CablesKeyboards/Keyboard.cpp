@@ -25,11 +25,7 @@ namespace {
 
 constexpr const char* kSource = "widgets/Keyboard";
 
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
+using KeyboardSupport::Log;
 using KeyboardSupport::PlainInt;
 
 int ParseNumber(const std::string& text, const juce::File& file)
@@ -156,14 +152,12 @@ void Keyboard::AddImage(const juce::File& file, const std::string& path)
 
 KeyboardKey* Keyboard::GetKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mKey;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyImageInfos::mKey);
 }
 
 KeyboardKey* Keyboard::GetBottomKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mBottomKey;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyImageInfos::mBottomKey);
 }
 
 void Keyboard::InitAsynchronouslyAtTheEnd()

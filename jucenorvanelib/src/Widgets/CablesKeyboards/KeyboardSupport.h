@@ -25,6 +25,11 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets::KeyboardSupport {
 
+inline CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
 // Leading decimal digits as an int, 0 without any.
 inline int PlainInt(const rapidxml::xml_node<>& node, const char* attribute)
 {
@@ -78,6 +83,14 @@ void CheckScannedKeys(const std::map<int, KeyInfo>& keys, int firstNote, int nbK
         throw CException("Midi Note found in xml (" + std::to_string(firstNote) + ") is not in the file ("
                              + std::to_string(keys.begin()->first) + ")",
                          source, __LINE__);
+}
+
+// The key that member of note's pictures names, null for a note without pictures.
+template <class KeyInfo, class Key>
+Key* KeyOf(const std::map<int, KeyInfo>& keys, int note, Key* KeyInfo::*member)
+{
+    const auto found = keys.find(note);
+    return found == keys.end() ? nullptr : found->second.*member;
 }
 
 // Sorted by name, so the first bad name reported is always the same one whatever the file system's order.
