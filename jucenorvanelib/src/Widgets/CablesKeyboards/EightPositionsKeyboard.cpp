@@ -25,11 +25,7 @@ namespace {
 
 constexpr const char* kSource = "widgets/EightPositionsKeyboard";
 
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
+using KeyboardSupport::Log;
 using KeyboardSupport::PlainInt;
 
 int ParseNumber(const juce::String& text, const juce::File& file)
@@ -44,7 +40,7 @@ using KeyboardSupport::SortedChildren;
 EightPositionsKeyboard::EightPositionsKeyboard(const std::string& name,
                                                DeclarativeUI::IParameterControllerGenerator* generator,
                                                const Settings& settings, const juce::File& folder)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mGenerator(generator), mSettings(settings),
+    : PictureKeyboard(name), mGenerator(generator), mSettings(settings),
       mInner(std::make_unique<SmartComponent>(name + "_Transformed"))
 {
     Scan(folder);
@@ -150,14 +146,12 @@ void EightPositionsKeyboard::ScanKeyFolder(const juce::File& folder, int note)
 
 EightPositionsKeyboardKey* EightPositionsKeyboard::GetUpperKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mUpper;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyInfos::mUpper);
 }
 
 EightPositionsKeyboardKey* EightPositionsKeyboard::GetLowerKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mLower;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyInfos::mLower);
 }
 
 void EightPositionsKeyboard::UpdateAfterChildrenLoading()
@@ -347,11 +341,7 @@ void EightPositionsKeyboard::MeasureBlackKeyRatio(const EightPositionsKeyboardKe
 
 bool EightPositionsKeyboard::Write(int note, float value)
 {
-    EightPositionsKeyboardKey* key = GetUpperKey(note);
-    if (key == nullptr)
-        return false;
-    KeyboardSupport::WriteNote(*key, "EightPositionsKeyboard", value);
-    return true;
+    return KeyboardSupport::WriteNoteOf(GetUpperKey(note), "EightPositionsKeyboard", value);
 }
 
 void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
@@ -362,12 +352,11 @@ void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
 
 void EightPositionsKeyboard::NoteOffMouse(int parentKey)
 {
-    const auto found = mPresses.find(parentKey);
-    const int note = found == mPresses.end() ? -1 : found->second.mSounding;
-    if (!Write(note, 0.0f))
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## key = ", note);
-    if (found != mPresses.end())
-        found->second.mSounding = -1;
+    KeyboardSupport::SilencePress(mPresses, parentKey, [this](int n, float value) { return Write(n, value); },
+                                  [](int note) {
+                                      Log().Log("midi", CLog::Error,
+                                                "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## key = ", note);
+                                  });
 }
 
 void EightPositionsKeyboard::ReleaseAll()
@@ -384,9 +373,7 @@ void EightPositionsKeyboard::onSmartComponentMouseDown(DeclarativeUI::SmartCompo
     const int note = key->GetNote();
     if (IsBlackNote(note) && !mBlackKeyRatioKnown)
         MeasureBlackKeyRatio(*key);
-    // A second press of a key still sounding (a lost mouse-up) first releases what it played.
-    if (const auto held = mPresses.find(note); held != mPresses.end() && held->second.mSounding != -1)
-        Write(held->second.mSounding, 0.0f);
+    KeyboardSupport::ReleaseLostPress(mPresses, note, [this](int n, float value) { Write(n, value); });
     NoteOnMouse(note, GetVelocity(IsBlackNote(note), false, static_cast<float>(e.y), static_cast<float>(key->getHeight())),
                 note);
     DragNoteInfo& press = mPresses[note];
@@ -396,19 +383,13 @@ void EightPositionsKeyboard::onSmartComponentMouseDown(DeclarativeUI::SmartCompo
 
 void EightPositionsKeyboard::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component);
-    if (key == nullptr || !mPresses.contains(key->GetNote()))
-        return;
-    NoteOffMouse(key->GetNote());
-    mPresses.erase(key->GetNote());
+    if (auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component))
+        KeyboardSupport::EndPress(mPresses, key->GetNote(), [this](int note) { NoteOffMouse(note); });
 }
 
 EightPositionsKeyboardKey* EightPositionsKeyboard::KeyAt(juce::Point<int> p) const
 {
-    for (juce::Component* c = mInner->getComponentAt(p); c != nullptr && c != mInner.get(); c = c->getParentComponent())
-        if (auto* key = dynamic_cast<EightPositionsKeyboardKey*>(c))
-            return key;
-    return nullptr;
+    return KeyboardSupport::KeyUnder<EightPositionsKeyboardKey>(*mInner, p);
 }
 
 bool EightPositionsKeyboard::ShouldSwitch(const DragNoteInfo& press, int target, juce::Point<int> at)
@@ -447,20 +428,6 @@ void EightPositionsKeyboard::onSmartComponentMouseDrag(DeclarativeUI::SmartCompo
     const int velocity = VelocityOf(static_cast<float>(at.y - found->getY()), height);
     Log().Log("gui_event", CLog::Notice, "Drag event from ", a, " to ", target, "(velo:", velocity, ")");
     NoteOnMouse(target, velocity, a);
-}
-
-void EightPositionsKeyboard::visibilityChanged()
-{
-    SmartComponent::visibilityChanged();
-    if (!isShowing())
-        ReleaseAll();
-}
-
-void EightPositionsKeyboard::parentHierarchyChanged()
-{
-    SmartComponent::parentHierarchyChanged();
-    if (!isShowing())
-        ReleaseAll();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

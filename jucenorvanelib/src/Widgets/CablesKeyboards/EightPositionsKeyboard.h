@@ -1,8 +1,6 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
-#include "Widgets/CablesKeyboards/IKeyboard.h"
+#include "Widgets/CablesKeyboards/PictureKeyboard.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -32,12 +30,10 @@ class EightPositionsKeyboardKey;
 // All keys share one scale transform: the keyboard's width over the pictures' width.
 //
 // A sounding note is always released: at the release, when the keyboard stops showing and when it
-// goes, so the engine never holds a note nobody holds.
+// goes.
 //
 // Thread: the message thread only.
-class EightPositionsKeyboard : public DeclarativeUI::SmartComponent,
-                               public DeclarativeUI::ISmartComponentListener,
-                               public IKeyboard
+class EightPositionsKeyboard : public PictureKeyboard
 {
 public:
     static constexpr int kPositions = 8;
@@ -80,12 +76,9 @@ public:
     void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* key) override;
-    void visibilityChanged() override;
-    void parentHierarchyChanged() override;
     int GetVelocity(bool isBlackKey, bool skip, float y, float height) const override;
 
-    // Releases every sounding note.
-    void ReleaseAll();
+    void ReleaseAll() override;
 
     const std::map<int, KeyInfos>& GetKeys() const { return mKeys; }
     EightPositionsKeyboardKey* GetUpperKey(int note) const;

@@ -25,11 +25,7 @@ namespace {
 
 constexpr const char* kSource = "widgets/Keyboard";
 
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
+using KeyboardSupport::Log;
 using KeyboardSupport::PlainInt;
 
 int ParseNumber(const std::string& text, const juce::File& file)
@@ -59,7 +55,7 @@ KeyboardKey::KeyboardKey(const std::string& name, int note, DeclarativeUI::IPara
 
 Keyboard::Keyboard(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                    const Settings& settings, const juce::File& folder, const std::string& imageBase)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mGenerator(generator), mSettings(settings)
+    : PictureKeyboard(name), mGenerator(generator), mSettings(settings)
 {
     Scan(folder, imageBase);
 }
@@ -156,14 +152,12 @@ void Keyboard::AddImage(const juce::File& file, const std::string& path)
 
 KeyboardKey* Keyboard::GetKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mKey;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyImageInfos::mKey);
 }
 
 KeyboardKey* Keyboard::GetBottomKey(int note) const
 {
-    const auto found = mKeys.find(note);
-    return found == mKeys.end() ? nullptr : found->second.mBottomKey;
+    return KeyboardSupport::KeyOf(mKeys, note, &KeyImageInfos::mBottomKey);
 }
 
 void Keyboard::InitAsynchronouslyAtTheEnd()
@@ -319,11 +313,7 @@ int Keyboard::GetVelocity(bool isBlackKey, bool skip, float y, float height) con
 
 bool Keyboard::Write(int note, float value)
 {
-    KeyboardKey* key = GetKey(note);
-    if (key == nullptr)
-        return false;
-    KeyboardSupport::WriteNote(*key, "Keyboard", value);
-    return true;
+    return KeyboardSupport::WriteNoteOf(GetKey(note), "Keyboard", value);
 }
 
 void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
@@ -334,16 +324,13 @@ void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
 
 void Keyboard::NoteOffMouse(int parentKey)
 {
-    const auto found = mPresses.find(parentKey);
-    const int note = found == mPresses.end() ? -1 : found->second.mSounding;
-    if (!Write(note, 0.0f))
-        Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = ", parentKey);
-    if (found != mPresses.end())
-    {
-        found->second.mSounding = -1;
-        if (!mSplitKeys)
-            mPresses.erase(found);
-    }
+    const auto found = KeyboardSupport::SilencePress(
+        mPresses, parentKey, [this](int n, float value) { return Write(n, value); },
+        [parentKey](int) {
+            Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = ", parentKey);
+        });
+    if (found != mPresses.end() && !mSplitKeys)
+        mPresses.erase(found);
 }
 
 void Keyboard::ReleaseAll()
@@ -356,9 +343,7 @@ void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* componen
     auto* key = dynamic_cast<KeyboardKey*>(component);
     if (key == nullptr)
         return;
-    // A second press of a key still sounding (a lost mouse-up) first releases what it played.
-    if (const auto held = mPresses.find(key->GetNote()); held != mPresses.end() && held->second.mSounding != -1)
-        Write(held->second.mSounding, 0.0f);
+    KeyboardSupport::ReleaseLostPress(mPresses, key->GetNote(), [this](int n, float value) { Write(n, value); });
     const int velocity = GetVelocity(IsBlackNote(key->GetNote()), false, static_cast<float>(e.y),
                                      static_cast<float>(key->getHeight()));
     NoteOnMouse(key->GetNote(), velocity, key->GetNote());
@@ -372,19 +357,13 @@ void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* componen
 
 void Keyboard::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
 {
-    auto* key = dynamic_cast<KeyboardKey*>(component);
-    if (key == nullptr || !mPresses.contains(key->GetNote()))
-        return;
-    NoteOffMouse(key->GetNote());
-    mPresses.erase(key->GetNote());
+    if (auto* key = dynamic_cast<KeyboardKey*>(component))
+        KeyboardSupport::EndPress(mPresses, key->GetNote(), [this](int note) { NoteOffMouse(note); });
 }
 
 KeyboardKey* Keyboard::KeyAt(juce::Point<int> p)
 {
-    for (juce::Component* c = getComponentAt(p); c != nullptr && c != this; c = c->getParentComponent())
-        if (auto* key = dynamic_cast<KeyboardKey*>(c))
-            return key;
-    return nullptr;
+    return KeyboardSupport::KeyUnder<KeyboardKey>(*this, p);
 }
 
 bool Keyboard::ShouldSwitch(const KeyPressInfo& press, int target, juce::Point<int> at) const
@@ -430,20 +409,6 @@ void Keyboard::onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent*
 {
     if (auto* key = dynamic_cast<KeyboardKey*>(component))
         UpdateKeyBounds(key->GetNote(), key->GetToggleState());
-}
-
-void Keyboard::visibilityChanged()
-{
-    SmartComponent::visibilityChanged();
-    if (!isShowing())
-        ReleaseAll();
-}
-
-void Keyboard::parentHierarchyChanged()
-{
-    SmartComponent::parentHierarchyChanged();
-    if (!isShowing())
-        ReleaseAll();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

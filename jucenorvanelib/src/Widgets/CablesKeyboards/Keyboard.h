@@ -1,9 +1,7 @@
 #pragma once
 
-#include "DeclarativeUI/ISmartComponentListener.h"
-#include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/ButtonControlled.h"
-#include "Widgets/CablesKeyboards/IKeyboard.h"
+#include "Widgets/CablesKeyboards/PictureKeyboard.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -43,10 +41,10 @@ private:
 // two buttons on one parameter, the top drawn over its neighbours.
 //
 // A sounding note is always released: at the release, when the keyboard stops showing and when
-// it goes, so the engine never holds a note nobody holds.
+// it goes.
 //
 // Thread: the message thread only.
-class Keyboard : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener, public IKeyboard
+class Keyboard : public PictureKeyboard
 {
 public:
     struct Settings
@@ -89,12 +87,9 @@ public:
     void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* key) override;
-    void visibilityChanged() override;
-    void parentHierarchyChanged() override;
     int GetVelocity(bool isBlackKey, bool skip, float y, float height) const override;
 
-    // Releases every sounding note.
-    void ReleaseAll();
+    void ReleaseAll() override;
 
     const Settings& GetSettings() const { return mSettings; }
     const std::map<int, KeyImageInfos>& GetKeys() const { return mKeys; }

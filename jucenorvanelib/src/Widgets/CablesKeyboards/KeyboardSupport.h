@@ -25,6 +25,11 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets::KeyboardSupport {
 
+inline CLog& Log()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
 // Leading decimal digits as an int, 0 without any.
 inline int PlainInt(const rapidxml::xml_node<>& node, const char* attribute)
 {
@@ -80,6 +85,14 @@ void CheckScannedKeys(const std::map<int, KeyInfo>& keys, int firstNote, int nbK
                          source, __LINE__);
 }
 
+// The key that member of note's pictures names, null for a note without pictures.
+template <class KeyInfo, class Key>
+Key* KeyOf(const std::map<int, KeyInfo>& keys, int note, Key* KeyInfo::*member)
+{
+    const auto found = keys.find(note);
+    return found == keys.end() ? nullptr : found->second.*member;
+}
+
 // Sorted by name, so the first bad name reported is always the same one whatever the file system's order.
 inline std::vector<juce::File> SortedChildren(const juce::File& folder, int what)
 {
@@ -101,6 +114,46 @@ inline void WriteNote(ButtonControlled& key, const char* who, float value)
     controller.EndEdit();
 }
 
+// value to the note parameter of key (the key of a note, null where the keyboard has none) as one
+// host gesture; false for no key.
+inline bool WriteNoteOf(ButtonControlled* key, const char* who, float value)
+{
+    if (key == nullptr)
+        return false;
+    WriteNote(*key, who, value);
+    return true;
+}
+
+// The key of type Key at p in root (the key itself or the key a part under p belongs to), null over none.
+template <class Key>
+Key* KeyUnder(juce::Component& root, juce::Point<int> p)
+{
+    for (juce::Component* c = root.getComponentAt(p); c != nullptr && c != &root; c = c->getParentComponent())
+        if (auto* key = dynamic_cast<Key*>(c))
+            return key;
+    return nullptr;
+}
+
+// A second press of the key of note while it still sounds (a lost mouse-up) first releases what it
+// played through write(note, 0).
+template <class Presses, class Write>
+void ReleaseLostPress(const Presses& presses, int note, const Write& write)
+{
+    if (const auto held = presses.find(note); held != presses.end() && held->second.mSounding != -1)
+        write(held->second.mSounding, 0.0f);
+}
+
+// The release of the press begun on the key of note: noteOff(note), then the press is forgotten;
+// nothing for a key not pressed.
+template <class Presses, class NoteOff>
+void EndPress(Presses& presses, int note, const NoteOff& noteOff)
+{
+    if (!presses.contains(note))
+        return;
+    noteOff(note);
+    presses.erase(note);
+}
+
 // A press that began on the key of note parentKey now sounds note at velocity (1..127) through
 // write(note, value); a note the keyboard has no key for sounds nothing and is logged under who.
 template <class Presses, class Write>
@@ -115,6 +168,21 @@ void SoundPress(Presses& presses, bool hasKey, int note, int velocity, int paren
     }
     presses[parentKey].mSounding = note;
     write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
+}
+
+// Silences the press begun on the key of parentKey through write(note, 0), which says whether a key
+// took it; unheard(note) (-1 for no press) is told where none did. The press stays, silent; it is
+// returned (presses.end() for none).
+template <class Presses, class Write, class Unheard>
+typename Presses::iterator SilencePress(Presses& presses, int parentKey, const Write& write, const Unheard& unheard)
+{
+    const auto found = presses.find(parentKey);
+    const int note = found == presses.end() ? -1 : found->second.mSounding;
+    if (!write(note, 0.0f))
+        unheard(note);
+    if (found != presses.end())
+        found->second.mSounding = -1;
+    return found;
 }
 
 // Releases every note the presses sound through write(note, 0). They are taken out first: a write
