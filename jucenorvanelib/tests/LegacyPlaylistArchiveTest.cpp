@@ -198,7 +198,9 @@ TEST_F(LegacyPlaylistArchive, WhereAnOlderProjectsImportStoppedIsLogged)
         ::TestSupport::LogRecorder lines;
         PlaylistController::ImportResult result;
         {
-            const ::TestSupport::ScopedLogging logging({{"playlists", CLog::Debug}}, &lines);
+            // The import's checkpoint may still run on the index's syncer thread after the result: the logger
+            // is kept, only its settings and listener are swapped.
+            const ::TestSupport::ScopedLogCapture logging({{"playlists", CLog::Debug}}, &lines);
             result = Import(archive);
         }
         EXPECT_EQ(result.mOk, c.ok) << result.mError;
