@@ -15,6 +15,7 @@
 #include "PresetBrowser/TagsController.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "LookAndFeel/SharedImages.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -359,11 +360,13 @@ TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsS
 }
 
 // The decoded pictures are the process's: they stay while any instance shows its editor, go when
-// the last editor closes (the registry's and the toolkit cache's that no kept widget holds), and a
-// reopened editor decodes what it draws again, drawing what it drew before.
+// the last editor closes (the registry's and the shared store's that no kept widget holds; the
+// toolkit's polling cache holds none), and a reopened editor decodes what it draws again, drawing
+// what it drew before.
 TEST_F(EditorViewTest, TheLastEditorClosedLetsTheDecodedPicturesGoAndAReopenDrawsTheSamePixels)
 {
     using Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager;
+    namespace SharedImages = Norvane::JuceNorvaneLib::LookAndFeel::SharedImages;
     BaseController& first = MakeInstance();
     BaseController& second = MakeInstance();
     HostWindow firstWindow = MakeHostWindow();
@@ -380,6 +383,11 @@ TEST_F(EditorViewTest, TheLastEditorClosedLetsTheDecodedPicturesGoAndAReopenDraw
         return OnMessageThread([] { return CSingleton<NorvaneImageManager>::GetInstance().GetCachedImageCount(); });
     };
     const auto decoded = [&] {
+        return OnMessageThread([&] { return SharedImages::Find(picture.hashCode64()).isValid(); });
+    };
+    // The toolkit's own cache polls every two seconds while it holds a picture: a closed editor's kept widgets
+    // would keep that timer ticking.
+    const auto inToolkitCache = [&] {
         return OnMessageThread([&] { return juce::ImageCache::getFromHashCode(picture.hashCode64()).isValid(); });
     };
     // The host lets a view go on its message thread.
@@ -404,13 +412,14 @@ TEST_F(EditorViewTest, TheLastEditorClosedLetsTheDecodedPicturesGoAndAReopenDraw
     const std::size_t shown = cached();
     ASSERT_GT(shown, 0u);
     ASSERT_TRUE(decoded());
+    EXPECT_FALSE(inToolkitCache());
 
     close(secondView);
     EXPECT_EQ(cached(), shown) << "an editor still shows: its pictures stay";
     EXPECT_TRUE(decoded());
     close(firstView);
     EXPECT_EQ(cached(), 0u) << "no editor shows, yet the registry keeps decoded pictures";
-    EXPECT_FALSE(decoded()) << "no editor shows, yet the toolkit's cache keeps a picture nobody holds";
+    EXPECT_FALSE(decoded()) << "no editor shows, yet the process keeps a picture nobody holds";
 
     firstView = OpenEditorIn(first, firstWindow);
     ASSERT_NE(firstView, nullptr);

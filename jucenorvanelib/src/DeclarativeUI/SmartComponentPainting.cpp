@@ -3,6 +3,7 @@
 // repaints through the parent, a cached component image that renders only when dirty, and a
 // component effect that draws the rendered component under the clip path.
 #include "DeclarativeUI/GuiBorder.h"
+#include "LookAndFeel/SharedImages.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Graphics/ShapeRecord.h"
 
@@ -304,8 +305,8 @@ juce::Image SmartComponent::GetImage(const std::string& key) const
     const std::string path = GetImagePath(key);
     if (path.empty() || path == "NO_IMAGE")
         return {};
-    // The toolkit's process-wide image cache keeps each file decoded once.
-    return juce::ImageCache::getFromFile(juce::File(juce::String::fromUTF8(path.c_str())));
+    // The process's pictures keep each file decoded once.
+    return LookAndFeel::SharedImages::FromFile(juce::File(juce::String::fromUTF8(path.c_str())));
 }
 
 void SmartComponent::SetCachedImage(const juce::Image& image)

@@ -1,7 +1,7 @@
 #include "LookAndFeel/NorvaneImageManager.h"
+#include "LookAndFeel/SharedImages.h"
 #include "UserFolder.h"
 
-#include "Images/ImageDecoder.h"
 #include "Images/ImageDimensions.h"
 #include "Images/ImageStripFile.h"
 #include "Streams/DescriptorInputStream.h"
@@ -94,30 +94,6 @@ private:
     std::chrono::steady_clock::time_point mStart = std::chrono::steady_clock::now();
 };
 
-// As the toolkit's ImageCache::getFromFile (same cache key), with the decoder that survives damaged
-// files.
-juce::Image LoadThroughToolkitCache(const juce::File& file)
-{
-    const juce::int64 key = file.hashCode64();
-    juce::Image image = juce::ImageCache::getFromHashCode(key);
-    if (image.isValid())
-        return image;
-    // Read as every resource is: a FIFO in place of a picture is never waited on, a giant never read.
-    const std::string path = file.getFullPathName().toStdString();
-    const FileText bytes = ReadRegularFile(path);
-    if (!bytes.IsRead())
-    {
-        if (bytes.refusal != FileRefusal::Missing)
-            LogError(kCategory, "Failed to read image file " + bytes.Reason(path));
-        return {};
-    }
-    juce::MemoryInputStream stream(bytes.text.data(), bytes.text.size(), false);
-    image = Images::DecodeImage(stream);
-    if (image.isValid())
-        juce::ImageCache::addImageToCache(image, key);
-    return image;
-}
-
 juce::Image& NullImage()
 {
     static juce::Image null;
@@ -199,7 +175,7 @@ juce::Image NorvaneImageManager::LoadImage(const std::string& name)
     if (!name.ends_with(']'))
     {
         const Stopwatch watch;
-        juce::Image image = LoadThroughToolkitCache(Images::FileAt(p));
+        juce::Image image = SharedImages::FromFile(Images::FileAt(p));
         AddLoadTime(watch.ElapsedMicroseconds());
         return image;
     }
@@ -315,7 +291,7 @@ void NorvaneImageManager::ReloadAll()
         record.mPath = SubstituteConstants(name);
         record.mFrames.clear();
     }
-    juce::ImageCache::releaseUnusedImages();
+    SharedImages::ReleaseUnused();
 }
 
 void NorvaneImageManager::InitSharedPath()
@@ -339,7 +315,7 @@ void NorvaneImageManager::ClearCaches()
 {
     mImages.clear();
     mStrips.clear();
-    juce::ImageCache::releaseUnusedImages();
+    SharedImages::ReleaseUnused();
 }
 
 std::size_t NorvaneImageManager::GetCachedImageCount() const
@@ -420,12 +396,12 @@ const juce::Image& NorvaneImageManager::GetImageFromStrip(const std::string& str
         {
             const Stopwatch watch;
             const juce::int64 key = juce::String::fromUTF8((r + ":" + std::to_string(k - 1)).c_str()).hashCode64();
-            frame = juce::ImageCache::getFromHashCode(key);
+            frame = SharedImages::Find(key);
             if (!frame.isValid())
             {
                 frame = ReadStripFrame(r, k);
                 if (frame.isValid())
-                    juce::ImageCache::addImageToCache(frame, key);
+                    SharedImages::Add(frame, key);
             }
             AddLoadTime(watch.ElapsedMicroseconds());
         }

@@ -1,4 +1,5 @@
 #include "Widgets/BankImages.h"
+#include "LookAndFeel/SharedImages.h"
 #include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
@@ -244,7 +245,7 @@ bool BankImages::ReplaceBankImage(const std::string& imagePath, const juce::Imag
         Log().Log("preset", CLog::Error, "Could not write bank image ", imagePath, " ", DescribeFileRefusal(written));
         return false;
     }
-    juce::ImageCache::releaseUnusedImages();
+    LookAndFeel::SharedImages::ReleaseUnused();
     return true;
 }
 

@@ -1,4 +1,5 @@
 #include "Widgets/Tutorials/TutoTextDisplay.h"
+#include "LookAndFeel/SharedImages.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
 
@@ -29,7 +30,7 @@ void TutoTextDisplay::SetBlocks(std::vector<ScreenText> blocks)
 juce::Image TutoTextDisplay::ImageOf(const std::string& file) const
 {
     const auto path = std::filesystem::path(mResourcesFolder) / "bitmap" / "tutorials" / file;
-    return juce::ImageCache::getFromFile(juce::File(path.string()));
+    return LookAndFeel::SharedImages::FromFile(juce::File(path.string()));
 }
 
 void TutoTextDisplay::LayoutBlocks()
