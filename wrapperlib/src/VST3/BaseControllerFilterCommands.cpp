@@ -271,7 +271,12 @@ void BaseController::CopyControllerFlagsToBrowser()
     const std::string& name = GetHardwareControllerName();
     const std::uint64_t flags = name.empty() ? 0 : mOutputMidiManager->FindController(name).mFlags;
     // The definition's flags carry the browsing features bit for bit; the "no leave at start"
-    // definition flag is not among the ones a controller passes on.
+    // definition flag is not among the ones a controller passes on. The other browsing flags have
+    // nothing to change in this browser: "dont_display_like_animation" is read from the definition
+    // by the hardware manager itself, this browser's lists have no "All" entry that
+    // "include_all_type_subtype" (only on the controller or not) would add, and
+    // "singleinstance_link" decides only whether a port that cannot be opened is announced
+    // (TryOpenMidiPort).
     constexpr std::uint64_t kBrowsingFlags = ControllerFlags::CanSelectFilteringMode | ControllerFlags::LockInCategory |
                                              ControllerFlags::AddBackButtonInCategory |
                                              ControllerFlags::SelectFirstPresetOnCategoryChange;

@@ -104,7 +104,9 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     else if (is(tables.mInternal[ReservedInternal::MidiController]))
     {
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
-        OpenSelectedMidiController(id, value);
+        // The controller chosen names itself to the browser and in the state as it becomes the
+        // output's current one (OnCurrentControllerChanged): every item is a model of the file.
+        OpenSelectedMidiController(id, value, origin);
         CopyControllerFlagsToBrowser();
     }
     else if (is(tables.mInternal[ReservedInternal::EnableAccessibility]))
