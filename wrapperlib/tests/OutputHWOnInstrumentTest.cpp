@@ -700,6 +700,34 @@ TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrume
     Terminate();
 }
 
+// A screen's text and the controller's name are data parameters the instrument listens to like its
+// commands; none is a command to read as a number, so nothing says a float was asked of data.
+TEST_F(OutputHWOnInstrumentTest, ScreenTextsAndTheControllersNameAreNotReadAsNumbers)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"internal", CLog::Debug}}, &recorder);
+    OnHardware([](OutputHWManager& hw) { hw.WriteScreenText("Hello", false); });
+    OnMessageThread([&] {
+        const ParamId id = *instrument.GetReservedInternalParamId(7, 0);
+        const std::vector<std::string>& names = instrument.FindParamInterface(id)->GetValueList().mTexts;
+        const auto found = std::find(names.begin(), names.end(), "Palmkeys 3");
+        ASSERT_NE(found, names.end());
+        const float value = (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
+        instrument.SetParamValue(BaseController::kOriginHost, id, ParamValue(value));
+    });
+    ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Palmkeys 3");
+    CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "The test's changes are made.");
+    ASSERT_TRUE(recorder.WaitForLine("The test's changes are made."));
+    {
+        std::lock_guard lock(recorder.mutex);
+        EXPECT_TRUE(std::none_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("GetFloat called") != std::string::npos;
+        })) << testing::PrintToString(recorder.lines);
+    }
+    Terminate();
+}
+
 // Turning the encoder quickly shows every preset but loads only the last one, once it rests.
 TEST_F(OutputHWOnInstrumentTest, TheEncoderBrowsesAndLoadsOnlyTheLastPresetShown)
 {
@@ -1343,6 +1371,34 @@ TEST_F(OutputHWOnInstrumentTest, TheFilterPagesFirstButtonChoosesInsideAListAndL
     EXPECT_TRUE(refreshed().empty());
     Set(BaseController::kOriginMidiController, shift, 0.0f);
     EXPECT_FALSE(refreshed().empty());
+}
+
+// While shift is held the screen shows what shift chooses, and a refresh leaves it alone; its
+// release shows what was held back. A release with nothing held back draws nothing.
+TEST_F(OutputHWOnInstrumentTest, ARefreshHeldBackWhileShiftIsHeldIsMadeOnItsRelease)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    AddBrowser(instrument);
+    const ParamId shift = Command(17);
+    Norvane::WrapperLib::HardwareFilterInfo filter;
+    filter.mLabel = "Pad";
+    filter.mHeader = "Types";
+    Set(BaseController::kOriginMidiController, shift, 1.0f);
+    Screens();
+    OnHardware([&](OutputHWManager& hw) { hw.ShowFilter(filter); });
+    const std::vector<std::string> filterScreen = Screens();
+    ASSERT_EQ(filterScreen.size(), 1u);
+    OnHardware([](OutputHWManager& hw) { hw.RefreshHardwareDisplay(false); });
+    EXPECT_TRUE(Screens().empty());
+
+    Set(BaseController::kOriginMidiController, shift, 0.0f);
+    const std::vector<std::string> released = Screens();
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_NE(released, filterScreen);
+
+    Set(BaseController::kOriginMidiController, shift, 1.0f);
+    Set(BaseController::kOriginMidiController, shift, 0.0f);
+    EXPECT_TRUE(Screens().empty());
 }
 
 // Entering the filter page shows the browser's lists to the hardware even on a controller that
