@@ -70,6 +70,7 @@ constexpr const char* kExtraParams = R"(
 <param name="Lower Split" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="Upper Split" group_name="Keys" parent_group_name="Keys" defaultvalnorm="1" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="MIDI Mode" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="FirstPlayableNote" group_name="Keys" parent_group_name="Keys" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/><item text="D#-2"/></param>
 <param name="StandaloneTempo" group_name="Keys" parent_group_name="Keys" mapping-min="20" mapping-max="300" defaultvalnorm="0.5" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="MapControllerTab" group_name="Parts" parent_group_name="Parts" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Main"/><item text="Part 1"/><item text="Part 2"/></param>
 <param name="ControllerTabSelect1" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
@@ -920,6 +921,37 @@ TEST_F(HardwareActionsOnInstrumentTest, KeyLightsFollowTheKeyboardSettings)
     host.mMessages.clear();
     Set(instrument, BaseController::kOriginHost, Id("Lower Split"), 0.001f);
     EXPECT_EQ(host.Colours(), colours({{0, 35, 17}, {36, 71, 1}, {72, 84, 6}, {85, 127, 17}}));
+
+    // The other modes paint on a change of the mode only.
+    struct Mode
+    {
+        float mValue;
+        std::array<int, 128> mColours;
+    };
+    const Mode modes[] = {
+        {0.0f, colours({{0, 35, 17}, {36, 84, 6}, {85, 127, 17}})},
+        {0.5f, colours({{0, 35, 17}, {36, 48, 10}, {49, 127, 17}})},
+        {0.75f, colours({{0, 35, 17}, {36, 84, 1}, {85, 127, 17}})},
+        {1.0f, colours({{0, 35, 17}, {36, 84, 6}, {85, 127, 17}})},
+    };
+    float upper = 1.0f;
+    for (const Mode& mode : modes)
+    {
+        SCOPED_TRACE(mode.mValue);
+        host.mMessages.clear();
+        Set(instrument, BaseController::kOriginHost, Id("MIDI Mode"), mode.mValue);
+        EXPECT_EQ(host.Colours(), mode.mColours);
+        host.mMessages.clear();
+        upper -= 0.05f;
+        Set(instrument, BaseController::kOriginHost, Id("Upper Split"), upper);
+        EXPECT_TRUE(host.mMessages.empty()) << "a split outside the split mode";
+    }
+
+    // The keys below the first playable note are dark, and only they are sent.
+    host.mMessages.clear();
+    Set(instrument, BaseController::kOriginHost, Id("FirstPlayableNote"), 0.75f);
+    EXPECT_EQ(host.Colours(), colours({{0, 2, 17}}));
+    EXPECT_EQ(host.mMessages.size(), 3u);
 
     Set(instrument, BaseController::kOriginHost, Id("Split Point"), 1.0f);
     host.mMessages.clear();

@@ -666,6 +666,36 @@ TEST_F(OutputHWOnInstrumentTest, AStateRestoredAsEditedLightsTheSaveLed)
     });
 }
 
+// The save LED lights only for an edited preset that can be saved: half while the button rests,
+// full while it is held. An unedited preset, or a factory one, leaves it dark, pressed or not.
+TEST_F(OutputHWOnInstrumentTest, TheSaveLedLightsOnlyForAnEditedPresetThatCanBeSaved)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    PresetManager& manager = ManagerOf(instrument);
+    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
+    Flush();
+    const ParamId save = Command(kHardwareSaveControl);
+    const ParamId led = Id("HardwareSaveLEDControl");
+    const ParamId volume = Id("VOLUME_VCA1");
+    // The host's presses: the LED follows them, and nothing is saved.
+    const auto lit = [&](float press) {
+        Set(BaseController::kOriginHost, save, press);
+        return OnMessageThread([&] { return instrument.GetParamFloatValue(led); });
+    };
+    EXPECT_EQ(lit(1.0f), 0.0f) << "unedited, pressed";
+    EXPECT_EQ(lit(0.0f), 0.0f) << "unedited, released";
+    Set(BaseController::kOriginHost, volume, 0.4f);
+    OnMessageThread([&] { manager.MarkPresetModified(volume, 0, 0); });
+    Flush();
+    EXPECT_FLOAT_EQ(lit(1.0f), 1.0f) << "edited, pressed";
+    EXPECT_FLOAT_EQ(lit(0.0f), 0.5f) << "edited, released";
+    OnMessageThread([&] { manager.mCurrentPreset.mId.mIsFactory = true; });
+    EXPECT_EQ(lit(1.0f), 0.0f) << "a factory preset, pressed";
+    EXPECT_EQ(lit(0.0f), 0.0f) << "a factory preset, released";
+}
+
 // The small-screen keyboard is told that the plug-in leaves before its port closes.
 TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
 {

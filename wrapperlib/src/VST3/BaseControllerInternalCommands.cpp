@@ -153,6 +153,10 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         mLatencyUpdated = on;
         return;
     }
+    // "UrlAudioStreamerPlay" and "StartPage" have nothing to drive here: the instrument streams no
+    // audio from an address and its browser has no start page (its description declares neither,
+    // nor "LatencyUpdated"). "MidiEvent", the editor's MIDI activity, only lights the editor; it
+    // lights no key either.
     UpdateKeyboardLights(static_cast<std::int32_t>(id));
 }
 

@@ -146,6 +146,10 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
         }
         else if (id == tables.mState[kMidiControllerLock])
         {
+            // The lock as the port reports it (ReportMidiPortLockState). A description that lets the
+            // user or the host set it would have its change choose the controller again, lock or
+            // let go of its port; this instrument's declares no such control, and only the port's
+            // own reports reach here.
             if (IsOn(value))
             {
                 hardware.SendSoftConnect(true);
