@@ -269,6 +269,15 @@ protected:
         return AddUserBrowser(instrument, mFolder.MakeFolder("presets" + std::to_string(mBrowserCount++)), presets,
                               {.mWithoutDataParams = true});
     }
+    // Loads the browser's first preset (a user's); its file, empty when it did not load.
+    std::string LoadFirstRow(StatePresetBrowserController* browser)
+    {
+        const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+        if (!OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }))
+            return {};
+        Flush();
+        return path;
+    }
     std::string RowName(StatePresetBrowserController* browser, int row)
     {
         return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
@@ -673,9 +682,8 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveLedLightsOnlyForAnEditedPresetThatCanBeS
     BaseController& instrument = Start("Tonedeck mk3 DAW");
     StatePresetBrowserController* browser = AddBrowser(instrument);
     PresetManager& manager = ManagerOf(instrument);
-    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
-    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
-    Flush();
+    const std::string path = LoadFirstRow(browser);
+    ASSERT_FALSE(path.empty());
     const ParamId save = Command(kHardwareSaveControl);
     const ParamId led = Id("HardwareSaveLEDControl");
     const ParamId volume = Id("VOLUME_VCA1");
@@ -810,9 +818,8 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
     BaseController& instrument = Start("Tonedeck mk3 DAW");
     StatePresetBrowserController* browser = AddBrowser(instrument);
     PresetManager& manager = ManagerOf(instrument);
-    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
-    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
-    Flush();
+    const std::string path = LoadFirstRow(browser);
+    ASSERT_FALSE(path.empty());
     // A user's preset is saved with its author.
     OnMessageThread([&] { manager.mCurrentPreset.mId.mSoundDesigner = "Ann"; });
     std::unique_ptr<JNL::DeclarativeUI::ViewComp> view;

@@ -124,6 +124,8 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
         // The encoder and its push are browsing commands (BaseControllerHardwareCommands.cpp).
         if (id == tables.mVst[Command::HardwareSaveControl])
         {
+            // The LED lights only for an edited preset that can be saved (the manager checks both);
+            // this preset manager never saves a preset as it came, so an unedited one stays dark.
             hardware.UpdateCurrentPresetStateParam(IsOn(value));
             // The button's press saves as the toolbar's Save does; the host's automation saves nothing.
             if (IsOn(value) && pressFromHardware)
