@@ -11,6 +11,7 @@
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSInterfaces.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
@@ -69,6 +70,7 @@ constexpr const char* kExtraParams = R"(
 <param name="Lower Split" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="Upper Split" group_name="Keys" parent_group_name="Keys" defaultvalnorm="1" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="MIDI Mode" group_name="Keys" parent_group_name="Keys" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
+<param name="FirstPlayableNote" group_name="Keys" parent_group_name="Keys" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="C-2"/><item text="C#-2"/><item text="D-2"/><item text="D#-2"/></param>
 <param name="StandaloneTempo" group_name="Keys" parent_group_name="Keys" mapping-min="20" mapping-max="300" defaultvalnorm="0.5" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
 <param name="MapControllerTab" group_name="Parts" parent_group_name="Parts" default_item="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"><item text="Main"/><item text="Part 1"/><item text="Part 2"/></param>
 <param name="ControllerTabSelect1" group_name="Parts" parent_group_name="Parts" defaultvalnorm="0" savedinpreset="0" savedinstate="0" transmittedtoprocessor="0"/>
@@ -920,6 +922,37 @@ TEST_F(HardwareActionsOnInstrumentTest, KeyLightsFollowTheKeyboardSettings)
     Set(instrument, BaseController::kOriginHost, Id("Lower Split"), 0.001f);
     EXPECT_EQ(host.Colours(), colours({{0, 35, 17}, {36, 71, 1}, {72, 84, 6}, {85, 127, 17}}));
 
+    // The other modes paint on a change of the mode only.
+    struct Mode
+    {
+        float mValue;
+        std::array<int, 128> mColours;
+    };
+    const Mode modes[] = {
+        {0.0f, colours({{0, 35, 17}, {36, 84, 6}, {85, 127, 17}})},
+        {0.5f, colours({{0, 35, 17}, {36, 48, 10}, {49, 127, 17}})},
+        {0.75f, colours({{0, 35, 17}, {36, 84, 1}, {85, 127, 17}})},
+        {1.0f, colours({{0, 35, 17}, {36, 84, 6}, {85, 127, 17}})},
+    };
+    float upper = 1.0f;
+    for (const Mode& mode : modes)
+    {
+        SCOPED_TRACE(mode.mValue);
+        host.mMessages.clear();
+        Set(instrument, BaseController::kOriginHost, Id("MIDI Mode"), mode.mValue);
+        EXPECT_EQ(host.Colours(), mode.mColours);
+        host.mMessages.clear();
+        upper -= 0.05f;
+        Set(instrument, BaseController::kOriginHost, Id("Upper Split"), upper);
+        EXPECT_TRUE(host.mMessages.empty()) << "a split outside the split mode";
+    }
+
+    // The keys below the first playable note are dark, and only they are sent.
+    host.mMessages.clear();
+    Set(instrument, BaseController::kOriginHost, Id("FirstPlayableNote"), 0.75f);
+    EXPECT_EQ(host.Colours(), colours({{0, 2, 17}}));
+    EXPECT_EQ(host.mMessages.size(), 3u);
+
     Set(instrument, BaseController::kOriginHost, Id("Split Point"), 1.0f);
     host.mMessages.clear();
     Set(instrument, BaseController::kOriginHost, Id("Split Mode"), 1.0f);
@@ -1182,7 +1215,11 @@ protected:
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
         mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         OutputMidiOverrides overrides;
-        overrides.mPortFactory = [this] { return std::make_unique<TestSupport::RecordingPortFactory>(mRecord); };
+        overrides.mPortFactory = [this] {
+            auto factory = std::make_unique<TestSupport::RecordingPortFactory>(mRecord);
+            mFactory = factory.get();
+            return factory;
+        };
         overrides.mDeviceNames = [device] { return std::vector<std::string>{device}; };
         overrides.mControllersFile = file;
         overrides.mUseToolkitTimer = false;
@@ -1190,6 +1227,38 @@ protected:
         EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
         Flush();
         return *mInstrument;
+    }
+
+    // Terminates the instrument of the last Start, which stays until the suite ends.
+    void Retire()
+    {
+        if (!mInstrument)
+            return;
+        OnMessageThread([this] { return mInstrument->terminate(); });
+        sRetired.push_back(mInstrument);
+        mInstrument = nullptr;
+    }
+    // "MIDI Controller" set to the item of that name, with the origin given; within: where in the
+    // item's share of the range (another place is another value of the same item).
+    void Choose(const std::string& name, std::int32_t origin, float within = 0.5f)
+    {
+        OnMessageThread([&] {
+            const ParamId id = *mInstrument->GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+            const std::vector<std::string>& names = mInstrument->FindParamInterface(id)->GetValueList().mTexts;
+            const auto found = std::find(names.begin(), names.end(), name);
+            ASSERT_NE(found, names.end()) << name;
+            const float value = (static_cast<float>(found - names.begin()) + within) / static_cast<float>(names.size());
+            mInstrument->SetParamValue(origin, id, ParamValue(value));
+        });
+    }
+    // The controller's name the state keeps ("MidiControllerName"), up to its end mark.
+    std::string KeptControllerName()
+    {
+        return OnMessageThread([&] {
+            const ParamValue& value = mInstrument->GetReservedInternalParamInterface(8, 0).GetValue();
+            const auto* bytes = reinterpret_cast<const char*>(value.GetData());
+            return std::string(bytes, std::find(bytes, bytes + value.GetLength(), '\0'));
+        });
     }
 
     // What the application hears on a second attachment (the first one took what was kept).
@@ -1216,6 +1285,7 @@ protected:
     using Heard = std::vector<std::pair<std::int32_t, std::string>>;
     TestSupport::TempFolder mFolder;
     std::shared_ptr<TestSupport::MidiRecord> mRecord = std::make_shared<TestSupport::MidiRecord>();
+    TestSupport::RecordingPortFactory* mFactory = nullptr;
     Steinberg::IPtr<BaseController> mInstrument;
     static inline std::vector<Steinberg::IPtr<BaseController>> sRetired;
 };
@@ -1290,6 +1360,115 @@ TEST_F(ControllersFileOnInstrumentTest, ChoosingAControllerHandsItsBrowsingFlags
     EXPECT_FALSE(copied.mSelectTypeOnEnter);
     EXPECT_FALSE(copied.mLoadOnClick);
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(mode); }), 1.0f);
+}
+
+// A port that cannot be opened is announced only for a controller linked to a single instance
+// (with several instances the others play on without the port, as they must), and not under the
+// hosts whose MIDI set-up the notice's advice does not fit. No editor exists yet: an announced
+// failure waits for it.
+TEST_F(ControllersFileOnInstrumentTest, OnlyAControllerLinkedToOneInstanceAnnouncesAPortItCannotOpen)
+{
+    using Norvane::WrapperLib::SetDetectedHostApplication;
+    struct Case
+    {
+        const char* mWhat;
+        const char* mFlags;
+        std::int32_t mHost;
+        std::size_t mNotices;
+    };
+    const Case cases[] = {
+        {"a controller shared by instances", "", Norvane::WrapperLib::kHostUnknown, 0},
+        {"a controller linked to one instance", R"(<flags singleinstance_link="1"/>)",
+         Norvane::WrapperLib::kHostUnknown, 1},
+        {"the same under Pro Tools", R"(<flags singleinstance_link="1"/>)", Norvane::WrapperLib::kHostProTools, 0},
+        {"the same under Digital Performer", R"(<flags singleinstance_link="1"/>)",
+         Norvane::WrapperLib::kHostDigitalPerformer, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        Retire();
+        SetDetectedHostApplication(c.mHost);
+        BaseController& instrument = Start("", "Tonedeck mk3 DAW", c.mFlags);
+        SetDetectedHostApplication(Norvane::WrapperLib::kHostUnknown);
+        ASSERT_NE(mFactory, nullptr);
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetOutputMidiManager()->HasOpenPort(); }));
+        mFactory->mFail = true;
+        OnMessageThread([&] { instrument.TryOpenMidiPort("Tonedeck mk3"); });
+        EXPECT_FALSE(OnMessageThread([&] { return instrument.GetOutputMidiManager()->HasOpenPort(); }));
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), c.mNotices);
+    }
+}
+
+// The model chosen last, a generic one too, is the one the browser names and the state keeps, so
+// that the project reopens with it.
+TEST_F(ControllersFileOnInstrumentTest, TheModelChosenIsNamedInTheBrowserAndKeptInTheState)
+{
+    Start("", "Tonedeck mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(*mInstrument);
+    Choose("Tonedeck mk3", BaseController::kOriginHost);
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetConnectedControllerName(); }), "Tonedeck mk3");
+    EXPECT_EQ(KeptControllerName(), "Tonedeck mk3");
+    Choose("Generic MIDI Controller", BaseController::kOriginHost);
+    EXPECT_EQ(OnMessageThread([&] { return mInstrument->GetHardwareControllerName(); }), "Generic MIDI Controller");
+    EXPECT_EQ(OnMessageThread([&] { return browser->GetConnectedControllerName(); }), "Generic MIDI Controller");
+    EXPECT_EQ(KeptControllerName(), "Generic MIDI Controller");
+}
+
+// The host's choice of controller brings the controller's factory layout while the one in use is a
+// factory layout as it came; an edited layout stays, and so does any layout when the choice is the
+// instrument's own (the editor's menu picks the layout itself).
+TEST_F(ControllersFileOnInstrumentTest, TheHostsChoiceOfControllerBringsItsFactoryLayoutUnlessOneWasEdited)
+{
+    Start("", "Tonedeck mk3 DAW");
+    const auto layout = [&] { return OnMessageThread([&] { return mInstrument->GetCurrentMidiConfigName(); }); };
+    const auto factory = [&] { return OnMessageThread([&] { return mInstrument->GetCurrentMidiConfig(false).factory; }); };
+    ASSERT_EQ(layout(), "Tonedeck");
+    ASSERT_TRUE(factory());
+
+    Choose("Generic MIDI Controller", BaseController::kOriginHost);
+    EXPECT_EQ(layout(), "Generic");
+    EXPECT_TRUE(factory());
+    Choose("Tonedeck mk3", BaseController::kOriginInternal);
+    EXPECT_EQ(layout(), "Generic") << "the instrument's own choice";
+
+    OnMessageThread([&] { mInstrument->MarkMidiConfigModified(false); });
+    Choose("Tonedeck mk3", BaseController::kOriginHost, 0.25f);
+    EXPECT_EQ(OnMessageThread([&] { return mInstrument->GetHardwareControllerName(); }), "Tonedeck mk3");
+    EXPECT_EQ(layout(), "Generic") << "an edited layout stays";
+}
+
+// In the standalone application a controller chosen in the instrument names its devices for the
+// application to open: its output, then the input the application chose (else the controller's own)
+// when it is another. The host's choice does not concern the application.
+TEST_F(ControllersFileOnInstrumentTest, AControllerChosenInTheInstrumentNamesItsDevicesToTheApplication)
+{
+    Start("", "Tonedeck mk3 DAW");
+    RecordingApplication application;
+    OnMessageThread([&] { mInstrument->OnStandaloneHostAttached(&application); });
+    const auto heard = [&] {
+        Heard inputs;
+        for (const auto& message : application.mMessages)
+            if (message.first == 1)
+                inputs.push_back(message);
+        application.mMessages.clear();
+        return inputs;
+    };
+    heard();
+    const auto choose = [&](const char* name, std::int32_t origin) {
+        Choose(name, origin);
+        return heard();
+    };
+    EXPECT_EQ(choose("Generic MIDI Controller", BaseController::kOriginInternal), Heard{}) << "no devices";
+    EXPECT_EQ(choose("Tonedeck mk3", BaseController::kOriginHost), Heard{}) << "the host's choice";
+    EXPECT_EQ(choose("Generic MIDI Controller", BaseController::kOriginInternal), Heard{});
+    EXPECT_EQ(choose("Tonedeck mk3", BaseController::kOriginInternal), (Heard{{1, "Tonedeck mk3 DAW"}}));
+    OnMessageThread([&] { mInstrument->OnStandaloneHostMessage(1, "Stage Keys In"); });
+    EXPECT_EQ(choose("Generic MIDI Controller", BaseController::kOriginInternal), (Heard{{1, "Stage Keys In"}}))
+        << "the input the application chose, for any model";
+    EXPECT_EQ(choose("Tonedeck mk3", BaseController::kOriginInternal),
+              (Heard{{1, "Tonedeck mk3 DAW"}, {1, "Stage Keys In"}}));
+    OnMessageThread([&] { mInstrument->OnStandaloneHostAttached(nullptr); });
 }
 
 } // namespace

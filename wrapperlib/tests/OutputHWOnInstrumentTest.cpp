@@ -269,6 +269,15 @@ protected:
         return AddUserBrowser(instrument, mFolder.MakeFolder("presets" + std::to_string(mBrowserCount++)), presets,
                               {.mWithoutDataParams = true});
     }
+    // Loads the browser's first preset (a user's); its file, empty when it did not load.
+    std::string LoadFirstRow(StatePresetBrowserController* browser)
+    {
+        const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
+        if (!OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }))
+            return {};
+        Flush();
+        return path;
+    }
     std::string RowName(StatePresetBrowserController* browser, int row)
     {
         return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
@@ -666,6 +675,35 @@ TEST_F(OutputHWOnInstrumentTest, AStateRestoredAsEditedLightsTheSaveLed)
     });
 }
 
+// The save LED lights only for an edited preset that can be saved: half while the button rests,
+// full while it is held. An unedited preset, or a factory one, leaves it dark, pressed or not.
+TEST_F(OutputHWOnInstrumentTest, TheSaveLedLightsOnlyForAnEditedPresetThatCanBeSaved)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    StatePresetBrowserController* browser = AddBrowser(instrument);
+    PresetManager& manager = ManagerOf(instrument);
+    const std::string path = LoadFirstRow(browser);
+    ASSERT_FALSE(path.empty());
+    const ParamId save = Command(kHardwareSaveControl);
+    const ParamId led = Id("HardwareSaveLEDControl");
+    const ParamId volume = Id("VOLUME_VCA1");
+    // The host's presses: the LED follows them, and nothing is saved.
+    const auto lit = [&](float press) {
+        Set(BaseController::kOriginHost, save, press);
+        return OnMessageThread([&] { return instrument.GetParamFloatValue(led); });
+    };
+    EXPECT_EQ(lit(1.0f), 0.0f) << "unedited, pressed";
+    EXPECT_EQ(lit(0.0f), 0.0f) << "unedited, released";
+    Set(BaseController::kOriginHost, volume, 0.4f);
+    OnMessageThread([&] { manager.MarkPresetModified(volume, 0, 0); });
+    Flush();
+    EXPECT_FLOAT_EQ(lit(1.0f), 1.0f) << "edited, pressed";
+    EXPECT_FLOAT_EQ(lit(0.0f), 0.5f) << "edited, released";
+    OnMessageThread([&] { manager.mCurrentPreset.mId.mIsFactory = true; });
+    EXPECT_EQ(lit(1.0f), 0.0f) << "a factory preset, pressed";
+    EXPECT_EQ(lit(0.0f), 0.0f) << "a factory preset, released";
+}
+
 // The small-screen keyboard is told that the plug-in leaves before its port closes.
 TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
 {
@@ -697,6 +735,34 @@ TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrume
     EXPECT_EQ(instrument.GetOutputMidiManager()->GetCurrentControllerName(), "");
     EXPECT_NE(instrument.GetOutputHWManager(), nullptr);
     EXPECT_TRUE(Sent().empty());
+    Terminate();
+}
+
+// A screen's text and the controller's name are data parameters the instrument listens to like its
+// commands; none is a command to read as a number, so nothing says a float was asked of data.
+TEST_F(OutputHWOnInstrumentTest, ScreenTextsAndTheControllersNameAreNotReadAsNumbers)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"internal", CLog::Debug}}, &recorder);
+    OnHardware([](OutputHWManager& hw) { hw.WriteScreenText("Hello", false); });
+    OnMessageThread([&] {
+        const ParamId id = *instrument.GetReservedInternalParamId(7, 0);
+        const std::vector<std::string>& names = instrument.FindParamInterface(id)->GetValueList().mTexts;
+        const auto found = std::find(names.begin(), names.end(), "Palmkeys 3");
+        ASSERT_NE(found, names.end());
+        const float value = (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
+        instrument.SetParamValue(BaseController::kOriginHost, id, ParamValue(value));
+    });
+    ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Palmkeys 3");
+    CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "The test's changes are made.");
+    ASSERT_TRUE(recorder.WaitForLine("The test's changes are made."));
+    {
+        std::lock_guard lock(recorder.mutex);
+        EXPECT_TRUE(std::none_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("GetFloat called") != std::string::npos;
+        })) << testing::PrintToString(recorder.lines);
+    }
     Terminate();
 }
 
@@ -752,9 +818,8 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
     BaseController& instrument = Start("Tonedeck mk3 DAW");
     StatePresetBrowserController* browser = AddBrowser(instrument);
     PresetManager& manager = ManagerOf(instrument);
-    const std::string path = OnMessageThread([&] { return browser->GetResultRows().at(0).mPath; });
-    ASSERT_TRUE(OnMessageThread([&] { return browser->LoadPresetFromPath(0, 0, path, 0, true); }));
-    Flush();
+    const std::string path = LoadFirstRow(browser);
+    ASSERT_FALSE(path.empty());
     // A user's preset is saved with its author.
     OnMessageThread([&] { manager.mCurrentPreset.mId.mSoundDesigner = "Ann"; });
     std::unique_ptr<JNL::DeclarativeUI::ViewComp> view;
@@ -1343,6 +1408,34 @@ TEST_F(OutputHWOnInstrumentTest, TheFilterPagesFirstButtonChoosesInsideAListAndL
     EXPECT_TRUE(refreshed().empty());
     Set(BaseController::kOriginMidiController, shift, 0.0f);
     EXPECT_FALSE(refreshed().empty());
+}
+
+// While shift is held the screen shows what shift chooses, and a refresh leaves it alone; its
+// release shows what was held back. A release with nothing held back draws nothing.
+TEST_F(OutputHWOnInstrumentTest, ARefreshHeldBackWhileShiftIsHeldIsMadeOnItsRelease)
+{
+    BaseController& instrument = Start("Tonedeck mk3 DAW");
+    AddBrowser(instrument);
+    const ParamId shift = Command(17);
+    Norvane::WrapperLib::HardwareFilterInfo filter;
+    filter.mLabel = "Pad";
+    filter.mHeader = "Types";
+    Set(BaseController::kOriginMidiController, shift, 1.0f);
+    Screens();
+    OnHardware([&](OutputHWManager& hw) { hw.ShowFilter(filter); });
+    const std::vector<std::string> filterScreen = Screens();
+    ASSERT_EQ(filterScreen.size(), 1u);
+    OnHardware([](OutputHWManager& hw) { hw.RefreshHardwareDisplay(false); });
+    EXPECT_TRUE(Screens().empty());
+
+    Set(BaseController::kOriginMidiController, shift, 0.0f);
+    const std::vector<std::string> released = Screens();
+    ASSERT_EQ(released.size(), 1u);
+    EXPECT_NE(released, filterScreen);
+
+    Set(BaseController::kOriginMidiController, shift, 1.0f);
+    Set(BaseController::kOriginMidiController, shift, 0.0f);
+    EXPECT_TRUE(Screens().empty());
 }
 
 // Entering the filter page shows the browser's lists to the hardware even on a controller that

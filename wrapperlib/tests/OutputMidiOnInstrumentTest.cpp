@@ -34,6 +34,7 @@ constexpr const char* kControllers = R"(<rootnode version="1">
   <action type="set_value" version="2" subcommandid="5" param="VOLUME_VCA1" itemid="5"/>
   <action type="set_value" version="2" subcommandid="5" param="TUNE_OSC1" itemid="6"/>
   <action type="send_current_values" init="1"/>
+  <flags singleinstance_link="1"/>
 </controller>
 </rootnode>)";
 
@@ -225,10 +226,10 @@ TEST_F(OutputMidiOnInstrumentTest, ChoosesTheControllerFromDevicesAndPreference)
     mInstrument = nullptr;
 }
 
-// A controller whose port cannot be opened is announced in the editor's message popup, with the
-// port factory's own words; "Retry" tries the port again a moment later and opens it once it is
-// free, and a port still busy brings the notice back. Before the editor's interface exists the
-// notice waits for the editor.
+// A controller linked to one instance whose port cannot be opened is announced in the editor's
+// message popup, with the port factory's own words; "Retry" tries the port again a moment later
+// and opens it once it is free, and a port still busy brings the notice back. Before the editor's
+// interface exists the notice waits for the editor.
 TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditorAndRetryOpensIt)
 {
     BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"});

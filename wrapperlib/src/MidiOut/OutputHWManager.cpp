@@ -1350,12 +1350,23 @@ void OutputHWManager::RefreshHardwareDisplay(bool force)
     // selection always refuses, and shift with a filter button recalls a snapshot at once), so
     // there is never such a choice to show again: the screen is left as it is.
     if (const IHardwareBrowser* browser = Browser(); browser != nullptr && browser->IsShiftHeld())
+    {
+        mHeldBackRefresh = force || mHeldBackRefresh.value_or(false);
         return;
+    }
+    mHeldBackRefresh.reset();
     // A screen made of components draws its buttons itself: a forced refresh (the controller unlocked,
     // its port opened again) sends them all once more.
     if (mScreenComponent != nullptr)
         mScreenComponent->RefreshButtons(force);
     RefreshPresetScreen(GetBrowsedPart() == 0);
+}
+
+void OutputHWManager::OnShiftReleased()
+{
+    // What changed while shift was held (a preset loaded, the filters refreshed) is shown now.
+    if (const std::optional<bool> force = std::exchange(mHeldBackRefresh, std::nullopt))
+        RefreshHardwareDisplay(*force);
 }
 
 void OutputHWManager::RemoveSlotOnCurrentPreset(int slot)

@@ -155,7 +155,9 @@ public:
     void OnSoftConnect();
     void OnPartSelectionChanged();
     void SelectPartForBrowsing(int slot);
+    // Left alone while the hardware's shift is held; OnShiftReleased makes a refresh held back then.
     void RefreshHardwareDisplay(bool force);
+    void OnShiftReleased();
     void RemoveSlotOnCurrentPreset(int slot);
     void OnTerminate();
 
@@ -328,6 +330,8 @@ private:
     bool mLedRefreshPending = false;
     bool mFilterBrowsing = false;
     bool mModifiedSnapshot = false;
+    // A refresh asked for while shift was held (forced or not), made when it is released.
+    std::optional<bool> mHeldBackRefresh;
     std::string mPartHeaderText;
     int mShortcutPart = 0;
     bool mShortcutsEnabled = false;

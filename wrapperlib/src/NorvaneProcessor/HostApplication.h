@@ -8,6 +8,8 @@ namespace Norvane::WrapperLib {
 // Host kinds the plug-in treats apart; a kind is the host's place in kPluginHostNames.
 inline constexpr std::int32_t kHostUnknown = 0;
 inline constexpr std::int32_t kHostLogic = 7;
+inline constexpr std::int32_t kHostProTools = 13;
+inline constexpr std::int32_t kHostDigitalPerformer = 14;
 inline constexpr std::int32_t kHostStandalone = 9;
 inline constexpr std::int32_t kHostStudioOne = 38;
 

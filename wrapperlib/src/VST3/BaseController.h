@@ -61,6 +61,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::Performance {
@@ -1349,7 +1350,12 @@ protected:
     // False when there is no "MIDI Controller" parameter or the name is none of its items.
     bool SelectMidiControllerItem(const std::string& name);
     const std::string& GetOutputMidiControllersFile() const;
-    void OpenSelectedMidiController(ParamId id, const ParamValue& value);
+    // A "MIDI Controller" change: the configurations' context, the controller's port, and the
+    // layout a host's choice (origin 0) brings or the devices the standalone application opens.
+    void OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The devices the standalone application opens for the current controller: its first output,
+    // and the input the application chose, else the controller's first input.
+    std::pair<std::string, std::string> GetControllerDeviceNames() const;
     void TerminateOutputMidi();
 
     // The hardware state manager, after the output manager and the preset manager; its host goes

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
 
 namespace Norvane::WrapperLib {
@@ -90,14 +91,17 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
     const bool fromMidi = origin == kOriginMidiController;
-    const float v = FloatOf(value);
+    // Read once a command needs it: a data parameter (a screen's text, the controller's name) is
+    // none of these commands.
+    std::optional<float> read;
+    const auto v = [&] { return read ? *read : *(read = FloatOf(value)); };
 
     if (id == vst(Command::SelectMultiFilter))
     {
         if (IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
-        const bool on = v >= 0.5f;
+        const bool on = v() >= 0.5f;
         const bool selected = browser != nullptr && browser->SelectMultiFilter(on);
         // Refused: the switch goes back off.
         if (on && !selected)
@@ -112,7 +116,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         if (IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
-        const int k = std::clamp(static_cast<int>(v * 128.0f), 0, 127);
+        const int k = std::clamp(static_cast<int>(v() * 128.0f), 0, 127);
         // The buttons send odd values when pressed.
         if (k % 2 == 0 || browser == nullptr)
             return false;
@@ -132,17 +136,17 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
             return true;
         Browser* browser = StartHardwareBrowser();
         const auto button = static_cast<std::size_t>(id - first);
-        if (v > 0.0f)
+        if (v() > 0.0f)
             AnnounceForAccessibility(std::string("Select ") + kPartButtonNames[button]);
         if (browser != nullptr)
-            browser->GetHardwareButtons().mParts[button] = v > 0.0f;
+            browser->GetHardwareButtons().mParts[button] = v() > 0.0f;
         return false;
     }
     if (id == state(ReservedState::MapControllerTab))
     {
         if (!fromMidi)
             return true;
-        if (v > 0.5f)
+        if (v() > 0.5f)
         {
             if (mMessageListener)
                 mMessageListener->startTimer(BaseControllerMessageListener::kPartButtonLongPressTimer,
@@ -181,7 +185,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         if (IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
-        mActiveFilterPreset = v >= 0.5f;
+        mActiveFilterPreset = v() >= 0.5f;
         if (!mActiveFilterPreset || browser == nullptr)
             return false;
         const JuceNorvaneLib::PresetDataId validated = browser->ValidateSelection(true);
@@ -194,7 +198,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         if (IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
-        mActiveFilterCategory = v >= 0.5f;
+        mActiveFilterCategory = v() >= 0.5f;
         if (!mActiveFilterCategory || browser == nullptr)
             return false;
         browser->SelectNextFilterCategory();
@@ -271,7 +275,12 @@ void BaseController::CopyControllerFlagsToBrowser()
     const std::string& name = GetHardwareControllerName();
     const std::uint64_t flags = name.empty() ? 0 : mOutputMidiManager->FindController(name).mFlags;
     // The definition's flags carry the browsing features bit for bit; the "no leave at start"
-    // definition flag is not among the ones a controller passes on.
+    // definition flag is not among the ones a controller passes on. The other browsing flags have
+    // nothing to change in this browser: "dont_display_like_animation" is read from the definition
+    // by the hardware manager itself, this browser's lists have no "All" entry that
+    // "include_all_type_subtype" (only on the controller or not) would add, and
+    // "singleinstance_link" decides only whether a port that cannot be opened is announced
+    // (TryOpenMidiPort).
     constexpr std::uint64_t kBrowsingFlags = ControllerFlags::CanSelectFilteringMode | ControllerFlags::LockInCategory |
                                              ControllerFlags::AddBackButtonInCategory |
                                              ControllerFlags::SelectFirstPresetOnCategoryChange;

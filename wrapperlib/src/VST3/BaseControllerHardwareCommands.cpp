@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 
 namespace Norvane::WrapperLib {
@@ -55,13 +56,16 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     const ReservedIdTables& tables = mLiveSet.mReserved[0];
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
-    const float v = FloatOf(value);
+    // Read once a command needs it: a data parameter (a screen's text, the controller's name) is
+    // none of these commands.
+    std::optional<float> read;
+    const auto v = [&] { return read ? *read : *(read = FloatOf(value)); };
 
     // Held keys of the on-screen keyboard go to an NKS host.
     if (const ParamId first = state(ReservedState::KeyboardNote1); first != kNoParamId && id >= first &&
                                                                   id < first + kKeyCount)
     {
-        const std::uint8_t payload[2] = {static_cast<std::uint8_t>(id - first), static_cast<std::uint8_t>(v > 0.0f)};
+        const std::uint8_t payload[2] = {static_cast<std::uint8_t>(id - first), static_cast<std::uint8_t>(v() > 0.0f)};
         mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
         return true;
     }
@@ -95,9 +99,9 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (gated)
             return true;
         Browser* browser = ReadyBrowser(mPresetManager.get());
-        if (v == kEncoderRest || v == 0.0f || browser == nullptr)
+        if (v() == kEncoderRest || v() == 0.0f || browser == nullptr)
             return false;
-        const long r = std::min(std::lround(v * 127.0f), 65L);
+        const long r = std::min(std::lround(v() * 127.0f), 65L);
         const int step = r < 64 ? -1 : (r == 64 ? 0 : 1);
         if (step != 0)
             browser->GetPresetAtOffset(step, 0.0f);
@@ -109,8 +113,8 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     {
         if (gated)
             return true;
-        if (const std::int32_t step = GetRelativeEncoderStep(id, v); step != 0 && mOutputHWManager)
-            mOutputHWManager->OnBrowseEncoder(step, v);
+        if (const std::int32_t step = GetRelativeEncoderStep(id, v()); step != 0 && mOutputHWManager)
+            mOutputHWManager->OnBrowseEncoder(step, v());
         return false;
     }
     if (command == vst(Command::ValidatePreset))
@@ -118,14 +122,14 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (gated)
             return true;
         if (mOutputHWManager)
-            mOutputHWManager->OnValidateButton(v >= 0.5f);
+            mOutputHWManager->OnValidateButton(v() >= 0.5f);
         return false;
     }
     if (command == vst(Command::BrowseFilter))
     {
         if (gated)
             return true;
-        if (const std::int32_t step = GetRelativeEncoderStep(id, v); step != 0)
+        if (const std::int32_t step = GetRelativeEncoderStep(id, v()); step != 0)
             BrowseFiltersFromHardware(step, 0.0f, true);
         return false;
     }
@@ -133,7 +137,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     {
         if (gated)
             return true;
-        ValidateFilterFromHardware(v >= 0.5f);
+        ValidateFilterFromHardware(v() >= 0.5f);
         return false;
     }
     // The buttons load the neighbouring preset on every controller. A controller that chooses its
@@ -146,7 +150,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (gated)
             return true;
         Browser* browser = ReadyBrowser(mPresetManager.get());
-        if (v == 0.0f)
+        if (v() == 0.0f)
             return true;
         if (browser != nullptr)
             browser->StepAndLoadPreset(command == vst(Command::NextPreset) ? 1 : -1);
@@ -159,9 +163,14 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (gated)
             return true;
         Browser* browser = ReadyBrowser(mPresetManager.get());
-        CSingleton<CLog>::GetInstance().Log("midi", CLog::Warning, "[MidiController] SHIFT ", v);
+        CSingleton<CLog>::GetInstance().Log("midi", CLog::Warning, "[MidiController] SHIFT ", v());
         if (browser != nullptr)
-            browser->GetHardwareButtons().mShift = v != 0.0f;
+            browser->GetHardwareButtons().mShift = v() != 0.0f;
+        // Released: the screen shows again what changed while it was held. The browser keeps no
+        // list of its own open for the shift (the controller's screens close theirs with their
+        // own buttons), so there is none to close here.
+        if (v() == 0.0f && mOutputHWManager)
+            mOutputHWManager->OnShiftReleased();
         return false;
     }
     if (command == vst(Command::ClearFilters))
@@ -169,7 +178,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (!fromMidi)
             return true;
         Browser* browser = ReadyBrowser(mPresetManager.get());
-        if (v >= 0.5f && browser != nullptr)
+        if (v() >= 0.5f && browser != nullptr)
             browser->ClearFilters(true);
         return false;
     }
@@ -178,7 +187,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (gated)
             return true;
         ReadyBrowser(mPresetManager.get());
-        if (v >= 0.5f && mOutputHWManager)
+        if (v() >= 0.5f && mOutputHWManager)
             mOutputHWManager->LeaveFilters();
         return false;
     }
@@ -187,7 +196,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     // LEDs start over).
     if (command == vst(Command::SendValuesToMidiController))
     {
-        if (!fromMidi || v < 0.5f)
+        if (!fromMidi || v() < 0.5f)
             return true;
         ReadyBrowser(mPresetManager.get());
         if (mOutputMidiManager)
@@ -198,7 +207,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     // manager's LEDs follow every change of the two parameters).
     if (command == vst(Command::HardwareUndoControl) || command == vst(Command::HardwareRedoControl))
     {
-        if (!fromMidi || v > 0.5f)
+        if (!fromMidi || v() > 0.5f)
             return true;
         if (command == vst(Command::HardwareUndoControl))
             mUndoSystem.Undo();
@@ -226,7 +235,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
             continue;
         if (!fromMidi)
             return true;
-        if (v <= 0.0f)
+        if (v() <= 0.0f)
             return false;
         for (std::int32_t part = 1; part <= 2; ++part)
         {

@@ -104,7 +104,9 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     else if (is(tables.mInternal[ReservedInternal::MidiController]))
     {
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
-        OpenSelectedMidiController(id, value);
+        // The controller chosen names itself to the browser and in the state as it becomes the
+        // output's current one (OnCurrentControllerChanged): every item is a model of the file.
+        OpenSelectedMidiController(id, value, origin);
         CopyControllerFlagsToBrowser();
     }
     else if (is(tables.mInternal[ReservedInternal::EnableAccessibility]))
@@ -151,6 +153,10 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         mLatencyUpdated = on;
         return;
     }
+    // "UrlAudioStreamerPlay" and "StartPage" have nothing to drive here: the instrument streams no
+    // audio from an address and its browser has no start page (its description declares neither,
+    // nor "LatencyUpdated"). "MidiEvent", the editor's MIDI activity, only lights the editor; it
+    // lights no key either.
     UpdateKeyboardLights(static_cast<std::int32_t>(id));
 }
 

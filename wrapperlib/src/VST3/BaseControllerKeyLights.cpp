@@ -1,5 +1,6 @@
 // The colours an NKS host shows on its keyboard for the instrument's keyboard settings: playable
-// range, per-note colours, split, bass and MIDI zones. Message thread only.
+// range, per-note colours, split, bass and MIDI zones. Message thread only. This instrument's own
+// description declares none of these settings: a refresh (-1) gives every key the plain colour.
 
 #include "VST3/BaseController.h"
 

@@ -124,6 +124,8 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
         // The encoder and its push are browsing commands (BaseControllerHardwareCommands.cpp).
         if (id == tables.mVst[Command::HardwareSaveControl])
         {
+            // The LED lights only for an edited preset that can be saved (the manager checks both);
+            // this preset manager never saves a preset as it came, so an unedited one stays dark.
             hardware.UpdateCurrentPresetStateParam(IsOn(value));
             // The button's press saves as the toolbar's Save does; the host's automation saves nothing.
             if (IsOn(value) && pressFromHardware)
@@ -146,6 +148,10 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
         }
         else if (id == tables.mState[kMidiControllerLock])
         {
+            // The lock as the port reports it (ReportMidiPortLockState). A description that lets the
+            // user or the host set it would have its change choose the controller again, lock or
+            // let go of its port; this instrument's declares no such control, and only the port's
+            // own reports reach here.
             if (IsOn(value))
             {
                 hardware.SendSoftConnect(true);

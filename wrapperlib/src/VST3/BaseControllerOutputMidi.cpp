@@ -2,8 +2,10 @@
 
 #include "VST3/BaseController.h"
 
+#include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -162,7 +164,7 @@ bool BaseController::SelectMidiControllerItem(const std::string& name)
     return true;
 }
 
-void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& value)
+void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     const BaseParameter* parameter = FindParamInterface(id, 0);
     if (!mOutputMidiManager || parameter == nullptr || !value.IsFloat())
@@ -173,9 +175,41 @@ void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& va
     const auto n = static_cast<std::int64_t>(items.size());
     const auto index = std::clamp<std::int64_t>(static_cast<std::int64_t>(value.GetFloat() * static_cast<float>(n)), 0,
                                                 n - 1);
-    const std::string& name = items[static_cast<std::size_t>(index)];
+    const std::string name = items[static_cast<std::size_t>(index)];
     SetCurrentFallbackMidiConfigName(name);
     TryOpenMidiPort(name);
+    if (origin == kOriginHost)
+    {
+        // The host's choice (its automation, a project's settings): a factory layout the user has
+        // not edited follows the controller; the user's own configurations stay as they are.
+        const JuceNorvaneLib::MidiAssignmentConfig& current = GetCurrentMidiConfig(false);
+        if (current.factory && !current.modified)
+            SelectConfigForController(name);
+    }
+    else
+    {
+        // The standalone application opens the controller's devices as its MIDI inputs.
+        const auto [output, input] = GetControllerDeviceNames();
+        if (!output.empty())
+            SendMidiInputPort(output);
+        if (!input.empty() && input != output)
+            SendMidiInputPort(input);
+    }
+}
+
+std::pair<std::string, std::string> BaseController::GetControllerDeviceNames() const
+{
+    if (!mOutputMidiManager)
+        return {};
+    const std::string& current = mOutputMidiManager->GetCurrentControllerName();
+    if (current.empty())
+        return {};
+    const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
+    std::string output = definition.mOutputNames.empty() ? std::string() : definition.mOutputNames.front();
+    std::string input = !mStandaloneInputDevice.empty() ? mStandaloneInputDevice
+                        : definition.mInputNames.empty() ? std::string()
+                                                         : definition.mInputNames.front();
+    return {std::move(output), std::move(input)};
 }
 
 void BaseController::TerminateOutputMidi()
@@ -207,6 +241,14 @@ void BaseController::TryOpenMidiPort(const std::string& controllerName)
         return;
     Log().Log("midi", CLog::Warning, "Couldn't open port ", mOutputMidiManager->GetRequestedOutputName(),
               " for controller ", controllerName);
+    // Instances share a controller: the first one holds its port, and the others play on without
+    // its feedback, unannounced. A controller linked to a single instance says that its port is
+    // taken (by the host's own MIDI set-up, most likely), except under the hosts whose set-up the
+    // notice's advice does not fit.
+    const std::uint64_t flags = mOutputMidiManager->FindController(controllerName).mFlags;
+    if ((flags & ControllerFlags::SingleInstanceLink) == 0 || mHostApplication == kHostProTools ||
+        mHostApplication == kHostDigitalPerformer)
+        return;
     // A built interface shows the notice now; otherwise it waits for the next editor.
     if (GetGuiBuilder() != nullptr)
     {

@@ -121,15 +121,7 @@ void BaseController::OnStandaloneHostAttached(JuceNorvaneLib::IStandaloneHost* h
         {
             if (config.mMidiInputs.empty())
             {
-                const std::string& current = mOutputMidiManager->GetCurrentControllerName();
-                const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
-                const std::string output = current.empty() || definition.mOutputNames.empty()
-                                               ? std::string()
-                                               : definition.mOutputNames.front();
-                const std::string input = !mStandaloneInputDevice.empty() ? mStandaloneInputDevice
-                                          : current.empty() || definition.mInputNames.empty()
-                                              ? std::string()
-                                              : definition.mInputNames.front();
+                const auto [output, input] = GetControllerDeviceNames();
                 if (!output.empty())
                 {
                     SendMidiInputPort(output);
