@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 namespace {
 
 using namespace GeneralWidgetsTest;
@@ -31,6 +34,11 @@ protected:
             R"(<default idx="0"/></tabbed_group>)"
             R"(<connect src="ButtonB" signal="MouseUpVoid" slot="SetActivePage_TabC" dest="tabs"/>)"
             R"(<discrete_param_converter title="StepText" type="string" param="Steps" dest="StepTextC" slot="SetText"/>)";
+        return BuildPages(components, actions);
+    }
+
+    bool BuildPages(const std::string& components, const std::string& actions)
+    {
         const std::string path = mFolder.Write("Test_gui.xml", Description(components, actions));
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -99,6 +107,42 @@ TEST_F(PagesBuiltWhenShownTest, ALookupOfAWidgetOnAWaitingPageMakesThatPageOnly)
     EXPECT_EQ(ChildrenOf("PageC"), 1);
     EXPECT_EQ(ChildrenOf("PageB"), 0);
     EXPECT_FALSE(FindBuilt("PageC")->isVisible()) << "made, not shown";
+}
+
+// The builder's signal and slot lookups (what a connection's ends are found by) make the one
+// waiting page holding the name and give its widget; a name of a page made at the build, or one no
+// page holds, makes nothing.
+TEST_F(PagesBuiltWhenShownTest, TheSignalAndSlotLookupsMakeTheWaitingPageHoldingTheNameOnly)
+{
+    using DUI::SShared;
+    using Lookup = std::function<bool(SShared&, const std::string&)>;
+    const std::pair<const char*, Lookup> lookups[] = {
+        {"signals",
+         [](SShared& shared, const std::string& name) {
+             const DUI::Signals* found = shared.GetSignals(name);
+             return found == shared.mComponents.at(name);
+         }},
+        {"slots",
+         [](SShared& shared, const std::string& name) {
+             const DUI::Slots* found = shared.GetSlots(name);
+             return found == shared.mComponents.at(name);
+         }},
+    };
+    for (const auto& [what, lookup] : lookups)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+        SShared& shared = mStoreBuilder->GetContext();
+        EXPECT_TRUE(lookup(shared, "InA"));
+        EXPECT_THROW(lookup(shared, "Nowhere"), std::exception);
+        EXPECT_EQ(ChildrenOf("PageB"), 0) << "a name no waiting page holds makes none";
+        EXPECT_EQ(ChildrenOf("PageC"), 0);
+
+        EXPECT_TRUE(lookup(shared, "InC"));
+        EXPECT_EQ(ChildrenOf("PageC"), 1);
+        EXPECT_EQ(ChildrenOf("PageB"), 0) << "the other page waits";
+        EXPECT_FALSE(FindBuilt("PageC")->isVisible()) << "made, not shown";
+    }
 }
 
 } // namespace
