@@ -39,4 +39,13 @@ bool PagesBuiltWhenShown::BuildIfPending(const juce::Component& page)
     return true;
 }
 
+std::vector<const juce::Component*> PagesBuiltWhenShown::WaitingPagesOf(const void* owner)
+{
+    std::vector<const juce::Component*> pages;
+    for (const auto& [page, entry] : Pending())
+        if (entry.mOwner == owner)
+            pages.push_back(page);
+    return pages;
+}
+
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

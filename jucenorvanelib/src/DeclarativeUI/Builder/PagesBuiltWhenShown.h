@@ -60,6 +60,10 @@ public:
         return page != nullptr && BuildIfPending(*page);
     }
 
+    // The owner's pages still to be made (a connection to every widget whose name matches waits
+    // on each of them: a page's names made by its loops are known only once it is made).
+    static std::vector<const juce::Component*> WaitingPagesOf(const void* owner);
+
     // Work that needs the page's widgets (a connection to one of them), done right after the page
     // is made.
     static void AfterBuilt(const juce::Component& page, std::function<void()> work)

@@ -22,6 +22,7 @@
 #include <array>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <limits>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -53,6 +54,91 @@ std::string_view ValueOf(const rapidxml::xml_attribute<>& attribute)
 bool ParseBool(std::string_view text, std::string_view element, std::string_view attribute)
 {
     return ParseXmlBool(text, element, attribute);
+}
+
+[[noreturn]] void ThrowCannotConnect(const std::string& signal, const std::string& source, const std::string& slot,
+                                     const std::string& target, const std::string& element = "")
+{
+    throw CException(element + "Cannot connect signal " + signal + " from component  (" + source + ") to slot " + slot
+                         + " for component (" + target + ")",
+                     __FILE__, __LINE__);
+}
+
+// A connection made right after the page is made; one that fails then is logged (the build it
+// belonged to is over).
+void ConnectAfterBuilt(const juce::Component& page, std::function<void()> connect)
+{
+    PagesBuiltWhenShown::AfterBuilt(page, [connect = std::move(connect)] {
+        try
+        {
+            connect();
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log("gui", CLog::Error, std::string("[XML] Connection not made: ") + e.what());
+        }
+    });
+}
+
+// A connect element whose dest names every component ("*") or a part of their names (subname).
+struct MatchingConnection
+{
+    std::string mSource;
+    std::string mSignal;
+    std::string mSlot;
+    std::string mDest;
+
+    bool Matches(const std::string& name) const
+    {
+        return mDest == "*" || mDest.empty() || name.find(mDest) != std::string::npos;
+    }
+};
+
+// Connects the components whose names match, every one built so far or, given a page, those made
+// with it (none of them connected before: the page had no widgets).
+void ConnectMatching(SShared& shared, const MatchingConnection& connection, const juce::Component* page = nullptr)
+{
+    Signals& signals = *shared.GetSignals(connection.mSource);
+    for (const auto& [name, component] : shared.mComponents)
+    {
+        if (component == nullptr || !connection.Matches(name) || (page != nullptr && !page->isParentOf(component)))
+            continue;
+        if (!SignalConnector(signals, *component).Connect(connection.mSignal, connection.mSlot))
+            ThrowCannotConnect(connection.mSignal, connection.mSource, connection.mSlot, name);
+    }
+}
+
+// One source and one destination of a multi_connect element.
+struct PairConnection
+{
+    std::string mSource;
+    std::string mDest;
+    std::string mSignal;
+    std::string mSlot;
+};
+
+// Made now, or, when an end is on a page still to be made, right after that page is made (and the
+// other end's, should it wait too).
+void ConnectPair(UIBuilder& builder, const PairConnection& connection)
+{
+    SShared& shared = builder.GetContext();
+    const juce::Component* waiting = PagesBuiltWhenShown::PageHolding(&shared, connection.mSource);
+    if (waiting == nullptr)
+        waiting = PagesBuiltWhenShown::PageHolding(&shared, connection.mDest);
+    if (waiting != nullptr)
+    {
+        ConnectAfterBuilt(*waiting, [&builder, connection] { ConnectPair(builder, connection); });
+        return;
+    }
+    Signals* signals = builder.FindComponent(connection.mSource);
+    if (signals == nullptr)
+        signals = dynamic_cast<Signals*>(builder.FindAction(connection.mSource));
+    if (signals == nullptr)
+        throw CException("[multi_connect] Connector src (" + connection.mSource + ") not found on component or listener",
+                         __FILE__, __LINE__);
+    if (!SignalConnector(*signals, *shared.GetSlots(connection.mDest)).Connect(connection.mSignal, connection.mSlot))
+        ThrowCannotConnect(connection.mSignal, connection.mSource, connection.mSlot, connection.mDest,
+                           "[multi_connect] ");
 }
 
 } // namespace
@@ -147,43 +233,30 @@ void UIBuilder::BuildConnect(const rapidxml::xml_node<>& node)
     if (waiting != nullptr && PagesBuiltWhenShown::BuildingDescription() != nullptr)
     {
         std::shared_ptr<const void> document = PagesBuiltWhenShown::BuildingDescription();
-        PagesBuiltWhenShown::AfterBuilt(*waiting, [this, &node, document] {
-            try
-            {
-                BuildConnect(node);
-            }
-            catch (const std::exception& e)
-            {
-                Log().Log("gui", CLog::Error, std::string("[XML] Connection not made: ") + e.what());
-            }
-        });
+        ConnectAfterBuilt(*waiting, [this, &node, document] { BuildConnect(node); });
         return;
     }
 
-    Signals& signals = *mShared.GetSignals(source);
-    const auto fail = [&](const std::string& target) {
-        throw CException("Cannot connect signal " + signalName + " from component  (" + source + ") to slot " + slot
-                             + " for component (" + target + ")",
-                         __FILE__, __LINE__);
-    };
     if (!subname && dest != "*")
     {
+        Signals& signals = *mShared.GetSignals(source);
         if (!SignalConnector(signals, *mShared.GetSlots(dest)).Connect(signalName, slot))
-            fail(dest);
+            ThrowCannotConnect(signalName, source, slot, dest);
         return;
     }
-    const auto matches = [&](const std::string& name) {
-        return dest == "*" || dest.empty() || name.find(dest) != std::string::npos;
-    };
-    for (const auto& [name, component] : mShared.mComponents)
-        if (component != nullptr && matches(name) && !SignalConnector(signals, *component).Connect(signalName, slot))
-            fail(name);
+    // Every matching component, as a build of every page would have them: those of a page still to
+    // be made get the connection with it.
+    const MatchingConnection connection{source, signalName, slot, dest};
+    ConnectMatching(mShared, connection);
+    Signals& signals = *mShared.GetSignals(source);
     for (const auto& [title, action] : mShared.mActions)
     {
         auto* slots = dynamic_cast<Slots*>(action);
-        if (slots != nullptr && matches(title) && slots->IsSlotRegistered(slot))
+        if (slots != nullptr && connection.Matches(title) && slots->IsSlotRegistered(slot))
             SignalConnector(signals, *slots).Connect(signalName, slot);
     }
+    for (const juce::Component* page : PagesBuiltWhenShown::WaitingPagesOf(&mShared))
+        ConnectAfterBuilt(*page, [shared = &mShared, connection, page] { ConnectMatching(*shared, connection, page); });
 }
 
 void UIBuilder::BuildMultiConnect(const rapidxml::xml_node<>& node)
@@ -216,18 +289,9 @@ void UIBuilder::BuildMultiConnect(const rapidxml::xml_node<>& node)
         {
             if (!self && s == d)
                 continue;
-            Signals* signals = FindComponent(s);
-            if (signals == nullptr)
-                signals = dynamic_cast<Signals*>(FindAction(s));
             if (mShared.mHost != SShared::Host::Editor && IsHostOptionalComponent(s))
                 return;
-            if (signals == nullptr)
-                throw CException("[multi_connect] Connector src (" + s + ") not found on component or listener",
-                                 __FILE__, __LINE__);
-            if (!SignalConnector(*signals, *mShared.GetSlots(d)).Connect(signalName, slot))
-                throw CException("[multi_connect] Cannot connect signal " + signalName + " from component  (" + s
-                                     + ") to slot " + slot + " for component (" + d + ")",
-                                 __FILE__, __LINE__);
+            ConnectPair(*this, PairConnection{s, d, signalName, slot});
         }
 }
 

@@ -1,9 +1,14 @@
 #include "Widgets/Combobox.h"
 
+#include "LogTestSupport.h"
 #include "ui/ButtonTestSupport.h"
 #include "ui/GeneralWidgetsBuildFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -31,6 +36,11 @@ protected:
             R"(<default idx="0"/></tabbed_group>)"
             R"(<connect src="ButtonB" signal="MouseUpVoid" slot="SetActivePage_TabC" dest="tabs"/>)"
             R"(<discrete_param_converter title="StepText" type="string" param="Steps" dest="StepTextC" slot="SetText"/>)";
+        return BuildPages(components, actions);
+    }
+
+    bool BuildPages(const std::string& components, const std::string& actions)
+    {
         const std::string path = mFolder.Write("Test_gui.xml", Description(components, actions));
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
@@ -99,6 +109,136 @@ TEST_F(PagesBuiltWhenShownTest, ALookupOfAWidgetOnAWaitingPageMakesThatPageOnly)
     EXPECT_EQ(ChildrenOf("PageC"), 1);
     EXPECT_EQ(ChildrenOf("PageB"), 0);
     EXPECT_FALSE(FindBuilt("PageC")->isVisible()) << "made, not shown";
+}
+
+// The builder's signal and slot lookups (what a connection's ends are found by) make the one
+// waiting page holding the name and give its widget; a name of a page made at the build, or one no
+// page holds, makes nothing.
+TEST_F(PagesBuiltWhenShownTest, TheSignalAndSlotLookupsMakeTheWaitingPageHoldingTheNameOnly)
+{
+    using DUI::SShared;
+    using Lookup = std::function<bool(SShared&, const std::string&)>;
+    const std::pair<const char*, Lookup> lookups[] = {
+        {"signals",
+         [](SShared& shared, const std::string& name) {
+             const DUI::Signals* found = shared.GetSignals(name);
+             return found == shared.mComponents.at(name);
+         }},
+        {"slots",
+         [](SShared& shared, const std::string& name) {
+             const DUI::Slots* found = shared.GetSlots(name);
+             return found == shared.mComponents.at(name);
+         }},
+    };
+    for (const auto& [what, lookup] : lookups)
+    {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+        SShared& shared = mStoreBuilder->GetContext();
+        EXPECT_TRUE(lookup(shared, "InA"));
+        EXPECT_THROW(lookup(shared, "Nowhere"), std::exception);
+        EXPECT_EQ(ChildrenOf("PageB"), 0) << "a name no waiting page holds makes none";
+        EXPECT_EQ(ChildrenOf("PageC"), 0);
+
+        bool found = false;
+        EXPECT_NO_THROW(found = lookup(shared, "InC"));
+        EXPECT_TRUE(found);
+        EXPECT_EQ(ChildrenOf("PageC"), 1);
+        EXPECT_EQ(ChildrenOf("PageB"), 0) << "the other page waits";
+        EXPECT_FALSE(FindBuilt("PageC")->isVisible()) << "made, not shown";
+    }
+}
+
+// Two pages waiting under tabs, a page made at the build; widgets named Knob* on each, a button on
+// the first page and one on a waiting page. Every connection below toggles what it reaches, so a
+// widget connected twice would not change.
+class ConnectionsToWaitingPagesTest : public PagesBuiltWhenShownTest
+{
+protected:
+    bool BuildWith(const std::string& connections)
+    {
+        const std::string components =
+            R"(<button title="TabA"/><button title="TabB"/><button title="TabC"/>)"
+            R"(<smartcomponent title="PageA"><smartcomponent title="KnobA"/><button title="Go"/></smartcomponent>)"
+            R"(<smartcomponent title="PageB" build="when-shown"><smartcomponent title="KnobB"/><button title="GoB"/>)"
+            R"(</smartcomponent><smartcomponent title="PageC" build="when-shown"><smartcomponent title="KnobC"/>)"
+            R"(</smartcomponent>)";
+        const std::string tabs =
+            R"(<tabbed_group title="tabs"><controller control="TabA" component="PageA"/>)"
+            R"(<controller control="TabB" component="PageB"/><controller control="TabC" component="PageC"/>)"
+            R"(<default idx="0"/></tabbed_group>)";
+        return BuildPages(components, tabs + connections);
+    }
+    bool Shown(const std::string& name) const { return mStoreBuilder->GetContext().mComponents.at(name)->isVisible(); }
+    void ClickOn(const std::string& name) const { ButtonTest::Click(*FindBuilt(name)); }
+    static bool Holds(const TestSupport::LogRecorder& log, const std::string& text)
+    {
+        return std::any_of(log.lines.begin(), log.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+};
+
+// A connection to every widget whose name holds a part ("subname") or to every widget ("*") reaches
+// those of a page made later as if every page had been made at the build: made with each page, once
+// each; from a button on a waiting page it is made with the button's page and then with the others.
+TEST_F(ConnectionsToWaitingPagesTest, AConnectionToEveryMatchingWidgetReachesThoseOfAPageMadeLater)
+{
+    struct Case
+    {
+        const char* what;
+        const char* connection;
+        const char* source;
+    };
+    const Case cases[] = {
+        {"subname", R"(<connect src="Go" signal="MouseUpVoid" slot="OpenOrCloseVoid" dest="Knob" subname="true"/>)",
+         "Go"},
+        {"every widget", R"(<connect src="Go" signal="MouseUpVoid" slot="OpenOrCloseVoid" dest="*"/>)", "Go"},
+        {"from a waiting page",
+         R"(<connect src="GoB" signal="MouseUpVoid" slot="OpenOrCloseVoid" dest="Knob" subname="true"/>)", "GoB"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::LogRecorder log;
+        const TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}, {"internal", CLog::Error}}, &log);
+        ASSERT_TRUE(BuildWith(c.connection)) << mStoreBuilder->GetLastError();
+        EXPECT_EQ(ChildrenOf("PageB"), 0) << "the connection leaves the pages waiting";
+        EXPECT_EQ(ChildrenOf("PageC"), 0);
+
+        ClickOn("TabB");
+        ClickOn("TabC");
+        ASSERT_EQ(ChildrenOf("PageC"), 1);
+        ClickOn(c.source);
+        EXPECT_FALSE(Shown("KnobA"));
+        EXPECT_FALSE(Shown("KnobB"));
+        EXPECT_FALSE(Shown("KnobC"));
+        EXPECT_FALSE(Holds(log, "not made")) << "each widget connected once";
+        EXPECT_FALSE(Holds(log, "already exists"));
+    }
+}
+
+// A multi_connect with an end on a waiting page leaves it waiting: each pair is made with the page
+// of its waiting end (both ends waiting: with the second page too), never by making a page early.
+TEST_F(ConnectionsToWaitingPagesTest, AMultiConnectWithAnEndOnAWaitingPageIsMadeWithThatPage)
+{
+    ASSERT_TRUE(BuildWith(R"(<multi_connect signal="MouseUpVoid" slot="OpenOrCloseVoid">)"
+                          R"(<src name="Go"/><src name="GoB"/><dest name="KnobA"/><dest name="KnobC"/></multi_connect>)"))
+        << mStoreBuilder->GetLastError();
+    EXPECT_EQ(ChildrenOf("PageB"), 0);
+    EXPECT_EQ(ChildrenOf("PageC"), 0);
+    ClickOn("Go");
+    EXPECT_FALSE(Shown("KnobA")) << "the pair of two ends made at the build works at once";
+
+    ClickOn("TabB");
+    EXPECT_EQ(ChildrenOf("PageC"), 0) << "a pair from the shown page to a waiting one waits for it";
+    ClickOn("TabC");
+    ASSERT_EQ(ChildrenOf("PageC"), 1);
+    ClickOn("Go");
+    EXPECT_TRUE(Shown("KnobA"));
+    EXPECT_FALSE(Shown("KnobC"));
+    ClickOn("GoB");
+    EXPECT_FALSE(Shown("KnobA"));
+    EXPECT_TRUE(Shown("KnobC"));
 }
 
 } // namespace

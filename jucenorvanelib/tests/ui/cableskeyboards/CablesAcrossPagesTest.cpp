@@ -343,3 +343,40 @@ TEST_F(CablesAcrossPagesTest, AnInputOnAPageMadeWhenFirstShownGetsItsCableWithIt
 }
 
 } // namespace
+
+namespace {
+
+// The manager's own lookups of a jack on a page still to be made make that page, and only it: an
+// output's page, then an input's; a jack of a page made at the build, or a source without a jack,
+// makes none.
+TEST_F(CablesAcrossPagesTest, TheManagersLookupOfAJackOnAWaitingPageMakesThatPageOnly)
+{
+    const std::string jacks = R"(<smartcomponent title="Sources" build="when-shown" x="0" y="0" w="200" h="300">)"
+                              + Outputs() + R"(</smartcomponent>)"
+                              + R"(<smartcomponent title="Destinations" x="200" y="0" w="200" h="300">)"
+                              + Input(1, "In A") + Input(3, "In C") + "</smartcomponent>"
+                              + R"(<smartcomponent title="Page B" build="when-shown" x="200" y="0" w="200" h="300">)"
+                              + Input(2, "In B") + "</smartcomponent>";
+    ASSERT_TRUE(BuildPatch(Patch(R"(unplug-hidden="0" page-names="Oscillators|Amps")", jacks))) << LastError();
+    const auto& components = mStoreBuilder->GetContext().mComponents;
+    const auto made = [&components](const std::string& name) { return components.contains(name); };
+    ASSERT_FALSE(made("Patch Out 2"));
+    ASSERT_FALSE(made("Patch In 2"));
+
+    ASSERT_NE(Manager().GetInput(0), nullptr);
+    EXPECT_EQ(Manager().GetOutput(0), nullptr) << "no jack of the source None";
+    EXPECT_FALSE(made("Patch Out 1"));
+    EXPECT_FALSE(made("Patch In 2"));
+
+    CableOutput* output = Manager().GetOutput(2);
+    ASSERT_TRUE(made("Patch Out 2"));
+    EXPECT_EQ(output, components.at("Patch Out 2"));
+    EXPECT_FALSE(made("Patch In 2")) << "the input's page waits";
+
+    CableInput* input = Manager().GetInput(1);
+    ASSERT_TRUE(made("Patch In 2"));
+    EXPECT_EQ(input, components.at("Patch In 2"));
+    EXPECT_TRUE(mStore.mWrites.empty());
+}
+
+} // namespace

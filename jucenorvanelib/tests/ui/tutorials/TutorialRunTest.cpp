@@ -291,6 +291,32 @@ TEST_F(TutorialRunTest, RoutingHelpFollowsTheHost)
     EXPECT_EQ(names(), std::vector<std::string>{"Unknown Host"});
 }
 
+// A step naming a widget on a page made when first shown finds it, as one placing a zone against
+// it: the lookup makes that page; a name no page holds makes nothing.
+TEST_F(TutorialRunTest, AStepNamingAWidgetOnAPageStillWaitingFindsIt)
+{
+    ASSERT_TRUE(BuildTourGui(R"(<smartcomponent title="Later" build="when-shown" x="0" y="320" w="200" h="80">)"
+                             R"(<smartcomponent title="KnobW" x="10" y="10" w="60" h="60"/></smartcomponent>)"
+                             R"(<smartcomponent title="Spare" build="when-shown" x="200" y="320" w="200" h="80">)"
+                             R"(<smartcomponent title="KnobS" x="10" y="10" w="60" h="60"/></smartcomponent>)"))
+        << LastError();
+    const auto made = [this](const std::string& name) { return mStoreBuilder->GetContext().mComponents.contains(name); };
+    ASSERT_FALSE(made("KnobW"));
+    mAction = dynamic_cast<TutorialAction*>(mStoreBuilder->GetContext().mActions.at("Tutorial"));
+    mFocus = Find<TutoFocusComponent>("Tutorial_Focus");
+    WriteTour("0_Elsewhere.xml", Tour(R"(<screen cond="next" components="KnobW;Nowhere">)"
+                                      R"(<zone id="1" parent="KnobW" x="0" y="0" w="20" h="20"/></screen>)"));
+    mAction->RefreshTutorials();
+
+    ASSERT_TRUE(mAction->LoadTuto(mAction->GetTutoIdFromName("0_Elsewhere")));
+    ASSERT_TRUE(made("KnobW")) << "the page of the named widget is made";
+    EXPECT_FALSE(made("KnobS")) << "the other page waits";
+    EXPECT_TRUE(mFocus->GetOpenArea().containsPoint({40, 360})) << "the named widget is open";
+    ASSERT_EQ(mFocus->GetZones().size(), 1u);
+    EXPECT_EQ(mFocus->GetZones()[0].parent, mStoreBuilder->GetContext().mComponents.at("KnobW"));
+    mAction->CloseTuto();
+}
+
 // A description that leaves out some of the tours' components still builds its editor; each
 // component left out is named in the log.
 class TutorialComponentsTest : public TutorialsTest::TourFixture
