@@ -10,6 +10,7 @@
 #include "actions/SamplesManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
+#include "VST3/BaseParameter.h"
 #include "VST3/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
 
@@ -18,6 +19,8 @@
 #include <fstream>
 #include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace RunningInstrument;
 
@@ -35,6 +38,7 @@ constexpr InstrumentId kLivePartInstrument = 11;
 // One that plays samples, so that its actions may hold a samples manager.
 constexpr InstrumentId kPreparedPartInstrument = 66;
 constexpr InstrumentId kReloadedSamplesInstrument = 67;
+constexpr InstrumentId kSyncedPartInstrument = 12;
 
 // A part's description with these host parameters and no internal ones.
 std::string PartDescription(std::initializer_list<const char*> parameters)
@@ -335,6 +339,58 @@ TEST_F(SlotReloadOnInstrumentTest, AReloadedPartsSampleListenersFollowItsNewSamp
     EXPECT_EQ(follower.followed, prepared);
     if (follower.followed != nullptr)
         OnMessageThread([&] { follower.followed->RemoveListener(&follower); });
+}
+
+// After a load the loading set catches up with the live one, values and changed marks: a value
+// the live set holds unchanged no longer counts as changed there, so that the next load of a
+// preset that leaves the parameter alone does not take it live as an edit.
+TEST_F(SlotReloadOnInstrumentTest, AfterALoadTheLoadingSetTakesTheLiveValuesAndTheirChangedMarks)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kSyncedPartInstrument, PartDescription({"Drive", "Tone", "Wave"}));
+    SetPart(instrument, kSyncedPartInstrument);
+    struct Case
+    {
+        const char* name;
+        float live;
+        bool liveChanged;
+        float loading;
+        bool loadingChanged;
+        bool changedAfter;
+    };
+    const std::vector<Case> cases = {
+        {"Drive", 0.25f, false, 0.25f, true, false}, // the same value, unchanged live: the old mark goes
+        {"Tone", 0.5f, true, 0.5f, true, true},      // the same value, changed live: it stays changed
+        {"Wave", 0.75f, true, 0.125f, false, true},  // another value: the live one with its mark
+    };
+    OnMessageThread([&] {
+        instrument.CreateSlotParameters(SlotData{1, kSyncedPartInstrument, true}, kSyncedPartInstrument);
+        const auto params = [&](const Case& c) -> std::pair<BaseParameter*, BaseParameter*> {
+            const std::optional<ParamId> id = instrument.FindParamId(1, c.name);
+            if (!id)
+                return {nullptr, nullptr};
+            return {instrument.FindParamInterface(*id, 0), instrument.FindParamInterface(*id, 1)};
+        };
+        for (const Case& c : cases)
+        {
+            const auto [live, loading] = params(c);
+            ASSERT_TRUE(live != nullptr && loading != nullptr) << c.name;
+            live->StoreValue(ParamValue(c.live), kOriginSilent);
+            live->SetChanged(c.liveChanged);
+            loading->StoreValue(ParamValue(c.loading), kOriginSilent);
+            loading->SetChanged(c.loadingChanged);
+        }
+        instrument.SyncLoadingSetAfterLoad(1);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const auto [live, loading] = params(c);
+            ASSERT_TRUE(live != nullptr && loading != nullptr);
+            EXPECT_EQ(loading->GetValue().GetFloat(), c.live);
+            EXPECT_EQ(loading->IsChanged(), c.changedAfter);
+            EXPECT_EQ(live->IsChanged(), c.liveChanged) << "the live set is not the one that catches up";
+        }
+    });
 }
 
 } // namespace

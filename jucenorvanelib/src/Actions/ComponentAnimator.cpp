@@ -79,6 +79,11 @@ void ComponentAnimator::AnimateLayout()
     const int width = container->getWidth();
     const int height = container->getHeight();
     container->SetBounds(juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(width), static_cast<float>(height)));
+    // The children's placement records are not written ahead from their targets: each follows
+    // its child as it moves (LayoutMover::Step), so a resize of the container during the moves
+    // keeps every child where it is. Written first, from an offset that only a visible
+    // "toolbarfile" child would advance (this interface has none), they would put every child at
+    // the container's start on such a resize.
     SetLayoutComponentSize(width, height);
     const bool horizontal = IsHorizontal();
     int offset = 0;

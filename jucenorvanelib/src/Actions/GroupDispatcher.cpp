@@ -152,6 +152,9 @@ void GroupDispatcher::OnParamValueChanged(std::uint32_t paramId)
         if (entry == mEntries.end())
             return;
         const int group = GroupOf(*entry);
+        // A value outside the five groups is the description's fault (a list of more items): it is
+        // logged and shown nowhere, never thrown. This runs in the parameter's change notification,
+        // which would stop there for the listeners after this one; and no counter may count it.
         if (!IsGroup(group))
         {
             Log().Log("gui", CLog::Error, GetListenerName(), ": group ", group, " of parameter ", paramId,
@@ -243,6 +246,8 @@ void GroupDispatcher::Refresh()
     for (const Entry& entry : mEntries)
     {
         const int group = GroupOf(entry);
+        // Logged, not thrown (as above): the counts are made on a copy, so the ones shown stay
+        // those of the last refresh that found every value in range.
         if (!IsGroup(group))
         {
             Log().Log("gui", CLog::Error, GetListenerName(), ": group ", group, " of parameter ", entry.mParamId,

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/BrowserCombobox.h"
 #include "Widgets/ButtonBase.h"
+#include "Widgets/PopupButtonCallbacks.h"
 #include "Widgets/TextBox.h"
 
 #include <CException.h>
@@ -93,10 +94,11 @@ void BrowserComboboxMessagePopup::LayoutChildren()
 
 void BrowserComboboxMessagePopup::Confirm()
 {
-    if (!mOkCallback || mCombobox == nullptr || mCombobox->GetTextChild() == nullptr)
+    if (mCombobox == nullptr || mCombobox->GetTextChild() == nullptr)
         return;
+    // A copy: the callback may set another one.
     const OkCallback callback = mOkCallback;
-    callback(mCombobox->GetTextChild()->GetText());
+    Widgets::PopupButtonCallbacks::BankChooserOk(callback, mCombobox->GetTextChild()->GetText(), mDefaultName);
 }
 
 bool BrowserComboboxMessagePopup::IsOwnTextField(const SmartComponent* component) const

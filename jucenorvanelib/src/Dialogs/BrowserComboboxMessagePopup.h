@@ -21,7 +21,8 @@ namespace Norvane::JuceNorvaneLib::Dialogs {
 
 // Asks for a name through an editable browser combobox (the child "BrowserComboboxMessagePopup
 // Save Pack Selector", whatever the popup's title), "Ok" and "Cancel". "Ok" and Return pass the
-// combobox's text as typed to the OK callback and close; Escape and "Cancel" close without it.
+// combobox's text as typed to the OK callback, or the default name when the text is empty, and
+// close; Escape and "Cancel" close without it.
 // 500 ms after Show the combobox's text field is put into editing and the popup takes the keyboard
 // focus back, so that Return and Escape reach it.
 //
@@ -58,6 +59,8 @@ public:
     void onSmartComponentReturnKey(DeclarativeUI::SmartComponent* component) override;
 
     void SetOkCallback(OkCallback callback) { mOkCallback = std::move(callback); }
+    // The name confirmed when the combobox's text is empty (empty until set).
+    void SetDefaultName(std::string name) { mDefaultName = std::move(name); }
     Widgets::BrowserCombobox* GetCombobox() const { return mCombobox; }
     bool IsFocusTimerRunning() const { return isTimerRunning(); }
     // What the timer does when it fires; the tests call it instead of waiting.
@@ -70,6 +73,7 @@ private:
 
     Widgets::BrowserCombobox* mCombobox = nullptr;
     OkCallback mOkCallback;
+    std::string mDefaultName;
 };
 
 // The component table's creator of "combobox-popup".

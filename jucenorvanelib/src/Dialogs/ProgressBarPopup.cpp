@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/IStatusBar.h"
+#include "Widgets/PopupButtonCallbacks.h"
 
 #include <CException.h>
 
@@ -33,12 +34,8 @@ void ProgressBarPopup::UpdateAfterChildrenLoading()
 
 bool ProgressBarPopup::CancelAction()
 {
-    mCancelled = true;
     const std::function<void()> callback = mCancelCallback;
-    if (callback)
-        callback();
-    Hide();
-    return true;
+    return Widgets::PopupButtonCallbacks::ProgressCancel(mCancelled, callback, [this] { Hide(); });
 }
 
 void ProgressBarPopup::LayoutChildren()

@@ -1,6 +1,7 @@
 #include "Dialogs/TextInputPopup.h"
 
 #include "DeclarativeUI/GuiBorder.h"
+#include "Widgets/PopupButtonCallbacks.h"
 #include "Widgets/TextBox.h"
 
 #include <CException.h>
@@ -9,16 +10,6 @@
 namespace Norvane::JuceNorvaneLib::Dialogs {
 
 namespace {
-
-// The C locale's white space: blank, tab, line feed, vertical tab, form feed, carriage return.
-std::string Trimmed(const std::string& text)
-{
-    constexpr const char* kSpace = " \t\n\v\f\r";
-    const std::size_t first = text.find_first_not_of(kSpace);
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(kSpace) - first + 1);
-}
 
 bool ReturnsTrue()
 {
@@ -68,10 +59,11 @@ void TextInputPopup::LayoutChildren()
 
 bool TextInputPopup::OkAction()
 {
-    if (!mOkCallback || mTextEntry == nullptr)
+    if (mTextEntry == nullptr)
         return true;
+    // A copy: the callback may open the popup again with another one.
     const OkCallback callback = mOkCallback;
-    return callback(Trimmed(mTextEntry->GetText()));
+    return Widgets::PopupButtonCallbacks::TextInputOk(callback, mTextEntry->GetText());
 }
 
 void TextInputPopup::Open(const OkCallback& ok, const std::string& defaultText, const std::string& title,
@@ -101,9 +93,7 @@ void TextInputPopup::SetCancelCallback(const CancelCallback& callback)
             1, "Cancel",
             [this] {
                 const CancelCallback cancel = mCancelCallback;
-                if (cancel)
-                    cancel();
-                return true;
+                return Widgets::PopupButtonCallbacks::TextInputCancel(cancel);
             },
             true, true);
     else

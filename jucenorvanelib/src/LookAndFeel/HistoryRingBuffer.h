@@ -10,6 +10,11 @@ namespace Norvane::JuceNorvaneLib::LookAndFeel {
 // The values of one feedback stream on their way from the engine to the interface: a queue for
 // 0.2 s of values at the stream's rate, replaced when the rate changes.
 //
+// The controller's engine streams do not use it: they are FeedbackStream queues (audio blocks,
+// with the sound watch that wakes the displays), made again for 0.2 s at the new rate by
+// BaseController::RebindEngineStreams when processing is set up at a rate, the old queue released
+// off the audio thread. Replacing a queue whole leaves the audio thread no lock to try.
+//
 // Threads: one producer (the audio thread) pushes, one consumer (the interface) pops, and the
 // controller's thread sets the rate. Push and Pop never wait: while the queue is being replaced
 // they fail (a value is dropped or not yet seen), so the audio thread never blocks; SetRate waits

@@ -1,7 +1,11 @@
 #include "Widgets/BankMenu.h"
 
 #include "DeclarativeUI/GuiBorder.h"
+#include "LookAndFeel/BaseLookAndFeel.h"
+#include "LookAndFeel/IconFont.h"
+#include "LookAndFeel/NFont.h"
 
+#include <memory>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -49,11 +53,43 @@ void BankMenu::ShowAsync(juce::Component& entry, const Context& context, Actions
     ShowAsync(entry, entry.getLocalBounds(), context, std::move(actions));
 }
 
-void BankMenu::ShowAsync(juce::Component& entry, juce::Rectangle<int> area, const Context& context, Actions actions)
+juce::juce_wchar BankMenu::GlyphOf(int id)
+{
+    switch (id)
+    {
+    case kDeleteBank:
+    case kDeleteImage: return 0xEA0A;
+    case kRenameBank: return 0xE9FE;
+    case kExportBank: return 0xEA1A;
+    case kImportImage: return 0xEA1B;
+    default: return 0;
+    }
+}
+
+juce::PopupMenu BankMenu::BuildMenu(const Context& context, const Actions& actions, const juce::Font& iconFont)
 {
     juce::PopupMenu menu;
     for (const Entry& item : OfferedEntries(context, actions))
-        menu.addItem(item.mId, item.mText, true, false);
+    {
+        // The look and feel draws a text icon as a glyph filling the item's icon area.
+        auto icon = std::make_unique<juce::DrawableText>();
+        icon->setFont(iconFont, true);
+        icon->setJustification(juce::Justification::centred);
+        icon->setText(juce::String::charToString(GlyphOf(item.mId)));
+        menu.addItem(item.mId, item.mText, true, false, std::move(icon));
+    }
+    return menu;
+}
+
+void BankMenu::ShowAsync(juce::Component& entry, juce::Rectangle<int> area, const Context& context, Actions actions)
+{
+    // The icons are glyphs of the product's icon font; the plain stand-in lacks them.
+    juce::Font iconFont;
+    if (auto* look = dynamic_cast<LookAndFeel::BaseLookAndFeel*>(&entry.getLookAndFeel()))
+        iconFont = look->GetNorvaneFont();
+    else if (const auto found = LookAndFeel::NFont::GetInstance().TryGetFont(LookAndFeel::IconFont::kFile))
+        iconFont = *found;
+    juce::PopupMenu menu = BuildMenu(context, actions, iconFont);
     const auto options = juce::PopupMenu::Options()
                              .withTargetComponent(&entry)
                              .withTargetScreenArea(entry.localAreaToGlobal(area))

@@ -61,6 +61,11 @@ public:
     // nothing is not offered).
     static std::vector<Entry> OfferedEntries(const Context& context, const Actions& actions);
 
+    // The icon-font glyph drawn beside an entry (0 for an unknown id).
+    static juce::juce_wchar GlyphOf(int id);
+    // The menu of the offered entries, each with its glyph in iconFont as its icon.
+    static juce::PopupMenu BuildMenu(const Context& context, const Actions& actions, const juce::Font& iconFont);
+
     // Shows the offered entries under the clicked entry, at least as wide as it; the chosen action
     // runs when the menu closes, unless entry is gone by then.
     static void ShowAsync(juce::Component& entry, const Context& context, Actions actions);

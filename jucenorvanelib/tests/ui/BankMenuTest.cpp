@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,28 @@ TEST(BankMenuTest, TheChosenEntryRunsItsActionAndNothingEscapes)
 
     actions.mDeleteImage = [](const std::string&) { throw std::runtime_error("disk gone"); };
     EXPECT_NO_THROW(BankMenu::Dispatch(BankMenu::kDeleteImage, "Pads", actions));
+}
+
+// Every entry carries its icon: a glyph of the icon font, the same one for both deletions.
+TEST(BankMenuTest, EachEntryCarriesItsGlyphAsItsIcon)
+{
+    const juce::ScopedJuceInitialiser_GUI gui;
+    const auto none = [](const std::string&) {};
+    const BankMenu::Actions actions{none, none, none, none, none};
+    const juce::Font iconFont(juce::Font::getDefaultSansSerifFontName(), 17.0f, juce::Font::plain);
+    const juce::PopupMenu menu = BankMenu::BuildMenu({"Pads", true, false, true}, actions, iconFont);
+    std::vector<std::pair<int, juce::juce_wchar>> icons;
+    for (juce::PopupMenu::MenuItemIterator items(menu); items.next();)
+    {
+        const auto* icon = dynamic_cast<const juce::DrawableText*>(items.getItem().image.get());
+        ASSERT_NE(icon, nullptr) << items.getItem().text;
+        EXPECT_EQ(icon->getText().length(), 1) << items.getItem().text;
+        EXPECT_EQ(icon->getFont().getTypefaceName(), iconFont.getTypefaceName());
+        EXPECT_EQ(icon->getJustification(), juce::Justification(juce::Justification::centred));
+        icons.emplace_back(items.getItem().itemID, icon->getText()[0]);
+    }
+    EXPECT_EQ(icons, (std::vector<std::pair<int, juce::juce_wchar>>{
+                         {1, 0xEA0A}, {2, 0xE9FE}, {3, 0xEA1A}, {4, 0xEA1B}, {5, 0xEA0A}}));
 }
 
 } // namespace

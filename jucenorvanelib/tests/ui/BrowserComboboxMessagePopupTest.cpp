@@ -423,6 +423,26 @@ TEST_F(BrowserComboboxTest, OkAndReturnConfirmTheTypedNameCancelAndEscapeOnlyClo
     EXPECT_FALSE(popup.isVisible());
 }
 
+// Confirming an empty text hands on the default name the opener gave, never an empty one; a
+// typed name still goes as typed.
+TEST_F(BrowserComboboxTest, AnEmptyTextConfirmsTheDefaultName)
+{
+    BrowserComboboxMessagePopup& popup = BuildPopup();
+    ASSERT_NE(popup.GetCombobox(), nullptr);
+    Strings received;
+    popup.SetOkCallback([&](const std::string& name) { received.push_back(name); });
+    popup.SetDefaultName("User");
+    popup.GetCombobox()->SetText("");
+    popup.Show();
+    Click(popup, popup.GetButton(0));
+    popup.Show();
+    popup.onSmartComponentReturnKey(popup.GetCombobox()->GetTextChild());
+    popup.GetCombobox()->SetText(" Drums");
+    popup.Show();
+    Click(popup, popup.GetButton(0));
+    EXPECT_EQ(received, (Strings{"User", "User", " Drums"}));
+}
+
 TEST_F(BrowserComboboxTest, TheFieldIsEditedAfterTheDelayUnlessThePopupClosedBefore)
 {
     BrowserComboboxMessagePopup& popup = BuildPopup();

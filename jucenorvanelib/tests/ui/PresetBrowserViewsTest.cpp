@@ -1427,14 +1427,22 @@ TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBan
     EXPECT_TRUE(std::filesystem::is_directory(UserBankFolder("Ours")));
     EXPECT_TRUE(juce::File(ImagePath("Ours")).existsAsFile());
     EXPECT_FALSE(juce::File(ImagePath("Mine")).exists());
-    // A name the bank cannot take is refused in the message, the bank keeps its name.
-    tiles.ChooseMenuEntry(Menu::kRenameBank, "Ours");
-    Input().GetTextEntry()->SetTextBoxText("lpt3");
-    Input().onSmartComponentReturnKey(Input().GetTextEntry());
-    EXPECT_TRUE(Message().isVisible());
-    EXPECT_NE(Message().GetMessageComponent()->GetText().find("cannot be renamed"), std::string::npos)
-        << Message().GetMessageComponent()->GetText();
-    EXPECT_EQ(NamesOf(tiles), (Strings{"Basses", "Pads", "Ours"}));
+    // A name the bank cannot take is refused with the browser's reason, the bank keeps its name.
+    for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
+             {"lpt3", "This bank name cannot be used because it's reserved by the system."},
+             {"Factory", "Factory is a reserved bank name"},
+             {"basses", "A bank named basses exists already."}})
+    {
+        SCOPED_TRACE(name);
+        tiles.ChooseMenuEntry(Menu::kRenameBank, "Ours");
+        Input().GetTextEntry()->SetTextBoxText(name);
+        Input().onSmartComponentReturnKey(Input().GetTextEntry());
+        EXPECT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Operation canceled");
+        EXPECT_EQ(Message().GetMessageComponent()->GetText(), reason);
+        EXPECT_EQ(NamesOf(tiles), (Strings{"Basses", "Pads", "Ours"}));
+        Message().Hide();
+    }
 
     tiles.ChooseMenuEntry(Menu::kDeleteImage, "Ours");
     EXPECT_FALSE(juce::File(ImagePath("Ours")).exists());

@@ -42,6 +42,10 @@ const std::vector<std::string>& MeasureNames()
     return names;
 }
 
+// The block and slot timings read the steady clock: on Linux x86-64 it is normally the
+// processor's time-stamp counter read through the kernel's user-space page, with no system call
+// and no lock, and it comes already in nanoseconds. The bare counter would need its rate measured
+// at start-up and is not steady across cores and sleep states on every machine.
 std::int64_t NowNanoseconds()
 {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())

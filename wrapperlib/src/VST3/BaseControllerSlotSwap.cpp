@@ -114,6 +114,14 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             mProcessDataManager->HoldWholeUnitValues(slot);
     }
 
+    // The processors were exchanged before this, while the values were still being prepared: a
+    // load of the same instrument prepares its processor with the loading set's values on the
+    // loader's thread and the audio thread swaps it in between two blocks with a fade
+    // (ExchangeEnginesForLoad), and a part taking another instrument gets its processor when the
+    // part is set to it (PutPartProcessor), its old one going back to the engine cache there.
+    // What is left here is the request's mark. The feedback streams keep the count set when
+    // processing was set up: this engine hands over no feedback buffers (its layout count is 0),
+    // so no exchange changes it; the streams of the sound now in force are bound again below.
     if (live.mEngineSwapPending)
         live.mEngineSwapPending = false;
 
@@ -200,14 +208,24 @@ void BaseController::DiscardLoadingSet(std::uint32_t slot)
     SlotState& loading = mLoadingSet.mSlots[slot];
     if (live.mInstrumentId != loading.mInstrumentId)
         CreateSlotParameters(SlotData{slot, live.mInstrumentId, true}, live.mInstrumentId);
+    // Every parameter follows the live set, whichever of the description's lists it is in (the
+    // descriptions here name none): the next load starts from exactly what plays. A restored
+    // state is no exception: it was applied to the live set, and a parameter left behind here
+    // would bring the sound from before the state back with the next preset.
     const auto copy = [&](ParamId id) {
         const BaseParameter* from = FindParamInterface(id, 0);
         BaseParameter* to = FindParamInterface(id, 1);
-        if (from && to && !(to->GetValue() == from->GetValue()))
+        if (!from || !to)
+            return;
+        if (!(to->GetValue() == from->GetValue()))
         {
             to->StoreValue(from->GetValue(), kOriginSilent);
             to->SetChanged(from->IsChanged());
         }
+        // The same value, not changed in the live set: the mark an earlier load left here is no
+        // change any more, and would go live with the next load of a preset that does not set it.
+        else if (!from->IsChanged())
+            to->SetChanged(false);
     };
     for (const InternalParam& parameter : live.mInternalParams)
         copy(parameter.GetId());

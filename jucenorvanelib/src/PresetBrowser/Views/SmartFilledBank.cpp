@@ -227,11 +227,27 @@ bool SmartFilledBank::RenameBank(const std::string& oldName, const std::string& 
     PresetBrowserController* browser = FindBrowser(GetPresetManager());
     if (browser == nullptr || newName == oldName)
         return false;
-    if (!browser->RenameBank(oldName, newName))
+    // A bank takes a name by the rules its presets would meet moving into a bank of that name.
+    // Another bank's name is told as such first: as a move it would read as an existing preset.
+    PresetBrowserController::PresetMove move;
+    move.mShown.mBank = oldName;
+    move.mShown.mInstrument = GetPresetManager()->mCurrentPreset.mId.mInstrument;
+    move.mEdited = move.mShown;
+    move.mEdited.mBank = newName;
+    std::string reason;
+    bool refused = true;
+    if (browser->NamesAnotherBank(oldName, newName))
+        reason = "A bank named " + newName + " exists already.";
+    else if (!browser->CheckPresetsMove({move}, reason))
     {
-        const std::string reason = browser->NamesAnotherBank(oldName, newName)
-                                       ? "A bank named " + newName + " exists already."
-                                       : "The bank " + oldName + " cannot be renamed to \"" + newName + "\".";
+        // The browser's reason, shown as it gives it (none: the title alone).
+    }
+    else if (!browser->RenameBank(oldName, newName))
+        reason = "The bank " + oldName + " cannot be renamed to \"" + newName + "\".";
+    else
+        refused = false;
+    if (refused)
+    {
         OpenMessagePopup("Operation canceled", reason, false);
         return false;
     }
