@@ -76,5 +76,34 @@ class FloorCheck(unittest.TestCase):
         self.assertIn("take it off", out)
 
 
+class TheLibrarysFloors(unittest.TestCase):
+    """The library's own floors.conf on small trees: where CMake builds a folder's files into the model target and
+    its subfolder's into the UI target, the check sees two folders, the views above their model."""
+    CONF = SCRIPT.parent / "floors.conf"
+    SPLITS = [("PresetBrowser", "PresetBrowser/Views"), ("PresetBrowser/Filters", "PresetBrowser/Views/Pickers"),
+              ("SampleBrowser", "SampleBrowser/Views"), ("Authoring/SoundDesign", "Authoring/SoundDesign/Views")]
+
+    def run_check(self, files):
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder) / "src"
+            for name, text in files.items():
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_text(text)
+            done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf", str(self.CONF),
+                                   "--pending", str(Path(folder) / "none.txt")], capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_a_model_that_includes_its_views_runs_up_and_views_may_include_their_model(self):
+        for model, views in self.SPLITS:
+            with self.subTest(model):
+                up = {f"{model}/Model.h": f'#include "{views}/View.h"\n', f"{views}/View.h": "#pragma once\n"}
+                code, out = self.run_check(up)
+                self.assertEqual(code, 1, out)
+                self.assertIn(f"{model}/Model.h:1: includes {views}/View.h", out)
+                down = {f"{model}/Model.h": "#pragma once\n", f"{views}/View.h": f'#include "{model}/Model.h"\n'}
+                code, out = self.run_check(down)
+                self.assertEqual(code, 0, out)
+
+
 if __name__ == "__main__":
     unittest.main()
