@@ -21,7 +21,7 @@ struct TriggerDelaySettings
 // Thread: Init (the engine's construction), Setup and ReleaseBuffers (its Setup and Release) run on the
 // engine's set-up calls, off the audio thread while no block renders; Setup allocates every buffer.
 // Process runs on the audio thread (a set-up call may run it too) and never allocates, locks or waits;
-// the engine writes the delay times there directly.
+// the engine's commands write the delays and the mode on the audio thread too, into the fields.
 struct TriggerDelay
 {
     static constexpr std::int64_t kSetupMessage = 128;
