@@ -7,10 +7,12 @@ includer's, or to the includer's own floor without closing a cycle of folders th
 listed bottom to top in scripts/floors.conf; an include that breaks the order and is listed in
 scripts/floors-pending.txt is an arrow still to be cut and is reported as such, not as a failure.
 
-Usage: check-floors.py [--root DIR] [--conf FILE] [--pending FILE] [--write-pending]
+Usage: check-floors.py [--root DIR] [--conf FILE] [--pending FILE] [--cmake FILE] [--write-pending]
 Exits 1 and prints the offending includes when a new arrow runs up or sideways into a cycle, when
-the pending list names an include that is gone (so the list only ever shrinks), or when a source file
-stands in a folder no floor holds (its includes, either way, would go unchecked).
+the pending list names an include that is gone (so the list only ever shrinks), when a source file
+stands in a folder no floor holds (its includes, either way, would go unchecked), or when a folder of a
+floor holds files that the library's CMake file builds into its model target and files it builds into
+its UI target (the UI subfolders then need floors of their own above their model).
 """
 from __future__ import annotations
 
@@ -82,6 +84,27 @@ def unplaced_folders(root: Path, placing: FloorMap) -> list[str]:
         if placing.place(relative) is None:
             folders.add(relative.rsplit("/", 1)[0] if "/" in relative else "(the library's root)")
     return sorted(folders)
+
+
+UI_FOLDERS = re.compile(r"\b(?:set|list\s*\(\s*APPEND)\s*\(?\s*JUCENORVANELIB_UI_FOLDERS\b([^)]*)\)")
+
+
+def ui_folders(cmake: Path) -> list[str]:
+    """The folders the library's CMake file builds into the UI target (the rest of src is the model target)."""
+    return [folder for match in UI_FOLDERS.finditer(cmake.read_text()) for folder in match.group(1).split()]
+
+
+def folders_of_both_targets(root: Path, placing: FloorMap, ui: list[str]) -> list[str]:
+    """The folders of floors.conf that hold files of both targets: CMake splits them where the floors do not, so
+    that a model file could include a view of its folder unseen."""
+    targets: dict[str, set[str]] = defaultdict(set)
+    for path in sources(root):
+        relative = path.relative_to(root).as_posix()
+        place = placing.place(relative)
+        if place is not None:
+            in_ui = any(relative.startswith(folder + "/") for folder in ui)
+            targets[place[0]].add("UI" if in_ui else "model")
+    return sorted(folder for folder, kinds in targets.items() if len(kinds) > 1)
 
 
 def includes(root: Path):
@@ -181,6 +204,7 @@ def main() -> int:
     parser.add_argument("--root", type=Path, default=here.parent / "jucenorvanelib" / "src")
     parser.add_argument("--conf", type=Path, default=here / "floors.conf")
     parser.add_argument("--pending", type=Path, default=here / "floors-pending.txt")
+    parser.add_argument("--cmake", type=Path, help="the library's CMake file (default: beside the root, if there)")
     parser.add_argument("--write-pending", action="store_true",
                         help="write every offending include into the pending list (when the order is first set)")
     args = parser.parse_args()
@@ -202,9 +226,13 @@ def main() -> int:
         print("gone from the code, take it off " + args.pending.name + ": " + key)
     for folder in unplaced:
         print(f"{folder} is on no floor of {args.conf.name}")
+    cmake = args.cmake or args.root.parent / "CMakeLists.txt"
+    split = folders_of_both_targets(args.root, FloorMap(floors), ui_folders(cmake)) if cmake.is_file() else []
+    for folder in split:
+        print(f"{folder} holds files of the model and the UI target: give its UI subfolders floors of their own")
     print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone, "
           f"{len(unplaced)} folders on no floor")
-    return 1 if new or gone or unplaced else 0
+    return 1 if new or gone or unplaced or split else 0
 
 
 if __name__ == "__main__":

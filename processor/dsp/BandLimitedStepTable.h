@@ -6,6 +6,8 @@ namespace Norvane::Processor {
 
 // A band-limited unit step, oversampled by a number of sub-steps per sample: entry k is the
 // step's value k / substeps samples after the table start. One table per sample-rate range.
+// Thread: any; constant data of the library, which the oscillators read on the audio thread without a
+// lock (the lookups below only pick one of the three).
 struct BandLimitedStepTable
 {
     std::int64_t mSubsteps = 0;          // S

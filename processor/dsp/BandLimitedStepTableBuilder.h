@@ -3,6 +3,7 @@
 // How the band-limited step tables are computed. The engine reads copies written into its sources
 // when it is built (see tools/EngineTableWriter), so no process pays for the computation; the
 // tests compare those copies with a fresh computation.
+// Thread: any; it allocates, so only the table writer and the tests run it, never the engine.
 
 #include <array>
 #include <cstdint>

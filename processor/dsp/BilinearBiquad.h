@@ -4,6 +4,9 @@
 
 namespace Norvane::Processor {
 
+// Thread: any; plain arithmetic on the caller's values, which the filters run on the audio thread: no
+// allocation, lock or wait.
+
 // Coefficients b0 b1 b2 a1 a2 of a direct-form biquad, a0 normalised to 1.
 using BiquadCoefficients = std::array<double, 5>;
 

@@ -37,6 +37,10 @@ struct ShifterVoiceFilter
 
 // Polyphonic single-sideband frequency shifter with upper, lower and crossfaded outputs. The
 // engine writes its settings fields directly; it has no Update.
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer. Process and ProcessVoice run on the audio thread (a set-up call may run them
+// too), as do the engine's writes of the settings fields, and never allocate, lock or wait.
 struct BodeShifter
 {
     float mSampleRate = 0.0f;

@@ -33,6 +33,9 @@ struct ChorusOscillator
 
 // Stereo chorus of one amplifier chain: one to three swept taps of a mono input added to the
 // stereo pair that already holds the dry signal.
+// Thread: Setup and Free (the engine's Setup and Release) and Prepare (its Prepare) run on the engine's
+// set-up calls, off the audio thread while no block renders; they size the lines, which allocates. Update
+// and Process run on the audio thread and never allocate, lock or wait.
 struct Chorus
 {
     float mSampleRate = 44100.0f;

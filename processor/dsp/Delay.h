@@ -25,6 +25,10 @@ struct DelaySettings
 
 // Stereo delay at the end of an amplifier chain: two lines with feedback and cross feedback,
 // mixed into the stereo pair in place.
+// Thread: Setup and ReleaseLines (the engine's Setup and Release) and Prepare (its Prepare) run on the
+// engine's set-up calls, off the audio thread while no block renders; they size the lines, which
+// allocates. Update and Process run on the audio thread (a set-up call may run them too) and never
+// allocate, lock or wait.
 struct Delay
 {
     float mSampleRate = 0.0f;

@@ -49,6 +49,9 @@ private:
 // Circular delay line with fractional read. Every sample is stored twice, at the write index and
 // at the mirror index one length below, so a read walks back from the last written sample
 // without wrapping inside its interpolation.
+// Thread: Configure and Release run on the engine's set-up calls (its owner's Setup, Prepare and
+// release, off the audio thread while no block renders), and Configure may allocate. Write, Read, Clear
+// and the lengths run on the audio thread and never allocate, lock or wait.
 struct DelayLine
 {
     enum Interpolation : std::int64_t

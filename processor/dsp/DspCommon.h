@@ -2,6 +2,8 @@
 
 // Small rules that every module family shares: smoothing coefficients, decibel gains, the
 // logistic random source, table lookups and the one saturating float-to-index conversion.
+// Thread: any; the modules call them on the audio thread: none allocates, locks or waits (the modules'
+// Setup first builds the sine table, so that the audio thread only reads it).
 
 #include "SignalPort.h"
 

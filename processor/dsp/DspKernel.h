@@ -4,6 +4,7 @@
 // set in a table, picks the widest this processor runs when the library loads, and offers a way to
 // run any other one, so that tests hold every kernel to the module's plain model whatever machine
 // they run on (a kernel the machine cannot run skips its test and says so).
+// Thread: any; the modules choose their kernels while the library loads, never on the audio thread.
 
 #include <cstdint>
 

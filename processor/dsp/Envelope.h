@@ -31,6 +31,10 @@ struct EnvelopeSettings
     std::int64_t mInfiniteRelease = 0;
 };
 
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer. Update, Process and the rest (trigger cable, gate age, clearing) run on the
+// audio thread (a set-up call may run them too) and never allocate, lock or wait.
 struct Envelope
 {
     // Stage codes; the voice allocator reads them too.

@@ -22,6 +22,10 @@ struct FollowerSettings
     std::int64_t mMode = 0;
 };
 
+// Thread: Init (the engine's construction), Setup and ReleaseBuffers (its Setup and Release) and
+// SetSampleRate (its Prepare) run on the engine's set-up calls, off the audio thread while no block
+// renders; Setup allocates every buffer. Update and Process run on the audio thread (a set-up call may run
+// them too) and never allocate, lock or wait.
 struct EnvelopeFollower
 {
     static constexpr std::int64_t kSetupMessage = 36;

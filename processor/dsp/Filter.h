@@ -94,6 +94,10 @@ struct FilterVoice
 };
 
 // Four of these live in the engine; each renders up to 32 voices, one voice per Process call.
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer. Update, ProcessVoices and the calls below them run on the audio thread (a
+// set-up call may run them too) and never allocate, lock or wait. ProcessVoicesWith: tests only.
 struct Filter
 {
     static constexpr int kInputMargin = 40; // every type delays its input by this many samples

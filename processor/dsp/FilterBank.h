@@ -26,6 +26,9 @@ struct FilterBankBand
 // A fourteen-band graphic equaliser run in place over a mono buffer of the engine. It has no ports
 // and no set-up of its own: a value-initialised record is the one the engine constructs (every band
 // a wire), and the engine writes the rate through SetSampleRate.
+// Thread: SetSampleRate runs on the engine's Prepare, off the audio thread while no block renders.
+// Update, Process and the band design run on the audio thread and never allocate, lock or wait; the
+// bank owns no buffer.
 struct FilterBank
 {
     static constexpr int kBandCount = 14;

@@ -71,6 +71,10 @@ struct FormantVoice
 };
 
 // Four peaking bands in series per voice, set band by band or all at once from a vowel.
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer. Update, Process and the band design run on the audio thread (a set-up call
+// may run them too) and never allocate, lock or wait.
 struct FormantFilter
 {
     static void Init(FormantFilter& formant);

@@ -30,6 +30,10 @@ struct LfoSettings
     const float* mSineTable = nullptr;
 };
 
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer (and the sine table when none is handed over). Update and Process run on the
+// audio thread (a set-up call may run them too) and never allocate, lock or wait.
 struct Lfo
 {
     // The voices whose first samples modulate the rate and the width.

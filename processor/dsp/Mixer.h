@@ -29,6 +29,10 @@ struct MixerSettings
     std::int64_t mClip = 0;
 };
 
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release), SetSampleRate (its
+// Prepare) and ReleaseTable (its destruction) run on the engine's set-up calls, off the audio thread
+// while no block renders; Setup allocates every buffer and the clipper's rows. Update and Process run on
+// the audio thread (a set-up call may run them too) and never allocate, lock or wait.
 struct Mixer
 {
     static constexpr std::int64_t kSetupMessage = 116;

@@ -46,6 +46,10 @@ struct NoiseVoice
 
 // Two chaotic white noises per voice, a pink noise from each, and two one-pole filters on patch
 // inputs. A record inside the engine object with the family's operations as static functions.
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer. Update and Process run on the audio thread (a set-up call may run them too)
+// and never allocate, lock or wait.
 struct NoiseGenerator
 {
     static constexpr std::int64_t kSetupMessage = 36;

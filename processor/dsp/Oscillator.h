@@ -119,6 +119,11 @@ enum class EdgeStepInsertion
 // One polyphonic oscillator: a record inside the engine object with the family's operations as
 // static functions. It generates two blocks ahead of the engine's read position, so that a
 // band-limited step can reach back into samples before the one where its edge was confirmed.
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer and table. Update, UpdateVoice, Process and the lookups run on the audio
+// thread (a set-up call may run them too) and never allocate, lock or wait. ProcessWith, ProcessAlone:
+// tests and benchmarks only.
 struct Oscillator
 {
     // Rates and the step table in use

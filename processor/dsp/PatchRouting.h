@@ -13,6 +13,10 @@ struct NoiseGenerator;
 // family registers once at engine construction: for a source, its per-voice output ports, its
 // activity words and its use counts; for an input, its per-voice input references. The matrix
 // keeps the source of every input and the use counts of the engine core's own sources.
+// Thread: Init, the registrations, LimitInputVoices and the Plug calls at the engine's construction (a
+// set-up call); the cable operations (Connect, Disconnect, SetPatchInput, Attach, Detach, Release,
+// SourceIdFromParameter) on the audio thread, as a block's patch parameters change: the board is fixed
+// arrays, and they never allocate, lock or wait.
 namespace PatchRouting {
 
 constexpr int kInputCount = 207;

@@ -35,6 +35,9 @@ struct PhaserChannel
 
 // Stereo phaser on a mono send: chains of first-order all-pass stages swept by one sine LFO whose
 // channels are offset in phase, with low-passed feedback.
+// Thread: Setup (the engine's Setup) runs on the engine's set-up calls, off the audio thread while no
+// block renders. SetSampleRate runs there (the engine's Prepare) and on the audio thread (every voice
+// off), as do Update and Process; none of them allocates, locks or waits.
 struct Phaser
 {
     float mSampleRate = 0.0f;

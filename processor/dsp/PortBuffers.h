@@ -2,6 +2,9 @@
 
 // Owned buffers behind output ports: every family allocates them in Setup only and moves the
 // previous block's tail in front of the block before writing a new one.
+// Thread: SetUpSamplePort and SetUpGatePort allocate: the engine's set-up calls only (the families'
+// Setup, the engine's signals), off the audio thread while no block renders. The clamps, CopyFewBytes,
+// ShiftHistory and Zero run on the audio thread and never allocate, lock or wait.
 
 #include "SignalPort.h"
 

@@ -17,6 +17,8 @@ struct TableHandover
 
 // A lookup table read with linear interpolation at x * scale + offset and clamped to its first
 // and last entries, either built here or borrowed from the engine's shared tables.
+// Thread: Build (which allocates), Borrow and Release inside the owning module's Setup and Free, on the
+// engine's set-up calls; Lookup on the audio thread, where it never allocates, locks or waits.
 class RangeTable
 {
 public:

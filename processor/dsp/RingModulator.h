@@ -32,6 +32,10 @@ struct RingModulatorRings
 
 // Polyphonic ring modulator: the audio input times a sine carrier or the multiplier input,
 // mixed with the dry input by a depth; optionally at twice the rate between halfband filters.
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) and SetSampleRate
+// (its Prepare) run on the engine's set-up calls, off the audio thread while no block renders; Setup
+// allocates every buffer and ring. Process runs on the audio thread (a set-up call may run it too), as do
+// the engine's writes of the fields, and never allocates, locks or waits.
 struct RingModulator
 {
     static constexpr int kFilterTaps = 66;

@@ -27,6 +27,10 @@ struct SampleAndHoldSettings
     float mRateTableHi = 3.0f;
 };
 
+// Thread: Init (the engine's construction), Setup and ReleaseBuffers (its Setup and Release) run on the
+// engine's set-up calls, off the audio thread while no block renders; Setup allocates every buffer (and
+// the rate table when none is handed over). Update, Process and RateFactor run on the audio thread (a
+// set-up call may run them too) and never allocate, lock or wait.
 struct SampleAndHold
 {
     static constexpr std::int64_t kSetupMessage = 52;

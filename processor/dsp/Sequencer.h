@@ -32,6 +32,10 @@ struct SequencerSettings
 
 // The engine-wide eight-step sequencer: three rows per step, a fourth output following a row
 // selector, a main gate and one gate per step. All ports are shared: voice 0's carry every voice.
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release) run on the engine's
+// set-up calls, off the audio thread while no block renders; Setup allocates every buffer. Update,
+// Process and the steps below them run on the audio thread (a set-up call may run them too) and never
+// allocate, lock or wait.
 struct Sequencer
 {
     static constexpr int kSteps = 8;

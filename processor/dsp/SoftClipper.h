@@ -26,6 +26,10 @@ const float* AtanTable();
 // rounding: the baseline rounds every product and sum, the wider ones fuse each multiply-add.
 using SoftClipperKernel = DspKernel;
 
+// Thread: Setup and Free run inside the owner's Setup and Free, on the engine's set-up calls (off the
+// audio thread while no block renders); Setup allocates the rows and builds the arctangent table on first
+// use. Queue, Run, Process, Settled and ClearVoice run on the audio thread and never allocate, lock or
+// wait. RunWith, ProcessWith: tests and benchmarks only.
 struct SoftClipper
 {
     // Streams that are saturated side by side share a group: one row per sample, one lane per stream.

@@ -4,7 +4,8 @@
 // silent in it. The engine builds it once a block, before any module renders, and the per-voice
 // modules visit its voices (and those they still have to clear) instead of looking at every
 // allocated voice, so that an allocated voice that plays nothing costs nothing. A module that runs
-// without an engine has none and visits every voice. Rendering thread only.
+// without an engine has none and visits every voice.
+// Thread: the audio thread only (the block's render); plain bit masks: nothing allocates, locks or waits.
 
 #include "SignalPort.h"
 

@@ -1,6 +1,8 @@
 #pragma once
 
 // Shared pieces of the slow sine sweeps of the chorus and the phaser.
+// Thread: any; the chorus and the phaser call them on the audio thread: none allocates, locks or waits
+// (their Setup first builds the exponential table, so that the audio thread only reads it).
 
 #include "DspCommon.h"
 

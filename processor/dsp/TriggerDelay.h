@@ -18,6 +18,10 @@ struct TriggerDelaySettings
     std::int64_t mHistoryLength = kModuleHistoryLength;
 };
 
+// Thread: Init (the engine's construction), Setup and ReleaseBuffers (its Setup and Release) run on the
+// engine's set-up calls, off the audio thread while no block renders; Setup allocates every buffer.
+// Process runs on the audio thread (a set-up call may run it too) and never allocates, locks or waits;
+// the engine's commands write the delays and the mode on the audio thread too, into the fields.
 struct TriggerDelay
 {
     static constexpr std::int64_t kSetupMessage = 128;

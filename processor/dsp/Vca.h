@@ -26,6 +26,10 @@ struct VcaSettings
     float mVolumeDb = 0.0f;
 };
 
+// Thread: Init (the engine's construction), Setup and Free (its Setup and Release), SetSampleRate (its
+// Prepare) and ReleaseTable (its destruction) run on the engine's set-up calls, off the audio thread
+// while no block renders; Setup allocates every buffer and the clipper's rows. Process and SetVolume run
+// on the audio thread (a set-up call may run them too) and never allocate, lock or wait.
 struct Vca
 {
     static constexpr std::int64_t kSetupMessage = 100;

@@ -76,5 +76,54 @@ class FloorCheck(unittest.TestCase):
         self.assertIn("take it off", out)
 
 
+class TheLibrarysFloors(unittest.TestCase):
+    """Where CMake builds a folder's files into the model target and its subfolder's into the UI target, the check
+    sees two folders, the views above their model, and fails when floors.conf takes them as one."""
+    CONF = SCRIPT.parent / "floors.conf"
+    SPLITS = [("PresetBrowser", "PresetBrowser/Views"), ("PresetBrowser/Filters", "PresetBrowser/Views/Pickers"),
+              ("SampleBrowser", "SampleBrowser/Views"), ("Authoring/SoundDesign", "Authoring/SoundDesign/Views")]
+
+    def run_check(self, files, conf=None, cmake=None):
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder) / "src"
+            for name, text in files.items():
+                (root / name).parent.mkdir(parents=True, exist_ok=True)
+                (root / name).write_text(text)
+            conf_path = self.CONF
+            if conf is not None:
+                conf_path = Path(folder) / "floors.conf"
+                conf_path.write_text(conf)
+            if cmake is not None:
+                (Path(folder) / "CMakeLists.txt").write_text(cmake)
+            done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf", str(conf_path),
+                                   "--pending", str(Path(folder) / "none.txt")], capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_a_model_that_includes_its_views_runs_up_and_views_may_include_their_model(self):
+        for model, views in self.SPLITS:
+            with self.subTest(model):
+                up = {f"{model}/Model.h": f'#include "{views}/View.h"\n', f"{views}/View.h": "#pragma once\n"}
+                code, out = self.run_check(up)
+                self.assertEqual(code, 1, out)
+                self.assertIn(f"{model}/Model.h:1: includes {views}/View.h", out)
+                down = {f"{model}/Model.h": "#pragma once\n", f"{views}/View.h": f'#include "{model}/Model.h"\n'}
+                code, out = self.run_check(down)
+                self.assertEqual(code, 0, out)
+
+    def test_a_folder_of_both_targets_on_one_floor_fails(self):
+        files = {"Base/Value.h": "", "Browser/Model.h": "", "Browser/Views/View.h": '#include "Browser/Model.h"\n'}
+        cmake = "set(JUCENORVANELIB_UI_FOLDERS Widgets)\nlist(APPEND JUCENORVANELIB_UI_FOLDERS Browser/Views)\n"
+        cases = [
+            ("the views inside their model's folder", "low: Base\ntop: Browser\n", 1),
+            ("the views a folder of their own", "low: Base\nmodel: Browser\nviews: Browser/Views\n", 0),
+        ]
+        for what, conf, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check(files, conf, cmake)
+                self.assertEqual(code, expected, out)
+                self.assertEqual("Browser holds files of the model and the UI target" in out, expected == 1, out)
+        code, out = self.run_check(files, cases[0][1])
+        self.assertEqual(code, 0, "without a CMake file beside the tree there is no split to check: " + out)
+
 if __name__ == "__main__":
     unittest.main()

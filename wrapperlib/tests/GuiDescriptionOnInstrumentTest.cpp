@@ -37,7 +37,7 @@
 #include "Widgets/Sliders/views/SoftKnob.h"
 #include "Widgets/Sliders/views/TextSlider.h"
 
-#include <NorvaneProcessor/Testing/ModuleProbes.h>
+#include <NorvaneProcessorTesting/ModuleProbes.h>
 
 #include <public.sdk/source/common/memorystream.h>
 

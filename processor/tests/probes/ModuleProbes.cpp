@@ -1,4 +1,4 @@
-#include <NorvaneProcessor/Testing/ModuleProbes.h>
+#include <NorvaneProcessorTesting/ModuleProbes.h>
 
 #include "Filter.h"
 #include "FilterTestSupport.h"
