@@ -671,8 +671,10 @@ TEST_F(PartViewOnInstrumentTest, TheEditedPartHearsTheEditorShowAndHideAsTheInst
             Steinberg::owned(instrument.createView(Steinberg::Vst::ViewType::kEditor));
         EXPECT_NE(view, nullptr);
         if (view != nullptr)
+        {
             EXPECT_EQ(view->attached(window.mHandle, Steinberg::kPlatformTypeX11EmbedWindowID),
                       Steinberg::kResultTrue);
+        }
         return view;
     };
     const auto close = [](Steinberg::IPtr<Steinberg::IPlugView>& view) {
