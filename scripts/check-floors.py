@@ -13,6 +13,11 @@ the pending list names an include that is gone (so the list only ever shrinks), 
 stands in a folder no floor holds (its includes, either way, would go unchecked), or when a folder of a
 floor holds files that the library's CMake file builds into its model target and files it builds into
 its UI target (the UI subfolders then need floors of their own above their model).
+
+A header also names what stands above it when it forward-declares a class that only a higher floor
+defines: each namespace-scope "class X;" of a header is looked up by its qualified name among the
+classes the library's files define, and reported (or, listed in the pending list as "<header> declares
+<class>", counted as still to cut) like an include that runs up.
 """
 from __future__ import annotations
 
@@ -198,6 +203,88 @@ def check(root: Path, floors: list[list[str]], pending: set[str]) -> tuple[list[
     return new, gone, set(offending)
 
 
+# Comments, string and character literals go before a header's declarations are read; a raw string
+# is rare enough in headers to be left out.
+TEXT_NOISE = re.compile(r'//[^\n]*|/\*.*?\*/|"(?:\\.|[^"\\\n])*"|\'(?:\\.|[^\'\\\n])*\'', re.S)
+SCOPE_TOKEN = re.compile(r'\bnamespace\b\s*([\w:]*)\s*\{|\b(enum\s+)?(?:class|struct)\b([^;{()]*?)(;|\{)|[{}]')
+
+
+def without_template_heads(text: str) -> str:
+    """The text with each "template <...>" head blanked (its "class T" parameters are no classes)."""
+    parts = []
+    position = 0
+    for match in re.finditer(r'\btemplate\s*<', text):
+        if match.start() < position:
+            continue
+        depth, index = 1, match.end()
+        while index < len(text) and depth:
+            depth += {"<": 1, ">": -1}.get(text[index], 0)
+            index += 1
+        parts.append(text[position:match.start()])
+        parts.append("\n" * text.count("\n", match.start(), index))
+        position = index
+    return "".join(parts) + text[position:]
+
+
+def namespace_classes(text: str):
+    """The classes a file declares or defines at namespace scope, each as (qualified name, defined,
+    line): what a header says about classes nested in a class or a function is left out, so are
+    enum classes and classes of an anonymous namespace."""
+    text = TEXT_NOISE.sub(lambda match: "\n" * match.group(0).count("\n"), text)
+    text = re.sub(r'^[ \t]*#.*$', "", text, flags=re.M)
+    text = without_template_heads(text)
+    scopes: list[str | None] = []  # a namespace's name, or None for any other brace
+    for match in SCOPE_TOKEN.finditer(text):
+        token = match.group(0)
+        if token == "{":
+            scopes.append(None)
+        elif token == "}":
+            if scopes:
+                scopes.pop()
+        elif token.startswith("namespace"):
+            scopes.append(match.group(1) or "(anonymous)")
+        else:
+            head, end = match.group(3), match.group(4)
+            enclosing = list(scopes)
+            if end == "{":
+                scopes.append(None)
+            if match.group(2) or None in enclosing or "(anonymous)" in enclosing:
+                continue
+            # "class NAME", "class MACRO NAME final : public Base": the name before a base list or "final".
+            name_part = re.split(r'(?<!:):(?!:)|\bfinal\b', head, maxsplit=1)[0].split()
+            if not name_part or not all(re.fullmatch(r'[A-Za-z_]\w*', word) for word in name_part):
+                continue
+            line = text.count("\n", 0, match.start()) + 1
+            yield "::".join(enclosing + [name_part[-1]]), end == "{", line
+
+
+def check_declarations(root: Path, placing: FloorMap, pending: set[str]) -> tuple[list[str], list[str], set[str]]:
+    """Forward declarations in a header of a class that only a higher floor defines: the header names,
+    without including it, a type of a floor above its own. A class defined on the header's floor or
+    below, or nowhere in the library (a toolkit's class), is never reported. As check: the new ones,
+    the pending ones gone, and every one seen (its key "<header> declares <qualified class>")."""
+    defined: dict[str, set[int]] = defaultdict(set)
+    declared = []
+    for path in sources(root):
+        relative = path.relative_to(root).as_posix()
+        place = placing.place(relative)
+        if place is None:
+            continue
+        for name, is_definition, line in namespace_classes(path.read_text(errors="replace")):
+            if is_definition:
+                defined[name].add(place[1])
+            elif path.suffix in {".h", ".hpp"}:
+                declared.append((relative, line, name, place[1]))
+    offending: dict[str, str] = {}
+    for relative, line, name, level in declared:
+        levels = defined.get(name)
+        if levels and min(levels) > level:
+            offending[f"{relative} declares {name}"] = (
+                f"{relative}:{line}: declares {name} (defined on floor {min(levels) + 1}, above {level + 1})")
+    new = [text for key, text in sorted(offending.items()) if key not in pending]
+    return new, sorted(pending - set(offending)), set(offending)
+
+
 def main() -> int:
     here = Path(__file__).resolve().parent
     parser = argparse.ArgumentParser()
@@ -213,16 +300,21 @@ def main() -> int:
     if args.pending.is_file():
         pending = {line.strip() for line in args.pending.read_text().splitlines()
                    if line.strip() and not line.startswith("#")}
-    new, gone, seen = check(args.root, floors, pending)
+    declaring = {key for key in pending if " declares " in key}
+    new, gone, seen = check(args.root, floors, pending - declaring)
+    declared_new, declared_gone, declared = check_declarations(args.root, FloorMap(floors), declaring)
     unplaced = unplaced_folders(args.root, FloorMap(floors))
     if args.write_pending:
-        header = "# Includes that still break the floors of scripts/floors.conf, to be cut (never added to).\n"
-        args.pending.write_text(header + "".join(key + "\n" for key in sorted(seen)))
+        header = ("# Includes and forward declarations that still break the floors of scripts/floors.conf, to be cut "
+                  "(never added to).\n")
+        args.pending.write_text(header + "".join(key + "\n" for key in sorted(seen | declared)))
         print(f"{len(seen)} offending includes written to {args.pending}")
         return 0
     for text in new:
         print("new arrow against the floors: " + text)
-    for key in gone:
+    for text in declared_new:
+        print("new declaration against the floors: " + text)
+    for key in gone + declared_gone:
         print("gone from the code, take it off " + args.pending.name + ": " + key)
     for folder in unplaced:
         print(f"{folder} is on no floor of {args.conf.name}")
@@ -232,7 +324,9 @@ def main() -> int:
         print(f"{folder} holds files of the model and the UI target: give its UI subfolders floors of their own")
     print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone, "
           f"{len(unplaced)} folders on no floor")
-    return 1 if new or gone or unplaced or split else 0
+    print(f"floors: {len(declared) - len(declared_new)} forward declarations of higher floors' classes still to cut, "
+          f"{len(declared_new)} new, {len(declared_gone)} listed but gone")
+    return 1 if new or gone or unplaced or split or declared_new or declared_gone else 0
 
 
 if __name__ == "__main__":

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The floor check on small trees: it passes a tree that keeps its floors, and fails on an include that
-runs up, on a cycle within a floor, on a pending arrow that is gone from the code, and on a file in a
-folder that stands on no floor."""
+runs up, on a cycle within a floor, on a pending arrow that is gone from the code, on a file in a
+folder that stands on no floor, and on a header that forward-declares a class of a higher floor."""
 import subprocess
 import sys
 import tempfile
@@ -35,6 +35,21 @@ class FloorCheck(unittest.TestCase):
         "Tools/Tool.h": '#include "Base/Value.h"\n#include "Missing/Elsewhere.h"\n',
     }
 
+    # Classes defined on each floor, and lower headers that declare classes without naming a higher
+    # floor's: one of their own floor or below, a toolkit's, one of a higher floor's name in another
+    # namespace, a nested class, a friend, a parameter of a template, one in a comment or a string.
+    DECLARING = {
+        "Base/Value.h": "namespace N {\nclass Value\n{\n};\n}\n",
+        "Widgets/Button.h": "namespace N {\nclass Value;\nclass API Button final : public Value\n{\n    class Look;\n"
+                            "    friend class Knob;\n};\n}\n",
+        "Widgets/Sliders/Knob.h": "namespace N {\ntemplate <class T>\nclass Knob;\ntemplate <typename T>\n"
+                                  "class Knob\n{\n};\n}\n",
+        "Browser/View.cpp": "namespace N {\nnamespace {\nstruct Row\n{\n};\n}\nstruct Page\n{\n};\n}\n",
+        "Base/Uses.h": "namespace juce {\nclass Button;\n}\nnamespace N {\nclass Row;\nenum class Page;\n"
+                       "// class Page;\nconst char* kText = \"class Page;\";\n"
+                       "struct Holder\n{\n    class Page* mPage;\n};\n}\n",
+    }
+
     def test_a_tree_that_keeps_its_floors_passes(self):
         code, out = self.run_check(self.KEEPS)
         self.assertEqual(code, 0, out)
@@ -64,6 +79,44 @@ class FloorCheck(unittest.TestCase):
                 code, out = self.run_check({**self.KEEPS, **change})
                 self.assertEqual(code, 1, out)
                 self.assertIn(expected, out)
+
+    def test_a_header_declaring_what_only_a_higher_floor_defines_fails_and_is_named(self):
+        code, out = self.run_check({**self.KEEPS, **self.DECLARING})
+        self.assertEqual(code, 0, out)
+        self.assertIn("0 new, 0 listed but gone", out.splitlines()[-1])
+        cases = [
+            ("a class of the basic controls", "Base/Uses.h", "namespace N {\nclass Button;\n}\n",
+             "Base/Uses.h:2: declares N::Button (defined on floor 2, above 1)"),
+            ("a class template of a family", "Base/Uses.h", "namespace N {\ntemplate <class T>\nclass Knob;\n}\n",
+             "Base/Uses.h:3: declares N::Knob (defined on floor 3, above 1)"),
+            ("a family's class declared by another family", "Widgets/Lists/List.h",
+             "namespace N {\ntemplate <class T>\nclass Knob;\n}\n", None),
+            ("its own class in nested namespaces, not the family's N::Knob", "Widgets/Button.h",
+             "namespace N {\nnamespace Deep {\nclass Knob;\n}\n}\nnamespace N::Deep {\nclass Knob\n{\n};\n}\n", None),
+            ("a class of a family, written after a nested namespace", "Base/Value.h",
+             "namespace N::Deep {\nclass Helper\n{\n};\n}\n\nnamespace N {\nclass Knob;\n}\n",
+             "Base/Value.h:8: declares N::Knob (defined on floor 3, above 1)"),
+            ("a class only a source file of the top floor defines", "Widgets/Button.h",
+             "namespace N {\nstruct Page;\n}\n", "Widgets/Button.h:2: declares N::Page (defined on floor 4, above 2)"),
+        ]
+        for what, name, text, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({**self.KEEPS, **self.DECLARING, name: text})
+                if expected is None:
+                    self.assertEqual(code, 0, out)
+                    continue
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+
+    def test_a_pending_declaration_is_reported_until_cut_and_its_entry_must_then_go(self):
+        up = {**self.KEEPS, **self.DECLARING, "Base/Uses.h": "namespace N {\nclass Button;\n}\n"}
+        pending = "Base/Uses.h declares N::Button\n"
+        code, out = self.run_check(up, pending)
+        self.assertEqual(code, 0, out)
+        self.assertIn("1 forward declarations of higher floors' classes still to cut", out)
+        code, out = self.run_check({**self.KEEPS, **self.DECLARING}, pending)
+        self.assertEqual(code, 1, out)
+        self.assertIn("take it off pending.txt: Base/Uses.h declares N::Button", out)
 
     def test_a_pending_arrow_is_reported_until_cut_and_its_entry_must_then_go(self):
         up = {**self.KEEPS, "Base/Value.h": '#include "Widgets/Button.h"\n'}

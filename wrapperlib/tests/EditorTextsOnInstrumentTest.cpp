@@ -7,6 +7,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "TempFolder.h"
 
+#include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
@@ -185,7 +186,8 @@ TEST_F(EditorTextsOnInstrumentTest, TheValueLineNamesTheControlAndShowsTheHostsT
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        auto* line = dynamic_cast<MessageManagerControlled*>(editor.builder->GetContext().mMessageManager);
+        auto* line =
+            dynamic_cast<MessageManagerControlled*>(JNL::Assembly::MessageLineOf(editor.builder->GetContext()));
         ASSERT_NE(line, nullptr);
         ASSERT_NE(line->GetLabel(), nullptr);
         struct Case
@@ -251,7 +253,8 @@ TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndE
                 const double held = instrument.getParamNormalized(*instrument.FindParamId(0, name));
                 const int played = static_cast<int>(std::floor(24.0 * held)) - 12;
                 EXPECT_EQ(host, std::to_string(played) + " st") << name;
-                auto* line = dynamic_cast<MessageManagerControlled*>(editor.builder->GetContext().mMessageManager);
+                auto* line =
+                    dynamic_cast<MessageManagerControlled*>(JNL::Assembly::MessageLineOf(editor.builder->GetContext()));
                 ASSERT_NE(line, nullptr);
                 line->SetDisplayedParam(dynamic_cast<IViewControlled*>(field));
                 line->timerCallback(MessageManager::kParamRequestTimer);

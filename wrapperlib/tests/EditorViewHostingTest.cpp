@@ -7,6 +7,7 @@
 #include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
 
+#include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "Preset/InstrumentTable.h"
@@ -190,7 +191,8 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
     using Norvane::JuceNorvaneLib::Widgets::MessageManager;
     using Norvane::JuceNorvaneLib::Widgets::MessageManagerControlled;
     const auto line = [&]() -> MessageManagerControlled* {
-        MessageManager* shown = instrument.GetGuiBuilder()->GetContext().mMessageManager;
+        MessageManager* shown =
+            Norvane::JuceNorvaneLib::Assembly::MessageLineOf(instrument.GetGuiBuilder()->GetContext());
         if (shown != nullptr && shown->GetDelegate() != nullptr)
             shown = shown->GetDelegate();
         return dynamic_cast<MessageManagerControlled*>(shown);
@@ -274,7 +276,7 @@ TEST_F(EditorViewHostingTest, AltLSwitchesLoggingOnWithTheDesktopsConfigurationA
     EXPECT_EQ(logFiles().size(), 1u);
     OnMessageThread([&] {
         Norvane::JuceNorvaneLib::Widgets::MessageManager* line =
-            instrument.GetGuiBuilder()->GetContext().mMessageManager;
+            Norvane::JuceNorvaneLib::Assembly::MessageLineOf(instrument.GetGuiBuilder()->GetContext());
         ASSERT_NE(line, nullptr);
         ASSERT_NE(line->GetLabel(), nullptr);
         EXPECT_EQ(line->GetLabel()->GetText(), "Logs activated on this session.");

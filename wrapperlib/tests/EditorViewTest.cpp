@@ -13,6 +13,7 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "PresetBrowser/TagsController.h"
+#include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/SignalInfo.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "LookAndFeel/SharedImages.h"
@@ -1016,7 +1017,7 @@ TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOf
     };
     const auto hintShown = [&] {
         return OnMessageThread([&] {
-            auto* tooltips = editor->GetBuilder()->GetContext().mParamTooltipManager;
+            auto* tooltips = Norvane::JuceNorvaneLib::Assembly::ParamTooltipsOf(editor->GetBuilder()->GetContext());
             return tooltips != nullptr && tooltips->GetCurrent() != nullptr;
         });
     };

@@ -4,6 +4,7 @@
 #include "MessagePopupSupport.h"
 #include "RunningInstrumentSupport.h"
 
+#include "Assembly/WidgetLibraryServices.h"
 #include "Preset/PresetFile.h"
 #include "Standalone/IStandaloneHost.h"
 #include "VST3/JucedBaseView.h"
@@ -186,7 +187,8 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationTheUndoKeysSayWhatThey
     };
     const auto lineText = [](BaseController& on) {
         return OnMessageThread([&] {
-            Norvane::JuceNorvaneLib::Widgets::MessageManager* line = on.GetGuiBuilder()->GetContext().mMessageManager;
+            Norvane::JuceNorvaneLib::Widgets::MessageManager* line =
+                Norvane::JuceNorvaneLib::Assembly::MessageLineOf(on.GetGuiBuilder()->GetContext());
             return line != nullptr && line->GetLabel() != nullptr ? line->GetLabel()->GetText() : std::string("no line");
         });
     };

@@ -6,6 +6,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Midi/MidiAssignmentConfig.h"
@@ -367,7 +368,8 @@ TEST_F(OutputHWOnInstrumentTest, AKnobTurnShownOnTheScreenEndsTheEditorsReadOut)
         JucedUIBuilder* builder = mInstrument->GetGuiBuilder();
         ASSERT_NE(builder, nullptr);
         ASSERT_TRUE(built) << builder->GetLastError();
-        line = dynamic_cast<JNL::Widgets::MessageManagerControlled*>(builder->GetContext().mMessageManager);
+        line = dynamic_cast<JNL::Widgets::MessageManagerControlled*>(
+            JNL::Assembly::MessageLineOf(builder->GetContext()));
         auto* control = dynamic_cast<JNL::DeclarativeUI::IViewControlled*>(builder->FindComponent("Ctl_RANGE_OSC1"));
         ASSERT_NE(line, nullptr);
         ASSERT_NE(control, nullptr);

@@ -4,6 +4,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "Authoring/WidgetEditor/WidgetPreview.h"
+#include "DeclarativeUI/Builder/IEditorBuilders.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "UiTestHarness.h"
 #include "VST3/JucedUIBuilder.h"
@@ -33,7 +34,9 @@ TEST_F(WidgetPreviewOnInstrumentTest, AnInstrumentWidgetIsPreviewedWithTheInstru
     OnMessageThread([&] {
         auto* manager = instrument.GetPresetManager();
         ASSERT_NE(manager, nullptr);
-        EXPECT_EQ(manager->GetUIBuilder(), nullptr) << "no editor is built yet";
+        auto* builders = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::IEditorBuilders*>(manager);
+        ASSERT_NE(builders, nullptr) << "the plug-in's preset manager offers its builders";
+        EXPECT_EQ(builders->GetUIBuilder(), nullptr) << "no editor is built yet";
 
         SmartComponent target("widget-previewer");
         target.setSize(200, 120);

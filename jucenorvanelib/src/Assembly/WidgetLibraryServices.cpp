@@ -2,12 +2,13 @@
 
 #include "Debug/DebugWindow.h"
 #include "DeclarativeUI/Builder/BuilderServices.h"
+#include "DeclarativeUI/Builder/IMessageLine.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "Widgets/AboutPanel.h"
 #include "Widgets/ColorSelector.h"
 #include "Widgets/ListsMeters/Tooltip.h"
-#include "Widgets/MessageManagerControlled.h"
+#include "Widgets/MessageManager.h"
 #include "Widgets/Visualizers/SampleMemory.h"
 
 #include <memory>
@@ -20,21 +21,19 @@ using DeclarativeUI::SShared;
 using DeclarativeUI::SmartComponent;
 
 // The parameter tooltips show on the message line only; the text tooltips on the line or on the
-// bubble. The managers are the context's while they live.
+// bubble.
 class TooltipManagers final : public DeclarativeUI::ITooltipManagers
 {
 public:
-    TooltipManagers(SShared& context, juce::Component* bubble)
+    TooltipManagers(const SShared& context, juce::Component* bubble)
     {
         juce::Component* display = bubble;
-        if (context.mMessageManager != nullptr)
+        if (context.mMessageLine != nullptr)
         {
-            display = context.mMessageManager;
+            display = &context.mMessageLine->GetLineComponent();
             mParamTooltips = std::make_unique<Widgets::ParamTooltipManager>(display);
         }
         mTextTooltips = std::make_unique<Widgets::TextTooltipManager>(display);
-        context.mParamTooltipManager = mParamTooltips.get();
-        context.mTextTooltipManager = mTextTooltips.get();
     }
 
     void Register(SmartComponent& widget, DeclarativeUI::IViewControlled* binding) override
@@ -45,14 +44,19 @@ public:
             mParamTooltips->Register(&widget, binding);
     }
 
+    void RegisterTextTooltip(SmartComponent& widget) override { mTextTooltips->Register(&widget); }
+
     bool HasParamTooltips() const override { return mParamTooltips != nullptr; }
 
-    void HideTooltips() override
+    void HideTooltips(int delayMs) override
     {
         if (mParamTooltips != nullptr)
-            mParamTooltips->HideTooltip(0);
-        mTextTooltips->HideTooltip(0);
+            mParamTooltips->HideTooltip(delayMs);
+        mTextTooltips->HideTooltip(delayMs);
     }
+
+    Widgets::ParamTooltipManager* GetParamTooltips() const { return mParamTooltips.get(); }
+    Widgets::TextTooltipManager* GetTextTooltips() const { return mTextTooltips.get(); }
 
 private:
     // The parameter tooltips go first.
@@ -68,7 +72,7 @@ public:
     {
         auto line = Widgets::MessageManager::Create(element, Widgets::MessageManager::kDefaultName, context);
         line->SetOpenGLInUse(openGLInUse);
-        context.mMessageManager = line.get();
+        context.mMessageLine = line.get();
         return line;
     }
 
@@ -93,15 +97,6 @@ public:
         return nullptr;
     }
 
-    void HideMessageLineReadOut(SShared& context) const override
-    {
-        Widgets::MessageManager* line = context.mMessageManager;
-        if (line != nullptr && line->GetDelegate() != nullptr)
-            line = line->GetDelegate();
-        if (auto* controlled = dynamic_cast<Widgets::MessageManagerControlled*>(line))
-            controlled->SetDisplayedParam(nullptr);
-    }
-
     bool IsAboutPanel(const SmartComponent& component) const override
     {
         return dynamic_cast<const Widgets::AboutPanel*>(&component) != nullptr;
@@ -122,6 +117,23 @@ const DeclarativeUI::IBuilderServices& WidgetLibraryServices()
 {
     static const Services services{};
     return services;
+}
+
+Widgets::MessageManager* MessageLineOf(const SShared& context)
+{
+    return dynamic_cast<Widgets::MessageManager*>(context.mMessageLine);
+}
+
+Widgets::ParamTooltipManager* ParamTooltipsOf(const SShared& context)
+{
+    const auto* managers = dynamic_cast<const TooltipManagers*>(context.mTooltipManagers);
+    return managers != nullptr ? managers->GetParamTooltips() : nullptr;
+}
+
+Widgets::TextTooltipManager* TextTooltipsOf(const SShared& context)
+{
+    const auto* managers = dynamic_cast<const TooltipManagers*>(context.mTooltipManagers);
+    return managers != nullptr ? managers->GetTextTooltips() : nullptr;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Assembly

@@ -49,11 +49,6 @@ IPresetManager::IPresetManager(std::unique_ptr<PresetLoader> loader)
 // The message listener is a member: destroying it drops whatever is still queued for it.
 IPresetManager::~IPresetManager() = default;
 
-std::shared_ptr<DeclarativeUI::UIBuilder> IPresetManager::CreateUIBuilder(int, DeclarativeUI::SmartComponent*)
-{
-    return nullptr;
-}
-
 bool IPresetManager::CanSave(const PresetData& preset)
 {
     return !preset.mId.mIsFactory || IsSoundDesignModeEnabled();

@@ -26,11 +26,6 @@ class OutputHWManager;
 
 namespace Norvane::JuceNorvaneLib {
 
-namespace DeclarativeUI {
-class SmartComponent;
-class UIBuilder;
-}
-
 class IPresetManager;
 class IPresetParamWrapper;
 namespace SoundDesignManager {
@@ -156,10 +151,8 @@ public:
     // ---- virtual operations, in the order the plug-in's manager relies on ----
     virtual ~IPresetManager();
     virtual void* GetControllerObject() { return nullptr; }
-    // A new interface builder of the plug-in that builds into root for the slot; null where the
-    // plug-in makes none. Shared, so that the library need not see the builder's definition to
-    // hand one over.
-    virtual std::shared_ptr<DeclarativeUI::UIBuilder> CreateUIBuilder(int slotIndex, DeclarativeUI::SmartComponent* root);
+    // The plug-in's interface builders are not a preset operation: a manager that has them
+    // implements DeclarativeUI::IEditorBuilders beside this interface.
     virtual bool CanSave(const PresetData& preset);
     virtual bool UpdateSignatureState(const PresetDataId& /*id*/) { return true; }
     virtual bool VerifyPresetSignature() { return true; }
@@ -296,9 +289,6 @@ public:
     // edits are not recorded until the load ends (EndPresetChange) or is given up
     // (CancelPresetChange). A manager without an undo history has nothing to take.
     virtual void BeginPresetLoadUndo(int /*part*/) {}
-    // The builder of the plug-in's open editor, whose build context (constants, styles) the widget
-    // editor previews with; null while no editor is built (not owned).
-    virtual DeclarativeUI::UIBuilder* GetUIBuilder() { return nullptr; }
     // The running instrument as the sound-design tools drive it (message thread). The preset made
     // the instrument's state at once (false without a plug-in controller); the preset the
     // instrument now holds (a default record without one); one macro (single) or every macro of

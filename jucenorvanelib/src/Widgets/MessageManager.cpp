@@ -173,6 +173,12 @@ void MessageManager::ShowTimedMessage(const std::string& text, int milliseconds)
     startTimer(kTimedMessageTimer, milliseconds);
 }
 
+void MessageManager::StopParamReadOut()
+{
+    MessageManager& line = mDelegate != nullptr ? *mDelegate : *this;
+    line.StopOwnParamReadOut();
+}
+
 void MessageManager::timerCallback(int timerId)
 {
     if (timerId != kTimedMessageTimer)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/Builder/IMessageLine.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -42,6 +43,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // thread with the message manager locked; the popup's readiness is shared with it.
 class MessageManager : public DeclarativeUI::SmartComponent,
                        public DeclarativeUI::ISmartComponentListener,
+                       public DeclarativeUI::IMessageLine,
                        public juce::MultiTimer
 {
 public:
@@ -87,7 +89,10 @@ public:
     virtual void ShowMessage(const std::string& text);
     void timerCallback(int timerId) override;
 
-    void ShowTimedMessage(const std::string& text, int milliseconds);
+    void ShowTimedMessage(const std::string& text, int milliseconds) override;
+    // The delegate's read-out when there is a delegate.
+    void StopParamReadOut() override;
+    juce::Component& GetLineComponent() override { return *this; }
     // Empties the line and hides the popup, unless a timed message holds the line.
     void ClearMessage();
     void SetPopupTarget(DeclarativeUI::SmartComponent* component);
@@ -121,6 +126,8 @@ public:
     bool IsTimedMessageRunning() const { return isTimerRunning(kTimedMessageTimer); }
 
 protected:
+    // The read-out of this line itself ends (the parameter-bound kind shows one).
+    virtual void StopOwnParamReadOut() {}
     void EmitShowing(int showing);
     bool HasParent() const { return mParent != nullptr; }
     bool PopupWanted() const { return mSettings.mPopupActive || mSettings.mTextPopupActive; }

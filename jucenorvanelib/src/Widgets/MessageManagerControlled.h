@@ -50,6 +50,9 @@ public:
     bool IsRequesting() const { return isTimerRunning(kParamRequestTimer); }
     int GetRequestPeriodMs() const { return getTimerInterval(kParamRequestTimer); }
 
+protected:
+    void StopOwnParamReadOut() override { SetDisplayedParam(nullptr); }
+
 private:
     bool IsDisplaying() const { return mDisplayedParamId != -1; }
     bool AnswerWaitsForMessage() const { return !mValueText.empty() && mValueText.back() == '@'; }

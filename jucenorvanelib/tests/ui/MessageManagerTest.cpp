@@ -1,3 +1,4 @@
+#include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "ParamBindingTestSupport.h"
 #include "SmartComponentTestSupport.h"
@@ -319,7 +320,7 @@ TEST_F(MessageLineBuildTest, TheDescriptionsLineGoesUnderItsParentAndWritesTheBo
                                   "<sharedcomponents><messagemanager parent=\"Toolbar\" show-description=\"1\"/>"
                                   "</sharedcomponents>")))
         << mBuilder->GetLastError();
-    MessageManager* line = mBuilder->GetContext().mMessageManager;
+    MessageManager* line = Assembly::MessageLineOf(mBuilder->GetContext());
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->getName(), "Message Manager");
     EXPECT_EQ(line->getParentComponent(), Find("Toolbar"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeclarativeUI/Builder/IEditorBuilders.h"
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IPresetManager.h"
@@ -37,8 +38,11 @@ struct PresetFileLoadRequest
 // values into the slot's parameters, on the loader thread for asynchronous loads; then, on the
 // message thread, the prepared set goes live, the preset becomes current and listeners are told),
 // and answers the widget library's questions with the controller's state. The tours keep their
-// offers' state in slot 0's settings through it.
-class PresetManager : public JuceNorvaneLib::IPresetManager, public JuceNorvaneLib::ITutorialSettings
+// offers' state in slot 0's settings through it, and the widget editor previews with the
+// controller's interface builders.
+class PresetManager : public JuceNorvaneLib::IPresetManager,
+                      public JuceNorvaneLib::ITutorialSettings,
+                      public JuceNorvaneLib::DeclarativeUI::IEditorBuilders
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;

@@ -3,6 +3,8 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "DeclarativeUI/Builder/IMessageLine.h"
+#include "DeclarativeUI/Builder/ITooltipManagers.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Debug/DebugShortcut.h"
 #include "Macros/ParamMappingMgr.h"
@@ -14,7 +16,6 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "Widgets/ListsMeters/Tooltip.h"
-#include "Widgets/MessageManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseController.h"
@@ -435,11 +436,8 @@ void JucedBaseView::HideTooltips()
     UIBuilder* builder = GetBuilder();
     if (builder == nullptr)
         return;
-    using JuceNorvaneLib::Widgets::TooltipManager;
-    if (TooltipManager* params = builder->GetContext().mParamTooltipManager)
-        params->HideTooltip(TooltipManager::kHideDelayMs);
-    if (TooltipManager* texts = builder->GetContext().mTextTooltipManager)
-        texts->HideTooltip(TooltipManager::kHideDelayMs);
+    if (JuceNorvaneLib::DeclarativeUI::ITooltipManagers* tooltips = builder->GetContext().mTooltipManagers)
+        tooltips->HideTooltips(JuceNorvaneLib::Widgets::TooltipManager::kHideDelayMs);
 }
 
 void JucedBaseView::ApplyHostVisibility(bool visible)
@@ -643,11 +641,11 @@ bool JucedBaseView::HandleUndoShortcut(const juce::KeyPress& key)
 void JucedBaseView::ShowUndoNotice(std::string name, const char* done)
 {
     UIBuilder* builder = GetBuilder();
-    if (builder == nullptr || builder->GetContext().mMessageManager == nullptr)
+    if (builder == nullptr || builder->GetContext().mMessageLine == nullptr)
         return;
     if (name.size() > kLongestUndoName)
         name = name.substr(0, kLongestUndoName - 3) + "...";
-    builder->GetContext().mMessageManager->ShowTimedMessage("\"" + name + "\"" + done, kUndoNoticeMilliseconds);
+    builder->GetContext().mMessageLine->ShowTimedMessage("\"" + name + "\"" + done, kUndoNoticeMilliseconds);
 }
 
 void JucedBaseView::ActivateLogs()
@@ -668,9 +666,9 @@ void JucedBaseView::ActivateLogs()
         log.ReadConfig(configuration, file, false, true);
     }
     Log().Log("gui", CLog::Notice, "Activate Logs for this session");
-    if (UIBuilder* builder = GetBuilder(); builder != nullptr && builder->GetContext().mMessageManager != nullptr)
-        builder->GetContext().mMessageManager->ShowTimedMessage("Logs activated on this session.",
-                                                                kLogsNoticeMilliseconds);
+    if (UIBuilder* builder = GetBuilder(); builder != nullptr && builder->GetContext().mMessageLine != nullptr)
+        builder->GetContext().mMessageLine->ShowTimedMessage("Logs activated on this session.",
+                                                             kLogsNoticeMilliseconds);
 }
 
 bool JucedBaseView::IsNksHost() const

@@ -5,6 +5,7 @@
 #include "Authoring/WidgetEditor/BasicUIBuilder.h"
 #include "Authoring/WidgetEditor/WidgetPreviewText.h"
 #include "CLog.h"
+#include "DeclarativeUI/Builder/IEditorBuilders.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Preset/IPresetManager.h"
@@ -25,7 +26,8 @@ constexpr std::array<std::string_view, 5> kPreviewLayoutNames = {"PW", "PH", "PX
 
 WidgetPreview::WidgetPreview(IPresetManager* presetManager, DeclarativeUI::SmartComponent& target,
                              WidgetEditorSettings settings)
-    : mPresetManager(presetManager), mTarget(target), mSettings(std::move(settings)),
+    : mBuilders(dynamic_cast<DeclarativeUI::IEditorBuilders*>(presetManager)), mTarget(target),
+      mSettings(std::move(settings)),
       mStage(std::make_unique<DeclarativeUI::SmartComponent>("Widget Preview Stage"))
 {
     mTarget.addAndMakeVisible(*mStage);
@@ -52,7 +54,7 @@ std::string WidgetPreview::ResolvePreviewConstants(const std::string& text,
 {
     stlutils::StringConstants merged;
     bool references = text.find("${") != std::string::npos;
-    if (DeclarativeUI::UIBuilder* main = mPresetManager ? mPresetManager->GetUIBuilder() : nullptr)
+    if (DeclarativeUI::UIBuilder* main = mBuilders != nullptr ? mBuilders->GetUIBuilder() : nullptr)
     {
         merged = main->GetContext().GetStringConstants();
         references = main->GetContext().UsesConstantReferences();
@@ -69,8 +71,8 @@ std::string WidgetPreview::ResolvePreviewConstants(const std::string& text,
 
 std::pair<std::shared_ptr<DeclarativeUI::UIBuilder>, std::string> WidgetPreview::MakeBuilder()
 {
-    if (mPresetManager != nullptr)
-        if (auto builder = mPresetManager->CreateUIBuilder(0, mStage.get()))
+    if (mBuilders != nullptr)
+        if (auto builder = mBuilders->CreateUIBuilder(0, mStage.get()))
             return {std::move(builder), mSettings.RootGuiFile()};
     return {std::make_shared<BasicUIBuilder>(mStage.get(), 0), mSettings.EditorGuiFile()};
 }

@@ -14,6 +14,7 @@ class IPresetManager;
 }
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class IEditorBuilders;
 class SmartComponent;
 class UIBuilder;
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI
@@ -56,7 +57,8 @@ private:
     // The builder and the description it builds with.
     std::pair<std::shared_ptr<DeclarativeUI::UIBuilder>, std::string> MakeBuilder();
 
-    IPresetManager* mPresetManager;
+    // The preset manager's builders, null when it has none (or there is no manager).
+    DeclarativeUI::IEditorBuilders* mBuilders;
     DeclarativeUI::SmartComponent& mTarget;
     WidgetEditorSettings mSettings;
     std::unique_ptr<DeclarativeUI::SmartComponent> mStage;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeclarativeUI/Builder/ITooltipManagers.h"
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <functional>
@@ -17,7 +19,6 @@ class IPresetManager;
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 class IDebugListener;
-class IViewControlled;
 class SShared;
 class SharedSampleMemory;
 class SmartComponent;
@@ -30,20 +31,6 @@ public:
     virtual ~IDebugWindow() = default;
     virtual juce::Component& GetWindowComponent() = 0;
     virtual IDebugListener& GetListener() = 0;
-};
-
-// The tooltip managers of a build, on their display (the message line when there is one, the
-// tooltip bubble otherwise), entered into the build context while they live. The builder registers
-// each component it builds with them.
-class ITooltipManagers
-{
-public:
-    virtual ~ITooltipManagers() = default;
-    // Registers a widget that has a tooltip text with the text tooltips, then, with binding (the
-    // widget's parameter binding, null: none), with the parameter tooltips when there are any.
-    virtual void Register(SmartComponent& widget, IViewControlled* binding) = 0;
-    virtual bool HasParamTooltips() const = 0;
-    virtual void HideTooltips() = 0;
 };
 
 // What the builder asks of the parts of the widget library standing above it: the shared objects
@@ -74,8 +61,6 @@ public:
     virtual std::unique_ptr<SharedSampleMemory> MakeSampleMemory(std::string_view tag,
                                                                  const rapidxml::xml_node<>& element,
                                                                  SShared& context) const = 0;
-    // The context's message line stops showing a parameter's read-out.
-    virtual void HideMessageLineReadOut(SShared& context) const = 0;
     virtual bool IsAboutPanel(const SmartComponent& component) const = 0;
     // The debug window, its preset tools shown with withPresetTools; onClose runs when it asks to
     // be closed (its owner destroys it).

@@ -16,16 +16,12 @@
 #include <string_view>
 #include <vector>
 
-namespace Norvane::JuceNorvaneLib::Widgets {
-class MessageManager;
-class ParamTooltipManager;
-class TextTooltipManager;
-}
-
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
+class IMessageLine;
 class IParameterControllerGenerator;
 class ISmartComponentListener;
+class ITooltipManagers;
 class SharedSampleMemory;
 class SmartComponent;
 
@@ -159,10 +155,10 @@ public:
     std::string mSizeMacroValue;
     std::uint32_t mSizeParamId = kNoParamId;
     SmartComponent* mRootComponent = nullptr;
-    // Shared objects of the shared-components node (not owned).
-    Widgets::MessageManager* mMessageManager = nullptr;
-    Widgets::ParamTooltipManager* mParamTooltipManager = nullptr;
-    Widgets::TextTooltipManager* mTextTooltipManager = nullptr;
+    // Shared objects of the shared-components node (not owned; null while the description has
+    // none): the message line and the tooltip managers.
+    IMessageLine* mMessageLine = nullptr;
+    ITooltipManagers* mTooltipManagers = nullptr;
     StyleMap mStyles;
     ComponentMap mComponents;
     ActionMap mActions;

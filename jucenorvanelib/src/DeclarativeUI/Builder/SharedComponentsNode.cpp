@@ -36,21 +36,26 @@ SharedComponentsNode::~SharedComponentsNode() = default;
 void SharedComponentsNode::Release()
 {
     // The context's pointers name these objects: they go together.
-    mContext.mMessageManager = nullptr;
-    mContext.mParamTooltipManager = nullptr;
-    mContext.mTextTooltipManager = nullptr;
+    mContext.mMessageLine = nullptr;
     mMessageManagerParent.clear();
     mHasTextTooltip = false;
     mColorSelectorWindow.reset();
-    mTooltipManagers.reset();
+    ReleaseTooltipManagers();
     mTooltipBubble.reset();
 }
 
 void SharedComponentsNode::MakeTooltipManagers()
 {
     // Managers made again replace the previous ones.
-    mTooltipManagers.reset();
+    ReleaseTooltipManagers();
     mTooltipManagers = InstalledBuilderServices().MakeTooltipManagers(mContext, mTooltipBubble.get());
+    mContext.mTooltipManagers = mTooltipManagers.get();
+}
+
+void SharedComponentsNode::ReleaseTooltipManagers()
+{
+    mContext.mTooltipManagers = nullptr;
+    mTooltipManagers.reset();
 }
 
 void SharedComponentsNode::Build(const rapidxml::xml_node<>* element)
@@ -88,7 +93,7 @@ void SharedComponentsNode::BuildElement(const rapidxml::xml_node<>& element)
     {
         mHasTextTooltip = true;
         // The managers go before the bubble they may show on.
-        mTooltipManagers.reset();
+        ReleaseTooltipManagers();
         mTooltipBubble = InstalledBuilderServices().MakeTooltipBubble();
         MakeTooltipManagers();
     }

@@ -60,6 +60,8 @@ private:
     void Release();
     void BuildElement(const rapidxml::xml_node<>& element);
     void MakeTooltipManagers();
+    // The managers and the context's pointer to them go together.
+    void ReleaseTooltipManagers();
 
     SShared& mContext;
     Hooks mHooks;

@@ -110,7 +110,7 @@ UIBuilder::~UIBuilder()
     mShared.mActions.clear();
     while (!mOwnedActions.empty())
         mOwnedActions.pop_back();
-    mShared.mMessageManager = nullptr;
+    mShared.mMessageLine = nullptr;
     mPendingMessageManager.reset();
 }
 
@@ -315,7 +315,7 @@ bool UIBuilder::BuildUIFromXML(const std::string& file, const rapidxml::xml_node
         {
             Performance::ScopedTimer shared("UIBuilder::BuildSharedComponentsNode", mPerformanceRecorder, CLog::Info);
             mPendingMessageManager.reset();
-            mShared.mMessageManager = nullptr;
+            mShared.mMessageLine = nullptr;
             if (const auto* node = FirstChild(root, "sharedcomponents"))
                 BuildSharedComponentsNode(*node);
             else if (mSharedComponents != nullptr)

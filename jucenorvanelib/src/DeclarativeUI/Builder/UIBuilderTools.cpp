@@ -5,6 +5,7 @@
 
 #include "CLog.h"
 #include "DeclarativeUI/Builder/BuilderServices.h"
+#include "DeclarativeUI/Builder/IMessageLine.h"
 #include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/SmartComponent.h"
 
@@ -25,10 +26,10 @@ void UIBuilder::OpenAboutBox()
 
 void UIBuilder::HideTransientDisplays()
 {
-    if (mSharedComponents != nullptr && mSharedComponents->GetTooltipManagers() != nullptr)
-        mSharedComponents->GetTooltipManagers()->HideTooltips();
-    if (const IBuilderServices* services = FindBuilderServices())
-        services->HideMessageLineReadOut(mShared);
+    if (mShared.mTooltipManagers != nullptr)
+        mShared.mTooltipManagers->HideTooltips(0);
+    if (mShared.mMessageLine != nullptr)
+        mShared.mMessageLine->StopParamReadOut();
 }
 
 void UIBuilder::DetachListener(ISmartComponentListener* listener, bool clearDebugMarks)

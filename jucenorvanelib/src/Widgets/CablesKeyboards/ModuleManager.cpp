@@ -1,5 +1,6 @@
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 
+#include "DeclarativeUI/Builder/ITooltipManagers.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
@@ -10,7 +11,6 @@
 #include "Widgets/CablesKeyboards/BoundParamIds.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/EditGesture.h"
-#include "Widgets/ListsMeters/Tooltip.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -53,7 +53,7 @@ std::unique_ptr<ModuleManager> ModuleManager::Create(const rapidxml::xml_node<>&
     auto manager = std::make_unique<ModuleManager>(name, parameters.mGenerator, BoundParamIds(parameters),
                                                    empty == nullptr ? 0 : std::atoi(empty->value()));
     manager->mPresets = presets;
-    manager->mTooltips = shared.mTextTooltipManager;
+    manager->mTooltips = shared.mTooltipManagers;
     if (const rapidxml::xml_attribute<>* height = node.first_attribute("selector-h"))
     {
         Selectors selectors;
@@ -152,7 +152,7 @@ void ModuleManager::SetSelectors(Selectors selectors)
         addAndMakeVisible(*mTray);
         // Its tooltip, which names what is under the pointer, shows in the value line.
         if (mTooltips != nullptr)
-            mTooltips->Register(mTray.get());
+            mTooltips->RegisterTextTooltip(*mTray);
     }
     if (mSelectorSettings.mHeight <= 0)
     {

@@ -18,12 +18,11 @@ class IPresetManager;
 }
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class ITooltipManagers;
 class SShared;
 }
 
 namespace Norvane::JuceNorvaneLib::Widgets {
-
-class TextTooltipManager;
 
 // A rack row ("modulemanager"): one discrete parameter per position names the module panel (the
 // widget's children, in order) that stands there, or the empty index. Each module stands in one
@@ -128,7 +127,7 @@ private:
     std::vector<std::unique_ptr<ModuleSlotSelector>> mSelectors;
     std::unique_ptr<ModuleTray> mTray;
     boost::signals2::scoped_connection mCablesWatch;
-    TextTooltipManager* mTooltips = nullptr;
+    DeclarativeUI::ITooltipManagers* mTooltips = nullptr;
     IPresetManager* mPresets = nullptr;
 };
 

@@ -1,5 +1,6 @@
 #include "UIBuilderTestSupport.h"
 
+#include "DeclarativeUI/Builder/ITooltipManagers.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
 #include "DeclarativeUI/SmartComponentOver.h"
 #include "LookAndFeel/NLookAndFeel.h"
@@ -194,11 +195,10 @@ TEST_F(UIBuilderPipelineTest, ARebuildWithoutSharedComponentsReleasesThePrevious
     const std::string without = mFolder.Write("without.xml", Description("<label title=\"b\"/>"));
     mBuilder = std::make_unique<PlainBuilder>(mRoot.get(), mHost);
     ASSERT_TRUE(mBuilder->BuildUI(with, "", "", false, nullptr)) << mBuilder->GetLastError();
-    EXPECT_NE(mBuilder->GetContext().mTextTooltipManager, nullptr);
+    EXPECT_NE(mBuilder->GetContext().mTooltipManagers, nullptr);
     mRoot->DeleteAllChildren();
     ASSERT_TRUE(mBuilder->BuildUI(without, "", "", false, nullptr)) << mBuilder->GetLastError();
-    EXPECT_EQ(mBuilder->GetContext().mTextTooltipManager, nullptr);
-    EXPECT_EQ(mBuilder->GetContext().mParamTooltipManager, nullptr);
+    EXPECT_EQ(mBuilder->GetContext().mTooltipManagers, nullptr);
 }
 
 // SOUND_DESIGN_MODE is a variable of every description's expressions: 1 while the preset manager is

@@ -6,8 +6,11 @@
 
 #include "CablesTestSupport.h"
 
+#include "Assembly/WidgetLibraryServices.h"
+#include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/CablesKeyboards/CablePlugs.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
+#include "Widgets/ListsMeters/Tooltip.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ui/UiTestHarness.h"
 
@@ -77,7 +80,8 @@ protected:
         return R"(<cableinput title="Patch In )" + std::to_string(i) + R"(" param=")" + param
                + R"(" x="40" y="40" w="16" h="16" bg-color="ff909090" tooltip=")" + param + R"("/>)";
     }
-    void SetUp() override
+    // The patch of the two rows.
+    static std::string TwoRows()
     {
         const std::string sources = Row("Sources", 0, "Osc|Env|Noise", {"Source Slot 1", "Source Slot 2"},
                                         {Out(1, "Osc", "ffe04040", 30) + Out(2, "Lfo", "ff40c0ff", 80),
@@ -85,7 +89,11 @@ protected:
         const std::string destinations = Row("Destinations", 200, "Amp A|Amp B|Amp C",
                                              {"Destination Slot 1", "Destination Slot 2"},
                                              {In(1, "In A"), In(2, "In B"), In(3, "In C")});
-        ASSERT_TRUE(BuildPatch(Patch(R"(unplug-hidden="0")", sources + destinations))) << LastError();
+        return Patch(R"(unplug-hidden="0")", sources + destinations);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(BuildPatch(TwoRows())) << LastError();
         UiTest::SignalOf<void(int)>(Manager(), "GoToPage").connect([this](int page) { mPagesAsked.push_back(page); });
     }
     ModuleManager& Sources() const { return *Find<ModuleManager>("Sources"); }
@@ -152,6 +160,26 @@ TEST_F(ModuleTrayTest, AConnectionBetweenTwoModulesOutOfTheRackIsSeenOnBothTrays
     ServePending();
     EXPECT_EQ(Names(*Sources().GetTray()), (std::vector<std::string>{"Noise 0"}));
     EXPECT_EQ(Names(*Destinations().GetTray()), (std::vector<std::string>{"Amp C 0"}));
+}
+
+// With text tooltips in the description each tray is theirs from the start: its tooltip, which
+// changes with the chip under the pointer, shows although the row's element has none.
+TEST_F(ModuleTrayTest, EachTrayIsServedByTheBuildsTextTooltips)
+{
+    mStoreBuilder.reset();
+    mRoot->DeleteAllChildren();
+    mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get(), &mPresets);
+    const std::string file = mFolder.Write(
+        "Tips_gui.xml", Description(TwoRows(), "", "<sharedcomponents><text_tooltip/></sharedcomponents>"));
+    ASSERT_TRUE(mStoreBuilder->BuildUI(file, "", "", false, nullptr)) << LastError();
+    const Norvane::JuceNorvaneLib::Widgets::TextTooltipManager* texts =
+        Norvane::JuceNorvaneLib::Assembly::TextTooltipsOf(mStoreBuilder->GetContext());
+    ASSERT_NE(texts, nullptr);
+    ASSERT_NE(Sources().GetTray(), nullptr);
+    ASSERT_NE(Destinations().GetTray(), nullptr);
+    EXPECT_TRUE(texts->IsRegistered(Sources().GetTray()));
+    EXPECT_TRUE(texts->IsRegistered(Destinations().GetTray()));
+    EXPECT_FALSE(texts->IsRegistered(&Sources())) << "the row itself has no tooltip";
 }
 
 TEST_F(ModuleTrayTest, AClickOnAChipPlacesItsModuleAndSaysWhatThatUnplugs)

@@ -1,6 +1,7 @@
 #include "ListsMetersClasses.h"
 #include "ListsMetersTestSupport.h"
 #include "ui/MessagePopupSnippet.h"
+#include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/ListsMeters/HighlightOverlay.h"
 #include "Widgets/ListsMeters/Tooltip.h"
@@ -159,7 +160,7 @@ TEST_F(ListsMetersFamilyTest, TheGalleryShowsEveryWidgetInItsStates)
     // The editor lays its lines out when it is resized (otherwise on the next message-loop turn).
     log->setSize(log->getWidth() + 1, log->getHeight());
     log->setSize(log->getWidth() - 1, log->getHeight());
-    auto* line = mStoreBuilder->GetContext().mMessageManager;
+    MessageManager* line = Norvane::JuceNorvaneLib::Assembly::MessageLineOf(mStoreBuilder->GetContext());
     ASSERT_NE(line, nullptr);
     Find("t_paramtext")->mouseEnter(ListsMetersTest::MouseOn(*Find("t_paramtext")));
     // Tips: one control carries a tip, shown while previewed; the overlay veils the rest.

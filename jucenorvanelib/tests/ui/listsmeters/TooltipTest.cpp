@@ -1,5 +1,6 @@
 #include "LogTestSupport.h"
 #include "ListsMetersTestSupport.h"
+#include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/MessageManager.h"
@@ -73,9 +74,9 @@ protected:
         <smartcomponent title="Help" tooltip="Drag to change"/>
         <smartcomponent title="Plain"/>)";
 
-    ParamTooltipManager* ParamManager() { return mStoreBuilder->GetContext().mParamTooltipManager; }
-    TextTooltipManager* TextManager() { return mStoreBuilder->GetContext().mTextTooltipManager; }
-    MessageManager* Line() { return mStoreBuilder->GetContext().mMessageManager; }
+    ParamTooltipManager* ParamManager() { return Assembly::ParamTooltipsOf(mStoreBuilder->GetContext()); }
+    TextTooltipManager* TextManager() { return Assembly::TextTooltipsOf(mStoreBuilder->GetContext()); }
+    MessageManager* Line() { return Assembly::MessageLineOf(mStoreBuilder->GetContext()); }
     std::string Bottom() { return Find("Toolbar_bottom_Description")->GetText(); }
     void Hover(const std::string& name)
     {
