@@ -14,6 +14,7 @@
 #include <juce_core/juce_core.h>
 
 #include <fcntl.h>
+#include <fstream>
 #include <atomic>
 #include <thread>
 #include <future>
@@ -734,6 +735,86 @@ TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstan
             EXPECT_FALSE(result.mOk);
             EXPECT_NE(result.mError.find("another instance of the instrument kept the playlists locked"),
                       std::string::npos)
+                << result.mError;
+            EXPECT_GE(waited, 10);
+            EXPECT_EQ(other.Listed(name), 0u);
+        }
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
+    }
+}
+
+// Every part of an import that writes the index takes its write lock first and waits for another instance's write
+// only briefly: while another connection holds the index (BEGIN IMMEDIATE), each such part (copies registered, rows
+// written unlisted, rows shown) meets the busy index once, ends with nothing of it written and says so, and a later
+// part tries again; let go after three such parts each time, the import lists all its rows. An index never let go has
+// the import refused with the reason after a bounded number of parts, nothing listed and no hidden rows left. A part
+// used to retry each statement four times, each waiting out the second of the busy time-out (or the host call's
+// limit, its rows then put off for later one by one).
+TEST_F(PlaylistImportIndexing, APartThatMeetsAnotherInstancesWriteEndsAtOnceWithNothingWrittenAndIsTriedAgain)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+    for (const bool letGo : {true, false})
+    {
+        const std::string name = letGo ? "LetGo" : "KeptBusy";
+        SCOPED_TRACE(name);
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(
+            MakePlaylistArchive(mFolder.MakeFolder("archives-" + name), name, 2, 10, mPreset), mRoot);
+        ASSERT_TRUE(result.mOk) << result.mError;
+        bool held = false;
+        const auto hold = [&] {
+            ASSERT_EQ(other.mDatabase.execute("BEGIN IMMEDIATE"), 0);
+            held = true;
+        };
+        hold();
+        int parts = 0;
+        int waited = 0;
+        int inARow = 0;
+        std::size_t unlistedWhileWaiting = unlistedBefore;
+        for (bool done = false; !done;)
+        {
+            ASSERT_LT(++parts, 2000) << "the import never ends";
+            const std::uint64_t busyBefore = Database::BusyResultsOnThisThread();
+            if (result.mOk && result.mCopiesRegistered < result.mCopies.size())
+                playlists.RegisterImportedCopies(result, EntriesPerPart(8));
+            else
+                done = playlists.IndexImportPart(result, EntriesPerPart(8));
+            ASSERT_LE(Database::BusyResultsOnThisThread() - busyBefore, 1u)
+                << "part " << parts << " met the busy index again and again";
+            if (!result.mWaitingForLock)
+            {
+                inARow = 0;
+                if (letGo && !held && !done)
+                    hold();
+                continue;
+            }
+            ++waited;
+            EXPECT_EQ(other.Listed(name), 0u);
+            unlistedWhileWaiting = std::max(unlistedWhileWaiting, other.UnlistedPlaylists());
+            if (letGo && ++inARow == 3)
+            {
+                other.mDatabase.execute("ROLLBACK");
+                held = false;
+            }
+        }
+        if (held)
+            other.mDatabase.execute("ROLLBACK");
+        if (letGo)
+        {
+            ASSERT_TRUE(result.mOk) << result.mError;
+            // Three copies' parts, at least one part of unlisted rows, and the part that shows them.
+            EXPECT_GE(waited, 3 * 5);
+            EXPECT_EQ(waited % 3, 0);
+            EXPECT_GT(unlistedWhileWaiting, unlistedBefore) << "no part of unlisted rows met the busy index";
+            EXPECT_EQ(other.Listed(name), 20u);
+            EXPECT_EQ(IndexEntries(name), FileEntries(name));
+        }
+        else
+        {
+            EXPECT_FALSE(result.mOk);
+            EXPECT_NE(result.mError.find("another instance of the instrument kept the index busy"), std::string::npos)
                 << result.mError;
             EXPECT_GE(waited, 10);
             EXPECT_EQ(other.Listed(name), 0u);

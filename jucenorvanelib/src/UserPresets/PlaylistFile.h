@@ -203,15 +203,20 @@ public:
     // Lets go of the lock an edit holds, the object kept for reading only (its rows written): for a caller that goes on
     // with it in a later part without keeping the file locked.
     void LetGoOfLock();
+    // Lets go of the lock EditAsRead took, nothing written: the object reads as before it, and a later EditAsRead
+    // compares the file with the same bytes (a caller whose rows another instance's write held off).
+    void PutBackAsRead();
     // Writes the rows of an edit as a finished check of this very data found them: the entries it
     // found gone dropped (their rows too), the playlist's row made when it has none, all in one
     // transaction. Outdated, nothing written, when a
-    // key the check found is no longer in the index.
+    // key the check found is no longer in the index; Busy, nothing written nor changed, while another connection
+    // writes the index (under a DatabaseWaitLimit).
     enum class CheckedWrite
     {
         Written,
         Refused,
-        Outdated
+        Outdated,
+        Busy
     };
     CheckedWrite UpdateDatabase(const EntryCheck& check);
 
@@ -246,7 +251,9 @@ public:
         Refused,
         // Nothing written: the playlist has rows of its own already (another instance mirrored its folder), which
         // the caller writes over as UpdateDatabase(EntryCheck) does.
-        Taken
+        Taken,
+        // Nothing written and hidden as it was: another connection writes the index (under a DatabaseWaitLimit).
+        Busy
     };
     // Writes the next rows as a finished check of this very data found them, from where hidden stands, while
     // more() answers true (asked before each song row and each group of entry rows), in one transaction. The first
@@ -259,15 +266,18 @@ public:
     // longer in the index (another instance's open removed it, an index rebuilt); Taken when the playlist has rows
     // already (another instance mirrored or edited it meanwhile), which are then the caller's to write over as
     // UpdateDatabase(EntryCheck) does.
+    // Busy, nothing changed, while another connection writes the index (under a DatabaseWaitLimit).
     enum class Shown
     {
         Shown,
         Refused,
         Outdated,
-        Taken
+        Taken,
+        Busy
     };
     Shown ShowHiddenRows(const HiddenRows& hidden);
-    // Deletes the hidden rows under key (nothing once they were shown); false when the index refused.
+    // Deletes the hidden rows under key (nothing once they were shown); false when the index refused (nothing
+    // deleted while another connection writes it).
     static bool ForgetHiddenRows(PresetBrowserModel& model, const std::string& instrument, const std::string& key);
     // Deletes every hidden row of the instrument's playlists: what an import stopped or cut short left behind.
     static bool ForgetAllHiddenRows(PresetBrowserModel& model, const std::string& instrument);

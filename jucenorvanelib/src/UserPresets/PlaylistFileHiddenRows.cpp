@@ -44,15 +44,16 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
                                                     " AND instrument_key = " + OwnInstrumentKey(mData.instrument))
                                     .empty())
         return HiddenPart::Taken;
-    ScopedTransaction transaction(database);
+    // The write lock first: while another instance writes, nothing of the part is written nor changed here.
+    ScopedTransaction transaction(database, {.mWriteLockFirst = true});
+    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+        return HiddenPart::Busy;
     const auto refused = [this](const char* what) {
         NORVANE_LOG("playlists", CLog::Error, "The index did not take ", what, " of the playlist ", mStem);
         return HiddenPart::Refused;
     };
     if (hidden.mKey.empty())
     {
-        hidden.mGone = GoneEntries(check);
-        hidden.mKeys = ApplyCheck(check, &hidden.mGoneRows);
         // A name no playlist has (a playlist's name is a folder's): two imports never share the row.
         if (database.execute("INSERT INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES (" +
                              Quote("importing " + MakePlaylistUuid() + " " + mStem) + ", " +
@@ -60,6 +61,8 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
                              NowSecondsText() + ")") != 0)
             return refused("the hidden row");
         hidden.mKey = mModel->QuerySingle("SELECT last_insert_rowid()");
+        hidden.mGone = GoneEntries(check);
+        hidden.mKeys = ApplyCheck(check, &hidden.mGoneRows);
     }
     // Another instance's open removes every hidden row: rows added under a playlist row gone would later belong to
     // whichever playlist takes its key again.
@@ -116,7 +119,9 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
 PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
 {
     Database& database = mModel->GetDatabase();
-    ScopedTransaction transaction(database);
+    ScopedTransaction transaction(database, {.mWriteLockFirst = true});
+    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+        return Shown::Busy;
     const std::string instrumentKey = OwnInstrumentKey(mData.instrument);
     if (!mModel->QuerySingle("SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) +
                              " AND instrument_key = " + instrumentKey)
@@ -150,7 +155,9 @@ bool PlaylistFile::ForgetHiddenRows(PresetBrowserModel& model, const std::string
     if (key.empty())
         return true;
     Database& database = model.GetDatabase();
-    ScopedTransaction transaction(database);
+    ScopedTransaction transaction(database, {.mWriteLockFirst = true});
+    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+        return false;
     // Only while the row is still hidden: once shown, the rows are the playlist's.
     const std::string row = SqlKey(key);
     const std::string stillHidden = " AND EXISTS (SELECT 1 FROM Playlists_V2 WHERE key_id = " + row +
