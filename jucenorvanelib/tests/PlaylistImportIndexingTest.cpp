@@ -823,6 +823,50 @@ TEST_F(PlaylistImportIndexing, APartThatMeetsAnotherInstancesWriteEndsAtOnceWith
     }
 }
 
+// The tries of the playlist file's lock start again once the lock was taken: an import that found it held, then the
+// file changed meanwhile, and then held again after its entries were checked anew, waits as long the second time.
+TEST_F(PlaylistImportIndexing, TheLocksTriesStartAgainOnceItWasTaken)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    PlaylistController::ImportResult result = Unpacked(playlists, "Twice", 2, 10);
+    ASSERT_TRUE(result.mOk);
+    // Most of the tries an import has, twice over.
+    constexpr int kHeldParts = 150;
+    int folder = -1;
+    int held = 0;
+    int holds = 0;
+    for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(8)); ++parts)
+    {
+        ASSERT_LT(parts, 2000) << "the indexing never ends";
+        if (!result.mWaitingForLock)
+        {
+            // The rows are written unlisted: the part that shows them comes next.
+            if (folder < 0 && holds < 2 && other.UnlistedPlaylists() != 0)
+            {
+                folder = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ASSERT_GE(folder, 0);
+                ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+                ++holds;
+            }
+            continue;
+        }
+        if (++held % kHeldParts != 0)
+            continue;
+        // Another instance changed the file while it held it: the next part takes the lock and reads it again.
+        if (holds == 1)
+            std::ofstream(PlaylistJson("Twice"), std::ios::app) << "\n";
+        ::close(folder);
+        folder = -1;
+    }
+    if (folder >= 0)
+        ::close(folder);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(holds, 2);
+    EXPECT_EQ(held, 2 * kHeldParts);
+    EXPECT_EQ(other.Listed("Twice"), 20u);
+}
+
 // Closing during an import waits neither for another instance's hold of the index nor for the disk. The close removes
 // the rows an import wrote unlisted without waiting for the index (held by another connection: the close meets it
 // once and goes on, where each of four tries used to wait out the second of the busy time-out), and the next open
