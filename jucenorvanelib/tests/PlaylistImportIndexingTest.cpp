@@ -18,10 +18,12 @@
 #include <atomic>
 #include <thread>
 #include <future>
+#include <map>
 #include <optional>
 #include <set>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace TagAndPlaylistTests;
 
@@ -683,6 +685,60 @@ TEST_F(PlaylistImportIndexing, ACopyFoundGoneKeepsItsRowUntilThePartThatShowsThe
     EXPECT_EQ(rowsOfTheCopy(), 0u) << "the gone copy's row stayed";
     EXPECT_EQ(IndexEntries("Gone").size(), 19u);
     ASSERT_EQ(result.mLeftOut.size(), 1u);
+}
+
+// The part that shows an import's rows deletes the rows of the copies found gone together, one statement for each kind
+// of row however many copies: with 15 of 20 copies gone it runs about as many statements as with one. It used to
+// delete each as the browser deletes a preset, a dozen statements and more for each.
+TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsDeletesTheGoneCopiesRowsTogether)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    struct Case
+    {
+        const char* name;
+        int gone;
+    };
+    std::map<int, std::uint64_t> statementsOfTheShowingPart;
+    for (const Case c : {Case{"OneGone", 1}, Case{"ManyGone", 15}})
+    {
+        SCOPED_TRACE(c.name);
+        PlaylistController::ImportResult result = Unpacked(playlists, c.name, 1, 20);
+        ASSERT_TRUE(result.mOk);
+        const std::string rowsOfTheCopies = "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/" +
+                                            std::string(c.name) + "/S0/%'";
+        ASSERT_EQ(other.Count(rowsOfTheCopies), 20u);
+        for (int i = 0; i < c.gone; ++i)
+        {
+            char uuid[32];
+            std::snprintf(uuid, sizeof uuid, "0000-bbbb-cccc-%04x", static_cast<unsigned>(i));
+            ASSERT_GT(fs::remove_all(fs::path(PlaylistJson(c.name)).parent_path() / "S0" / uuid), 0u);
+        }
+        bool shown = false;
+        PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+            if (step == PlaylistFile::MirrorStep::Show)
+                shown = true;
+        });
+        const std::shared_ptr<void> unhook(nullptr, [](void*) { PlaylistFile::SetEachMirrorStepForTesting({}); });
+        for (int parts = 1;; ++parts)
+        {
+            ASSERT_LT(parts, 100) << "the indexing never ends";
+            const std::uint64_t before = Database::StatementsOnThisThread();
+            const bool done = playlists.IndexImportPart(result, EntriesPerPart(8));
+            if (std::exchange(shown, false))
+                statementsOfTheShowingPart[c.gone] = Database::StatementsOnThisThread() - before;
+            if (done)
+                break;
+        }
+        ASSERT_TRUE(result.mOk) << result.mError;
+        EXPECT_EQ(result.mLeftOut.size(), static_cast<std::size_t>(c.gone));
+        EXPECT_EQ(other.Count(rowsOfTheCopies), static_cast<std::size_t>(20 - c.gone));
+        EXPECT_EQ(IndexEntries(c.name).size(), static_cast<std::size_t>(20 - c.gone));
+    }
+    ASSERT_EQ(statementsOfTheShowingPart.size(), 2u);
+    EXPECT_LE(statementsOfTheShowingPart[15], statementsOfTheShowingPart[1] + 2)
+        << statementsOfTheShowingPart[1] << " statements for one copy gone, " << statementsOfTheShowingPart[15]
+        << " for 15";
 }
 
 // The part that shows an import's rows takes the playlist file's lock without waiting for another instance: while

@@ -918,7 +918,7 @@ std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck&
             if (found.mKey.empty())
                 continue;
             if (goneRows)
-                goneRows->push_back(found.mGone);
+                goneRows->push_back(found.mKey);
             else
                 mController->DeletePreset(found.mGone);
         }

@@ -232,7 +232,7 @@ public:
         // The kept entries' preset keys per song, and the entries the check found gone, as the first part took them.
         std::vector<std::vector<std::string>> mKeys;
         std::vector<std::string> mGone;
-        // The full paths of the copies found gone that still have rows: deleted only when the rows are shown, under
+        // The preset keys of the copies found gone that still have rows: deleted only when the rows are shown, under
         // the file's lock, so that a file another instance changed meanwhile loses none of them.
         std::vector<std::string> mGoneRows;
         std::vector<std::string> mSongKeys;
@@ -262,7 +262,8 @@ public:
     // written so far are the caller's to forget.
     HiddenPart WriteHiddenRowsPart(const EntryCheck& check, HiddenRows& hidden, const std::function<bool()>& more);
     // Under the lock of an edit (EditAsRead) whose data the hidden rows were written from: the playlist's rows become
-    // these, and the rows of the copies found gone are deleted, in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
+    // these, and the rows of the copies found gone are deleted (one statement of each kind of row, however many; a
+    // copy someone tagged as the browser deletes a preset, its tags' files following), in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
     // longer in the index (another instance's open removed it, an index rebuilt); Taken when the playlist has rows
     // already (another instance mirrored or edited it meanwhile), which are then the caller's to write over as
     // UpdateDatabase(EntryCheck) does.
@@ -349,10 +350,13 @@ private:
     std::vector<std::vector<std::string>> CheckPresets(const KnownKeys* known = nullptr);
     // One entry's check: its key, the copy's full path when it is gone, else the file found.
     void CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known, EntryCheck::Found& found) const;
-    // Drops what check found gone (their rows too: deleted at once, or, given goneRows, the full paths of those with a
-    // row put there for a later part that holds the file's lock); the kept entries' keys per song.
+    // Drops what check found gone (their rows too: deleted at once, or, given goneRows, the keys of those with a row
+    // put there for a later part that holds the file's lock); the kept entries' keys per song.
     std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check, std::vector<std::string>* goneRows = nullptr);
     bool KeysStillIndexed(const EntryCheck& check) const;
+    // The rows of the copies of these keys found gone, in the caller's transaction: one statement of each kind of row
+    // for all (those tagged each as the browser deletes a preset). False when the index refused.
+    bool DeleteGoneCopies(const std::vector<std::string>& keys);
     // The playlist's row (made when missing) and its songs' rows, as an edit's open registers them.
     void RegisterEditRows();
     void RegisterPlaylistRow();

@@ -140,14 +140,42 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
         return Shown::Outdated;
     NoteMirrorStep(MirrorStep::Show);
     // The file is as the check read it: the copies it found gone are no longer listed anywhere.
-    for (const std::string& gone : hidden.mGoneRows)
-        mController->DeletePreset(gone);
+    if (!DeleteGoneCopies(hidden.mGoneRows))
+        NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
+                    " found gone stay until the next fill");
     if (database.execute("UPDATE Playlists_V2 SET name = " + Quote(mStem) + ", instrument_key = " + instrumentKey +
                          ", last_change = " + NowSecondsText() + " WHERE key_id = " + key) != 0 ||
         (transaction.Began() && !transaction.Commit()))
         return Shown::Refused;
     mPlaylistKey = hidden.mKey;
     return Shown::Shown;
+}
+
+bool PlaylistFile::DeleteGoneCopies(const std::vector<std::string>& keys)
+{
+    if (keys.empty())
+        return true;
+    // Their rows go together (a copy's file is gone: nothing else of it is left); one someone tagged goes as the
+    // browser deletes a preset, so that its tags' files no longer name it.
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ",") + SqlKey(key);
+    std::vector<std::string> taggedKeys;
+    std::vector<std::string> taggedPaths;
+    mModel->GetDatabase().query("SELECT pi.key_id, " + mModel->FullPathColumn("pi.file_path") +
+                                    " FROM Preset_Id pi WHERE pi.key_id IN (" + list +
+                                    ") AND EXISTS (SELECT 1 FROM Preset_Tags_V2 pt WHERE pt.preset_key = pi.key_id)",
+                                [&](const StatementRow& row) {
+                                    taggedKeys.push_back(std::to_string(row.Int64(0)));
+                                    taggedPaths.emplace_back(row.Text(1));
+                                });
+    std::vector<std::string> untagged;
+    for (const std::string& key : keys)
+        if (std::find(taggedKeys.begin(), taggedKeys.end(), SqlKey(key)) == taggedKeys.end())
+            untagged.push_back(key);
+    for (const std::string& path : taggedPaths)
+        mController->DeletePreset(path);
+    return mModel->DeletePresetRows(untagged);
 }
 
 bool PlaylistFile::ForgetHiddenRows(PresetBrowserModel& model, const std::string& instrument, const std::string& key)
