@@ -403,6 +403,16 @@ struct OtherReader
     Database mDatabase;
 };
 
+// An import refused with its reason, after it waited at least ten parts: none of its entries listed.
+void ExpectRefusedAfterWaiting(const PlaylistController::ImportResult& result, const std::string& reason, int waited,
+                               OtherReader& other, const std::string& name)
+{
+    EXPECT_FALSE(result.mOk);
+    EXPECT_NE(result.mError.find(reason), std::string::npos) << result.mError;
+    EXPECT_GE(waited, 10);
+    EXPECT_EQ(other.Listed(name), 0u);
+}
+
 } // namespace
 
 // The largest playlist an import takes has its rows written in several short parts, and nothing of it is listed
@@ -787,14 +797,8 @@ TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstan
             EXPECT_EQ(IndexEntries(name), FileEntries(name));
         }
         else
-        {
-            EXPECT_FALSE(result.mOk);
-            EXPECT_NE(result.mError.find("another instance of the instrument kept the playlists locked"),
-                      std::string::npos)
-                << result.mError;
-            EXPECT_GE(waited, 10);
-            EXPECT_EQ(other.Listed(name), 0u);
-        }
+            ExpectRefusedAfterWaiting(result, "another instance of the instrument kept the playlists locked", waited,
+                                      other, name);
         EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
     }
 }
@@ -868,13 +872,8 @@ TEST_F(PlaylistImportIndexing, APartThatMeetsAnotherInstancesWriteEndsAtOnceWith
             EXPECT_EQ(IndexEntries(name), FileEntries(name));
         }
         else
-        {
-            EXPECT_FALSE(result.mOk);
-            EXPECT_NE(result.mError.find("another instance of the instrument kept the index busy"), std::string::npos)
-                << result.mError;
-            EXPECT_GE(waited, 10);
-            EXPECT_EQ(other.Listed(name), 0u);
-        }
+            ExpectRefusedAfterWaiting(result, "another instance of the instrument kept the index busy", waited, other,
+                                      name);
         EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
     }
 }
