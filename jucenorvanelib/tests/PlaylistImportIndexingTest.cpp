@@ -14,13 +14,16 @@
 #include <juce_core/juce_core.h>
 
 #include <fcntl.h>
+#include <fstream>
 #include <atomic>
 #include <thread>
 #include <future>
+#include <map>
 #include <optional>
 #include <set>
 #include <sys/file.h>
 #include <unistd.h>
+#include <utility>
 
 using namespace TagAndPlaylistTests;
 
@@ -400,6 +403,16 @@ struct OtherReader
     Database mDatabase;
 };
 
+// An import refused with its reason, after it waited at least ten parts: none of its entries listed.
+void ExpectRefusedAfterWaiting(const PlaylistController::ImportResult& result, const std::string& reason, int waited,
+                               OtherReader& other, const std::string& name)
+{
+    EXPECT_FALSE(result.mOk);
+    EXPECT_NE(result.mError.find(reason), std::string::npos) << result.mError;
+    EXPECT_GE(waited, 10);
+    EXPECT_EQ(other.Listed(name), 0u);
+}
+
 } // namespace
 
 // The largest playlist an import takes has its rows written in several short parts, and nothing of it is listed
@@ -684,6 +697,60 @@ TEST_F(PlaylistImportIndexing, ACopyFoundGoneKeepsItsRowUntilThePartThatShowsThe
     ASSERT_EQ(result.mLeftOut.size(), 1u);
 }
 
+// The part that shows an import's rows deletes the rows of the copies found gone together, one statement for each kind
+// of row however many copies: with 15 of 20 copies gone it runs about as many statements as with one. It used to
+// delete each as the browser deletes a preset, a dozen statements and more for each.
+TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsDeletesTheGoneCopiesRowsTogether)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    struct Case
+    {
+        const char* name;
+        int gone;
+    };
+    std::map<int, std::uint64_t> statementsOfTheShowingPart;
+    for (const Case c : {Case{"OneGone", 1}, Case{"ManyGone", 15}})
+    {
+        SCOPED_TRACE(c.name);
+        PlaylistController::ImportResult result = Unpacked(playlists, c.name, 1, 20);
+        ASSERT_TRUE(result.mOk);
+        const std::string rowsOfTheCopies = "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/" +
+                                            std::string(c.name) + "/S0/%'";
+        ASSERT_EQ(other.Count(rowsOfTheCopies), 20u);
+        for (int i = 0; i < c.gone; ++i)
+        {
+            char uuid[32];
+            std::snprintf(uuid, sizeof uuid, "0000-bbbb-cccc-%04x", static_cast<unsigned>(i));
+            ASSERT_GT(fs::remove_all(fs::path(PlaylistJson(c.name)).parent_path() / "S0" / uuid), 0u);
+        }
+        bool shown = false;
+        PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+            if (step == PlaylistFile::MirrorStep::Show)
+                shown = true;
+        });
+        const std::shared_ptr<void> unhook(nullptr, [](void*) { PlaylistFile::SetEachMirrorStepForTesting({}); });
+        for (int parts = 1;; ++parts)
+        {
+            ASSERT_LT(parts, 100) << "the indexing never ends";
+            const std::uint64_t before = Database::StatementsOnThisThread();
+            const bool done = playlists.IndexImportPart(result, EntriesPerPart(8));
+            if (std::exchange(shown, false))
+                statementsOfTheShowingPart[c.gone] = Database::StatementsOnThisThread() - before;
+            if (done)
+                break;
+        }
+        ASSERT_TRUE(result.mOk) << result.mError;
+        EXPECT_EQ(result.mLeftOut.size(), static_cast<std::size_t>(c.gone));
+        EXPECT_EQ(other.Count(rowsOfTheCopies), static_cast<std::size_t>(20 - c.gone));
+        EXPECT_EQ(IndexEntries(c.name).size(), static_cast<std::size_t>(20 - c.gone));
+    }
+    ASSERT_EQ(statementsOfTheShowingPart.size(), 2u);
+    EXPECT_LE(statementsOfTheShowingPart[15], statementsOfTheShowingPart[1] + 2)
+        << statementsOfTheShowingPart[1] << " statements for one copy gone, " << statementsOfTheShowingPart[15]
+        << " for 15";
+}
+
 // The part that shows an import's rows takes the playlist file's lock without waiting for another instance: while
 // another process holds the presets folder, each such part gives the thread back at once, saying so, and nothing is
 // listed; once the folder is let go, the next part shows the rows. A folder never let go has the import refused with
@@ -730,16 +797,129 @@ TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstan
             EXPECT_EQ(IndexEntries(name), FileEntries(name));
         }
         else
-        {
-            EXPECT_FALSE(result.mOk);
-            EXPECT_NE(result.mError.find("another instance of the instrument kept the playlists locked"),
-                      std::string::npos)
-                << result.mError;
-            EXPECT_GE(waited, 10);
-            EXPECT_EQ(other.Listed(name), 0u);
-        }
+            ExpectRefusedAfterWaiting(result, "another instance of the instrument kept the playlists locked", waited,
+                                      other, name);
         EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
     }
+}
+
+// Every part of an import that writes the index takes its write lock first and waits for another instance's write
+// only briefly: while another connection holds the index (BEGIN IMMEDIATE), each such part (copies registered, rows
+// written unlisted, rows shown) meets the busy index once, ends with nothing of it written and says so, and a later
+// part tries again; let go after three such parts each time, the import lists all its rows. An index never let go has
+// the import refused with the reason after a bounded number of parts, nothing listed and no hidden rows left. A part
+// used to retry each statement four times, each waiting out the second of the busy time-out (or the host call's
+// limit, its rows then put off for later one by one).
+TEST_F(PlaylistImportIndexing, APartThatMeetsAnotherInstancesWriteEndsAtOnceWithNothingWrittenAndIsTriedAgain)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+    for (const bool letGo : {true, false})
+    {
+        const std::string name = letGo ? "LetGo" : "KeptBusy";
+        SCOPED_TRACE(name);
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(
+            MakePlaylistArchive(mFolder.MakeFolder("archives-" + name), name, 2, 10, mPreset), mRoot);
+        ASSERT_TRUE(result.mOk) << result.mError;
+        bool held = false;
+        const auto hold = [&] {
+            ASSERT_EQ(other.mDatabase.execute("BEGIN IMMEDIATE"), 0);
+            held = true;
+        };
+        hold();
+        int parts = 0;
+        int waited = 0;
+        int inARow = 0;
+        std::size_t unlistedWhileWaiting = unlistedBefore;
+        for (bool done = false; !done;)
+        {
+            ASSERT_LT(++parts, 2000) << "the import never ends";
+            const std::uint64_t busyBefore = Database::BusyResultsOnThisThread();
+            if (result.mOk && result.mCopiesRegistered < result.mCopies.size())
+                playlists.RegisterImportedCopies(result, EntriesPerPart(8));
+            else
+                done = playlists.IndexImportPart(result, EntriesPerPart(8));
+            ASSERT_LE(Database::BusyResultsOnThisThread() - busyBefore, 1u)
+                << "part " << parts << " met the busy index again and again";
+            if (!result.mWaitingForLock)
+            {
+                inARow = 0;
+                if (letGo && !held && !done)
+                    hold();
+                continue;
+            }
+            ++waited;
+            EXPECT_EQ(other.Listed(name), 0u);
+            unlistedWhileWaiting = std::max(unlistedWhileWaiting, other.UnlistedPlaylists());
+            if (letGo && ++inARow == 3)
+            {
+                other.mDatabase.execute("ROLLBACK");
+                held = false;
+            }
+        }
+        if (held)
+            other.mDatabase.execute("ROLLBACK");
+        if (letGo)
+        {
+            ASSERT_TRUE(result.mOk) << result.mError;
+            // Three copies' parts, at least one part of unlisted rows, and the part that shows them.
+            EXPECT_GE(waited, 3 * 5);
+            EXPECT_EQ(waited % 3, 0);
+            EXPECT_GT(unlistedWhileWaiting, unlistedBefore) << "no part of unlisted rows met the busy index";
+            EXPECT_EQ(other.Listed(name), 20u);
+            EXPECT_EQ(IndexEntries(name), FileEntries(name));
+        }
+        else
+            ExpectRefusedAfterWaiting(result, "another instance of the instrument kept the index busy", waited, other,
+                                      name);
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
+    }
+}
+
+// The tries of the playlist file's lock start again once the lock was taken: an import that found it held, then the
+// file changed meanwhile, and then held again after its entries were checked anew, waits as long the second time.
+TEST_F(PlaylistImportIndexing, TheLocksTriesStartAgainOnceItWasTaken)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    PlaylistController::ImportResult result = Unpacked(playlists, "Twice", 2, 10);
+    ASSERT_TRUE(result.mOk);
+    // Most of the tries an import has, twice over.
+    constexpr int kHeldParts = 150;
+    int folder = -1;
+    int held = 0;
+    int holds = 0;
+    for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(8)); ++parts)
+    {
+        ASSERT_LT(parts, 2000) << "the indexing never ends";
+        if (!result.mWaitingForLock)
+        {
+            // The rows are written unlisted: the part that shows them comes next.
+            if (folder < 0 && holds < 2 && other.UnlistedPlaylists() != 0)
+            {
+                folder = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+                ASSERT_GE(folder, 0);
+                ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+                ++holds;
+            }
+            continue;
+        }
+        if (++held % kHeldParts != 0)
+            continue;
+        // Another instance changed the file while it held it: the next part takes the lock and reads it again.
+        if (holds == 1)
+            std::ofstream(PlaylistJson("Twice"), std::ios::app) << "\n";
+        ::close(folder);
+        folder = -1;
+    }
+    if (folder >= 0)
+        ::close(folder);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(holds, 2);
+    EXPECT_EQ(held, 2 * kHeldParts);
+    EXPECT_EQ(other.Listed("Twice"), 20u);
 }
 
 // Closing during an import waits neither for another instance's hold of the index nor for the disk. The close removes

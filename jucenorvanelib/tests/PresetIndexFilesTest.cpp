@@ -1,15 +1,20 @@
 // The preset index opened only as the user's own regular files: a link, a FIFO, another user's
 // file or one others may write at the index or beside it is refused and left as it is.
 #include "Database/Database.h"
+#include "Database/LogSyncer.h"
 #include "DatabaseTestSupport.h"
 #include "ForeignEntry.h"
+#include "LogTestSupport.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -155,6 +160,58 @@ TEST(PresetIndexFiles, ALinkOrAFileNotTheUsersAloneIsRefusedAndLeftAsItIs)
             EXPECT_EQ(listing(decoy.parent_path()), beforeDecoy) << "the link's target and its folder are left alone";
         }
     }
+}
+
+// The index's own thread syncs the write-ahead log only as a regular file of the user's own, opened without following
+// a link and without waiting: a link, a FIFO or another user's file put at db.db3-wal after the index opened is
+// refused, the log saying why, and a FIFO never holds the thread (the sync asked is done, nothing synced).
+TEST(PresetIndexFiles, TheLogIsSyncedBesideOnlyAsARegularFileOfTheUsersOwn)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(const fs::path& log, const fs::path& decoy)> arrange;
+        std::string reason;
+        bool foreign = false;
+    };
+    const Case cases[] = {
+        {"a link to a file of the user's",
+         [](const fs::path& log, const fs::path& decoy) {
+             std::ofstream(decoy) << "the user's notes";
+             fs::create_symlink(decoy, log);
+         },
+         std::strerror(ELOOP)},
+        {"a FIFO", [](const fs::path& log, const fs::path&) { ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0); },
+         "it is not a regular file of the user's own"},
+        {"another user's file", [](const fs::path& log, const fs::path&) { std::ofstream(log) << "a log"; },
+         "it is not a regular file of the user's own", true},
+    };
+    for (const Case& c : cases)
+        for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign, c.what))
+        {
+            SCOPED_TRACE(std::string(c.what) + (c.foreign ? TestSupport::Describe(way) : ""));
+            TestSupport::TempFolder temp;
+            const fs::path log = temp.Path() / "db.db3-wal";
+            c.arrange(log, temp.Path() / "mine.txt");
+            std::optional<TestSupport::ForeignEntry> foreign;
+            if (c.foreign)
+            {
+                foreign.emplace(log.string(), way);
+                ASSERT_TRUE(foreign->IsMade());
+            }
+            TestSupport::LogRecorder lines;
+            {
+                const TestSupport::ScopedLogCapture logging({{"database", CLog::Debug}}, &lines);
+                LogSyncer syncer(log.string());
+                syncer.Ask();
+                EXPECT_EQ(syncer.WaitForSyncs(), 1u);
+            }
+            const std::string said = "The preset index's log " + log.string() + " was not synced to disk: " + c.reason;
+            EXPECT_EQ(std::count_if(lines.lines.begin(), lines.lines.end(),
+                                    [&](const std::string& line) { return line.find(said) != std::string::npos; }),
+                      1)
+                << said << "\n" << ::testing::PrintToString(lines.lines);
+        }
 }
 
 TEST(PresetIndexFiles, TheUsersOwnIndexOpensWhereverTheFolderAboveItIsReachedFrom)

@@ -558,7 +558,8 @@ TEST_F(TagAndPlaylistEditing, AnImportTheIndexDoesNotTakeFailsSayingWhyAndWhereI
              EXPECT_EQ(other->execute("BEGIN IMMEDIATE"), 0);
              return std::function<void()>([other] { other->execute("ROLLBACK"); });
          },
-         "another instance of the instrument holds the index"},
+         // Waited for part by part, never holding the message thread, for as long as a lock is.
+         "another instance of the instrument kept the index busy"},
         {"the index refuses the playlist's rows",
          [this] {
              EXPECT_EQ(Db().execute("CREATE TRIGGER refuse_rows BEFORE INSERT ON Playlist_Presets "
@@ -579,7 +580,7 @@ TEST_F(TagAndPlaylistEditing, AnImportTheIndexDoesNotTakeFailsSayingWhyAndWhereI
             PlaylistController playlists(Browser());
             const std::function<void()> undo = c.refuse();
             {
-                // A held index fails the writes at once rather than after the engine's time-out.
+                // A held index is never waited for by the engine's time-out: each part meets it at once.
                 const DatabaseWaitLimit noWait(std::chrono::milliseconds(0));
                 ASSERT_TRUE(playlists.Import(archive, [&](const auto& r) { result = r; }, error)) << error;
                 ASSERT_TRUE(PumpUntil([&] { return result.has_value(); }));

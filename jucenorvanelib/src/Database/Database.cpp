@@ -667,7 +667,7 @@ int Database::query(const std::string& sql, const std::vector<std::string>& text
     return result;
 }
 
-bool Database::BeginTransaction()
+bool Database::BeginTransaction(TransactionOptions options)
 {
     std::lock_guard lock(mTransactionsMutex);
     sqlite3* connection = CurrentConnection();
@@ -676,7 +676,14 @@ bool Database::BeginTransaction()
         Log().Log(kCategory, CLog::Error, "ScopedTransaction: could not begin a transaction on this connection.");
         return false;
     }
-    execute("BEGIN");
+    if (options.mWriteLockFirst)
+    {
+        // Busy: nothing begun; the statements of the caller's part would each meet the same write.
+        if (execute("BEGIN IMMEDIATE") != 0)
+            return false;
+    }
+    else
+        execute("BEGIN");
     mOpenTransactions[connection] = true;
     return true;
 }

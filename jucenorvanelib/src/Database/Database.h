@@ -66,6 +66,12 @@ public:
 
     // The innermost scope of the calling thread, or null.
     static DatabaseWaitLimit* Current();
+    // Whether the calling thread's innermost scope met a busy database (false without one).
+    static bool MetBusyHere()
+    {
+        const DatabaseWaitLimit* limit = Current();
+        return limit != nullptr && limit->MetBusy();
+    }
     std::chrono::steady_clock::time_point Deadline() const { return mDeadline; }
     void NoteBusy() { mMetBusy = true; }
 
@@ -87,6 +93,16 @@ struct DatabaseOpenOptions
     bool mReadOnly = false;
     // Statements run on the read-only copy before its writes are refused: what it must not hold.
     std::string mPrepareCopy = {};
+};
+
+// How a transaction begins (Database::BeginTransaction, ScopedTransaction).
+struct TransactionOptions
+{
+    // The write lock taken at the begin (BEGIN IMMEDIATE): a part of work that must never meet
+    // another connection's write halfway learns at its start whether it may write. While another
+    // connection writes, nothing begins (false, Began() false; under a DatabaseWaitLimit its
+    // MetBusy() true).
+    bool mWriteLockFirst = false;
 };
 
 // One database file reached through an engine library opened at run time (local symbols, so a
@@ -141,7 +157,7 @@ public:
     int query(const std::string& sql, const std::vector<std::string>& texts, const RowHandler& handler);
 
     // At most one transaction per connection: a second begin reports false and joins the first.
-    bool BeginTransaction();
+    bool BeginTransaction(TransactionOptions options = {});
     bool CommitTransaction();
     void CommitAndBeginTransaction();
     void RollbackTransaction();
@@ -248,7 +264,10 @@ int Database::read(const std::string& sql, int (*reader)(Target*, int, char**), 
 class ScopedTransaction
 {
 public:
-    explicit ScopedTransaction(Database& database) : mDatabase(&database), mBegan(database.BeginTransaction()) {}
+    explicit ScopedTransaction(Database& database, TransactionOptions options = {})
+        : mDatabase(&database), mBegan(database.BeginTransaction(options))
+    {
+    }
     ~ScopedTransaction()
     {
         if (mBegan && !mCommitted)

@@ -93,6 +93,10 @@ struct ImportSaving
     // The steps of the settling run so far (SettleImportedPart), and whether all did.
     std::size_t mSettleSteps = 0;
     bool mSettled = false;
+    // The last listing part found the index written by another instance, nothing of it listed: the next is best run
+    // after a while (50 ms); such parts in a row so far.
+    bool mWaitingForIndex = false;
+    std::size_t mIndexBusyParts = 0;
 
     bool Done() const { return mNext >= mPresets.size(); }
 };
@@ -395,7 +399,9 @@ public:
     // makes ready as many presets as the deadline allows (message thread), WriteImportedPart writes
     // their files (the worker; stops between files when told), ListImportedPart lists the written
     // ones as the deadline allows (message thread; mNext counts them; a part's rows go to the index
-    // in one transaction), until all are listed; then SettleImportedPart, in parts of its own as
+    // in one transaction, which while another instance writes the index waits only
+    // StepDeadline::kIndexWait and lists nothing, mWaitingForIndex set; after 200 such parts in a
+    // row the presets not listed are refused with the reason), until all are listed; then SettleImportedPart, in parts of its own as
     // the deadline allows, installs the bank picture, keeps or takes back the additional files and
     // refreshes the lists a step at a time (mSettled once done). The names and the bank are chosen
     // as above.

@@ -49,7 +49,8 @@ public:
     }
     // Runs writes of rows (AddOrUpdatePreset in the caller's transaction) in one transaction of the
     // index, so that they reach the disk together rather than each on its own; false when it was
-    // not committed, and none of them is in the index then.
+    // not committed, and none of them is in the index then. While another connection writes the
+    // index writes is not run at all (false; the caller's DatabaseWaitLimit met busy).
     virtual bool WriteRowsTogether(const std::function<void()>& writes)
     {
         writes();

@@ -1,5 +1,6 @@
 #include "Preset/PresetExchange.h"
 #include "Preset/StepDeadline.h"
+#include "Database/Database.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/IPresetParamWrapper.h"
@@ -38,6 +39,9 @@ using WrapperLib::ZipFile;
 using WrapperLib::ZipFileReader;
 
 constexpr std::size_t kReadChunkSize = 8192;
+// The listing parts in a row that find the index written by another instance before the presets left are refused:
+// at the editor's and the console's pace (50 ms apart) about ten seconds, as for a playlist import.
+constexpr std::size_t kMostIndexBusyParts = 200;
 
 CLog& Log()
 {
@@ -709,10 +713,33 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
             }
         }
     };
-    // The part's rows reach the index in one commit, not one for each row.
+    // The part's rows reach the index in one commit, not one for each row. Another instance's write is waited for
+    // only briefly: the part then lists nothing and is tried again later.
+    const DatabaseWaitLimit limit(StepDeadline::kIndexWait);
     const bool committed = mPresetBrowserController ? mPresetBrowserController->WriteRowsTogether(listPart)
                                                     : (listPart(), true);
     mBatchSave = false;
+    saving.mWaitingForIndex = false;
+    if (!committed && limit.MetBusy() && imported.size() == importedBefore)
+    {
+        if (++saving.mIndexBusyParts < kMostIndexBusyParts)
+        {
+            saving.mWaitingForIndex = true;
+            return;
+        }
+        for (; saving.mNext < saving.mPresets.size(); ++saving.mNext)
+        {
+            const std::size_t ready = saving.mNext - first;
+            const std::string shown = ready < saving.mReady.size()
+                                          ? saving.mReady[ready].mShown
+                                          : saving.mPresets[saving.mNext].mId.mBank + "/" +
+                                                saving.mPresets[saving.mNext].mId.mName;
+            saving.mReport.mRefused.push_back(shown + ": another instance of the instrument kept the index busy");
+        }
+        saving.mPrepared = saving.mPresets.size();
+    }
+    else
+        saving.mIndexBusyParts = 0;
     if (!committed)
     {
         // Taken back with the transaction: none of the part's presets is listed.

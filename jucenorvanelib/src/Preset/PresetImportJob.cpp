@@ -9,6 +9,11 @@
 
 namespace Norvane::JuceNorvaneLib {
 
+namespace {
+// The wait before a listing part that found the index written by another instance is tried again.
+constexpr int kIndexRetryMs = 50;
+} // namespace
+
 PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Progress progress, Done done)
     : mManager(manager), mPath(std::move(path)), mProgress(std::move(progress)), mDone(std::move(done)),
       mAlive(std::make_shared<PresetImportJob*>(this))
@@ -45,12 +50,17 @@ PresetImportJob::~PresetImportJob()
         mWorker.join();
 }
 
-void PresetImportJob::PostNextPart(const std::weak_ptr<PresetImportJob*>& alive)
+void PresetImportJob::PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, int afterMs)
 {
-    juce::MessageManager::callAsync([alive] {
+    const auto next = [alive] {
         if (const auto job = alive.lock())
             (*job)->SaveNextPart();
-    });
+    };
+    // Another instance writing the index is given a while, not a try in every turn of the thread.
+    if (afterMs > 0)
+        juce::Timer::callAfterDelay(afterMs, next);
+    else
+        juce::MessageManager::callAsync(next);
 }
 
 bool PresetImportJob::SaveStep()
@@ -100,7 +110,7 @@ void PresetImportJob::SaveNextPart()
         mProgress(mSaving.mNext, mSaving.mPresets.size());
     if (!failed && !mSaving.mSettled)
     {
-        PostNextPart(mAlive);
+        PostNextPart(mAlive, mSaving.mWaitingForIndex ? kIndexRetryMs : 0);
         return;
     }
     mFinished = true;

@@ -44,7 +44,8 @@ private:
     // One part of the saving; true when it handed the part's files to the worker, which posts
     // the next part once they are written.
     bool SaveStep();
-    static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive);
+    // afterMs: the part waits that long first (the index written by another instance).
+    static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, int afterMs = 0);
 
     IPresetManager& mManager;
     std::string mPath;

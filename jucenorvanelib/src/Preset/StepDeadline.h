@@ -18,6 +18,9 @@ public:
     // The same for a part whose items write rows that its one commit at the end then writes to the index's log: the
     // commit takes about as long as the items did (6 to 16 ms after 10 ms of registered copies), so they get half.
     static constexpr std::chrono::milliseconds kCommittedPart{kMessageThreadPart / 2};
+    // How long all the statements of an import's part wait for the index while another instance writes it (a
+    // DatabaseWaitLimit): then the part ends with nothing written and is tried again later, as for a lock.
+    static constexpr std::chrono::milliseconds kIndexWait{3};
 
     explicit StepDeadline(const Clock& clock = {}, std::chrono::steady_clock::duration budget = kMessageThreadPart)
         : mClock(clock), mEnd(Now() + budget)

@@ -761,7 +761,12 @@ bool PresetBrowserController::WriteRowsTogether(const std::function<void()>& wri
     const ScopedUnsyncedCommits unsynced(mModel->GetDatabase());
     std::optional<ScopedTransaction> transaction;
     if (!mBackground.load())
-        transaction.emplace(mModel->GetDatabase());
+    {
+        // The write lock first: while another instance writes, no row is written, none put off for later.
+        transaction.emplace(mModel->GetDatabase(), TransactionOptions{.mWriteLockFirst = true});
+        if (!transaction->Began() && DatabaseWaitLimit::MetBusyHere())
+            return false;
+    }
     writes();
     return !transaction || !transaction->Began() || transaction->Commit();
 }

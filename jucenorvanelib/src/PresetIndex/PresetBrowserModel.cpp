@@ -7,6 +7,7 @@
 #include "PresetIndex/PresetQuery.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <chrono>
 #include <cstdlib>
@@ -617,21 +618,39 @@ void PresetBrowserModel::ReplacePresetMetadata(const std::string& key,
     mDatabase.execute("INSERT OR REPLACE INTO Preset_Metadata (preset_key, name, value) VALUES (" + rows + ")");
 }
 
+namespace {
+// Every row that refers to a preset, then the preset's own: "<statement> <keys>" deletes them.
+constexpr std::array<const char*, 6> kPresetRowDeletions = {
+    "DELETE FROM Preset_Characteristics WHERE preset_key", "DELETE FROM Preset_Metadata WHERE preset_key",
+    "DELETE FROM Preset_Tags_V2 WHERE preset_key",         "DELETE FROM Playlist_Presets WHERE preset_key",
+    "DELETE FROM Featured WHERE preset_key",               "DELETE FROM Preset_Id WHERE key_id"};
+} // namespace
+
 bool PresetBrowserModel::DeletePresetRows(const std::string& key, bool ownTransaction)
 {
-    const std::string presetKey = SqlKey(key);
+    const std::string presetKey = " = " + SqlKey(key);
     std::optional<ScopedTransaction> transaction;
     if (ownTransaction)
         transaction.emplace(mDatabase);
     bool ok = true;
-    for (const char* statement : {"DELETE FROM Preset_Characteristics WHERE preset_key = ",
-                                  "DELETE FROM Preset_Metadata WHERE preset_key = ",
-                                  "DELETE FROM Preset_Tags_V2 WHERE preset_key = ",
-                                  "DELETE FROM Playlist_Presets WHERE preset_key = ",
-                                  "DELETE FROM Featured WHERE preset_key = ", "DELETE FROM Preset_Id WHERE key_id = "})
+    for (const char* statement : kPresetRowDeletions)
         ok = mDatabase.execute(statement + presetKey) == 0 && ok;
     if (transaction && transaction->Began())
         ok = transaction->Commit() && ok;
+    return ok;
+}
+
+bool PresetBrowserModel::DeletePresetRows(const std::vector<std::string>& keys)
+{
+    if (keys.empty())
+        return true;
+    std::string list = " IN (";
+    for (const std::string& key : keys)
+        list += SqlKey(key) + ",";
+    list.back() = ')';
+    bool ok = true;
+    for (const char* statement : kPresetRowDeletions)
+        ok = mDatabase.execute(statement + list) == 0 && ok;
     return ok;
 }
 

@@ -148,6 +148,9 @@ public:
     // playlist entries, featured ranks), so a later preset that gets the same key inherits nothing.
     // False when the database refused or put off any of it (locked, read-only).
     bool DeletePresetRows(const std::string& key, bool ownTransaction);
+    // The same for many presets at once, in the caller's transaction: one statement for each kind of
+    // row, however many presets.
+    bool DeletePresetRows(const std::vector<std::string>& keys);
 
     // ---- bulk inserts and key maps
     PresetKeyMaps LoadKeyMaps();

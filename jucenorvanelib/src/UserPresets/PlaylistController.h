@@ -51,9 +51,11 @@ public:
         // The placed playlist's file as the import's worker read and parsed it (no lock held, nothing of the
         // index asked), which the indexing's first read takes instead of reading it on the message thread.
         std::shared_ptr<PlaylistFile> mReadAhead = {};
-        // The last indexing part found the playlist file's lock held by another instance: the next part is best
-        // run after kLockRetry.
+        // The last part found the playlist file's lock held, or the index written, by another instance: the next
+        // part is best run after kLockRetry.
         bool mWaitingForLock = false;
+        // The parts in a row that found the index written by another instance (nothing of them written).
+        int mIndexBusyParts = 0;
     };
     static constexpr std::chrono::milliseconds kLockRetry{50};
     using ImportDone = std::function<void(const ImportResult&)>;
@@ -193,7 +195,11 @@ public:
     // Registers the unpacked playlist's copies as hidden presets from unpacked.mCopiesRegistered on,
     // until more() answers false (asked before each copy but the first), in one transaction; the
     // message thread's part of an import, so that thousands of copies never hold it for long.
-    // A part that commits: its callers give more() StepDeadline::kCommittedPart.
+    // A part that commits: its callers give more() StepDeadline::kCommittedPart. While another
+    // instance writes the index the part registers nothing and ends at once, waiting for it only
+    // StepDeadline::kIndexWait, with unpacked.mWaitingForLock, to be tried again after kLockRetry;
+    // after 200 such parts in a row the import is refused with the reason (unpacked.mOk false).
+    // Nothing for a failed import.
     void RegisterImportedCopies(ImportResult& unpacked, const std::function<bool()>& more);
     // The sentence that tells the user of left-out entries ("" for none).
     static std::string DescribeLeftOut(const std::vector<std::string>& leftOut);
@@ -207,6 +213,8 @@ public:
     // instances off the whole presets folder); then a part of its own takes the lock without waiting
     // (held by another instance: the part ends with unpacked.mWaitingForLock, and the import is
     // refused with the reason after 200 such parts), finds the file as it was read and shows the rows.
+    // A part that writes the index and finds another instance writing it ends so too, nothing of it
+    // written, after waiting StepDeadline::kIndexWait.
     // A file another instance changed meanwhile is read and checked again (the import refused with
     // the reason after three reads).
     // True once done, unpacked then the outcome.
@@ -256,8 +264,14 @@ private:
     bool IndexEntriesPart(ImportResult& result, const std::function<bool()>& more);
     // Fails result, the playlist's rows forgotten, when the index did not take every entry of file.
     void CheckIndexed(ImportResult& result, PlaylistFile& file, bool indexed);
-    // Deletes the rows an import's indexing wrote under its hidden playlist row, before it showed them.
-    void ForgetHiddenImportRows(ImportIndexing& indexing);
+    // Deletes the rows an import's indexing wrote under its hidden playlist row, before it showed them; false, the
+    // rows kept, while another instance writes the index.
+    bool ForgetHiddenImportRows(ImportIndexing& indexing);
+    // A part of the import found the index written by another instance: false (result.mWaitingForLock), or after
+    // too many such parts in a row true with the import refused, saying why.
+    bool WaitForIndex(ImportResult& result);
+    // The playlist file an import of that name placed.
+    static std::string PlacedFile(const std::string& presetsFolder, const std::string& name);
     // One part of an editor's import on the message thread: copies registered, then entries
     // checked, for a short while, then the next part posted, until the playlist is indexed.
     void ContinueImport(ImportResult result, ImportDone done);

@@ -34,6 +34,11 @@ constexpr const char* kInstrument = kPlaylistInstrument;
 // One import in the whole process: two would race for the same free playlist name.
 std::atomic<bool> gImportRunning{false};
 
+// The parts in a row that find the playlist file's lock held, or the index written, by another instance before the
+// import is refused: at the editor's and the console's pace (kLockRetry apart) about ten seconds, as long as an edit
+// waits for the lock.
+constexpr int kMostWaitingParts = 200;
+
 // How many entries of the playlist name the index lists.
 std::size_t IndexedImportEntries(Database& database, const std::string& name)
 {
@@ -222,13 +227,31 @@ void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
         done(result);
 }
 
+std::string PlaylistController::PlacedFile(const std::string& presetsFolder, const std::string& name)
+{
+    return (fs::path(presetsFolder) / kInstrument / PlaylistsFolderName / name / (name + ".json")).string();
+}
+
 void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const std::function<bool()>& more)
 {
+    if (!unpacked.mOk || unpacked.mCopiesRegistered >= unpacked.mCopies.size())
+        return;
+    unpacked.mWaitingForLock = false;
     PresetBrowserModel& model = mBrowser.GetModel();
     const std::string presetsFolder = model.GetPresetsFolder();
+    // Another instance's write is waited for only briefly, all statements together: the part then ends, nothing of
+    // it written, and is tried again later.
+    const DatabaseWaitLimit limit(StepDeadline::kIndexWait);
     // A part's commit waits neither for the disk nor for a checkpoint of the whole log on the message thread.
     const ScopedUnsyncedCommits unsynced(model.GetDatabase());
-    ScopedTransaction transaction(model.GetDatabase());
+    // The write lock first: a copy's row never waits for it, nor is put off for a later write.
+    ScopedTransaction transaction(model.GetDatabase(), {.mWriteLockFirst = true});
+    if (!transaction.Began() && limit.MetBusy())
+    {
+        WaitForIndex(unpacked);
+        return;
+    }
+    unpacked.mIndexBusyParts = 0;
     for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
         unpacked.mCopyKeys.push_back(PlaylistFile::RegisterCopy(
             mBrowser, model, presetsFolder + unpacked.mCopies[unpacked.mCopiesRegistered]));
@@ -312,14 +335,39 @@ struct PlaylistController::ImportIndexing
     int mLockTries = 0;
 };
 
-void PlaylistController::ForgetHiddenImportRows(ImportIndexing& indexing)
+bool PlaylistController::ForgetHiddenImportRows(ImportIndexing& indexing)
 {
     if (!indexing.mHidden.mKey.empty() &&
         !PlaylistFile::ForgetHiddenRows(mBrowser.GetModel(), kInstrument, indexing.mHidden.mKey))
+    {
+        // Kept: a later part (or the close, or else the next start) deletes them once the index may be written.
+        if (DatabaseWaitLimit::MetBusyHere())
+            return false;
         NORVANE_LOG("playlists", CLog::Error, "The hidden rows of an imported playlist stay until the next start");
+    }
     indexing.mHidden = {};
     indexing.mHiddenWritten = false;
     mHiddenImportRows.clear();
+    return true;
+}
+
+bool PlaylistController::WaitForIndex(ImportResult& result)
+{
+    if (++result.mIndexBusyParts < kMostWaitingParts)
+    {
+        result.mWaitingForLock = true;
+        return false;
+    }
+    if (result.mIndexing)
+    {
+        result.mIndexing->mFile.reset();
+        ForgetHiddenImportRows(*result.mIndexing);
+    }
+    PresetBrowserModel& model = mBrowser.GetModel();
+    result = {false, result.mName,
+              DescribeNotIndexed(result.mName, PlacedFile(model.GetPresetsFolder(), result.mName), model,
+                                 "another instance of the instrument kept the index busy")};
+    return true;
 }
 
 PlaylistController::ImportResult PlaylistController::IndexImport(const ImportResult& unpacked)
@@ -334,9 +382,16 @@ PlaylistController::ImportResult PlaylistController::IndexImport(const ImportRes
 
 bool PlaylistController::IndexImportPart(ImportResult& result, const std::function<bool()>& more)
 {
+    // Each part that writes takes the index's write lock first, waiting for another instance only briefly: then the
+    // part ends with nothing written (result.mWaitingForLock) and is tried again later.
+    const DatabaseWaitLimit limit(StepDeadline::kIndexWait);
     const ScopedUnsyncedCommits unsynced(mBrowser.GetModel().GetDatabase());
     result.mWaitingForLock = false;
-    if (result.mOk && !IndexEntriesPart(result, more))
+    const bool done = !result.mOk || IndexEntriesPart(result, more);
+    // Counted in a row: a part that wrote, or needed no write, starts the count again.
+    if (!limit.MetBusy())
+        result.mIndexBusyParts = 0;
+    if (!done)
         return false;
     mImporting = false;
     result.mIndexing.reset();
@@ -369,9 +424,6 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     // Another instance that changes the playlist between the parts has it checked again; one that
     // keeps changing it has the import refused after this many reads.
     constexpr int kMostReads = 3;
-    // The parts that find the file's lock held by another instance before the import is refused: at the editor's and
-    // the console's pace (kLockRetry apart) about ten seconds, as long as an edit waits for the lock.
-    constexpr int kMostLockTries = 200;
     PresetBrowserModel& model = mBrowser.GetModel();
     try
     {
@@ -384,6 +436,8 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             return true;
         }
         RegisterImportedCopies(result, [] { return true; });
+        if (result.mWaitingForLock || !result.mOk)
+            return !result.mOk;
         if (!result.mIndexing)
         {
             result.mIndexing = std::make_shared<ImportIndexing>();
@@ -395,13 +449,12 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
         }
         // Held here: a result given its outcome below lets go of its own.
         const std::shared_ptr<ImportIndexing> indexing = result.mIndexing;
-        const std::string placed = (fs::path(model.GetPresetsFolder()) / kInstrument / PlaylistsFolderName /
-                                    result.mName / (result.mName + ".json"))
-                                       .string();
+        const std::string placed = PlacedFile(model.GetPresetsFolder(), result.mName);
         if (!indexing->mFile)
         {
             // Rows written from an earlier reading are no longer this file's.
-            ForgetHiddenImportRows(*indexing);
+            if (!ForgetHiddenImportRows(*indexing))
+                return WaitForIndex(result);
             if (indexing->mReads == kMostReads)
             {
                 result = {false, result.mName,
@@ -465,6 +518,8 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
         if (!indexing->mInOnePart && !indexing->mHiddenWritten)
         {
             const PlaylistFile::HiddenPart part = file.WriteHiddenRowsPart(indexing->mCheck, indexing->mHidden, more);
+            if (part == PlaylistFile::HiddenPart::Busy)
+                return WaitForIndex(result);
             mHiddenImportRows = indexing->mHidden.mKey;
             if (part == PlaylistFile::HiddenPart::Refused)
             {
@@ -485,7 +540,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             if (taken == PlaylistFile::AsRead::Held)
             {
                 // Never waited for: the thread goes back to the host, and a later part tries again.
-                if (++indexing->mLockTries < kMostLockTries)
+                if (++indexing->mLockTries < kMostWaitingParts)
                 {
                     result.mWaitingForLock = true;
                     return false;
@@ -512,11 +567,22 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             {
                 gone = file.GoneEntries(indexing->mCheck);
                 written = file.UpdateDatabase(indexing->mCheck);
+                if (written == PlaylistFile::CheckedWrite::Busy)
+                {
+                    // The file as it was read, its lock let go: the next part takes both again.
+                    file.PutBackAsRead();
+                    return WaitForIndex(result);
+                }
             }
             else
             {
                 gone = indexing->mHidden.mGone;
                 const PlaylistFile::Shown shown = file.ShowHiddenRows(indexing->mHidden);
+                if (shown == PlaylistFile::Shown::Busy)
+                {
+                    file.PutBackAsRead();
+                    return WaitForIndex(result);
+                }
                 if (shown == PlaylistFile::Shown::Taken)
                 {
                     NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,

@@ -204,12 +204,19 @@ PlaylistFile::AsRead PlaylistFile::EditAsRead()
         mFileLock = {};
         return AsRead::Changed;
     }
+    // The bytes stay until the rows are written (LetGoOfLock): a write held off puts the file back as read.
     mAccess = UserFileAccess::Edit;
-    mBytesRead.reset();
     return AsRead::Same;
 }
 
 void PlaylistFile::LetGoOfLock()
+{
+    mFileLock = {};
+    mAccess = UserFileAccess::Read;
+    mBytesRead.reset();
+}
+
+void PlaylistFile::PutBackAsRead()
 {
     mFileLock = {};
     mAccess = UserFileAccess::Read;
@@ -911,7 +918,7 @@ std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck&
             if (found.mKey.empty())
                 continue;
             if (goneRows)
-                goneRows->push_back(found.mGone);
+                goneRows->push_back(found.mKey);
             else
                 mController->DeletePreset(found.mGone);
         }
@@ -952,7 +959,9 @@ PlaylistFile::CheckedWrite PlaylistFile::UpdateDatabase(const EntryCheck& check)
 {
     if (mAccess == UserFileAccess::Read)
         return UpdateDatabase() ? CheckedWrite::Written : CheckedWrite::Refused;
-    ScopedTransaction transaction(mModel->GetDatabase());
+    ScopedTransaction transaction(mModel->GetDatabase(), {.mWriteLockFirst = true});
+    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+        return CheckedWrite::Busy;
     // A copy's row another instance took away since its check (an index rebuilt meanwhile) would
     // leave an entry's row naming no preset.
     if (!KeysStillIndexed(check))

@@ -203,15 +203,20 @@ public:
     // Lets go of the lock an edit holds, the object kept for reading only (its rows written): for a caller that goes on
     // with it in a later part without keeping the file locked.
     void LetGoOfLock();
+    // Lets go of the lock EditAsRead took, nothing written: the object reads as before it, and a later EditAsRead
+    // compares the file with the same bytes (a caller whose rows another instance's write held off).
+    void PutBackAsRead();
     // Writes the rows of an edit as a finished check of this very data found them: the entries it
     // found gone dropped (their rows too), the playlist's row made when it has none, all in one
     // transaction. Outdated, nothing written, when a
-    // key the check found is no longer in the index.
+    // key the check found is no longer in the index; Busy, nothing written nor changed, while another connection
+    // writes the index (under a DatabaseWaitLimit).
     enum class CheckedWrite
     {
         Written,
         Refused,
-        Outdated
+        Outdated,
+        Busy
     };
     CheckedWrite UpdateDatabase(const EntryCheck& check);
 
@@ -227,7 +232,7 @@ public:
         // The kept entries' preset keys per song, and the entries the check found gone, as the first part took them.
         std::vector<std::vector<std::string>> mKeys;
         std::vector<std::string> mGone;
-        // The full paths of the copies found gone that still have rows: deleted only when the rows are shown, under
+        // The preset keys of the copies found gone that still have rows: deleted only when the rows are shown, under
         // the file's lock, so that a file another instance changed meanwhile loses none of them.
         std::vector<std::string> mGoneRows;
         std::vector<std::string> mSongKeys;
@@ -246,7 +251,9 @@ public:
         Refused,
         // Nothing written: the playlist has rows of its own already (another instance mirrored its folder), which
         // the caller writes over as UpdateDatabase(EntryCheck) does.
-        Taken
+        Taken,
+        // Nothing written and hidden as it was: another connection writes the index (under a DatabaseWaitLimit).
+        Busy
     };
     // Writes the next rows as a finished check of this very data found them, from where hidden stands, while
     // more() answers true (asked before each song row and each group of entry rows), in one transaction. The first
@@ -255,19 +262,23 @@ public:
     // written so far are the caller's to forget.
     HiddenPart WriteHiddenRowsPart(const EntryCheck& check, HiddenRows& hidden, const std::function<bool()>& more);
     // Under the lock of an edit (EditAsRead) whose data the hidden rows were written from: the playlist's rows become
-    // these, and the rows of the copies found gone are deleted, in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
+    // these, and the rows of the copies found gone are deleted (one statement of each kind of row, however many; a
+    // copy someone tagged as the browser deletes a preset, its tags' files following), in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
     // longer in the index (another instance's open removed it, an index rebuilt); Taken when the playlist has rows
     // already (another instance mirrored or edited it meanwhile), which are then the caller's to write over as
     // UpdateDatabase(EntryCheck) does.
+    // Busy, nothing changed, while another connection writes the index (under a DatabaseWaitLimit).
     enum class Shown
     {
         Shown,
         Refused,
         Outdated,
-        Taken
+        Taken,
+        Busy
     };
     Shown ShowHiddenRows(const HiddenRows& hidden);
-    // Deletes the hidden rows under key (nothing once they were shown); false when the index refused.
+    // Deletes the hidden rows under key (nothing once they were shown); false when the index refused (nothing
+    // deleted while another connection writes it).
     static bool ForgetHiddenRows(PresetBrowserModel& model, const std::string& instrument, const std::string& key);
     // Deletes every hidden row of the instrument's playlists: what an import stopped or cut short left behind.
     static bool ForgetAllHiddenRows(PresetBrowserModel& model, const std::string& instrument);
@@ -339,10 +350,13 @@ private:
     std::vector<std::vector<std::string>> CheckPresets(const KnownKeys* known = nullptr);
     // One entry's check: its key, the copy's full path when it is gone, else the file found.
     void CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known, EntryCheck::Found& found) const;
-    // Drops what check found gone (their rows too: deleted at once, or, given goneRows, the full paths of those with a
-    // row put there for a later part that holds the file's lock); the kept entries' keys per song.
+    // Drops what check found gone (their rows too: deleted at once, or, given goneRows, the keys of those with a row
+    // put there for a later part that holds the file's lock); the kept entries' keys per song.
     std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check, std::vector<std::string>* goneRows = nullptr);
     bool KeysStillIndexed(const EntryCheck& check) const;
+    // The rows of the copies of these keys found gone, in the caller's transaction: one statement of each kind of row
+    // for all (those tagged each as the browser deletes a preset). False when the index refused.
+    bool DeleteGoneCopies(const std::vector<std::string>& keys);
     // The playlist's row (made when missing) and its songs' rows, as an edit's open registers them.
     void RegisterEditRows();
     void RegisterPlaylistRow();

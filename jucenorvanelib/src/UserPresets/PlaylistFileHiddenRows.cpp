@@ -44,15 +44,16 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
                                                     " AND instrument_key = " + OwnInstrumentKey(mData.instrument))
                                     .empty())
         return HiddenPart::Taken;
-    ScopedTransaction transaction(database);
+    // The write lock first: while another instance writes, nothing of the part is written nor changed here.
+    ScopedTransaction transaction(database, {.mWriteLockFirst = true});
+    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+        return HiddenPart::Busy;
     const auto refused = [this](const char* what) {
         NORVANE_LOG("playlists", CLog::Error, "The index did not take ", what, " of the playlist ", mStem);
         return HiddenPart::Refused;
     };
     if (hidden.mKey.empty())
     {
-        hidden.mGone = GoneEntries(check);
-        hidden.mKeys = ApplyCheck(check, &hidden.mGoneRows);
         // A name no playlist has (a playlist's name is a folder's): two imports never share the row.
         if (database.execute("INSERT INTO Playlists_V2 (name, instrument_key, idx, last_change) VALUES (" +
                              Quote("importing " + MakePlaylistUuid() + " " + mStem) + ", " +
@@ -60,6 +61,8 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
                              NowSecondsText() + ")") != 0)
             return refused("the hidden row");
         hidden.mKey = mModel->QuerySingle("SELECT last_insert_rowid()");
+        hidden.mGone = GoneEntries(check);
+        hidden.mKeys = ApplyCheck(check, &hidden.mGoneRows);
     }
     // Another instance's open removes every hidden row: rows added under a playlist row gone would later belong to
     // whichever playlist takes its key again.
@@ -116,7 +119,9 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
 PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
 {
     Database& database = mModel->GetDatabase();
-    ScopedTransaction transaction(database);
+    ScopedTransaction transaction(database, {.mWriteLockFirst = true});
+    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+        return Shown::Busy;
     const std::string instrumentKey = OwnInstrumentKey(mData.instrument);
     if (!mModel->QuerySingle("SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) +
                              " AND instrument_key = " + instrumentKey)
@@ -135,8 +140,9 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
         return Shown::Outdated;
     NoteMirrorStep(MirrorStep::Show);
     // The file is as the check read it: the copies it found gone are no longer listed anywhere.
-    for (const std::string& gone : hidden.mGoneRows)
-        mController->DeletePreset(gone);
+    if (!DeleteGoneCopies(hidden.mGoneRows))
+        NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
+                    " found gone stay until the next fill");
     if (database.execute("UPDATE Playlists_V2 SET name = " + Quote(mStem) + ", instrument_key = " + instrumentKey +
                          ", last_change = " + NowSecondsText() + " WHERE key_id = " + key) != 0 ||
         (transaction.Began() && !transaction.Commit()))
@@ -145,12 +151,41 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
     return Shown::Shown;
 }
 
+bool PlaylistFile::DeleteGoneCopies(const std::vector<std::string>& keys)
+{
+    if (keys.empty())
+        return true;
+    // Their rows go together (a copy's file is gone: nothing else of it is left); one someone tagged goes as the
+    // browser deletes a preset, so that its tags' files no longer name it.
+    std::string list;
+    for (const std::string& key : keys)
+        list += (list.empty() ? "" : ",") + SqlKey(key);
+    std::vector<std::string> taggedKeys;
+    std::vector<std::string> taggedPaths;
+    mModel->GetDatabase().query("SELECT pi.key_id, " + mModel->FullPathColumn("pi.file_path") +
+                                    " FROM Preset_Id pi WHERE pi.key_id IN (" + list +
+                                    ") AND EXISTS (SELECT 1 FROM Preset_Tags_V2 pt WHERE pt.preset_key = pi.key_id)",
+                                [&](const StatementRow& row) {
+                                    taggedKeys.push_back(std::to_string(row.Int64(0)));
+                                    taggedPaths.emplace_back(row.Text(1));
+                                });
+    std::vector<std::string> untagged;
+    for (const std::string& key : keys)
+        if (std::find(taggedKeys.begin(), taggedKeys.end(), SqlKey(key)) == taggedKeys.end())
+            untagged.push_back(key);
+    for (const std::string& path : taggedPaths)
+        mController->DeletePreset(path);
+    return mModel->DeletePresetRows(untagged);
+}
+
 bool PlaylistFile::ForgetHiddenRows(PresetBrowserModel& model, const std::string& instrument, const std::string& key)
 {
     if (key.empty())
         return true;
     Database& database = model.GetDatabase();
-    ScopedTransaction transaction(database);
+    ScopedTransaction transaction(database, {.mWriteLockFirst = true});
+    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+        return false;
     // Only while the row is still hidden: once shown, the rows are the playlist's.
     const std::string row = SqlKey(key);
     const std::string stillHidden = " AND EXISTS (SELECT 1 FROM Playlists_V2 WHERE key_id = " + row +

@@ -164,6 +164,13 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         }
         if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->ListImportedPart(saving, deadline); }))
             return abandon();
+        // Another instance writes the index: the part listed nothing and is tried again after a while.
+        if (saving.mWaitingForIndex)
+        {
+            AfterImportPart();
+            std::this_thread::sleep_for(JuceNorvaneLib::PlaylistController::kLockRetry);
+            continue;
+        }
         if (saving.mPresets.size() > kPresetsPerProgress && saving.mNext != told &&
             (saving.mNext / kPresetsPerProgress != told / kPresetsPerProgress || saving.Done()))
         {
@@ -245,7 +252,7 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
         if (!onMessageThread([&] {
                 if (!mPlaylistImporter)
                     mPlaylistImporter = std::make_unique<PlaylistController>(GetBrowser());
-                const bool registering = result.mCopiesRegistered < result.mCopies.size();
+                const bool registering = result.mOk && result.mCopiesRegistered < result.mCopies.size();
                 JuceNorvaneLib::StepDeadline deadline(mImportClock, registering
                                                                         ? JuceNorvaneLib::StepDeadline::kCommittedPart
                                                                         : JuceNorvaneLib::StepDeadline::kMessageThreadPart);
@@ -259,7 +266,8 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
         if (indexed)
             break;
         AfterImportPart();
-        // Another instance holds the playlist file's lock: tried again after a while, not in every turn.
+        // Another instance holds the playlist file's lock or writes the index: tried again after a while, not in
+        // every turn.
         if (result.mWaitingForLock)
             std::this_thread::sleep_for(PlaylistController::kLockRetry);
     }

@@ -2107,6 +2107,67 @@ TEST_F(RemoteControllerTest, NoPartOfAnImportRunsACheckpointOfTheIndex)
         << "the setting was not set back";
 }
 
+// A part of a preset import that lists its presets while another instance writes the index (another connection holds
+// it, BEGIN IMMEDIATE) waits for it only briefly, meeting the busy index once, lists nothing and is tried again a
+// while later: let go after three such parts, every preset is listed; never let go, the import fails after a bounded
+// number of parts, naming the reason, with none of its presets listed. Such a part used to wait for the host call's
+// limit and put each of its rows off for later, one by one.
+TEST_F(RemoteControllerTest, AnImportsListingPartThatMeetsAnotherInstancesWriteListsNothingAndIsTriedAgain)
+{
+    using Norvane::JuceNorvaneLib::Database;
+    for (const bool letGo : {true, false})
+    {
+        SCOPED_TRACE(letGo ? "let go" : "kept busy");
+        TestSupport::TempFolder folder;
+        const std::string root = folder.MakeFolder("presets");
+        WritePreset(root, "User", "K", "P", 0.3f);
+        UseBrowserOver(root);
+        const std::string bank = (folder.Path() / "big.bank").string();
+        ASSERT_TRUE(WriteBigBank(bank, 30));
+        Database other(root + "/db.db3", 1000);
+        ASSERT_EQ(other.execute("BEGIN IMMEDIATE"), 0);
+        bool held = true;
+        int waiting = 0;
+        std::uint64_t most = 0;
+        mConsole->SetAroundImportPartForTesting([&](const std::function<void()>& work) {
+            const std::uint64_t before = Database::BusyResultsOnThisThread();
+            work();
+            const std::uint64_t met = Database::BusyResultsOnThisThread() - before;
+            most = std::max(most, met);
+            if (met != 0 && ++waiting == 3 && letGo)
+            {
+                other.execute("ROLLBACK");
+                held = false;
+            }
+        });
+        Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+        std::string answer;
+        ASSERT_TRUE(client.SendRequest("import " + bank, true).IsSuccess());
+        client.WaitForReply(answer);
+        mConsole->SetAroundImportPartForTesting({});
+        if (held)
+            other.execute("ROLLBACK");
+        EXPECT_LE(most, 1u) << "a part met the busy index again and again";
+        const std::string listed =
+            "SELECT count(*) FROM Preset_Id pi JOIN Packs p ON p.key_id = pi.pack WHERE p.name = 'Big'";
+        std::string count;
+        other.read(listed, Norvane::JuceNorvaneLib::ReadSingleText, count);
+        if (letGo)
+        {
+            EXPECT_EQ(answer.rfind("Imported 30 presets: Big/", 0), 0u) << answer;
+            EXPECT_EQ(waiting, 3);
+            EXPECT_EQ(count, "30");
+        }
+        else
+        {
+            EXPECT_NE(answer.find("another instance of the instrument kept the index busy"), std::string::npos)
+                << answer;
+            EXPECT_GE(waiting, 10);
+            EXPECT_EQ(count, "0");
+        }
+    }
+}
+
 // The checkpoint the import's parts skip runs after its last part beside the message thread: the index's file is
 // written before the next ordinary commit on the message thread, which then writes nothing of it (it used to copy the
 // import's whole log into the file there, or at the close).
