@@ -63,9 +63,11 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     SlotState& live = mLiveSet.mSlots[slot];
     SlotState& loading = mLoadingSet.mSlots[slot];
     bool rebuildView = false;
+    bool otherInstrument = false;
     if (swapParameters)
     {
         const bool sameInstrument = live.mInstrumentId == loading.mInstrumentId;
+        otherInstrument = !sameInstrument;
         // Another instrument: its macros start afresh, and a part's view, bound to the parameters
         // about to go, is taken down; one that was shown is built again for the new instrument below.
         // Slot 0's view is the editor's main interface, which has no slot places to take down.
@@ -99,7 +101,6 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         }
         std::swap(live.mInstrumentId, loading.mInstrumentId);
         std::swap(live.mEngineSwapPending, loading.mEngineSwapPending);
-        std::swap(live.mMappingSwapPending, loading.mMappingSwapPending);
         if (slot == 0)
         {
             SwapContainers(parameters, mLoadingParameters);
@@ -123,11 +124,9 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             mProcessDataManager->ClearQueues(slot, !keepNotes);
         SetSlotActive(slot + 1, static_cast<std::int32_t>(live.mInstrumentId));
     }
-    if (live.mMappingSwapPending)
-    {
-        live.mMappingSwapPending = false;
-        mParamMappingMgr->SwapStagedPage(slot);
-    }
+    // The part's macros start afresh for the instrument now live (its previous pages went above).
+    if (otherInstrument && slot != 0)
+        BuildPartMacroPages(slot);
     if (slot == 0)
         PublishMultiCoreRequest();
     // The parameters now in force were prepared without the streams, which belong to this instance.
