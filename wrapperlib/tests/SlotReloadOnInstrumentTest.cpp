@@ -41,6 +41,9 @@ constexpr InstrumentId kMacroPartInstrument = 12;
 constexpr InstrumentId kOtherMacroPartInstrument = 13;
 constexpr InstrumentId kFirstMultiPartInstrument = 14;
 constexpr InstrumentId kSecondMultiPartInstrument = 16;
+// One with a setting kept in its preferences file, and another for its part.
+constexpr InstrumentId kSettingPartInstrument = 17;
+constexpr InstrumentId kOtherSettingPartInstrument = 18;
 
 // A part's description with these host parameters and no internal ones.
 std::string PartDescription(std::initializer_list<const char*> parameters)
@@ -501,6 +504,49 @@ TEST_F(SlotReloadOnInstrumentTest, AMultiPresetsPartsGoLiveWithTheMacrosThePrese
     EXPECT_TRUE(driven(1, "Macro2"));
     EXPECT_TRUE(driven(2, "Macro3"));
     EXPECT_FALSE(driven(2, "Macro2"));
+}
+
+// A part's setting kept in its preferences file, moved by the host (which saves nothing as it
+// changes), is saved when another instrument takes the part: the part has it again on its return,
+// whether the part is set live or goes live after a load prepared it.
+TEST_F(SlotReloadOnInstrumentTest, APartsPreferenceSettingOutlivesAnotherInstrumentTakingThePart)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kSettingPartInstrument,
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n  <vst>\n"
+            "    <param name=\"Drive\"/>\n    <param name=\"Brightness\" savedinpreffile=\"1\"/>\n"
+            "  </vst>\n  <internal/>\n</rootnode>\n");
+    AddPart(kOtherSettingPartInstrument);
+    const auto brightness = [&] {
+        return OnMessageThread([&] {
+            const std::optional<ParamId> id = instrument.FindParamId(1, "Brightness");
+            EXPECT_TRUE(id.has_value());
+            return id ? instrument.GetParamFloatValue(*id) : -1.0f;
+        });
+    };
+    const auto moveByHost = [&](float value) {
+        OnMessageThread([&] {
+            const std::optional<ParamId> id = instrument.FindParamId(1, "Brightness");
+            ASSERT_TRUE(id.has_value());
+            instrument.SetParamValue(BaseController::kOriginHost, *id, ParamValue(value));
+        });
+    };
+
+    SetPart(instrument, kSettingPartInstrument);
+    moveByHost(0.75f);
+    SetPart(instrument, kOtherSettingPartInstrument);
+    SetPart(instrument, kSettingPartInstrument);
+    EXPECT_EQ(brightness(), 0.75f) << "set live";
+
+    moveByHost(0.25f);
+    OnMessageThread([&] {
+        EXPECT_TRUE(instrument.LoadInstrumentParamFile(kOtherSettingPartInstrument).mLoaded);
+        instrument.CreateSlotParameters(SlotData{1, kOtherSettingPartInstrument, true}, kOtherSettingPartInstrument);
+        instrument.SwapSlotSets(1, true);
+    });
+    SetPart(instrument, kSettingPartInstrument);
+    EXPECT_EQ(brightness(), 0.25f) << "gone live after a load";
+    OnMessageThread([&] { instrument.CreateSlotParameters(SlotData{1, 0, true}, 0); });
 }
 
 } // namespace

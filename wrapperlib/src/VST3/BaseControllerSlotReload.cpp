@@ -32,6 +32,12 @@ std::string InstrumentNameOf(InstrumentId instrument)
     return instrument != 0 ? JuceNorvaneLib::GetInstrumentName(instrument, true) : std::string();
 }
 
+bool HasPreferenceParams(InstrumentId instrument)
+{
+    const ParameterDescriptors* descriptors = instrument != 0 ? FindParameterDescriptors(instrument) : nullptr;
+    return descriptors != nullptr && !descriptors->GetPrefFileParams().empty();
+}
+
 // The folder the resource lookups start from is the caller's again when this goes out of scope.
 class ResourcesFolderGuard
 {
@@ -104,6 +110,10 @@ void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrume
         // prepared for a load keeps playing until it goes live (SwapSlotSets), and is let go there.
         if (!prepared)
             mParamMappingMgr->ClearSlot(slot, false);
+        // The part's settings kept in its preferences file go with its parameters: what the host
+        // or a controller moved was not saved as it changed.
+        if (!prepared && HasPreferenceParams(mLiveSet.mSlots[slot].mInstrumentId))
+            SaveSlotPreferenceParams(slot);
         const InstrumentParamFile file = LoadInstrumentParamFile(instrument);
         loaded = file.mLoaded ? instrument : 0;
         if (!prepared)

@@ -74,6 +74,12 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         if (!sameInstrument)
         {
             mParamMappingMgr->ClearSlot(slot, false);
+            // A part's settings kept in its preferences file, not all saved as they changed, are
+            // saved before its parameters and preferences make way.
+            if (const ParameterDescriptors* descriptors =
+                    slot != 0 && live.mInstrumentId != 0 ? FindParameterDescriptors(live.mInstrumentId) : nullptr;
+                descriptors != nullptr && !descriptors->GetPrefFileParams().empty())
+                SaveSlotPreferenceParams(slot);
             rebuildView = slot != 0 && IsSlotViewOpen(slot);
             if (slot != 0)
                 CloseSlotView(slot, false);
