@@ -6,6 +6,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "actions/SamplesManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -38,7 +39,16 @@ constexpr InstrumentId kLivePartInstrument = 11;
 // One that plays samples, so that its actions may hold a samples manager.
 constexpr InstrumentId kPreparedPartInstrument = 66;
 constexpr InstrumentId kReloadedSamplesInstrument = 67;
-constexpr InstrumentId kSyncedPartInstrument = 12;
+// Instruments with macros of their own.
+constexpr InstrumentId kMacroPartInstrument = 12;
+constexpr InstrumentId kOtherMacroPartInstrument = 13;
+constexpr InstrumentId kFirstMultiPartInstrument = 14;
+constexpr InstrumentId kSecondMultiPartInstrument = 16;
+// One with a setting kept in its preferences file, and another for its part.
+constexpr InstrumentId kSettingPartInstrument = 17;
+constexpr InstrumentId kOtherSettingPartInstrument = 18;
+// One whose values the loading set takes after a load.
+constexpr InstrumentId kSyncedPartInstrument = 19;
 
 // A part's description with these host parameters and no internal ones.
 std::string PartDescription(std::initializer_list<const char*> parameters)
@@ -47,6 +57,29 @@ std::string PartDescription(std::initializer_list<const char*> parameters)
     for (const char* name : parameters)
         text += std::string("    <param name=\"") + name + "\"/>\n";
     return text + "  </vst>\n  <internal/>\n</rootnode>\n";
+}
+
+// A part's description with macros as the main instrument has them (four, here of two
+// destinations each) and a parameter "Drive" for them to drive, after the leading parameters given
+// (which number the macros' parameters apart from another part's).
+std::string MacroPartDescription(std::initializer_list<const char*> leading)
+{
+    std::string vst;
+    std::string internal;
+    for (const char* name : leading)
+        vst += std::string("    <param name=\"") + name + "\"/>\n";
+    for (int m = 1; m <= 4; ++m)
+    {
+        const std::string macro = "Macro" + std::to_string(m);
+        vst += "    <param name=\"" + macro + "\" mappable=\"1\" mapping_param=\"" + macro +
+               "_Mapped1\" nb_mapping=\"2\"/>\n";
+        for (int d = 1; d <= 2; ++d)
+            internal += "    <param name=\"" + macro + "_Mapped" + std::to_string(d) +
+                        "\" is_mapping_param=\"1\" mappable_param=\"" + macro + "\"/>\n";
+    }
+    vst += "    <param name=\"Drive\"/>\n";
+    return "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n  <vst>\n" + vst +
+           "  </vst>\n  <internal>\n" + internal + "  </internal>\n</rootnode>\n";
 }
 
 class SlotReloadOnInstrumentTest : public RunningInstrumentTest
@@ -77,6 +110,36 @@ protected:
     static std::optional<ParamId> Drive(BaseController& instrument)
     {
         return OnMessageThread([&] { return instrument.FindParamId(1, "Drive"); });
+    }
+
+    // What the macro of the slot drives first, as the macro manager resolves it; none when it
+    // drives nothing or the slot has no such macro.
+    static std::optional<ParamId> MacroDestination(BaseController& instrument, std::uint32_t slot, const char* macro)
+    {
+        return OnMessageThread([&]() -> std::optional<ParamId> {
+            const std::optional<ParamId> source = instrument.FindParamId(slot, macro);
+            std::int32_t destination = -1;
+            if (!source || !instrument.GetParamMappingMgr().GetMappedDestination(*source, destination, 0))
+                return std::nullopt;
+            return static_cast<ParamId>(destination);
+        });
+    }
+    // Whether the processing side moves destinations with the parameter.
+    static bool DrivesOnTheAudioSide(BaseController& instrument, ParamId id)
+    {
+        return OnMessageThread([&] { return instrument.GetParamMappingMgr().IsMacroSource(id); });
+    }
+    // The stored destination of a macro's first mapping, as the macro panel writes it.
+    static void AssignMacro(BaseController& instrument, std::uint32_t slot, const char* macro, ParamId destination)
+    {
+        OnMessageThread([&] {
+            const std::optional<ParamId> mapped = instrument.FindParamId(slot, (std::string(macro) + "_Mapped1").c_str());
+            ASSERT_TRUE(mapped.has_value()) << macro;
+            ParamValue value;
+            const auto stored = static_cast<std::int32_t>(destination);
+            value.SetData(&stored, sizeof stored);
+            instrument.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *mapped, value);
+        });
     }
 
     static std::size_t CountLines(TestSupport::LogRecorder& recorder, const std::string& text)
@@ -391,6 +454,156 @@ TEST_F(SlotReloadOnInstrumentTest, AfterALoadTheLoadingSetTakesTheLiveValuesAndT
             EXPECT_EQ(live->IsChanged(), c.liveChanged) << "the live set is not the one that catches up";
         }
     });
+}
+
+// A part's macros drive its own parameters, set up for the instrument it holds: another
+// instrument starts its macros afresh, and an emptied part has none. The main instrument's macros
+// keep driving its own page meanwhile.
+TEST_F(SlotReloadOnInstrumentTest, APartsMacrosAreSetUpForEachInstrumentItTakes)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kMacroPartInstrument, MacroPartDescription({}));
+    AddPart(kOtherMacroPartInstrument, MacroPartDescription({"Tone", "Cutoff"}));
+    const std::optional<ParamId> mainDestination = MacroDestination(instrument, 0, "Macro1");
+    ASSERT_TRUE(mainDestination.has_value()) << "the configuration gives the main macros destinations";
+
+    SetPart(instrument, kMacroPartInstrument);
+    const std::optional<ParamId> drive = Drive(instrument);
+    const std::optional<ParamId> macro = OnMessageThread([&] { return instrument.FindParamId(1, "Macro1"); });
+    ASSERT_TRUE(drive && macro);
+    EXPECT_EQ(MacroDestination(instrument, 1, "Macro1"), std::nullopt) << "a new part's macros drive nothing";
+    AssignMacro(instrument, 1, "Macro1", *drive);
+    EXPECT_EQ(MacroDestination(instrument, 1, "Macro1"), drive);
+    EXPECT_TRUE(DrivesOnTheAudioSide(instrument, *macro));
+    EXPECT_EQ(MacroDestination(instrument, 0, "Macro1"), mainDestination);
+
+    SetPart(instrument, kOtherMacroPartInstrument);
+    const std::optional<ParamId> otherDrive = Drive(instrument);
+    const std::optional<ParamId> otherMacro = OnMessageThread([&] { return instrument.FindParamId(1, "Macro1"); });
+    ASSERT_TRUE(otherDrive && otherMacro);
+    ASSERT_NE(otherMacro, macro);
+    EXPECT_FALSE(DrivesOnTheAudioSide(instrument, *macro)) << "the previous instrument's macro is forgotten";
+    EXPECT_EQ(MacroDestination(instrument, 1, "Macro1"), std::nullopt);
+    AssignMacro(instrument, 1, "Macro1", *otherDrive);
+    EXPECT_EQ(MacroDestination(instrument, 1, "Macro1"), otherDrive);
+    EXPECT_TRUE(DrivesOnTheAudioSide(instrument, *otherMacro));
+    EXPECT_EQ(MacroDestination(instrument, 0, "Macro1"), mainDestination);
+
+    SetPart(instrument, 0);
+    EXPECT_FALSE(DrivesOnTheAudioSide(instrument, *otherMacro));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamMappingMgr().mPages[1].mGroups.size(); }), 0u);
+    EXPECT_EQ(MacroDestination(instrument, 0, "Macro1"), mainDestination);
+}
+
+// A multi preset prepared on the preset loader's thread: each of its parts goes live with its
+// macros driving what the preset assigned them; the next multi preset, with the parts the other
+// way round, sets the macros up afresh for the instruments the slots then hold.
+TEST_F(SlotReloadOnInstrumentTest, AMultiPresetsPartsGoLiveWithTheMacrosThePresetAssigned)
+{
+    namespace JNL = Norvane::JuceNorvaneLib;
+    BaseController& instrument = MakeInstance();
+    AddPart(kFirstMultiPartInstrument, MacroPartDescription({}));
+    AddPart(kSecondMultiPartInstrument, MacroPartDescription({"Tone"}));
+    // The ids a part's parameter has in a slot, from its description.
+    const auto idIn = [&](InstrumentId part, const char* name, std::uint32_t slot) {
+        OnMessageThread([&] { EXPECT_TRUE(instrument.LoadInstrumentParamFile(part).mLoaded); });
+        const std::optional<ParamId> index = GetParamIdFromName(part, name);
+        EXPECT_TRUE(index.has_value()) << name;
+        return MakeSlotParamId(index.value_or(kNoParamId), slot);
+    };
+    const auto stored = [](ParamId id) {
+        const auto value = static_cast<std::int32_t>(id);
+        return std::string(reinterpret_cast<const char*>(&value), sizeof value);
+    };
+    // The parts in order, with their second macro driving "Drive" in part 1 and the third in part 2.
+    const auto load = [&](const std::string& name, InstrumentId first, InstrumentId second) {
+        JNL::PresetData preset = Held(instrument);
+        preset.mId.mName = name;
+        preset.mId.mBank = "User";
+        preset.mId.mInstrument = 2;
+        preset.mChildren.assign(2, {});
+        preset.mChildren[0].mInstrument = static_cast<std::int32_t>(first);
+        preset.mChildren[1].mInstrument = static_cast<std::int32_t>(second);
+        preset.mDataParamValues["_Slot1_Macro2_Mapped1"] = stored(idIn(first, "Drive", 1));
+        preset.mDataParamValues["_Slot2_Macro3_Mapped1"] = stored(idIn(second, "Drive", 2));
+        const std::string path = (std::filesystem::path(sBundle->Path()) / name).string();
+        ASSERT_TRUE(JNL::PresetData::WritePresetFile(path, preset));
+        PresetManager& manager = ManagerOf(instrument);
+        PresetLoadRequest request;
+        request.mPath = path;
+        request.mInstrumentId = 2;
+        request.mAsync = 1;
+        LoadedPresets announced(manager);
+        OnMessageThread([&] { manager.mListeners.insert(&announced); });
+        ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(request); }));
+        EXPECT_TRUE(announced.WaitFor(name));
+        OnMessageThread([&] { manager.mListeners.erase(&announced); });
+        Flush();
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), first);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(2); }), second);
+    };
+    const auto driven = [&](std::uint32_t slot, const char* macro) {
+        const std::optional<ParamId> source = OnMessageThread([&] { return instrument.FindParamId(slot, macro); });
+        EXPECT_TRUE(source.has_value()) << macro;
+        return source && DrivesOnTheAudioSide(instrument, *source);
+    };
+
+    load("Two Parts", kFirstMultiPartInstrument, kSecondMultiPartInstrument);
+    EXPECT_EQ(MacroDestination(instrument, 1, "Macro2"), idIn(kFirstMultiPartInstrument, "Drive", 1));
+    EXPECT_EQ(MacroDestination(instrument, 2, "Macro3"), idIn(kSecondMultiPartInstrument, "Drive", 2));
+    EXPECT_TRUE(driven(1, "Macro2"));
+    EXPECT_TRUE(driven(2, "Macro3"));
+    EXPECT_FALSE(driven(1, "Macro3"));
+
+    load("Two Parts Swapped", kSecondMultiPartInstrument, kFirstMultiPartInstrument);
+    EXPECT_EQ(MacroDestination(instrument, 1, "Macro2"), idIn(kSecondMultiPartInstrument, "Drive", 1));
+    EXPECT_EQ(MacroDestination(instrument, 2, "Macro3"), idIn(kFirstMultiPartInstrument, "Drive", 2));
+    EXPECT_TRUE(driven(1, "Macro2"));
+    EXPECT_TRUE(driven(2, "Macro3"));
+    EXPECT_FALSE(driven(2, "Macro2"));
+}
+
+// A part's setting kept in its preferences file, moved by the host (which saves nothing as it
+// changes), is saved when another instrument takes the part: the part has it again on its return,
+// whether the part is set live or goes live after a load prepared it.
+TEST_F(SlotReloadOnInstrumentTest, APartsPreferenceSettingOutlivesAnotherInstrumentTakingThePart)
+{
+    BaseController& instrument = MakeInstance();
+    AddPart(kSettingPartInstrument,
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"1.0.0\">\n  <vst>\n"
+            "    <param name=\"Drive\"/>\n    <param name=\"Brightness\" savedinpreffile=\"1\"/>\n"
+            "  </vst>\n  <internal/>\n</rootnode>\n");
+    AddPart(kOtherSettingPartInstrument);
+    const auto brightness = [&] {
+        return OnMessageThread([&] {
+            const std::optional<ParamId> id = instrument.FindParamId(1, "Brightness");
+            EXPECT_TRUE(id.has_value());
+            return id ? instrument.GetParamFloatValue(*id) : -1.0f;
+        });
+    };
+    const auto moveByHost = [&](float value) {
+        OnMessageThread([&] {
+            const std::optional<ParamId> id = instrument.FindParamId(1, "Brightness");
+            ASSERT_TRUE(id.has_value());
+            instrument.SetParamValue(BaseController::kOriginHost, *id, ParamValue(value));
+        });
+    };
+
+    SetPart(instrument, kSettingPartInstrument);
+    moveByHost(0.75f);
+    SetPart(instrument, kOtherSettingPartInstrument);
+    SetPart(instrument, kSettingPartInstrument);
+    EXPECT_EQ(brightness(), 0.75f) << "set live";
+
+    moveByHost(0.25f);
+    OnMessageThread([&] {
+        EXPECT_TRUE(instrument.LoadInstrumentParamFile(kOtherSettingPartInstrument).mLoaded);
+        instrument.CreateSlotParameters(SlotData{1, kOtherSettingPartInstrument, true}, kOtherSettingPartInstrument);
+        instrument.SwapSlotSets(1, true);
+    });
+    SetPart(instrument, kSettingPartInstrument);
+    EXPECT_EQ(brightness(), 0.25f) << "gone live after a load";
+    OnMessageThread([&] { instrument.CreateSlotParameters(SlotData{1, 0, true}, 0); });
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/ReservedIdTables.h"
+#include "Widgets/Button.h"
 #include "actions/SamplesManager.h"
 
 #include "WindowManagerAtoms.h"
@@ -79,12 +80,14 @@ constexpr const char* kSlotPlaces = R"(
 	</components>)";
 
 // A part interface whose toolbar has buttons reaching x = 120, at the given toolbar width, with
-// the actions given.
-std::string PartGui(int toolbarWidth, bool withToolbar, const std::string& actions = {})
+// the actions and constants given.
+std::string PartGui(int toolbarWidth, bool withToolbar, const std::string& actions = {},
+                    const std::string& constants = {})
 {
     std::ostringstream text;
     text << R"(<?xml version="1.0" encoding="UTF-8"?>
 <rootnode syntax_version="2">
+	<constants>)" << constants << R"(</constants>
 	<components x="0" y="0" w="620" h="310">
 		<knob title="Part_Drive" param="Drive" x="10" y="10" w="52" h="18"/>
 		<smartcomponent title="toolbarfile" x="0" y="250" w="600" h="40">)";
@@ -147,6 +150,10 @@ protected:
                                   R"(</controlled-block></localpresetmanager>)");
         std::ofstream(folder / (Norvane::JuceNorvaneLib::GetInstrumentName(kMisfitInstrument, true) + "_gui.xml"))
             << PartGui(500, true);
+        std::ofstream(folder / "PartWithColours_gui.xml")
+            << PartGui(200, true, {},
+                       R"(<double name="BROWSER_SPEC_COLOR_1" value="4278255360"/>)"
+                       R"(<double name="BROWSER_SPEC_COLOR_2" value="4294901760"/>)");
         Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
         resources.AddNewResourcesPath(folder.string());
         resources.AddNewResourcesPath(sBundle->ResourcesFolder());
@@ -425,6 +432,35 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
         EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
         instrument.SetSlotInstrument(1, 0);
         instrument.CreateSlotParameters(SlotData{1, 0, true}, 0);
+    });
+}
+
+// The docked toolbar's buttons hover in the part's second colour; the close button of the part's
+// view shows its cross in the first colour in either state, on a fill of the second, and hovers
+// in the first.
+TEST_F(SlotViewOnInstrumentTest, TheDockedToolbarAndTheCloseButtonTakeThePartsColours)
+{
+    using Norvane::JuceNorvaneLib::Widgets::Button;
+    BaseController& instrument = MakeInstanceWithPart();
+    const juce::Colour first(0xFF00FF00u);
+    const juce::Colour second(0xFFFF0000u);
+    OnMessageThread([&] {
+        ASSERT_TRUE(instrument.BuildSlotView(1, "PartWithColours", false));
+        auto* close = dynamic_cast<Button*>(MainComponent(instrument, "Close Instrument View 1"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->GetTextPart().GetColour(), first);
+        EXPECT_EQ(close->GetBackground().GetColour(), second);
+        EXPECT_EQ(close->GetHoverColour(), first);
+        close->SetToggleState(true);
+        EXPECT_EQ(close->GetTextPart().GetColour(), first) << "the same colour in the other state";
+        close->SetToggleState(false);
+        SmartComponent* toolbar =
+            MainComponent(instrument, "Slot 1 Toolbar_Specific")->FindChild("Toolbar_Specific", false);
+        ASSERT_NE(toolbar, nullptr);
+        auto* tool = dynamic_cast<Button*>(toolbar->FindChild("Part_Tool_A", false));
+        ASSERT_NE(tool, nullptr);
+        EXPECT_EQ(tool->GetHoverColour(), second);
+        instrument.CloseSlotView(1, false);
     });
 }
 

@@ -214,6 +214,13 @@ void Button::ApplyToggleState(bool on)
     EmitStatus();
 }
 
+void Button::SetStateTextColours(juce::Colour colour)
+{
+    mTextColoursInForce = true;
+    mTextColours = {colour, colour};
+    ReapplyStateTextColours();
+}
+
 void Button::ReapplyStateTextColours()
 {
     if (mTextColoursInForce)

@@ -42,6 +42,9 @@ public:
     void SetToggleAttributes(const ToggleAttributes& attributes);
     void SetIconAttributes(const IconAttributes& attributes);
     void SetSwitchAttributes(const SwitchAttributes& attributes) { mSwitch = attributes; }
+    // The label's (and an icon's or a vector image's) colour in both states, as the description's
+    // inactive and active text colours give it.
+    void SetStateTextColours(juce::Colour colour);
     void UpdateIconLayout();
 
     bool GetToggleState() const override { return mToggleState; }

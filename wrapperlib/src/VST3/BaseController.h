@@ -154,7 +154,6 @@ struct SlotState
     // Set for a requested refresh of the slot's views.
     bool mRefresh = false;
     bool mEngineSwapPending = false;
-    bool mMappingSwapPending = false;
     // Set by the last SetSlotInstrument: the slot's processor must be checked (an engine runs or
     // the instrument changed), and the part's instrument changed.
     bool mProcessorChanged = false;
@@ -926,6 +925,9 @@ public:
     ParamMappingMgr& GetParamMappingMgr() { return *mParamMappingMgr; }
     // Initialises the manager for slot 0 (reads the mapping file); false when refused.
     bool InitializeMacroManager(InstrumentId instrument);
+    // Message thread, once a part's live set holds its new instrument (the manager forgot the
+    // previous one's pages first): the part's macro pages for that instrument.
+    void BuildPartMacroPages(std::uint32_t slot);
     // Lets the manager rebuild the mappings of the active slots, then rebuilds them.
     void EnableMacroMappings();
     void DetachMacroManager();

@@ -16,8 +16,10 @@
 #include "VST3/ParameterUndoableChange.h"
 
 #include "CLog.h"
+#include "CSingleton.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -79,6 +81,30 @@ bool BaseController::InitializeMacroManager(InstrumentId instrument)
     mParamMappingMgr->InitializeSlot(0, static_cast<std::int32_t>(instrument), static_cast<std::int32_t>(instrument));
     mParamMappingMgr->SwapStagedPage(0);
     return true;
+}
+
+void BaseController::BuildPartMacroPages(std::uint32_t slot)
+{
+    // Before initialize the manager knows no mapping families, so it has nothing to build with.
+    if (slot == 0 || slot >= kSlotCount || mParamMappingMgr->mPresetManager == nullptr)
+        return;
+    const auto instrument = static_cast<std::int32_t>(mLiveSet.mSlots[slot].mInstrumentId);
+    // The build makes the part the manager's current slot, the page the main macros drive; the
+    // page being edited stays the one it was (a load's reload of the mappings chooses it anew).
+    const std::uint32_t edited = mParamMappingMgr->mCurrentSlot;
+    try
+    {
+        mParamMappingMgr->InitializeSlot(slot, instrument, instrument);
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error, "The macros of part ", slot,
+                                            " could not be set up: ", e.what());
+    }
+    mParamMappingMgr->mCurrentSlot = edited;
+    // Even a page left half built goes live: the listeners it registered are then forgotten with
+    // it when the part's instrument changes again.
+    mParamMappingMgr->SwapStagedPage(slot);
 }
 
 void BaseController::EnableMacroMappings()

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
@@ -29,6 +30,12 @@ namespace {
 std::string InstrumentNameOf(InstrumentId instrument)
 {
     return instrument != 0 ? JuceNorvaneLib::GetInstrumentName(instrument, true) : std::string();
+}
+
+bool HasPreferenceParams(InstrumentId instrument)
+{
+    const ParameterDescriptors* descriptors = instrument != 0 ? FindParameterDescriptors(instrument) : nullptr;
+    return descriptors != nullptr && !descriptors->GetPrefFileParams().empty();
 }
 
 // The folder the resource lookups start from is the caller's again when this goes out of scope.
@@ -62,6 +69,9 @@ void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrume
     const bool ready = mPlugInsManager && mPlugInsManager->GetSlotCount() > 0;
     const bool changed = instrument != mLiveSet.mSlots[slot].mInstrumentId;
     state.mProcessorChanged = ready || changed;
+    // Slot 0 always plays the main instrument: a load only needs its parameters in the set it
+    // fills (present already but for a first load), and its engine is prepared and exchanged by the
+    // load itself (ExchangeEnginesForLoad), not put into the engine slot anew here.
     if (slot == 0)
     {
         CreateSlotParameters(SlotData{slot, instrument, prepared}, instrument);
@@ -96,16 +106,29 @@ void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrume
     {
         const JuceNorvaneLib::Performance::ScopedTimer timer(("Reload params " + name).c_str(),
                                                              mPerformanceRecorder.get(), CLog::Info);
+        // The macros and the part's view are bound to the parameters about to be replaced. A part
+        // prepared for a load keeps playing until it goes live (SwapSlotSets), and is let go there.
+        if (!prepared)
+            mParamMappingMgr->ClearSlot(slot, false);
+        // The part's settings kept in its preferences file go with its parameters: what the host
+        // or a controller moved was not saved as it changed.
+        if (!prepared && HasPreferenceParams(mLiveSet.mSlots[slot].mInstrumentId))
+            SaveSlotPreferenceParams(slot);
         const InstrumentParamFile file = LoadInstrumentParamFile(instrument);
         loaded = file.mLoaded ? instrument : 0;
-        // The part's view is bound to the parameters about to be replaced.
         if (!prepared)
             CloseSlotView(slot, false);
+        // The live set is filled in place rather than swapped with the loading set, which belongs
+        // to the loads; the preset manager keeps no mark of a lone part playing (nothing reads one).
         CreateSlotParameters(SlotData{slot, loaded, prepared}, loaded);
         FillPartMidiControllerTable(slot, prepared, loaded, name);
         if (!name.empty() && !file.mPath.empty())
             SetPartPreferencesFolder(slot, prepared, name, file.mPath);
     }
+    // The macro manager's tables belong to the message thread: a part prepared on the loader's
+    // thread gets its macro pages once it goes live (SwapSlotSets).
+    if (changed && !prepared)
+        BuildPartMacroPages(slot);
     if (!name.empty() && loaded != 0 && (prepared || differs))
     {
         try

@@ -63,15 +63,23 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     SlotState& live = mLiveSet.mSlots[slot];
     SlotState& loading = mLoadingSet.mSlots[slot];
     bool rebuildView = false;
+    bool otherInstrument = false;
     if (swapParameters)
     {
         const bool sameInstrument = live.mInstrumentId == loading.mInstrumentId;
+        otherInstrument = !sameInstrument;
         // Another instrument: its macros start afresh, and a part's view, bound to the parameters
         // about to go, is taken down; one that was shown is built again for the new instrument below.
         // Slot 0's view is the editor's main interface, which has no slot places to take down.
         if (!sameInstrument)
         {
             mParamMappingMgr->ClearSlot(slot, false);
+            // A part's settings kept in its preferences file, not all saved as they changed, are
+            // saved before its parameters and preferences make way.
+            if (const ParameterDescriptors* descriptors =
+                    slot != 0 && live.mInstrumentId != 0 ? FindParameterDescriptors(live.mInstrumentId) : nullptr;
+                descriptors != nullptr && !descriptors->GetPrefFileParams().empty())
+                SaveSlotPreferenceParams(slot);
             rebuildView = slot != 0 && IsSlotViewOpen(slot);
             if (slot != 0)
                 CloseSlotView(slot, false);
@@ -99,7 +107,6 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         }
         std::swap(live.mInstrumentId, loading.mInstrumentId);
         std::swap(live.mEngineSwapPending, loading.mEngineSwapPending);
-        std::swap(live.mMappingSwapPending, loading.mMappingSwapPending);
         if (slot == 0)
         {
             SwapContainers(parameters, mLoadingParameters);
@@ -131,11 +138,9 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             mProcessDataManager->ClearQueues(slot, !keepNotes);
         SetSlotActive(slot + 1, static_cast<std::int32_t>(live.mInstrumentId));
     }
-    if (live.mMappingSwapPending)
-    {
-        live.mMappingSwapPending = false;
-        mParamMappingMgr->SwapStagedPage(slot);
-    }
+    // The part's macros start afresh for the instrument now live (its previous pages went above).
+    if (otherInstrument && slot != 0)
+        BuildPartMacroPages(slot);
     if (slot == 0)
         PublishMultiCoreRequest();
     // The parameters now in force were prepared without the streams, which belong to this instance.

@@ -145,6 +145,14 @@ bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view,
     builder.SetPerformanceRecorder(mPerformanceRecorder.get());
     if (instrumentName == "Tonwick")
         builder.GetContext().mVariables["TIMBREHALL_BOTTOM_PADDING"] = 30.0;
+    // The part's description knows its own root, the adapter, as "View Component": naming the main
+    // view so would let the part's "opengl-bg" become the main view's OpenGL background, a
+    // component deleted with the part's view. Built before the adapter is attached, the part's
+    // widgets are made at scale 1 (no scale provider reaches them yet) and join the main view's
+    // render context and scale once attached below; the main view's render buffer, sized to the
+    // main view that holds the part's view, is left as it is.
+    // The letter-case checks of image and font names are never asked for a part's view (every
+    // caller builds with checkCase false): the flag is recorded, the caches' checks stay off.
     builder.mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
 
     bool built = false;
@@ -232,6 +240,8 @@ bool BaseController::DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder,
             settingsPlace->LayoutChildren();
         }
     }
+    // A part's description has no preset toolbar of its own to hand its loads to the main one: the
+    // presets of a part are browsed and loaded only through the main toolbar here.
     return result;
 }
 
@@ -245,9 +255,17 @@ void BaseController::ColourDockedToolbar(std::uint32_t slot, SmartComponent& too
         for (int i = 0; i < toolbar.getNumChildComponents(); ++i)
             if (auto* button = dynamic_cast<JuceNorvaneLib::Widgets::Button*>(toolbar.getChildComponent(i)))
                 button->SetHoverColour(second);
+        // The close button of the part's view takes the part's colours: its cross (the label's
+        // colour, which tints a vector image too) in the first in either state, its fill in the
+        // second, none when the part's description says no colour.
         if (auto* close = dynamic_cast<JuceNorvaneLib::Widgets::Button*>(
                 mainBuilder.FindComponent(SlotName("Close Instrument View ", slot, ""))))
         {
+            close->SetStateTextColours(first);
+            if (JuceNorvaneLib::Widgets::IsUnset(second))
+                close->GetBackground().ClearColour();
+            else
+                close->GetBackground().WriteColour(second);
             close->SetHoverColour(first);
             close->repaint();
         }
