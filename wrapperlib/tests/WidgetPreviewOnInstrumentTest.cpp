@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -66,6 +67,32 @@ TEST_F(WidgetPreviewOnInstrumentTest, AnInstrumentWidgetIsPreviewedWithTheInstru
             }
         EXPECT_GT(painted, 36 * 36 / 4) << "the knob's strip is drawn";
         EXPECT_GT(changed, 20) << "the knob shows the instrument's value";
+    });
+}
+
+// The editor's builder is refused, naming its slot, until an editor is built; the preset manager's
+// query, which the previews ask first, answers none meanwhile. Once built, both give the editor's.
+TEST_F(WidgetPreviewOnInstrumentTest, TheControllerRefusesItsBuilderUntilAnEditorIsBuiltWhileThePreviewsQueryAnswersNone)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        auto* manager = instrument.GetPresetManager();
+        ASSERT_NE(manager, nullptr);
+        try
+        {
+            instrument.GetUIBuilder();
+            ADD_FAILURE() << "no editor is built yet";
+        }
+        catch (const std::runtime_error& error)
+        {
+            EXPECT_EQ(std::string(error.what()), "No UI builder available for this slot idx: 0");
+        }
+        EXPECT_EQ(manager->GetUIBuilder(), nullptr);
+
+        ASSERT_TRUE(instrument.LoadGuiDescription(false));
+        ASSERT_NE(instrument.GetGuiBuilder(), nullptr);
+        EXPECT_EQ(instrument.GetUIBuilder(), instrument.GetGuiBuilder());
+        EXPECT_EQ(manager->GetUIBuilder(), instrument.GetGuiBuilder());
     });
 }
 

@@ -34,7 +34,7 @@ void ResizableTabbedGroup::onAllGUILoaded()
         if (entry.pages.size() > 1)
             throw CException("ResizableTabbedGroup can only deal with 1 component per controller. Name:"
                                  + GetListenerName(),
-                             __FILE__, __LINE__);
+                             "onAllGUILoaded", __LINE__);
 }
 
 void ResizableTabbedGroup::SetActivePage(int index, bool byClick)

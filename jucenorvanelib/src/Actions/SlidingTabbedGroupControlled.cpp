@@ -90,7 +90,7 @@ void SlidingTabbedGroupControlled::onAllGUILoaded()
         if (entry.pages.size() > 1)
             throw CException("SlidingTabbedGroupControlled can only deal with 1 component per controller. Name:"
                                  + GetListenerName(),
-                             __FILE__, __LINE__);
+                             "onAllGUILoaded", __LINE__);
 }
 
 void SlidingTabbedGroupControlled::OnParamValueChanged(std::uint32_t /*paramId*/)

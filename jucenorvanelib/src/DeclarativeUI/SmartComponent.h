@@ -173,8 +173,9 @@ public:
     void SetText(std::string_view text) override;
     virtual void SetAlpha(bool recursive, float alpha);
 
-    // With notify, an existing accessibility handler is told that the title changed.
-    void SetAccessibilityTexts(const std::string& title, const std::string& description, const std::string& help,
+    // With notify, an existing accessibility handler is told that the title changed. Virtual for the
+    // widgets whose focused part is an inner toolkit component that must carry the texts too.
+    virtual void SetAccessibilityTexts(const std::string& title, const std::string& description, const std::string& help,
                                bool notify);
 
     // ---- looks ----

@@ -101,8 +101,9 @@ void ViewComp::SetTreeErrorPresenter(TreeErrorPresenter presenter)
 void ViewComp::ShowLoadingError(const std::string& error)
 {
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "Error on GUI loading: ", error);
-    if (const TreeErrorPresenter& inTree = TreeErrorPresenterSlot();
-        inTree && inTree(*this, "Error on GUI loading: " + error, [this] { Reinstall(); }))
+    const TreeErrorPresenter& inTree = TreeErrorPresenterSlot();
+    mErrorPopup = inTree ? inTree(*this, "Error on GUI loading: " + error, [this] { Reinstall(); }) : nullptr;
+    if (mErrorPopup != nullptr)
     {
         mBaseView->mGuiUsable = true;
         return;
@@ -143,13 +144,20 @@ void ViewComp::SetRenderLayer(std::unique_ptr<IViewRenderLayer> layer)
 
 void ViewComp::InitRenderContext()
 {
-    if (mBaseView == nullptr || mRenderLayer == nullptr)
+    if (mBaseView == nullptr)
         return;
-    mFrameRendered.store(false);
-    mRenderLayer->ApplyPixelFormat(mMultisampling);
-    mRenderLayerAttached = mRenderLayer->Attach(*mBaseView);
-    if (mRenderLayerAttached)
-        mRenderLayer->SetFrameRate(mFrameRate);
+    if (mRenderLayer != nullptr)
+    {
+        mFrameRendered.store(false);
+        mRenderLayer->ApplyPixelFormat(mMultisampling);
+        mRenderLayerAttached = mRenderLayer->Attach(*mBaseView);
+        if (mRenderLayerAttached)
+            mRenderLayer->SetFrameRate(mFrameRate);
+    }
+    // The error popup was laid out when the view was placed, before the editor had its window on
+    // the host's display: its parts are laid out again now that it has.
+    if (mErrorPopup != nullptr)
+        mErrorPopup->LayoutChildren();
 }
 
 void ViewComp::ReleaseOpenGL()

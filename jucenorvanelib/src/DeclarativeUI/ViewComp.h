@@ -46,10 +46,10 @@ public:
     // Opens an address in the user's browser (injected for the same reason).
     using UrlLauncher = std::function<void(const std::string&)>;
     // Shows a loading error inside the built tree (the dialogs' shared message popup), with an "Ok" and
-    // a "Reinstall" choice; false when the tree holds no such popup. The dialogs stand above this
-    // view and install it, once for the process.
-    using TreeErrorPresenter =
-        std::function<bool(SmartComponent& root, const std::string& message, std::function<void()> reinstall)>;
+    // a "Reinstall" choice, and gives the popup that shows it; null when the tree holds no such popup.
+    // The dialogs stand above this view and install it, once for the process.
+    using TreeErrorPresenter = std::function<SmartComponent*(SmartComponent& root, const std::string& message,
+                                                             std::function<void()> reinstall)>;
     static void SetTreeErrorPresenter(TreeErrorPresenter presenter);
 
     explicit ViewComp(const std::string& name);
@@ -64,6 +64,7 @@ public:
     IViewRenderLayer* GetRenderLayer() const { return mRenderLayer.get(); }
     // Whether the layer's context is attached to the base view (the tree draws through it).
     bool IsRenderLayerAttached() const { return mRenderLayerAttached; }
+    // Also lays the popup that shows a loading error out again, once the editor has its window.
     void InitRenderContext() override;
     void ReleaseOpenGL();
     void ApplyPixelFormat();
@@ -127,6 +128,8 @@ private:
     AlertPresenter mAlertPresenter;
     UrlLauncher mUrlLauncher;
     std::string mReinstallUrl;
+    // The tree's popup while it shows the loading error; it goes with the tree.
+    juce::Component::SafePointer<SmartComponent> mErrorPopup;
 };
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

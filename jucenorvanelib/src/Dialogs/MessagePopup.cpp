@@ -14,10 +14,11 @@ namespace {
 // name itself (the dialogs stand above it): this popup installs the way, once for the process.
 const bool kTreeErrorPresenterInstalled = [] {
     DeclarativeUI::ViewComp::SetTreeErrorPresenter(
-        [](DeclarativeUI::SmartComponent& root, const std::string& message, std::function<void()> reinstall) {
+        [](DeclarativeUI::SmartComponent& root, const std::string& message,
+           std::function<void()> reinstall) -> DeclarativeUI::SmartComponent* {
             auto* popup = dynamic_cast<MessagePopup*>(root.FindChild(MessagePopup::kKindName, true, 1));
             if (popup == nullptr)
-                return false;
+                return nullptr;
             // The message popup closes on its buttons only.
             popup->Reset(MessageKind::Error);
             popup->SetMessage(message);
@@ -30,7 +31,7 @@ const bool kTreeErrorPresenterInstalled = [] {
                 },
                 true, true);
             popup->Show();
-            return true;
+            return popup;
         });
     return true;
 }();

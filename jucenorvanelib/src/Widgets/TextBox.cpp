@@ -399,6 +399,21 @@ void TextBox::UpdateAccessibilityTitle()
     mEditor.setTitle(ToJuce(GetText()));
 }
 
+void TextBox::SetAccessibilityTexts(const std::string& title, const std::string& description,
+                                    const std::string& help, bool notify)
+{
+    SmartComponent::SetAccessibilityTexts(title, description, help, notify);
+    mEditor.setTitle(getTitle());
+    mEditor.setDescription(getDescription());
+    mEditor.setHelpText(getHelpText());
+    if (!notify)
+        return;
+    if (mTitleNotice)
+        return mTitleNotice(mEditor);
+    if (juce::AccessibilityHandler* handler = mEditor.getAccessibilityHandler())
+        handler->notifyAccessibilityEvent(juce::AccessibilityEvent::titleChanged);
+}
+
 void TextBox::SetFocusedLook(bool focused)
 {
     if (focused)

@@ -9,6 +9,7 @@
 #include <boost/signals2/signal.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -115,6 +116,15 @@ public:
     virtual void NotifyEditFinished(bool validated);
     void SetFont(const juce::Font& font, bool applyHeight) override;
     virtual void UpdateAccessibilityTitle();
+    // The box's texts, and the inner editor's too: while the user types, a screen reader follows the
+    // focused editor. With notify, the editor announces the title change.
+    void SetAccessibilityTexts(const std::string& title, const std::string& description, const std::string& help,
+                               bool notify) override;
+    // Tells assistive technology that the inner editor's title changed: the editor's accessibility
+    // handler's event, unless a test puts its own in place (the toolkit's Linux build has no
+    // screen-reader bridge, so the event itself cannot be observed there).
+    using TitleNotice = std::function<void(juce::Component& component)>;
+    void SetTitleNotice(TitleNotice notice) { mTitleNotice = std::move(notice); }
     // The one path by which a text becomes the value.
     virtual void ApplyText(const std::string& text);
     virtual void NotifyTextChanged();
@@ -195,6 +205,7 @@ private:
     boost::signals2::signal<void()>* mFocusLostSignal = nullptr;
     boost::signals2::signal<void(int)>* mCurrentlyEditing = nullptr;
     boost::signals2::signal<void(const std::string&)>* mValidated = nullptr;
+    TitleNotice mTitleNotice;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

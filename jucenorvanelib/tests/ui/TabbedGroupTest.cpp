@@ -28,6 +28,20 @@ using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 using Norvane::JuceNorvaneLib::Widgets::Button;
 
+// Where the CException that run throws says it was raised; "(no error)" when it throws none.
+std::string LocationOf(const std::function<void()>& run)
+{
+    try
+    {
+        run();
+    }
+    catch (const Norvane::CException& error)
+    {
+        return Norvane::JuceNorvaneLib::Testing::LocationOf(error);
+    }
+    return "(no error)";
+}
+
 // Three toggle buttons and three pages in a root; the group's signals are written down in order.
 class TabbedGroupTest : public UiTest::UiFixture
 {
@@ -390,6 +404,8 @@ TEST_F(ResizableTabbedGroupTest, ASingleToggleFitsTheOffComponentAndTwoPagesPerE
     crowded.AddConnection(buttons[1].get(), {pages[1].get(), pages[2].get()}, nullptr);
     EXPECT_EQ(ErrorOf([&] { crowded.onAllGUILoaded(); }),
               "ResizableTabbedGroup can only deal with 1 component per controller. Name:crowded");
+    EXPECT_EQ(LocationOf([&] { crowded.onAllGUILoaded(); }), "onAllGUILoaded")
+        << "the refusal names the step that found it, not a source file";
 }
 
 TEST_F(ResizableTabbedGroupTest, TheBoundKindFitsThePageOfTheParameter)
@@ -477,6 +493,18 @@ TEST_F(SlidingTabbedGroupTest, CircularOrderTakesTheShorterWayAndAChangeMidwayRe
 }
 
 // Blurred pages: each holds one named child that the snapshot replaces while the page slides.
+TEST_F(SlidingTabbedGroupTest, TwoPagesInOneEntryAreRefusedOnceTheInterfaceStands)
+{
+    SmartComponent extra("p3");
+    SlidingTabbedGroupControlled crowded("crowded", &mStore, 5);
+    crowded.AddConnection(buttons[0].get(), {pages[0].get()}, nullptr);
+    crowded.AddConnection(buttons[1].get(), {pages[1].get(), &extra}, nullptr);
+    crowded.AddConnection(buttons[2].get(), {pages[2].get()}, nullptr);
+    EXPECT_EQ(ErrorOf([&] { crowded.onAllGUILoaded(); }),
+              "SlidingTabbedGroupControlled can only deal with 1 component per controller. Name:crowded");
+    EXPECT_EQ(LocationOf([&] { crowded.onAllGUILoaded(); }), "onAllGUILoaded");
+}
+
 TEST_F(SlidingTabbedGroupTest, BlurredPagesTakeNoClicksWhileTheySlideAndComeBackWhole)
 {
     using Norvane::JuceNorvaneLib::Widgets::BlurableComponent;

@@ -420,6 +420,39 @@ TEST_F(TextBoxTest, EditingGivesTheInnerEditorTheBoxsDescriptionAndHelp)
     EXPECT_EQ(box->GetEditor().getHelpText().toStdString(), "");
 }
 
+// Texts given while the user types (a keyboard layer naming the focused box, the toolbar renaming
+// it) reach the focused inner editor at once, through any SmartComponent reference; an announced
+// change is announced by the editor, which a screen reader follows.
+TEST_F(TextBoxTest, AccessibilityTextsSetWhileEditingReachTheInnerEditorWhichAnnouncesTheTitle)
+{
+    auto box = MakeBox(EditableRecord(TextBox::String));
+    std::vector<juce::Component*> told;
+    box->SetTitleNotice([&](juce::Component& component) { told.push_back(&component); });
+    box->SetTextBoxText("Bright Pad");
+    box->SetEditing(true);
+    ASSERT_TRUE(box->IsEditing());
+
+    SmartComponent& widget = *box;
+    widget.SetAccessibilityTexts("Preset name", "Types the preset's name", "Return saves it", false);
+    EXPECT_EQ(box->GetEditor().getTitle().toStdString(), "Preset name");
+    EXPECT_EQ(box->GetEditor().getDescription().toStdString(), "Types the preset's name");
+    EXPECT_EQ(box->GetEditor().getHelpText().toStdString(), "Return saves it");
+    EXPECT_EQ(box->getDescription().toStdString(), "Types the preset's name") << "the box keeps them too";
+    EXPECT_TRUE(told.empty()) << "nothing announced unless asked";
+
+    widget.SetAccessibilityTexts("Renamed preset", "Renames the preset", "", true);
+    EXPECT_EQ(told, std::vector<juce::Component*>{&box->GetEditor()});
+    EXPECT_EQ(box->GetEditor().getTitle().toStdString(), "Renamed preset");
+    EXPECT_EQ(box->GetEditor().getDescription().toStdString(), "Renames the preset");
+    EXPECT_EQ(box->GetEditor().getHelpText().toStdString(), "");
+
+    // Without a test's notice the editor's own accessibility handler is told; this toolkit build
+    // has no screen-reader bridge, so only the cleared notice can be seen to stay silent.
+    box->SetTitleNotice({});
+    widget.SetAccessibilityTexts("Preset name", "", "", true);
+    EXPECT_EQ(told.size(), 1u);
+}
+
 class TextBoxLoadTest : public UIBuilderTest::BuilderFixture
 {
 };

@@ -133,7 +133,8 @@ public:
     {
         return nullptr;
     }
-    // The builder of the open editor (not owned); null while no editor is built.
+    // The builder of the open editor (not owned). A controller with an editor throws
+    // std::runtime_error while none is built; one without an editor answers null.
     virtual JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const { return nullptr; }
 
     // ---- per-slot settings (an ordered map key -> text per slot) ----

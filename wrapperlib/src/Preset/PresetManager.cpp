@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -701,7 +702,18 @@ std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> PresetManager::CreateU
 
 JuceNorvaneLib::DeclarativeUI::UIBuilder* PresetManager::GetUIBuilder()
 {
-    return mController ? mController->GetUIBuilder() : nullptr;
+    if (!mController)
+        return nullptr;
+    // The widget editor's previews ask before any editor was built, which the controller refuses:
+    // no builder yet, the previews build without the interface's constants.
+    try
+    {
+        return mController->GetUIBuilder();
+    }
+    catch (const std::runtime_error&)
+    {
+        return nullptr;
+    }
 }
 
 std::string PresetManager::GetSlotInstrumentName(int slot)

@@ -333,7 +333,8 @@ public:
     void SelectMidiController(const std::string& name) override { SelectMidiControllerByName(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
-    // into root; the open editor's builder. For the widget editor's previews.
+    // into root; the open editor's builder (std::runtime_error while none is built). For the widget
+    // editor's previews.
     std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
         std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) override;
     JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override;

@@ -28,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 
 namespace Norvane::WrapperLib {
 
@@ -338,11 +339,13 @@ std::shared_ptr<UIBuilder> BaseController::CreateUIBuilder(std::uint32_t slot, S
     return std::make_shared<JucedUIBuilder>(*this, root, SShared::Host::Editor, slot);
 }
 
-// Null until an editor was built: the widget editor's previews ask before any was opened and build
-// without the interface's constants then.
+// The editor's builder is slot 0's. Asking before an editor was built is refused; a caller that may
+// come first (the widget editor's previews) asks GetGuiBuilder, or the preset manager's query.
 UIBuilder* BaseController::GetUIBuilder() const
 {
-    return GetGuiBuilder();
+    if (JucedUIBuilder* builder = GetGuiBuilder())
+        return builder;
+    throw std::runtime_error("No UI builder available for this slot idx: 0");
 }
 
 JucedBaseView* BaseController::GetOpenView() const

@@ -130,7 +130,10 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
         if (mPresetManager && (instrument == 1 || instrument == 50 || instrument == 60))
         {
             // These instruments leave controllers assigned to their preset parameters to MIDI learn
-            // instead of the host's own mapping.
+            // instead of the host's own mapping. Never taken in Tarsel3: slot 0 plays instrument 2,
+            // and a preset naming 1, 50 or 60 finds no description in this bundle, so no helper id
+            // was found above. Those instruments asked this only in their preset manager's normal
+            // mode; this preset manager has no other mode, so the mode is not checked.
             const MidiAssignment assignment = GetAssignment(k, c, true);
             if (assignment.found && assignment.paramId != -1 &&
                 static_cast<ParamId>(assignment.paramId) < kParamIdsPerSlot && !IsMidiLearnActive())

@@ -110,6 +110,32 @@ TEST_F(RootViewTest, AFailedBuildWithTheSharedPopupShowsItsErrorInThePopup)
     mRoot->SetBaseView(nullptr);
 }
 
+// The popup showing a loading error was laid out when the view was placed; once the editor has its
+// window (InitRenderContext) its parts are laid out again. A rebuilt tree leaves no popup behind.
+TEST_F(RootViewTest, TheLoadingErrorsPopupIsLaidOutAgainWhenTheEditorGetsItsWindow)
+{
+    using Norvane::JuceNorvaneLib::Dialogs::MessagePopup;
+    EXPECT_FALSE(Build(Description(UiTest::kMessagePopupDescription + "<Knob title=\"k\"/>")));
+    auto* popup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
+    ASSERT_NE(popup, nullptr);
+    CountingView view(mBuilder.get(), mRoot.get(), true);
+    view.setSize(400, 400);
+    mRoot->SetBaseView(&view);
+    ASSERT_TRUE(popup->isVisible());
+    SmartComponent* message = popup->GetMessageComponent();
+    ASSERT_NE(message, nullptr);
+    const juce::Rectangle<int> laidOut = message->getBounds();
+    ASSERT_FALSE(laidOut.isEmpty());
+
+    message->setBounds(0, 0, 1, 1);
+    mRoot->InitRenderContext();
+    EXPECT_EQ(message->getBounds(), laidOut);
+
+    mRoot->DeleteAllChildren();
+    mRoot->InitRenderContext();
+    mRoot->SetBaseView(nullptr);
+}
+
 TEST_F(RootViewTest, GoodBuildMakesTheViewUsableWithoutAlert)
 {
     ASSERT_TRUE(Build(Description("<label title=\"a\"/>")));
