@@ -76,7 +76,8 @@ TEST_F(WidgetPreviewOnInstrumentTest, TheControllerRefusesItsBuilderUntilAnEdito
 {
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
-        auto* manager = instrument.GetPresetManager();
+        auto* manager = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::IEditorBuilders*>(
+            instrument.GetPresetManager());
         ASSERT_NE(manager, nullptr);
         try
         {
