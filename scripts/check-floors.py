@@ -12,7 +12,8 @@ Exits 1 and prints the offending includes when a new arrow runs up or sideways i
 the pending list names an include that is gone (so the list only ever shrinks), when a source file
 stands in a folder no floor holds (its includes, either way, would go unchecked), or when a folder of a
 floor holds files that the library's CMake file builds into its model target and files it builds into
-its UI target (the UI subfolders then need floors of their own above their model).
+its UI target (the UI subfolders then need floors of their own above their model), or when a file of the
+model target includes a file of the UI target (whatever their floors: the model target holds no widget).
 
 A header also names what stands above it when it forward-declares a class that only a higher floor
 defines: each namespace-scope "class X;" of a header is looked up by its qualified name among the
@@ -99,6 +100,10 @@ def ui_folders(cmake: Path) -> list[str]:
     return [folder for match in UI_FOLDERS.finditer(cmake.read_text()) for folder in match.group(1).split()]
 
 
+def in_ui_target(relative: str, ui: list[str]) -> bool:
+    return any(relative.startswith(folder + "/") for folder in ui)
+
+
 def folders_of_both_targets(root: Path, placing: FloorMap, ui: list[str]) -> list[str]:
     """The folders of floors.conf that hold files of both targets: CMake splits them where the floors do not, so
     that a model file could include a view of its folder unseen."""
@@ -107,9 +112,16 @@ def folders_of_both_targets(root: Path, placing: FloorMap, ui: list[str]) -> lis
         relative = path.relative_to(root).as_posix()
         place = placing.place(relative)
         if place is not None:
-            in_ui = any(relative.startswith(folder + "/") for folder in ui)
-            targets[place[0]].add("UI" if in_ui else "model")
+            targets[place[0]].add("UI" if in_ui_target(relative, ui) else "model")
     return sorted(folder for folder, kinds in targets.items() if len(kinds) > 1)
+
+
+def model_includes_of_ui(root: Path, ui: list[str]) -> list[str]:
+    """The includes by which a source or header of the model target reaches a file the UI target builds. The
+    browsers' and the sound design's models stand above the widget floors, so only the targets tell these."""
+    return [f"{includer}:{number} of the model target includes {target}, which the UI target builds"
+            for includer, number, target in includes(root)
+            if not in_ui_target(includer, ui) and in_ui_target(target, ui)]
 
 
 def includes(root: Path):
@@ -319,14 +331,20 @@ def main() -> int:
     for folder in unplaced:
         print(f"{folder} is on no floor of {args.conf.name}")
     cmake = args.cmake or args.root.parent / "CMakeLists.txt"
-    split = folders_of_both_targets(args.root, FloorMap(floors), ui_folders(cmake)) if cmake.is_file() else []
+    ui = ui_folders(cmake) if cmake.is_file() else []
+    split = folders_of_both_targets(args.root, FloorMap(floors), ui)
     for folder in split:
         print(f"{folder} holds files of the model and the UI target: give its UI subfolders floors of their own")
+    model_reaching_ui = model_includes_of_ui(args.root, ui) if ui else []
+    for text in model_reaching_ui:
+        print(text)
     print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone, "
           f"{len(unplaced)} folders on no floor")
     print(f"floors: {len(declared) - len(declared_new)} forward declarations of higher floors' classes still to cut, "
           f"{len(declared_new)} new, {len(declared_gone)} listed but gone")
-    return 1 if new or gone or unplaced or split or declared_new or declared_gone else 0
+    if cmake.is_file():
+        print(f"floors: {len(model_reaching_ui)} includes of UI-target files by the model target")
+    return 1 if new or gone or unplaced or split or declared_new or declared_gone or model_reaching_ui else 0
 
 
 if __name__ == "__main__":

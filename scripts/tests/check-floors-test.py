@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The floor check on small trees: it passes a tree that keeps its floors, and fails on an include that
 runs up, on a cycle within a floor, on a pending arrow that is gone from the code, on a file in a
-folder that stands on no floor, and on a header that forward-declares a class of a higher floor."""
+folder that stands on no floor, on a header that forward-declares a class of a higher floor, and on a
+file of the model target that includes one the UI target builds."""
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -13,12 +15,14 @@ FLOORS = "low: Base\nmiddle: Widgets\nfamilies: Widgets/*\ntop: Browser Tools\n"
 
 
 class FloorCheck(unittest.TestCase):
-    def run_check(self, files, pending=""):
+    def run_check(self, files, pending="", cmake=None):
         with tempfile.TemporaryDirectory() as folder:
             root = Path(folder) / "src"
             for name, text in files.items():
                 (root / name).parent.mkdir(parents=True, exist_ok=True)
                 (root / name).write_text(text)
+            if cmake is not None:
+                (Path(folder) / "CMakeLists.txt").write_text(cmake)
             (Path(folder) / "floors.conf").write_text(FLOORS)
             (Path(folder) / "pending.txt").write_text(pending)
             done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf",
@@ -118,6 +122,33 @@ class FloorCheck(unittest.TestCase):
         self.assertEqual(code, 1, out)
         self.assertIn("take it off pending.txt: Base/Uses.h declares N::Button", out)
 
+    def test_a_model_file_that_includes_what_the_ui_target_builds_fails_whatever_its_floor(self):
+        # Browser (the model) stands above the widgets, so its includes of them keep the floors; the target split
+        # still forbids them. Tools, on the same floor, is built into the UI target and may include them.
+        cmake = "set(JUCENORVANELIB_UI_FOLDERS Widgets)\nlist(APPEND JUCENORVANELIB_UI_FOLDERS Tools)\n"
+        tree = {**self.KEEPS, "Browser/View.cpp": '#include "Base/Value.h"\n',
+                "Tools/Tool.h": '#include "Widgets/Button.h"\n#include "Widgets/Lists/List.h"\n'}
+        code, out = self.run_check(tree, cmake=cmake)
+        self.assertEqual(code, 0, out)
+        self.assertIn("0 includes of UI-target files by the model target", out)
+        cases = [
+            ("a root control", {"Browser/Model.h": '#include "Base/Value.h"\n#include "Widgets/Button.h"\n'},
+             "Browser/Model.h:2 of the model target includes Widgets/Button.h, which the UI target builds"),
+            ("a family's header found beside its includer", {"Browser/Model.cpp": '#include "../Widgets/Sliders/Knob.h"\n'},
+             "Browser/Model.cpp:1 of the model target includes Widgets/Sliders/Knob.h, which the UI target builds"),
+            ("a folder the CMake file appends, beside the includer on its floor",
+             {"Browser/Model.h": '#include "Tools/Tool.h"\n'},
+             "Browser/Model.h:1 of the model target includes Tools/Tool.h, which the UI target builds"),
+        ]
+        for what, change, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({**tree, **change}, cmake=cmake)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+                self.assertIn("1 includes of UI-target files by the model target", out)
+        code, out = self.run_check({**tree, "Browser/Model.h": '#include "Widgets/Button.h"\n'})
+        self.assertEqual(code, 0, "without a CMake file beside the tree there are no targets to check: " + out)
+
     def test_a_pending_arrow_is_reported_until_cut_and_its_entry_must_then_go(self):
         up = {**self.KEEPS, "Base/Value.h": '#include "Widgets/Button.h"\n'}
         pending = "Base/Value.h -> Widgets/Button.h\n"
@@ -131,7 +162,8 @@ class FloorCheck(unittest.TestCase):
 
 class TheLibrarysFloors(unittest.TestCase):
     """Where CMake builds a folder's files into the model target and its subfolder's into the UI target, the check
-    sees two folders, the views above their model, and fails when floors.conf takes them as one."""
+    sees two folders, the views above their model, and fails when floors.conf takes them as one; a model file fails
+    too when it includes what the UI target builds, though the browsers' models stand above every widget floor."""
     CONF = SCRIPT.parent / "floors.conf"
     SPLITS = [("PresetBrowser", "PresetBrowser/Views"), ("PresetBrowser/Filters", "PresetBrowser/Views/Pickers"),
               ("SampleBrowser", "SampleBrowser/Views"), ("Authoring/SoundDesign", "Authoring/SoundDesign/Views")]
@@ -177,6 +209,26 @@ class TheLibrarysFloors(unittest.TestCase):
                 self.assertEqual("Browser holds files of the model and the UI target" in out, expected == 1, out)
         code, out = self.run_check(files, cases[0][1])
         self.assertEqual(code, 0, "without a CMake file beside the tree there is no split to check: " + out)
+
+    def test_the_browser_controller_including_a_widget_fails_in_the_real_tree(self):
+        # The browsers' models stand above every widget floor: only the target split tells this include.
+        library = SCRIPT.parent.parent / "jucenorvanelib"
+        with tempfile.TemporaryDirectory() as folder:
+            root = Path(folder) / "src"
+            shutil.copytree(library / "src", root)
+            shutil.copy(library / "CMakeLists.txt", Path(folder) / "CMakeLists.txt")
+            controller = root / "PresetBrowser" / "PresetBrowserController.h"
+            text = controller.read_text()
+            text += ("" if text.endswith("\n") else "\n")
+            line = text.count("\n") + 1
+            controller.write_text(text + '#include "Widgets/Button.h"\n')
+            done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf", str(self.CONF)],
+                                  capture_output=True, text=True)
+        self.assertEqual(done.returncode, 1, done.stdout)
+        self.assertIn(f"PresetBrowser/PresetBrowserController.h:{line} of the model target includes "
+                      "Widgets/Button.h, which the UI target builds", done.stdout)
+        arrows = next(line for line in done.stdout.splitlines() if "includes still to cut" in line)
+        self.assertIn("0 new", arrows, "the floors alone let it pass: " + done.stdout)
 
 if __name__ == "__main__":
     unittest.main()
