@@ -8,7 +8,9 @@
 #include "RunningInstrumentSupport.h"
 
 #include "Assembly/WidgetLibraryServices.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "Preset/InstrumentTable.h"
 #include "VST3/JucedBaseView.h"
@@ -17,7 +19,9 @@
 #include "VST3/OpenGLProbe.h"
 #include "VST3/RetainedFrameCache.h"
 #include "VST3/module/RunningTimersText.h"
+#include "Widgets/IPollingStatusBar.h"
 #include "Widgets/ListsMeters/Tooltip.h"
+#include "Widgets/Sequencers/Histogram.h"
 #include "Widgets/MessageManagerControlled.h"
 
 #include "CLog.h"
@@ -34,6 +38,8 @@
 #undef Bool
 
 #include <gtest/gtest.h>
+
+#include <boost/any.hpp>
 
 #include <chrono>
 #include <cstdlib>
@@ -756,6 +762,83 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakes
     Flush();
     const TimerCensus released = take().Besides(withHostWindow);
     EXPECT_TRUE(released.Entries().empty()) << "the released view left running:" << released.Describe();
+    DropHostWindow(window);
+}
+
+// Every page shown once (each made then), then as the editor closes the browser's progress bar
+// polling an import on its page, or the filter bank's histogram animating on its page: the closed
+// editor, whose interface stays, leaves no timer of the plug-in's running.
+TEST_F(EditorViewHostingTest, AnEditorClosedAfterEveryPageShowedLeavesNothingTicking)
+{
+    namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+    namespace Widgets = Norvane::JuceNorvaneLib::Widgets;
+    const auto take = [] { return OnMessageThread([] { return TakeCensus(); }); };
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    const TimerCensus withHostWindow = take();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    const auto showPage = [&](const std::string& tab) {
+        DUI::SignalInfo slot;
+        ASSERT_TRUE(instrument.GetGuiBuilder()->GetContext().GetSlots("Pages")->GetSlot("SetActivePage_" + tab, slot))
+            << tab;
+        boost::any_cast<std::function<void()>>(slot.mValue)();
+    };
+    OnMessageThread([&] {
+        for (const char* tab : {"Tab_Oscillators", "Tab_Modulation", "Tab_Mixer_and_Effects", "Tab_Sequencer",
+                                "Tab_Envelopes", "Tab_Browser", "Tab_MIDI", "Tab_Patch"})
+            showPage(tab);
+        EXPECT_TRUE(DUI::PagesBuiltWhenShown::WaitingPagesOf(&instrument.GetGuiBuilder()->GetContext()).empty())
+            << "a page was never shown";
+    });
+    double importProgress = 0.25;
+    const auto bar = [&] {
+        return dynamic_cast<Widgets::IPollingStatusBar*>(instrument.GetGuiBuilder()->FindComponent("Browser Progress"));
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void()> start;
+    };
+    const Case cases[] = {
+        {"the browser's progress bar polling an import",
+         [&] {
+             showPage("Tab_Browser");
+             ASSERT_NE(bar(), nullptr);
+             bar()->setVisible(true);
+             bar()->SetProgress(&importProgress, true, "Importing");
+             ASSERT_TRUE(bar()->isTimerRunning(Widgets::IPollingStatusBar::kPollTimer));
+         }},
+        {"the filter bank's histogram animating",
+         [&] {
+             showPage("Tab_Mixer_and_Effects");
+             auto* histogram =
+                 dynamic_cast<Widgets::Histogram*>(instrument.GetGuiBuilder()->FindComponent("FilterBank_Gains"));
+             ASSERT_NE(histogram, nullptr);
+             ASSERT_TRUE(histogram->isShowing());
+             histogram->Animate();
+             ASSERT_TRUE(histogram->isTimerRunning());
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (view == nullptr)
+        {
+            view = owned(instrument.createView(Vst::ViewType::kEditor));
+            ASSERT_NE(view, nullptr);
+            ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        }
+        OnMessageThread([&] { c.start(); });
+        ASSERT_EQ(view->removed(), kResultTrue);
+        Flush();
+        // The host still holds the view.
+        const TimerCensus closed = take().Besides(withHostWindow);
+        EXPECT_TRUE(closed.Entries().empty()) << "the closed editor left running:" << closed.Describe();
+        OnMessageThread([&] { bar()->Stop(); });
+        view = nullptr;
+    }
     DropHostWindow(window);
 }
 

@@ -7,6 +7,7 @@
 #include "TempFolder.h"
 
 #include "Macros/ParamMappingMgr.h"
+#include "MidiOut/OutputHWManager.h"
 #include "NKS/NKSInterfaces.h"
 #include "Params/ParamIdLookup.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -49,6 +50,7 @@
 #include <cstdlib>
 #include <functional>
 #include <fstream>
+#include <optional>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -488,7 +490,8 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
 }
 
 // Ctrl+F from another page of the editor (or the root view's "FocusSearchBar" slot) brings the
-// browser's page to the front with every sound listed, and the search bar takes the typing.
+// browser's page to the front with every sound listed, and the search bar takes the typing; on a
+// fresh editor whose browser's page was never shown too (the key makes it).
 TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEditing)
 {
     namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
@@ -499,9 +502,15 @@ TEST_F(EditorViewTest, CtrlFShowsTheBrowserPageWithEverySoundAndTheSearchBarEdit
     JucedBaseView* editor = opened.editor;
     OnMessageThread([&] {
         auto& builder = *editor->GetBuilder();
+        ASSERT_FALSE(builder.GetContext().mComponents.contains("PresetBrowser")) << "the browser's page was made at open";
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('f', juce::ModifierKeys::ctrlModifier, 'f')));
         auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
         auto* browserPage = builder.FindComponent("Page_Browser");
         ASSERT_TRUE(page != nullptr && browserPage != nullptr && page->GetSearchBar() != nullptr);
+        EXPECT_TRUE(browserPage->isVisible()) << "on a fresh editor";
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::AllSounds);
+        EXPECT_TRUE(page->GetSearchBar()->hasKeyboardFocus(true)) << "the search bar does not take the typing";
+
         page->EnterLikedPage();
         ShowFirstPage(*editor);
         ASSERT_FALSE(browserPage->isVisible());
@@ -586,11 +595,19 @@ TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEdi
     const int altCtrl = juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier;
     OnMessageThread([&] {
         auto& builder = *editor->GetBuilder();
+        // The browser's page was never shown: the key makes it.
+        ASSERT_FALSE(builder.GetContext().mComponents.contains("PresetBrowser")) << "the browser's page was made at open";
+        EXPECT_TRUE(editor->keyPressed(juce::KeyPress('l', altCtrl, 'l')));
         auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
         auto* browserPage = builder.FindComponent("Page_Browser");
         ASSERT_TRUE(page != nullptr && browserPage != nullptr);
+        EXPECT_TRUE(browserPage->isVisible());
+        EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::Liked);
+
         ShowFirstPage(*editor);
         ASSERT_FALSE(browserPage->isVisible());
+        page->EnterExploreFromHome();
+        ShowFirstPage(*editor);
         EXPECT_TRUE(editor->keyPressed(juce::KeyPress('l', altCtrl, 'l')));
         EXPECT_TRUE(browserPage->isVisible());
         EXPECT_EQ(page->GetView(), Views::PresetBrowser::View::Liked);
@@ -621,6 +638,64 @@ TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEdi
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(path, saved, 0));
     ASSERT_TRUE(saved.mParamValues.contains("VOLUME_VCA1"));
     EXPECT_NEAR(saved.mParamValues.at("VOLUME_VCA1"), edited, 1e-6) << "the edited preset was not saved";
+}
+
+// What opens a view of the browser's page from elsewhere finds the page on a fresh editor whose
+// browser's tab was never shown (its page waits to be made): Alt+Ctrl+1 shows the first tag's
+// presets on it, the hardware's liked and explore commands their views.
+TEST_F(EditorViewTest, TheBrowsersViewsOpenedFromElsewhereMakeItsPageOnAFreshEditor)
+{
+    namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+    using View = Views::PresetBrowser::View;
+    struct Case
+    {
+        const char* what;
+        std::function<void(BaseController&, JucedBaseView&)> open;
+        std::optional<View> view;
+    };
+    const int altCtrl = juce::ModifierKeys::altModifier | juce::ModifierKeys::ctrlModifier;
+    const Case cases[] = {
+        {"Alt+Ctrl+1",
+         [altCtrl](BaseController&, JucedBaseView& editor) {
+             EXPECT_TRUE(editor.keyPressed(juce::KeyPress('1', altCtrl, '1')));
+         },
+         std::nullopt},
+        {"the hardware's liked command",
+         [](BaseController& instrument, JucedBaseView&) { instrument.GetOutputHWManager()->SetLikedFilter(true); },
+         View::Liked},
+        {"the hardware's explore command",
+         [](BaseController& instrument, JucedBaseView&) { instrument.GetOutputHWManager()->SetLikedFilter(false); },
+         View::AllSounds},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        BaseController& instrument = MakeInstance();
+        BrowsingEditor opened;
+        OpenBrowsingEditor(instrument, opened);
+        ASSERT_NE(opened.editor, nullptr);
+        ASSERT_NE(instrument.GetOutputHWManager(), nullptr);
+        OnMessageThread([&] {
+            auto& builder = *opened.editor->GetBuilder();
+            ASSERT_FALSE(builder.GetContext().mComponents.contains("PresetBrowser"))
+                << "the browser's page was made at open";
+            c.open(instrument, *opened.editor);
+            auto* page = dynamic_cast<Views::PresetBrowser*>(builder.FindComponent("PresetBrowser"));
+            auto* browserPage = builder.FindComponent("Page_Browser");
+            ASSERT_TRUE(page != nullptr && browserPage != nullptr);
+            EXPECT_TRUE(browserPage->isVisible()) << "the browser's page is not in front";
+            if (c.view)
+            {
+                EXPECT_EQ(page->GetView(), *c.view);
+            }
+            else
+            {
+                auto* tags = dynamic_cast<Views::TagsListComponent*>(builder.FindComponent("Tags List"));
+                ASSERT_TRUE(tags != nullptr && tags->GetTagOfRow(1) != nullptr);
+                EXPECT_EQ(opened.browser->GetTagsController().GetCurrentTag(), tags->GetTagOfRow(1)->mName);
+            }
+        });
+    }
 }
 
 TEST_F(EditorViewTest, RefusedAttachmentsAndShortcutsNeverLeaveTheHostsCall)

@@ -1,6 +1,7 @@
 #include "DeclarativeUI/AccessibilityLayersManager.h"
 
 #include "CException.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/IKeyboardItemList.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -16,6 +17,20 @@
 #include <cctype>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+
+namespace {
+
+// The named widget; one on a page still to be made is made with its page (a layer takes its
+// widgets, texts and shortcuts at the build). Null when none.
+SmartComponent* FindMakingItsPage(SShared& shared, const std::string& name)
+{
+    auto found = shared.mComponents.find(name);
+    if (found == shared.mComponents.end() && PagesBuiltWhenShown::BuildHolding(&shared, name))
+        found = shared.mComponents.find(name);
+    return found == shared.mComponents.end() ? nullptr : found->second;
+}
+
+} // namespace
 
 AccessibilityLayersManager::AccessibilityLayersManager() : mRoot(*this, nullptr) {}
 
@@ -102,10 +117,10 @@ void AccessibilityLayersManager::LoadComponent(const rapidxml::xml_node<>& node,
     XMLUtils::CheckRequiredAttribute(FindXmlAttribute(&node, "title"), __FILE__, __LINE__, "title");
     const std::string title = XMLUtils::GetStringAttribute(shared, "title", &node, nullptr, {});
     description.mComponentNames.push_back(title);
-    const auto found = shared.mComponents.find(title);
-    if (found == shared.mComponents.end() || found->second == nullptr)
+    SmartComponent* const found = FindMakingItsPage(shared, title);
+    if (found == nullptr)
         return;
-    SmartComponent& widget = *found->second;
+    SmartComponent& widget = *found;
     const std::string name = XMLUtils::GetStringAttribute(shared, "name", &node, nullptr, {});
     const std::string text = XMLUtils::GetStringAttribute(shared, "description", &node, nullptr, {});
     std::string help = XMLUtils::GetStringAttribute(shared, "help", &node, nullptr, {});
@@ -211,8 +226,7 @@ void AccessibilityLayersManager::BuildLayer(AccessibilityLayer& layer, const Acc
     layer.SetKeepFocus(description.mKeepFocus);
     for (const std::string& name : description.mComponentNames)
     {
-        const auto found = shared.mComponents.find(name);
-        SmartComponent* component = found == shared.mComponents.end() ? nullptr : found->second;
+        SmartComponent* component = FindMakingItsPage(shared, name);
         if (component == nullptr && shared.mRootComponent != nullptr && shared.mRootComponent->getName().toStdString() == name)
             component = shared.mRootComponent;
         if (component == nullptr)

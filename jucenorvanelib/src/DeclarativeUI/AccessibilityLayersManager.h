@@ -63,7 +63,8 @@ public:
                         const std::string& parentName, int index, const ChildWalker& walker = {});
     // Makes the layer tree from the descriptions under the root layer ("Main Layer"): nested
     // layers in index order, each with its widgets. A top-level layer nobody references is not
-    // built. Throws CException for a widget name that is no shared component and when called twice.
+    // built. A widget on a page still to be made is made with its page, here and in LoadAttributes.
+    // Throws CException for a widget name that is no shared component and when called twice.
     void BuildLayers(SShared& shared);
 
     const std::map<std::string, AccessibilityLayerDescription, std::less<>>& GetDescriptions() const

@@ -31,7 +31,7 @@ void IPollingStatusBar::SetProgress(double* progress, bool percentage, const std
     mPercentageText = percentage;
     mStatusText = status;
     SetText(BuildText(mLastValue));
-    if (isVisible() && (progress != &mProgress || !IsDeterminate(mLastValue)))
+    if (CanBeSeen() && (progress != &mProgress || !IsDeterminate(mLastValue)))
         startTimer(kPollTimer, mPollingPeriod);
     repaint();
 }
@@ -75,10 +75,25 @@ void IPollingStatusBar::Stop()
 void IPollingStatusBar::visibilityChanged()
 {
     SmartComponent::visibilityChanged();
-    if (isVisible() && mRunning)
+    if (CanBeSeen() && mRunning)
         startTimer(kPollTimer, mPollingPeriod);
     else
         stopTimer(kPollTimer);
+}
+
+bool IPollingStatusBar::CanBeSeen() const
+{
+    return getParentComponent() == nullptr ? isVisible() : isShowing();
+}
+
+void IPollingStatusBar::OnShowingChanged(bool showing)
+{
+    // A bar alone is never shown on a screen: its own visibility rules it (visibilityChanged).
+    if (mRunning && (getParentComponent() == nullptr ? isVisible() : showing))
+        startTimer(kPollTimer, mPollingPeriod);
+    else
+        stopTimer(kPollTimer);
+    IStatusBar::OnShowingChanged(showing);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

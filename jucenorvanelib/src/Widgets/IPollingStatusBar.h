@@ -25,6 +25,8 @@ public:
     void timerCallback(int timerId) override;
     void SetProgress(double* progress, bool percentage, const std::string& status) override;
     void visibilityChanged() override;
+    // A closed editor keeps its widgets visible: its bar stops polling until it shows again.
+    void OnShowingChanged(bool showing) override;
 
     void SetConcatenate(bool on) { mConcatenate = on; }
     bool GetConcatenate() const { return mConcatenate; }
@@ -35,6 +37,9 @@ protected:
     // The percentage, after the status text and ": " with concatenation, or the status text.
     std::string BuildText(double value) const;
     void Poll();
+    // Polled only where it can be seen: in a tree while it shows (not on a hidden page, nor in a
+    // closed editor, which keeps its widgets visible); a bar alone while it is visible.
+    bool CanBeSeen() const;
 
     double* mSource = nullptr;
     double mLastValue = 0.0;

@@ -279,11 +279,15 @@ void HardwareBrowserAdaptor::RefilterPresetList()
 
 bool HardwareBrowserAdaptor::ShowLikedPresets()
 {
+    if (mMakeBrowserPage)
+        mMakeBrowserPage();
     return RequireBrowser(mPresets).ShowLikedPresets();
 }
 
 bool HardwareBrowserAdaptor::EnterExploreFromHome()
 {
+    if (mMakeBrowserPage)
+        mMakeBrowserPage();
     return RequireBrowser(mPresets).EnterExploreFromHome();
 }
 

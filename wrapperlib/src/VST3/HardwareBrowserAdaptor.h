@@ -2,6 +2,9 @@
 
 #include "MidiOut/IHardwareBrowser.h"
 
+#include <functional>
+#include <utility>
+
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 }
@@ -14,7 +17,13 @@ namespace Norvane::WrapperLib {
 class HardwareBrowserAdaptor final : public IHardwareBrowser
 {
 public:
-    explicit HardwareBrowserAdaptor(JuceNorvaneLib::IPresetManager& presets) : mPresets(presets) {}
+    // makeBrowserPage makes the editor's browser page while it waits to be first shown (the
+    // liked and explore views are shown on it); empty where there is no editor to ask.
+    explicit HardwareBrowserAdaptor(JuceNorvaneLib::IPresetManager& presets,
+                                    std::function<void()> makeBrowserPage = {})
+        : mPresets(presets), mMakeBrowserPage(std::move(makeBrowserPage))
+    {
+    }
 
     // False while the preset manager has no browser of the kind the hardware can drive.
     bool IsAvailable() const;
@@ -44,6 +53,7 @@ public:
 
 private:
     JuceNorvaneLib::IPresetManager& mPresets;
+    std::function<void()> mMakeBrowserPage;
 };
 
 } // namespace Norvane::WrapperLib

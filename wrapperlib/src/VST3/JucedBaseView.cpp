@@ -20,6 +20,7 @@
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseController.h"
 #include "VST3/HostWindowViewable.h"
+#include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
 #include "VST3/UndoSystem.h"
@@ -502,7 +503,10 @@ bool JucedBaseView::keyPressed(const juce::KeyPress& key)
             // The liked presets, on the browser's page (an effect has none: nothing is shown).
             consumed = true;
             if (auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(GetBuilderBrowser()))
+            {
+                MakeWaitingBrowserPage();
                 pages->ShowLikedPresets();
+            }
             return;
         }
         if (const int digit = DigitOf(key); digit > 0 && modifiers.isAltDown() && modifiers.isCommandDown())
@@ -584,12 +588,19 @@ JuceNorvaneLib::PresetBrowserController* JucedBaseView::GetBuilderBrowser() cons
     return &manager->GetPresetBrowserController();
 }
 
+void JucedBaseView::MakeWaitingBrowserPage() const
+{
+    if (const auto* builder = dynamic_cast<const JucedUIBuilder*>(GetBuilder()))
+        builder->MakeWaitingBrowserPage();
+}
+
 void JucedBaseView::ShowTaggedPresets(JuceNorvaneLib::PresetBrowserController* browser, int index)
 {
     // An effect has no tags to list.
     auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(browser);
     if (pages == nullptr || JuceNorvaneLib::IsEffectInstrument(JuceNorvaneLib::GetProductInstrumentId()))
         return;
+    MakeWaitingBrowserPage();
     if (JuceNorvaneLib::Browser::IBrowserPage* page = pages->GetAttachedPage())
         page->EnterExploreFromHome();
     if (auto* tags = dynamic_cast<JuceNorvaneLib::Browser::Views::TagsListComponent*>(
@@ -603,6 +614,7 @@ void JucedBaseView::OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& b
     // The browser's page of this editor, in front with the list of every sound (the view its
     // "All Sounds" button shows), and its search bar taking the typing.
     auto* pages = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(&browser);
+    MakeWaitingBrowserPage();
     JuceNorvaneLib::Browser::IBrowserPage* page = pages != nullptr ? pages->GetAttachedPage() : nullptr;
     if (page == nullptr)
         return;

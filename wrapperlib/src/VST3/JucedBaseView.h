@@ -122,6 +122,9 @@ private:
     // The browser of the editor's preset manager; none without a builder. Throws when the
     // builder has no preset manager or the manager no browser.
     JuceNorvaneLib::PresetBrowserController* GetBuilderBrowser() const;
+    // The browser's page is attached to the browser once made: the shortcuts that open one of its
+    // views make it first when its tab was never shown.
+    void MakeWaitingBrowserPage() const;
     // Alt+Ctrl+digit or Alt+Cmd+digit: the presets of the tags list's entry index (0 for digit 1).
     void ShowTaggedPresets(JuceNorvaneLib::PresetBrowserController* browser, int index);
     // Ctrl+F or Cmd+F: the browser's page with every sound, its search bar editing.

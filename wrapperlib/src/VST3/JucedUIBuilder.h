@@ -25,6 +25,12 @@ public:
     JucedUIBuilder(BaseController& controller, JuceNorvaneLib::DeclarativeUI::SmartComponent* rootView,
                    JuceNorvaneLib::DeclarativeUI::SShared::Host host, std::uint32_t slot = 0);
     std::uint32_t GetSlot() const { return mSlot; }
+
+    // The preset browser's page widget of the editor's description.
+    static constexpr const char* kPresetBrowserName = "PresetBrowser";
+    // Makes the browser's page widget when its page waits to be first shown, so that what opens
+    // one of its views from elsewhere (a shortcut, the hardware) finds it attached to the browser.
+    void MakeWaitingBrowserPage() const { FindComponent(kPresetBrowserName); }
     std::uint32_t GetProcessorSlot() const override { return mSlot; }
 
     std::unique_ptr<JuceNorvaneLib::DeclarativeUI::IParameterController> CreateParameterController(

@@ -6,6 +6,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseController.h"
+#include "VST3/JucedUIBuilder.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -208,7 +209,10 @@ IHardwareBrowser* OutputHWHostAdaptor::GetHardwareBrowser()
     if (presets == nullptr)
         return nullptr;
     if (!mBrowser)
-        mBrowser = std::make_unique<HardwareBrowserAdaptor>(*presets);
+        mBrowser = std::make_unique<HardwareBrowserAdaptor>(*presets, [&controller = mController] {
+            if (JucedUIBuilder* builder = controller.GetGuiBuilder())
+                builder->MakeWaitingBrowserPage();
+        });
     return mBrowser->IsAvailable() ? mBrowser.get() : nullptr;
 }
 

@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/Builder/ITutorialEditorListener.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SharedComponentsNode.h"
 #include "DeclarativeUI/IViewControlled.h"
@@ -111,6 +112,19 @@ void BuildPendingPage(UIBuilder& builder, const rapidxml::xml_node<>& node, Smar
         component->InitAfterAllGUILoaded(shared);
     for (SmartComponent* component : made)
         component->InitAsynchronouslyAtTheEnd();
+    // The inspection tools watching every widget watch those of a page made later too.
+    IDebugListener* debug = builder.GetDebugListener();
+    ITutorialEditorListener* tutorial = builder.GetTutorialEditorListener();
+    for (SmartComponent* component : made)
+    {
+        if (debug != nullptr)
+        {
+            component->AddListener(debug);
+            component->SetDebugListened(true);
+        }
+        if (tutorial != nullptr)
+            component->AddListener(tutorial);
+    }
     page.LayoutChildren();
     page.UpdateDisplayScale();
 }

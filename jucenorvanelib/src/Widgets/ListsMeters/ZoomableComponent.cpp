@@ -253,6 +253,12 @@ void ZoomableComponent::VisibleAreaChanged(const juce::Rectangle<int>& area)
     if (area.getWidth() == getWidth() && area.getHeight() == getHeight())
         return;
     StoreScrollProportion();
+    // Laid out on a hidden page (its tree's root aside), no scroll is seen: none is reported and
+    // nothing waits for its end.
+    for (const juce::Component* up = getParentComponent(); up != nullptr && up->getParentComponent() != nullptr;
+         up = up->getParentComponent())
+        if (!up->isVisible())
+            return;
     startTimer(kRestTimer, kScrollRestMs);
     Emit("ZoomableComponent::VisibleAreaChanged", mIsScrollingSignal, 1);
     mIsScrolling = true;
@@ -575,6 +581,15 @@ void ZoomableComponent::OnShowingChanged(bool showing)
     SmartComponent::OnShowingChanged(showing);
     if (showing)
         FitToReferenceChild();
+    else
+    {
+        // Hidden (its page left, the editor closed): a scroll in progress ends now, so that
+        // nothing ticks while it is not seen.
+        stopTimer(kAutoScrollTimer);
+        if (isTimerRunning(kRestTimer))
+            timerCallback(kRestTimer);
+        stopTimer(kRestTimer);
+    }
 }
 
 const DeclarativeUI::AttributesMap& ZoomableComponent::GetAttributesMap() const

@@ -92,6 +92,7 @@ public:
     void UpdateDisplayScale() override;
     bool RegisterSlotImpl(const std::string& name) override;
     // Shown, the area fits itself to its content again; the content hears it as a child does.
+    // Hidden, a scroll in progress ends (its rest and auto-scroll timers stop).
     void OnShowingChanged(bool showing) override;
     // The schema "zoomablecomponent": the scroll bars' width and colours and the zoom options.
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;

@@ -475,6 +475,17 @@ void Histogram::timerCallback()
     });
 }
 
+void Histogram::OnShowingChanged(bool showing)
+{
+    if (!showing && isTimerRunning())
+    {
+        stopTimer();
+        mDisplayed = mTargets;
+        repaint();
+    }
+    SmartComponent::OnShowingChanged(showing);
+}
+
 void Histogram::PaintBackground(juce::Graphics& g)
 {
     const juce::Colour background = GetCurrentDrawable().GetBackground().GetColour();

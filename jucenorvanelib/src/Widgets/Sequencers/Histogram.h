@@ -84,6 +84,8 @@ public:
     void PaintBackground(juce::Graphics& g) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
     void timerCallback() override;
+    // An animation running when the editor closes ends at its targets: nothing ticks while closed.
+    void OnShowingChanged(bool showing) override;
     bool RegisterSlotImpl(const std::string& name) override;
     bool RegisterSignalImpl(const std::string& name) override;
 

@@ -1,3 +1,6 @@
+#include "DeclarativeUI/AccessibilityLayersManager.h"
+#include "DeclarativeUI/Builder/IDebugListener.h"
+#include "DeclarativeUI/Builder/ITutorialEditorListener.h"
 #include "Widgets/Combobox.h"
 
 #include "LogTestSupport.h"
@@ -8,6 +11,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <utility>
 
 namespace {
@@ -147,6 +151,81 @@ TEST_F(PagesBuiltWhenShownTest, TheSignalAndSlotLookupsMakeTheWaitingPageHolding
         EXPECT_EQ(ChildrenOf("PageB"), 0) << "the other page waits";
         EXPECT_FALSE(FindBuilt("PageC")->isVisible()) << "made, not shown";
     }
+}
+
+// The inspection tools' listeners, each remembering the widgets that told it they were resized.
+class DebugRecorder final : public DUI::IDebugListener
+{
+public:
+    DebugRecorder() : IDebugListener("debug") {}
+    void SetRootView(DUI::SmartComponent*) override {}
+    void onSmartComponentResized(DUI::SmartComponent* component) override { mResized.insert(component); }
+    std::set<DUI::SmartComponent*> mResized;
+};
+class TutorialRecorder final : public DUI::ITutorialEditorListener
+{
+public:
+    TutorialRecorder() : ITutorialEditorListener("tutorial") {}
+    void SetBuildContext(DUI::SShared&) override {}
+    void onSmartComponentResized(DUI::SmartComponent* component) override { mResized.insert(component); }
+    std::set<DUI::SmartComponent*> mResized;
+};
+
+// The debug and tutorial editors' listeners, set while pages wait, hear the widgets of a page
+// made later as those made at the build (the debug one marking them), and leave them with the rest.
+TEST_F(PagesBuiltWhenShownTest, TheInspectionListenersHearTheWidgetsOfAPageMadeLater)
+{
+    ASSERT_TRUE(Build()) << mStoreBuilder->GetLastError();
+    DebugRecorder debug;
+    TutorialRecorder tutorial;
+    mStoreBuilder->SetDebugListener(&debug);
+    mStoreBuilder->SetTutorialEditorListener(&tutorial);
+    ButtonTest::Click(*FindBuilt("TabB"));
+    ASSERT_TRUE(Made("BoxB"));
+    DUI::SmartComponent& box = *FindBuilt("BoxB");
+    DUI::SmartComponent& atBuild = *FindBuilt("InA");
+    debug.mResized.clear();
+    tutorial.mResized.clear();
+    for (DUI::SmartComponent* widget : {&box, &atBuild})
+        widget->setSize(widget->getWidth() + 1, widget->getHeight() + 1);
+    const std::set<DUI::SmartComponent*> both{&box, &atBuild};
+    EXPECT_EQ(debug.mResized, both);
+    EXPECT_EQ(tutorial.mResized, both);
+    EXPECT_TRUE(box.IsDebugListened());
+
+    mStoreBuilder->SetDebugListener(nullptr);
+    mStoreBuilder->SetTutorialEditorListener(nullptr);
+    debug.mResized.clear();
+    tutorial.mResized.clear();
+    box.setSize(box.getWidth() + 1, box.getHeight() + 1);
+    EXPECT_TRUE(debug.mResized.empty());
+    EXPECT_TRUE(tutorial.mResized.empty());
+    EXPECT_FALSE(box.IsDebugListened());
+}
+
+// A keyboard layer naming a widget of a waiting page has it at the build, with its shortcut and
+// texts: that page is made then, the other still waits.
+TEST_F(PagesBuiltWhenShownTest, AKeyboardLayerNamingAWidgetOfAWaitingPageHasItWithItsShortcut)
+{
+    const std::string components =
+        R"(<button title="TabA"/><button title="TabB"/>)"
+        R"(<smartcomponent title="PageA"><button title="InA"/></smartcomponent>)"
+        R"(<smartcomponent title="PageB" build="when-shown"><button title="ButtonB"/></smartcomponent>)"
+        R"(<smartcomponent title="PageC" build="when-shown"><button title="ButtonC"/></smartcomponent>)";
+    const std::string actions =
+        R"(<tabbed_group title="tabs"><controller control="TabA" component="PageA"/>)"
+        R"(<controller control="TabB" component="PageB"/><default idx="0"/></tabbed_group>)"
+        R"(<accessibilitylayer title="Main Layer"><smartcomponent title="InA"/>)"
+        R"(<smartcomponent title="ButtonB" shortcut="Ctrl+k" name="Go B"/></accessibilitylayer>)";
+    ASSERT_TRUE(BuildPages(components, actions)) << mStoreBuilder->GetLastError();
+    ASSERT_TRUE(Made("ButtonB"));
+    DUI::AccessibilityLayersManager& layers = mStoreBuilder->GetAccessibilityLayersManager();
+    const std::vector<juce::Component*> order{FindBuilt("InA"), FindBuilt("ButtonB")};
+    EXPECT_EQ(layers.GetRootLayer().GetComponents(), order);
+    const DUI::AccessibilityShortcut* shortcut = layers.FindShortcut("Ctrl+k");
+    ASSERT_NE(shortcut, nullptr);
+    EXPECT_EQ(shortcut->mComponent.getComponent(), FindBuilt("ButtonB"));
+    EXPECT_EQ(ChildrenOf("PageC"), 0) << "a page no layer names waits";
 }
 
 // Two pages waiting under tabs, a page made at the build; widgets named Knob* on each, a button on
