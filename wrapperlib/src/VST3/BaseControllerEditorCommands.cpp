@@ -17,16 +17,6 @@ namespace Norvane::WrapperLib {
 
 namespace {
 
-float FloatOf(const ParamValue& value)
-{
-    if (value.IsData())
-    {
-        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
-        return 0.0f;
-    }
-    return value.GetFloat();
-}
-
 // A frame limit below one frame a second would stop the editor drawing.
 constexpr std::int32_t kLowestFrameRate = 1;
 
@@ -50,7 +40,7 @@ BaseController::EditorCommandFlow BaseController::HandleEditorCommand(ParamId id
     if (origin != static_cast<std::int32_t>(kOriginInternal))
         return EditorCommandFlow::Stop;
 
-    const float v = FloatOf(value);
+    const float v = value.GetFloat();
     if (guiSize)
         ApplyGuiSize(v);
     else if (JucedViewComp* root = GetRootView(); root != nullptr && antiAliasing)
@@ -112,7 +102,7 @@ void BaseController::RestoreGuiSize()
     }
     // A value set while no editor was built (or written again unchanged) was never applied.
     if (const BaseParameter* parameter = FindParamInterface(*id, 0))
-        ApplyGuiSize(FloatOf(parameter->GetValue()));
+        ApplyGuiSize(parameter->GetValue().GetFloat());
 }
 
 } // namespace Norvane::WrapperLib

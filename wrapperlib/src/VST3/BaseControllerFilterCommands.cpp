@@ -36,16 +36,6 @@ constexpr const char* kRedizerurMk3 = "Tonedeck Redizerur mk3";
 // The instrument entries of the preset-library host, whose multi presets hold two parts.
 constexpr std::array<std::int32_t, 2> kPartHostInstruments = {60, 1};
 
-float FloatOf(const ParamValue& value)
-{
-    if (value.IsData())
-    {
-        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
-        return 0.0f;
-    }
-    return value.GetFloat();
-}
-
 } // namespace
 
 Browser* BaseController::BindBrowseHardware()
@@ -94,7 +84,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
     // Read once a command needs it: a data parameter (a screen's text, the controller's name) is
     // none of these commands.
     std::optional<float> read;
-    const auto v = [&] { return read ? *read : *(read = FloatOf(value)); };
+    const auto v = [&] { return read ? *read : *(read = value.GetFloat()); };
 
     if (id == vst(Command::SelectMultiFilter))
     {

@@ -32,16 +32,6 @@ constexpr ParamId kKeyCount = 128;
 // The relative encoder's rest position, 64/127.
 constexpr float kEncoderRest = 64.0f / 127.0f;
 
-float FloatOf(const ParamValue& value)
-{
-    if (value.IsData())
-    {
-        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
-        return 0.0f;
-    }
-    return value.GetFloat();
-}
-
 Browser* ReadyBrowser(PresetManager* presets)
 {
     if (presets == nullptr || presets->mPresetBrowserController == nullptr)
@@ -59,7 +49,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     // Read once a command needs it: a data parameter (a screen's text, the controller's name) is
     // none of these commands.
     std::optional<float> read;
-    const auto v = [&] { return read ? *read : *(read = FloatOf(value)); };
+    const auto v = [&] { return read ? *read : *(read = value.GetFloat()); };
 
     // Held keys of the on-screen keyboard go to an NKS host.
     if (const ParamId first = state(ReservedState::KeyboardNote1); first != kNoParamId && id >= first &&

@@ -11,8 +11,6 @@
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/NTopLevelComponent.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -21,22 +19,6 @@
 namespace Norvane::WrapperLib {
 
 namespace {
-
-CLog& Log()
-{
-    return CSingleton<CLog>::GetInstance();
-}
-
-// The float of a value; a data value is logged and counts as 0.
-float FloatOf(const ParamValue& value)
-{
-    if (value.IsData())
-    {
-        Log().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
-        return 0.0f;
-    }
-    return value.GetFloat();
-}
 
 constexpr std::int32_t kInternalPreviewMode = 10;
 constexpr std::int32_t kInternalTakeOverMode = 13;
@@ -92,7 +74,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     if (is(tables.mInternal[ReservedInternal::MidiChannel]))
     {
         const BaseParameter* parameter = FindParamInterface(id, 0);
-        const std::int32_t index = parameter ? ItemIndexOf(id, FloatOf(parameter->GetValue())) : 0;
+        const std::int32_t index = parameter ? ItemIndexOf(id, parameter->GetValue().GetFloat()) : 0;
         if (index == mMidiInputChannel)
             return;
         mMidiInputChannel = index;
@@ -100,7 +82,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         return;
     }
     if (is(tables.mInternal[kInternalGlobalInputMidiChannel]))
-        SendGlobalInputMidiChannel(static_cast<std::uint8_t>(ItemIndexOf(id, FloatOf(value))));
+        SendGlobalInputMidiChannel(static_cast<std::uint8_t>(ItemIndexOf(id, value.GetFloat())));
     else if (is(tables.mInternal[ReservedInternal::MidiController]))
     {
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
@@ -114,11 +96,11 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         // Its own writes mirror the switch file; they must not write it back.
         if (origin == kOriginInternal)
             return;
-        WriteAccessibilityState(FloatOf(value) > 0.5f);
+        WriteAccessibilityState(value.GetFloat() > 0.5f);
     }
     else if (is(tables.mInternal[kInternalTakeOverMode]))
     {
-        const std::int32_t mode = ItemIndexOf(id, FloatOf(value));
+        const std::int32_t mode = ItemIndexOf(id, value.GetFloat());
         if (mode <= 2 && mode != GetGlobalTakeoverMode())
         {
             SetGlobalTakeoverMode(mode);
@@ -147,7 +129,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     if (is(tables.mState[kStateLatencyUpdated]))
     {
         const BaseParameter* parameter = FindParamInterface(id, 0);
-        const bool on = parameter != nullptr && FloatOf(parameter->GetValue()) > 0.5f;
+        const bool on = parameter != nullptr && parameter->GetValue().GetFloat() > 0.5f;
         if (!mLatencyUpdated && on)
             RestartHostComponent(Steinberg::Vst::kLatencyChanged);
         mLatencyUpdated = on;
