@@ -76,7 +76,10 @@ void SyncParentFolder(const std::string& path)
 
 std::string ReadFileToString(const std::string& path)
 {
-    // Never blocks on a FIFO or device and never reads a folder or a file beyond the cap.
+    // Never blocks on a FIFO or device and never reads a folder or a file beyond the cap. A file that
+    // shrinks while it is read gives what it held, never a tail of zero bytes padded to the size it
+    // had when measured (the parser would stop at the first of them and report a broken document);
+    // a read that fails is logged with its reason as any other refusal.
     const Norvane::FileText file = Norvane::ReadRegularFile(path);
     if (!file.IsRead() && file.refusal != Norvane::FileRefusal::Missing)
         CSingleton<CLog>::GetInstance().Log("description", CLog::Error, "Refused to read ", file.Reason(path));

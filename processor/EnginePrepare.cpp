@@ -1,5 +1,9 @@
 // Preparation for a sample rate: rate constants of every module, every voice stopped, and one
-// silent block so that nothing of the previous rate is heard. Nothing here allocates.
+// silent block so that nothing of the previous rate is heard. The same rate again allocates
+// nothing. A new rate re-sizes the delay and chorus lines, so that their longest times (3 s and
+// 1 s) hold at every rate instead of shrinking to what lines sized for 44100 Hz can hold at 96 kHz;
+// hosts set the rate only while they do not process (VST3 setupProcessing, VST2 while suspended),
+// never on the audio thread.
 
 #include "SynthEngine.h"
 

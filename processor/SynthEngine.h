@@ -1,7 +1,8 @@
 #pragma once
 
 // The whole synthesizer of one processor: every module instance at a fixed place inside one
-// object, so that rendering reaches each module directly and nothing is allocated after set-up.
+// object, so that rendering reaches each module directly and nothing is allocated after set-up
+// (a new sample rate re-sizes the delay and chorus lines, off the audio thread: EnginePrepare.cpp).
 
 #include "EngineCommandRecord.h"
 #include "EngineFunctionTables.h"

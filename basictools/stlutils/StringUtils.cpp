@@ -224,6 +224,10 @@ bool EqualNoCase(std::string_view a, std::string_view b)
            });
 }
 
+// Whole digit runs are compared, not only the digits after the ones the two names share: read
+// that way ("a19" against "a100" as 9 against 00) the order is no strict weak ordering, and
+// std::sort over it may run past the range it sorts. Equal numbers written with more leading zeros
+// come first ("a01" before "a1"), decided only once the rest of both names is equal.
 bool NaturalLessNoCase(std::string_view a, std::string_view b)
 {
     std::size_t i = 0;
