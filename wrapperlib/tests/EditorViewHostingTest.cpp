@@ -765,6 +765,55 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakes
     DropHostWindow(window);
 }
 
+// A host that hides its editor window keeps the view attached and says nothing (Ardour closes its
+// plug-in windows so): the hidden editor stops asking whether it shows, so that nothing of it ticks
+// while it stays hidden, and still hears the window shown again, each time.
+TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowTicksNotAndHearsItShownAgain)
+{
+    const auto take = [] { return OnMessageThread([] { return TakeCensus(); }); };
+    BaseController& instrument = MakeInstance();
+    // The pointer rests outside the host's window, which is the toolkit's own here (see above).
+    OnMessageThread([] {
+        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        if (screen != nullptr)
+            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
+    });
+    HostWindow window = MakeHostWindow();
+    const TimerCensus withHostWindow = take();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
+    ASSERT_NE(juced, nullptr);
+    ASSERT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && juced->IsPolling(); }));
+    for (int round = 1; round <= 2; ++round)
+    {
+        SCOPED_TRACE("hidden and shown again, round " + std::to_string(round));
+        OnMessageThread([&] { window.mWindow->setVisible(false); });
+        EXPECT_TRUE(WaitFor([&] { return !juced->IsEditorVisible(); })) << "the hidden window went unnoticed";
+        TimerCensus hidden;
+        // What the open editor had started (a display's last frames, the engine's feed) ends; a poll
+        // would run on.
+        EXPECT_TRUE(WaitFor([&] {
+            hidden = TakeCensus().Besides(withHostWindow);
+            return hidden.Entries().empty();
+        })) << "the hidden editor runs:" << hidden.Describe();
+        EXPECT_TRUE(OnMessageThread([&] { return juced->IsWaitingForHostWindow() && !juced->IsPolling(); }));
+
+        OnMessageThread([&] { window.mWindow->setVisible(true); });
+        EXPECT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && juced->IsPolling(); }))
+            << "the window shown again went unnoticed";
+        EXPECT_FALSE(OnMessageThread([&] { return juced->IsWaitingForHostWindow(); }));
+    }
+    // Hidden, then closed: the close ends the wait too.
+    OnMessageThread([&] { window.mWindow->setVisible(false); });
+    EXPECT_TRUE(WaitFor([&] { return juced->IsWaitingForHostWindow(); }));
+    ASSERT_EQ(view->removed(), kResultTrue);
+    EXPECT_FALSE(OnMessageThread([&] { return juced->IsWaitingForHostWindow() || juced->IsPolling(); }));
+    view = nullptr;
+    DropHostWindow(window);
+}
+
 // Every page shown once (each made then), then as the editor closes the browser's progress bar
 // polling an import on its page, or the filter bank's histogram animating on its page: the closed
 // editor, whose interface stays, leaves no timer of the plug-in's running.

@@ -96,6 +96,7 @@ JucedBaseView::JucedBaseView(BaseController& controller, UIBuilder* builder, Juc
 JucedBaseView::~JucedBaseView()
 {
     stopTimer();
+    mHostWindowWatch.Stop();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         mRoot->AttachToView(nullptr);
     mRefreshGate.Follow(nullptr);
@@ -144,6 +145,7 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
 void JucedBaseView::AttachToParent(void* parent, FIDString type)
 {
     mRefreshGate.Follow(nullptr);
+    mHostWindowWatch.Stop();
     if (isOnDesktop())
         removeFromDesktop();
     setOpaque(true);
@@ -192,6 +194,7 @@ void JucedBaseView::RemoveFromParent()
     // A closed editor costs nothing: its polls stop until the next attach, and what the pointer
     // left showing (a tooltip, the value line's read-out) stops refreshing.
     stopTimer();
+    mHostWindowWatch.Stop();
     if (GetBuilder() != nullptr)
         GetBuilder()->HideTransientDisplays();
     if (mRoot != nullptr)
@@ -406,13 +409,18 @@ void JucedBaseView::Poll()
     // its window keeps the view attached, so the host window's own state is asked too: a hidden
     // editor renders no frames.
     juce::ComponentPeer* peer = getPeer();
-    const bool visible = mParent != nullptr && peer != nullptr && !peer->isMinimised() && isShowing() &&
-                         IsHostWindowViewable(mParent);
+    const bool hostShows = IsHostWindowViewable(mParent);
+    const bool visible = mParent != nullptr && peer != nullptr && !peer->isMinimised() && isShowing() && hostShows;
     if (visible != mVisible.load())
     {
         mVisible.store(visible);
         ApplyHostVisibility(visible);
         mController.SetGuiVisible(visible);
+    }
+    if (mParent != nullptr && !hostShows)
+    {
+        RestUntilHostShows();
+        return;
     }
     const bool key = hasKeyboardFocus(true) || (peer != nullptr && peer->isFocused());
     if (key != mKeyWindow.load())
@@ -430,6 +438,30 @@ void JucedBaseView::Poll()
     // The toolkit polls the pointer again whenever a field or a menu comes or goes; the editor
     // needs no pointer moves outside its windows.
     Toolkit::StopPointerPoll();
+}
+
+void JucedBaseView::RestUntilHostShows()
+{
+    if (mHostWindowWatch.IsWatching() || !mHostWindowWatch.Watch(mParent))
+        return;
+    stopTimer();
+    // The poll stopped the toolkit's pointer poll at each turn.
+    Toolkit::StopPointerPoll();
+    // Shown again between the question and the watch: no event would tell.
+    if (IsHostWindowViewable(mParent))
+        OnHostWindowChanged();
+}
+
+void JucedBaseView::OnHostWindowChanged()
+{
+    GuiBorder::Run("JucedBaseView::OnHostWindowChanged", [this] {
+        if (mParent == nullptr || !IsHostWindowViewable(mParent))
+            return;
+        mHostWindowWatch.Stop();
+        Poll();
+        if (!isTimerRunning() && !mHostWindowWatch.IsWatching())
+            startTimer(kPollIntervalMs);
+    });
 }
 
 void JucedBaseView::HideTooltips()
@@ -454,7 +486,12 @@ void JucedBaseView::ApplyHostVisibility(bool visible)
         mRoot->repaint();
     }
     else
+    {
         mRoot->ReleaseOpenGL();
+        // As at a close: what the pointer left showing stops refreshing.
+        if (GetBuilder() != nullptr)
+            GetBuilder()->HideTransientDisplays();
+    }
     // A window the host hides is a closed editor to what only works while seen.
     mRoot->OnShowingChanged(visible && mRoot->isShowing());
 }

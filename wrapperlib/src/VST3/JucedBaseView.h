@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/WindowRefreshGate.h"
+#include "VST3/HostWindowWatch.h"
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/base/smartpointer.h>
@@ -43,7 +44,8 @@ class JucedBaseView final : public Steinberg::Vst::EditorView,
 {
 public:
     static constexpr const char* kPlatformType = "X11EmbedWindowID";
-    // Nothing tells an embedded view that the host hid its window: it asks, twice a second.
+    // Nothing tells an embedded view that the host hid its window: it asks, twice a second, while
+    // the window shows. Once hidden it stops asking and hears the window shown again (HostWindowWatch).
     static constexpr int kPollIntervalMs = 500;
 
     // Made by the controller's createView, with the controller's builder and root view (not owned).
@@ -106,8 +108,10 @@ public:
     // What the visibility poll last saw of its thread, for the hosts that drive our timers.
     std::thread::id GetLastPollThread() const;
     int GetPollCount() const { return mPollCount.load(); }
-    // Whether the visibility poll runs (while attached to a host window).
+    // Whether the visibility poll runs (while attached to a host window that shows it).
     bool IsPolling() const { return isTimerRunning(); }
+    // Whether the view waits, without polling, for the host to show the window it hid.
+    bool IsWaitingForHostWindow() const { return mHostWindowWatch.IsWatching(); }
 
     // A repaint was asked in the interface: the window paints again (drawn in software; the OpenGL
     // layer asks for its own frames).
@@ -138,6 +142,11 @@ private:
     // is typed: the view wants the keyboard only while no control inside holds it.
     void UpdateFocusWish();
     void ApplyHostVisibility(bool visible);
+    // The host hid its window: the poll stops and the view waits to hear the window mapped again
+    // (it polls on where it cannot hear that).
+    void RestUntilHostShows();
+    // Something above the hidden editor was mapped, unmapped or moved: shown again, the poll resumes.
+    void OnHostWindowChanged();
     // The hovered control's tooltip goes (a bubble fades after the managers' hide delay).
     void HideTooltips();
     void AttachToParent(void* parent, Steinberg::FIDString type);
@@ -168,6 +177,7 @@ private:
     mutable std::mutex mPollThreadMutex;
     std::thread::id mLastPollThread;
     JuceNorvaneLib::DeclarativeUI::WindowRefreshGate mRefreshGate;
+    HostWindowWatch mHostWindowWatch{[this] { OnHostWindowChanged(); }};
 };
 
 } // namespace Norvane::WrapperLib

@@ -1,0 +1,142 @@
+#include "VST3/HostWindowWatch.h"
+
+#include <juce_events/juce_events.h>
+
+#if JUCE_LINUX || JUCE_BSD
+#include <X11/Xlib.h>
+#endif
+
+#include <cstdint>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+#if JUCE_LINUX || JUCE_BSD
+
+struct HostWindowWatch::Connection
+{
+    ::Display* mDisplay = nullptr;
+    ::Window mWindow = 0;
+    // The windows whose structure events are selected: the host's window and those above it, the
+    // root left out (it is always mapped).
+    std::vector<::Window> mSelected;
+
+    ~Connection()
+    {
+        if (mDisplay != nullptr)
+            XCloseDisplay(mDisplay);
+    }
+
+    // The window and every window above it below the root; empty when the window is gone.
+    std::vector<::Window> Chain() const
+    {
+        std::vector<::Window> chain;
+        ::Window window = mWindow;
+        while (window != 0)
+        {
+            ::Window root = 0;
+            ::Window parent = 0;
+            ::Window* children = nullptr;
+            unsigned int count = 0;
+            if (XQueryTree(mDisplay, window, &root, &parent, &children, &count) == 0)
+                return {};
+            if (children != nullptr)
+                XFree(children);
+            if (window == root)
+                break;
+            chain.push_back(window);
+            window = parent;
+        }
+        return chain;
+    }
+
+    // Selects the chain as it stands now: a window moved under another parent has new ancestors.
+    bool SelectChain()
+    {
+        for (const ::Window window : mSelected)
+            XSelectInput(mDisplay, window, NoEventMask);
+        mSelected = Chain();
+        for (const ::Window window : mSelected)
+            XSelectInput(mDisplay, window, StructureNotifyMask);
+        XFlush(mDisplay);
+        return !mSelected.empty();
+    }
+};
+
+HostWindowWatch::HostWindowWatch(std::function<void()> onChange) : mOnChange(std::move(onChange)) {}
+
+HostWindowWatch::~HostWindowWatch()
+{
+    Stop();
+}
+
+bool HostWindowWatch::Watch(void* hostWindow)
+{
+    Stop();
+    if (hostWindow == nullptr)
+        return false;
+    auto connection = std::make_unique<Connection>();
+    connection->mDisplay = XOpenDisplay(nullptr);
+    if (connection->mDisplay == nullptr)
+        return false;
+    connection->mWindow = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(hostWindow));
+    if (!connection->SelectChain())
+        return false;
+    const int fd = ConnectionNumber(connection->mDisplay);
+    mConnection = std::move(connection);
+    juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { OnEvents(); });
+    return true;
+}
+
+void HostWindowWatch::Stop()
+{
+    if (mConnection == nullptr)
+        return;
+    juce::LinuxEventLoop::unregisterFdCallback(ConnectionNumber(mConnection->mDisplay));
+    mConnection.reset();
+}
+
+bool HostWindowWatch::IsWatching() const
+{
+    return mConnection != nullptr;
+}
+
+void HostWindowWatch::OnEvents()
+{
+    if (mConnection == nullptr)
+        return;
+    ::Display* display = mConnection->mDisplay;
+    bool changed = false;
+    bool moved = false;
+    // Everything the server sent is read, so the descriptor rests until it sends more.
+    while (XPending(display) > 0)
+    {
+        XEvent event{};
+        XNextEvent(display, &event);
+        changed = changed || event.type == MapNotify || event.type == UnmapNotify || event.type == ReparentNotify ||
+                  event.type == DestroyNotify;
+        moved = moved || event.type == ReparentNotify;
+    }
+    if (moved)
+        mConnection->SelectChain();
+    // The callback may stop this watch (the window shows again): nothing of it is used after.
+    if (changed && mOnChange)
+        mOnChange();
+}
+
+#else
+
+struct HostWindowWatch::Connection
+{
+};
+
+HostWindowWatch::HostWindowWatch(std::function<void()> onChange) : mOnChange(std::move(onChange)) {}
+HostWindowWatch::~HostWindowWatch() = default;
+bool HostWindowWatch::Watch(void*) { return false; }
+void HostWindowWatch::Stop() {}
+bool HostWindowWatch::IsWatching() const { return false; }
+void HostWindowWatch::OnEvents() {}
+
+#endif
+
+} // namespace Norvane::WrapperLib
