@@ -224,6 +224,10 @@ void IMCBBrowser::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& con
 {
     const auto& shared = dynamic_cast<const DeclarativeUI::SShared&>(context);
     mMessagePopup = &DeclarativeUI::GetRequiredComponentAs<Dialogs::MessagePopup>(shared, "MessagePopup");
+    // The browser does not listen to the interface's root for clicks: the root reports only clicks on
+    // its bare background, and in an editor holding several browsers each would take the keyboard at
+    // such a click. A click inside a browser gives it the keyboard itself (mouseEnter, focusGained),
+    // which also makes it the dispatcher's active one.
 }
 
 void IMCBBrowser::OnParamValueChanged(std::uint32_t paramId)
