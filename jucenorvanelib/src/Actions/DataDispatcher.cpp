@@ -76,8 +76,14 @@ std::unique_ptr<DataDispatcher> DataDispatcher::Create(const rapidxml::xml_node<
     if (options.blockMode)
         GetDispatchDataBlocks(node, shared, blocks, checkValues, walker);
     else
-        blocks.emplace_back(DUI::ReadParameterAttribute(&node, name, node.first_attribute("forward_to"), shared).mParamId,
-                            4);
+    {
+        // A missing target is reported for the element, as a block's is; a present one is
+        // resolved for this action.
+        const auto* forward = node.first_attribute("forward_to");
+        blocks.emplace_back(
+            DUI::ReadParameterAttribute(&node, forward == nullptr ? "data_dispatcher" : name, forward, shared).mParamId,
+            4);
+    }
     if (const auto* attribute = node.first_attribute("if_dest_equals"))
         options.ifDestEquals = std::stof(std::string(attribute->value(), attribute->value_size()));
     if (const auto* attribute = node.first_attribute("dest_offset"))

@@ -25,7 +25,7 @@ using DeclarativeUI::TagHash;
 
 std::unique_ptr<SmartComponent> CreateDialog(const ComponentRequest& r)
 {
-    return NorvaneDialog::Create(r.node, r.name, r.builder.GetContext());
+    return NorvaneDialog::Create(r.node, r.name, r.builder.GetContext(), r.builder.GetPresetManager());
 }
 
 std::unique_ptr<SmartComponent> CreateMessagePopup(const ComponentRequest& r)

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "Dialogs/CloseNonModalMessage.h"
 #include "LookAndFeel/NColour.h"
+#include "Preset/IPresetManager.h"
 
 #include <CException.h>
 #include <CLog.h>
@@ -68,13 +69,14 @@ NorvaneDialog::~NorvaneDialog()
 }
 
 std::unique_ptr<NorvaneDialog> NorvaneDialog::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                     DeclarativeUI::SShared& shared)
+                                                     DeclarativeUI::SShared& shared, const IPresetManager* presets)
 {
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     const auto* title = XMLUtils::FindAttributeOrStyle("window-title", &node, style);
     XMLUtils::CheckRequiredAttribute(title, "dialogs/NorvaneDialog", __LINE__, "window-title");
-    // Always on top: the interface runs inside a host here, never as the standalone program.
-    auto dialog = std::make_unique<NorvaneDialog>(name, 0, 0, shared.mRootComponent, true);
+    // Above the host's windows; the standalone application is the program itself.
+    const bool standalone = presets != nullptr && presets->IsStandalone();
+    auto dialog = std::make_unique<NorvaneDialog>(name, 0, 0, shared.mRootComponent, !standalone);
     dialog->mWindowTitle = XMLUtils::GetStringAttribute(shared, "window-title", &node, style, "");
     const auto integer = [&](const char* attribute, int defaultValue) {
         const auto* found = XMLUtils::FindAttributeOrStyle(attribute, &node, style);

@@ -12,6 +12,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
 }
@@ -23,7 +27,9 @@ namespace Norvane::JuceNorvaneLib::Dialogs {
 // but runs no nested event loop (a plug-in must not spin the host's loop): it returns at once and
 // its result (the index of the button whose callback returned true, -1 for the close box or
 // Escape) arrives later through a callback, after the field values are stored. While shown, a
-// panel laid over the component holding the dialog can grey it out.
+// panel laid over the component holding the dialog can grey it out. Its fields are text fields
+// only: nothing in Tarsel3 asks a dialog for a check box, a list or a component of its own
+// under the fields, so those are not offered (and OK checks the text fields alone).
 //
 // Thread: the message thread only.
 class NorvaneDialog : public DeclarativeUI::SmartComponent,
@@ -59,9 +65,10 @@ public:
     NorvaneDialog(const std::string& name, int width, int height, juce::Component* centreAround, bool alwaysOnTop);
     ~NorvaneDialog() override;
 
-    // The creator of "dialog". A missing "window-title" throws CException.
+    // The creator of "dialog". A missing "window-title" throws CException. The window stays on top
+    // of the host's unless presets (may be null) tell of the standalone application.
     static std::unique_ptr<NorvaneDialog> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                 DeclarativeUI::SShared& shared);
+                                                 DeclarativeUI::SShared& shared, const IPresetManager* presets);
 
     void AddButton(const juce::String& text, Callback callback);
     void AddTextField(const std::string& name, const std::string& label, const std::string& text, int height,

@@ -137,13 +137,14 @@ void TooltipComponent::ShowContentLine(const TooltipEntry& line)
 
 void TooltipComponent::ShowTextLine(const TooltipEntry& line)
 {
-    SetBackgroundColour(mDefaultBackgroundColour);
-    SetTextColour(line.mColour == kNoColour ? mDefaultTextColour : juce::Colour(line.mColour));
     std::string text = line.mText;
     if (mDeveloperMode && !line.mValue.empty())
         text += " [" + line.mParamName + ":" + line.mValue + "]";
+    // Nothing to show: the bubble keeps its text, size and colours.
     if (text.empty())
         return;
+    SetBackgroundColour(mDefaultBackgroundColour);
+    SetTextColour(line.mColour == kNoColour ? mDefaultTextColour : juce::Colour(line.mColour));
 
     const float h = static_cast<float>(getHeight());
     mBubbleHeight = h;

@@ -1,8 +1,10 @@
 #include "Dialogs/NorvaneDialog.h"
 #include "Dialogs/OkCancelDialog.h"
+#include "Preset/IPresetManager.h"
 #include "SmartComponentTestSupport.h"
 #include "TextBoxTestSupport.h"
 #include "UiTestHarness.h"
+#include "ui/builder/BuilderTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,14 @@ bool Agrees(NorvaneDialog&)
 {
     return true;
 }
+
+class HostOrStandalone final : public Norvane::JuceNorvaneLib::IPresetManager
+{
+public:
+    explicit HostOrStandalone(bool standalone) : IPresetManager(nullptr), mStandalone(standalone) {}
+    bool IsStandalone() const override { return mStandalone; }
+    bool mStandalone;
+};
 
 class NorvaneDialogTest : public UiTest::UiFixture
 {
@@ -140,6 +150,34 @@ TEST_F(NorvaneDialogTest, ANonModalDialogLeavesItsWindowToTheMessageQueue)
     UiTest::DrainMessages();
     EXPECT_EQ(dialog.GetWindow(), nullptr);
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// Inside a host the dialog's window stays above the host's; the standalone application is the
+// program itself, whose dialog must not cover every other program.
+TEST_F(NorvaneDialogTest, ADescribedDialogStaysOnTopInAHostButNotInTheStandaloneApplication)
+{
+    if (!HasDisplay())
+        GTEST_SKIP() << "the dialog's window needs a display";
+    Norvane::JuceNorvaneLib::DeclarativeUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
+    Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
+    const auto& node = *files.Parse(R"(<dialog window-title="W"/>)");
+    const HostOrStandalone host(false);
+    const HostOrStandalone standalone(true);
+    const std::vector<std::pair<const Norvane::JuceNorvaneLib::IPresetManager*, bool>> cases{
+        {nullptr, true}, {&host, true}, {&standalone, false}};
+    for (const auto& [presets, onTop] : cases)
+    {
+        auto dialog = NorvaneDialog::Create(node, "d", shared, presets);
+        dialog->setSize(300, 120);
+        std::optional<int> result;
+        dialog->ShowModal([&](int r) { result = r; });
+        ASSERT_NE(dialog->GetWindow(), nullptr);
+        EXPECT_EQ(dialog->GetWindow()->isAlwaysOnTop(), onTop)
+            << (presets == nullptr ? "no presets" : presets->IsStandalone() ? "standalone" : "host");
+        dialog->GetWindow()->closeButtonPressed();
+        UiTest::DrainMessages();
+        EXPECT_EQ(result, -1);
+    }
 }
 
 } // namespace

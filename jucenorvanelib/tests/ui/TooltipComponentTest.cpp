@@ -128,6 +128,12 @@ TEST_F(TooltipFixture, TheHighlightedLineIsShownAndAnEmptyOneChangesNothing)
     coloured.mColour = 0xFF112233;
     mTooltip.ShowTooltipEntries({coloured});
     EXPECT_EQ(mTooltip.GetTextPart().GetColour(), juce::Colour(0xFF112233));
+    // A line with nothing to show leaves the text in the colour it was drawn in.
+    TooltipEntry blank = Line("");
+    blank.mColour = 0xFF445566;
+    mTooltip.ShowTooltipEntries({blank});
+    EXPECT_EQ(mTooltip.GetText(), "c");
+    EXPECT_EQ(mTooltip.GetTextPart().GetColour(), juce::Colour(0xFF112233));
     mTooltip.ShowTooltipEntries({Line("d")});
     EXPECT_EQ(mTooltip.GetTextPart().GetColour(), mTooltip.GetDefaultTextColour());
 }

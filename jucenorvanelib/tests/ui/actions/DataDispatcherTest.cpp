@@ -193,6 +193,10 @@ TEST_F(DataDispatcherTest, FaultsOfTheDescriptionAreRefused)
          "[DATA DISPATCHER] skip must not be negative: -4"},
         {R"(<data_dispatcher param="DATA"><data_block forward_to="A" block_size="-1"/></data_dispatcher>)",
          "[DATA DISPATCHER] block_size must not be negative: -1"},
+        // A missing target names the element it is missing from, as for a block.
+        {R"(<data_dispatcher param="DATA"/>)", "No parameter attribute for node data_dispatcher"},
+        {R"(<data_dispatcher param="DATA"><data_block block_size="4"/></data_dispatcher>)",
+         "No parameter attribute for node data_block"},
     };
     for (const auto& [xml, message] : cases)
         EXPECT_EQ(ErrorOf([&] { Create(xml); }), message) << xml;
