@@ -1133,6 +1133,32 @@ TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOf
     DropHostWindow(window);
 }
 
+// The host's "About" asks the open editor to show its about panel; a host that only checks whether
+// there is one, or asks while no editor is open, is told yes and nothing is shown.
+TEST_F(EditorViewTest, TheHostsAboutRequestShowsTheAboutPanelOfTheOpenEditor)
+{
+    BaseController& instrument = MakeInstance();
+    Vst::IEditController2& editController = instrument;
+    EXPECT_EQ(editController.openAboutBox(false), kResultOk) << "no editor yet";
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    const auto panelShown = [&] {
+        return OnMessageThread([&] {
+            const juce::Component* panel = instrument.GetGuiBuilder()->FindComponent("AboutPanel");
+            return panel != nullptr && panel->isVisible();
+        });
+    };
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetGuiBuilder()->FindComponent("AboutPanel") != nullptr; }));
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(editController.openAboutBox(true), kResultOk);
+    EXPECT_FALSE(panelShown()) << "only a check";
+    EXPECT_EQ(editController.openAboutBox(false), kResultOk);
+    EXPECT_TRUE(panelShown());
+    CloseEditor(view);
+    DropHostWindow(window);
+}
+
 // The time each opening takes to place the interface is recorded, and logged as a timing line
 // with the same whole milliseconds; once in the process, how long the first editor took from the
 // plug-in's load.
