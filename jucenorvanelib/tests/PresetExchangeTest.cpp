@@ -176,6 +176,9 @@ TEST_F(PresetExchangeTest, ExportFailuresAreReported)
         mManager->Export(archive, {MakePreset("Lead", "Pads"), MakePreset("Lead", "Pads")});
     EXPECT_TRUE(twice.mOk);
     EXPECT_TRUE(Logged("This file Tarsel/User/Pads/Lead is already in the ZipFile"));
+    // The archive replaced the older file: said so, with its path.
+    EXPECT_TRUE(Logged("This file is already existing, delete it before exporting: " + archive));
+    EXPECT_NE(ReadFile(archive), "stale");
 }
 
 TEST_F(PresetExchangeTest, AnExportThatRunsOutOfSpaceLeavesNoPartialArchive)
@@ -813,7 +816,7 @@ TEST_F(PresetExchangeTest, TheImportedPictureNeverGoesThroughALinkNorOverAnythin
             ASSERT_EQ(report.mRefused.size(), 1u) << report.Describe();
             EXPECT_NE(report.mRefused[0].find(std::string("Pads.png ") + c.refusal), std::string::npos)
                 << report.mRefused[0];
-            EXPECT_TRUE(Logged("The bank picture of Pads was not installed: ")) << c.what;
+            EXPECT_TRUE(Logged("could not rename bank png file to Pads.png ")) << c.what;
             EXPECT_TRUE(fs::is_symlink(picture) || fs::is_directory(fs::symlink_status(picture)));
         }
         EXPECT_EQ(ReadFile(decoy), "my notes");
@@ -910,7 +913,7 @@ TEST_F(PresetExchangeTest, AnImportedPictureNeverReplacesAnotherUsersPictureInAS
             ASSERT_EQ(report.mRefused.size(), 1u) << report.Describe();
             EXPECT_NE(report.mRefused[0].find("Pads.png belongs to another user"), std::string::npos)
                 << report.mRefused[0];
-            EXPECT_TRUE(Logged("The bank picture of Pads was not installed: "));
+            EXPECT_TRUE(Logged("could not rename bank png file to Pads.png "));
             EXPECT_EQ(ReadFile(picture), theirs);
         }
         else

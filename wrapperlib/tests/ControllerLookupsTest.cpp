@@ -5,6 +5,7 @@
 
 #include "LogTestSupport.h"
 
+#include "Params/InstrumentParamDescArray.h"
 #include "VST3/ReservedIdTables.h"
 
 #include <gtest/gtest.h>
@@ -42,19 +43,49 @@ std::string OutOfRangeText(Call&& call)
     return "";
 }
 
-// The id of no parameter is printed unsigned, as the host sees it, and logged before the throw.
+// The id of no parameter is printed unsigned, as the host sees it, and logged before the throw,
+// after the report of the slot the id points into: its id, index, the slot's parameter counts,
+// instrument and number.
 TEST_F(ControllerLookupsTest, AMissingParameterIsLoggedAndThrownWithItsUnsignedId)
 {
     BaseController& instrument = MakeInstance();
-    TestSupport::LogRecorder log;
-    std::string thrown;
+    const std::string internalCount = std::to_string(GetNbInternalParams(Norvane::JuceNorvaneLib::ThisInstrumentId));
+    const std::string hostCount = std::to_string(instrument.getParameterCount());
+    const std::string name = Norvane::JuceNorvaneLib::GetInstrumentName(Norvane::JuceNorvaneLib::ThisInstrumentId, true);
+    struct Case
     {
-        TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
-        thrown = OnMessageThread([&] { return OutOfRangeText([&] { instrument.GetParamInterface(kNoParamId); }); });
+        ParamId id;
+        std::string report;
+    };
+    const std::vector<Case> cases = {
+        {kNoParamId, "inParamId = 4294967295\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 2147483647\n"
+                     "[LOG] ## inSlotData.mSlot->mInternalParameters.size() = 0\n"
+                     "[LOG] ## inSlotData.mVstParameters->getParameterCount() = 0\n"
+                     "[LOG] ## inSlotData.mSlot->mInstrumentUI = \n[LOG] ## inSlotData.mSlotId = 2147"},
+        {kInternalParamBit | 900000u,
+         "inParamId = 2148383648\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 900000\n"
+         "[LOG] ## inSlotData.mSlot->mInternalParameters.size() = " + internalCount +
+             "\n[LOG] ## inSlotData.mVstParameters->getParameterCount() = " + hostCount +
+             "\n[LOG] ## inSlotData.mSlot->mInstrumentUI = " + name + "\n[LOG] ## inSlotData.mSlotId = 0"},
+        // The part slots are empty: no parameter of theirs, host or internal.
+        {1000005u, "inParamId = 1000005\n[LOG] ## InternalParamIds::GetParamIndex(inParamId) = 1000005\n"
+                   "[LOG] ## inSlotData.mSlot->mInternalParameters.size() = 0\n"
+                   "[LOG] ## inSlotData.mVstParameters->getParameterCount() = 0\n"},
+    };
+    for (const Case& c : cases)
+    {
+        TestSupport::LogRecorder log;
+        std::string thrown;
+        {
+            TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
+            thrown = OnMessageThread([&] { return OutOfRangeText([&] { instrument.GetParamInterface(c.id); }); });
+        }
+        EXPECT_EQ(thrown, "ParamInterface " + std::to_string(c.id) + " not found");
+        EXPECT_TRUE(log.WaitForLine("Param not found (wrong id) \n[LOG] ## " + c.report, std::chrono::seconds(0)))
+            << c.id;
+        EXPECT_TRUE(log.WaitForLine("paraminterface is null", std::chrono::seconds(0))) << c.id;
+        EXPECT_TRUE(log.WaitForLine("inParamId = " + std::to_string(c.id), std::chrono::seconds(0))) << c.id;
     }
-    EXPECT_EQ(thrown, "ParamInterface 4294967295 not found");
-    EXPECT_TRUE(log.WaitForLine("paraminterface is null"));
-    EXPECT_TRUE(log.WaitForLine("inParamId = 4294967295"));
 }
 
 // Found only within the tables and where the slot's instrument has the name; the throwing forms

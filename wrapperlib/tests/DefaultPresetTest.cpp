@@ -4,6 +4,7 @@
 #include "MessageThreadCall.h"
 #include "RealInstrumentTest.h"
 #include "TempFolder.h"
+#include "LogTestSupport.h"
 
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
@@ -158,8 +159,16 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
 
     // Not a preset archive: passed over; this bundle ships no starting voice, so the instance starts
     // from its description.
+    // The log tells which file failed and why, in one report with the path configured and the
+    // path read.
     std::ofstream(path, std::ios::trunc) << "not a preset";
-    EXPECT_DOUBLE_EQ(volume(MakeInstance()), fresh);
+    TestSupport::LogRecorder log;
+    {
+        TestSupport::ScopedLogCapture capture({{"init", CLog::Error}}, &log);
+        EXPECT_DOUBLE_EQ(volume(MakeInstance()), fresh);
+    }
+    EXPECT_TRUE(log.WaitForLine("Read preset failed : "));
+    EXPECT_TRUE(log.WaitForLine(" \n[LOG] ## initPresetPath = " + path + "\n[LOG] ## path = " + path));
 }
 
 // A host's UI thread serving its run loop, which the host context hands out: once a plug-in

@@ -5,6 +5,7 @@
 #include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
+#include "LogTestSupport.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
@@ -39,6 +40,8 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include <boost/any.hpp>
 #include <boost/signals2.hpp>
@@ -1130,8 +1133,35 @@ TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOf
     DropHostWindow(window);
 }
 
-// The time each opening takes to place the interface is recorded, and once in the process how
-// long the first editor took from the plug-in's load.
+// The host's "About" asks the open editor to show its about panel; a host that only checks whether
+// there is one, or asks while no editor is open, is told yes and nothing is shown.
+TEST_F(EditorViewTest, TheHostsAboutRequestShowsTheAboutPanelOfTheOpenEditor)
+{
+    BaseController& instrument = MakeInstance();
+    Vst::IEditController2& editController = instrument;
+    EXPECT_EQ(editController.openAboutBox(false), kResultOk) << "no editor yet";
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    const auto panelShown = [&] {
+        return OnMessageThread([&] {
+            const juce::Component* panel = instrument.GetGuiBuilder()->FindComponent("AboutPanel");
+            return panel != nullptr && panel->isVisible();
+        });
+    };
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetGuiBuilder()->FindComponent("AboutPanel") != nullptr; }));
+    EXPECT_FALSE(panelShown());
+    EXPECT_EQ(editController.openAboutBox(true), kResultOk);
+    EXPECT_FALSE(panelShown()) << "only a check";
+    EXPECT_EQ(editController.openAboutBox(false), kResultOk);
+    EXPECT_TRUE(panelShown());
+    CloseEditor(view);
+    DropHostWindow(window);
+}
+
+// The time each opening takes to place the interface is recorded, and logged as a timing line
+// with the same whole milliseconds; once in the process, how long the first editor took from the
+// plug-in's load.
 TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceTheLoadOnce)
 {
     BaseController& instrument = MakeInstance();
@@ -1141,13 +1171,22 @@ TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceThe
     HostWindow window = MakeHostWindow();
     Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl& recorder = instrument.GetPerformanceRecorder();
     const auto firstEditor = [&] { return OnMessageThread([&] { return recorder.FindValue("First CreateView finished"); }); };
-    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    TestSupport::LogRecorder log;
+    IPtr<IPlugView> view;
+    {
+        TestSupport::ScopedLogCapture capture({{"timing", CLog::Notice}}, &log);
+        view = OpenEditorIn(instrument, window);
+    }
     ASSERT_NE(view, nullptr);
     const auto opening = OnMessageThread([&] { return recorder.FindValue("BaseController::createView"); });
     EXPECT_TRUE(opening.has_value());
     if (opening.has_value())
     {
         EXPECT_GT(opening->mValue, 0.0f);
+        const std::string line = "BaseController::createView : " +
+                                 std::to_string(static_cast<long long>(opening->mValue)) + " ms";
+        EXPECT_EQ(opening->mValue, std::trunc(opening->mValue)) << "whole milliseconds";
+        EXPECT_TRUE(log.WaitForLine(line, std::chrono::seconds(0))) << line;
     }
     if (firstInProcess)
     {

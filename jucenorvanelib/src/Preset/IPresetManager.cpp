@@ -385,6 +385,9 @@ void IPresetManager::ClearCurrentPresetComment()
     mCurrentPreset.mId.mComment.clear();
 }
 
+// The plug-in's manager keeps this one: turning a single preset of the multi-instrument host into a
+// multi one as its part is focused concerns only a current preset of that host, which this
+// instrument never holds (its presets are its own, and nothing here focuses a part yet).
 void IPresetManager::FocusPresetOnSlot(int slotIndex, int childIndex)
 {
     mModified = true;

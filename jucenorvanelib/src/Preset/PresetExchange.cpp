@@ -88,7 +88,8 @@ std::string EntryName(const PresetDataId& id)
 }
 
 // Writes the additional files of one imported preset under destination, each recorded in written;
-// false when one could not be written, so that the preset is left out.
+// false when one could not be written, so that the preset is left out. A folder on the way that
+// cannot be made is such a failure too: a preset is never imported without a file it plays.
 bool WriteImportedFiles(const std::vector<FileToImport>& files, const fs::path& destination, ImportedFiles& written)
 {
     for (const FileToImport& file : files)
@@ -252,6 +253,9 @@ ExportResult PresetData::Export(const std::string& path, std::vector<PresetData>
     // keeps an older file of that name; a device, folder or other special file is never replaced.
     try
     {
+        std::error_code there;
+        if (fs::exists(fs::symlink_status(path, there)))
+            NORVANE_LOG("preset", CLog::Error, "This file is already existing, delete it before exporting: ", path);
         std::ostringstream out(std::ios::binary);
         ZipFile::Write(out, zip);
         if (!out || !WriteFileReplacing(path, out.view(), {.linkAtTarget = LinkAtTarget::Replace}))
@@ -514,7 +518,7 @@ void SettleImport(ImportSaving& saving)
     std::string reason;
     if (image.Install(saving.mBank, reason))
         return;
-    NORVANE_LOG("preset", CLog::Error, "The bank picture of ", saving.mBank, " was not installed: ", reason);
+    NORVANE_LOG("preset", CLog::Error, "could not rename bank png file to ", saving.mBank, ".png ", reason);
     saving.mReport.mRefused.push_back(saving.mBank + ".png: the bank picture was not installed: " + reason);
 }
 

@@ -1,14 +1,25 @@
 #include "VST3/BaseController.h"
 
+#include "VST2/Vst2MessageThread.h"
+#include "VST3/EntryGuard.h"
+#include "VST3/JucedBaseView.h"
+
 namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
 
-tresult PLUGIN_API BaseController::openAboutBox(TBool /*onlyCheck*/)
+tresult PLUGIN_API BaseController::openAboutBox(TBool onlyCheck)
 {
-    // The about panel belongs to the editor's built interface; a host that only checks, or asks
-    // while no editor is open, is told it is there all the same.
-    return kResultOk;
+    return GuardEntry("IEditController2::openAboutBox", kResultOk, [&]() -> tresult {
+        // A host that only checks, or asks while no editor is open, is told the panel is there; asked
+        // to show it, the open editor shows its about panel.
+        if (!onlyCheck)
+            CallOnMessageThread([this] {
+                if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
+                    view->OpenAbout();
+            });
+        return kResultOk;
+    });
 }
 
 } // namespace Norvane::WrapperLib

@@ -7,6 +7,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "CTiming.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "LookAndFeel/SharedTypefaces.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
@@ -118,7 +119,9 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
 {
     if (mPlugView != &view || !IsInitialized() || IsTerminating())
         return false;
-    const auto start = std::chrono::steady_clock::now();
+    // Logged as a timing line and recorded, in whole milliseconds, once the interface is placed.
+    const JuceNorvaneLib::Performance::ScopedTimer timer("BaseController::createView", mPerformanceRecorder.get(),
+                                                         CLog::Notice);
     const bool buildsNow = mEditorGui == nullptr;
     bool built = false;
     {
@@ -177,9 +180,6 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
     }
     const auto done = std::chrono::steady_clock::now();
-    const double elapsedMs = std::chrono::duration<double, std::milli>(done - start).count();
-    Log().Log("gui", CLog::Notice, "BaseController::createView ", elapsedMs, " ms");
-    mPerformanceRecorder->AddValue("BaseController::createView", "ms", static_cast<float>(elapsedMs));
     if (!gFirstViewDone)
     {
         // How long a user waits for the first editor after the host loaded the plug-in.

@@ -144,7 +144,7 @@ std::optional<JuceNorvaneLib::PresetData> ReadOpeningPreset(const std::string& c
     }
     catch (const std::exception& e)
     {
-        Log().Log("init", CLog::Error, "Load preset failed [unreadable] ", path, ": ", e.what());
+        DiagnosticLog::LogReadPresetFailed(e, chosen, path);
         return std::nullopt;
     }
     return preset;

@@ -8,6 +8,7 @@
 
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
+#include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
 #include "VST3/DiagnosticLog.h"
 
@@ -100,6 +101,25 @@ BaseParameter& BaseController::GetParamInterface(ParamId id)
 {
     if (BaseParameter* parameter = FindParamInterface(id))
         return *parameter;
+    // The slot the id points into, as the calling thread sees it: what it holds tells a stale id
+    // from one of a part that is not loaded. Written here, where a parameter was expected, and not
+    // by FindParamInterface, which the controller also asks whether a part or a reserved
+    // parameter exists at all (from the audio thread too).
+    const std::int32_t set = GetActiveParamSet();
+    const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
+    std::uint64_t internalCount = 0;
+    std::int32_t hostCount = 0;
+    std::string instrument;
+    if (slot < kSlotCount)
+    {
+        const SlotState& state = SetOf(set == 1).mSlots[slot];
+        internalCount = state.mInternalParams.size();
+        hostCount = slot == 0 ? ContainerOf(set == 1).getParameterCount()
+                              : static_cast<std::int32_t>(state.mVstParams.size());
+        if (state.mInstrumentId != 0)
+            instrument = JuceNorvaneLib::GetInstrumentName(state.mInstrumentId, true);
+    }
+    DiagnosticLog::LogParamNotFound(id, internalCount, slot < kSlotCount ? &hostCount : nullptr, instrument, slot);
     CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "paraminterface is null \n[LOG] ## inParamId = ", id,
                                         "\n[LOG] ## InternalParamIds::IsInternalParam(inParamId) = ",
                                         IsInternalParamId(id) ? 1 : 0);

@@ -38,6 +38,8 @@ void LogStateCall(std::string_view caller, const std::string& bank, const std::s
 // A caught exception with the catcher's text ("internal", error).
 void LogCaughtException(std::string_view caller, const std::exception& error);
 // A macro-assignment value of the wrong size reached the editor's parameter controller ("gui", error).
+// Nothing in Tarsel3's editor reads that value back (the macro panel only writes it, always 8 bytes),
+// so no caller writes this report yet; a view that comes to read it reports a wrong size here.
 void LogMacroAssignmentSizeWrong(ParamId id, std::uint64_t size, std::uint64_t expected);
 
 } // namespace Norvane::WrapperLib::DiagnosticLog
