@@ -12,18 +12,12 @@
 using namespace Norvane::JuceNorvaneLib;
 using Norvane::MappingTools::LinearPotardMapping;
 
-namespace Norvane::JuceNorvaneLib::DeclarativeUI {
-// Only its address matters to a parameter controller.
-class ISmartComponentListener
-{
-public:
-    virtual ~ISmartComponentListener() = default;
-};
-} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
-
 namespace {
 
-using DeclarativeUI::ISmartComponentListener;
+// Only its address matters to a parameter controller.
+struct BoundWidget final : IBoundListener
+{
+};
 
 class BasicParameterControllerTest : public ::testing::Test
 {
@@ -51,8 +45,8 @@ protected:
     static BasicParametersDescriptors& Descriptors() { return BasicParametersDescriptors::GetInstance(); }
     static const auto& ListenersOf(std::uint32_t id) { return Descriptors().mDescriptors.at(id).mListeners; }
 
-    ISmartComponentListener mWidget;
-    ISmartComponentListener mOtherWidget;
+    BoundWidget mWidget;
+    BoundWidget mOtherWidget;
 };
 
 TEST_F(BasicParameterControllerTest, TheWidgetIsRegisteredOnceWhileBoundAndFollowsARetarget)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preset/IBoundListener.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <string>
@@ -12,14 +14,15 @@ class SmartComponent;
 // An observer of widgets (actions, containers, controllers and widgets themselves). A listener may
 // watch many components; both sides keep the registration so that whichever goes first leaves the
 // other: a destroyed listener unregisters from every component it watches, and a destroyed
-// component tells its listeners and drops itself from their sets.
+// component tells its listeners and drops itself from their sets. A parameter's record may keep one
+// registered as bound to the parameter (IBoundListener).
 //
 // Thread: the message thread only.
-class ISmartComponentListener
+class ISmartComponentListener : public IBoundListener
 {
 public:
     explicit ISmartComponentListener(std::string name) : mName(std::move(name)) {}
-    virtual ~ISmartComponentListener();
+    ~ISmartComponentListener() override;
     ISmartComponentListener(const ISmartComponentListener&) = delete;
     ISmartComponentListener& operator=(const ISmartComponentListener&) = delete;
 

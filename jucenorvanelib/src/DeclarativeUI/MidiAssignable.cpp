@@ -34,7 +34,7 @@ void MidiAssignable::RefreshAssignment(IParameterController* controller)
 {
     mIsMidiAssignable = controller != nullptr && mWidget != nullptr && controller->IsMidiAssignable();
     if (controller != nullptr)
-        controller->SetMidiAssignable(this);
+        controller->SetMidiLearnMark(this);
     if (mMidiAssignmentManager != nullptr && controller != nullptr)
         RefreshShownPair(*controller);
     else if (controller == nullptr)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Preset/IMidiLearnMark.h"
+
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
@@ -28,7 +30,7 @@ class IParameterController;
 // On...Changed calls; the widget asks for the overlay at the end of its paint.
 //
 // Thread: the message thread only.
-class MidiAssignable
+class MidiAssignable : public IMidiLearnMark
 {
 public:
     MidiAssignable() = default;
@@ -51,10 +53,10 @@ public:
     void SetSecondMappingTarget(bool on);
 
     // Written by the parameter controller when a reserved MIDI-learn parameter changes.
-    void OnLearnModeChanged(float value);
-    void OnLearnTargetChanged(std::int32_t selectedParamId, std::uint32_t boundParamId);
+    void OnLearnModeChanged(float value) override;
+    void OnLearnTargetChanged(std::int32_t selectedParamId, std::uint32_t boundParamId) override;
     // True when the record concerns the bound parameter (its marking then follows the record).
-    bool OnAssignmentChanged(const MidiAssignmentChangeRecord& record, std::uint32_t boundParamId);
+    bool OnAssignmentChanged(const MidiAssignmentChangeRecord& record, std::uint32_t boundParamId) override;
 
     // Strokes the learn outline when due and selects the overlay colour into g; true when the
     // widget must now paint its shape once more (in g's current colour).

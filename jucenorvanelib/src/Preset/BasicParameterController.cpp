@@ -28,8 +28,7 @@ std::string FormatFixed(float value, int precision)
 
 } // namespace
 
-BasicParameterController::BasicParameterController(std::uint32_t paramId,
-                                                   DeclarativeUI::ISmartComponentListener* listener)
+BasicParameterController::BasicParameterController(std::uint32_t paramId, IBoundListener* listener)
     : IParameterController(paramId), mListener(listener)
 {
     Register();

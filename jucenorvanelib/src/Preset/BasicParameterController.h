@@ -11,7 +11,7 @@ namespace Norvane::JuceNorvaneLib {
 class BasicParameterController : public DeclarativeUI::IParameterController
 {
 public:
-    BasicParameterController(std::uint32_t paramId, DeclarativeUI::ISmartComponentListener* listener);
+    BasicParameterController(std::uint32_t paramId, IBoundListener* listener);
     ~BasicParameterController() override;
 
     // Moves the widget's registration from the current id to paramId.
@@ -61,7 +61,7 @@ private:
     void Register();
     void Unregister();
 
-    DeclarativeUI::ISmartComponentListener* mListener;
+    IBoundListener* mListener;
 };
 
 } // namespace Norvane::JuceNorvaneLib

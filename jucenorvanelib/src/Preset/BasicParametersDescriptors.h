@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CSingleton.h"
+#include "Preset/IBoundListener.h"
 #include "math/mapping/PotardMappingHolder.h"
 
 #include <cstdint>
@@ -11,10 +12,6 @@
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
-
-namespace DeclarativeUI {
-class ISmartComponentListener;
-}
 
 // The parameters of the library when it runs without the plug-in: one record per registered id,
 // and one default record that answers for every other id.
@@ -40,7 +37,7 @@ public:
         // Inversion, range and whether the mapping already gives plain values live in the holder.
         MappingTools::PotardMappingHolder mMapping;
         // The widgets bound to the parameter; each is kept once.
-        std::set<DeclarativeUI::ISmartComponentListener*> mListeners;
+        std::set<IBoundListener*> mListeners;
     };
 
     // The record of a registered id, or null.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/IMidiLearnMark.h"
 #include "math/mapping/PotardMappingHolder.h"
 
 #include <algorithm>
@@ -9,10 +10,6 @@
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
-
-// The widget-side listener of a component; a parameter controller only keeps it registered.
-class ISmartComponentListener;
-class MidiAssignable;
 
 // Binds one widget to one parameter: the widget reads the value, its texts and its description,
 // edits it and takes part in MIDI learn through this interface. The operations keep this order:
@@ -115,14 +112,14 @@ public:
 
     // The MIDI-learn marking of the binding entry this controller serves, set by that marking when
     // it refreshes; the controller writes the learn state into it. Null while there is none.
-    MidiAssignable* GetMidiAssignable() const { return mMidiAssignable; }
-    void SetMidiAssignable(MidiAssignable* assignable) { mMidiAssignable = assignable; }
+    IMidiLearnMark* GetMidiLearnMark() const { return mMidiLearnMark; }
+    void SetMidiLearnMark(IMidiLearnMark* mark) { mMidiLearnMark = mark; }
 
     // The bound parameter; rewritten when the binding is retargeted.
     std::uint32_t mParamId;
 
 private:
-    MidiAssignable* mMidiAssignable = nullptr;
+    IMidiLearnMark* mMidiLearnMark = nullptr;
 };
 
 // The name index a normalised value selects among count names. NaN and negative values select the

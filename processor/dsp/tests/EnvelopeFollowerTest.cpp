@@ -1,6 +1,7 @@
 #include "AllocationCounter.h"
 #include "ControlTestPorts.h"
 #include "EnvelopeFollower.h"
+#include "VoiceModuleRig.h"
 
 #include <gtest/gtest.h>
 
@@ -12,40 +13,31 @@ using Norvane::Processor::Testing::SampleSource;
 
 namespace {
 
-struct FollowerRig
+struct FollowerRig : Testing::VoiceModuleRig<EnvelopeFollower, FollowerSettings>
 {
-    std::unique_ptr<EnvelopeFollower> mF = std::make_unique<EnvelopeFollower>();
-    FollowerSettings mSettings;
     SampleSource mAudio;
 
     explicit FollowerRig(int rate = 44100, std::int64_t voices = 2)
+        : VoiceModuleRig(rate, voices)
     {
-        EnvelopeFollower::Init(*mF);
-        mSettings.mVoiceCount = voices;
-        EXPECT_EQ(EnvelopeFollower::Setup(*mF, mSettings, EnvelopeFollower::kSetupMessage, rate), 0);
-        for (int v = 0; v < kMaxVoices; ++v)
-        {
-            mF->mAudioIn[v] = &mAudio.mPort;
-            mF->mVoiceState[v] = VoiceSounding;
-        }
-        mF->mActive = 1;
-        mF->mAudioConnections = 1;
-        mF->mGateConnections = 1;
-        mF->mConnections = 2;
+        for (const SignalPort*& input : mModule->mAudioIn)
+            input = &mAudio.mPort;
+        mModule->mActive = 1;
+        mModule->mAudioConnections = 1;
+        mModule->mGateConnections = 1;
+        mModule->mConnections = 2;
     }
-
-    ~FollowerRig() { EnvelopeFollower::ReleaseBuffers(*mF); }
 
     void Set(float time, float thresholdDb, std::int64_t mode = 1)
     {
         mSettings.mTime = time;
         mSettings.mThreshold = thresholdDb;
         mSettings.mMode = mode;
-        EnvelopeFollower::Update(*mF, mSettings, EnvelopeFollower::kSettingsMessage);
+        Apply();
     }
 
-    std::int64_t Above(int v = 0, int word = GateLevel) const { return mF->mGateAbove[v].mWords[word]; }
-    std::int64_t Below(int v = 0, int word = GateLevel) const { return mF->mGateBelow[v].mWords[word]; }
+    std::int64_t Above(int v = 0, int word = GateLevel) const { return mModule->mGateAbove[v].mWords[word]; }
+    std::int64_t Below(int v = 0, int word = GateLevel) const { return mModule->mGateBelow[v].mWords[word]; }
 };
 
 } // namespace
@@ -55,12 +47,12 @@ TEST(EnvelopeFollowerTest, RectifiesWithUnitCoefficientUntilConfigured)
     FollowerRig rig;
     for (int j = 0; j < kModuleBlockLength; ++j)
         rig.mAudio.Block()[j] = (j % 2 ? -0.3f : 0.6f);
-    EnvelopeFollower::Process(*rig.mF);
-    EXPECT_FLOAT_EQ(rig.mF->mEnvOut[0].mSamples[0], 0.6f);
-    EXPECT_FLOAT_EQ(rig.mF->mEnvOut[0].mSamples[1], 0.3f);
+    EnvelopeFollower::Process(*rig.mModule);
+    EXPECT_FLOAT_EQ(rig.mModule->mEnvOut[0].mSamples[0], 0.6f);
+    EXPECT_FLOAT_EQ(rig.mModule->mEnvOut[0].mSamples[1], 0.3f);
 
-    EnvelopeFollower::SetSampleRate(*rig.mF, 44100); // default time 20.0: 0.2 s
-    EXPECT_NEAR(rig.mF->mCoef, 1.0 - std::exp(-1.0 / (20.0 * 441.0)), 1e-9);
+    EnvelopeFollower::SetSampleRate(*rig.mModule, 44100); // default time 20.0: 0.2 s
+    EXPECT_NEAR(rig.mModule->mCoef, 1.0 - std::exp(-1.0 / (20.0 * 441.0)), 1e-9);
 }
 
 TEST(EnvelopeFollowerTest, TimeConstantAtEveryRate)
@@ -74,9 +66,9 @@ TEST(EnvelopeFollowerTest, TimeConstantAtEveryRate)
         long index = -1;
         for (int b = 0; b < 200 && index < 0; ++b)
         {
-            EnvelopeFollower::Process(*rig.mF);
+            EnvelopeFollower::Process(*rig.mModule);
             for (int j = 0; j < kModuleBlockLength && index < 0; ++j)
-                if (rig.mF->mEnvOut[0].mSamples[j] >= 1.0f - std::exp(-1.0f))
+                if (rig.mModule->mEnvOut[0].mSamples[j] >= 1.0f - std::exp(-1.0f))
                     index = b * kModuleBlockLength + j + 1;
         }
         EXPECT_NEAR(index, 0.02 * rate, 2.0);
@@ -99,10 +91,10 @@ TEST(EnvelopeFollowerTest, HysteresisKeepsTheGatesBetweenThresholds)
         SCOPED_TRACE(s.level);
         rig.mAudio.Fill(s.level);
         for (int b = 0; b < 5; ++b)
-            EnvelopeFollower::Process(*rig.mF);
+            EnvelopeFollower::Process(*rig.mModule);
         EXPECT_EQ(rig.Above(), s.above);
         EXPECT_EQ(rig.Below(), 1 - s.above);
-        EXPECT_EQ(rig.mF->mGlobalGate, s.globalGate);
+        EXPECT_EQ(rig.mModule->mGlobalGate, s.globalGate);
         EXPECT_EQ(rig.Above(0, GateAnyFired), s.globalGate);
         EXPECT_EQ(rig.Below(0, GateAnyFired), 1 - s.globalGate);
         EXPECT_EQ(rig.Above(0, GateRefired), s.globalGate); // set again in every block while high
@@ -116,14 +108,14 @@ TEST(EnvelopeFollowerTest, ControlInputDrivesTheGatesWhileTheEnvelopeFollowsTheA
     SampleSource control(1);
     control.Fill(0.9f);
     for (int v = 0; v < kMaxVoices; ++v)
-        rig.mF->mControlIn[v] = &control.mPort;
-    rig.mF->mControlConnections = 1;
+        rig.mModule->mControlIn[v] = &control.mPort;
+    rig.mModule->mControlConnections = 1;
     rig.mAudio.Fill(0.1f);
-    EnvelopeFollower::Process(*rig.mF);
+    EnvelopeFollower::Process(*rig.mModule);
     EXPECT_EQ(rig.Above(), 1);
-    EXPECT_GT(rig.mF->mEnvOut[0].mSamples[43], 0.09f);
+    EXPECT_GT(rig.mModule->mEnvOut[0].mSamples[43], 0.09f);
     control.Fill(0.0f);
-    EnvelopeFollower::Process(*rig.mF);
+    EnvelopeFollower::Process(*rig.mModule);
     EXPECT_EQ(rig.Above(), 0);
 }
 
@@ -132,11 +124,11 @@ TEST(EnvelopeFollowerTest, ModeDecidesTheEnvelopeRateFlag)
     FollowerRig rig;
     rig.mAudio.mPort.mBlockRate = 0;
     rig.Set(1.0f, 0.0f, 0);
-    EnvelopeFollower::Process(*rig.mF);
-    EXPECT_EQ(rig.mF->mEnvOut[0].mBlockRate, 1);
+    EnvelopeFollower::Process(*rig.mModule);
+    EXPECT_EQ(rig.mModule->mEnvOut[0].mBlockRate, 1);
     rig.Set(1.0f, 0.0f, 1);
-    EnvelopeFollower::Process(*rig.mF);
-    EXPECT_EQ(rig.mF->mEnvOut[0].mBlockRate, 0);
+    EnvelopeFollower::Process(*rig.mModule);
+    EXPECT_EQ(rig.mModule->mEnvOut[0].mBlockRate, 0);
 }
 
 TEST(EnvelopeFollowerTest, OnlySoundingVoicesOpenGates)
@@ -144,16 +136,16 @@ TEST(EnvelopeFollowerTest, OnlySoundingVoicesOpenGates)
     FollowerRig rig;
     rig.Set(0.01f, -20.0f);
     rig.mAudio.Fill(0.9f);
-    rig.mF->mVoiceState[0] = VoiceFinished;
-    rig.mF->mVoiceState[1] = VoiceFinished;
-    EnvelopeFollower::Process(*rig.mF);
+    rig.mModule->mVoiceState[0] = VoiceFinished;
+    rig.mModule->mVoiceState[1] = VoiceFinished;
+    EnvelopeFollower::Process(*rig.mModule);
     EXPECT_EQ(rig.Above(0), 0);
-    EXPECT_EQ(rig.mF->mGlobalGate, 0);
-    EXPECT_EQ(rig.mF->mEnvOut[0].mSamples[0], 0.0f);
-    rig.mF->mVoiceState[1] = VoiceSounding;
-    EnvelopeFollower::Process(*rig.mF);
+    EXPECT_EQ(rig.mModule->mGlobalGate, 0);
+    EXPECT_EQ(rig.mModule->mEnvOut[0].mSamples[0], 0.0f);
+    rig.mModule->mVoiceState[1] = VoiceSounding;
+    EnvelopeFollower::Process(*rig.mModule);
     EXPECT_EQ(rig.Above(1), 1);
-    EXPECT_EQ(rig.mF->mGlobalGate, 1);
+    EXPECT_EQ(rig.mModule->mGlobalGate, 1);
 }
 
 TEST(EnvelopeFollowerTest, ProcessDoesNotAllocate)
@@ -163,6 +155,6 @@ TEST(EnvelopeFollowerTest, ProcessDoesNotAllocate)
     rig.mAudio.Fill(0.5f);
     TestSupport::AllocationCounter counter;
     for (int b = 0; b < 300; ++b)
-        EnvelopeFollower::Process(*rig.mF);
+        EnvelopeFollower::Process(*rig.mModule);
     EXPECT_EQ(counter.Count(), 0u);
 }

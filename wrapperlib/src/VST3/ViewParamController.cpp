@@ -3,8 +3,8 @@
 #include "CLog.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IViewControlled.h"
-#include "DeclarativeUI/MidiAssignable.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
+#include "Preset/IMidiLearnMark.h"
 #include "VST3/BaseController.h"
 #include "VST3/ReservedIdTables.h"
 
@@ -128,20 +128,20 @@ void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept
 
 void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
 {
-    JuceNorvaneLib::DeclarativeUI::MidiAssignable* assignable = GetMidiAssignable();
-    if (assignable == nullptr)
+    JuceNorvaneLib::DeclarativeUI::IMidiLearnMark* mark = GetMidiLearnMark();
+    if (mark == nullptr)
         return;
     JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MidiAssignable", [&] {
         if (change.mId == mLearnModeId && change.mValue)
-            assignable->OnLearnModeChanged(*change.mValue);
+            mark->OnLearnModeChanged(*change.mValue);
         if (change.mId == mLearnTargetId && change.mValue)
-            assignable->OnLearnTargetChanged(*change.mValue == -1.0f ? -1 : static_cast<std::int32_t>(*change.mValue),
-                                             mParamId);
+            mark->OnLearnTargetChanged(*change.mValue == -1.0f ? -1 : static_cast<std::int32_t>(*change.mValue),
+                                       mParamId);
         // Where a controller stood means nothing once its assignment changed or went: the ghost goes.
         if (change.mId == mAssignmentChangedId)
             if (const auto record =
                     JuceNorvaneLib::MidiAssignmentChangeRecord::FromBytes(change.mData.data(), change.mData.size()))
-                if (assignable->OnAssignmentChanged(*record, mParamId))
+                if (mark->OnAssignmentChanged(*record, mParamId))
                     mListener->SetGhostValue(mParamId, -1.0f);
     });
 }

@@ -137,12 +137,18 @@ void NewSampleBrowserList::SelectItemByName(const std::string& name, bool /*noti
         ClearSelection();
         return;
     }
+    MarkRowsShownAs(name, [](const std::string& rowName) { return rowName; });
+}
+
+void NewSampleBrowserList::MarkRowsShownAs(const std::string& name,
+                                           const std::function<std::string(const std::string&)>& shown)
+{
     mSelectedName.clear();
     mSelectedIndex = kNoSelection;
     for (std::size_t i = 0; i < mItems.size(); ++i)
     {
         NewSampleBrowserItem& item = *mItems[i];
-        if (item.getName().toStdString() == name)
+        if (shown(item.getName().toStdString()) == name)
         {
             mSelectedName = name;
             mSelectedIndex = i;

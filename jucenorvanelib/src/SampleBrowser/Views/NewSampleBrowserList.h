@@ -13,6 +13,7 @@
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -86,6 +87,9 @@ protected:
     // Takes the keyboard focus after the user chose a row, remembering the old focus setting.
     void TakeFocusForSelection();
     void ScrollToItem(const NewSampleBrowserItem& item);
+    // Marks the rows whose name shows as name (shown(row name) == name) selected and every other row
+    // not; the last of the marked ones becomes the selection, none when no row shows as name.
+    void MarkRowsShownAs(const std::string& name, const std::function<std::string(const std::string&)>& shown);
 
     bool mRestoreKeyboardFocus = false;
     std::string mRootFolder;

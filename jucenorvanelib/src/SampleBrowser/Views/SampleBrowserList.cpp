@@ -44,22 +44,8 @@ void SampleBrowserList::SetCurrentItem(const std::string& name)
         repaint();
         return;
     }
-    mSelectedName.clear();
-    mSelectedIndex = kNoSelection;
-    for (std::size_t i = 0; i < mItems.size(); ++i)
-    {
-        NewSampleBrowserItem& row = *mItems[i];
-        // The loaded sample is named by its stem: one extension off, as the rows show it.
-        if (ShownNameOfRow(row.getName().toStdString(), mStyle.showExtension) == name)
-        {
-            mSelectedName = name;
-            mSelectedIndex = i;
-            row.SetLook(mStyle.selectedTextColour, mStyle.selectedBgColour, mStyle.selectedBorderColour,
-                        mStyle.selectedBgColour);
-        }
-        else
-            row.SetLook(mStyle.textColour, mStyle.bgColour, mStyle.borderColour, mStyle.hoverColour);
-    }
+    // The loaded sample is named by its stem: one extension off, as the rows show it.
+    MarkRowsShownAs(name, [this](const std::string& rowName) { return ShownNameOfRow(rowName, mStyle.showExtension); });
 }
 
 void SampleBrowserList::OnItemClicked(NewSampleBrowserItem* item)

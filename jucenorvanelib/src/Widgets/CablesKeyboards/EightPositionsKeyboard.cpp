@@ -40,7 +40,7 @@ using KeyboardSupport::SortedChildren;
 EightPositionsKeyboard::EightPositionsKeyboard(const std::string& name,
                                                DeclarativeUI::IParameterControllerGenerator* generator,
                                                const Settings& settings, const juce::File& folder)
-    : PictureKeyboard(name), mGenerator(generator), mSettings(settings),
+    : PictureKeyboard(name, "EightPositionsKeyboard"), mGenerator(generator), mSettings(settings),
       mInner(std::make_unique<SmartComponent>(name + "_Transformed"))
 {
     Scan(folder);
@@ -60,12 +60,10 @@ std::unique_ptr<EightPositionsKeyboard> EightPositionsKeyboard::Create(const rap
                                                                        const std::string& name,
                                                                        DeclarativeUI::SShared& shared)
 {
-    const DeclarativeUI::SParameterAttribute parameters =
-        DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
-    const rapidxml::xml_attribute<>* path = node.first_attribute("img-path");
-    XMLUtils::CheckRequiredAttribute(path, kSource, __LINE__, "img-path", name);
+    DeclarativeUI::SParameterAttribute parameters;
     Settings settings;
-    KeyboardSupport::ReadKeyRange(node, name, parameters.mParamId, settings, kSource);
+    const rapidxml::xml_attribute<>* path =
+        &KeyboardSupport::ReadPicturesAndKeys(node, name, shared, parameters, settings, kSource);
     if (const rapidxml::xml_attribute<>* scale = node.first_attribute("scale-keys-pos-x"))
     {
         // Not a number (or none that leaves the keys visible) would make every key position undefined.
@@ -339,60 +337,24 @@ void EightPositionsKeyboard::MeasureBlackKeyRatio(const EightPositionsKeyboardKe
     }
 }
 
-bool EightPositionsKeyboard::Write(int note, float value)
+PictureKeyboardKey* EightPositionsKeyboard::NoteKey(int note) const
 {
-    return KeyboardSupport::WriteNoteOf(GetUpperKey(note), "EightPositionsKeyboard", value);
+    return GetUpperKey(note);
 }
 
-void EightPositionsKeyboard::NoteOnMouse(int note, int velocity, int parentKey)
+void EightPositionsKeyboard::BeforeSounding(const PictureKeyboardKey& key)
 {
-    KeyboardSupport::SoundPress(mPresses, GetUpperKey(note) != nullptr, note, velocity, parentKey, "EightPositionsKeyboard",
-                                [this](int n, float value) { Write(n, value); });
+    if (IsBlackNote(key.GetNote()) && !mBlackKeyRatioKnown)
+        MeasureBlackKeyRatio(dynamic_cast<const EightPositionsKeyboardKey&>(key));
 }
 
-void EightPositionsKeyboard::NoteOffMouse(int parentKey)
+int EightPositionsKeyboard::GlideVelocity(const PictureKeyboardKey& key, float y) const
 {
-    KeyboardSupport::SilencePress(mPresses, parentKey, [this](int n, float value) { return Write(n, value); },
-                                  [](int note) {
-                                      Log().Log("midi", CLog::Error,
-                                                "Midi Note sent not enabled on EightPositionsKeyboard\n[LOG] ## key = ", note);
-                                  });
+    return GetVelocity(IsBlackNote(key.GetNote()), false, y, static_cast<float>(key.getHeight()));
 }
 
-void EightPositionsKeyboard::ReleaseAll()
-{
-    KeyboardSupport::ReleaseEvery(mPresses, [this](int note, float value) { Write(note, value); });
-}
-
-void EightPositionsKeyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component,
-                                                       const juce::MouseEvent& e)
-{
-    auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component);
-    if (key == nullptr)
-        return;
-    const int note = key->GetNote();
-    if (IsBlackNote(note) && !mBlackKeyRatioKnown)
-        MeasureBlackKeyRatio(*key);
-    KeyboardSupport::ReleaseLostPress(mPresses, note, [this](int n, float value) { Write(n, value); });
-    NoteOnMouse(note, GetVelocity(IsBlackNote(note), false, static_cast<float>(e.y), static_cast<float>(key->getHeight())),
-                note);
-    DragNoteInfo& press = mPresses[note];
-    press.mX = key->getX() + e.x;
-    press.mY = key->getY() + e.y;
-}
-
-void EightPositionsKeyboard::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
-{
-    if (auto* key = dynamic_cast<EightPositionsKeyboardKey*>(component))
-        KeyboardSupport::EndPress(mPresses, key->GetNote(), [this](int note) { NoteOffMouse(note); });
-}
-
-EightPositionsKeyboardKey* EightPositionsKeyboard::KeyAt(juce::Point<int> p) const
-{
-    return KeyboardSupport::KeyUnder<EightPositionsKeyboardKey>(*mInner, p);
-}
-
-bool EightPositionsKeyboard::ShouldSwitch(const DragNoteInfo& press, int target, juce::Point<int> at)
+bool EightPositionsKeyboard::ShouldSwitch(const Press& press, int target, juce::Point<int> at,
+                                          const PictureKeyboardKey&) const
 {
     // A note changes only once the pointer has passed the point where the sounding one began, so
     // a hand resting on the border of two keys does not trill between them.
@@ -401,33 +363,6 @@ bool EightPositionsKeyboard::ShouldSwitch(const DragNoteInfo& press, int target,
     const bool currentBlack = IsBlackNote(current);
     return (current < target && press.mX < at.x) || (target < current && at.x < press.mX)
            || (!targetBlack && currentBlack && press.mY < at.y) || (targetBlack && !currentBlack && at.y < press.mY);
-}
-
-void EightPositionsKeyboard::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component,
-                                                       const juce::MouseEvent& e)
-{
-    auto* origin = dynamic_cast<EightPositionsKeyboardKey*>(component);
-    if (origin == nullptr)
-        return;
-    const juce::Point<int> at(origin->getX() + e.x, origin->getY() + e.y);
-    EightPositionsKeyboardKey* found = KeyAt(at);
-    const auto press = mPresses.find(origin->GetNote());
-    if (found == nullptr || press == mPresses.end() || press->second.mSounding == -1)
-        return;
-    const int a = origin->GetNote();
-    const int target = found->GetNote();
-    if (target == press->second.mSounding || !ShouldSwitch(press->second, target, at))
-        return;
-    if (IsBlackNote(target) && !mBlackKeyRatioKnown)
-        MeasureBlackKeyRatio(*found);
-    press->second.mX = at.x;
-    press->second.mY = at.y;
-    Log().Log("gui_event", CLog::Notice, "Drag kbd - release note ", press->second.mSounding);
-    NoteOffMouse(a);
-    const float height = static_cast<float>(found->getHeight()) * (IsBlackNote(target) ? mBlackKeyRatio : 1.0f);
-    const int velocity = VelocityOf(static_cast<float>(at.y - found->getY()), height);
-    Log().Log("gui_event", CLog::Notice, "Drag event from ", a, " to ", target, "(velo:", velocity, ")");
-    NoteOnMouse(target, velocity, a);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

@@ -24,13 +24,10 @@ class EightPositionsKeyboardKey;
 // upper and optionally a lower picture layer, each with up to eight pictures, one per position
 // (own state, black key below down, white key below down). The pictures are found in an image
 // folder holding info.txt and one folder per key, key_<note>, whose files are named
-// [lower_]pos_<position 1..8>_x_<x>[_...]. Key k (from the lowest note) plays parameter "param" + k:
-// a press writes velocity / 127 (from the press height; black keys reach 127 at their measured or
-// given height) and the release 0, each as one host gesture; a drag glides from note to note.
-// All keys share one scale transform: the keyboard's width over the pictures' width.
-//
-// A sounding note is always released: at the release, when the keyboard stops showing and when it
-// goes.
+// [lower_]pos_<position 1..8>_x_<x>[_...]. Key k (from the lowest note) plays parameter "param" + k
+// (the velocity from the press height; black keys reach 127 at their measured or given height); a
+// drag changes note once the pointer passes where the sounding one began. All keys share one scale
+// transform: the keyboard's width over the pictures' width.
 //
 // Thread: the message thread only.
 class EightPositionsKeyboard : public PictureKeyboard
@@ -72,13 +69,8 @@ public:
     void InitAsynchronouslyAtTheEnd() override;
     void LayoutChildren() override;
     void UpdateLayout();
-    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
-    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* key) override;
     int GetVelocity(bool isBlackKey, bool skip, float y, float height) const override;
-
-    void ReleaseAll() override;
 
     const std::map<int, KeyInfos>& GetKeys() const { return mKeys; }
     EightPositionsKeyboardKey* GetUpperKey(int note) const;
@@ -86,18 +78,15 @@ public:
     SmartComponent& GetInner() const { return *mInner; }
     int GetTotalWidth() const { return mTotalWidth; }
     float GetBlackKeyRatio() const { return mBlackKeyRatio; }
-    std::size_t GetPressCount() const { return mPresses.size(); }
 
 private:
-    // A press in progress, by the note where it began: the note now sounding (-1 none) and where
-    // that note began, in the pictures' coordinates.
-    struct DragNoteInfo
-    {
-        int mSounding = -1;
-        int mX = 0;
-        int mY = 0;
-    };
-
+    PictureKeyboardKey* NoteKey(int note) const override;
+    // The keys stand in the scaled inner component: drags are seen in the pictures' coordinates.
+    juce::Component& KeysParent() override { return *mInner; }
+    bool ShouldSwitch(const Press& press, int target, juce::Point<int> p, const PictureKeyboardKey& over) const override;
+    int GlideVelocity(const PictureKeyboardKey& key, float y) const override;
+    // The first black key pressed or reached gives the black keys' height, unless the description does.
+    void BeforeSounding(const PictureKeyboardKey& key) override;
     void Scan(const juce::File& folder);
     void ScanKeyFolder(const juce::File& folder, int note);
     void MakeKeys();
@@ -105,16 +94,10 @@ private:
     void LayoutNote(int note);
     void SetBelowDown(int note, bool black, bool down);
     void MeasureBlackKeyRatio(const EightPositionsKeyboardKey& key);
-    bool Write(int note, float value);
-    void NoteOnMouse(int note, int velocity, int parentKey);
-    void NoteOffMouse(int parentKey);
-    EightPositionsKeyboardKey* KeyAt(juce::Point<int> inPictures) const;
-    static bool ShouldSwitch(const DragNoteInfo& press, int target, juce::Point<int> at);
 
     DeclarativeUI::IParameterControllerGenerator* mGenerator;
     Settings mSettings;
     std::map<int, KeyInfos> mKeys;
-    std::map<int, DragNoteInfo> mPresses;
     float mBlackKeyRatio = 1.0f;
     bool mBlackKeyRatioKnown = false;
     int mTotalWidth = -1;

@@ -1,9 +1,7 @@
 #include "Widgets/CablesKeyboards/EightPositionsKeyboardKey.h"
 
-#include "DeclarativeUI/IParameterController.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 
-#include <CException.h>
 #include <CLog.h>
 #include <CSingleton.h>
 
@@ -12,12 +10,8 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 EightPositionsKeyboardKey::EightPositionsKeyboardKey(const std::string& name, int note,
                                                      DeclarativeUI::IParameterControllerGenerator* generator,
                                                      std::uint32_t paramId)
-    : ButtonControlled(name, true, generator, paramId), mNote(note)
+    : PictureKeyboardKey(name, note, generator, paramId, "EightPositionsKeyboard")
 {
-    if (GetParameterControllerAt(0)->IsDiscrete())
-        throw CException("Do not use a discrete parameter for EightPositionsKeyboard keys - it makes the top part of "
-                         "the keys inactive due to a velocity < 0.5",
-                         "EightPositionsKeyboardKey", __LINE__);
 }
 
 int EightPositionsKeyboardKey::ComputePositionIndex() const

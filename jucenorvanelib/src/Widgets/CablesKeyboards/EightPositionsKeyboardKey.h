@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Widgets/ButtonControlled.h"
+#include "Widgets/CablesKeyboards/PictureKeyboardKey.h"
 
 #include <cstdint>
 #include <string>
@@ -8,20 +8,17 @@
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
-// One picture layer of an eight-positions keyboard key: a toggle button bound to its note's
-// parameter, down while the parameter is above 0, that never toggles itself (the keyboard hears
-// every press). It shows one of up to eight pictures, chosen by its own state and by whether the
-// black or the white key just below it is down.
+// One picture layer of an eight-positions keyboard key. It shows one of up to eight pictures, chosen
+// by its own state and by whether the black or the white key just below it is down.
 //
 // Thread: the message thread only.
-class EightPositionsKeyboardKey : public ButtonControlled
+class EightPositionsKeyboardKey : public PictureKeyboardKey
 {
 public:
     // Throws CException for a discrete parameter: its upper half would round soft presses to off.
     EightPositionsKeyboardKey(const std::string& name, int note, DeclarativeUI::IParameterControllerGenerator* generator,
                               std::uint32_t paramId);
 
-    int GetNote() const { return mNote; }
     // Own state (bit 0), black key below down (bit 1), white key below down (bit 2).
     int ComputePositionIndex() const;
     int GetPositionIndex() const { return mPositionIndex; }
@@ -37,15 +34,12 @@ public:
     void UpdateImage();
     const juce::Image& GetCurrentImage() const { return mImage; }
 
-    void mouseDown(const juce::MouseEvent& e) override { SmartComponent::mouseDown(e); }
-    void mouseUp(const juce::MouseEvent& e) override { SmartComponent::mouseUp(e); }
     // A hit where the picture is at least a quarter opaque: the layer above lets clicks through
     // its transparent parts to the key beside it.
     bool hitTest(int x, int y) override;
     void PaintBackground(juce::Graphics& g) override;
 
 private:
-    int mNote;
     int mPositionIndex = 0;
     bool mWhiteKeyBelowDown = false;
     bool mBlackKeyBelowDown = false;

@@ -11,7 +11,6 @@
 #include "XMLUtils.h"
 
 #include <CException.h>
-#include <CLog.h>
 #include <CSingleton.h>
 
 #include <algorithm>
@@ -25,7 +24,6 @@ namespace {
 
 constexpr const char* kSource = "widgets/Keyboard";
 
-using KeyboardSupport::Log;
 using KeyboardSupport::PlainInt;
 
 int ParseNumber(const std::string& text, const juce::File& file)
@@ -44,18 +42,14 @@ int ParseNumber(const std::string& text, const juce::File& file)
 
 KeyboardKey::KeyboardKey(const std::string& name, int note, DeclarativeUI::IParameterControllerGenerator* generator,
                          std::uint32_t paramId)
-    : ButtonControlled(name, true, generator, paramId), mNote(note)
+    : PictureKeyboardKey(name, note, generator, paramId, "Keyboard")
 {
-    if (GetParameterControllerAt(0)->IsDiscrete())
-        throw CException("Do not use a discrete parameter for Keyboard keys - it makes the top part of the keys "
-                         "inactive due to a velocity < 0.5",
-                         "KeyboardKey", __LINE__);
     SetLayoutMode(UsingScale);
 }
 
 Keyboard::Keyboard(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,
                    const Settings& settings, const juce::File& folder, const std::string& imageBase)
-    : PictureKeyboard(name), mGenerator(generator), mSettings(settings)
+    : PictureKeyboard(name, "Keyboard"), mGenerator(generator), mSettings(settings)
 {
     Scan(folder, imageBase);
 }
@@ -74,11 +68,10 @@ std::unique_ptr<Keyboard> Keyboard::Create(const rapidxml::xml_node<>& node, con
                                            DeclarativeUI::SShared& shared)
 {
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
-    const DeclarativeUI::SParameterAttribute parameters = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
-    const rapidxml::xml_attribute<>* path = node.first_attribute("img-path");
-    XMLUtils::CheckRequiredAttribute(path, kSource, __LINE__, "img-path", name);
+    DeclarativeUI::SParameterAttribute parameters;
     Settings settings;
-    KeyboardSupport::ReadKeyRange(node, name, parameters.mParamId, settings, kSource);
+    const rapidxml::xml_attribute<>* path =
+        &KeyboardSupport::ReadPicturesAndKeys(node, name, shared, parameters, settings, kSource);
     if (const rapidxml::xml_attribute<>* scale = node.first_attribute("scale-keys-pos-x"))
     {
         // Not a number would make every key position undefined: such a factor counts as none.
@@ -311,98 +304,23 @@ int Keyboard::GetVelocity(bool isBlackKey, bool skip, float y, float height) con
     return VelocityOf(isBlackKey && !skip ? 2.0f * y : y, height);
 }
 
-bool Keyboard::Write(int note, float value)
+int Keyboard::GlideVelocity(const PictureKeyboardKey& key, float y) const
 {
-    return KeyboardSupport::WriteNoteOf(GetKey(note), "Keyboard", value);
+    return VelocityOf(y, static_cast<float>(key.getHeight()));
 }
 
-void Keyboard::NoteOnMouse(int note, int velocity, int parentKey)
+bool Keyboard::ShouldSwitch(const Press& press, int target, juce::Point<int> p, const PictureKeyboardKey& over) const
 {
-    KeyboardSupport::SoundPress(mPresses, GetKey(note) != nullptr, note, velocity, parentKey, "Keyboard",
-                                [this](int n, float value) { Write(n, value); });
-}
-
-void Keyboard::NoteOffMouse(int parentKey)
-{
-    const auto found = KeyboardSupport::SilencePress(
-        mPresses, parentKey, [this](int n, float value) { return Write(n, value); },
-        [parentKey](int) {
-            Log().Log("midi", CLog::Error, "Midi Note sent not enabled on Keyboard\n[LOG] ## inParentKey = ", parentKey);
-        });
-    if (found != mPresses.end() && !mSplitKeys)
-        mPresses.erase(found);
-}
-
-void Keyboard::ReleaseAll()
-{
-    KeyboardSupport::ReleaseEvery(mPresses, [this](int note, float value) { Write(note, value); });
-}
-
-void Keyboard::onSmartComponentMouseDown(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
-{
-    auto* key = dynamic_cast<KeyboardKey*>(component);
-    if (key == nullptr)
-        return;
-    KeyboardSupport::ReleaseLostPress(mPresses, key->GetNote(), [this](int n, float value) { Write(n, value); });
-    const int velocity = GetVelocity(IsBlackNote(key->GetNote()), false, static_cast<float>(e.y),
-                                     static_cast<float>(key->getHeight()));
-    NoteOnMouse(key->GetNote(), velocity, key->GetNote());
-    if (mSplitKeys)
-    {
-        KeyPressInfo& press = mPresses[key->GetNote()];
-        press.mLastX = key->getX() + e.x;
-        press.mLastY = key->getY() + e.y;
-    }
-}
-
-void Keyboard::onSmartComponentMouseUp(DeclarativeUI::SmartComponent* component, const juce::MouseEvent&)
-{
-    if (auto* key = dynamic_cast<KeyboardKey*>(component))
-        KeyboardSupport::EndPress(mPresses, key->GetNote(), [this](int note) { NoteOffMouse(note); });
-}
-
-KeyboardKey* Keyboard::KeyAt(juce::Point<int> p)
-{
-    return KeyboardSupport::KeyUnder<KeyboardKey>(*this, p);
-}
-
-bool Keyboard::ShouldSwitch(const KeyPressInfo& press, int target, juce::Point<int> at) const
-{
-    const int current = press.mSounding;
     if (!mSplitKeys)
-        return target != current;
+        return true;
+    const juce::Point<int> at(p.x, p.y - over.getY());
+    const int current = press.mSounding;
     const int m = static_cast<int>(std::ceil(GetScale() * static_cast<float>(mSettings.mDragMargin)));
     const bool targetBlack = IsBlackNote(target);
     const bool currentBlack = IsBlackNote(current);
-    return (target > current && at.x > press.mLastX + m) || (target < current && at.x < press.mLastX - m)
-           || (targetBlack && !currentBlack && at.y < press.mLastY - m)
-           || (!targetBlack && currentBlack && at.y > press.mLastY + m);
-}
-
-void Keyboard::onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
-{
-    auto* origin = dynamic_cast<KeyboardKey*>(component);
-    if (origin == nullptr)
-        return;
-    const juce::Point<int> at(origin->getX() + e.x, origin->getY() + e.y);
-    KeyboardKey* found = KeyAt(at);
-    const auto press = mPresses.find(origin->GetNote());
-    if (found == nullptr || press == mPresses.end())
-        return;
-    const int a = origin->GetNote();
-    const int target = found->GetNote();
-    if (!ShouldSwitch(press->second, target, {at.x, at.y - found->getY()}))
-        return;
-    if (mSplitKeys)
-    {
-        press->second.mLastX = at.x;
-        press->second.mLastY = at.y;
-    }
-    Log().Log("gui_event", CLog::Notice, "Drag kbd - release note ", press->second.mSounding);
-    NoteOffMouse(a);
-    const int velocity = VelocityOf(static_cast<float>(e.y), static_cast<float>(found->getHeight()));
-    Log().Log("gui_event", CLog::Notice, "Drag event from ", a, " to ", target, "(velo:", velocity, ")");
-    NoteOnMouse(target, velocity, a);
+    return (target > current && at.x > press.mX + m) || (target < current && at.x < press.mX - m)
+           || (targetBlack && !currentBlack && at.y < press.mY - m)
+           || (!targetBlack && currentBlack && at.y > press.mY + m);
 }
 
 void Keyboard::onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* component)

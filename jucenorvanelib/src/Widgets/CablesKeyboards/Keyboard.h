@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Widgets/ButtonControlled.h"
 #include "Widgets/CablesKeyboards/PictureKeyboard.h"
+#include "Widgets/CablesKeyboards/PictureKeyboardKey.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -17,31 +17,21 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
-// One key of an image keyboard: a toggle button bound to its note's parameter, down while the
-// parameter is above 0, whose own clicks never toggle it (the keyboard hears every press).
-class KeyboardKey : public ButtonControlled
+// One key of an image keyboard, laid out by the keyboard's scale.
+class KeyboardKey : public PictureKeyboardKey
 {
 public:
     // Throws CException for a discrete parameter: its upper half would round soft presses to off.
     KeyboardKey(const std::string& name, int note, DeclarativeUI::IParameterControllerGenerator* generator,
                 std::uint32_t paramId);
-    int GetNote() const { return mNote; }
-    void mouseDown(const juce::MouseEvent& e) override { SmartComponent::mouseDown(e); }
-    void mouseUp(const juce::MouseEvent& e) override { SmartComponent::mouseUp(e); }
-
-private:
-    int mNote;
 };
 
 // A piano keyboard ("keyboard") drawn from one picture per key and state, found in an image
 // folder by name: key_<down|up>_<note>_bounds_<x>[_<x end>][_<top|bottom>]. Key k (from the lowest
-// note) plays parameter "param" + k: a press writes velocity / 127 (the velocity from the press
-// height, black keys reaching 127 halfway down) and the release 0, each as one host gesture; a
-// drag glides from note to note. A key whose picture is split into a top and a bottom part gets
-// two buttons on one parameter, the top drawn over its neighbours.
-//
-// A sounding note is always released: at the release, when the keyboard stops showing and when
-// it goes.
+// note) plays parameter "param" + k (the velocity from the press height, black keys reaching 127
+// halfway down; a drag's from the height of the key reached, whatever its colour). A key whose
+// picture is split into a top and a bottom part gets two buttons on one parameter, the top drawn
+// over its neighbours; a drag over split keys changes note only past the drag margin.
 //
 // Thread: the message thread only.
 class Keyboard : public PictureKeyboard
@@ -83,31 +73,20 @@ public:
     // Makes, binds, stacks and lays out the keys.
     void InitAsynchronouslyAtTheEnd() override;
     void LayoutChildren() override;
-    void onSmartComponentMouseDown(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
-    void onSmartComponentMouseUp(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
-    void onSmartComponentMouseDrag(DeclarativeUI::SmartComponent* key, const juce::MouseEvent& e) override;
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* key) override;
     int GetVelocity(bool isBlackKey, bool skip, float y, float height) const override;
-
-    void ReleaseAll() override;
 
     const Settings& GetSettings() const { return mSettings; }
     const std::map<int, KeyImageInfos>& GetKeys() const { return mKeys; }
     bool HasSplitKeys() const { return mSplitKeys; }
     KeyboardKey* GetKey(int note) const;
     KeyboardKey* GetBottomKey(int note) const;
-    std::size_t GetPressCount() const { return mPresses.size(); }
 
 private:
-    // A press in progress, by the note where it began: the note now sounding (-1 none) and where
-    // that note began (split keys only).
-    struct KeyPressInfo
-    {
-        int mSounding = -1;
-        int mLastX = -1;
-        int mLastY = -1;
-    };
-
+    PictureKeyboardKey* NoteKey(int note) const override { return GetKey(note); }
+    juce::Component& KeysParent() override { return *this; }
+    bool ShouldSwitch(const Press& press, int target, juce::Point<int> p, const PictureKeyboardKey& over) const override;
+    int GlideVelocity(const PictureKeyboardKey& key, float y) const override;
     void Scan(const juce::File& folder, const std::string& imageBase);
     void AddImage(const juce::File& file, const std::string& path);
     void MakeKeys();
@@ -115,17 +94,10 @@ private:
     void Stack();
     void AdjustSpacing();
     void UpdateKeyBounds(int note, bool pressed);
-    // One gesture writing value to the parameter of note's key; false when the keyboard has no such key.
-    bool Write(int note, float value);
-    void NoteOnMouse(int note, int velocity, int parentKey);
-    void NoteOffMouse(int parentKey);
-    KeyboardKey* KeyAt(juce::Point<int> inKeyboard);
-    bool ShouldSwitch(const KeyPressInfo& press, int target, juce::Point<int> at) const;
 
     DeclarativeUI::IParameterControllerGenerator* mGenerator;
     Settings mSettings;
     std::map<int, KeyImageInfos> mKeys;
-    std::map<int, KeyPressInfo> mPresses;
     int mOriginX = 0;
     bool mSplitKeys = false;
 };

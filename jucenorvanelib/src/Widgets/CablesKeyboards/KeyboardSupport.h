@@ -1,11 +1,11 @@
 #pragma once
 
-// What the picture keyboards share: the plain reading of their numeric attributes and key range,
-// the numbers in their pictures' names, the sorted listing of their picture folders, the check of
-// what a scan found and the one-gesture write of a key's note.
+// What the picture keyboards share in reading their descriptions and pictures: the plain reading of
+// their numeric attributes and key range, the numbers in their pictures' names, the sorted listing
+// of their picture folders, the check of what a scan found and the stacking of their keys. (Their
+// presses are PictureKeyboard's.)
 
-#include "DeclarativeUI/IParameterController.h"
-#include "Widgets/ButtonControlled.h"
+#include "DeclarativeUI/ParametersAttributes.h"
 #include "Widgets/CablesKeyboards/IKeyboard.h"
 #include "XMLUtils.h"
 
@@ -13,6 +13,7 @@
 #include <CLog.h>
 #include <CSingleton.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
@@ -58,6 +59,21 @@ void ReadKeyRange(const rapidxml::xml_node<>& node, const std::string& name, std
     settings.mTransparency = PlainInt(node, "transparency") > 0;
 }
 
+// What both keyboards read first: their parameters ("param") into parameters, the required
+// "img-path" (returned) and the key range into settings.
+template <class Settings>
+const rapidxml::xml_attribute<>& ReadPicturesAndKeys(const rapidxml::xml_node<>& node, const std::string& name,
+                                                     DeclarativeUI::SShared& shared,
+                                                     DeclarativeUI::SParameterAttribute& parameters,
+                                                     Settings& settings, const char* source)
+{
+    parameters = DeclarativeUI::ReadParametersAttributes(&node, name, shared, "param");
+    const rapidxml::xml_attribute<>* path = node.first_attribute("img-path");
+    XMLUtils::CheckRequiredAttribute(path, source, __LINE__, "img-path", name);
+    ReadKeyRange(node, name, parameters.mParamId, settings, source);
+    return *path;
+}
+
 // A whole decimal number within +-1000000 from a picture's name, or CException "<what> has no
 // number where one belongs" naming the file or folder it came from.
 inline int NameNumber(const std::string& text, const juce::File& file, const std::string& what, const char* source)
@@ -101,100 +117,6 @@ inline std::vector<juce::File> SortedChildren(const juce::File& folder, int what
     std::sort(sorted.begin(), sorted.end(),
               [](const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
     return sorted;
-}
-
-// value to the key's note parameter as one host gesture, logged under who.
-inline void WriteNote(ButtonControlled& key, const char* who, float value)
-{
-    DeclarativeUI::IParameterController& controller = *key.GetParameterControllerAt(0);
-    CSingleton<CLog>::GetInstance().Log("gui_event", CLog::Notice, who, " key clicked, param:", controller.GetName(),
-                                        " velocity:", value);
-    controller.BeginEdit();
-    key.SetParamValueById(static_cast<int>(key.GetParamIdFromIdx(0)), true, value);
-    controller.EndEdit();
-}
-
-// value to the note parameter of key (the key of a note, null where the keyboard has none) as one
-// host gesture; false for no key.
-inline bool WriteNoteOf(ButtonControlled* key, const char* who, float value)
-{
-    if (key == nullptr)
-        return false;
-    WriteNote(*key, who, value);
-    return true;
-}
-
-// The key of type Key at p in root (the key itself or the key a part under p belongs to), null over none.
-template <class Key>
-Key* KeyUnder(juce::Component& root, juce::Point<int> p)
-{
-    for (juce::Component* c = root.getComponentAt(p); c != nullptr && c != &root; c = c->getParentComponent())
-        if (auto* key = dynamic_cast<Key*>(c))
-            return key;
-    return nullptr;
-}
-
-// A second press of the key of note while it still sounds (a lost mouse-up) first releases what it
-// played through write(note, 0).
-template <class Presses, class Write>
-void ReleaseLostPress(const Presses& presses, int note, const Write& write)
-{
-    if (const auto held = presses.find(note); held != presses.end() && held->second.mSounding != -1)
-        write(held->second.mSounding, 0.0f);
-}
-
-// The release of the press begun on the key of note: noteOff(note), then the press is forgotten;
-// nothing for a key not pressed.
-template <class Presses, class NoteOff>
-void EndPress(Presses& presses, int note, const NoteOff& noteOff)
-{
-    if (!presses.contains(note))
-        return;
-    noteOff(note);
-    presses.erase(note);
-}
-
-// A press that began on the key of note parentKey now sounds note at velocity (1..127) through
-// write(note, value); a note the keyboard has no key for sounds nothing and is logged under who.
-template <class Presses, class Write>
-void SoundPress(Presses& presses, bool hasKey, int note, int velocity, int parentKey, const char* who,
-                const Write& write)
-{
-    if (!hasKey)
-    {
-        CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "Midi Note sent not enabled on ", who,
-                                            "\n[LOG] ## inKeyNum = ", note, "\n[LOG] ## inParentKey = ", parentKey);
-        return;
-    }
-    presses[parentKey].mSounding = note;
-    write(note, static_cast<float>(velocity) * (1.0f / 127.0f));
-}
-
-// Silences the press begun on the key of parentKey through write(note, 0), which says whether a key
-// took it; unheard(note) (-1 for no press) is told where none did. The press stays, silent; it is
-// returned (presses.end() for none).
-template <class Presses, class Write, class Unheard>
-typename Presses::iterator SilencePress(Presses& presses, int parentKey, const Write& write, const Unheard& unheard)
-{
-    const auto found = presses.find(parentKey);
-    const int note = found == presses.end() ? -1 : found->second.mSounding;
-    if (!write(note, 0.0f))
-        unheard(note);
-    if (found != presses.end())
-        found->second.mSounding = -1;
-    return found;
-}
-
-// Releases every note the presses sound through write(note, 0). They are taken out first: a write
-// may lead back here (a listener hiding the keyboard).
-template <class Presses, class Write>
-void ReleaseEvery(Presses& presses, const Write& write)
-{
-    Presses taken;
-    taken.swap(presses);
-    for (const auto& [origin, press] : taken)
-        if (press.mSounding != -1)
-            write(press.mSounding, 0.0f);
 }
 
 // Brings the n keys from note first to the front so that keys nearer the middle overlap keys

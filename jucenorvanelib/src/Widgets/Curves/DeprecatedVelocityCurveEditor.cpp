@@ -40,9 +40,7 @@ std::unique_ptr<DeprecatedVelocityCurveEditor> DeprecatedVelocityCurveEditor::Cr
 
 float DeprecatedVelocityCurveEditor::Read(std::uint32_t id)
 {
-    DeclarativeUI::IParameterController* c = GetParameterController(static_cast<int>(id));
-    const float v = c != nullptr ? c->GetValue() : 0.0f;
-    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+    return VelocityCurveLayout::ReadCoordinate(*this, id);
 }
 
 juce::Point<int> DeprecatedVelocityCurveEditor::TopLeftOf(float x, float y) const
@@ -123,8 +121,7 @@ void DeprecatedVelocityCurveEditor::FollowPoint(int point)
 
 void DeprecatedVelocityCurveEditor::FollowCount()
 {
-    DeclarativeUI::IParameterController* c = GetParameterController(static_cast<int>(mLayout.mCount));
-    const int n = c != nullptr ? std::min(c->GetDiscreteIndex(), mLayout.MaxPoints()) : 0;
+    const int n = mLayout.ReadCount(*this);
     if (n <= 1 || n == GetPointCount())
         return;
     ResetPoints();

@@ -40,15 +40,7 @@ std::unique_ptr<VelocityCurveEditor> VelocityCurveEditor::Create(const rapidxml:
 
 float VelocityCurveEditor::Read(std::uint32_t id)
 {
-    DeclarativeUI::IParameterController* c = GetParameterController(static_cast<int>(id));
-    const float v = c != nullptr ? c->GetValue() : 0.0f;
-    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
-}
-
-int VelocityCurveEditor::ReadCount()
-{
-    DeclarativeUI::IParameterController* c = GetParameterController(static_cast<int>(mLayout.mCount));
-    return c != nullptr ? std::min(c->GetDiscreteIndex(), mLayout.MaxPoints()) : 0;
+    return VelocityCurveLayout::ReadCoordinate(*this, id);
 }
 
 void VelocityCurveEditor::WriteCurveToParameters()
@@ -88,7 +80,7 @@ void VelocityCurveEditor::FollowPoint(int point)
 
 void VelocityCurveEditor::FollowCount()
 {
-    const int n = ReadCount();
+    const int n = mLayout.ReadCount(*this);
     if (n <= 1 || n == GetPointCount())
         return;
     DeleteAllPoints();

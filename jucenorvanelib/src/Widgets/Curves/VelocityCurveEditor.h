@@ -56,7 +56,6 @@ public:
 
 private:
     float Read(std::uint32_t id);
-    int ReadCount();
     void FollowPoint(int point) override;
     void FollowCount() override;
     void StartFading() override;

@@ -1,9 +1,12 @@
 #include "Widgets/Curves/VelocityCurveLayout.h"
 
 #include "CException.h"
+#include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/IViewControlled.h"
 #include "Widgets/Curves/VelocityMarkers.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -29,6 +32,19 @@ int VelocityCurveLayout::PointOf(std::uint32_t id) const
 {
     const auto it = std::find(mPairs.begin(), mPairs.end(), id);
     return it == mPairs.end() ? -1 : static_cast<int>(it - mPairs.begin()) / 2;
+}
+
+float VelocityCurveLayout::ReadCoordinate(DeclarativeUI::IViewControlled& view, std::uint32_t id)
+{
+    DeclarativeUI::IParameterController* c = view.GetParameterController(static_cast<int>(id));
+    const float v = c != nullptr ? c->GetValue() : 0.0f;
+    return std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
+}
+
+int VelocityCurveLayout::ReadCount(DeclarativeUI::IViewControlled& view) const
+{
+    DeclarativeUI::IParameterController* c = view.GetParameterController(static_cast<int>(mCount));
+    return c != nullptr ? std::min(c->GetDiscreteIndex(), MaxPoints()) : 0;
 }
 
 void RouteVelocityCurveChange(const VelocityCurveLayout& layout, VelocityMarkers& markers, std::uint32_t paramId,

@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class IViewControlled;
+}
+
 // Where a velocity curve editor's parameters sit in its list: 128 velocity indicators (read
 // only), the point count (written as count / maximum, read as its discrete index), then one
 // (x, y) pair per point, x growing to the right and y upwards, both 0..1.
@@ -32,6 +36,11 @@ struct VelocityCurveLayout
     int IndicatorOf(std::uint32_t id) const;
     // The point whose pair holds id, -1 when none.
     int PointOf(std::uint32_t id) const;
+
+    // A coordinate as view's parameter id holds it, within 0..1 (0 for no parameter or not a number).
+    static float ReadCoordinate(DeclarativeUI::IViewControlled& view, std::uint32_t id);
+    // The point count as view's count parameter holds it, at most MaxPoints() (0 for no parameter).
+    int ReadCount(DeclarativeUI::IViewControlled& view) const;
 };
 
 class VelocityMarkers;
