@@ -1,3 +1,4 @@
+#include "Signals/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "SignalTestSupport.h"
 #include "SmartComponentTestSupport.h"
@@ -137,6 +138,35 @@ TEST_F(SmartComponentEventsTest, ReturnKeyIsAFullClickUnlessSwitchedOff)
     EXPECT_FALSE(mWidget.keyPressed(juce::KeyPress(juce::KeyPress::returnKey)));
     EXPECT_EQ(counter.count, 1);
     EXPECT_TRUE(recorder.trace.empty());
+}
+
+// Every widget offers these signals to the descriptions, whether or not it emits them itself; a
+// missing name would make a description's connection fail.
+TEST_F(SmartComponentEventsTest, EveryWidgetOffersTheWellKnownSignalsWithTheirSignatures)
+{
+    const std::vector<std::pair<std::string, SignalSignature>> catalogue = {
+        {"ComponentChanged", e_void_string},   {"MouseDown", e_void_string},
+        {"MouseDownVoid", e_void_void},        {"MouseUpVoid", e_void_void},
+        {"MouseClick", e_void_int},            {"MouseDoubleClickVoid", e_void_void},
+        {"MouseHover", e_void_int},            {"IsVisible", e_void_void},
+        {"IsNotVisible", e_void_void},         {"SwitchToVisible", e_void_void},
+        {"SwitchToNotVisible", e_void_void},   {"VisibilityChanged", e_void_int},
+        {"IsShown", e_void_int},               {"EnablementChanged", e_void_int},
+        {"HeightChanged", e_void_int},         {"WidthChanged", e_void_int},
+        {"ComponentDraggedY", e_void_int},     {"TextChanged", e_void_string},
+        {"TextChangedVoid", e_void_void},      {"NewTooltipMessage", e_void_string},
+    };
+    for (const auto& [name, signature] : catalogue)
+    {
+        SCOPED_TRACE(name);
+        SignalInfo info;
+        ASSERT_TRUE(mWidget.GetSignal(name, info));
+        EXPECT_EQ(info.mSignature, signature);
+    }
+    // A description wires them like any other signal.
+    SmartComponent listener("listener");
+    EXPECT_TRUE(SignalConnector(mWidget, listener).Connect("NewTooltipMessage", "SetText"));
+    EXPECT_TRUE(SignalConnector(mWidget, listener).Connect("ComponentChanged", "SetText"));
 }
 
 TEST_F(SmartComponentEventsTest, ASlotsExceptionStopsAtTheWidget)
