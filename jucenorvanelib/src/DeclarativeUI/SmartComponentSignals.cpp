@@ -151,9 +151,10 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
          }},
         {"SetImage",
          [&] {
+             // Found as the image manager finds any image, a strip by its files' common name too.
              CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
                                                       if (!t.empty())
-                                                          self->SetImagePath("image", t);
+                                                          self->LoadImage("image", t);
                                                   }));
          }},
         {"SetBackgroundImage",

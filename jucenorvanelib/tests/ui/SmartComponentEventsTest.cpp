@@ -1,8 +1,13 @@
 #include "Signals/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "ImageTestSupport.h"
 #include "SignalTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
+
+#include "TempFolder.h"
+
+#include <Resources.h>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +228,30 @@ TEST_F(SmartComponentEventsTest, CatalogueSlotsActOnTheWidget)
     EXPECT_EQ(mWidget.GetBackground().GetColour().getARGB(), 0x003366CCu);
     SlotOf<void(const std::string&)>(mWidget, "SetBackgroundColor")("#FF3366CC");
     EXPECT_EQ(mWidget.GetBackground().GetColour().getARGB(), 0x00FFFFFFu);
+}
+
+// "SetImage" loads what a description names: an image, or a strip given by its files' common name.
+TEST_F(SmartComponentEventsTest, SetImageLoadsAnImageOrAStripFoundInTheResourceFolders)
+{
+    auto& resources = CSingleton<Norvane::Resources>::GetInstance();
+    const std::string saved = resources.GetResourcesFolder();
+    TestSupport::TempFolder root;
+    root.Write("app/Resources/imgtest/knob1.png", ImageTest::Png(8, 6));
+    root.Write("app/Resources/imgtest/knob2.png", ImageTest::Png(8, 6, juce::Colours::blue));
+    root.Write("app/Resources/imgtest/plain.png", ImageTest::Png(4, 4));
+    resources.SetResourcesFolder(root.MakeFolder("app/Resources") + "/");
+
+    const auto setImage = SlotOf<void(const std::string&)>(mWidget, "SetImage");
+    setImage("imgtest/knob.png");
+    EXPECT_FALSE(mWidget.GetImagePath("image").empty()) << "a strip by its common name";
+    EXPECT_TRUE(mWidget.GetImageFromStrip("image", 2).isValid());
+    const std::string strip = mWidget.GetImagePath("image");
+    setImage("");
+    setImage("imgtest/none.png");
+    EXPECT_EQ(mWidget.GetImagePath("image"), strip) << "nothing, or nothing found, keeps the image";
+    setImage("imgtest/plain.png");
+    EXPECT_NE(mWidget.GetImagePath("image").find("imgtest/plain.png"), std::string::npos);
+    resources.SetResourcesFolder(saved);
 }
 
 TEST_F(SmartComponentEventsTest, GenericAttributeSlotsSetByNameAndRefuseUnknownNames)
