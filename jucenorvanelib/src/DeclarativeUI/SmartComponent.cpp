@@ -357,6 +357,9 @@ void SmartComponent::SetAccessibilityTexts(const std::string& title, const std::
 }
 
 // ---------------------------------------------------------------- images
+// No widget asks for the size of one frame of a numbered image set, nor for the background path
+// apart from the other keys: frames come whole from GetImageFromStrip, and the background path is
+// GetImagePath("bg-image"). Neither has an operation of its own.
 
 bool SmartComponent::SetImagePath(const std::string& key, const std::string& path)
 {
