@@ -367,6 +367,8 @@ void SmartComponent::SetRepaintsOnMouseActivity(bool on)
 
 void SmartComponent::DrawableChanged(Graphics::IDrawable&)
 {
+    // The whole painting area, whichever look or part changed: a part's own area is not worth
+    // finding for widgets this small, and a change of a look not shown costs one repaint.
     RepaintPaintingBounds();
 }
 
