@@ -389,6 +389,8 @@ std::string SmartComponent::GetImagePath(const std::string& key) const
     return it == mImages.end() ? std::string() : it->second;
 }
 
+// The frames of a strip are read when first drawn (GetImageFromStrip), so nothing is loaded here;
+// a name that is not found is the caller's to report.
 bool SmartComponent::LoadImage(const std::string& key, const std::string& path)
 {
     if (path.empty())
