@@ -329,6 +329,8 @@ void IViewControlled::BindEntry(ParamControllerEntry& entry, std::uint32_t param
     if (paramId == kNoParam)
     {
         entry.mController.reset();
+        // The entry's MIDI-learn marking forgets the deleted controller: left alone it would keep
+        // showing that parameter's assignment on a widget no longer bound to it.
         RefreshMidiAssignable(entry);
         return;
     }
@@ -355,6 +357,8 @@ void IViewControlled::RefreshMidiAssignable(ParamControllerEntry& entry)
     entry.mMidiAssignable->RefreshAssignment(entry.mController.get());
 }
 
+// By entry index, and null rather than an exception: the widgets ask while they paint, for the
+// entry they show, and an entry without controller has no marking to show.
 MidiAssignable* IViewControlled::GetMidiAssignable(std::size_t index) const
 {
     if (index >= mControllers.size() || mControllers[index].mController == nullptr)

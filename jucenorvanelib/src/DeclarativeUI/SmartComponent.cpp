@@ -357,6 +357,9 @@ void SmartComponent::SetAccessibilityTexts(const std::string& title, const std::
 }
 
 // ---------------------------------------------------------------- images
+// No widget asks for the size of one frame of a numbered image set, nor for the background path
+// apart from the other keys: frames come whole from GetImageFromStrip, and the background path is
+// GetImagePath("bg-image"). Neither has an operation of its own.
 
 bool SmartComponent::SetImagePath(const std::string& key, const std::string& path)
 {
@@ -386,6 +389,8 @@ std::string SmartComponent::GetImagePath(const std::string& key) const
     return it == mImages.end() ? std::string() : it->second;
 }
 
+// The frames of a strip are read when first drawn (GetImageFromStrip), so nothing is loaded here;
+// a name that is not found is the caller's to report.
 bool SmartComponent::LoadImage(const std::string& key, const std::string& path)
 {
     if (path.empty())

@@ -208,7 +208,9 @@ void SmartComponent::mouseDrag(const juce::MouseEvent& e)
 
 namespace {
 
-// A component below a disabled ancestor is reachable only when it reacts while disabled.
+// A component below a disabled ancestor is reachable only when it reacts while disabled. The
+// toolkit tells a component's own disabled flag apart only while its ancestors are enabled, so a
+// component disabled itself inside a disabled ancestor counts as below that ancestor.
 bool IsFocusCandidate(juce::Component& c)
 {
     if (!c.isShowing() || !c.getWantsKeyboardFocus())
@@ -367,6 +369,8 @@ void SmartComponent::SetRepaintsOnMouseActivity(bool on)
 
 void SmartComponent::DrawableChanged(Graphics::IDrawable&)
 {
+    // The whole painting area, whichever look or part changed: a part's own area is not worth
+    // finding for widgets this small, and a change of a look not shown costs one repaint.
     RepaintPaintingBounds();
 }
 

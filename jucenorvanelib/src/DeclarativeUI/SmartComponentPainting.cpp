@@ -218,37 +218,32 @@ std::optional<juce::Path> SmartComponent::GetChildrenClipPath() const
     return mClipInsideBorders ? GetInnerShape() : GetOuterShape();
 }
 
+namespace {
+
+juce::Path PathOf(const Graphics::ShapeRecord& shape)
+{
+    if (shape.kind == Graphics::ShapeRecord::Path)
+        return shape.path;
+    juce::Path path;
+    if (shape.kind == Graphics::ShapeRecord::Ellipse)
+        path.addEllipse(shape.area);
+    else
+        path.addRectangle(shape.area);
+    return path;
+}
+
+} // namespace
+
+// The outline the looks are filled in (its corners rounded by the drawables' own rule, a widget's
+// own outline where it has one), so that what is clipped or veiled is what is painted.
 juce::Path SmartComponent::GetOuterShape() const
 {
-    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()),
-                                             static_cast<float>(getHeight()));
-    const Graphics::Sides corners = GetRoundedCorners();
-    const float size = GetScaledCornerSize();
-    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) {
-        return (corners & a) != 0 && (corners & b) != 0;
-    };
-    juce::Path path;
-    // Corner flags: 1 top, 2 bottom, 4 left, 8 right; a corner is round when both its sides are.
-    path.addRoundedRectangle(area.getX(), area.getY(), area.getWidth(), area.getHeight(), size, size, on(1, 4),
-                             on(1, 8), on(2, 4), on(2, 8));
-    return path;
+    return PathOf(GetShapeRecord());
 }
 
 juce::Path SmartComponent::GetInnerShape() const
 {
-    const float inset = GetBorderOn() ? GetBorder().GetScaledThickness() : 0.0f;
-    const auto area = juce::Rectangle<float>(0.0f, 0.0f, static_cast<float>(getWidth()),
-                                             static_cast<float>(getHeight()))
-                          .reduced(inset);
-    const float size = juce::jmax(0.0f, GetScaledCornerSize() - inset);
-    const Graphics::Sides corners = GetRoundedCorners();
-    const auto on = [corners](Graphics::Sides a, Graphics::Sides b) {
-        return (corners & a) != 0 && (corners & b) != 0;
-    };
-    juce::Path path;
-    path.addRoundedRectangle(area.getX(), area.getY(), area.getWidth(), area.getHeight(), size, size, on(1, 4),
-                             on(1, 8), on(2, 4), on(2, 8));
-    return path;
+    return PathOf(GetInnerShapeRecord());
 }
 
 void SmartComponent::paint(juce::Graphics& g)
@@ -375,12 +370,14 @@ void SmartComponent::PaintBackground(juce::Graphics& g)
     // The state looks share the normal look's rectangle.
     if (&d != this)
         d.SetBounds(bounds);
-    const auto shape = Graphics::ShapeRecord::ForRectangle(d.GetDrawingRectangle());
+    // The look's own outline (rounded corners, border offset), as the drawable paints itself; a
+    // widget of another outline paints its own background.
+    const Graphics::ShapeRecord shape = d.NDrawable::GetShapeIn(std::nullopt);
     d.GetBackground().FillPath(g, shape);
     PaintBackgroundImage(g, d);
     PaintNoise(g, d);
-    if (d.GetBorderOn() && !d.GetBorder().IsInvisible())
-        d.GetBorder().StrokeShape(g, shape);
+    // Only the bordered sides, along the same outline.
+    d.PaintBorderLayer(g);
     if ((mDebugEvents & 1) != 0 && getName() != "RootWindow")
     {
         g.drawRect(getLocalBounds(), 1);

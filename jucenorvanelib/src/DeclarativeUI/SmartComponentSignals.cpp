@@ -71,6 +71,10 @@ bool SmartComponent::RegisterSignalImpl(const std::string& name)
         };
     };
     static const std::unordered_map<std::string, Creator> catalogue = {
+        // Offered by every widget so that descriptions may wire them; only derived widgets emit
+        // them, so the base keeps no handle of its own.
+        {"ComponentChanged", [](SmartComponent& c) { c.CreateSignal<void(const std::string&)>("ComponentChanged"); }},
+        {"NewTooltipMessage", [](SmartComponent& c) { c.CreateSignal<void(const std::string&)>("NewTooltipMessage"); }},
         {"MouseDown", make(&NamedSignals::mouseDown, "MouseDown")},
         {"MouseDownVoid", make(&NamedSignals::mouseDownVoid, "MouseDownVoid")},
         {"MouseUpVoid", make(&NamedSignals::mouseUpVoid, "MouseUpVoid")},
@@ -147,9 +151,10 @@ bool SmartComponent::RegisterSlotImpl(const std::string& name)
          }},
         {"SetImage",
          [&] {
+             // Found as the image manager finds any image, a strip by its files' common name too.
              CreateSlot<void(const std::string&)>(name, TextSlot([self](const std::string& t) {
                                                       if (!t.empty())
-                                                          self->SetImagePath("image", t);
+                                                          self->LoadImage("image", t);
                                                   }));
          }},
         {"SetBackgroundImage",

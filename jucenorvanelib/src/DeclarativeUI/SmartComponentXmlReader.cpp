@@ -9,6 +9,7 @@
 #include "Graphics/DrawableLine.h"
 #include "LookAndFeel/BaseLookAndFeel.h"
 #include "LookAndFeel/NColour.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 
 #include <XMLUtils.h>
 #include <stlutils/StringUtils.h>
@@ -184,10 +185,24 @@ private:
             Fail("Can't find background image " + Raw(Find("bg-image")) + " for component " + mName);
         mComponent.SetImagePath("bg-image-hover", path);
         int w = -1, h = -1;
-        if (!mComponent.GetImageSize("bg-image", w, h))
+        const std::string resolved = mComponent.GetImagePath("bg-image");
+        if (resolved.size() > 3 && resolved.ends_with(".svg"))
+            SvgSize(resolved, w, h);
+        else if (!mComponent.GetImageSize("bg-image", w, h))
             w = h = -1;
         mImageW = w;
         mImageH = h;
+    }
+
+    // A vector image has no pixel header: its size is that of the drawing's own bounds.
+    static void SvgSize(const std::string& path, int& width, int& height)
+    {
+        const juce::Drawable* drawable = CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().GetDrawable(path);
+        if (drawable == nullptr)
+            return;
+        const juce::Rectangle<float> bounds = drawable->getDrawableBounds();
+        width = static_cast<int>(bounds.getWidth());
+        height = static_cast<int>(bounds.getHeight());
     }
 
     void ReadPlacementAndSize()

@@ -123,6 +123,100 @@ TEST_F(SmartComponentBackgroundTest, WhichImageEachStateShows)
     }
 }
 
+// The background, the foreground and the border take the look's own outline: its rounded corners
+// and the sides it borders, in every state.
+TEST_F(SmartComponentBackgroundTest, TheLooksFollowTheirRoundedCornersAndBorderedSides)
+{
+    struct Case
+    {
+        const char* what;
+        std::function<void(SmartComponent&)> setUp;
+        std::vector<std::pair<int, int>> red, empty, black;
+    };
+    const auto rounded = [](SmartComponent& w) {
+        Write(w, "bg-color", kRed);
+        Write(w, "rounded-corners", 15u);
+        Write(w, "rounded-corners-size", 10.0f);
+    };
+    const std::vector<Case> cases = {
+        {"square corners fill the corners", [](SmartComponent& w) { Write(w, "bg-color", kRed); },
+         {{0, 0}, {39, 29}, {20, 15}}, {}, {}},
+        {"rounded corners leave them empty", rounded, {{20, 15}, {20, 1}, {1, 15}}, {{0, 0}, {39, 0}, {0, 29}, {39, 29}},
+         {}},
+        {"the hovered look keeps the corners it inherits",
+         [&](SmartComponent& w) {
+             rounded(w);
+             Write(w, "hover-bg-color", kRed);
+             w.SetForcedHover(true);
+         },
+         {{20, 15}}, {{0, 0}, {39, 29}}, {}},
+        {"a foreground over rounded corners",
+         [](SmartComponent& w) {
+             Write(w, "fg-color", kRed);
+             Write(w, "rounded-corners", 15u);
+             Write(w, "rounded-corners-size", 10.0f);
+         },
+         {{20, 15}}, {{0, 0}, {39, 29}}, {}},
+        {"a border on the top side only",
+         [](SmartComponent& w) {
+             Write(w, "bg-color", kRed);
+             Write(w, "border", true);
+             Write(w, "border-style", 1u);
+             Write(w, "border-color", kBlack);
+             Write(w, "border-thickness", 2.0f);
+         },
+         {{0, 15}, {39, 15}, {20, 29}}, {}, {{20, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SmartComponent widget("widget");
+        widget.setBounds(0, 0, 40, 30);
+        widget.LayoutChildren();
+        c.setUp(widget);
+        const auto image = UiTest::RenderSnapshot(widget);
+        for (const auto& [x, y] : c.red)
+            EXPECT_TRUE(UiTest::PixelIs(image, x, y, kRed, 3)) << c.what << " red at " << x << "," << y;
+        for (const auto& [x, y] : c.empty)
+            EXPECT_TRUE(UiTest::PixelIs(image, x, y, kNothing)) << c.what << " empty at " << x << "," << y;
+        for (const auto& [x, y] : c.black)
+            EXPECT_TRUE(UiTest::PixelIs(image, x, y, kBlack, 3)) << c.what << " black at " << x << "," << y;
+    }
+}
+
+// What is clipped to the outline, veiled or outlined in debug is the outline the looks are filled
+// in: a corner is rounded when either of its sides is chosen.
+TEST_F(SmartComponentBackgroundTest, TheOutlinesRoundTheCornersAsTheLooksDo)
+{
+    struct Case
+    {
+        const char* what;
+        unsigned corners;
+        bool topLeft, topRight, bottomLeft, bottomRight; // rounded
+    };
+    const std::vector<Case> cases = {
+        {"top", 1u, true, true, false, false},
+        {"left", 4u, true, false, true, false},
+        {"bottom and right", 2u | 8u, false, true, true, true},
+        {"all", 15u, true, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SmartComponent widget("widget");
+        widget.setBounds(0, 0, 40, 30);
+        widget.LayoutChildren();
+        Write(widget, "rounded-corners", c.corners);
+        Write(widget, "rounded-corners-size", 10.0f);
+        for (const juce::Path& outline : {widget.GetOuterShape(), widget.GetInnerShape()})
+        {
+            EXPECT_NE(outline.contains(0.5f, 0.5f), c.topLeft) << c.what << ": top left";
+            EXPECT_NE(outline.contains(39.5f, 0.5f), c.topRight) << c.what << ": top right";
+            EXPECT_NE(outline.contains(0.5f, 29.5f), c.bottomLeft) << c.what << ": bottom left";
+            EXPECT_NE(outline.contains(39.5f, 29.5f), c.bottomRight) << c.what << ": bottom right";
+            EXPECT_TRUE(outline.contains(20.0f, 15.0f)) << c.what;
+        }
+    }
+}
+
 TEST_F(SmartComponentBackgroundTest, DebugLooksContrastWithTheBackground)
 {
     struct Case

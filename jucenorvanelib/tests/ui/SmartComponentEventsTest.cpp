@@ -1,7 +1,13 @@
+#include "Signals/SignalConnector.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "ImageTestSupport.h"
 #include "SignalTestSupport.h"
 #include "SmartComponentTestSupport.h"
 #include "UiTestHarness.h"
+
+#include "TempFolder.h"
+
+#include <Resources.h>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +145,35 @@ TEST_F(SmartComponentEventsTest, ReturnKeyIsAFullClickUnlessSwitchedOff)
     EXPECT_TRUE(recorder.trace.empty());
 }
 
+// Every widget offers these signals to the descriptions, whether or not it emits them itself; a
+// missing name would make a description's connection fail.
+TEST_F(SmartComponentEventsTest, EveryWidgetOffersTheWellKnownSignalsWithTheirSignatures)
+{
+    const std::vector<std::pair<std::string, SignalSignature>> catalogue = {
+        {"ComponentChanged", e_void_string},   {"MouseDown", e_void_string},
+        {"MouseDownVoid", e_void_void},        {"MouseUpVoid", e_void_void},
+        {"MouseClick", e_void_int},            {"MouseDoubleClickVoid", e_void_void},
+        {"MouseHover", e_void_int},            {"IsVisible", e_void_void},
+        {"IsNotVisible", e_void_void},         {"SwitchToVisible", e_void_void},
+        {"SwitchToNotVisible", e_void_void},   {"VisibilityChanged", e_void_int},
+        {"IsShown", e_void_int},               {"EnablementChanged", e_void_int},
+        {"HeightChanged", e_void_int},         {"WidthChanged", e_void_int},
+        {"ComponentDraggedY", e_void_int},     {"TextChanged", e_void_string},
+        {"TextChangedVoid", e_void_void},      {"NewTooltipMessage", e_void_string},
+    };
+    for (const auto& [name, signature] : catalogue)
+    {
+        SCOPED_TRACE(name);
+        SignalInfo info;
+        ASSERT_TRUE(mWidget.GetSignal(name, info));
+        EXPECT_EQ(info.mSignature, signature);
+    }
+    // A description wires them like any other signal.
+    SmartComponent listener("listener");
+    EXPECT_TRUE(SignalConnector(mWidget, listener).Connect("NewTooltipMessage", "SetText"));
+    EXPECT_TRUE(SignalConnector(mWidget, listener).Connect("ComponentChanged", "SetText"));
+}
+
 TEST_F(SmartComponentEventsTest, ASlotsExceptionStopsAtTheWidget)
 {
     SignalOf<void()>(mWidget, "MouseDownVoid").connect([] { throw std::runtime_error("boom"); });
@@ -193,6 +228,30 @@ TEST_F(SmartComponentEventsTest, CatalogueSlotsActOnTheWidget)
     EXPECT_EQ(mWidget.GetBackground().GetColour().getARGB(), 0x003366CCu);
     SlotOf<void(const std::string&)>(mWidget, "SetBackgroundColor")("#FF3366CC");
     EXPECT_EQ(mWidget.GetBackground().GetColour().getARGB(), 0x00FFFFFFu);
+}
+
+// "SetImage" loads what a description names: an image, or a strip given by its files' common name.
+TEST_F(SmartComponentEventsTest, SetImageLoadsAnImageOrAStripFoundInTheResourceFolders)
+{
+    auto& resources = CSingleton<Norvane::Resources>::GetInstance();
+    const std::string saved = resources.GetResourcesFolder();
+    TestSupport::TempFolder root;
+    root.Write("app/Resources/imgtest/knob1.png", ImageTest::Png(8, 6));
+    root.Write("app/Resources/imgtest/knob2.png", ImageTest::Png(8, 6, juce::Colours::blue));
+    root.Write("app/Resources/imgtest/plain.png", ImageTest::Png(4, 4));
+    resources.SetResourcesFolder(root.MakeFolder("app/Resources") + "/");
+
+    const auto setImage = SlotOf<void(const std::string&)>(mWidget, "SetImage");
+    setImage("imgtest/knob.png");
+    EXPECT_FALSE(mWidget.GetImagePath("image").empty()) << "a strip by its common name";
+    EXPECT_TRUE(mWidget.GetImageFromStrip("image", 2).isValid());
+    const std::string strip = mWidget.GetImagePath("image");
+    setImage("");
+    setImage("imgtest/none.png");
+    EXPECT_EQ(mWidget.GetImagePath("image"), strip) << "nothing, or nothing found, keeps the image";
+    setImage("imgtest/plain.png");
+    EXPECT_NE(mWidget.GetImagePath("image").find("imgtest/plain.png"), std::string::npos);
+    resources.SetResourcesFolder(saved);
 }
 
 TEST_F(SmartComponentEventsTest, GenericAttributeSlotsSetByNameAndRefuseUnknownNames)

@@ -34,9 +34,14 @@ protected:
         juce::Image image(juce::Image::ARGB, 200, 100, true);
         juce::FileOutputStream out(mImage.getFile());
         ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, out));
+        // A 60 x 30 vector image: no pixel header, its drawing gives the size.
+        ASSERT_TRUE(mVectorImage.getFile().replaceWithText(
+            R"(<svg xmlns="http://www.w3.org/2000/svg" width="60" height="30" viewBox="0 0 60 30">)"
+            R"(<rect x="0" y="0" width="60" height="30" fill="#000000"/></svg>)"));
     }
 
     juce::TemporaryFile mImage{".png"};
+    juce::TemporaryFile mVectorImage{".svg"};
 };
 
 struct Case
@@ -53,6 +58,7 @@ struct Case
 TEST_F(SmartComponentXmlReaderTest, GenericAttributesEdgeCases)
 {
     const std::string image = mImage.getFile().getFullPathName().toStdString();
+    const std::string vector = mVectorImage.getFile().getFullPathName().toStdString();
     // The parent is 200 x 100 and already holds "prev" at (10, 20, 30, 40).
     const Case cases[] = {
         {"plain", R"(x="1" y="2" w="3" h="4")", juce::Rectangle<int>(1, 2, 3, 4)},
@@ -68,6 +74,9 @@ TEST_F(SmartComponentXmlReaderTest, GenericAttributesEdgeCases)
         {"w scale", R"(bg-image=")" + image + R"(" x="0" y="0" w="scale" h="40")", juce::Rectangle<int>(0, 0, 80, 40)},
         {"h scale", R"(bg-image=")" + image + R"(" x="0" y="0" w="50" h="scale")", juce::Rectangle<int>(0, 0, 50, 25)},
         {"image size", R"(bg-image=")" + image + R"(" x="0" y="0")", juce::Rectangle<int>(0, 0, 200, 100)},
+        {"vector image size", R"(bg-image=")" + vector + R"(" x="0" y="0")", juce::Rectangle<int>(0, 0, 60, 30)},
+        {"vector w scale", R"(bg-image=")" + vector + R"(" x="0" y="0" w="scale" h="15")",
+         juce::Rectangle<int>(0, 0, 30, 15)},
         {"both scale", R"(bg-image=")" + image + R"(" x="0" y="0" w="scale" h="scale")", std::nullopt,
          "w: can't use 'scale' for both w and h."},
         {"scale without image", R"(x="0" y="0" w="scale" h="10")", std::nullopt,

@@ -192,7 +192,9 @@ TEST(UserPresetsListBase, AnItemsCornersAreRoundedInItsPixelsAtTheListsScale)
         {0.0f, 1.0f, 0, false, false},
         {4.0f, 1.0f, 0, true, true},
         {2.0f, 3.0f, 0, true, true},
-        {4.0f, 1.0f, 1 | 4 | 8, true, false},
+        // A corner is rounded when either of its sides is chosen, as the drawables round it.
+        {4.0f, 1.0f, 1, true, false},
+        {4.0f, 1.0f, 4 | 8, true, true},
     };
     for (const Case& c : cases)
     {
