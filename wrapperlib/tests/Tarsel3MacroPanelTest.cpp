@@ -27,6 +27,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -630,4 +631,45 @@ TEST_F(Tarsel3MacroPanelTest, ACurvePressIsOneHostGestureEndedByItsReleaseOrByTh
             CloseEditor(editor);
         });
     }
+}
+
+// A macro's tab is a selector standing for the macro: it shows the macro's name when the name
+// changes and after every reload of the mappings, which ends with the names refreshed; a refresh
+// that names no destination never leaves the tab blank.
+TEST_F(Tarsel3MacroPanelTest, TheMacroTabsShowTheMacrosNamesAfterARenameAndAfterAReload)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        std::unique_ptr<Editor> editor = OpenEditor(instrument);
+        ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        const auto tabText = [&](int n) { return editor->Find("Macro Select " + std::to_string(n)).GetText(); };
+        const auto rename = [&](int n, const std::string& name) {
+            ParamValue text;
+            text.SetData(name.data(), name.size());
+            instrument.SetParamValue(std::uint32_t(BaseController::kOriginInternal),
+                                     Id(instrument, "Macro" + std::to_string(n) + "Name"), text);
+        };
+        struct TabCase
+        {
+            const char* what;
+            std::function<void()> change;
+        };
+        const TabCase cases[] = {
+            {"the mappings reloaded", [&] { macros.ReloadMappings(0); }},
+            {"macro 2 renamed", [&] { rename(2, "Sweep"); }},
+        };
+        for (const TabCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            c.change();
+            for (int n = 1; n <= 4; ++n)
+            {
+                const std::string& name = macros.mPages[0].mMacroNames.at(std::size_t(n - 1));
+                EXPECT_FALSE(name.empty()) << "macro " << n;
+                EXPECT_EQ(tabText(n), name) << "tab " << n;
+            }
+        }
+        EXPECT_EQ(tabText(2), "Sweep");
+        CloseEditor(editor);
+    });
 }
