@@ -673,3 +673,35 @@ TEST_F(Tarsel3MacroPanelTest, TheMacroTabsShowTheMacrosNamesAfterARenameAndAfter
         CloseEditor(editor);
     });
 }
+
+// The editor's first opening announces every value to the new interface, the hardware
+// controller's name among them: that is no change of controller, and the mappings are not reloaded
+// (a reload gives macros of a preset without stored macros their defaults again). An assignment
+// made before the opening stays, and the macros' tabs show their names once the interface stands.
+TEST_F(Tarsel3MacroPanelTest, TheEditorsFirstOpeningKeepsTheMacroAssignmentsAndNamesTheTabs)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId macro = Id(instrument, "Macro1");
+    OnMessageThread([&] {
+        ParamValue first(0.0f);
+        instrument.SetParamValue(std::uint32_t(BaseController::kOriginSilent), Id(instrument, "Macro Edited"), first);
+        instrument.GetParamMappingMgr().SetMappedParameterModel(macro, Id(instrument, "RES_FILTRE2"), 0);
+        ASSERT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
+
+        Steinberg::IPlugView* view = instrument.createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        Steinberg::ViewRect size;
+        view->getSize(&size);
+        EXPECT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
+        EXPECT_TRUE(MacrosOf(instrument, "FREQ_FILTRE1").empty()) << "the default did not come back";
+        const ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        for (int n = 1; n <= 4; ++n)
+        {
+            SmartComponent* tab = instrument.GetGuiBuilder()->FindComponent("Macro Select " + std::to_string(n));
+            ASSERT_NE(tab, nullptr);
+            EXPECT_EQ(tab->GetText(), macros.mPages[0].mMacroNames.at(std::size_t(n - 1))) << "tab " << n;
+        }
+        EXPECT_FALSE(macros.mIgnorePageChanges) << "page and controller changes are heard again";
+        view->release();
+    });
+}
