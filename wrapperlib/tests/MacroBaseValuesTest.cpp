@@ -58,11 +58,13 @@ TEST_F(MacroBaseValuesTest, TotalIsLimitedButTheBaseIsKept)
 TEST_F(MacroBaseValuesTest, DirectEditOfAHostParameterIsAnEditGestureAndAModification)
 {
     const ParamId cutoff = mController->Id("Cutoff");
+    mController->mPresetGroups[cutoff] = 3;
     mManager->SetDestinationBaseValue(12, std::int32_t(cutoff), ParamValue(0.4f));
     const std::string id = std::to_string(cutoff);
     EXPECT_EQ(mController->mEdits, (std::vector<std::string>{"begin 11 " + id, "end 11 " + id}));
     ASSERT_EQ(mPresetManager.mMarked.size(), 1u);
     EXPECT_EQ(mPresetManager.mMarked[0], (std::pair<std::int32_t, std::uint32_t>{std::int32_t(cutoff), 0u}));
+    EXPECT_EQ(mPresetManager.mMarkedGroups, std::vector<std::int32_t>{3}) << "the modification names its preset group";
     EXPECT_FLOAT_EQ(*mController->LastWrite(cutoff, 9), 0.4f);
     EXPECT_TRUE(mManager->mModified);
 

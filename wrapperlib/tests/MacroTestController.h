@@ -262,7 +262,11 @@ public:
         mUndoRecorded.push_back(id);
     }
     bool HasFallbackMidiAssignment(ParamId id) const override { return mFallbackAssigned.contains(id); }
-    std::int32_t GetPresetGroup(ParamId) const override { return -1; }
+    std::int32_t GetPresetGroup(ParamId id) const override
+    {
+        const auto found = mPresetGroups.find(id);
+        return found == mPresetGroups.end() ? -1 : found->second;
+    }
 
     // --- IParamListenerRegistry
     void RemoveListener(ParamId id, IParamListener& listener) override
@@ -283,6 +287,8 @@ public:
     std::int32_t mMidiAssignSelected = -1;
     std::vector<ParamId> mUndoRecorded;
     std::set<ParamId> mFallbackAssigned;
+    // The preset group of a parameter; -1 for the others.
+    std::map<ParamId, std::int32_t> mPresetGroups;
 
 private:
     struct Param

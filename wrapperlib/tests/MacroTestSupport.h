@@ -85,9 +85,10 @@ protected:
 
     struct RecordingPresetManager : IMappingPresetManager
     {
-        void MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t) override
+        void MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t presetGroup) override
         {
             mMarked.push_back({id, slot});
+            mMarkedGroups.push_back(presetGroup);
         }
         IMappingUndoSystem* GetUndoSystem() override { return nullptr; }
         bool IsControllerBusy() const override { return false; }
@@ -96,6 +97,7 @@ protected:
         IMappingBrowserController* GetPresetBrowserController() override { return nullptr; }
         void RefreshHardwareMappingPage() override {}
         std::vector<std::pair<std::int32_t, std::uint32_t>> mMarked;
+        std::vector<std::int32_t> mMarkedGroups;
     };
 
     std::uint32_t mSlots = 1;

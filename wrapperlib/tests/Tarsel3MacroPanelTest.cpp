@@ -7,6 +7,8 @@
 #include "RunningInstrumentSupport.h"
 #include "UiTestHarness.h"
 #include "GalleryPageSupport.h"
+#include "WindowManagerAtoms.h"
+#include "XmlTestSupport.h"
 
 #include "DeclarativeUI/ViewComp.h"
 #include "MacroViews/MacroContentPanel.h"
@@ -22,8 +24,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -77,13 +81,13 @@ protected:
     static std::string GuiPath() { return (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string(); }
 
     // The instrument's editor, with the macro drawer open. Built and dropped on the message thread.
-    std::unique_ptr<Editor> OpenEditor(BaseController& instrument)
+    std::unique_ptr<Editor> OpenEditor(BaseController& instrument, const std::string& gui = GuiPath())
     {
         auto editor = std::make_unique<Editor>();
         editor->mRoot = std::make_unique<ViewComp>("View");
         editor->mRoot->setSize(1580, 1040);
         editor->mBuilder = std::make_unique<JucedUIBuilder>(instrument, editor->mRoot.get(), SShared::Host::Editor);
-        EXPECT_TRUE(editor->mBuilder->BuildUI(GuiPath(), "", "", false, nullptr)) << editor->mBuilder->GetLastError();
+        EXPECT_TRUE(editor->mBuilder->BuildUI(gui, "", "", false, nullptr)) << editor->mBuilder->GetLastError();
         editor->Find("macroPanel").setVisible(true);
         // Nothing shows on a screen here: the refresh that showing the drawer brings is asked for.
         editor->Panel().Refresh();
@@ -526,5 +530,178 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
         EXPECT_TRUE(instrument.IsMacroAssignModeOn());
         instrument.GetParamMappingMgr().SetAssignMode(false);
         CloseEditor(editor);
+    });
+}
+
+namespace {
+
+// The instrument's editor with a curve editor in the first row of the macro panel, as a
+// description may give one: the row's curve points, then its last-active-point parameter.
+std::string WriteGuiWithACurveEditor(const std::string& gui, const XmlTestSupport::ScratchFolder& folder)
+{
+    std::string text = XmlTestSupport::ReadFile(gui);
+    const std::size_t view = text.find("title=\"Macro Envelope 1 Macro View\"");
+    const std::size_t lineEnd = view == std::string::npos ? view : text.find('\n', view);
+    if (lineEnd == std::string::npos)
+        return {};
+    std::string editor = R"(<multisegment title="Macro Envelope 1 Editor" x="4" y="2" w="190" h="48" )"
+                         R"(segment-color="ff4fc3f7" max-points="4">)";
+    for (int j = 0; j < 4; ++j)
+        for (const char* axis : {"X", "Y"})
+            editor += R"(<multiple_params param="Macro1_0_)" + std::string(axis) + std::to_string(j) + R"("/>)";
+    editor += R"(<multiple_params param="Macro1_0_Last"/></multisegment>)";
+    text.insert(lineEnd + 1, editor + "\n");
+    const std::string path = folder.File("Tarsel3_gui_curves.xml");
+    XmlTestSupport::WriteFile(path, text);
+    return path;
+}
+
+} // namespace
+
+// A press on a row's curve editor, through the editor window as the pointer gives it, is one host
+// gesture of the row's range (the host sees its destination move): its release ends it, and so does
+// the drawer closing under the pointer before any release, which would leave the host's gesture open.
+TEST_F(Tarsel3MacroPanelTest, ACurvePressIsOneHostGestureEndedByItsReleaseOrByTheDrawerClosing)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "the presses come through a window: no display";
+    UiTest::MakeWindowManagerAtoms();
+    const XmlTestSupport::ScratchFolder folder;
+    const std::string gui = WriteGuiWithACurveEditor(GuiPath(), folder);
+    ASSERT_FALSE(gui.empty());
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    instrument.setComponentHandler(&host);
+    HostRestorer restorer(*this, instrument);
+
+    struct CurvePressCase
+    {
+        const char* what;
+        bool drawerClosesBeforeTheRelease;
+    };
+    const CurvePressCase cases[] = {
+        {"a point pressed and released", false},
+        {"a point pressed, the drawer closed before the release", true},
+    };
+    for (const CurvePressCase& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        OnMessageThread([&] {
+            std::unique_ptr<Editor> editor = OpenEditor(instrument, gui);
+            editor->mRoot->addToDesktop(0);
+            editor->mRoot->setVisible(true);
+            std::int32_t destination = -1;
+            ASSERT_TRUE(instrument.GetParamMappingMgr().GetMappedDestination(Id(instrument, "Macro1"), destination, 0))
+                << "the first row shows a default destination of Macro 1";
+            SmartComponent& curve = editor->Find("Macro Envelope 1 Editor");
+            ASSERT_TRUE(curve.isShowing());
+            // A point the pointer can reach: the end points lie half outside the editor.
+            juce::Component* point = nullptr;
+            for (juce::Component* child : curve.getChildren())
+                if (child->isVisible() && child->getName().startsWith("Point") &&
+                    curve.getComponentAt(child->getBounds().getCentre()) == child)
+                    point = child;
+            ASSERT_NE(point, nullptr);
+            const juce::Point<int> at = editor->mRoot->getLocalPoint(point, point->getLocalBounds().getCentre());
+            juce::Component* target = editor->mRoot->getComponentAt(at);
+            ASSERT_TRUE(target == point || point->isParentOf(target))
+                << (target != nullptr ? target->getName() : juce::String("nothing")) << " is under the press";
+
+            juce::ComponentPeer* peer = editor->mRoot->getPeer();
+            ASSERT_NE(peer, nullptr);
+            using Source = juce::MouseInputSource;
+            static std::int64_t time = 1'000'000;
+            const auto send = [&](juce::ModifierKeys mods) {
+                peer->handleMouseEvent(Source::InputSourceType::mouse, at.toFloat(), mods, Source::defaultPressure,
+                                       Source::defaultOrientation, time += 20);
+            };
+            send({});
+            host.Clear();
+            send(juce::ModifierKeys::leftButtonModifier);
+            if (c.drawerClosesBeforeTheRelease)
+                editor->Find("macroPanel").setVisible(false);
+            else
+                send({});
+            std::vector<std::string> gestures;
+            for (const std::string& call : host.TakeCalls(ParamId(destination)))
+                if (call == "begin" || call == "end")
+                    gestures.push_back(call);
+            EXPECT_EQ(gestures, (std::vector<std::string>{"begin", "end"}));
+            send({});
+            CloseEditor(editor);
+        });
+    }
+}
+
+// A macro's tab is a selector standing for the macro: it shows the macro's name when the name
+// changes and after every reload of the mappings, which ends with the names refreshed; a refresh
+// that names no destination never leaves the tab blank.
+TEST_F(Tarsel3MacroPanelTest, TheMacroTabsShowTheMacrosNamesAfterARenameAndAfterAReload)
+{
+    BaseController& instrument = MakeInstance();
+    OnMessageThread([&] {
+        std::unique_ptr<Editor> editor = OpenEditor(instrument);
+        ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        const auto tabText = [&](int n) { return editor->Find("Macro Select " + std::to_string(n)).GetText(); };
+        const auto rename = [&](int n, const std::string& name) {
+            ParamValue text;
+            text.SetData(name.data(), name.size());
+            instrument.SetParamValue(std::uint32_t(BaseController::kOriginInternal),
+                                     Id(instrument, "Macro" + std::to_string(n) + "Name"), text);
+        };
+        struct TabCase
+        {
+            const char* what;
+            std::function<void()> change;
+        };
+        const TabCase cases[] = {
+            {"the mappings reloaded", [&] { macros.ReloadMappings(0); }},
+            {"macro 2 renamed", [&] { rename(2, "Sweep"); }},
+        };
+        for (const TabCase& c : cases)
+        {
+            SCOPED_TRACE(c.what);
+            c.change();
+            for (int n = 1; n <= 4; ++n)
+            {
+                const std::string& name = macros.mPages[0].mMacroNames.at(std::size_t(n - 1));
+                EXPECT_FALSE(name.empty()) << "macro " << n;
+                EXPECT_EQ(tabText(n), name) << "tab " << n;
+            }
+        }
+        EXPECT_EQ(tabText(2), "Sweep");
+        CloseEditor(editor);
+    });
+}
+
+// The editor's first opening announces every value to the new interface, the hardware
+// controller's name among them: that is no change of controller, and the mappings are not reloaded
+// (a reload gives macros of a preset without stored macros their defaults again). An assignment
+// made before the opening stays, and the macros' tabs show their names once the interface stands.
+TEST_F(Tarsel3MacroPanelTest, TheEditorsFirstOpeningKeepsTheMacroAssignmentsAndNamesTheTabs)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId macro = Id(instrument, "Macro1");
+    OnMessageThread([&] {
+        ParamValue first(0.0f);
+        instrument.SetParamValue(std::uint32_t(BaseController::kOriginSilent), Id(instrument, "Macro Edited"), first);
+        instrument.GetParamMappingMgr().SetMappedParameterModel(macro, Id(instrument, "RES_FILTRE2"), 0);
+        ASSERT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
+
+        Steinberg::IPlugView* view = instrument.createView(Steinberg::Vst::ViewType::kEditor);
+        ASSERT_NE(view, nullptr);
+        Steinberg::ViewRect size;
+        view->getSize(&size);
+        EXPECT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
+        EXPECT_TRUE(MacrosOf(instrument, "FREQ_FILTRE1").empty()) << "the default did not come back";
+        const ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        for (int n = 1; n <= 4; ++n)
+        {
+            SmartComponent* tab = instrument.GetGuiBuilder()->FindComponent("Macro Select " + std::to_string(n));
+            ASSERT_NE(tab, nullptr);
+            EXPECT_EQ(tab->GetText(), macros.mPages[0].mMacroNames.at(std::size_t(n - 1))) << "tab " << n;
+        }
+        EXPECT_FALSE(macros.mIgnorePageChanges) << "page and controller changes are heard again";
+        view->release();
     });
 }

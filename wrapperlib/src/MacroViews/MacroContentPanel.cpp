@@ -64,9 +64,23 @@ void EnableMacroPanelControl(ISlider* slider, bool on)
 
 } // namespace
 
+// Presses on the rows' curve editors and on everything inside them: a listener of its own, so
+// that the panel's own mouse handling (its signals, its listeners) sees only presses on the panel.
+class MacroContentPanel::CurvePressListener final : public juce::MouseListener
+{
+public:
+    explicit CurvePressListener(MacroContentPanel& panel) : mPanel(panel) {}
+    void mouseDown(const juce::MouseEvent& e) override { mPanel.OnCurvePress(e, true); }
+    void mouseUp(const juce::MouseEvent& e) override { mPanel.OnCurvePress(e, false); }
+
+private:
+    MacroContentPanel& mPanel;
+};
+
 MacroContentPanel::MacroContentPanel(const std::string& name, ParamMappingMgr& manager,
                                      JuceNorvaneLib::IPresetManager* presets)
-    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mMappingMgr(manager), mPresets(presets)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mMappingMgr(manager), mPresets(presets),
+      mCurvePresses(std::make_unique<CurvePressListener>(*this))
 {
     setWantsKeyboardFocus(true);
     mOpenMacroPanel = CreateSignal<void()>("OpenMacroPanel");
@@ -83,6 +97,8 @@ MacroContentPanel::~MacroContentPanel()
 {
     if (mMappingMgr.mMacroPanel == this)
         mMappingMgr.mMacroPanel = nullptr;
+    EndCurveGesture();
+    UnwatchCurves();
     for (const DestinationRow& row : mDestinationRows)
         if (row.mButton != nullptr)
             row.mButton->RemoveListener(this);
@@ -94,6 +110,8 @@ MacroContentPanel::~MacroContentPanel()
 
 void MacroContentPanel::InitAfterAllGUILoaded(const JuceNorvaneLib::DeclarativeUI::ISharedContext& context)
 {
+    EndCurveGesture();
+    UnwatchCurves();
     mDestinationRows.clear();
     mToolbarMacros.clear();
     mSelectedRow = -1;
@@ -133,6 +151,11 @@ void MacroContentPanel::LinkRows(const SShared& /*shared*/, std::size_t count)
         if (row.mMacroViewSlider == nullptr)
             MacroPanelRefuse("mMacroViewSlider", __LINE__);
         row.mMacroEnv = MacroPanelChildAs<IViewControlled>(this, "Macro Envelope " + number + " Editor", true);
+        if (auto* view = dynamic_cast<juce::Component*>(row.mMacroEnv))
+        {
+            row.mMacroEnvView = view;
+            view->addMouseListener(mCurvePresses.get(), true);
+        }
         row.mButton->AddListener(this);
         mDestinationRows.push_back(row);
     }
@@ -402,14 +425,27 @@ void MacroContentPanel::OnShowingChanged(bool showing)
     SmartComponent::OnShowingChanged(showing);
     JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MacroContentPanel::OnShowingChanged", [&] {
         if (showing)
+        {
             Refresh();
-        else
-            LeaveAssignMode();
+            return;
+        }
+        // A curve hidden under the pointer gets no release.
+        EndCurveGesture();
+        LeaveAssignMode();
     });
+}
+
+void MacroContentPanel::UnwatchCurves()
+{
+    for (const DestinationRow& row : mDestinationRows)
+        if (row.mMacroEnvView != nullptr)
+            row.mMacroEnvView->removeMouseListener(mCurvePresses.get());
 }
 
 void MacroContentPanel::onSmartComponentDeleted(SmartComponent* component)
 {
+    EndCurveGesture();
+    UnwatchCurves();
     if (component == mAddDestination)
         mAddDestination = nullptr;
     mDestinationRows.clear();

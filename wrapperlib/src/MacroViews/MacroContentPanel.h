@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,9 @@ struct MappingGroup;
 // add-destination button that switches map-assign mode (the next control touched becomes a
 // destination). Rows are selected with clicks (Shift extends, Ctrl adds, Ctrl+A toggles all);
 // Delete and a row's context menu remove mappings. Each removal is one undo step and one host
-// gesture on the macro.
+// gesture on the macro. A press on a row's curve editor (on its points and handles, not its bare
+// background) is one host gesture of the row's range minimum, ended at the release, or when the
+// panel hides or is unlinked before the release comes.
 //
 // The panel registers itself as the manager's macro panel and unregisters in its destructor; it
 // links its children once the whole interface is built (InitAfterAllGUILoaded), and does nothing
@@ -64,6 +67,8 @@ public:
         JuceNorvaneLib::Widgets::ISlider* mMacroViewSlider = nullptr;
         // Null when the description gives the row no curve editor.
         JuceNorvaneLib::DeclarativeUI::IViewControlled* mMacroEnv = nullptr;
+        // The same editor as a component: presses on it are watched.
+        juce::Component::SafePointer<juce::Component> mMacroEnvView;
     };
     struct MacroToolbarEntry
     {
@@ -112,6 +117,8 @@ public:
     void onSmartComponentDeleted(JuceNorvaneLib::DeclarativeUI::SmartComponent* component) override;
 
 private:
+    class CurvePressListener;
+
     // ---- linking and showing (MacroContentPanel.cpp)
     void LinkRows(const JuceNorvaneLib::DeclarativeUI::SShared& shared, std::size_t count);
     void LinkToolbar(const JuceNorvaneLib::DeclarativeUI::SShared& shared,
@@ -135,6 +142,11 @@ private:
     void RunRemoval(const std::string& name, const std::function<void()>& removal);
     void ClearRow(const MappingGroup& group, std::size_t j);
     std::size_t RowCount(const MappingGroup& group) const;
+    // A press (down) or release on a row's curve editor, seen by the curve listener.
+    void OnCurvePress(const juce::MouseEvent& e, bool down);
+    const DestinationRow* RowOfCurvePress(const juce::MouseEvent& e) const;
+    void EndCurveGesture();
+    void UnwatchCurves();
 
     ParamMappingMgr& mMappingMgr;
     JuceNorvaneLib::IPresetManager* mPresets;
@@ -147,6 +159,9 @@ private:
     boost::signals2::signal<void()>* mOpenMacroPanel = nullptr;
     boost::signals2::signal<void()>* mCloseMacroPanel = nullptr;
     boost::signals2::signal<void(int)>* mOpenEditViewPanel = nullptr;
+    std::unique_ptr<CurvePressListener> mCurvePresses;
+    // The range minimum whose gesture a curve press opened; kNoParamId when none is open.
+    ParamId mCurveGesture = kNoParamId;
 };
 
 } // namespace Norvane::WrapperLib

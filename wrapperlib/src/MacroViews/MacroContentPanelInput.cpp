@@ -9,10 +9,12 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/UndoTransactionScope.h"
 #include "Widgets/Button.h"
+#include "Widgets/ISlider.h"
 
 #include "CLog.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -202,6 +204,42 @@ void MacroContentPanel::SelectRows(std::size_t clicked, const juce::ModifierKeys
     const std::int32_t first = std::min(*std::min_element(selected.begin(), selected.end()), lo);
     for (std::int32_t r = first; r < std::int32_t(mDestinationRows.size()); ++r)
         mDestinationRows[std::size_t(r)].mButton->SetToggleState(r >= lo && r <= hi);
+}
+
+const MacroContentPanel::DestinationRow* MacroContentPanel::RowOfCurvePress(const juce::MouseEvent& e) const
+{
+    // From the parent of the pressed component up: a press on the editor's bare background is
+    // no edit of the curve, a press on its points and handles is.
+    const juce::Component* pressed = e.eventComponent;
+    for (const juce::Component* c = pressed != nullptr ? pressed->getParentComponent() : nullptr;
+         c != nullptr && c != this; c = c->getParentComponent())
+        for (const DestinationRow& row : mDestinationRows)
+            if (row.mMacroEnvView != nullptr && row.mMacroEnvView.getComponent() == c)
+                return &row;
+    return nullptr;
+}
+
+void MacroContentPanel::OnCurvePress(const juce::MouseEvent& e, bool down)
+{
+    GuiBorder::Run("MacroContentPanel::OnCurvePress", [&] {
+        const DestinationRow* row = RowOfCurvePress(e);
+        if (row == nullptr)
+            return;
+        // The release ends the gesture its press opened, whatever the row's knob is bound to now.
+        EndCurveGesture();
+        if (!down || row->mMinSlider == nullptr)
+            return;
+        mCurveGesture = row->mMinSlider->GetSliderBinding().GetParamIdFromIdx(0);
+        if (mCurveGesture != kNoParamId)
+            mMappingMgr.mController->BeginEdit(kOriginMacroRecorded, mCurveGesture);
+    });
+}
+
+void MacroContentPanel::EndCurveGesture()
+{
+    const ParamId open = std::exchange(mCurveGesture, kNoParamId);
+    if (open != kNoParamId)
+        mMappingMgr.mController->EndEdit(kOriginMacroRecorded, open);
 }
 
 bool MacroContentPanel::keyPressed(const juce::KeyPress& key)

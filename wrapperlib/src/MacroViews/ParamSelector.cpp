@@ -60,6 +60,8 @@ std::unique_ptr<ParamSelector> ParamSelector::Create(const rapidxml::xml_node<>&
                                                      JuceNorvaneLib::DeclarativeUI::SShared& shared,
                                                      JuceNorvaneLib::IPresetManager* presets)
 {
+    // The selector works without the editor's root view (it reaches everything through the
+    // manager), so it does not insist on one: fixture descriptions and tests build it on any root.
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     SAttributes attributes;
     attributes.mParamName = XMLUtils::GetAttributeOrDefault("param", &node, style, "");

@@ -64,7 +64,8 @@ void ParamMappingMgr::SetDestinationBaseValue(std::int32_t origin, std::int32_t 
         if (openEdit)
             mController->BeginEdit(kOriginMacroRecorded, id);
         if (!hidden && mPresetManager != nullptr)
-            mPresetManager->MarkPresetModified(destination, withoutBit / kParamIdsPerSlot, -1);
+            mPresetManager->MarkPresetModified(destination, withoutBit / kParamIdsPerSlot,
+                                               mController->GetPresetGroup(id));
         ParamValue written = total;
         mController->SetParamValue(kOriginMacro, id, written);
         if (openEdit)

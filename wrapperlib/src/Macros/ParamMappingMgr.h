@@ -195,6 +195,9 @@ public:
                               bool& outDefaultOddMappings);
     // Throws std::runtime_error when the preset manager has no browser controller.
     bool SelectSlotFromHardware(std::uint32_t currentPage, std::uint32_t requestedPage);
+    // Whether id was held already (else it is recorded as held). The list serves a toggle made
+    // while a part's tab-select button is held; this instrument's description has no such buttons
+    // (no "ControllerTabSelect1" among its internal parameters), so no hardware command asks it.
     bool AddHeldButton(std::int32_t id);
 
     // --- parameter changes and reloading

@@ -421,6 +421,8 @@ std::vector<ParamMappingMgr::PageMapping> ParamMappingMgr::CollectPageMappings()
                 else
                     run = 0;
                 previous = source;
+                // A control without a target reads as -1, not as parameter 0: 0 is a real
+                // parameter, and the readers of these entries take -1 alone for "none".
                 std::int32_t target = -1;
                 GetMirrorTarget(source, target);
                 if (target == -1)

@@ -103,11 +103,14 @@ void ParamMappingMgr::RefreshSourceLabel(std::uint32_t source, std::int32_t dest
     for (ISourceLabelView* selector : std::vector<ISourceLabelView*>(selectors->second))
     {
         const std::int32_t selectorIndex = selector->GetMappingIndex();
-        const bool showsOwnSlot = selectorIndex == mappingIndex ||
+        // A selector standing for a macro shows the macro's name; a refresh that names no
+        // destination (the macro's name changed, a reload's last step) must not blank it.
+        const bool standsForMacro = selectorIndex == -1 && sourceEntry.mNbMapping >= 2;
+        const bool showsOwnSlot = (selectorIndex == mappingIndex && !(standsForMacro && destination == -1)) ||
                                   (selectorIndex == -1 && sourceEntry.mNbMapping == 1);
         if (!showsOwnSlot)
         {
-            if (selectorIndex == -1 && sourceEntry.mNbMapping >= 2)
+            if (standsForMacro)
             {
                 const MappingPage& current = mPages.at(mCurrentSlot);
                 std::string macroName;

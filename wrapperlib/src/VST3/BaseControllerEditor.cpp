@@ -10,6 +10,7 @@
 #include "CTiming.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "LookAndFeel/SharedTypefaces.h"
+#include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "PerformanceManagerImpl.h"
 #include "VST2/Vst2MessageThread.h"
@@ -50,6 +51,33 @@ constexpr float kHostCodeScale = 47.0f;
 
 // Message thread, process-wide: whether an editor was opened in this process yet.
 bool gFirstViewDone = false;
+
+// The attaching of the editor view announces every value to the interface, the hardware
+// controller's name and the page among them: the macro manager takes none of them for a change of
+// controller or page (that would reload every mapping, giving the macros of a preset without
+// stored macros their defaults again), and the selectors show their labels once it is done.
+class MacroLabelsBracket
+{
+public:
+    explicit MacroLabelsBracket(ParamMappingMgr& macros) : mMacros(macros) { mMacros.RefreshAllSourceLabels(true); }
+    ~MacroLabelsBracket()
+    {
+        try
+        {
+            mMacros.RefreshAllSourceLabels(false);
+        }
+        catch (const std::exception& e)
+        {
+            mMacros.mIgnorePageChanges = false;
+            Log().Log("gui", CLog::Error, "The macro labels could not be refreshed: ", e.what());
+        }
+    }
+    MacroLabelsBracket(const MacroLabelsBracket&) = delete;
+    MacroLabelsBracket& operator=(const MacroLabelsBracket&) = delete;
+
+private:
+    ParamMappingMgr& mMacros;
+};
 
 class BuildingFlag
 {
@@ -136,6 +164,7 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
     try
     {
         BuildingFlag building(mGuiBuilding);
+        const MacroLabelsBracket labels(*mParamMappingMgr);
         view.ConnectInterface(mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
         mEditorGui->mRoot->AttachToView(&view);
         RestoreGuiSize();
@@ -255,6 +284,7 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     // A view that holds the interface takes the new one; an empty view takes it when it connects.
     if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView); view != nullptr && view->IsInterfaceConnected())
     {
+        const MacroLabelsBracket labels(*mParamMappingMgr);
         view->SetBuilder(mEditorGui->mBuilder.get());
         view->SetRootView(mEditorGui->mRoot.get());
         mEditorGui->mRoot->AttachToView(view);
