@@ -110,6 +110,13 @@ void TabbedGroup::Show(SmartComponent& component, bool shown) const
     component.setVisible(visible);
 }
 
+// A page first raised gets its widgets now, as one first shown does.
+void TabbedGroup::Raise(SmartComponent& page)
+{
+    DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(page);
+    page.toFront(false);
+}
+
 void TabbedGroup::Listen(SmartComponent& component)
 {
     component.AddListener(this);
@@ -136,7 +143,7 @@ void TabbedGroup::AddConnection(Widgets::ButtonBase* button, const std::vector<S
         if (!mOptions.bringToFront)
             Show(*page, first);
         else if (first)
-            page->toFront(false);
+            Raise(*page);
     }
     if (mOffComponent != nullptr)
         throw CException("Cannot add another connection when using a tabbed group controlled by one toggle for component "
@@ -197,10 +204,7 @@ void TabbedGroup::SwitchTo(int index, bool byClick)
     }
     for (SmartComponent* page : active.pages)
         if (mOptions.bringToFront)
-        {
-            DeclarativeUI::PagesBuiltWhenShown::BuildIfPending(*page);
-            page->toFront(false);
-        }
+            Raise(*page);
         else
             Show(*page, true);
     if (byClick)
@@ -254,7 +258,7 @@ void TabbedGroup::SetToggleActive(bool on)
                 page->setVisible(visible);
             }
             else if (visible)
-                page->toFront(false);
+                Raise(*page);
         }
     }
     mChangeFinished();
@@ -281,7 +285,7 @@ void TabbedGroup::ShowPage(int index)
         Show(*entry.button, true);
     for (SmartComponent* page : entry.pages)
         if (mOptions.bringToFront)
-            page->toFront(false);
+            Raise(*page);
         else
             Show(*page, true);
 }

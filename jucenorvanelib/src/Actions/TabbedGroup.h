@@ -92,6 +92,7 @@ protected:
 
 private:
     void Show(DeclarativeUI::SmartComponent& component, bool shown) const;
+    static void Raise(DeclarativeUI::SmartComponent& page);
     void Listen(DeclarativeUI::SmartComponent& component);
     bool IsValid(int index) const { return index >= 0 && static_cast<std::size_t>(index) < mEntries.size(); }
     void LogInvalid(const char* operation, int index) const;

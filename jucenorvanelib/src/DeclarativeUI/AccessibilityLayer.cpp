@@ -27,6 +27,9 @@ AccessibilityLayer::~AccessibilityLayer()
     }
 }
 
+// Components join at the end of the layer only: every layer is filled from the description while
+// the editor is built, and no widget here adds items to a layer afterwards, so there is no
+// insertion at a position.
 void AccessibilityLayer::AddComponent(juce::Component& component)
 {
     const bool give = !component.getWantsKeyboardFocus();
@@ -106,6 +109,9 @@ juce::Component* AccessibilityLayer::WrapInKeepFocusLayer(const juce::Component*
     return nullptr;
 }
 
+// The walk starts from the focused component itself rather than from positions each layer
+// remembers: a remembered position goes stale when a component leaves the layer or when the focus
+// moves by a click, and Tab could then skip a sub-layer or land in another one.
 juce::Component* AccessibilityLayer::GetNextFocusCandidate(const juce::Component* from, bool forwards) const
 {
     std::vector<juce::Component*> order;

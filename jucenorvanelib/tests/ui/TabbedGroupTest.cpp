@@ -3,6 +3,7 @@
 #include "Actions/ResizableTabbedGroup.h"
 #include "Actions/ResizableTabbedGroupControlled.h"
 #include "Actions/SlidingTabbedGroupControlled.h"
+#include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/BlurableComponent.h"
@@ -16,6 +17,7 @@
 
 #include <boost/any.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -219,6 +221,56 @@ TEST_F(TabbedGroupTest, ADestroyedPageEmptiesTheGroup)
     Slot<void(int)>(*group, "ShowPage")(0);
     Slot<void()>(*group, "ResetActive")();
     EXPECT_FALSE(pages[2]->isVisible());
+}
+
+// With bring-to-front the pages all stay shown and the active one is raised above the others; a
+// page still waiting for its widgets gets them whichever way it is raised (the first entry, a
+// switch, the "ShowPage" slot, a one-button group turned on).
+TEST_F(TabbedGroupTest, BringToFrontRaisesThePageAndMakesAWaitingOneWhateverRaisesIt)
+{
+    namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+    TabbedGroup::Options options;
+    options.bringToFront = true;
+    struct Route
+    {
+        const char* name;
+        int entries;
+        int raised;
+        bool waitsBeforeTheGroup;
+        std::function<void(TabbedGroup&)> raise;
+    };
+    const Route routes[] = {
+        {"first entry", 3, 0, true, [](TabbedGroup&) {}},
+        {"switch", 3, 1, false, [](TabbedGroup& group) { group.SetActivePage(1, false); }},
+        {"ShowPage slot", 3, 2, false, [](TabbedGroup& group) { Slot<void(int)>(group, "ShowPage")(2); }},
+        {"one button on", 1, 0, false, [](TabbedGroup& group) { Slot<void(int)>(group, "SetActive")(1); }},
+    };
+    for (const Route& route : routes)
+    {
+        SCOPED_TRACE(route.name);
+        SmartComponent& page = *pages[static_cast<std::size_t>(route.raised)];
+        bool made = false;
+        const auto wait = [&] { DUI::PagesBuiltWhenShown::Add(this, page, [&made] { made = true; }); };
+        pages.back()->toFront(false);
+        if (route.waitsBeforeTheGroup)
+            wait();
+        auto group = std::make_unique<TabbedGroup>("tabs");
+        group->SetOptions(options);
+        for (int i = 0; i < route.entries; ++i)
+            group->AddConnection(buttons[static_cast<std::size_t>(i)].get(), {pages[static_cast<std::size_t>(i)].get()},
+                                 nullptr);
+        if (!route.waitsBeforeTheGroup)
+        {
+            wait();
+            pages.back()->toFront(false);
+        }
+        route.raise(*group);
+        EXPECT_TRUE(made) << "the raised page has no widgets";
+        EXPECT_EQ(root.getIndexOfChildComponent(&page), root.getNumChildComponents() - 1) << "not in front";
+        for (const auto& each : pages)
+            EXPECT_TRUE(each->isVisible()) << each->getName();
+        DUI::PagesBuiltWhenShown::ForgetAllOf(this);
+    }
 }
 
 TEST_F(TabbedGroupTest, BringToFrontAndCloseInsteadOfOpenExcludeEachOther)
