@@ -151,6 +151,69 @@ TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
     EXPECT_EQ(controller.heard, 1);
 }
 
+// A view bound to another parameter moves its registration: it stops hearing the old one and hears
+// the new one, without taking a registration number. An old id of no parameter is reported and the
+// new one still taken; no new id only leaves the old one.
+TEST_F(ControllerLookupsTest, ChangingARegistrationMovesTheControllerToTheNewParameter)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId first = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId second = *instrument.FindParamId(0, "VOLUME_VCA2");
+    const ParamId missing = kInternalParamBit | 900000u;
+    struct Case
+    {
+        const char* what;
+        ParamId registered; // before the change; kNoParamId for none
+        ParamId oldId;
+        ParamId newId;
+        bool hearsFirst;
+        bool hearsSecond;
+        bool reportsOldId;
+    };
+    const std::vector<Case> cases = {
+        {"moved", first, first, second, false, true, false},
+        {"from no parameter", kNoParamId, missing, second, false, true, true},
+        {"to none", first, first, kNoParamId, false, false, false},
+        {"from none", kNoParamId, kNoParamId, first, true, false, false},
+    };
+    float next = 0.1f;
+    for (const Case& c : cases)
+    {
+        CountingListener controller;
+        TestSupport::LogRecorder log;
+        std::uint32_t before = 0;
+        std::uint32_t after = 0;
+        {
+            TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
+            OnMessageThread([&] {
+                before = instrument.RegisterController(c.registered, &controller);
+                instrument.ChangeRegisteredController(&controller, c.oldId, c.newId);
+                after = instrument.RegisterController(kNoParamId, &controller);
+            });
+        }
+        EXPECT_EQ(after, before + 1) << c.what << ": the change takes no registration number";
+        EXPECT_EQ(log.WaitForLine("inOldParamId = " + std::to_string(missing), std::chrono::seconds(0)),
+                  c.reportsOldId)
+            << c.what;
+
+        const auto heard = [&](ParamId id) {
+            const int earlier = controller.heard;
+            OnMessageThread([&] {
+                ParamValue value(next);
+                instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
+            });
+            next += 0.05f;
+            return controller.heard > earlier;
+        };
+        EXPECT_EQ(heard(first), c.hearsFirst) << c.what;
+        EXPECT_EQ(heard(second), c.hearsSecond) << c.what;
+        OnMessageThread([&] {
+            instrument.UnregisterController(first, &controller);
+            instrument.UnregisterController(second, &controller);
+        });
+    }
+}
+
 // Terminated, the instrument's parameters are gone: a listener that outlives them no longer counts
 // as registered, so its end reaches into none of the instrument's tables, and the instrument
 // initialised again tells it nothing.

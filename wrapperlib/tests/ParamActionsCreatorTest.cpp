@@ -167,6 +167,25 @@ TEST_F(ParamActionsCreatorTest, FaultLaterInTheFileLeavesNothingBuiltOrRegistere
     EXPECT_TRUE(logged);
 }
 
+// A fault that carries no text (here the name resolver's own) is told with the file's path as well,
+// and passed on unchanged.
+TEST_F(ParamActionsCreatorTest, AFaultWithoutATextIsLoggedWithTheFileAndPassedOn)
+{
+    TestSupport::LogRecorder recorder;
+    TestSupport::ScopedLogging logging({{"description", CLog::Debug}}, &recorder);
+    mContext.mInstrumentId = 15;
+    mContext.mParamNameToId = [](const std::string&) -> ParamId { throw 7; };
+    const std::string path = mFolder.Write("Resolver_actions.xml", R"(<rootnode>
+        <samplesmanager><sample param="Sample1" path_param="SamplePath1"/></samplesmanager></rootnode>)");
+
+    EXPECT_THROW(ParamActionsCreator::CreateAndAddAllParamActions(path, mContext), int);
+    EXPECT_EQ(mController.ListenerCount(), 0u);
+    bool logged = false;
+    for (const std::string& line : recorder.lines)
+        logged |= line.find("[XML] Error on parse file " + path) != std::string::npos;
+    EXPECT_TRUE(logged);
+}
+
 TEST_F(ParamActionsCreatorTest, UnknownElementsAreLoggedAndSkipped)
 {
     TestSupport::LogRecorder recorder;

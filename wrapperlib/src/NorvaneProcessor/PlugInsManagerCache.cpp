@@ -106,6 +106,8 @@ void PlugInsManager::InitEngineCache()
         return;
     }
 
+    // The parked entries are kept in one list in the order they were parked, which never has to be
+    // rebuilt to grow: a processor already parked is not parked (nor told so) again here.
     // Trim to the maxima, counting the active processors and the parked ones of each id.
     for (auto& [id, counts] : mCacheSettings.mCounts)
     {

@@ -19,6 +19,9 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
                                                                                    PresetManager& manager,
                                                                                    std::string* whyOff)
 {
+    // The browser lists this instrument's presets only, whatever the editor's description holds:
+    // Tarsel3's description names no other instruments (it has no "database" node), and a missing
+    // or unreadable description still leaves a browser, so that the presets can be reached.
     try
     {
         return std::make_unique<StatePresetBrowserController>(

@@ -87,6 +87,12 @@ SlotActions ParamActionsCreator::CreateAndAddAllParamActions(const std::string& 
         NORVANE_LOG("description", CLog::Error, "[XML] Error on parse file ", path, " : ", error.what());
         throw;
     }
+    catch (...)
+    {
+        // A fault without a text (a name resolver's own, say) is told with the file all the same.
+        NORVANE_LOG("description", CLog::Error, "[XML] Error on parse file ", path);
+        throw;
+    }
 }
 
 } // namespace Norvane::WrapperLib
