@@ -208,35 +208,41 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
         NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
                     " found gone stay until the next fill");
     const auto run = [&database](const std::string& statement) { return database.execute(statement) == 0; };
+    // The entries that waited take the rows the other listing holds of their presets.
+    const auto takeWaitingRows = [&] {
+        return hidden.mWaiting == 0 ||
+               (run("UPDATE Playlist_Presets SET (playlist_key, song_key, idx, uuid) = (SELECT " + target +
+                    ", w.song_key, w.idx, w.uuid FROM " + kWaitingEntries +
+                    " w WHERE w.preset_key = Playlist_Presets.preset_key) WHERE preset_key IN (SELECT preset_key FROM " +
+                    waitingOfThis + ")") &&
+                run("DELETE FROM " + waitingOfThis));
+    };
     bool ok = true;
     if (listed.empty())
         ok = run("UPDATE Playlists_V2 SET name = " + Quote(mStem) + ", instrument_key = " + instrumentKey +
-                 ", last_change = " + NowSecondsText() + " WHERE key_id = " + key);
+                 ", last_change = " + NowSecondsText() + " WHERE key_id = " + key) &&
+             takeWaitingRows();
     else
     {
-        // One statement a table: the hidden rows are found by their own keys' range, the listing's by its key.
+        // One statement a table, each row named before the rows it names go: the hidden rows are found by their own
+        // keys' range, the listing's by its key.
         const auto [lowestSong, highestSong] = std::minmax_element(
             hidden.mSongKeys.begin(), hidden.mSongKeys.end(),
             [](const std::string& a, const std::string& b) { return KeyValue(a) < KeyValue(b); });
         ok = run("DELETE FROM Playlist_Presets WHERE playlist_key = " + target +
                  " AND preset_key NOT IN (SELECT preset_key FROM " + waitingOfThis + ")") &&
-             run("DELETE FROM Playlist_Songs WHERE playlist_key = " + target) &&
+             takeWaitingRows() &&
              (hidden.mRows == 0 ||
               run("UPDATE Playlist_Presets SET playlist_key = " + target + " WHERE preset_key BETWEEN " +
                   std::to_string(hidden.mLowestKey) + " AND " + std::to_string(hidden.mHighestKey) +
                   " AND playlist_key = " + key)) &&
+             run("DELETE FROM Playlist_Songs WHERE playlist_key = " + target) &&
              (hidden.mSongKeys.empty() ||
               run("UPDATE Playlist_Songs SET playlist_key = " + target + " WHERE key_id BETWEEN " +
                   SqlKey(*lowestSong) + " AND " + SqlKey(*highestSong) + " AND playlist_key = " + key)) &&
              run("DELETE FROM Playlists_V2 WHERE key_id = " + key) &&
              run("UPDATE Playlists_V2 SET last_change = " + NowSecondsText() + " WHERE key_id = " + target);
     }
-    if (ok && hidden.mWaiting != 0)
-        ok = run("UPDATE Playlist_Presets SET (playlist_key, song_key, idx, uuid) = (SELECT " + target +
-                 ", w.song_key, w.idx, w.uuid FROM " + kWaitingEntries +
-                 " w WHERE w.preset_key = Playlist_Presets.preset_key) WHERE preset_key IN (SELECT preset_key FROM " +
-                 waitingOfThis + ")") &&
-             run("DELETE FROM " + waitingOfThis);
     if (!ok || (transaction.Began() && !transaction.Commit()))
         return Shown::Refused;
     mPlaylistKey = listed.empty() ? hidden.mKey : listed;
