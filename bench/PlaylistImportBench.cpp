@@ -26,6 +26,7 @@
 #include <optional>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
@@ -42,6 +43,40 @@ constexpr int kImportedPresets = 500;
 double MsSince(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The longest of parts, 0 for none.
+double Longest(const std::vector<double>& parts)
+{
+    return parts.empty() ? 0 : *std::max_element(parts.begin(), parts.end());
+}
+
+// The copies of an unpacked import registered as the console runs its parts; each part's milliseconds.
+std::vector<double> RegisterInParts(PlaylistController& playlists, PlaylistController::ImportResult& result)
+{
+    std::vector<double> parts;
+    while (result.mCopiesRegistered < result.mCopies.size())
+    {
+        const auto start = std::chrono::steady_clock::now();
+        StepDeadline deadline({}, StepDeadline::kCommittedPart);
+        playlists.RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
+        parts.push_back(MsSince(start));
+    }
+    return parts;
+}
+
+// Its indexing parts, run so, to the last; each part's milliseconds.
+std::vector<double> IndexInParts(PlaylistController& playlists, PlaylistController::ImportResult& result)
+{
+    std::vector<double> parts;
+    for (bool indexed = false; !indexed;)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        StepDeadline deadline;
+        indexed = playlists.IndexImportPart(result, [&deadline] { return deadline.More(); });
+        parts.push_back(MsSince(start));
+    }
+    return parts;
 }
 
 struct ImportFixture
@@ -156,14 +191,9 @@ void MeasureMessageThreadParts(benchmark::State& state, PartsOptions options)
             break;
         }
         state.ResumeTiming();
-        while (result.mCopiesRegistered < result.mCopies.size())
-        {
-            const auto start = std::chrono::steady_clock::now();
-            StepDeadline deadline({}, StepDeadline::kCommittedPart);
-            fixture.playlists->RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
-            longestMs = std::max(longestMs, MsSince(start));
-            ++parts;
-        }
+        const std::vector<double> registering = RegisterInParts(*fixture.playlists, result);
+        longestMs = std::max(longestMs, Longest(registering));
+        parts += registering.size();
         if (options.mirroredMeanwhile)
         {
             // The same index file, as another instance's fill mirrors a playlist's folder.
@@ -173,15 +203,9 @@ void MeasureMessageThreadParts(benchmark::State& state, PartsOptions options)
             mirror.UpdateDatabase();
             state.ResumeTiming();
         }
-        std::vector<double> indexing;
-        for (bool indexed = false; !indexed; ++indexParts)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            StepDeadline deadline;
-            indexed = fixture.playlists->IndexImportPart(result, [&deadline] { return deadline.More(); });
-            indexing.push_back(MsSince(start));
-            indexMs = std::max(indexMs, indexing.back());
-        }
+        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result);
+        indexParts += indexing.size();
+        indexMs = std::max(indexMs, Longest(indexing));
         firstMs = std::max(firstMs, indexing.front());
         // The rows shown, then the part after it (the file let go, the menu reloaded).
         for (std::size_t i = indexing.size() >= 2 ? indexing.size() - 2 : 0; i < indexing.size(); ++i)
@@ -324,22 +348,10 @@ void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        while (result.mCopiesRegistered < result.mCopies.size())
-        {
-            const auto start = std::chrono::steady_clock::now();
-            StepDeadline deadline({}, StepDeadline::kCommittedPart);
-            fixture.playlists->RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
-            longestMs = std::max(longestMs, MsSince(start));
-        }
-        std::vector<double> indexing;
-        for (bool indexed = false; !indexed;)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            StepDeadline deadline;
-            indexed = fixture.playlists->IndexImportPart(result, [&deadline] { return deadline.More(); });
-            indexing.push_back(MsSince(start));
-            indexMs = std::max(indexMs, indexing.back());
-        }
+        const std::vector<double> registering = RegisterInParts(*fixture.playlists, result);
+        longestMs = std::max(longestMs, Longest(registering));
+        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result);
+        indexMs = std::max(indexMs, Longest(indexing));
         firstMs = std::max(firstMs, indexing.front());
         lastMs = std::max(lastMs, indexing.back());
         state.PauseTiming();
