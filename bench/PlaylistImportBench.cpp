@@ -1,6 +1,7 @@
 // A playlist of 500 presets exported and imported again: unpacking, checking and moving the folder
 // on the import worker, then indexing its copies on the message thread, as a user's import runs
-// (and the longest of the message thread's parts, as the console's import runs them); the same
+// (and the longest of the message thread's parts, as the console's import runs them, also while
+// another instance lists the playlist, and at the largest playlist an import takes); the same
 // playlist reordered as the editor's drag of a row reorders it; the close of a browser whose fill
 // mirrors a playlist of 200,000 songs; and a start with a 10 MB playlist in place.
 #include "Preset/InstrumentTable.h"
@@ -9,6 +10,8 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
+#include "UserPresets/PlaylistImport.h"
+#include "UserPresets/LivePlaylist.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -18,10 +21,12 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <future>
 #include <optional>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
@@ -33,6 +38,46 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kImportedPresets = 500;
+
+// Milliseconds from start until now.
+double MsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The longest of parts, 0 for none.
+double Longest(const std::vector<double>& parts)
+{
+    return parts.empty() ? 0 : *std::max_element(parts.begin(), parts.end());
+}
+
+// The copies of an unpacked import registered as the console runs its parts; each part's milliseconds.
+std::vector<double> RegisterInParts(PlaylistController& playlists, PlaylistController::ImportResult& result)
+{
+    std::vector<double> parts;
+    while (result.mCopiesRegistered < result.mCopies.size())
+    {
+        const auto start = std::chrono::steady_clock::now();
+        StepDeadline deadline({}, StepDeadline::kCommittedPart);
+        playlists.RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
+        parts.push_back(MsSince(start));
+    }
+    return parts;
+}
+
+// Its indexing parts, run so, to the last; each part's milliseconds.
+std::vector<double> IndexInParts(PlaylistController& playlists, PlaylistController::ImportResult& result)
+{
+    std::vector<double> parts;
+    for (bool indexed = false; !indexed;)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        StepDeadline deadline;
+        indexed = playlists.IndexImportPart(result, [&deadline] { return deadline.More(); });
+        parts.push_back(MsSince(start));
+    }
+    return parts;
+}
 
 struct ImportFixture
 {
@@ -116,7 +161,14 @@ BENCHMARK(BM_PlaylistImport500Presets)->Unit(benchmark::kSecond)->UseRealTime()-
 // longest registration part, the longest indexing part (the rows' parts among them), the first (the
 // file read and parsed), the longer of the last two (the rows shown, and what follows them) and the
 // parts of each.
-void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
+struct PartsOptions
+{
+    // Another instance mirrors the placed playlist's folder once its copies are registered, before
+    // its entries are checked: the playlist then has rows of its own, which the import's rows replace.
+    bool mirroredMeanwhile = false;
+};
+
+void MeasureMessageThreadParts(benchmark::State& state, PartsOptions options)
 {
     ImportFixture fixture(static_cast<int>(state.range(0)));
     double longestMs = 0;
@@ -139,26 +191,21 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
             break;
         }
         state.ResumeTiming();
-        const auto since = [](std::chrono::steady_clock::time_point start) {
-            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        };
-        while (result.mCopiesRegistered < result.mCopies.size())
+        const std::vector<double> registering = RegisterInParts(*fixture.playlists, result);
+        longestMs = std::max(longestMs, Longest(registering));
+        parts += registering.size();
+        if (options.mirroredMeanwhile)
         {
-            const auto start = std::chrono::steady_clock::now();
-            StepDeadline deadline({}, StepDeadline::kCommittedPart);
-            fixture.playlists->RegisterImportedCopies(result, [&deadline] { return deadline.More(); });
-            longestMs = std::max(longestMs, since(start));
-            ++parts;
+            // The same index file, as another instance's fill mirrors a playlist's folder.
+            state.PauseTiming();
+            PlaylistFile mirror(result.mName, kPlaylistInstrument, *fixture.browser, fixture.browser->GetModel(), true,
+                                false);
+            mirror.UpdateDatabase();
+            state.ResumeTiming();
         }
-        std::vector<double> indexing;
-        for (bool indexed = false; !indexed; ++indexParts)
-        {
-            const auto start = std::chrono::steady_clock::now();
-            StepDeadline deadline;
-            indexed = fixture.playlists->IndexImportPart(result, [&deadline] { return deadline.More(); });
-            indexing.push_back(since(start));
-            indexMs = std::max(indexMs, indexing.back());
-        }
+        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result);
+        indexParts += indexing.size();
+        indexMs = std::max(indexMs, Longest(indexing));
         firstMs = std::max(firstMs, indexing.front());
         // The rows shown, then the part after it (the file let go, the menu reloaded).
         for (std::size_t i = indexing.size() >= 2 ? indexing.size() - 2 : 0; i < indexing.size(); ++i)
@@ -172,7 +219,7 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
         // The next ordinary commit on the message thread, while the import's log may still be synced.
         const auto deleteStart = std::chrono::steady_clock::now();
         fixture.playlists->DeletePlaylist(result.mName);
-        nextCommitMs = std::max(nextCommitMs, since(deleteStart));
+        nextCommitMs = std::max(nextCommitMs, MsSince(deleteStart));
         state.ResumeTiming();
     }
     const auto perImport = [&state](std::size_t count) {
@@ -186,12 +233,166 @@ void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
     state.counters["parts"] = perImport(parts);
     state.counters["index_parts"] = perImport(indexParts);
 }
+
+void BM_PlaylistImportMessageThreadParts(benchmark::State& state)
+{
+    MeasureMessageThreadParts(state, {});
+}
 BENCHMARK(BM_PlaylistImportMessageThreadParts)
     ->Arg(kImportedPresets)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);
+
+// The same, while another instance lists the playlist from its folder before the import's rows are written: the
+// import's rows take the place of that instance's under the playlist's key.
+void BM_PlaylistImportMessageThreadPartsOverAnotherInstancesRows(benchmark::State& state)
+{
+    MeasureMessageThreadParts(state, {.mirroredMeanwhile = true});
+}
+BENCHMARK(BM_PlaylistImportMessageThreadPartsOverAnotherInstancesRows)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// An archive of the largest playlist an import takes: 2,000 songs, 5,000 entries (three in each of the first 1,000
+// songs, two in the others), its file just under 4 MB by long song and entry names; every entry a copy of preset.
+std::string WritePlaylistAtTheLimits(const fs::path& folder, const std::string& name, const std::string& preset)
+{
+    constexpr std::size_t kSongs = PlaylistImport::kMaxSongs;
+    constexpr std::size_t kEntries = PlaylistImport::kMaxPlaylistEntries;
+    const auto padded = [](std::string text, std::size_t length) {
+        text.resize(std::max(length, text.size()), 'x');
+        return text;
+    };
+    const auto uuidOf = [](std::size_t song, std::size_t entry) {
+        char uuid[32];
+        std::snprintf(uuid, sizeof uuid, "%04x-bbbb-cccc-%04x", static_cast<unsigned>(song), static_cast<unsigned>(entry));
+        return std::string(uuid);
+    };
+    const auto entriesOf = [](std::size_t song) { return song < kEntries - 2 * kSongs ? 3u : 2u; };
+    const auto json = [&](std::size_t nameLength) {
+        std::string text = R"({"version":2,"name":")" + name + R"(","instrument":")" + kPlaylistInstrument +
+                           R"(","idx":0,"songs":[)";
+        for (std::size_t s = 0; s < kSongs; ++s)
+        {
+            const std::string song = padded("S" + std::to_string(s) + "-", nameLength);
+            text += std::string(s == 0 ? "" : ",") + R"({"name":")" + song + R"(","idx":)" + std::to_string(s) +
+                    R"(,"presets":[)";
+            for (std::size_t i = 0; i < entriesOf(s); ++i)
+            {
+                const std::string entry = padded("N" + std::to_string(i) + "-", nameLength);
+                text += std::string(i == 0 ? "" : ",") + R"({"name":")" + entry + R"(","uuid":")" + uuidOf(s, i) +
+                        R"(","path":"/)" + kPlaylistInstrument + "/Playlists/" + name + "/" + song + "/" +
+                        uuidOf(s, i) + "/" + entry + R"(","idx":)" + std::to_string(i) + "}";
+            }
+            text += "]}";
+        }
+        return text + "]}";
+    };
+    // The longest names (at most 240 bytes) that keep the file within the limit.
+    std::size_t nameLength = 240;
+    std::string text = json(nameLength);
+    while (text.size() > PlaylistImport::kMaxPlaylistFileBytes && nameLength > 10)
+        text = json(nameLength -= 2);
+    juce::ZipFile::Builder builder;
+    const auto add = [&builder](const std::string& entry, const std::string& bytes) {
+        builder.addEntry(new juce::MemoryInputStream(bytes.data(), bytes.size(), true), 0, juce::String(entry),
+                         juce::Time::getCurrentTime());
+    };
+    for (std::size_t s = 0; s < kSongs; ++s)
+        for (std::size_t i = 0; i < entriesOf(s); ++i)
+            add(name + "/" + padded("S" + std::to_string(s) + "-", nameLength) + "/" + uuidOf(s, i) + "/" +
+                    padded("N" + std::to_string(i) + "-", nameLength),
+                preset);
+    add(name + "/" + name + ".json", text);
+    const std::string path = (folder / (name + ".nplst")).string();
+    auto out = juce::File(path).createOutputStream();
+    builder.writeToStream(*out, nullptr);
+    return path;
+}
+
+// The steps of an import that run whole on the message thread, at the largest playlist an import takes (2,000
+// songs, 5,000 entries, a file of just under 4 MB): the parts as BM_PlaylistImportMessageThreadParts reports them,
+// and, each on its own, the index's part of the worker's read (LookUpRows), the locked read again of the file
+// before its rows are shown (EditAsRead), and the playlists menu read again (ReloadPlaylists).
+void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
+{
+    ImportFixture fixture(1);
+    std::string preset;
+    {
+        const fs::path first = fixture.root / GetInstrumentName(ThisInstrumentId, true) / "User" / "Mine" / "Preset 0";
+        std::ifstream in(first, std::ios::binary);
+        preset.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string archive = WritePlaylistAtTheLimits(fixture.root, "Limits", preset);
+    const std::string presetsFolder = fixture.browser->GetModel().GetPresetsFolder();
+    double fileBytes = 0;
+    double longestMs = 0;
+    double indexMs = 0;
+    double firstMs = 0;
+    double lastMs = 0;
+    double lookUpMs = 0;
+    double editAsReadMs = 0;
+    double reloadMs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(archive, presetsFolder);
+        PlaylistController::ReadImportAhead(result, *fixture.browser, presetsFolder);
+        if (!result.mOk || !result.mReadAhead)
+        {
+            state.SkipWithError(result.mOk ? "the worker did not read the playlist" : result.mError.c_str());
+            break;
+        }
+        state.ResumeTiming();
+        const std::vector<double> registering = RegisterInParts(*fixture.playlists, result);
+        longestMs = std::max(longestMs, Longest(registering));
+        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result);
+        indexMs = std::max(indexMs, Longest(indexing));
+        firstMs = std::max(firstMs, indexing.front());
+        lastMs = std::max(lastMs, indexing.back());
+        state.PauseTiming();
+        if (!result.mOk)
+        {
+            state.SkipWithError(result.mError.c_str());
+            break;
+        }
+        {
+            PlaylistFile file(PlaylistFile::ReadBeside{}, result.mName, kPlaylistInstrument, presetsFolder,
+                              *fixture.browser, fixture.browser->GetModel());
+            fileBytes = static_cast<double>(fs::file_size(file.GetPath()));
+            auto start = std::chrono::steady_clock::now();
+            file.LookUpRows();
+            lookUpMs = std::max(lookUpMs, MsSince(start));
+            start = std::chrono::steady_clock::now();
+            const PlaylistFile::AsRead asRead = file.EditAsRead();
+            editAsReadMs = std::max(editAsReadMs, MsSince(start));
+            if (asRead != PlaylistFile::AsRead::Same)
+            {
+                state.SkipWithError("the file read again is not the file read");
+                break;
+            }
+            file.LetGoOfLock();
+        }
+        const auto start = std::chrono::steady_clock::now();
+        fixture.browser->GetLivePlaylist().ReloadPlaylists();
+        reloadMs = std::max(reloadMs, MsSince(start));
+        fixture.playlists->DeletePlaylist(result.mName);
+        state.ResumeTiming();
+    }
+    state.counters["file_bytes"] = fileBytes;
+    state.counters["longest_part_ms"] = longestMs;
+    state.counters["index_part_ms"] = indexMs;
+    state.counters["first_index_part_ms"] = firstMs;
+    state.counters["last_part_ms"] = lastMs;
+    state.counters["look_up_rows_ms"] = lookUpMs;
+    state.counters["edit_as_read_ms"] = editAsReadMs;
+    state.counters["reload_playlists_ms"] = reloadMs;
+}
+BENCHMARK(BM_PlaylistImportStepsAtTheLimits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A playlist file of songs songs (about 44 bytes each: 200,000 make 8.7 MB, below the 16 MB a user
 // file may have) in an instrument folder of root; the root's removal is the caller's.
@@ -259,8 +460,7 @@ void BM_BrowserCloseWhileAHugePlaylistIsMirrored(benchmark::State& state)
         browser->RequestPopulationStop();
         release.set_value();
         browser.reset();
-        closeMs = std::max(closeMs,
-                           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        closeMs = std::max(closeMs, MsSince(start));
         PlaylistFile::SetEachMirrorStepForTesting({});
         if (!reached || songs.load() >= kSongs)
         {
@@ -286,9 +486,6 @@ void BM_StartWithATenMegabytePlaylistInPlace(benchmark::State& state)
     double takeMs = 0;
     double listMs = 0;
     double fillMs = 0;
-    const auto since = [](std::chrono::steady_clock::time_point start) {
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    };
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -299,16 +496,16 @@ void BM_StartWithATenMegabytePlaylistInPlace(benchmark::State& state)
         auto browser = std::make_unique<Browser::PresetBrowserController>(
             (root / "db.db3").string(), nullptr, std::vector<std::string>{GetInstrumentName(ThisInstrumentId, true)});
         browser->Initialize(true, true);
-        startMs = std::max(startMs, since(start));
+        startMs = std::max(startMs, MsSince(start));
         start = std::chrono::steady_clock::now();
         browser->WaitForPopulationTask();
-        fillMs = std::max(fillMs, since(start));
+        fillMs = std::max(fillMs, MsSince(start));
         start = std::chrono::steady_clock::now();
         browser->timerCallback(0);
-        takeMs = std::max(takeMs, since(start));
+        takeMs = std::max(takeMs, MsSince(start));
         start = std::chrono::steady_clock::now();
         browser->GetLivePlaylist().ReloadPlaylists();
-        listMs = std::max(listMs, since(start));
+        listMs = std::max(listMs, MsSince(start));
         state.PauseTiming();
         browser.reset();
         state.ResumeTiming();

@@ -986,3 +986,174 @@ TEST_F(PlaylistImportIndexing, AClosingImportNeverWaitsForTheIndexAndEndsTheSync
         EXPECT_TRUE(closedAfterTheSync.load());
     }
 }
+
+// Another instance lists the imported playlist from its folder while the import indexes it: before the import's rows
+// are written (its fill mirrored the folder, every entry's preset then in a row of its listing), while they are (it
+// opened the playlist for an edit, its listing without entries), or it starts while they are (its start removes the
+// rows nobody lists and lists the playlist from its folder). The import's rows still arrive in short parts
+// and are shown at once, under the lock, in the part that shows them, taking the place of that listing's rows under
+// the playlist key it gave: another connection reading between the parts finds the playlist with none of its entries
+// or all of them, and the key it first found. The import used to write all the rows again in one part then, song by
+// song, however long the playlist.
+TEST_F(PlaylistImportIndexing, APlaylistAnotherInstanceListedMeanwhileTakesTheImportsRowsUnderItsKeyInShortParts)
+{
+    BrowserController otherBrowser(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    otherBrowser.Initialize(false, false);
+    constexpr int kSongs = 20;
+    constexpr int kPerSong = 30;
+    constexpr std::size_t kEntries = kSongs * kPerSong;
+    struct Case
+    {
+        const char* name;
+        // The other instance lists the playlist once the import has written rows nobody lists; else before any.
+        bool whileRowsAreWritten;
+        // It starts then, its fill listing every playlist folder; else it mirrors the one playlist.
+        bool starts = false;
+    };
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    const auto keyOf = [&other](const std::string& name) {
+        return other.Count("SELECT coalesce(max(key_id), 0) FROM Playlists_V2 WHERE name = " + PresetQuery::Quote(name) +
+                           " AND instrument_key >= 0");
+    };
+    for (const Case c : {Case{"BeforeTheRows", false}, Case{"WhileTheRowsAreWritten", true},
+                         Case{"StartsWhileTheRowsAreWritten", true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        PlaylistController::ImportResult result = Unpacked(playlists, c.name, kSongs, kPerSong);
+        ASSERT_TRUE(result.mOk);
+        const std::size_t rowsBefore = other.EntryRows();
+        const std::size_t unlistedBefore = other.UnlistedPlaylists();
+        const std::string file = PlaylistJson(c.name);
+        std::atomic<bool> othersMirror{false};
+        int songsMirroredByTheImport = 0;
+        int shownUnderTheLock = 0;
+        int shownWithoutIt = 0;
+        PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+            if (step == PlaylistFile::MirrorStep::Song && !othersMirror)
+                ++songsMirroredByTheImport;
+            if (step == PlaylistFile::MirrorStep::Show)
+                ++(FreeForOtherInstances(mRoot, file) ? shownWithoutIt : shownUnderTheLock);
+        });
+        const std::shared_ptr<void> unhook(nullptr, [](void*) { PlaylistFile::SetEachMirrorStepForTesting({}); });
+        const auto listByTheOtherInstance = [&] {
+            ASSERT_TRUE(FreeForOtherInstances(mRoot, file));
+            othersMirror = true;
+            if (c.starts)
+            {
+                BrowserController started(mRoot + "/db.db3", nullptr,
+                                          std::vector<std::string>{GetInstrumentName(2, true)});
+                started.Initialize(true, false);
+            }
+            else
+            {
+                PlaylistFile mirror(c.name, kPlaylistInstrument, otherBrowser, otherBrowser.GetModel(), true, false);
+                mirror.UpdateDatabase();
+            }
+            othersMirror = false;
+        };
+        std::size_t key = 0;
+        if (!c.whileRowsAreWritten)
+        {
+            listByTheOtherInstance();
+            key = keyOf(c.name);
+            ASSERT_NE(key, 0u);
+            ASSERT_EQ(other.Listed(c.name), kEntries) << "the other instance's fill did not list the entries";
+        }
+        int parts = 1;
+        std::set<std::size_t> listedSeen;
+        while (!playlists.IndexImportPart(result, EntriesPerPart(8)))
+        {
+            ++parts;
+            ASSERT_LT(parts, 2000) << "the indexing never ends";
+            if (c.whileRowsAreWritten && key == 0 && other.UnlistedPlaylists() > unlistedBefore)
+            {
+                listByTheOtherInstance();
+                key = keyOf(c.name);
+                ASSERT_NE(key, 0u);
+            }
+            const std::size_t listed = other.Listed(c.name);
+            listedSeen.insert(listed);
+            EXPECT_TRUE(listed == 0 || listed == kEntries) << "part " << parts << " left " << listed << " listed";
+            if (key != 0)
+            {
+                EXPECT_EQ(keyOf(c.name), key) << "the playlist's key changed after part " << parts;
+            }
+        }
+        ASSERT_NE(key, 0u) << "the other instance never listed the playlist";
+        ASSERT_TRUE(result.mOk) << result.mError;
+        EXPECT_EQ(keyOf(c.name), key);
+        EXPECT_EQ(other.Listed(c.name), kEntries);
+        EXPECT_EQ(IndexEntries(c.name), FileEntries(c.name));
+        std::vector<std::string> songs;
+        for (int s = 0; s < kSongs; ++s)
+            songs.push_back("S" + std::to_string(s));
+        EXPECT_EQ(IndexSongs(c.name), songs);
+        EXPECT_EQ(other.EntryRows(), rowsBefore + kEntries) << "rows were left behind or doubled";
+        EXPECT_EQ(other.Count("SELECT count(*) FROM Playlist_Songs s WHERE NOT EXISTS (SELECT 1 FROM Playlists_V2 p "
+                              "WHERE p.key_id = s.playlist_key)"),
+                  0u)
+            << "song rows of no playlist";
+        EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "the hidden playlist row stayed";
+        EXPECT_EQ(shownUnderTheLock, 1) << "the rows were not shown by the part that shows them";
+        EXPECT_EQ(shownWithoutIt, 0);
+        EXPECT_EQ(songsMirroredByTheImport, 0) << "a part mirrored the playlist's songs one by one";
+    }
+}
+
+// A playlist without entries (every entry left out) waits for another instance's write of the index as every other
+// part of an import does: its part ends with nothing written, saying so, and a later part tries again; let go after
+// three tries, the playlist is listed; never let go, the import is refused with the reason after a bounded number of
+// parts, nothing of it listed. It used to be refused at once.
+TEST_F(PlaylistImportIndexing, APlaylistWithoutEntriesWaitsForAnotherInstancesWriteOfTheIndex)
+{
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+    for (const bool letGo : {true, false})
+    {
+        const std::string name = letGo ? "EmptyLetGo" : "EmptyKeptBusy";
+        SCOPED_TRACE(name);
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(
+            MakePlaylistArchive(mFolder.MakeFolder("archives-" + name), name, 2, 0, mPreset), mRoot);
+        ASSERT_TRUE(result.mOk) << result.mError;
+        ASSERT_TRUE(result.mCopies.empty());
+        const std::string listedRows =
+            "SELECT count(*) FROM Playlists_V2 WHERE name = " + PresetQuery::Quote(name) + " AND instrument_key >= 0";
+        ASSERT_EQ(other.mDatabase.execute("BEGIN IMMEDIATE"), 0);
+        bool held = true;
+        int parts = 0;
+        int waited = 0;
+        for (bool done = false; !done;)
+        {
+            ASSERT_LT(++parts, 1000) << "the import never ends";
+            const std::uint64_t busyBefore = Database::BusyResultsOnThisThread();
+            done = playlists.IndexImportPart(result, EntriesPerPart(8));
+            ASSERT_LE(Database::BusyResultsOnThisThread() - busyBefore, 1u) << "part " << parts;
+            if (!result.mWaitingForLock)
+                continue;
+            ++waited;
+            EXPECT_EQ(other.Count(listedRows), 0u);
+            if (letGo && waited == 3)
+            {
+                other.mDatabase.execute("ROLLBACK");
+                held = false;
+            }
+        }
+        if (held)
+            other.mDatabase.execute("ROLLBACK");
+        if (letGo)
+        {
+            ASSERT_TRUE(result.mOk) << result.mError;
+            EXPECT_EQ(waited, 3);
+            EXPECT_EQ(other.Count(listedRows), 1u);
+            EXPECT_EQ(IndexSongs(name), (std::vector<std::string>{"S0", "S1"}));
+        }
+        else
+        {
+            ExpectRefusedAfterWaiting(result, "another instance of the instrument kept the index busy", waited, other,
+                                      name);
+            EXPECT_EQ(other.Count(listedRows), 0u);
+        }
+    }
+}

@@ -4,6 +4,9 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetImportJob.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Database/Database.h"
+#include "Database/StatementRow.h"
 
 #include "CException.h"
 #include "ScopedForeignFilesForTesting.h"
@@ -15,6 +18,8 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <optional>
 #include <mutex>
 #include <csignal>
 #include <filesystem>
@@ -1208,4 +1213,106 @@ TEST_F(PresetExchangeTest, AnImportJobDestroyedMidImportStopsAndLeavesNothing)
         names.insert(fs::relative(entry.path(), destination).string());
     EXPECT_EQ(names, (std::set<std::string>{"Samples", "Samples/mine.wav"}));
     EXPECT_EQ(ReadFile(destination / "Samples/mine.wav"), mine);
+}
+
+// The editor's import meets another instance's write of the index in the part that lists its presets: that part
+// lists nothing and comes again after a wait of its own (50 ms, the job's parts run here by the test as they are
+// posted, none of them waited for), and so on while the index stays written; let go after three tries, every preset is
+// listed once. An index never let go has the import end after a bounded number of tries, each preset refused with the
+// reason and none listed.
+TEST_F(PresetExchangeTest, TheEditorsImportTriesAListingPartThatMetAnotherInstancesWriteAgainAfterAWhile)
+{
+    auto browser = std::make_unique<Browser::PresetBrowserController>(
+        mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    browser->Initialize(true, false);
+    mManager->mPresetBrowserController = std::move(browser);
+    Database other(mRoot + "/db.db3", 1000);
+    const auto listed = [&other](const std::string& bank) {
+        std::size_t count = 0;
+        other.query("SELECT count(*) FROM Preset_Id p JOIN Packs k ON k.key_id = p.pack WHERE k.name = ?1", {bank},
+                    [&count](const StatementRow& row) { count = static_cast<std::size_t>(row.Int64(0)); });
+        return count;
+    };
+    for (const bool letGo : {true, false})
+    {
+        const std::string bank = letGo ? "LetGo" : "KeptBusy";
+        SCOPED_TRACE(bank);
+        const std::string archive = (mFolder.Path() / (bank + ".zip")).string();
+        WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", bank))},
+                               {"2", PresetEntry(MakePreset("Two", bank))},
+                               {"3", PresetEntry(MakePreset("Three", bank))}});
+        struct Posted
+        {
+            int mAfterMs;
+            std::function<void()> mPart;
+        };
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::deque<Posted> posted;
+        PresetImportJob::Options options;
+        options.post = [&](int afterMs, std::function<void()> part) {
+            const std::lock_guard lock(mutex);
+            posted.push_back({afterMs, std::move(part)});
+            changed.notify_all();
+        };
+        struct Outcome
+        {
+            std::vector<std::string> mImported;
+            std::vector<std::string> mRefused;
+            std::string mDescribed;
+        };
+        std::optional<Outcome> report;
+        ASSERT_EQ(other.execute("BEGIN IMMEDIATE"), 0);
+        bool held = true;
+        auto job = std::make_unique<PresetImportJob>(
+            *mManager, archive, PresetImportJob::Progress{}, [&](ImportSaving& saving) {
+                report = Outcome{saving.mReport.mImported, saving.mReport.mRefused, saving.mReport.Describe()};
+            },
+            options);
+        int parts = 0;
+        int waited = 0;
+        while (!report)
+        {
+            ASSERT_LT(++parts, 2000) << "the import never ends";
+            Posted next;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return !posted.empty(); });
+                next = std::move(posted.front());
+                posted.pop_front();
+            }
+            if (next.mAfterMs != 0)
+            {
+                ++waited;
+                EXPECT_EQ(next.mAfterMs, 50) << "part " << parts;
+                EXPECT_EQ(listed(bank), 0u);
+                if (letGo && waited == 3)
+                {
+                    other.execute("ROLLBACK");
+                    held = false;
+                }
+            }
+            next.mPart();
+        }
+        if (held)
+            other.execute("ROLLBACK");
+        job.reset();
+        if (letGo)
+        {
+            EXPECT_EQ(waited, 3);
+            EXPECT_EQ(report->mImported.size(), 3u) << report->mDescribed;
+            EXPECT_TRUE(report->mRefused.empty()) << report->mDescribed;
+            EXPECT_EQ(listed(bank), 3u);
+        }
+        else
+        {
+            EXPECT_GE(waited, 10);
+            EXPECT_TRUE(report->mImported.empty()) << report->mDescribed;
+            ASSERT_EQ(report->mRefused.size(), 3u) << report->mDescribed;
+            for (const std::string& refused : report->mRefused)
+                EXPECT_NE(refused.find("another instance of the instrument kept the index busy"), std::string::npos)
+                    << refused;
+            EXPECT_EQ(listed(bank), 0u);
+        }
+    }
 }

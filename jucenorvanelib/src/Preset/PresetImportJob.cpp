@@ -14,9 +14,10 @@ namespace {
 constexpr int kIndexRetryMs = 50;
 } // namespace
 
-PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Progress progress, Done done)
+PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Progress progress, Done done,
+                                 Options options)
     : mManager(manager), mPath(std::move(path)), mProgress(std::move(progress)), mDone(std::move(done)),
-      mAlive(std::make_shared<PresetImportJob*>(this))
+      mPost(std::move(options.post)), mAlive(std::make_shared<PresetImportJob*>(this))
 {
     std::weak_ptr<PresetImportJob*> alive = mAlive;
     mWorker = std::thread([this, alive] {
@@ -38,7 +39,7 @@ PresetImportJob::PresetImportJob(IPresetManager& manager, std::string path, Prog
             mSaving.mReport.mError = mPath + " could not be read: " + error.what();
         }
         // Never waits for the message thread: the saving is posted there and the worker ends.
-        PostNextPart(alive);
+        PostNextPart(alive, mPost);
     });
 }
 
@@ -50,14 +51,16 @@ PresetImportJob::~PresetImportJob()
         mWorker.join();
 }
 
-void PresetImportJob::PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, int afterMs)
+void PresetImportJob::PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, const Post& post, int afterMs)
 {
     const auto next = [alive] {
         if (const auto job = alive.lock())
             (*job)->SaveNextPart();
     };
+    if (post)
+        post(afterMs, next);
     // Another instance writing the index is given a while, not a try in every turn of the thread.
-    if (afterMs > 0)
+    else if (afterMs > 0)
         juce::Timer::callAfterDelay(afterMs, next);
     else
         juce::MessageManager::callAsync(next);
@@ -83,7 +86,7 @@ bool PresetImportJob::SaveStep()
     std::weak_ptr<PresetImportJob*> alive = mAlive;
     mWorker = std::thread([this, alive] {
         IPresetManager::WriteImportedPart(mSaving, [this] { return mStopping.load(); });
-        PostNextPart(alive);
+        PostNextPart(alive, mPost);
     });
     return true;
 }
@@ -110,7 +113,7 @@ void PresetImportJob::SaveNextPart()
         mProgress(mSaving.mNext, mSaving.mPresets.size());
     if (!failed && !mSaving.mSettled)
     {
-        PostNextPart(mAlive, mSaving.mWaitingForIndex ? kIndexRetryMs : 0);
+        PostNextPart(mAlive, mPost, mSaving.mWaitingForIndex ? kIndexRetryMs : 0);
         return;
     }
     mFinished = true;

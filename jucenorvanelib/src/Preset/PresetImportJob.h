@@ -31,8 +31,17 @@ public:
     // The whole import: the presets saved (with their final bank and name) and the report. Called
     // on the message thread; it must not destroy the job.
     using Done = std::function<void(ImportSaving& result)>;
+    // Where each next part goes: part is to run on the message thread in a later turn, after afterMs (0: the next
+    // turn; a part that found the index written by another instance waits a while). Called on the message thread
+    // and on the worker.
+    using Post = std::function<void(int afterMs, std::function<void()> part)>;
+    struct Options
+    {
+        // Empty: the message manager's next turn, or its timer. A test runs the parts itself.
+        Post post;
+    };
 
-    PresetImportJob(IPresetManager& manager, std::string path, Progress progress, Done done);
+    PresetImportJob(IPresetManager& manager, std::string path, Progress progress, Done done, Options options = {});
     ~PresetImportJob();
     PresetImportJob(const PresetImportJob&) = delete;
     PresetImportJob& operator=(const PresetImportJob&) = delete;
@@ -45,12 +54,14 @@ private:
     // the next part once they are written.
     bool SaveStep();
     // afterMs: the part waits that long first (the index written by another instance).
-    static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, int afterMs = 0);
+    static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, const Post& post, int afterMs = 0);
 
     IPresetManager& mManager;
     std::string mPath;
     Progress mProgress;
     Done mDone;
+    // Set once made: the worker reads it too.
+    const Post mPost;
     ImportSaving mSaving;
     bool mFinished = false;
     std::atomic<bool> mStopping{false};

@@ -327,9 +327,10 @@ struct PlaylistController::ImportIndexing
     PlaylistFile::HiddenRows mHidden;
     bool mHiddenWritten = false;
     bool mWritten = false;
-    // The rows written in the one part that shows them, as before the hidden rows: another instance mirrored or
-    // edited the playlist meanwhile, so that it has rows of its own, which the write takes over.
+    // The rows written in the one part that shows them, as before the hidden rows: the index refused a part of the
+    // hidden rows twice (another instance's open removes them).
     bool mInOnePart = false;
+    bool mHiddenRefused = false;
     int mReads = 0;
     // The parts that found the file's lock held.
     int mLockTries = 0;
@@ -427,12 +428,18 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     PresetBrowserModel& model = mBrowser.GetModel();
     try
     {
-        // A playlist left without entries (all of them left out): nothing to check, indexed at once.
+        // A playlist left without entries (all of them left out): nothing to check, indexed at once. The write lock
+        // first, as in every part: while another instance writes the index, nothing is written and a later part
+        // tries again.
         if (result.mCopies.empty())
         {
+            ScopedTransaction transaction(model.GetDatabase(), {.mWriteLockFirst = true});
+            if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+                return WaitForIndex(result);
             PlaylistFile file(result.mName, kInstrument, mBrowser, model, true, false);
             file.RegisterCopies();
-            CheckIndexed(result, file, file.UpdateDatabase());
+            const bool written = file.UpdateDatabase() && (!transaction.Began() || transaction.Commit());
+            CheckIndexed(result, file, written);
             return true;
         }
         RegisterImportedCopies(result, [] { return true; });
@@ -523,16 +530,15 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             mHiddenImportRows = indexing->mHidden.mKey;
             if (part == PlaylistFile::HiddenPart::Refused)
             {
-                // Read and checked again, the rows then written as before in the part that shows them.
+                // Read and checked again, the rows written anew in parts (another instance's start removes every
+                // hidden row); refused a second time, written as before in the part that shows them.
                 ForgetHiddenImportRows(*indexing);
-                indexing->mInOnePart = true;
+                indexing->mInOnePart = indexing->mHiddenRefused;
+                indexing->mHiddenRefused = true;
                 indexing->mFile.reset();
             }
             indexing->mHiddenWritten = part == PlaylistFile::HiddenPart::Done;
-            // Nothing written yet: the one part that writes them follows at once, as before the hidden rows.
-            if (part != PlaylistFile::HiddenPart::Taken)
-                return false;
-            indexing->mInOnePart = true;
+            return false;
         }
         if (!indexing->mWritten)
         {
@@ -582,14 +588,6 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                 {
                     file.PutBackAsRead();
                     return WaitForIndex(result);
-                }
-                if (shown == PlaylistFile::Shown::Taken)
-                {
-                    NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
-                                " was indexed by another instance meanwhile: its rows are written over in one part");
-                    indexing->mInOnePart = true;
-                    indexing->mFile.reset();
-                    return false;
                 }
                 written = shown == PlaylistFile::Shown::Shown    ? PlaylistFile::CheckedWrite::Written
                           : shown == PlaylistFile::Shown::Outdated ? PlaylistFile::CheckedWrite::Outdated

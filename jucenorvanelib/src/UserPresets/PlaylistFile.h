@@ -239,6 +239,9 @@ public:
         // The next entry to write.
         std::size_t mSong = 0;
         std::size_t mEntry = 0;
+        // The entries whose preset another listing of the playlist holds a row of already (another instance mirrored
+        // the folder meanwhile): they wait beside, and take that row over when shown.
+        std::size_t mWaiting = 0;
         // The entry rows written, and the range of their preset keys.
         std::size_t mRows = 0;
         std::int64_t mLowestKey = 0;
@@ -249,31 +252,30 @@ public:
         More,
         Done,
         Refused,
-        // Nothing written: the playlist has rows of its own already (another instance mirrored its folder), which
-        // the caller writes over as UpdateDatabase(EntryCheck) does.
-        Taken,
         // Nothing written and hidden as it was: another connection writes the index (under a DatabaseWaitLimit).
         Busy
     };
     // Writes the next rows as a finished check of this very data found them, from where hidden stands, while
     // more() answers true (asked before each song row and each group of entry rows), in one transaction. The first
-    // part leaves out what the check found gone, as UpdateDatabase(EntryCheck) does; their rows go when shown. Refused (logged) when the index did
-    // not take a part's rows (another instance removed the hidden row, or listed the playlist meanwhile): the rows
-    // written so far are the caller's to forget.
+    // part leaves out what the check found gone, as UpdateDatabase(EntryCheck) does; their rows go when shown. An
+    // entry whose preset has a row in another listing of the playlist already (another instance mirrored its folder)
+    // waits beside, in a table of this connection's own, for the part that shows the rows. Refused (logged) when the
+    // index did not take a part's rows (another instance removed the hidden row meanwhile): the rows written so far
+    // are the caller's to forget.
     HiddenPart WriteHiddenRowsPart(const EntryCheck& check, HiddenRows& hidden, const std::function<bool()>& more);
     // Under the lock of an edit (EditAsRead) whose data the hidden rows were written from: the playlist's rows become
     // these, and the rows of the copies found gone are deleted (one statement of each kind of row, however many; a
-    // copy someone tagged as the browser deletes a preset, its tags' files following), in one short transaction. Outdated, nothing changed, when some hidden row or a preset it names is no
-    // longer in the index (another instance's open removed it, an index rebuilt); Taken when the playlist has rows
-    // already (another instance mirrored or edited it meanwhile), which are then the caller's to write over as
-    // UpdateDatabase(EntryCheck) does.
-    // Busy, nothing changed, while another connection writes the index (under a DatabaseWaitLimit).
+    // copy someone tagged as the browser deletes a preset, its tags' files following), in one short transaction. A
+    // playlist another instance listed meanwhile keeps its key: its own rows give way to these, a few statements
+    // that each read only the rows they change (and the listing's by a scan, as an edit's write does). Outdated,
+    // nothing changed, when some hidden row, a row an entry waits for, or a preset they name is no longer in the
+    // index (another instance's open removed it, an index rebuilt). Busy, nothing changed, while another connection
+    // writes the index (under a DatabaseWaitLimit).
     enum class Shown
     {
         Shown,
         Refused,
         Outdated,
-        Taken,
         Busy
     };
     Shown ShowHiddenRows(const HiddenRows& hidden);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <set>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -28,6 +29,28 @@ std::int64_t KeyValue(const std::string& key)
 {
     return ParseSqlKey(key).value_or(0);
 }
+
+// The entries whose preset another listing of the playlist holds a row of already (another instance mirrored its
+// folder meanwhile): a preset has one entry row, so theirs cannot wait under the hidden row. They wait here, in a
+// table of this connection's own that no other connection sees and the index's file does not keep, until the part
+// that shows the rows gives those rows their place in one statement.
+constexpr const char* kWaitingEntries = "temp.Import_Waiting_Entries";
+
+std::string CreateWaitingEntries()
+{
+    return std::string("CREATE TEMP TABLE IF NOT EXISTS Import_Waiting_Entries (preset_key INTEGER PRIMARY KEY, "
+                       "hidden_key INTEGER NOT NULL, song_key INTEGER NOT NULL, idx INTEGER NOT NULL, "
+                       "uuid TEXT NOT NULL)");
+}
+
+// The keys among keys (a list of SQL keys) that some entry row holds already.
+std::set<std::int64_t> KeysWithEntryRows(Database& database, const std::string& keys)
+{
+    std::set<std::int64_t> held;
+    database.query("SELECT preset_key FROM Playlist_Presets WHERE preset_key IN (" + keys + ")",
+                   [&held](const StatementRow& row) { held.insert(row.Int64(0)); });
+    return held;
+}
 } // namespace
 
 std::string PlaylistFile::HiddenInstrumentKey(const std::string& instrument)
@@ -39,11 +62,6 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
                                                            const std::function<bool()>& more)
 {
     Database& database = mModel->GetDatabase();
-    // A playlist with rows already (another instance's fill mirrored its folder) has them written over in one part.
-    if (hidden.mKey.empty() && !mModel->QuerySingle("SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) +
-                                                    " AND instrument_key = " + OwnInstrumentKey(mData.instrument))
-                                    .empty())
-        return HiddenPart::Taken;
     // The write lock first: while another instance writes, nothing of the part is written nor changed here.
     ScopedTransaction transaction(database, {.mWriteLockFirst = true});
     if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
@@ -61,6 +79,11 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
                              NowSecondsText() + ")") != 0)
             return refused("the hidden row");
         hidden.mKey = mModel->QuerySingle("SELECT last_insert_rowid()");
+        // What an import stopped under a hidden row of the same key left waiting is not this one's.
+        if (database.execute(CreateWaitingEntries()) != 0 ||
+            database.execute(std::string("DELETE FROM ") + kWaitingEntries + " WHERE hidden_key = " +
+                             SqlKey(hidden.mKey)) != 0)
+            return refused("the table of its waiting entries");
         hidden.mGone = GoneEntries(check);
         hidden.mKeys = ApplyCheck(check, &hidden.mGoneRows);
     }
@@ -79,10 +102,18 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
             return refused("a song row");
         hidden.mSongKeys.push_back(mModel->QuerySingle("SELECT last_insert_rowid()"));
     }
+    struct Pending
+    {
+        std::int64_t mKey;
+        const std::string* mSongKey;
+        const JsonData::PlaylistPreset* mEntry;
+    };
+    std::vector<Pending> group;
     while (hidden.mSongKeys.size() == songs && hidden.mSong < songs && more())
     {
-        std::string values;
-        for (std::size_t rows = 0; rows < kEntryRowsPerStatement && hidden.mSong < songs;)
+        group.clear();
+        std::string keys;
+        while (group.size() < kEntryRowsPerStatement && hidden.mSong < songs)
         {
             const JsonData::Song& song = mData.songs[hidden.mSong];
             if (hidden.mEntry >= song.presets.size())
@@ -96,20 +127,45 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
             // A copy without a row is not listed, as UpdateDatabase leaves it: the count after the write tells.
             if (key.empty())
                 continue;
-            values += "(" + SqlKey(key) + ", " + playlistKey + ", " + SqlKey(hidden.mSongKeys[hidden.mSong]) + ", " +
-                      std::to_string(entry.idx) + ", " + Quote(entry.uuid) + "),";
-            const std::int64_t value = KeyValue(key);
-            hidden.mLowestKey = hidden.mRows == 0 ? value : std::min(hidden.mLowestKey, value);
-            hidden.mHighestKey = hidden.mRows == 0 ? value : std::max(hidden.mHighestKey, value);
-            ++hidden.mRows;
-            ++rows;
+            group.push_back({KeyValue(key), &hidden.mSongKeys[hidden.mSong], &entry});
+            keys += (keys.empty() ? "" : ",") + std::to_string(group.back().mKey);
         }
-        if (values.empty())
+        if (group.empty())
             continue;
-        values.pop_back();
-        if (database.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES " +
-                             values) != 0)
-            return refused("entry rows");
+        const std::set<std::int64_t> held = KeysWithEntryRows(database, keys);
+        std::string values;
+        std::string waiting;
+        for (const Pending& pending : group)
+        {
+            const std::string row = std::to_string(pending.mKey) + ", " + playlistKey + ", " +
+                                    SqlKey(*pending.mSongKey) + ", " + std::to_string(pending.mEntry->idx) + ", " +
+                                    Quote(pending.mEntry->uuid);
+            if (held.count(pending.mKey) != 0)
+            {
+                waiting += "(" + row + "),";
+                ++hidden.mWaiting;
+                continue;
+            }
+            values += "(" + row + "),";
+            hidden.mLowestKey = hidden.mRows == 0 ? pending.mKey : std::min(hidden.mLowestKey, pending.mKey);
+            hidden.mHighestKey = hidden.mRows == 0 ? pending.mKey : std::max(hidden.mHighestKey, pending.mKey);
+            ++hidden.mRows;
+        }
+        if (!values.empty())
+        {
+            values.pop_back();
+            if (database.execute("INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) VALUES " +
+                                 values) != 0)
+                return refused("entry rows");
+        }
+        if (!waiting.empty())
+        {
+            waiting.pop_back();
+            // Replaced: an earlier reading of this import may have left its own row of the preset waiting.
+            if (database.execute(std::string("INSERT OR REPLACE INTO ") + kWaitingEntries +
+                                 " (preset_key, hidden_key, song_key, idx, uuid) VALUES " + waiting) != 0)
+                return refused("entry rows another listing holds");
+        }
     }
     if (transaction.Began() && !transaction.Commit())
         return refused("a part of the rows");
@@ -123,31 +179,73 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
     if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
         return Shown::Busy;
     const std::string instrumentKey = OwnInstrumentKey(mData.instrument);
-    if (!mModel->QuerySingle("SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) +
-                             " AND instrument_key = " + instrumentKey)
-             .empty())
-        return Shown::Taken;
     const std::string key = SqlKey(hidden.mKey);
+    const std::string waitingOfThis = std::string(kWaitingEntries) + " WHERE hidden_key = " + key;
     // Each hidden row still there, each naming a preset the index has: the rows' keys lie in a range of the table's
-    // own key, so that this count reads only them.
+    // own key, so that this count reads only them. The entries waiting for another listing's rows find those rows
+    // still there.
     if (mModel->QuerySingle("SELECT count(*) FROM Playlists_V2 WHERE key_id = " + key +
                             " AND instrument_key = " + HiddenInstrumentKey(mData.instrument)) != "1" ||
         (hidden.mRows != 0 &&
          mModel->QuerySingle("SELECT count(*) FROM Playlist_Presets pp JOIN Preset_Id p ON p.key_id = pp.preset_key"
                              " WHERE pp.preset_key BETWEEN " +
                              std::to_string(hidden.mLowestKey) + " AND " + std::to_string(hidden.mHighestKey) +
-                             " AND pp.playlist_key = " + key) != std::to_string(hidden.mRows)))
+                             " AND pp.playlist_key = " + key) != std::to_string(hidden.mRows)) ||
+        (hidden.mWaiting != 0 &&
+         mModel->QuerySingle("SELECT count(*) FROM " + std::string(kWaitingEntries) +
+                             " w JOIN Playlist_Presets pp ON pp.preset_key = w.preset_key JOIN Preset_Id p ON "
+                             "p.key_id = w.preset_key WHERE w.hidden_key = " +
+                             key) != std::to_string(hidden.mWaiting)))
         return Shown::Outdated;
+    // Another instance listed the playlist meanwhile (it mirrored the folder): the rows go under that listing's key,
+    // which its other rows give up, so that the playlist keeps the key every instance knows it by.
+    const std::string listed = mModel->QuerySingle("SELECT key_id FROM Playlists_V2 WHERE name = " + Quote(mStem) +
+                                                   " AND instrument_key = " + instrumentKey);
+    const std::string target = listed.empty() ? key : SqlKey(listed);
     NoteMirrorStep(MirrorStep::Show);
     // The file is as the check read it: the copies it found gone are no longer listed anywhere.
     if (!DeleteGoneCopies(hidden.mGoneRows))
         NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
                     " found gone stay until the next fill");
-    if (database.execute("UPDATE Playlists_V2 SET name = " + Quote(mStem) + ", instrument_key = " + instrumentKey +
-                         ", last_change = " + NowSecondsText() + " WHERE key_id = " + key) != 0 ||
-        (transaction.Began() && !transaction.Commit()))
+    const auto run = [&database](const std::string& statement) { return database.execute(statement) == 0; };
+    // The entries that waited take the rows the other listing holds of their presets.
+    const auto takeWaitingRows = [&] {
+        return hidden.mWaiting == 0 ||
+               (run("UPDATE Playlist_Presets SET (playlist_key, song_key, idx, uuid) = (SELECT " + target +
+                    ", w.song_key, w.idx, w.uuid FROM " + kWaitingEntries +
+                    " w WHERE w.preset_key = Playlist_Presets.preset_key) WHERE preset_key IN (SELECT preset_key FROM " +
+                    waitingOfThis + ")") &&
+                run("DELETE FROM " + waitingOfThis));
+    };
+    bool ok = true;
+    if (listed.empty())
+        ok = run("UPDATE Playlists_V2 SET name = " + Quote(mStem) + ", instrument_key = " + instrumentKey +
+                 ", last_change = " + NowSecondsText() + " WHERE key_id = " + key) &&
+             takeWaitingRows();
+    else
+    {
+        // One statement a table, each row named before the rows it names go: the hidden rows are found by their own
+        // keys' range, the listing's by its key.
+        const auto [lowestSong, highestSong] = std::minmax_element(
+            hidden.mSongKeys.begin(), hidden.mSongKeys.end(),
+            [](const std::string& a, const std::string& b) { return KeyValue(a) < KeyValue(b); });
+        ok = run("DELETE FROM Playlist_Presets WHERE playlist_key = " + target +
+                 " AND preset_key NOT IN (SELECT preset_key FROM " + waitingOfThis + ")") &&
+             takeWaitingRows() &&
+             (hidden.mRows == 0 ||
+              run("UPDATE Playlist_Presets SET playlist_key = " + target + " WHERE preset_key BETWEEN " +
+                  std::to_string(hidden.mLowestKey) + " AND " + std::to_string(hidden.mHighestKey) +
+                  " AND playlist_key = " + key)) &&
+             run("DELETE FROM Playlist_Songs WHERE playlist_key = " + target) &&
+             (hidden.mSongKeys.empty() ||
+              run("UPDATE Playlist_Songs SET playlist_key = " + target + " WHERE key_id BETWEEN " +
+                  SqlKey(*lowestSong) + " AND " + SqlKey(*highestSong) + " AND playlist_key = " + key)) &&
+             run("DELETE FROM Playlists_V2 WHERE key_id = " + key) &&
+             run("UPDATE Playlists_V2 SET last_change = " + NowSecondsText() + " WHERE key_id = " + target);
+    }
+    if (!ok || (transaction.Began() && !transaction.Commit()))
         return Shown::Refused;
-    mPlaylistKey = hidden.mKey;
+    mPlaylistKey = listed.empty() ? hidden.mKey : listed;
     return Shown::Shown;
 }
 
