@@ -19,10 +19,17 @@ A header also names what stands above it when it forward-declares a class that o
 defines: each namespace-scope "class X;" of a header is looked up by its qualified name among the
 classes the library's files define, and reported (or, listed in the pending list as "<header> declares
 <class>", counted as still to cut) like an include that runs up.
+
+The wrapper library above it (--wrapper, by default the wrapperlib folder beside the library's) keeps
+its own split: its model target (every folder its CMake file's WRAPPERLIB_CONTROLLER_FOLDERS leaves
+out) includes no file of its controller folders nor one that the widget library's UI target builds,
+and its headers forward-declare no class that only those define; and no header of the widget library
+forward-declares a class that only the wrapper defines. None of these is ever pending.
 """
 from __future__ import annotations
 
 import argparse
+import functools
 import re
 import sys
 from collections import defaultdict
@@ -238,6 +245,12 @@ def without_template_heads(text: str) -> str:
     return "".join(parts) + text[position:]
 
 
+@functools.cache
+def classes_of(path: Path) -> tuple[tuple[str, bool, int], ...]:
+    """namespace_classes of a file, read once however many checks ask."""
+    return tuple(namespace_classes(path.read_text(errors="replace")))
+
+
 def namespace_classes(text: str):
     """The classes a file declares or defines at namespace scope, each as (qualified name, defined,
     line): what a header says about classes nested in a class or a function is left out, so are
@@ -282,7 +295,7 @@ def check_declarations(root: Path, placing: FloorMap, pending: set[str]) -> tupl
         place = placing.place(relative)
         if place is None:
             continue
-        for name, is_definition, line in namespace_classes(path.read_text(errors="replace")):
+        for name, is_definition, line in classes_of(path):
             if is_definition:
                 defined[name].add(place[1])
             elif path.suffix in {".h", ".hpp"}:
@@ -297,6 +310,103 @@ def check_declarations(root: Path, placing: FloorMap, pending: set[str]) -> tupl
     return new, sorted(pending - set(offending)), set(offending)
 
 
+CONTROLLER_FOLDERS = re.compile(r'\bset\s*\(\s*WRAPPERLIB_CONTROLLER_FOLDERS\s+"([^"]+)"\s*\)')
+
+
+def controller_folders(cmake: Path) -> re.Pattern | None:
+    """The wrapper's CMake pattern of the folders it builds into its controller target, matched against
+    "src/<file>"; None when the file sets none."""
+    match = CONTROLLER_FOLDERS.search(cmake.read_text()) if cmake.is_file() else None
+    return re.compile(match.group(1)) if match else None
+
+
+def defined_classes(files) -> dict[str, set[str]]:
+    """The qualified classes each file of (path, kind) defines at namespace scope: of which kinds they are."""
+    defined: dict[str, set[str]] = defaultdict(set)
+    for path, kind in files:
+        for name, is_definition, _ in classes_of(path):
+            if is_definition:
+                defined[name].add(kind)
+    return defined
+
+
+def declarations_of(files, defined: dict[str, set[str]], allowed: set[str], above: set[str]):
+    """The headers' forward declarations of classes defined only by files of the kinds above (none of
+    the kinds allowed): (path, line, class)."""
+    for path, _ in files:
+        if path.suffix not in {".h", ".hpp"}:
+            continue
+        for name, is_definition, line in classes_of(path):
+            kinds = defined.get(name, set())
+            if not is_definition and kinds & above and not kinds & allowed:
+                yield path, line, name
+
+
+# The parts that the wrapper's model target must not name, in the words of the report.
+ABOVE_THE_WRAPPERS_MODEL = {"controller": "the wrapper's controller target", "UI": "the widget library's UI target"}
+
+
+class WrapperSplit:
+    """The files of the wrapper (its folder, holding src) and of the widget library, each of a kind: "wrapper"
+    (the wrapper's model target), "controller" (its folders the controller pattern matches), "library" (the
+    widget library's model target) or "UI" (its UI target)."""
+
+    def __init__(self, wrapper: Path, library: Path, ui: list[str], controller: re.Pattern):
+        self.wrapper_src, self.library, self.ui, self.controller = wrapper / "src", library, ui, controller
+        self.wrapper_name = wrapper.name
+        self.files = [(path, self.kind_of(path)) for base in (self.wrapper_src, library) for path in sources(base)]
+
+    def kind_of(self, path: Path) -> str:
+        resolved = path.resolve()
+        if resolved.is_relative_to(self.wrapper_src.resolve()):
+            relative = resolved.relative_to(self.wrapper_src.resolve()).as_posix()
+            return "controller" if self.controller.search("src/" + relative) else "wrapper"
+        if resolved.is_relative_to(self.library.resolve()):
+            return "UI" if in_ui_target(resolved.relative_to(self.library.resolve()).as_posix(), self.ui) else "library"
+        return "elsewhere"
+
+    def shown(self, path: Path) -> str:
+        for base, name in ((self.wrapper_src, self.wrapper_name), (self.library, self.library.parent.name)):
+            if path.resolve().is_relative_to(base.resolve()):
+                return f"{name}/src/" + path.resolve().relative_to(base.resolve()).as_posix()
+        return str(path)
+
+    def included(self, includer: Path, name: str) -> Path | None:
+        """The file an include of the wrapper finds: beside its includer, then in the wrapper, then in the library."""
+        return next((candidate for candidate in (includer.parent / name, self.wrapper_src / name, self.library / name)
+                     if candidate.is_file()), None)
+
+    def model_includes(self):
+        for path, kind in self.files:
+            if kind != "wrapper":
+                continue
+            for number, line in enumerate(path.read_text(errors="replace").splitlines(), 1):
+                match = INCLUDE.match(line)
+                target = self.included(path, match.group(1)) if match else None
+                if target is not None and self.kind_of(target) in ABOVE_THE_WRAPPERS_MODEL:
+                    yield (f"{self.shown(path)}:{number} of the wrapper's model target includes {self.shown(target)}, "
+                           f"which {ABOVE_THE_WRAPPERS_MODEL[self.kind_of(target)]} builds")
+
+    def declarations(self):
+        defined = defined_classes(self.files)
+        model = [(path, kind) for path, kind in self.files if kind == "wrapper"]
+        for path, line, name in declarations_of(model, defined, {"wrapper", "library"}, set(ABOVE_THE_WRAPPERS_MODEL)):
+            definers = " and ".join(sorted(ABOVE_THE_WRAPPERS_MODEL[kind] for kind in defined[name]))
+            yield (f"{self.shown(path)}:{line} of the wrapper's model target declares {name}, "
+                   f"which only {definers} defines")
+        lower = [(path, kind) for path, kind in self.files if kind in {"library", "UI"}]
+        for path, line, name in declarations_of(lower, defined, {"library", "UI"}, {"wrapper", "controller"}):
+            yield f"{self.shown(path)}:{line} declares {name}, which only the wrapper above it defines"
+
+
+def wrapper_reaching_up(wrapper: Path, library: Path, ui: list[str], controller: re.Pattern) -> list[str]:
+    """What breaks the split of the wrapper: its model target's includes of a controller file or of a file the
+    widget library's UI target builds, and its headers' declarations of classes only those define; the widget
+    library's declarations of classes only the wrapper defines."""
+    split = WrapperSplit(wrapper, library, ui, controller)
+    return list(split.model_includes()) + list(split.declarations())
+
+
 def main() -> int:
     here = Path(__file__).resolve().parent
     parser = argparse.ArgumentParser()
@@ -304,6 +414,9 @@ def main() -> int:
     parser.add_argument("--conf", type=Path, default=here / "floors.conf")
     parser.add_argument("--pending", type=Path, default=here / "floors-pending.txt")
     parser.add_argument("--cmake", type=Path, help="the library's CMake file (default: beside the root, if there)")
+    parser.add_argument("--wrapper", type=Path,
+                        help="the wrapper library's folder, with src and its CMake file (default: wrapperlib beside "
+                             "the library's folder, if there)")
     parser.add_argument("--write-pending", action="store_true",
                         help="write every offending include into the pending list (when the order is first set)")
     args = parser.parse_args()
@@ -338,13 +451,21 @@ def main() -> int:
     model_reaching_ui = model_includes_of_ui(args.root, ui) if ui else []
     for text in model_reaching_ui:
         print(text)
+    wrapper = args.wrapper or args.root.resolve().parent.parent / "wrapperlib"
+    controller = controller_folders(wrapper / "CMakeLists.txt")
+    wrapper_breaches = wrapper_reaching_up(wrapper, args.root, ui, controller) if controller else []
+    for text in wrapper_breaches:
+        print(text)
     print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone, "
           f"{len(unplaced)} folders on no floor")
     print(f"floors: {len(declared) - len(declared_new)} forward declarations of higher floors' classes still to cut, "
           f"{len(declared_new)} new, {len(declared_gone)} listed but gone")
     if cmake.is_file():
         print(f"floors: {len(model_reaching_ui)} includes of UI-target files by the model target")
-    return 1 if new or gone or unplaced or split or declared_new or declared_gone or model_reaching_ui else 0
+    if controller:
+        print(f"floors: {len(wrapper_breaches)} includes and declarations across the wrapper's split")
+    return 1 if (new or gone or unplaced or split or declared_new or declared_gone or model_reaching_ui
+                 or wrapper_breaches) else 0
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The floor check on small trees: it passes a tree that keeps its floors, and fails on an include that
 runs up, on a cycle within a floor, on a pending arrow that is gone from the code, on a file in a
-folder that stands on no floor, on a header that forward-declares a class of a higher floor, and on a
-file of the model target that includes one the UI target builds."""
+folder that stands on no floor, on a header that forward-declares a class of a higher floor, on a
+file of the model target that includes one the UI target builds, and where the wrapper above the
+library and the library itself cross the wrapper's split of its model and controller targets."""
 import shutil
 import subprocess
 import sys
@@ -229,6 +230,111 @@ class TheLibrarysFloors(unittest.TestCase):
                       "Widgets/Button.h, which the UI target builds", done.stdout)
         arrows = next(line for line in done.stdout.splitlines() if "includes still to cut" in line)
         self.assertIn("0 new", arrows, "the floors alone let it pass: " + done.stdout)
+
+class TheWrappersSplit(unittest.TestCase):
+    """The wrapper's model target (the folders its CMake file leaves out of WRAPPERLIB_CONTROLLER_FOLDERS) names no
+    file or class of its controller folders nor of the widget library's UI target, and the widget library names no
+    class of the wrapper above it."""
+    LIBRARY_CMAKE = "set(JUCENORVANELIB_UI_FOLDERS Widgets)\n"
+    WRAPPER_CMAKE = 'set(WRAPPERLIB_CONTROLLER_FOLDERS "^src/(VST3|Remote)/")\n'
+    # Model files that include and declare what is theirs and the library's model; controller files that include
+    # and declare anything.
+    KEEPS = {
+        "jucenorvanelib/src/Base/Value.h": "namespace N {\nclass Value\n{\n};\n}\n",
+        "jucenorvanelib/src/Base/Uses.h": "namespace W {\nclass Elsewhere;\n}\nnamespace juce {\nclass Button;\n}\n",
+        "jucenorvanelib/src/Widgets/Button.h": '#include "Base/Value.h"\nnamespace N {\nclass Button\n{\n};\n}\n',
+        "wrapperlib/src/Model/Loader.h": "namespace W {\nclass Loader\n{\n};\n}\n",
+        "wrapperlib/src/Model/Manager.h": '#include "Base/Value.h"\n#include "Model/Loader.h"\n#include <vector>\n'
+                                          "namespace N {\nclass Value;\n}\nnamespace W {\nclass Loader;\n"
+                                          "class Manager\n{\n};\n}\n",
+        "wrapperlib/src/VST3/Controller.h": '#include "Model/Manager.h"\n#include "Widgets/Button.h"\n'
+                                            "namespace N {\nclass Button;\n}\n"
+                                            "namespace W {\nclass Controller\n{\n};\n}\n",
+        "wrapperlib/src/Remote/Console.cpp": '#include "VST3/Controller.h"\n#include "../Model/Manager.h"\n',
+    }
+
+    def run_check(self, files, wrapper_cmake=WRAPPER_CMAKE):
+        with tempfile.TemporaryDirectory() as folder:
+            for name, text in files.items():
+                (Path(folder) / name).parent.mkdir(parents=True, exist_ok=True)
+                (Path(folder) / name).write_text(text)
+            (Path(folder) / "jucenorvanelib" / "CMakeLists.txt").write_text(self.LIBRARY_CMAKE)
+            (Path(folder) / "wrapperlib" / "CMakeLists.txt").write_text(wrapper_cmake)
+            (Path(folder) / "floors.conf").write_text(FLOORS)
+            done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(Path(folder) / "jucenorvanelib" / "src"),
+                                   "--conf", str(Path(folder) / "floors.conf"), "--pending",
+                                   str(Path(folder) / "none.txt")], capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_what_crosses_the_split_fails_and_is_named(self):
+        code, out = self.run_check(self.KEEPS)
+        self.assertEqual(code, 0, out)
+        self.assertIn("0 includes and declarations across the wrapper's split", out)
+        model = "wrapperlib/src/Model/Loader.h"
+        cases = [
+            ("a model source including a controller header", "wrapperlib/src/Model/Manager.cpp",
+             '#include "Model/Manager.h"\n#include "VST3/Controller.h"\n',
+             "wrapperlib/src/Model/Manager.cpp:2 of the wrapper's model target includes "
+             "wrapperlib/src/VST3/Controller.h, "
+             "which the wrapper's controller target builds"),
+            ("a model header including a controller file beside it", model, '#include "../Remote/Console.cpp"\n',
+             f"{model}:1 of the wrapper's model target includes wrapperlib/src/Remote/Console.cpp, "
+             "which the wrapper's controller target builds"),
+            ("a model header including a header the library's UI target builds", model,
+             '#include "Base/Value.h"\n#include "Widgets/Button.h"\n',
+             f"{model}:2 of the wrapper's model target includes jucenorvanelib/src/Widgets/Button.h, "
+             "which the widget library's UI target builds"),
+            ("a model header declaring a class of the library's UI target", model, "namespace N {\nclass Button;\n}\n",
+             f"{model}:2 of the wrapper's model target declares N::Button, which only the widget library's UI target "
+             "defines"),
+            ("a model header declaring a class of the controller", model, "namespace W {\nclass Controller;\n}\n",
+             f"{model}:2 of the wrapper's model target declares W::Controller, which only the wrapper's controller "
+             "target defines"),
+            ("a header of the library's model declaring a class of the wrapper's model",
+             "jucenorvanelib/src/Base/Uses.h", "namespace W {\nclass Manager;\n}\n",
+             "jucenorvanelib/src/Base/Uses.h:2 declares W::Manager, which only the wrapper above it defines"),
+            ("a widget declaring the controller", "jucenorvanelib/src/Widgets/Button.h",
+             "namespace W {\nclass Controller;\n}\nnamespace N {\nclass Button\n{\n};\n}\n",
+             "jucenorvanelib/src/Widgets/Button.h:2 declares W::Controller, which only the wrapper above it defines"),
+        ]
+        for what, name, text, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({**self.KEEPS, name: text})
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+                self.assertIn("1 includes and declarations across the wrapper's split", out)
+        code, out = self.run_check({**self.KEEPS, model: '#include "VST3/Controller.h"\n'}, wrapper_cmake="")
+        self.assertEqual(code, 0, "a wrapper whose CMake file names no controller folders has no split: " + out)
+        self.assertNotIn("the wrapper's split", out)
+
+    def test_a_model_file_of_the_real_wrapper_including_the_controller_or_the_builder_fails(self):
+        top = SCRIPT.parent.parent
+        with tempfile.TemporaryDirectory() as folder:
+            for library in ("jucenorvanelib", "wrapperlib"):
+                shutil.copytree(top / library / "src", Path(folder) / library / "src")
+                shutil.copy(top / library / "CMakeLists.txt", Path(folder) / library / "CMakeLists.txt")
+            command = [sys.executable, str(SCRIPT), "--root", str(Path(folder) / "jucenorvanelib" / "src"),
+                       "--conf", str(SCRIPT.parent / "floors.conf"),
+                       "--pending", str(SCRIPT.parent / "floors-pending.txt")]
+            kept = subprocess.run(command, capture_output=True, text=True)
+            manager = Path(folder) / "wrapperlib" / "src" / "Preset" / "PresetManager.h"
+            text = manager.read_text()
+            text += "" if text.endswith("\n") else "\n"
+            line = text.count("\n") + 1
+            manager.write_text(text + '#include "VST3/BaseController.h"\n'
+                                      '#include "DeclarativeUI/Builder/UIBuilder.h"\n')
+            planted = subprocess.run(command, capture_output=True, text=True)
+        self.assertEqual(kept.returncode, 0, kept.stdout)
+        self.assertIn("0 includes and declarations across the wrapper's split", kept.stdout)
+        self.assertEqual(planted.returncode, 1, planted.stdout)
+        self.assertIn(f"wrapperlib/src/Preset/PresetManager.h:{line} of the wrapper's model target includes "
+                      "wrapperlib/src/VST3/BaseController.h, which the wrapper's controller target builds",
+                      planted.stdout)
+        self.assertIn(f"wrapperlib/src/Preset/PresetManager.h:{line + 1} of the wrapper's model target includes "
+                      "jucenorvanelib/src/DeclarativeUI/Builder/UIBuilder.h, "
+                      "which the widget library's UI target builds",
+                      planted.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -17,7 +17,7 @@
 #include "TempFolder.h"
 #include "VST3/DozozOreParamController.h"
 #include "VST3/EncoderDecoding.h"
-#include "VST3/IPresetBrowserSelection.h"
+#include "Preset/IPresetBrowserSelection.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 

@@ -4,7 +4,7 @@
 #include "MessageThreadCall.h"
 #include "StateTestSupport.h"
 #include "VST3/BaseController.h"
-#include "VST3/IStateBrowser.h"
+#include "Preset/IStateBrowser.h"
 #include "VST3/StateStream.h"
 #include "Params/ParameterDescriptor.h"
 #include "Preset/PresetBrowserController.h"

@@ -20,10 +20,6 @@
 #include <utility>
 #include <vector>
 
-namespace Norvane::WrapperLib {
-class OutputHWManager;
-}
-
 namespace Norvane::JuceNorvaneLib {
 
 class IPresetManager;
@@ -249,7 +245,6 @@ public:
         return false;
     }
     virtual void RefreshPresetViewer() {}
-    virtual WrapperLib::OutputHWManager* GetOutputHWManager() { return nullptr; }
     // The connected hardware controller's playlist screen (not owned); null without one.
     virtual IPlaylistHardware* GetPlaylistHardware() { return nullptr; }
     // Makes the hardware controller of that name the one the plug-in talks to; nothing without a

@@ -4,7 +4,6 @@
 #include "Params/ParamValue.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +12,6 @@ namespace Norvane::JuceNorvaneLib {
 class IPlaylistHardware;
 class IUndoSystem;
 class PresetData;
-namespace DeclarativeUI {
-class SmartComponent;
-class UIBuilder;
-} // namespace DeclarativeUI
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::WrapperLib {
@@ -125,17 +120,6 @@ public:
     // Message thread: writes the instrument's NKS description on the user's desktop and shows it
     // in a menu; controllers without the layout show nothing.
     virtual void ShowNksDescription() {}
-    // Message thread: a new builder of the plug-in's own kind for the slot, building into root, so
-    // that a widget built outside the editor (the widget editor's preview) binds to this
-    // instrument's parameters and uses its own widgets. Null for controllers without an editor.
-    virtual std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
-        std::uint32_t /*slot*/, JuceNorvaneLib::DeclarativeUI::SmartComponent* /*root*/)
-    {
-        return nullptr;
-    }
-    // The builder of the open editor (not owned). A controller with an editor throws
-    // std::runtime_error while none is built; one without an editor answers null.
-    virtual JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const { return nullptr; }
 
     // ---- per-slot settings (an ordered map key -> text per slot) ----
     virtual std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const = 0;

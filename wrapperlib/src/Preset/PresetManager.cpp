@@ -692,30 +692,6 @@ bool PresetManager::SetStateFromPresetData(const PresetData& preset)
     return mController ? mController->SetStateFromPresetData(preset, true) : true;
 }
 
-std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> PresetManager::CreateUIBuilder(
-    int slotIndex, JuceNorvaneLib::DeclarativeUI::SmartComponent* root)
-{
-    if (!mController || slotIndex < 0)
-        return nullptr;
-    return mController->CreateUIBuilder(static_cast<std::uint32_t>(slotIndex), root);
-}
-
-JuceNorvaneLib::DeclarativeUI::UIBuilder* PresetManager::GetUIBuilder()
-{
-    if (!mController)
-        return nullptr;
-    // The widget editor's previews ask before any editor was built, which the controller refuses:
-    // no builder yet, the previews build without the interface's constants.
-    try
-    {
-        return mController->GetUIBuilder();
-    }
-    catch (const std::runtime_error&)
-    {
-        return nullptr;
-    }
-}
-
 std::string PresetManager::GetSlotInstrumentName(int slot)
 {
     if (!mController)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "DeclarativeUI/Builder/IEditorBuilders.h"
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IPresetManager.h"
@@ -38,11 +37,9 @@ struct PresetFileLoadRequest
 // values into the slot's parameters, on the loader thread for asynchronous loads; then, on the
 // message thread, the prepared set goes live, the preset becomes current and listeners are told),
 // and answers the widget library's questions with the controller's state. The tours keep their
-// offers' state in slot 0's settings through it, and the widget editor previews with the
-// controller's interface builders.
-class PresetManager : public JuceNorvaneLib::IPresetManager,
-                      public JuceNorvaneLib::ITutorialSettings,
-                      public JuceNorvaneLib::DeclarativeUI::IEditorBuilders
+// offers' state in slot 0's settings through it. The controller's interface builders are the
+// editor side's (VST3/EditorPresetManager), not this manager's.
+class PresetManager : public JuceNorvaneLib::IPresetManager, public JuceNorvaneLib::ITutorialSettings
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;
@@ -188,11 +185,6 @@ public:
     void SetSoundDesignMode(bool enabled) { SetSoundDesignModeEnabled(enabled); }
     bool IsValidatorMode() { return IsValidatorModeEnabled(); }
 
-    // ---- the editor's builders ----
-    // The controller's builders: the widget editor previews this instrument's widgets with them.
-    std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
-        int slotIndex, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) override;
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() override;
     // The instrument the controller's slot plays (empty for an empty or unknown slot); the
     // product's instrument without a controller.
     std::string GetSlotInstrumentName(int slot) override;

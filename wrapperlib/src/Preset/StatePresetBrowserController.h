@@ -2,8 +2,8 @@
 
 #include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/IPresetBrowserSelection.h"
-#include "VST3/IStateBrowser.h"
+#include "Preset/IPresetBrowserSelection.h"
+#include "Preset/IStateBrowser.h"
 
 #include <memory>
 #include <string>

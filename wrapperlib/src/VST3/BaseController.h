@@ -75,7 +75,8 @@ struct Info_V6;
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
-}
+class UIBuilder;
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
 
 namespace Norvane::JuceNorvaneLib {
 class SoundWatch;
@@ -333,11 +334,12 @@ public:
     void SelectMidiController(const std::string& name) override { SelectMidiControllerByName(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
-    // into root; the open editor's builder (std::runtime_error while none is built). For the widget
-    // editor's previews.
+    // into root, null for a slot it has not or no root; the open editor's builder (std::runtime_error
+    // while none is built). For the widget editor's previews, through the preset manager
+    // (EditorPresetManager).
     std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
-        std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) override;
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const override;
+        std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root);
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const;
 
 private:
     bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,

@@ -18,6 +18,7 @@
 #include "Preset/DefaultPresetPath.h"
 #include "VST3/DiagnosticLog.h"
 #include "VST3/ProductInfo.h"
+#include "VST3/EditorPresetManager.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
@@ -187,7 +188,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // The first instance on a machine (or for a user) brings the shipped sounds in before the
             // browser fills its database from the folders.
             InstallShippedFactoryBank();
-            mPresetManager = std::make_unique<PresetManager>(this);
+            mPresetManager = std::make_unique<EditorPresetManager>(*this);
             mPresetManager->mListeners.insert(this);
             mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full

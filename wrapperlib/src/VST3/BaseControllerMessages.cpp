@@ -5,7 +5,7 @@
 #include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
-#include "VST3/IStateBrowser.h"
+#include "Preset/IStateBrowser.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
 

@@ -9,7 +9,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "VST3/EncoderDecoding.h"
-#include "VST3/IPresetBrowserSelection.h"
+#include "Preset/IPresetBrowserSelection.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
