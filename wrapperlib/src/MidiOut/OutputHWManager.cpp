@@ -676,6 +676,8 @@ void OutputHWManager::ShowPresetOnTree(MidiControllerBrowser& browser, const Har
     const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
     mPresetDiffersFromLoaded = !forceLoaded && current && !preset.SameIdentity(*current);
     const bool multi = IsMultiPreset();
+    // No browser of these controllers keeps anything per preset shown, and none browses for a part
+    // (no add-part button text to follow): the signals below are all the tree needs.
     browser.mPresetShowing();
     browser.mLikeChanged(preset.mLiked ? 1 : 0);
     browser.mIsCurrentPresetHighlighted(mPresetDiffersFromLoaded ? 1 : 0);
