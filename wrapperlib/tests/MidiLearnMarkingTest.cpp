@@ -1,6 +1,7 @@
 // The MIDI-learn marking of widgets bound to the real plug-in: learn mode, the learn target and the
 // assignment records reach each widget's marking through its parameter controller.
 
+#include "LogTestSupport.h"
 #include "MessageThreadCall.h"
 #include "RealInstrumentTest.h"
 
@@ -18,6 +19,8 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 using namespace Norvane::WrapperLib;
 using Norvane::JuceNorvaneLib::DeclarativeUI::MidiAssignable;
@@ -88,6 +91,40 @@ TEST_F(MidiLearnMarkingTest, LearnModeTargetAndAssignmentsReachTheBoundWidgets)
         a.reset();
         b.reset();
     });
+}
+
+// A shorter block in the assignment record's parameter (a longer one is refused by the parameter
+// itself) is no record: the widgets keep what they show and the fault is reported with its size.
+TEST_F(MidiLearnMarkingTest, AnAssignmentRecordOfAnotherSizeIsReportedAndChangesNoWidget)
+{
+    BaseController& controller = MakeInstance();
+    const ParamId bound = IdOf(controller, "VOLUME_VCA2");
+    const auto recordId = static_cast<ParamId>(controller.GetMidiAssignmentChangedParamId());
+    EditorParamControllerGenerator generator(controller);
+    std::unique_ptr<CpuMeter> meter;
+    OnMessageThread([&] {
+        meter = std::make_unique<CpuMeter>("A", &generator, bound);
+        ASSERT_TRUE(controller.SetMIDICCAssigned(static_cast<std::int32_t>(bound), 74, 0, false, false));
+    });
+    Flush();
+    for (const std::size_t size : {std::size_t{4}, std::size_t{23}})
+    {
+        TestSupport::LogRecorder log;
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &log);
+        OnMessageThread([&] {
+            const std::vector<std::uint8_t> bytes(size, 0xFF);
+            ParamValue value;
+            value.SetData(bytes.data(), bytes.size());
+            controller.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), recordId,
+                                     std::as_const(value));
+        });
+        Flush();
+        EXPECT_TRUE(log.WaitForLine("ParamIdMidiAssignmentChanged data value size is wrong for param :" +
+                                    std::to_string(bound) + ", is " + std::to_string(size) + " should be :24"))
+            << size << " bytes";
+        OnMessageThread([&] { EXPECT_EQ(meter->GetMidiAssignable(0)->GetShownController(), 74) << size << " bytes"; });
+    }
+    OnMessageThread([&] { meter.reset(); });
 }
 
 } // namespace

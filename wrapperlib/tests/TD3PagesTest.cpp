@@ -161,6 +161,39 @@ TEST(HardwareReadOut, NamesThePartsParametersAndTheMainSlotsKeptOnes)
     }
 }
 
+// A unit that picks its scale by the value is named by the unit the value is given in; a plain
+// unit is shown as written, and no unit leaves no blank after the number.
+TEST(HardwareReadOut, AScaleChoosingUnitIsNamedByTheUnitOfTheValue)
+{
+    TreeFixture f;
+    struct Case
+    {
+        const char* unit;
+        const char* shown;
+    };
+    const Case cases[] = {{"s-ms", " s"},           {"ms-s", " ms"}, {"s-ms-prec-1-2", " s"},
+                          {"ms-s-prec-0-1", " ms"}, {"Hz", " Hz"},   {"", ""}};
+    ParamId id = 40;
+    for (const Case& c : cases)
+    {
+        ParameterDescriptor descriptor;
+        descriptor.name = "Decay";
+        descriptor.unit = c.unit;
+        f.mHost.mDescriptors[id] = descriptor;
+        f.mHost.mSlots[id] = 1;
+        ParameterDescriptor plain = descriptor;
+        plain.unit.clear();
+        const std::string expected = FormatParamValue(plain, ParamValue(0.5f), false) + c.shown;
+        f.mManager->GetTimers().Stop(OutputHWManager::kLockOut);
+        f.mManager->ShowParameterValue(id, 1, false, true, 0.5f);
+        // Field 2 of the read-out: the value text, ended by a zero byte.
+        const std::string field = '\x02' + expected + '\0';
+        EXPECT_NE(f.mManager->GetParameterScreenText().find(field), std::string::npos)
+            << "unit \"" << c.unit << "\": " << f.mManager->GetParameterScreenText();
+        ++id;
+    }
+}
+
 TEST_F(TD3PagesTest, EditPresetNamesTheMasterAndPartParametersAndItsBackReturnsToBrowsing)
 {
     ASSERT_TRUE(f.Build(Description(R"(<td3_edit_preset title="Edit" color-l2="FFFF792F"/>)")));

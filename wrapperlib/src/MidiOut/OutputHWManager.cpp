@@ -92,6 +92,17 @@ std::string Utf8Prefix(const std::string& text, std::size_t count)
     return text;
 }
 
+// A unit that picks its scale by the value ("s-ms", "ms-s", with or without a precision) is named
+// on the hardware by the unit the value is given in: the screen shows the number as it stands.
+std::string HardwareUnit(const std::string& unit)
+{
+    if (unit.starts_with("s-ms"))
+        return "s";
+    if (unit.starts_with("ms-s"))
+        return "ms";
+    return unit;
+}
+
 std::int32_t Trunc127(float value)
 {
     if (!std::isfinite(value))
@@ -325,7 +336,11 @@ std::string OutputHWManager::ParameterValueText(const ParameterDescriptor& descr
             std::isfinite(value) ? std::clamp<std::int64_t>(static_cast<std::int64_t>(static_cast<float>(n) * value), 0, n - 1) : 0;
         return descriptor.mItemList->mTexts[static_cast<std::size_t>(index)];
     }
-    return FormatParamValue(descriptor, ParamValue(std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f)), true);
+    std::string text =
+        FormatParamValue(descriptor, ParamValue(std::clamp(std::isfinite(value) ? value : 0.0f, 0.0f, 1.0f)), false);
+    if (const std::string unit = HardwareUnit(descriptor.unit); !unit.empty())
+        text += " " + unit;
+    return text;
 }
 
 void OutputHWManager::ShowParameterValue(ParamId paramId, std::int32_t controlNumber, bool altMessageType,
@@ -661,6 +676,8 @@ void OutputHWManager::ShowPresetOnTree(MidiControllerBrowser& browser, const Har
     const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
     mPresetDiffersFromLoaded = !forceLoaded && current && !preset.SameIdentity(*current);
     const bool multi = IsMultiPreset();
+    // No browser of these controllers keeps anything per preset shown, and none browses for a part
+    // (no add-part button text to follow): the signals below are all the tree needs.
     browser.mPresetShowing();
     browser.mLikeChanged(preset.mLiked ? 1 : 0);
     browser.mIsCurrentPresetHighlighted(mPresetDiffersFromLoaded ? 1 : 0);

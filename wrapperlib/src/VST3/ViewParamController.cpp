@@ -1,6 +1,7 @@
 #include "VST3/ViewParamController.h"
 
 #include "CLog.h"
+#include "CSingleton.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
@@ -139,10 +140,20 @@ void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
                                        mParamId);
         // Where a controller stood means nothing once its assignment changed or went: the ghost goes.
         if (change.mId == mAssignmentChangedId)
-            if (const auto record =
-                    JuceNorvaneLib::MidiAssignmentChangeRecord::FromBytes(change.mData.data(), change.mData.size()))
+        {
+            using JuceNorvaneLib::MidiAssignmentChangeRecord;
+            if (const auto record = MidiAssignmentChangeRecord::FromBytes(change.mData.data(), change.mData.size()))
+            {
                 if (mark->OnAssignmentChanged(*record, mParamId))
                     mListener->SetGhostValue(mParamId, -1.0f);
+            }
+            // A parameter not written yet holds nothing; a block of another size is no record.
+            else if (!change.mData.empty())
+                CSingleton<CLog>::GetInstance().Log("gui", CLog::Error,
+                                                    "ParamIdMidiAssignmentChanged data value size is wrong for param :",
+                                                    mParamId, ", is ", change.mData.size(), " should be :",
+                                                    MidiAssignmentChangeRecord::kSize);
+        }
     });
 }
 
