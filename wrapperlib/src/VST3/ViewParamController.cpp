@@ -6,6 +6,7 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Preset/IMidiLearnMark.h"
 #include "VST3/BaseController.h"
+#include "VST3/DiagnosticLog.h"
 #include "VST3/ReservedIdTables.h"
 
 #include <juce_events/juce_events.h>
@@ -128,6 +129,13 @@ void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept
 
 void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
 {
+    using Record = JuceNorvaneLib::MidiAssignmentChangeRecord;
+    // A record of another size is not read: its writer and the readers disagree on its layout. An
+    // empty value (the parameter reset) is no record at all.
+    if (change.mId == mAssignmentChangedId && !change.mData.empty() && change.mData.size() != Record::kSize)
+        JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MidiAssignable", [&] {
+            DiagnosticLog::LogMidiAssignmentSizeWrong(mParamId, change.mData.size(), Record::kSize);
+        });
     JuceNorvaneLib::DeclarativeUI::IMidiLearnMark* mark = GetMidiLearnMark();
     if (mark == nullptr)
         return;
@@ -140,7 +148,7 @@ void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
         // Where a controller stood means nothing once its assignment changed or went: the ghost goes.
         if (change.mId == mAssignmentChangedId)
             if (const auto record =
-                    JuceNorvaneLib::MidiAssignmentChangeRecord::FromBytes(change.mData.data(), change.mData.size()))
+                    Record::FromBytes(change.mData.data(), change.mData.size()))
                 if (mark->OnAssignmentChanged(*record, mParamId))
                     mListener->SetGhostValue(mParamId, -1.0f);
     });
