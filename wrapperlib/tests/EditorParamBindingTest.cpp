@@ -2,10 +2,12 @@
 // automation reaches the widget, and the widget's edits reach the host, the undo history and the
 // other widgets of the same parameter.
 
+#include "LogTestSupport.h"
 #include "MessageThreadCall.h"
 #include "RealInstrumentTest.h"
 
 #include "DeclarativeUI/SmartComponent.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
 #include "VST3/BaseController.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "VST3/ViewParamController.h"
@@ -20,6 +22,7 @@
 #include <future>
 #include <memory>
 #include <string>
+#include <vector>
 
 using namespace Norvane::WrapperLib;
 using Norvane::JuceNorvaneLib::Widgets::CpuMeter;
@@ -132,6 +135,41 @@ TEST_F(EditorParamBindingTest, ChangesAnnouncedOffTheMessageThreadArriveOnIt)
         EXPECT_EQ(meter->GetText(), "30%");
         meter.reset();
     });
+}
+
+TEST_F(EditorParamBindingTest, AnAssignmentRecordOfTheWrongSizeIsReportedByEachWidgetThatHearsIt)
+{
+    BaseController& controller = MakeInstance();
+    const ParamId volume = IdOf(controller, "VOLUME_VCA1");
+    const auto record = static_cast<ParamId>(controller.GetMidiAssignmentChangedParamId());
+    ASSERT_NE(controller.FindParamInterface(record), nullptr);
+    EditorParamControllerGenerator generator(controller);
+    std::unique_ptr<CpuMeter> meter;
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &log);
+    const std::string wrong = "ParamIdMidiAssignmentChanged data value size is wrong for param :" +
+                              std::to_string(volume) + ", is ";
+    const auto reports = [&](std::size_t size) {
+        std::lock_guard lock(log.mutex);
+        return std::count_if(log.lines.begin(), log.lines.end(), [&](const std::string& line) {
+            return line.find(wrong + std::to_string(size) + " should be :24") != std::string::npos;
+        });
+    };
+    OnMessageThread([&] {
+        meter = std::make_unique<CpuMeter>("Cpu", &generator, volume);
+        // A longer record is refused by the parameter itself and reaches no widget.
+        for (const std::size_t size : {std::size_t{20}, Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord::kSize})
+        {
+            const std::vector<char> bytes(size, '\0');
+            ParamValue value;
+            value.SetData(bytes.data(), bytes.size());
+            controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), record, value);
+        }
+    });
+    Flush();
+    EXPECT_EQ(reports(20), 1);
+    EXPECT_EQ(reports(24), 0);
+    OnMessageThread([&] { meter.reset(); });
 }
 
 } // namespace

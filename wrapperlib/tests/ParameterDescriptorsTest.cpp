@@ -330,6 +330,40 @@ TEST(FormatParamValue, MappedNumbersAndItemTexts)
         EXPECT_EQ(FormatParamValue(*c.d, ParamValue(c.value), c.withUnit), c.text) << c.value;
 }
 
+TEST(FormatParamValue, UnitsOfTwoScalesShowTheScaleThatFitsWithTheirDecimals)
+{
+    struct Case
+    {
+        const char* unit;
+        float maximum;
+        float plain;
+        bool withUnit;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"ms-s", 2000.0f, 1500.0f, true, "1.50 s"},
+        {"ms-s", 2000.0f, 250.0f, true, "250 ms"},
+        {"ms-s-prec-1", 4000.0f, 2500.0f, true, "2.5 s"},
+        {"ms-s-prec-3-1", 4000.0f, 250.0f, true, "250.0 ms"},
+        {"s-ms", 4.0f, 2.0f, true, "2.00 s"},
+        {"s-ms-prec-1-2", 1.0f, 0.25f, true, "250.00 ms"},
+        {"Hz-kHz", 20000.0f, 440.0f, true, "440.0 Hz"},
+        {"Hz-kHz", 20000.0f, 12500.0f, true, "12.50 kHz"},
+        {"Hz-kHz-prec-0-1", 20000.0f, 12500.0f, true, "12.5 kHz"},
+        {"Hz-kHz-prec-2", 20000.0f, 12500.0f, true, "12.50 kHz"},
+        {"Hz-kHz-prec-2", 20000.0f, 440.0f, true, "440.00 Hz"},
+        {"ms-s", 2000.0f, 1500.0f, false, "1500"},
+    };
+    for (const Case& c : cases)
+    {
+        ParameterDescriptor descriptor;
+        Norvane::MappingTools::CreatePotardMapping(descriptor.mMapping, 1, -1, 0.0f, c.maximum, 1.0f, 0.5f);
+        descriptor.unit = c.unit;
+        EXPECT_EQ(FormatParamValue(descriptor, ParamValue(c.plain / c.maximum), c.withUnit), c.text)
+            << c.unit << " " << c.plain;
+    }
+}
+
 TEST(FormatParamValue, DataValueLogsAndFormatsAsZero)
 {
     TestSupport::LogRecorder recorder;

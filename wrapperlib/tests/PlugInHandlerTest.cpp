@@ -172,6 +172,17 @@ TEST(PlugInHandler, SetUpBoundsTheEngineBlockSizeAndWritesItBack)
     EXPECT_FALSE(engine.handler->GetRebufferizer().IsFixedBlockSizeOn());
 }
 
+TEST(PlugInHandler, TheLatencyIsTheEnginesOwnFromVersionFourOnAndItsBlockBefore)
+{
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+    EXPECT_EQ(engine.handler->GetLatency(), 44);
+    engine.probe->mExtraLatencyAnswer = 100;
+    EXPECT_EQ(engine.handler->GetLatency(), 144) << "the engine's look-ahead comes on top of its block";
+
+    LoadedEngine legacy(TARSEL_TEST_LEGACY_ENGINE);
+    EXPECT_EQ(legacy.handler->GetLatency(), legacy.handler->GetInfo().mBlockSize);
+}
+
 TEST(PlugInHandler, EachEngineBlockRunsInItsFixedOrder)
 {
     LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);

@@ -826,6 +826,13 @@ bool PlugInHandler::UpdateAsyncLoadState()
 
 // ---- engine reports ---------------------------------------------------------------------------
 
+std::int32_t PlugInHandler::GetLatency() const
+{
+    if (mProcessor && mInfo.mInterfaceVersion >= 4)
+        return As<IProcessor_V4>(mProcessor.get())->GetLatency();
+    return mInfo.mBlockSize;
+}
+
 std::int32_t PlugInHandler::ReadPlayedFrequencies(float* frequencies, std::int32_t capacity) const
 {
     if (mFactory == nullptr || !mProcessor || !mInitialized)

@@ -80,6 +80,9 @@ public:
     virtual bool SetDataParameter(std::uint32_t id, const void* bytes, std::int32_t& size);
     virtual bool GetDataParameter(std::uint32_t id, void* buffer, std::int32_t& size);
     virtual const Processor::Info_V6& GetInfo() const { return mInfo; }
+    // How late the engine's output is, in samples: its own answer from interface version 4 on
+    // (its block plus any look-ahead), its block size before. Set-up threads.
+    std::int32_t GetLatency() const;
     virtual bool IsPreProcessorParam(std::uint32_t id) const;
     // Sends one point to the engine; true when its id is watched.
     virtual bool SendParameterPacket(const Processor::NorvaneParameterPoint& point);

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <utility>
+#include <cstdio>
 
 namespace Norvane::WrapperLib {
 
@@ -65,6 +67,56 @@ std::optional<float> ParseNumber(const ValueTextRule& rule, std::string_view tex
     return std::clamp(normalized, 0.0f, 1.0f);
 }
 
+// The digit at position at of unit when unit has it, else fallback.
+int DigitAt(std::string_view unit, std::size_t at, int fallback)
+{
+    return at < unit.size() && std::isdigit(static_cast<unsigned char>(unit[at])) != 0 ? unit[at] - '0' : fallback;
+}
+
+std::string Fixed(double value, int decimals, const char* unit)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f %s", decimals, value, unit);
+    return text;
+}
+
+// Units that name two scales, the value taking the larger one from 1000 of the smaller on:
+// "ms-s" (a value in milliseconds), "s-ms" (in seconds), each optionally "-prec-P-p" with the
+// decimals of seconds and of milliseconds, and "Hz-kHz", optionally "-prec-h-k" with the decimals
+// of hertz and of kilohertz. Empty for any other unit.
+std::optional<std::string> ScaledUnitText(std::string_view unit, std::string_view shown)
+{
+    const bool milliseconds = unit.starts_with("ms-s");
+    const bool seconds = unit.starts_with("s-ms");
+    const bool hertz = unit.starts_with("Hz-kHz");
+    if (!milliseconds && !seconds && !hertz)
+        return std::nullopt;
+    const double x = std::strtod(std::string(shown).c_str(), nullptr);
+    if (hertz)
+    {
+        int hz = 1;
+        int khz = 2;
+        if (unit.size() >= 13 && unit.substr(7, 4) == "prec" && unit[11] == '-')
+        {
+            hz = DigitAt(unit, 12, hz);
+            if (unit.size() >= 15 && unit[13] == '-')
+                khz = DigitAt(unit, 14, khz);
+        }
+        return x >= 1000.0 ? Fixed(x * 0.001, khz, "kHz") : Fixed(x, hz, "Hz");
+    }
+    int big = 2;
+    int small = 0;
+    if (unit.size() >= 11 && unit.substr(5, 4) == "prec" && unit[9] == '-')
+    {
+        big = DigitAt(unit, 10, big);
+        if (unit.size() >= 13 && unit[11] == '-')
+            small = DigitAt(unit, 12, small);
+    }
+    if (milliseconds)
+        return x >= 1000.0 ? Fixed(x * 0.001, big, "s") : Fixed(x, small, "ms");
+    return x >= 1.0 ? Fixed(x, big, "s") : Fixed(x * 1000.0, small, "ms");
+}
+
 } // namespace
 
 std::string FormatValueText(const ValueTextRule& rule, float normalized, bool withUnit)
@@ -75,6 +127,9 @@ std::string FormatValueText(const ValueTextRule& rule, float normalized, bool wi
         static const MappingTools::PotardMappingHolder kLinear;
         const MappingTools::PotardMappingHolder& mapping = rule.mMapping != nullptr ? *rule.mMapping : kLinear;
         text = FormatValueWithPrecision(mapping.GetIntegerSettings()[0], mapping.ShownPlain(normalized));
+        if (withUnit)
+            if (std::optional<std::string> scaled = ScaledUnitText(rule.mUnit, text))
+                return std::move(*scaled);
     }
     else
     {

@@ -20,7 +20,9 @@ struct ValueTextRule
 };
 
 // The item text, or the mapped number with the mapping's display precision; " " + unit when
-// asked for and present.
+// asked for and present. A number in a unit of two scales ("ms-s", "s-ms", "Hz-kHz", each
+// optionally with "-prec-" and two digits) is shown in the scale that fits it: 1500 in "ms-s"
+// reads "1.50 s", 440 in "Hz-kHz" "440.0 Hz".
 std::string FormatValueText(const ValueTextRule& rule, float normalized, bool withUnit);
 
 // The normalized value of typed text: an item text (any letter case) of a list, or a number,

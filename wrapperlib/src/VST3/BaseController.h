@@ -998,6 +998,9 @@ public:
     // Converts the preset to the current version when asked, then collects the samples it carries.
     // Failures leave the record as it was.
     void PrepareToSendToHardware(JuceNorvaneLib::PresetData& preset, SampleTransferRecord& record, bool convert);
+    // The sample folders and files of an instrument are not listed for a sample browser here: the
+    // instrument's description declares no samples manager, so every such list would be empty, and
+    // neither the preset manager nor the browser asks for one.
     bool GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const;
 
     // ---- The standalone application attaching (BaseControllerStandalone.cpp): the pending messages,

@@ -415,10 +415,11 @@ tresult PLUGIN_API BaseController::setProcessing(TBool state)
 uint32 PLUGIN_API BaseController::getLatencySamples()
 {
     return GuardEntry("IAudioProcessor::getLatencySamples", 0u, [&]() -> uint32 {
-        // The engine renders fixed blocks: the host block is late by one of them.
+        // The engine renders fixed blocks: the host block is late by one of them, and by what
+        // the engine looks ahead.
         if (mPlugInsManager && mPlugInsManager->GetSlotCount() > 0)
             if (PlugInHandler* handler = mPlugInsManager->GetActiveHandler(0))
-                return static_cast<uint32>(handler->GetInfo().mBlockSize);
+                return static_cast<uint32>(std::max(handler->GetLatency(), 0));
         return 0;
     });
 }

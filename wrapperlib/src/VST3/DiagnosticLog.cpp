@@ -82,4 +82,10 @@ void LogMacroAssignmentSizeWrong(ParamId id, std::uint64_t size, std::uint64_t e
               size, " should be :", expected);
 }
 
+void LogMidiAssignmentSizeWrong(ParamId id, std::uint64_t size, std::uint64_t expected)
+{
+    Log().Log("gui", CLog::Error, "ParamIdMidiAssignmentChanged data value size is wrong for param :", id, ", is ",
+              size, " should be :", expected);
+}
+
 } // namespace Norvane::WrapperLib::DiagnosticLog

@@ -41,5 +41,7 @@ void LogCaughtException(std::string_view caller, const std::exception& error);
 // Nothing in Tarsel3's editor reads that value back (the macro panel only writes it, always 8 bytes),
 // so no caller writes this report yet; a view that comes to read it reports a wrong size here.
 void LogMacroAssignmentSizeWrong(ParamId id, std::uint64_t size, std::uint64_t expected);
+// A changed MIDI assignment announced with a record of the wrong size, as a widget bound to id hears it.
+void LogMidiAssignmentSizeWrong(ParamId id, std::uint64_t size, std::uint64_t expected);
 
 } // namespace Norvane::WrapperLib::DiagnosticLog

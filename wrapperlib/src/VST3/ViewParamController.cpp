@@ -7,6 +7,7 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Preset/IMidiLearnMark.h"
 #include "VST3/BaseController.h"
+#include "VST3/DiagnosticLog.h"
 #include "VST3/ReservedIdTables.h"
 
 #include <juce_events/juce_events.h>
@@ -129,6 +130,13 @@ void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept
 
 void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
 {
+    using Record = JuceNorvaneLib::MidiAssignmentChangeRecord;
+    // A record of another size is not read: its writer and the readers disagree on its layout. An
+    // empty value (the parameter reset) is no record at all.
+    if (change.mId == mAssignmentChangedId && !change.mData.empty() && change.mData.size() != Record::kSize)
+        JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MidiAssignable", [&] {
+            DiagnosticLog::LogMidiAssignmentSizeWrong(mParamId, change.mData.size(), Record::kSize);
+        });
     JuceNorvaneLib::DeclarativeUI::IMidiLearnMark* mark = GetMidiLearnMark();
     if (mark == nullptr)
         return;
@@ -141,18 +149,12 @@ void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
         // Where a controller stood means nothing once its assignment changed or went: the ghost goes.
         if (change.mId == mAssignmentChangedId)
         {
-            using JuceNorvaneLib::MidiAssignmentChangeRecord;
-            if (const auto record = MidiAssignmentChangeRecord::FromBytes(change.mData.data(), change.mData.size()))
+            // A block of another size was reported above; a parameter not written yet holds nothing.
+            if (const auto record = Record::FromBytes(change.mData.data(), change.mData.size()))
             {
                 if (mark->OnAssignmentChanged(*record, mParamId))
                     mListener->SetGhostValue(mParamId, -1.0f);
             }
-            // A parameter not written yet holds nothing; a block of another size is no record.
-            else if (!change.mData.empty())
-                CSingleton<CLog>::GetInstance().Log("gui", CLog::Error,
-                                                    "ParamIdMidiAssignmentChanged data value size is wrong for param :",
-                                                    mParamId, ", is ", change.mData.size(), " should be :",
-                                                    MidiAssignmentChangeRecord::kSize);
         }
     });
 }

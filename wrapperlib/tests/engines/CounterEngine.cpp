@@ -135,6 +135,7 @@ public:
         return n > 0;
     }
     std::int32_t GetBlockSize() override { return gProbe.mBlockSizeAnswer; }
+    std::int32_t GetExtraLatency() override { return gProbe.mExtraLatencyAnswer; }
     bool ProcessV6(NorvaneProcessData*) override { return false; }
     bool IsAsyncLoading() override { return false; }
     void ReservedSlot37() override {}

@@ -18,6 +18,7 @@ struct TestEngineProbe
 {
     // Answers.
     std::int32_t mBlockSizeAnswer = 44;
+    std::int32_t mExtraLatencyAnswer = 0;
     std::int32_t mOutputValuesPerBlock = 0;
     std::int32_t mMidiOutputsPerHostBlock = 0;
     bool mDuplicateName = false;
