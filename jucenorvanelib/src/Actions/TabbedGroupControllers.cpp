@@ -37,8 +37,10 @@ std::string_view ValueOf(const rapidxml::xml_attribute<>& attribute)
 void BuildTabbedGroupControllers(DeclarativeUI::UIBuilder& builder, const rapidxml::xml_node<>& node, TabbedGroup& group)
 {
     DeclarativeUI::SShared& context = builder.GetContext();
-    const auto required = [&context](std::string_view name) {
-        return DeclarativeUI::GetRequiredComponent(context, name, "tabbed_group", {});
+    // A name that no component has is reported with the group it was written in.
+    const std::string& title = group.GetListenerName();
+    const auto required = [&context, &title](std::string_view name) {
+        return DeclarativeUI::GetRequiredComponent(context, name, title, {});
     };
     // The builder's own resolution of a name written in the description.
     const auto resolve = [&context](std::string_view text) { return context.BasicShared::ResolveConstants(text); };
@@ -52,33 +54,37 @@ void BuildTabbedGroupControllers(DeclarativeUI::UIBuilder& builder, const rapidx
         Widgets::ButtonBase* button = nullptr;
         if (const auto* control = FindXmlAttribute(&child, "control"))
         {
-            DeclarativeUI::SmartComponent* widget = builder.GetWidget(control, "control", "controller", true);
+            DeclarativeUI::SmartComponent* widget = builder.GetWidget(control, "control", title, false);
             button = dynamic_cast<Widgets::ButtonBase*>(widget);
             if (button == nullptr)
-                throw CException("Controller (" + resolve(ValueOf(*control)) + ") on group "
-                                     + group.GetListenerName() + " should be a ButtonBase object (button, ibutton)",
+                throw CException("Controller (" + resolve(ValueOf(*control)) + ") on group " + title
+                                     + " should be a ButtonBase object (button, ibutton)",
                                  __FILE__, __LINE__);
         }
         std::vector<DeclarativeUI::SmartComponent*> pages;
         for (const auto* a = child.first_attribute("component"); a != nullptr; a = a->next_attribute("component"))
         {
-            std::vector<std::string> names;
-            stlutils::SplitString(resolve(ValueOf(*a)), names, ",");
+            // The pieces as written: a trailing comma (or an empty list) adds nothing, while an empty
+            // piece before another names no component and is refused.
+            std::vector<std::string> names = stlutils::SplitAtCommas(resolve(ValueOf(*a)));
+            if (names.back().empty())
+                names.pop_back();
             for (const std::string& page : names)
-                if (!page.empty())
-                    pages.push_back(required(page));
+                pages.push_back(required(page));
         }
         DeclarativeUI::SmartComponent* off = nullptr;
         if (const auto* offAttribute = FindXmlAttribute(&child, "component_off"))
             off = required(resolve(ValueOf(*offAttribute)));
         group.AddConnection(button, pages, off);
     });
+    // A group bound to a parameter is not set to the parameter's page here: it shows that page when
+    // the whole interface is loaded (its onAllGUILoaded), before anything is drawn.
     if (defaultNode == nullptr)
         return;
     const bool setActive = group.GetOptions().setActiveOnShow;
     if (const auto* component = FindXmlAttribute(defaultNode, "component"))
     {
-        DeclarativeUI::SmartComponent* shown = required(resolve(ValueOf(*component)));
+        DeclarativeUI::SmartComponent* shown = builder.GetWidget(component, "component", title, true);
         const auto& entries = group.GetEntries();
         if (entries.size() == 1)
             group.SetToggleActive(shown != group.GetOffComponent());

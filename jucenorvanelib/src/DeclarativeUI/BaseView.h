@@ -22,6 +22,11 @@ class ViewComp;
 // builder's stores are filled once, so building twice on one builder fails at the first name
 // declared again.
 //
+// A move to a display of another scale needs no notice here: the OpenGL layer takes the render
+// scale from its context at every frame, the editor view's display timer lays the interface out
+// again when the scale changes, and the interface has no image sets drawn per resolution that a
+// new display would have to choose among.
+//
 // Thread: the message thread, the rebuild timer included.
 class BaseView : public SmartComponent
 {

@@ -187,11 +187,17 @@ std::optional<double> FindAttributeValue(std::string_view name, const rapidxml::
     return ArithmeticExpression(ValueOf(attribute)).Evaluate(kNoVariables);
 }
 
+bool ReadConnectorSourceNames(BasicShared& context, const rapidxml::xml_node<>& element, std::string& signalName,
+                              std::string& sourceName)
+{
+    return ReadConnectorPair(context, element, {"src", "signal"}, signalName, sourceName);
+}
+
 Norvane::JuceNorvaneLib::DeclarativeUI::Signals* GetConnectorSource(BasicShared& context,
                                                                     const rapidxml::xml_node<>& element,
                                                                     std::string& signalName, std::string& sourceName)
 {
-    if (!ReadConnectorPair(context, element, {"src", "signal"}, signalName, sourceName))
+    if (!ReadConnectorSourceNames(context, element, signalName, sourceName))
         return nullptr;
     auto* signals = context.GetSignals(sourceName);
     if (!signals)

@@ -64,6 +64,11 @@ double EvaluateExpression(const BasicShared& context, std::string_view text);
 std::optional<double> FindAttributeValue(std::string_view name, const rapidxml::xml_node<>* node,
                                          const rapidxml::xml_node<>* style);
 
+// "signal" and "src" of the element itself (constants resolved) into the out texts, looked up in
+// no registry: false when both are empty. Throws "<tag>: can't have attribute signal without
+// attribute src." (and the converse) when only one is given.
+bool ReadConnectorSourceNames(BasicShared& context, const rapidxml::xml_node<>& element, std::string& signalName,
+                              std::string& sourceName);
 // "signal" and "src" of the element itself (constants resolved) into the out texts; null when
 // both are empty, otherwise the context's signal registry of src. Throws "<tag>: can't have
 // attribute signal without attribute src." (and the converse) and, for a context that knows no

@@ -402,6 +402,8 @@ void UIBuilder::BuildComponentsPhase(const rapidxml::xml_node<>& root, const rap
     ViewComp* view = dynamic_cast<ViewComp*>(mRootView);
     if (mShared.mHost != SShared::Host::Editor)
         view = dynamic_cast<ViewComp*>(FindComponent(std::string(BuilderConstants::kRootViewName)));
+    // Without a name the background is cleared rather than kept: on a rebuild the child it named
+    // went with the previous tree.
     if (view != nullptr)
         view->mOpenGLBackground =
             background.empty() ? nullptr : dynamic_cast<IOpenGLBackground*>(mRootView->FindChild(background, false));

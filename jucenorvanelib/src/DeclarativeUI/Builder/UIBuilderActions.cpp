@@ -8,6 +8,7 @@
 #include "DeclarativeUI/Builder/ActionTable.h"
 #include "DeclarativeUI/Builder/BuilderSteps.h"
 #include "DeclarativeUI/Builder/ControlNodes.h"
+#include "Description/AttributeUtils.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SignalConnector.h"
@@ -205,20 +206,19 @@ void UIBuilder::RegisterAction(std::unique_ptr<ISmartComponentListener> action, 
 void UIBuilder::BuildConnect(const rapidxml::xml_node<>& node)
 {
     const auto* src = FindXmlAttribute(&node, "src");
-    const auto* signal = FindXmlAttribute(&node, "signal");
     if (mShared.mHost != SShared::Host::Editor && src != nullptr && IsHostOptionalComponent(ValueOf(*src)))
         return;
     const auto* slotAttribute = FindXmlAttribute(&node, "slot");
     const auto* destAttribute = FindXmlAttribute(&node, "dest");
-    if (src == nullptr && signal == nullptr)
+    // Half a source (one of the two, or one empty once resolved) is refused by the attribute it
+    // lacks, as every connector element is.
+    std::string source;
+    std::string signalName;
+    if (!XMLUtils::ReadConnectorSourceNames(mShared, node, signalName, source))
         throw CException("connect: no src and signal on the connection to slot "
                              + std::string(slotAttribute ? ValueOf(*slotAttribute) : std::string_view())
                              + " of " + std::string(destAttribute ? ValueOf(*destAttribute) : std::string_view()),
                          __FILE__, __LINE__);
-    XMLUtils::CheckRequiredAttribute(src, __FILE__, __LINE__, "src", "connect");
-    XMLUtils::CheckRequiredAttribute(signal, __FILE__, __LINE__, "signal", "connect");
-    const std::string source = ResolveName(ValueOf(*src));
-    const std::string signalName = ResolveName(ValueOf(*signal));
     XMLUtils::CheckRequiredAttribute(slotAttribute, __FILE__, __LINE__, "slot");
     XMLUtils::CheckRequiredAttribute(destAttribute, __FILE__, __LINE__, "dest");
     const std::string slot = ResolveName(ValueOf(*slotAttribute));

@@ -52,6 +52,48 @@ TEST_F(ActionsFromDescriptionTest, AControllerThatIsNoButtonIsRefused)
         << mBuilder->GetLastError();
 }
 
+// A tabbed group whose controllers or default name what is not there is refused, and the error
+// names the group the name was written in. Pieces of a component list are taken as written: only a
+// trailing comma adds nothing.
+TEST_F(ActionsFromDescriptionTest, ATabbedGroupNamingAMissingComponentIsRefusedWithTheGroupsName)
+{
+    struct Case
+    {
+        const char* what;
+        const char* group;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"a button no component has", R"(<controller control="nobody" component="p0"/>)",
+         "Widget (nobody) not found on node tabs"},
+        {"a default no component has", R"(<controller control="b0" component="p0"/><default component="nobody"/>)",
+         "Widget (nobody) not found on node tabs"},
+        {"a page no component has", R"(<controller control="b0" component="p0,nobody"/>)",
+         "[tabs] Mandatory component nobody not found."},
+        {"an empty piece before a page", R"(<controller control="b0" component=",p0"/>)",
+         "[tabs] Mandatory component  not found."},
+        {"an empty piece between pages", R"(<controller control="b0" component="p0,,p1"/>)",
+         "[tabs] Mandatory component  not found."},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(Build(Description(Components(), std::string(R"(<tabbed_group title="tabs">)") + c.group
+                                                         + "</tabbed_group>")));
+        EXPECT_NE(mBuilder->GetLastError().find(c.expected), std::string::npos) << mBuilder->GetLastError();
+    }
+
+    ASSERT_TRUE(Build(Description(Components(), R"(<tabbed_group title="tabs"><controller control="b0" component="p0,p1,"/>)"
+                                                R"(<controller control="b1" component=""/></tabbed_group>)")))
+        << mBuilder->GetLastError();
+    auto* group = dynamic_cast<Norvane::JuceNorvaneLib::TabbedGroup*>(mBuilder->FindAction("tabs"));
+    ASSERT_NE(group, nullptr);
+    ASSERT_EQ(group->GetEntries().size(), 2u);
+    EXPECT_EQ(group->GetEntries()[0].pages, (std::vector<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent*>{
+                                                Find("p0"), Find("p1")}));
+    EXPECT_TRUE(group->GetEntries()[1].pages.empty());
+}
+
 // The sliding and the resizable groups from their tags: each takes its page from the parameter
 // ("Page", three values) or from its buttons, and the resizable kinds fit their base to the page.
 TEST_F(ActionsFromDescriptionTest, TheSlidingAndResizableGroupsAreBuiltFromTheirTags)
