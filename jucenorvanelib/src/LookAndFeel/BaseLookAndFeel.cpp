@@ -27,6 +27,9 @@ namespace {
 using namespace DeclarativeUI::XmlElements;
 namespace Names = LookAndFeelNames;
 
+// The reading's errors name the operation a description's reader called, not its helpers.
+constexpr const char* kReadingFunction = "InitFromXML";
+
 // Deep enough for any real description; a chain of distinct files longer than this is refused.
 constexpr std::size_t kMaxIncludeDepth = 64;
 
@@ -226,14 +229,14 @@ void BaseLookAndFeel::ReadElement(const rapidxml::xml_node<>& element, const Dec
     {
         const auto constant = mConstants.find(name);
         if (constant == mConstants.end())
-            throw CException("Attribute " + name + " not initialized on lookandfeel CTOR", __func__, __LINE__);
+            throw CException("Attribute " + name + " not initialized on lookandfeel CTOR", kReadingFunction, __LINE__);
         // The C reading: the number the text begins with, 0 when none does.
         constant->second = std::strtof(std::string(value).c_str(), nullptr);
         return;
     }
     const auto string = mStrings.find(name);
     if (string == mStrings.end())
-        throw CException("Attribute " + name + " not initialized on lookandfeel <string>", __func__, __LINE__);
+        throw CException("Attribute " + name + " not initialized on lookandfeel <string>", kReadingFunction, __LINE__);
     string->second = std::string(value);
 }
 

@@ -50,7 +50,8 @@ juce::Font NFont::GetFont(const std::string& name)
 {
     if (std::optional<juce::Font> font = FindOrMakeFont(name))
         return *std::move(font);
-    NORVANE_LOG("gui", CLog::Error, "Font ", name, " holds no font: the plain font stands in.");
+    // The plain font stands in, not kept: the next request tries the file again.
+    NORVANE_LOG("gui", CLog::Error, "Font ", name, " could not be loaded.");
     return {};
 }
 

@@ -427,7 +427,8 @@ juce::Image NorvaneImageManager::ReadStripFrame(const std::string& resolvedPath,
     RegularFileHandle file = RegularFileHandle::Open(resolvedPath, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
     if (!file.IsOpen())
     {
-        LogError(kCategory, "Failed to read image strip file: " + file.Reason(resolvedPath));
+        // The reason in the words every resource reader refuses a file with, the path first.
+        LogError(kCategory, "Failed to read image strip file '" + resolvedPath + "': " + file.Reason(resolvedPath));
         return {};
     }
     const std::uint64_t size = file.GetSize();

@@ -167,9 +167,24 @@ TEST_F(FontRegistryTest, FailuresAreNotKeptSoTheNextRequestTriesAgain)
     EXPECT_EQ(registry.GetFont("Later.ttf").getTypefaceName(), "Norvane");
 
     // Bytes of which no typeface can be made give the plain font, until the file is mended.
+    // The stand-in is announced as the file that could not be loaded, each time it is asked for.
     resources.Write("Broken.ttf", "not a font at all");
-    const juce::Font plain = registry.GetFont("Broken.ttf");
-    EXPECT_EQ(plain.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+    for (int request = 0; request < 2; ++request)
+    {
+        TestSupport::LogRecorder recorder;
+        juce::Font plain;
+        {
+            TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+            plain = registry.GetFont("Broken.ttf");
+        }
+        EXPECT_EQ(plain.getTypefaceName(), juce::Font::getDefaultSansSerifFontName());
+        EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("Font Broken.ttf could not be loaded.") != std::string::npos;
+                                }),
+                  1)
+            << "request " << request;
+    }
     resources.CopyShipped("Inter-Regular.ttf", "Broken.ttf");
     EXPECT_EQ(registry.GetFont("Broken.ttf").getTypefaceName(), "Inter");
 }

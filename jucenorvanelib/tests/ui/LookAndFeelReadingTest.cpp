@@ -110,15 +110,17 @@ TEST_F(LookAndFeelReadingTest, RefusedElementsNameTheFault)
     {
         const char* children;
         const char* message;
+        // The operation the error names as its place; null where it names the source file.
+        const char* function = nullptr;
     };
     const std::vector<Case> cases = {
         {"<color name=\"popupmenu-bg\" value=\"red\"/>", "[XML] Invalid Node in LookAndFeel: color"},
         {R"(<constants name="popupmenu-height" value="3"/>)",
-         "Attribute popupmenu-height not initialized on lookandfeel CTOR"},
+         "Attribute popupmenu-height not initialized on lookandfeel CTOR", "InitFromXML"},
         {R"(<string name="combo-roundedcorner" value="3"/>)",
-         "Attribute combo-roundedcorner not initialized on lookandfeel <string>"},
+         "Attribute combo-roundedcorner not initialized on lookandfeel <string>", "InitFromXML"},
         {R"(<colour name="window-bg" value="red"/>)",
-         "Colour window-bg is not a part of the colors available for look'n'feel customization."},
+         "Colour window-bg is not a part of the colors available for look'n'feel customization.", "operator()"},
         {R"(<constants value="3"/>)", "Attribute (name) required not defined"},
         {R"(<string name="popupmenu-tick-icon"/>)", "Attribute (value) required not defined"},
         {R"(<xmlfile file="a.xml"/>)", "Attribute (filename) required not defined"},
@@ -137,6 +139,10 @@ TEST_F(LookAndFeelReadingTest, RefusedElementsNameTheFault)
         catch (const CException& error)
         {
             EXPECT_THAT(error.what(), StartsWith(Located(c.message)));
+            if (c.function)
+            {
+                EXPECT_THAT(error.what(), StartsWith(Located(c.message) + c.function + ":"));
+            }
         }
         EXPECT_FLOAT_EQ(lookAndFeel.GetConstant("combo-txt-padding"), 7.0f);
         EXPECT_THROW(lookAndFeel.GetConstant("popupmenu-height"), std::out_of_range) << "no key is ever created";

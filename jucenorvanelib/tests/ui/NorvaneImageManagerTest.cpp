@@ -77,8 +77,10 @@ TEST_F(NorvaneImageManagerTest, BracketedNamesLoadStripFrames)
         const char* name;
         bool valid;
         juce::Colour colour;
-        const char* message;
+        std::string message;
     };
+    // A folder where the strip file should be: found, but no file to read frames from.
+    mRoot.MakeFolder("app/Resources/imgtest/folder.nstr");
     const std::vector<Case> cases{
         {"imgtest/knob.nstr[2]", true, kGreen, ""},
         {"imgtest/knob.nstr[3]", true, juce::Colours::blue, ""},
@@ -90,6 +92,9 @@ TEST_F(NorvaneImageManagerTest, BracketedNamesLoadStripFrames)
         {"imgtest/knob.nstr[0]", false, {}, "image was not found : imgtest/knob.nstr(imgtest/knob.nstr)"},
         // Without the strip file beside it in the working folder, a picture name means separate frame files.
         {"imgtest/knob.png[2]", false, {}, "image was not found : imgtest/knob2.png(imgtest/knob.png)"},
+        {"imgtest/folder.nstr[1]", false, {},
+         "Failed to read image strip file '" + mResources + "imgtest/folder.nstr': " + mResources
+             + "imgtest/folder.nstr is not a regular file"},
     };
     for (const Case& c : cases)
     {
@@ -100,7 +105,7 @@ TEST_F(NorvaneImageManagerTest, BracketedNamesLoadStripFrames)
         {
             EXPECT_EQ(image.getPixelAt(2, 2), c.colour) << c.name;
         }
-        if (*c.message)
+        if (!c.message.empty())
         {
             EXPECT_TRUE(AnyLineHas(mRecorder.lines, c.message)) << c.name;
         }

@@ -259,7 +259,8 @@ private:
     std::optional<DisplayInfo> DisplayAt(juce::Point<int> point) const;
     int IndexOfResolution(const std::string& name) const;
     bool SelectNeighbourResolution(int direction);
-    void SetImageFolder(const std::string& folder) { mImageFolder = folder; }
+    // Also the image manager's "__SIZE__": picture names written with it take this folder.
+    void SetImageFolder(const std::string& folder);
     double& Variable(std::string_view name);
 
     // Keeps the shared look and feel alive while this builder and what it builds may use it, so that

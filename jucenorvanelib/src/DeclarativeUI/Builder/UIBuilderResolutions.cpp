@@ -9,6 +9,7 @@
 #include "DeclarativeUI/SmartComponentXmlReader.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "LookAndFeel/NLookAndFeel.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "DeclarativeUI/Builder/IResolutionListener.h"
 #include "XMLUtils.h"
 #include "xml_tools.h"
@@ -177,6 +178,14 @@ std::optional<UIBuilder::DisplayInfo> UIBuilder::DisplayAt(juce::Point<int> poin
     if (display == nullptr)
         return std::nullopt;
     return DisplayInfo{display->userArea, display->scale};
+}
+
+void UIBuilder::SetImageFolder(const std::string& folder)
+{
+    mImageFolder = folder;
+    // The pictures of every build follow the resolution chosen last: the manager reloads the ones
+    // it holds when the folder changes.
+    LookAndFeel::NorvaneImageManager::GetInstance().SetImageSize(folder);
 }
 
 void UIBuilder::SelectImageResolution()

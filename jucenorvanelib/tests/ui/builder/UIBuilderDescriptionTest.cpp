@@ -1,6 +1,7 @@
 #include "UIBuilderTestSupport.h"
 
 #include "LookAndFeel/NLookAndFeel.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "Widgets/WindowResizerButton.h"
 
@@ -98,6 +99,14 @@ TEST_F(UIBuilderDescriptionTest, StoredSkinOrTheDescriptionsDefault)
 
 TEST_F(UIBuilderDescriptionTest, ResolutionsSizeTheRootAndChooseTheImageFolder)
 {
+    // The image manager is the process's: its size folder is put back for the other tests.
+    auto& images = CSingleton<Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::GetInstance();
+    const struct SizeFolderKept
+    {
+        Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager& images;
+        std::string saved = images.SubstituteConstants("__SIZE__");
+        ~SizeFolderKept() { images.SetImageSize(saved); }
+    } kept{images};
     ASSERT_TRUE(Build(Description("<label title=\"a\"/>", "",
                                   "<resolutions><r name=\"50%\" w=\"400\" h=\"300\"/><r name=\"100%\" path=\"100%\""
                                   " w=\"800\" h=\"600\"/><r name=\"200%\" w=\"1600\" h=\"1200\"/></resolutions>")))
@@ -122,6 +131,9 @@ TEST_F(UIBuilderDescriptionTest, ResolutionsSizeTheRootAndChooseTheImageFolder)
         scale = displayScale;
         mBuilder->SelectImageResolution();
         EXPECT_EQ(mBuilder->GetImageFolder(), folder) << displayScale;
+        // Picture names written with the size folder find the folder chosen.
+        EXPECT_EQ(images.SubstituteConstants("pictures/__SIZE__/knob.png"), "pictures/" + folder + "/knob.png")
+            << displayScale;
     }
     // An unknown name keeps the last size.
     mBuilder->SetResolution("33%");
