@@ -227,6 +227,21 @@ class TheLibrarysFloors(unittest.TestCase):
                 code, out = self.run_check(down)
                 self.assertEqual(code, 0, out)
 
+    def test_the_browsers_stand_below_the_sound_designs_model_which_stands_below_the_authoring_views(self):
+        model = "Authoring/SoundDesign/Model.h"
+        cases = [
+            ("a browser view includes the sound design's model", "PresetBrowser/Views/View.h", model, 1),
+            ("a browser's model includes it", "SampleBrowser/Model.h", model, 1),
+            ("it includes a browser's model", model, "PresetBrowser/Model.h", 0),
+            ("the sound design's views include it", "Authoring/SoundDesign/Views/View.h", model, 0),
+            ("another authoring tool includes it", "Authoring/TutorialEditor/Tour.h", model, 0),
+        ]
+        for what, includer, included, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({includer: f'#include "{included}"\n', included: "#pragma once\n"})
+                self.assertEqual(code, expected, out)
+                self.assertEqual(f"{includer}:1: includes {included}" in out, expected == 1, out)
+
     def test_a_folder_of_both_targets_on_one_floor_fails(self):
         files = {"Base/Value.h": "", "Browser/Model.h": "", "Browser/Views/View.h": '#include "Browser/Model.h"\n'}
         cmake = "set(JUCENORVANELIB_UI_FOLDERS Widgets)\nlist(APPEND JUCENORVANELIB_UI_FOLDERS Browser/Views)\n"
