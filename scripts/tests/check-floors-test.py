@@ -257,8 +257,9 @@ class TheLibrarysFloors(unittest.TestCase):
         code, out = self.run_check(files, cases[0][1])
         self.assertEqual(code, 0, "without a CMake file beside the tree there is no split to check: " + out)
 
-    def test_the_browser_controller_including_a_widget_fails_in_the_real_tree(self):
-        # The browsers' models stand above every widget floor: only the target split tells this include.
+    def check_the_real_tree_with_the_controller_ending_in(self, tail):
+        """Runs the check on a copy of the library whose browser controller header ends with tail: the
+        output, and the number of tail's first line in the header."""
         library = SCRIPT.parent.parent / "jucenorvanelib"
         with tempfile.TemporaryDirectory() as folder:
             root = Path(folder) / "src"
@@ -267,35 +268,28 @@ class TheLibrarysFloors(unittest.TestCase):
             controller = root / "PresetBrowser" / "PresetBrowserController.h"
             text = controller.read_text()
             text += ("" if text.endswith("\n") else "\n")
-            line = text.count("\n") + 1
-            controller.write_text(text + '#include "Widgets/Button.h"\n')
+            controller.write_text(text + tail)
             done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf", str(self.CONF)],
                                   capture_output=True, text=True)
         self.assertEqual(done.returncode, 1, done.stdout)
+        return done.stdout, text.count("\n") + 1
+
+    def test_the_browser_controller_including_a_widget_fails_in_the_real_tree(self):
+        # The browsers' models stand above every widget floor: only the target split tells this include.
+        out, line = self.check_the_real_tree_with_the_controller_ending_in('#include "Widgets/Button.h"\n')
         self.assertIn(f"PresetBrowser/PresetBrowserController.h:{line} of the model target includes "
-                      "Widgets/Button.h, which the UI target builds", done.stdout)
-        arrows = next(line for line in done.stdout.splitlines() if "includes still to cut" in line)
-        self.assertIn("0 new", arrows, "the floors alone let it pass: " + done.stdout)
+                      "Widgets/Button.h, which the UI target builds", out)
+        arrows = next(line for line in out.splitlines() if "includes still to cut" in line)
+        self.assertIn("0 new", arrows, "the floors alone let it pass: " + out)
 
     def test_the_browser_controller_declaring_a_widget_fails_in_the_real_tree(self):
         # A forward declaration names a widget without an include: the model's header needs none to fail.
-        library = SCRIPT.parent.parent / "jucenorvanelib"
-        with tempfile.TemporaryDirectory() as folder:
-            root = Path(folder) / "src"
-            shutil.copytree(library / "src", root)
-            shutil.copy(library / "CMakeLists.txt", Path(folder) / "CMakeLists.txt")
-            controller = root / "PresetBrowser" / "PresetBrowserController.h"
-            text = controller.read_text()
-            text += ("" if text.endswith("\n") else "\n")
-            line = text.count("\n") + 2
-            controller.write_text(text + "namespace Norvane::JuceNorvaneLib::Widgets {\nclass ButtonBase;\n}\n")
-            done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf", str(self.CONF)],
-                                  capture_output=True, text=True)
-        self.assertEqual(done.returncode, 1, done.stdout)
-        self.assertIn(f"PresetBrowser/PresetBrowserController.h:{line} of the model target declares "
-                      "Norvane::JuceNorvaneLib::Widgets::ButtonBase, which only the UI target defines", done.stdout)
-        declarations = next(line for line in done.stdout.splitlines() if "forward declarations" in line)
-        self.assertIn("0 new", declarations, "the floors alone let it pass: " + done.stdout)
+        out, line = self.check_the_real_tree_with_the_controller_ending_in(
+            "namespace Norvane::JuceNorvaneLib::Widgets {\nclass ButtonBase;\n}\n")
+        self.assertIn(f"PresetBrowser/PresetBrowserController.h:{line + 1} of the model target declares "
+                      "Norvane::JuceNorvaneLib::Widgets::ButtonBase, which only the UI target defines", out)
+        declarations = next(line for line in out.splitlines() if "forward declarations" in line)
+        self.assertIn("0 new", declarations, "the floors alone let it pass: " + out)
 
 
 class TheWrappersSplit(unittest.TestCase):
