@@ -9,7 +9,8 @@ namespace Norvane::Processor {
 //
 // Thread: set-up calls only, from Initialize to Terminate (the handler is the host's before and
 // after): never from the audio thread, since a host's Log may allocate and lock (its logger) and its
-// DumpData writes a file. Like the processor's own calls, one at a time.
+// DumpData writes a file. Like the processor's own calls, one at a time. This library's engine keeps
+// the handler (IProcessor's base) and calls neither.
 class IProcessorHandler
 {
 public:
