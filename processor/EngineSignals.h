@@ -2,6 +2,12 @@
 
 // The engine's own signals (keyboard followers, velocity, pressure, note and transport gates,
 // wheels, pads, audio in and out) and the lookup tables it hands to the modules.
+//
+// Thread: the buffers behind the ports are allocated by the engine's Setup (at the processor's
+// creation) and freed by its Release (at its deletion), off the audio thread while no block renders.
+// The blocks write and read the samples, gate records, claim counts and write masks on the audio
+// thread, as do set-up calls that run patch commands: no allocation, and no lock, since the host makes
+// one call at a time.
 
 #include "SignalPort.h"
 

@@ -3,6 +3,12 @@
 // Processor fields that live beside the state block and are never saved: what the engine reports
 // back to the host after each block, the raw values of the momentary controls, and the latches that
 // turn the sequencer buttons into edges.
+//
+// Thread: plain fields of one processor, without a lock: the host makes one call at a time.
+// SetParameter writes the raw values and latches, on the audio thread or on a set-up call (SetState
+// applies a state through it); GetOutputValues, on the audio thread, refreshes the readouts, clears the
+// activity flags and fills the formant records; GetParameter reads them on either. Fixed-size fields:
+// nothing here allocates, locks or waits.
 
 #include <NorvaneProcessor/NorvaneProcessData.h>
 

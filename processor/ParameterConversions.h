@@ -4,6 +4,9 @@
 // Curves are straight segments between break points; the lower bound of a segment belongs to it, a
 // value below 0 extends the first segment and one above 1 the last. Codes saturate at their end codes,
 // so no stored value, however wild, leaves a table.
+//
+// Thread: any; plain arithmetic on the caller's value over constant tables, which SetParameter runs on
+// the audio thread as well as on the set-up calls: no allocation, lock or wait.
 
 #include <cstdint>
 

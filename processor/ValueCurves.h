@@ -3,6 +3,9 @@
 // The curves of straight segments that bend normalised parameter values (0 … 1) into engine units. The
 // break points were set by ear; every constant is float32 and, unless a curve says otherwise, the
 // break points are compared on the float value.
+//
+// Thread: any; plain arithmetic on the caller's value over constant tables, which SetParameter runs on
+// the audio thread as well as on the set-up calls: no allocation, lock or wait.
 
 namespace Norvane::Processor {
 

@@ -13,7 +13,8 @@ the pending list names an include that is gone (so the list only ever shrinks), 
 stands in a folder no floor holds (its includes, either way, would go unchecked), or when a folder of a
 floor holds files that the library's CMake file builds into its model target and files it builds into
 its UI target (the UI subfolders then need floors of their own above their model), or when a file of the
-model target includes a file of the UI target (whatever their floors: the model target holds no widget).
+model target includes a file of the UI target (whatever their floors: the model target holds no widget), or
+when a header of the model target forward-declares a class that only files of the UI target define.
 
 A header also names what stands above it when it forward-declares a class that only a higher floor
 defines: each namespace-scope "class X;" of a header is looked up by its qualified name among the
@@ -129,6 +130,18 @@ def model_includes_of_ui(root: Path, ui: list[str]) -> list[str]:
     return [f"{includer}:{number} of the model target includes {target}, which the UI target builds"
             for includer, number, target in includes(root)
             if not in_ui_target(includer, ui) and in_ui_target(target, ui)]
+
+
+def model_declarations_of_ui(root: Path, ui: list[str]) -> list[str]:
+    """The forward declarations by which a header of the model target names a class that only files of the UI
+    target define: the header then names a widget without including it, which no floor tells apart."""
+    files = [(path, "UI" if in_ui_target(path.relative_to(root).as_posix(), ui) else "model")
+             for path in sources(root)]
+    defined = defined_classes(files)
+    model = [(path, kind) for path, kind in files if kind == "model"]
+    return [f"{path.relative_to(root).as_posix()}:{line} of the model target declares {name}, "
+            "which only the UI target defines"
+            for path, line, name in declarations_of(model, defined, {"model"}, {"UI"})]
 
 
 def includes(root: Path):
@@ -449,7 +462,8 @@ def main() -> int:
     for folder in split:
         print(f"{folder} holds files of the model and the UI target: give its UI subfolders floors of their own")
     model_reaching_ui = model_includes_of_ui(args.root, ui) if ui else []
-    for text in model_reaching_ui:
+    model_naming_ui = model_declarations_of_ui(args.root, ui) if ui else []
+    for text in model_reaching_ui + model_naming_ui:
         print(text)
     wrapper = args.wrapper or args.root.resolve().parent.parent / "wrapperlib"
     controller = controller_folders(wrapper / "CMakeLists.txt")
@@ -462,10 +476,11 @@ def main() -> int:
           f"{len(declared_new)} new, {len(declared_gone)} listed but gone")
     if cmake.is_file():
         print(f"floors: {len(model_reaching_ui)} includes of UI-target files by the model target")
+        print(f"floors: {len(model_naming_ui)} declarations of UI-target classes by the model target's headers")
     if controller:
         print(f"floors: {len(wrapper_breaches)} includes and declarations across the wrapper's split")
     return 1 if (new or gone or unplaced or split or declared_new or declared_gone or model_reaching_ui
-                 or wrapper_breaches) else 0
+                 or model_naming_ui or wrapper_breaches) else 0
 
 
 if __name__ == "__main__":

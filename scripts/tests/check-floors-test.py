@@ -2,8 +2,9 @@
 """The floor check on small trees: it passes a tree that keeps its floors, and fails on an include that
 runs up, on a cycle within a floor, on a pending arrow that is gone from the code, on a file in a
 folder that stands on no floor, on a header that forward-declares a class of a higher floor, on a
-file of the model target that includes one the UI target builds, and where the wrapper above the
-library and the library itself cross the wrapper's split of its model and controller targets."""
+file of the model target that includes one the UI target builds, on a header of the model target that
+declares a class only the UI target defines, and where the wrapper above the library and the library
+itself cross the wrapper's split of its model and controller targets."""
 import shutil
 import subprocess
 import sys
@@ -150,6 +151,36 @@ class FloorCheck(unittest.TestCase):
         code, out = self.run_check({**tree, "Browser/Model.h": '#include "Widgets/Button.h"\n'})
         self.assertEqual(code, 0, "without a CMake file beside the tree there are no targets to check: " + out)
 
+    def test_a_model_header_declaring_what_only_the_ui_target_defines_fails_whatever_its_floor(self):
+        # Browser (the model) stands above the widgets, so the floors let it name them; the target split does not.
+        # A class the model defines too, or a toolkit's, may be declared; so may a UI header declare a widget.
+        cmake = "set(JUCENORVANELIB_UI_FOLDERS Widgets)\nlist(APPEND JUCENORVANELIB_UI_FOLDERS Tools)\n"
+        tree = {**self.KEEPS, **self.DECLARING,
+                "Base/Both.h": "namespace N {\nclass Both\n{\n};\n}\n",
+                "Tools/Both.h": "namespace N {\nclass Both\n{\n};\nclass Tool\n{\n};\n}\n",
+                "Browser/Model.h": "namespace N {\nclass Both;\nclass Value;\n}\nnamespace juce {\nclass Label;\n}\n",
+                "Tools/Tool.h": "namespace N {\nclass Button;\n}\n"}
+        code, out = self.run_check(tree, cmake=cmake)
+        self.assertEqual(code, 0, out)
+        self.assertIn("0 declarations of UI-target classes by the model target's headers", out)
+        cases = [
+            ("a root control", {"Browser/Model.h": "namespace N {\nclass Value;\nclass Button;\n}\n"},
+             "Browser/Model.h:3 of the model target declares N::Button, which only the UI target defines"),
+            ("a family's class, nested namespaces", {"Browser/Model.h": "namespace N {\nnamespace W {\n}\n}\n"
+                                                                        "namespace N {\ntemplate <class T>\nclass Knob;\n}\n"},
+             "Browser/Model.h:7 of the model target declares N::Knob, which only the UI target defines"),
+            ("a class of a folder the CMake file appends", {"Browser/Model.h": "namespace N {\nclass Tool;\n}\n"},
+             "Browser/Model.h:2 of the model target declares N::Tool, which only the UI target defines"),
+        ]
+        for what, change, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({**tree, **change}, cmake=cmake)
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+                self.assertIn("1 declarations of UI-target classes by the model target's headers", out)
+        code, out = self.run_check({**tree, **cases[0][1]})
+        self.assertEqual(code, 0, "without a CMake file beside the tree there are no targets to check: " + out)
+
     def test_a_pending_arrow_is_reported_until_cut_and_its_entry_must_then_go(self):
         up = {**self.KEEPS, "Base/Value.h": '#include "Widgets/Button.h"\n'}
         pending = "Base/Value.h -> Widgets/Button.h\n"
@@ -196,6 +227,21 @@ class TheLibrarysFloors(unittest.TestCase):
                 code, out = self.run_check(down)
                 self.assertEqual(code, 0, out)
 
+    def test_the_browsers_stand_below_the_sound_designs_model_which_stands_below_the_authoring_views(self):
+        model = "Authoring/SoundDesign/Model.h"
+        cases = [
+            ("a browser view includes the sound design's model", "PresetBrowser/Views/View.h", model, 1),
+            ("a browser's model includes it", "SampleBrowser/Model.h", model, 1),
+            ("it includes a browser's model", model, "PresetBrowser/Model.h", 0),
+            ("the sound design's views include it", "Authoring/SoundDesign/Views/View.h", model, 0),
+            ("another authoring tool includes it", "Authoring/TutorialEditor/Tour.h", model, 0),
+        ]
+        for what, includer, included, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({includer: f'#include "{included}"\n', included: "#pragma once\n"})
+                self.assertEqual(code, expected, out)
+                self.assertEqual(f"{includer}:1: includes {included}" in out, expected == 1, out)
+
     def test_a_folder_of_both_targets_on_one_floor_fails(self):
         files = {"Base/Value.h": "", "Browser/Model.h": "", "Browser/Views/View.h": '#include "Browser/Model.h"\n'}
         cmake = "set(JUCENORVANELIB_UI_FOLDERS Widgets)\nlist(APPEND JUCENORVANELIB_UI_FOLDERS Browser/Views)\n"
@@ -211,8 +257,9 @@ class TheLibrarysFloors(unittest.TestCase):
         code, out = self.run_check(files, cases[0][1])
         self.assertEqual(code, 0, "without a CMake file beside the tree there is no split to check: " + out)
 
-    def test_the_browser_controller_including_a_widget_fails_in_the_real_tree(self):
-        # The browsers' models stand above every widget floor: only the target split tells this include.
+    def check_the_real_tree_with_the_controller_ending_in(self, tail):
+        """Runs the check on a copy of the library whose browser controller header ends with tail: the
+        output, and the number of tail's first line in the header."""
         library = SCRIPT.parent.parent / "jucenorvanelib"
         with tempfile.TemporaryDirectory() as folder:
             root = Path(folder) / "src"
@@ -221,15 +268,29 @@ class TheLibrarysFloors(unittest.TestCase):
             controller = root / "PresetBrowser" / "PresetBrowserController.h"
             text = controller.read_text()
             text += ("" if text.endswith("\n") else "\n")
-            line = text.count("\n") + 1
-            controller.write_text(text + '#include "Widgets/Button.h"\n')
+            controller.write_text(text + tail)
             done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(root), "--conf", str(self.CONF)],
                                   capture_output=True, text=True)
         self.assertEqual(done.returncode, 1, done.stdout)
+        return done.stdout, text.count("\n") + 1
+
+    def test_the_browser_controller_including_a_widget_fails_in_the_real_tree(self):
+        # The browsers' models stand above every widget floor: only the target split tells this include.
+        out, line = self.check_the_real_tree_with_the_controller_ending_in('#include "Widgets/Button.h"\n')
         self.assertIn(f"PresetBrowser/PresetBrowserController.h:{line} of the model target includes "
-                      "Widgets/Button.h, which the UI target builds", done.stdout)
-        arrows = next(line for line in done.stdout.splitlines() if "includes still to cut" in line)
-        self.assertIn("0 new", arrows, "the floors alone let it pass: " + done.stdout)
+                      "Widgets/Button.h, which the UI target builds", out)
+        arrows = next(line for line in out.splitlines() if "includes still to cut" in line)
+        self.assertIn("0 new", arrows, "the floors alone let it pass: " + out)
+
+    def test_the_browser_controller_declaring_a_widget_fails_in_the_real_tree(self):
+        # A forward declaration names a widget without an include: the model's header needs none to fail.
+        out, line = self.check_the_real_tree_with_the_controller_ending_in(
+            "namespace Norvane::JuceNorvaneLib::Widgets {\nclass ButtonBase;\n}\n")
+        self.assertIn(f"PresetBrowser/PresetBrowserController.h:{line + 1} of the model target declares "
+                      "Norvane::JuceNorvaneLib::Widgets::ButtonBase, which only the UI target defines", out)
+        declarations = next(line for line in out.splitlines() if "forward declarations" in line)
+        self.assertIn("0 new", declarations, "the floors alone let it pass: " + out)
+
 
 class TheWrappersSplit(unittest.TestCase):
     """The wrapper's model target (the folders its CMake file leaves out of WRAPPERLIB_CONTROLLER_FOLDERS) names no

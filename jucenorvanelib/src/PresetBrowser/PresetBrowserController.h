@@ -45,10 +45,6 @@ namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
 }
 
-namespace Norvane::JuceNorvaneLib::Widgets {
-class ButtonBase;
-}
-
 namespace Norvane::JuceNorvaneLib::Browser {
 
 class IBrowserPage;
@@ -632,9 +628,6 @@ public:
     void RefreshBrowserWidget();
     // A bound toolbar shows one of its panels on screen.
     bool IsToolbarBrowserShowing() const;
-    // Clicks a toggle button that is off as the user would (press, then release over it); one
-    // already on, or none, is left alone.
-    static void ClickToggleButton(Widgets::ButtonBase* button);
     // The page's list shows the current rows, scrolled to the current preset.
     void ShowCurrentPresetInList();
     // The bank's presets alone: every filter, the search and the liked or tag view are left.

@@ -27,6 +27,7 @@
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ResultListHeaderPreferences.h"
+#include "PresetBrowser/Views/ToggleClick.h"
 #include "Toolkit/ToolkitWakeups.h"
 #include "UserPresets/PlaylistController.h"
 #include "Widgets/Button.h"
@@ -1657,14 +1658,14 @@ TEST_F(PresetToolbar, ClickingAToggleButtonThatIsOffActsAsTheUsersClickAndLeaves
     };
     ASSERT_FALSE(liked());
 
-    Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(heart);
+    Norvane::JuceNorvaneLib::Browser::Views::ClickToggleButton(heart);
     EXPECT_TRUE(liked());
     EXPECT_TRUE(heart->GetToggleState());
     // On already: a second click would unlike it.
-    Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(heart);
+    Norvane::JuceNorvaneLib::Browser::Views::ClickToggleButton(heart);
     EXPECT_TRUE(liked());
     EXPECT_TRUE(heart->GetToggleState());
-    EXPECT_NO_THROW(Norvane::JuceNorvaneLib::Browser::PresetBrowserController::ClickToggleButton(nullptr));
+    EXPECT_NO_THROW(Norvane::JuceNorvaneLib::Browser::Views::ClickToggleButton(nullptr));
 }
 
 // The browser's value query is the page's: its last listener answers, 0 while none listens and

@@ -9,6 +9,7 @@
 #include "PresetBrowser/Views/SmartFilledBank.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
+#include "PresetBrowser/Views/ToggleClick.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include "Widgets/ButtonBase.h"
@@ -538,12 +539,7 @@ void PresetBrowser::OnSelectionChanged(const std::vector<int>&)
     });
 }
 
-} // namespace Norvane::JuceNorvaneLib::Browser::Views
-
-namespace Norvane::JuceNorvaneLib::Browser {
-
-// The browser's own operation, kept with the widgets: only an interface has buttons to click.
-void PresetBrowserController::ClickToggleButton(Widgets::ButtonBase* button)
+void ClickToggleButton(Widgets::ButtonBase* button)
 {
     if (button == nullptr || button->GetToggleState())
         return;
@@ -552,4 +548,4 @@ void PresetBrowserController::ClickToggleButton(Widgets::ButtonBase* button)
     button->mouseUp(event);
 }
 
-} // namespace Norvane::JuceNorvaneLib::Browser
+} // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -109,16 +109,7 @@ void BasicCurveEditor::PlacePoint(int index, int x, int y)
     const int count = GetPointCount();
     if (index < 0 || index >= count)
         return;
-    int low = 0, high = getWidth();
-    if (index == 0)
-        high = GetOptions().mFirstXFixed ? 0 : CentreOf(1).x;
-    else if (index == count - 1)
-        low = GetOptions().mLastXFixed ? getWidth() : CentreOf(index - 1).x;
-    else
-    {
-        low = CentreOf(index - 1).x;
-        high = CentreOf(index + 1).x;
-    }
+    const auto [low, high] = HorizontalRange(index, getWidth(), [this](int i) { return CentreOf(i).x; });
     // The high limit wins when the limits cross.
     x = std::min(std::max(x, low), high);
     y = std::min(std::max(y, 0), getHeight());

@@ -135,6 +135,18 @@ protected:
         Renumber();
         return true;
     }
+    // The horizontal range, low then high, that point index (a valid one) may be placed in: between its
+    // neighbours' coordinates (x(i), in the generation's own terms), the ends from 0 or up to right, or
+    // held at 0 and at right when the options fix them.
+    template <class X>
+    std::pair<int, int> HorizontalRange(int index, int right, X x) const
+    {
+        if (index == 0)
+            return {0, mOptions.mFirstXFixed ? 0 : x(1)};
+        if (index == GetPointCount() - 1)
+            return {mOptions.mLastXFixed ? right : x(index - 1), right};
+        return {x(index - 1), x(index + 1)};
+    }
     // Each point kept between its neighbours and within the editor.
     virtual void PlaceAllPoints() = 0;
     // Only the points: other children belong to whoever added them.

@@ -115,17 +115,7 @@ void DeprecatedBasicCurveEditor::PlacePoint(int index, int left, int top)
     if (index < 0 || index >= count)
         return;
     const int size = PointSize();
-    const auto leftOf = [this](int i) { return GetPointAt(i)->getX(); };
-    int low = 0, high = getWidth() - size;
-    if (index == 0)
-        high = GetOptions().mFirstXFixed ? 0 : leftOf(1);
-    else if (index == count - 1)
-        low = GetOptions().mLastXFixed ? getWidth() - size : leftOf(index - 1);
-    else
-    {
-        low = leftOf(index - 1);
-        high = leftOf(index + 1);
-    }
+    const auto [low, high] = HorizontalRange(index, getWidth() - size, [this](int i) { return GetPointAt(i)->getX(); });
     left = std::min(std::max(left, low), high);
     top = std::min(std::max(top, 0), getHeight() - size);
     GetPointAt(index)->setTopLeftPosition(left, top);
