@@ -146,7 +146,7 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
                     BeforePlacing()(tmp.PathOf(scratchName));
                 const PlaylistImport::Outcome placed =
                     PlaylistImport::PreparePlaylist(scratch.DescriptorPath(), fs::path(archivePath).stem().string(),
-                                                    unpacked.mName, presetsFolder, kInstrument);
+                                                    unpacked.mName, presetsFolder, kInstrument, stop);
                 result = {placed.mOk, placed.mName, placed.mError, placed.mLeftOut, placed.mCopies};
             }
         }
