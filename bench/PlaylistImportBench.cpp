@@ -166,11 +166,40 @@ struct PartsOptions
     // Another instance mirrors the placed playlist's folder once its copies are registered, before
     // its entries are checked: the playlist then has rows of its own, which the import's rows replace.
     bool mirroredMeanwhile = false;
+    // Songs and entries of another playlist already in the index, as a large collection (or a
+    // playlist copied in by hand, which no import limit holds) leaves it.
+    int otherSongs = 0;
+    int otherEntries = 0;
 };
+
+// A playlist row of its own in fixture's index, holding songs songs and entries entries (their
+// preset keys beyond any preset's: no statement the import makes joins them).
+void AddOtherPlaylist(ImportFixture& fixture, int songs, int entries)
+{
+    Database& database = fixture.browser->GetModel().GetDatabase();
+    const auto run = [&database](const std::string& sql) {
+        if (database.execute(sql) != 0)
+            throw std::runtime_error("not written: " + sql);
+    };
+    run("INSERT INTO Playlists_V2 (name, instrument_key, idx, last_change) SELECT 'Collection', key_id, 99, '0' "
+        "FROM Instruments LIMIT 1");
+    const std::string key = fixture.browser->GetModel().QuerySingle("SELECT last_insert_rowid()");
+    run("BEGIN");
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(songs) +
+        ") INSERT INTO Playlist_Songs (playlist_key, name, idx) SELECT " + key + ", 'Song ' || i, i FROM n");
+    const std::string firstSong = fixture.browser->GetModel().QuerySingle(
+        "SELECT min(key_id) FROM Playlist_Songs WHERE playlist_key = " + key);
+    run("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " + std::to_string(entries) +
+        ") INSERT INTO Playlist_Presets (preset_key, playlist_key, song_key, idx, uuid) SELECT 100000000 + i, " + key +
+        ", " + firstSong + " + i % " + std::to_string(std::max(songs, 1)) + ", i, 'u' || i FROM n");
+    run("COMMIT");
+}
 
 void MeasureMessageThreadParts(benchmark::State& state, PartsOptions options)
 {
     ImportFixture fixture(static_cast<int>(state.range(0)));
+    if (options.otherSongs > 0 || options.otherEntries > 0)
+        AddOtherPlaylist(fixture, options.otherSongs, options.otherEntries);
     double longestMs = 0;
     double indexMs = 0;
     double rowsMs = 0;
@@ -253,6 +282,22 @@ void BM_PlaylistImportMessageThreadPartsOverAnotherInstancesRows(benchmark::Stat
 }
 BENCHMARK(BM_PlaylistImportMessageThreadPartsOverAnotherInstancesRows)
     ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
+// The same, into an index already holding another playlist of 200,000 songs and 100,000 entries: the parts that
+// find or remove the import's own rows by their playlist must not go through every other playlist's.
+// Five runs, before the rows were indexed by playlist (load 12.1-13.6): rows_part_ms 6.49, 6.68, 6.52, 6.49, 13.30,
+// index_part_ms the same; after (load 5.4-5.5): rows_part_ms 0.77, 0.95, 0.68, 0.78, 0.74, index_part_ms 2.30-2.37
+// (first_index_part_ms 1.7-2.6 and longest_part_ms 5.6-8.2 before, 1.7-1.9 and 5.7-5.9 after; next_commit_ms
+// 729-822 before, 744-785 after).
+void BM_PlaylistImportMessageThreadPartsOverALargeIndex(benchmark::State& state)
+{
+    MeasureMessageThreadParts(state, {.otherSongs = 200000, .otherEntries = 100000});
+}
+BENCHMARK(BM_PlaylistImportMessageThreadPartsOverALargeIndex)
+    ->Arg(kImportedPresets)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(3);

@@ -4,12 +4,16 @@
 #include "PresetManagerTestSupport.h"
 #include "TagAndPlaylistFixture.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistImport.h"
 
 #include <juce_core/juce_core.h>
 
+#include <atomic>
+#include <future>
 #include <optional>
 #include <regex>
 #include <set>
+#include <thread>
 
 using namespace TagAndPlaylistTests;
 
@@ -240,4 +244,97 @@ TEST_F(LegacyPlaylistArchive, AProjectsPlaylistIsIndexedInTheShortPartsOfACurren
     EXPECT_EQ(Count("SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key "
                     "WHERE p.name = 'Parts'"),
               "3");
+}
+
+// An older project becomes one playlist, so it is held to a current playlist's limits, with the
+// same reasons, before a single copy is made: its entries may all name one small file, which no
+// limit on the archive's own size catches.
+TEST_F(LegacyPlaylistArchive, AProjectPastAPlaylistsLimitsIsRefusedWithTheReasonBeforeAnyCopy)
+{
+    const std::string lead = PresetBytes("Lead");
+    const auto songs = [](std::size_t count, std::size_t presetsEach, const std::string& padding = {}) {
+        std::string text = "<rootnode>" + padding;
+        for (std::size_t i = 0; i < count; ++i)
+        {
+            text += "<playlist name=\"S" + std::to_string(i) + "\">";
+            for (std::size_t j = 0; j < presetsEach; ++j)
+                text += "<preset path=\"Lead\" name=\"L" + std::to_string(j) + "\"/>";
+            text += "</playlist>";
+        }
+        return text + "</rootnode>";
+    };
+    const struct
+    {
+        const char* what;
+        std::string description;
+        std::string reason;
+    } cases[] = {
+        {"too many songs", songs(2001, 1), "The playlist holds 2001 songs; a playlist may hold at most 2000."},
+        {"too many entries", songs(1, 5001), "The playlist holds 5001 presets; a playlist may hold at most 5000."},
+        {"too large a description", songs(1, 1, "<!--" + std::string(4u << 20, 'x') + "-->"),
+         "The playlist file is larger than a playlist may be (4 MB)."},
+    };
+    std::atomic<int> copies{0};
+    PlaylistImport::SetBeforeEachLegacyCopyForTesting([&](const std::function<bool()>&) { ++copies; });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string archive = MakeArchive("Huge", c.description, {{"S0/Lead", lead}});
+        const std::set<std::string> ready = Files();
+        copies = 0;
+        const PlaylistController::ImportResult result = Import(archive);
+        EXPECT_FALSE(result.mOk);
+        EXPECT_NE(result.mError.find(c.reason), std::string::npos) << result.mError;
+        EXPECT_EQ(copies.load(), 0) << "copies were made before the refusal";
+        EXPECT_EQ(Files(), ready);
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Huge"));
+    }
+    PlaylistImport::SetBeforeEachLegacyCopyForTesting({});
+    EXPECT_EQ(Count("SELECT count(*) FROM Playlists_V2"), "0");
+}
+
+// The instance closes while an older project's copies are made: the close waits for the import's
+// worker, which ends at the copy it is at instead of making every other copy first. The import is
+// held at its third copy until the close has asked it to stop; no copy may be taken up after.
+TEST_F(LegacyPlaylistArchive, AnImportEndsAtTheCopyItIsAtOnceTheInstanceCloses)
+{
+    constexpr int kEntries = 30;
+    std::string description = R"(<rootnode><playlist name="A">)";
+    for (int i = 0; i < kEntries; ++i)
+        description += R"(<preset path="Lead" name="L)" + std::to_string(i) + R"("/>)";
+    description += "</playlist></rootnode>";
+    const std::string archive = MakeArchive("Closing", description, {{"A/Lead", PresetBytes("Lead")}});
+    const std::set<std::string> ready = Files();
+
+    std::promise<void> held;
+    std::atomic<int> taken{0};
+    std::atomic<int> afterTheStop{0};
+    PlaylistImport::SetBeforeEachLegacyCopyForTesting([&](const std::function<bool()>& stop) {
+        if (stop && stop())
+            ++afterTheStop;
+        else if (++taken == 3)
+        {
+            held.set_value();
+            // Until the close asks: it sets the stop before it waits for this worker.
+            while (!stop || !stop())
+                std::this_thread::yield();
+        }
+    });
+    struct Unhook
+    {
+        ~Unhook() { PlaylistImport::SetBeforeEachLegacyCopyForTesting({}); }
+    } unhook;
+    bool completed = false;
+    {
+        auto playlists = std::make_unique<PlaylistController>(Browser());
+        std::string error;
+        ASSERT_TRUE(playlists->Import(archive, [&](const auto&) { completed = true; }, error)) << error;
+        held.get_future().wait();
+        playlists.reset();
+    }
+    EXPECT_EQ(afterTheStop.load(), 0) << "copies went on after the close";
+    EXPECT_EQ(taken.load(), 3);
+    EXPECT_FALSE(completed);
+    EXPECT_EQ(Files(), ready) << "a stopped import leaves its copies behind";
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Closing"));
 }

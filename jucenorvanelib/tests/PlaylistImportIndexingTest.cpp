@@ -755,17 +755,26 @@ TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsDeletesTheGoneCopiesRowsTo
 // another process holds the presets folder, each such part gives the thread back at once, saying so, and nothing is
 // listed; once the folder is let go, the next part shows the rows. A folder never let go has the import refused with
 // the reason after a bounded number of parts, nothing of it listed and its hidden rows gone. The part used to wait
-// up to ten seconds for the folder, and then write unlocked.
+// up to ten seconds for the folder, and then write unlocked; a playlist left without entries (its songs only) still
+// did, in the one part that lists it.
 TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstancesLock)
 {
     PlaylistController playlists(Browser());
     OtherReader other(mRoot + "/db.db3");
     const std::size_t unlistedBefore = other.UnlistedPlaylists();
-    for (const bool letGo : {true, false})
+    struct Case
     {
-        const std::string name = letGo ? "LetGo" : "KeptLocked";
+        const char* name;
+        int perSong;
+        bool letGo;
+    };
+    for (const Case& c : {Case{"LetGo", 10, true}, Case{"KeptLocked", 10, false}, Case{"NoEntriesLetGo", 0, true},
+                          Case{"NoEntriesKeptLocked", 0, false}})
+    {
+        const std::string name = c.name;
+        const bool letGo = c.letGo;
         SCOPED_TRACE(name);
-        PlaylistController::ImportResult result = Unpacked(playlists, name, 2, 10);
+        PlaylistController::ImportResult result = Unpacked(playlists, name, 2, c.perSong);
         ASSERT_TRUE(result.mOk);
         // Another instance's lock of the whole presets folder: a description of the folder of its own.
         int folder = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -793,12 +802,17 @@ TEST_F(PlaylistImportIndexing, ThePartThatShowsTheRowsNeverWaitsForAnotherInstan
         {
             ASSERT_TRUE(result.mOk) << result.mError;
             EXPECT_EQ(waited, 5);
-            EXPECT_EQ(other.Listed(name), 20u);
+            EXPECT_EQ(other.Listed(name), static_cast<std::size_t>(2 * c.perSong));
             EXPECT_EQ(IndexEntries(name), FileEntries(name));
         }
         else
             ExpectRefusedAfterWaiting(result, "another instance of the instrument kept the playlists locked", waited,
                                       other, name);
+        EXPECT_EQ(other.Count("SELECT count(*) FROM Playlists_V2 WHERE instrument_key >= 0 AND name = '" + name + "'"),
+                  letGo ? 1u : 0u);
+        EXPECT_EQ(other.Count("SELECT count(*) FROM Playlist_Songs s JOIN Playlists_V2 p ON p.key_id = s.playlist_key"
+                              " WHERE p.name = '" + name + "'"),
+                  letGo ? 2u : 0u);
         EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
     }
 }

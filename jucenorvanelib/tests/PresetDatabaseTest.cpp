@@ -51,7 +51,7 @@ TEST(PresetDatabase, NewFileGetsTheCurrentSchemaInWalMode)
     EXPECT_EQ(db.GetUserVersion(), 50);
     EXPECT_EQ(Single(db, "PRAGMA journal_mode"), "wal");
     EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE type='table'"), "27");
-    EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'"), "6");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'"), "8");
 
     // Only the columns without a default: the rest take the schema's defaults.
     ASSERT_EQ(db.execute("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, "
@@ -92,6 +92,57 @@ TEST(PresetDatabase, StartUpCheckRebuildsOldVersionsAndKeepsTheCurrentOne)
         EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE name='Junk'"), c.junkSurvives ? "1" : "0");
         EXPECT_EQ(Single(db, "SELECT count(*) FROM sqlite_master WHERE name='Preset_Id'"),
                   c.junkSurvives ? "0" : "1");
+    }
+}
+
+// A playlist's songs and entries are found by its key without going through every other playlist's rows: in a new
+// file, in one of the current version made without the indexes (as an earlier release left it), and after the
+// check rebuilt an old songs table. SQLite's plan for each statement searches rather than scans.
+TEST(PresetDatabase, APlaylistsRowsAreFoundByItsKeyWithoutGoingThroughAllPlaylists)
+{
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> before;
+    };
+    const Case cases[] = {
+        {"a new file", {}},
+        {"a file without the indexes",
+         {"DROP INDEX IF EXISTS playlist_presets_playlist", "DROP INDEX IF EXISTS playlist_songs_playlist"}},
+        {"an old songs table",
+         {"DROP TABLE Playlist_Songs",
+          "CREATE TABLE `Playlist_Songs` (`key_id` INTEGER, `playlist_key` INTEGER NOT NULL, `name` TEXT NOT NULL, "
+          "`idx` INTEGER DEFAULT 0, PRIMARY KEY(`key_id`), UNIQUE(`playlist_key`, `name`))"}},
+    };
+    const char* const statements[] = {
+        "DELETE FROM Playlist_Presets WHERE playlist_key = 7",
+        "DELETE FROM Playlist_Songs WHERE playlist_key = 7",
+        "SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = pp.playlist_key WHERE p.name = 'a'"
+        " AND p.instrument_key = 2",
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::TempFolder folder;
+        const std::string path = folder.Slash() + "db.db3";
+        {
+            PresetBrowserModel model(path, 1000);
+            model.CheckSchema();
+            for (const std::string& statement : c.before)
+                ASSERT_EQ(model.GetDatabase().execute(statement), 0) << statement;
+        }
+        PresetBrowserModel model(path, 1000);
+        model.CheckSchema();
+        Database& db = model.GetDatabase();
+        for (const char* statement : statements)
+        {
+            std::string plan;
+            db.query(std::string("EXPLAIN QUERY PLAN ") + statement,
+                     [&plan](const StatementRow& row) { plan += std::string(row.Text(3)) + "; "; });
+            EXPECT_EQ(plan.find("SCAN"), std::string::npos) << statement << ": " << plan;
+            EXPECT_EQ(plan.find("AUTOMATIC"), std::string::npos) << statement << ": " << plan;
+            EXPECT_NE(plan.find("SEARCH"), std::string::npos) << statement << ": " << plan;
+        }
     }
 }
 

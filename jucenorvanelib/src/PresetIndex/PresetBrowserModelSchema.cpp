@@ -73,6 +73,20 @@ void LetSongsShareNames(Database& database)
     // Otherwise the transaction rolls back and the table stays as it was: the next start tries again.
 }
 
+// The rows of a playlist are found, and removed, by its key: without these, each such statement goes
+// through every playlist's songs and entries. Made at each open when missing (also in a file an
+// earlier release made, or after the songs' table was rebuilt); an index is invisible to every
+// statement's result, so a file holding them reads and writes as before everywhere. A file that is
+// busy or cannot be written now gets them at a later open.
+void IndexRowsByPlaylist(Database& database)
+{
+    for (const char* statement : {"CREATE INDEX IF NOT EXISTS playlist_presets_playlist ON Playlist_Presets(playlist_key)",
+                                  "CREATE INDEX IF NOT EXISTS playlist_songs_playlist ON Playlist_Songs(playlist_key)"})
+        if (const int result = database.execute(statement); result != 0)
+            CSingleton<CLog>::GetInstance().Log(kCategory, CLog::Warning, "The playlists' rows are not indexed by ",
+                                                "playlist yet (code ", result, ")");
+}
+
 // The tables in creation order: the name logged, the statement.
 std::vector<std::pair<std::string, std::string>> TableStatements()
 {
@@ -319,6 +333,7 @@ void PresetBrowserModel::CheckSchema()
     if (CountTables() == 0)
         CreateTables();
     LetSongsShareNames(mDatabase);
+    IndexRowsByPlaylist(mDatabase);
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -146,7 +146,7 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
                     BeforePlacing()(tmp.PathOf(scratchName));
                 const PlaylistImport::Outcome placed =
                     PlaylistImport::PreparePlaylist(scratch.DescriptorPath(), fs::path(archivePath).stem().string(),
-                                                    unpacked.mName, presetsFolder, kInstrument);
+                                                    unpacked.mName, presetsFolder, kInstrument, stop);
                 result = {placed.mOk, placed.mName, placed.mError, placed.mLeftOut, placed.mCopies};
             }
         }
@@ -293,7 +293,7 @@ PlaylistController::ImportResult PlaylistController::UnpackImport(const std::str
 void PlaylistController::ReadImportAhead(ImportResult& unpacked, IPlaylistHost& browser,
                                          const std::string& presetsFolder, const std::function<bool()>& stop)
 {
-    if (!unpacked.mOk || unpacked.mCopies.empty() || (stop && stop()))
+    if (!unpacked.mOk || (stop && stop()))
         return;
     try
     {
@@ -428,20 +428,8 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     PresetBrowserModel& model = mBrowser.GetModel();
     try
     {
-        // A playlist left without entries (all of them left out): nothing to check, indexed at once. The write lock
-        // first, as in every part: while another instance writes the index, nothing is written and a later part
-        // tries again.
-        if (result.mCopies.empty())
-        {
-            ScopedTransaction transaction(model.GetDatabase(), {.mWriteLockFirst = true});
-            if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
-                return WaitForIndex(result);
-            PlaylistFile file(result.mName, kInstrument, mBrowser, model, true, false);
-            file.RegisterCopies();
-            const bool written = file.UpdateDatabase() && (!transaction.Began() || transaction.Commit());
-            CheckIndexed(result, file, written);
-            return true;
-        }
+        // A playlist left without entries (all of them left out) takes the same parts as any: its songs are written
+        // in parts, and the part that lists it tries the file's lock, never waiting for another instance's.
         RegisterImportedCopies(result, [] { return true; });
         if (result.mWaitingForLock || !result.mOk)
             return !result.mOk;

@@ -281,9 +281,28 @@ UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::stri
     return UserFolder::Open(presetsFolder, instrument + "/" + std::string(PlaylistsFolderName), {.create = true});
 }
 
+std::string RefusalOfFileSize(std::uint64_t bytes)
+{
+    if (bytes <= kMaxPlaylistFileBytes)
+        return {};
+    return "The playlist file is larger than a playlist may be (" + std::to_string(kMaxPlaylistFileBytes >> 20) +
+           " MB).";
+}
+
+std::string RefusalOfSize(std::size_t songs, std::size_t entries)
+{
+    if (songs > kMaxSongs)
+        return "The playlist holds " + std::to_string(songs) + " songs; a playlist may hold at most " +
+               std::to_string(kMaxSongs) + ".";
+    if (entries > kMaxPlaylistEntries)
+        return "The playlist holds " + std::to_string(entries) + " presets; a playlist may hold at most " +
+               std::to_string(kMaxPlaylistEntries) + ".";
+    return {};
+}
+
 Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
                         const std::string& archiveFolder, const std::string& presetsFolder,
-                        const std::string& instrument)
+                        const std::string& instrument, const std::function<bool()>& stop)
 {
     // Everything below the scratch folder and the presets folder is reached through folders opened
     // without following a link: a link or another folder put in place of a name meanwhile neither
@@ -318,7 +337,7 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         if (IsPlainFileName(archiveStem))
             project = archiveStem;
         return PrepareLegacyPlaylist(scratch.DescriptorPath(), unpacked.DescriptorPath(), project, presetsFolder,
-                                     instrument);
+                                     instrument, stop);
     }
     if (text.refusal == FileRefusal::Missing)
     {
@@ -328,9 +347,8 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     }
     if (!text.IsRead())
         return Refuse("The playlist file could not be read: " + text.Reason(unpacked.PathOf(json)));
-    if (text.text.size() > kMaxPlaylistFileBytes)
-        return Refuse("The playlist file is larger than a playlist may be (" +
-                      std::to_string(kMaxPlaylistFileBytes >> 20) + " MB).");
+    if (const std::string tooLarge = RefusalOfFileSize(text.text.size()); !tooLarge.empty())
+        return Refuse(tooLarge);
 
     nlohmann::json document;
     try
@@ -370,12 +388,8 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     std::size_t entries = 0;
     for (const JsonData::Song& song : playlist.songs)
         entries += song.presets.size();
-    if (playlist.songs.size() > kMaxSongs)
-        return Refuse("The playlist holds " + std::to_string(playlist.songs.size()) +
-                      " songs; a playlist may hold at most " + std::to_string(kMaxSongs) + ".");
-    if (entries > kMaxPlaylistEntries)
-        return Refuse("The playlist holds " + std::to_string(entries) + " presets; a playlist may hold at most " +
-                      std::to_string(kMaxPlaylistEntries) + ".");
+    if (const std::string tooMany = RefusalOfSize(playlist.songs.size(), entries); !tooMany.empty())
+        return Refuse(tooMany);
 
     // The archive's folder names the playlist, as its export named it (and a renamed archive file
     // keeps it); the name its file gives is rewritten, as it is when the name is made unique.

@@ -31,6 +31,11 @@ inline constexpr std::uint64_t kMaxPlaylistFileBytes = 4ull << 20;
 inline constexpr std::size_t kMaxSongs = 2000;
 inline constexpr std::size_t kMaxPlaylistEntries = 5000;
 
+// For the user: why a playlist file of bytes bytes, or one of songs songs holding entries entries,
+// is refused; "" when it is within the limits above.
+std::string RefusalOfFileSize(std::uint64_t bytes);
+std::string RefusalOfSize(std::size_t songs, std::size_t entries);
+
 struct Limits
 {
     // As many as the archive of the largest playlist taken holds, as this program exports it: the
@@ -68,10 +73,12 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
 // Finds the unpacked playlist (under the archive file's stem, else the archive's top folder),
 // checks that it belongs to instrument, gives it a name that no instrument's playlists use (new
 // uuids for its entries when the name changed), rewrites its file and moves its folder into
-// presetsFolder / instrument / "Playlists" (never over anything there).
+// presetsFolder / instrument / "Playlists" (never over anything there). stop, when given, is asked
+// between the copies an older project's playlist makes: true refuses it there (the caller removes
+// the scratch folder, and with it the copies made).
 Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
                         const std::string& archiveFolder, const std::string& presetsFolder,
-                        const std::string& instrument);
+                        const std::string& instrument, const std::function<bool()>& stop = {});
 
 // A path as the import's log lines show it: in double quotes, with "&" before any double quote
 // or "&" inside, so that a name holding quotes still reads as one path.
@@ -84,10 +91,16 @@ bool IsLegacyProject(const std::string& folder);
 // projectName (made unique): each legacy playlist becomes a song, each preset that can be read a
 // playlist copy under a fresh uuid (the others are left out, logged). The playlist is built in
 // scratchFolder and moved into place whole, so a refused project leaves nothing behind; names and
-// paths of the project that would lead outside its folders refuse it before anything is copied.
+// paths of the project that would lead outside its folders refuse it before anything is copied, and
+// so does a project past the limits of a playlist (its description file taken as the playlist
+// file). stop, when given, is asked before each copy: true refuses the project there.
 Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::string& projectFolder,
                               const std::string& projectName, const std::string& presetsFolder,
-                              const std::string& instrument);
+                              const std::string& instrument, const std::function<bool()>& stop = {});
+
+// Runs hook with the import's stop before each copy PrepareLegacyPlaylist makes, so that a test
+// can hold the import at a copy; empty to stop. Set it while no import runs.
+void SetBeforeEachLegacyCopyForTesting(std::function<void(const std::function<bool()>& stop)> hook);
 
 // name, or a name no instrument's playlists folder holds: at each folder that holds the name it
 // stood at, that name + " (n)" with the next n free there (n counts on through the call, so "X"

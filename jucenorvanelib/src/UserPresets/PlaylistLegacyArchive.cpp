@@ -69,7 +69,18 @@ CopyResult WritePlaylistCopy(const UserFolder& legacy, const fs::path& relative,
     return !error && PresetData::SaveToFileFromFullPath(data, destination.string()) ? CopyResult::Written
                                                                                    : CopyResult::NotWritten;
 }
+
+std::function<void(const std::function<bool()>&)>& BeforeEachCopy()
+{
+    static std::function<void(const std::function<bool()>&)> hook;
+    return hook;
+}
 } // namespace
+
+void SetBeforeEachLegacyCopyForTesting(std::function<void(const std::function<bool()>& stop)> hook)
+{
+    BeforeEachCopy() = std::move(hook);
+}
 
 bool IsLegacyProject(const std::string& folder)
 {
@@ -79,7 +90,7 @@ bool IsLegacyProject(const std::string& folder)
 
 Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::string& projectFolder,
                               const std::string& projectName, const std::string& presetsFolder,
-                              const std::string& instrument)
+                              const std::string& instrument, const std::function<bool()>& stop)
 {
     const UserFolder legacy = UserFolder::Open(projectFolder, std::string(LegacyPlaylistWord));
     const std::string concert(LegacyConcertFileName);
@@ -90,12 +101,21 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
         return RefuseLegacy("The older playlist project could not be read: " +
                             (legacy.IsOpen() ? description.Reason(legacy.PathOf(concert)) : legacy.RefusalReason()));
     }
+    // The project becomes one playlist, held to a playlist's limits before it is parsed whole or
+    // anything is copied: its entries may all name one file, so its own files bound nothing.
+    if (const std::string tooLarge = RefusalOfFileSize(description.text.size()); !tooLarge.empty())
+        return RefuseLegacy(tooLarge);
     std::vector<PlaylistSong> songs;
     if (!PlaylistLegacyImporter::ParseFromText(description.text, legacy.PathOf(concert), songs))
     {
         LogLegacyImport("Couldn't parse : ", legacy.PathOf(concert));
         return RefuseLegacy("The older playlist project could not be read.");
     }
+    std::size_t entries = 0;
+    for (const PlaylistSong& song : songs)
+        entries += song.presets.size();
+    if (const std::string tooMany = RefusalOfSize(songs.size(), entries); !tooMany.empty())
+        return RefuseLegacy(tooMany);
     const std::string finalName = MakeUniquePlaylistName(presetsFolder, projectName);
     if (!IsPlainFileName(finalName))
         return RefuseLegacy("The file holds no playlist.");
@@ -112,6 +132,11 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
         JsonData::Song entry{song.name, static_cast<std::int32_t>(playlist.songs.size()), {}};
         for (const PlaylistSongPreset& preset : song.presets)
         {
+            if (BeforeEachCopy())
+                BeforeEachCopy()(stop);
+            // A close waits for this worker: it ends at the copy it is at.
+            if (stop && stop())
+                return RefuseLegacy("The playlist import was stopped.");
             // The names were checked while reading: each stays one component inside its folder.
             const fs::path source = fs::path(song.name) / preset.path;
             const fs::path copy = staged / song.name / preset.identifier / preset.name;
