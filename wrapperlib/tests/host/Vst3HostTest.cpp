@@ -55,6 +55,7 @@ using namespace Steinberg;
 
 const std::string kBundle = TARSEL_BUNDLE;
 const std::string kHarnessBundle = TARSEL_HARNESS_BUNDLE;
+const std::string kTestBundle = TARSEL_TEST_BUNDLE;
 
 std::string ModuleFile(const std::string& bundle)
 {
@@ -253,14 +254,44 @@ TEST(Vst3Host, ProductBundleOffersTheFactoryAndTheCompatibilityRecord)
 
 // The shipped module exports what hosts look up and nothing else: the test entries the editor's host tests read are
 // built into a test-only module alone.
+// The names a linker version script exports (its "global:" part).
+std::vector<std::string> ExportedNames(const std::string& versionScript)
+{
+    std::ifstream file(versionScript);
+    std::vector<std::string> names;
+    bool global = false;
+    for (std::string line; std::getline(file, line);)
+    {
+        const std::size_t start = line.find_first_not_of(" \t");
+        const std::size_t end = line.find_last_not_of(" \t;");
+        const std::string word = start == std::string::npos ? std::string() : line.substr(start, end - start + 1);
+        if (word.ends_with(':'))
+            global = word == "global:";
+        else if (global && !word.empty())
+            names.push_back(word);
+    }
+    return names;
+}
+
 TEST(Vst3Host, TheShippedModuleExportsOnlyTheHostsEntryPoints)
 {
+    const std::vector<std::string> hosts = {"ModuleEntry", "ModuleExit", "GetPluginFactory", "VSTPluginMain"};
+    // Every entry the test build exports beyond the host's, read from its export list so that none is missed.
+    std::vector<std::string> testEntries = ExportedNames(TARSEL_TEST_ENTRIES_EXPORTS);
+    std::erase_if(testEntries, [&](const std::string& name) { return std::ranges::count(hosts, name) != 0; });
+    ASSERT_FALSE(testEntries.empty()) << TARSEL_TEST_ENTRIES_EXPORTS;
+    {
+        const LoadedModule testBuild(ModuleFile(kTestBundle));
+        ASSERT_NE(testBuild.Handle(), nullptr);
+        for (const std::string& entry : testEntries)
+            EXPECT_NE(testBuild.Get<void>(entry.c_str()), nullptr) << entry << " is an entry of the test build";
+    }
     const LoadedModule module(ModuleFile(kBundle));
     ASSERT_NE(module.Handle(), nullptr);
-    for (const char* entry : {"ModuleEntry", "ModuleExit", "GetPluginFactory", "VSTPluginMain"})
-        EXPECT_NE(module.Get<void>(entry), nullptr) << entry;
-    for (const char* entry : {"TarselTestRunningTimers", "TarselTestEditorLayout", "TarselTestFaultEntry"})
-        EXPECT_EQ(module.Get<void>(entry), nullptr) << entry;
+    for (const std::string& entry : hosts)
+        EXPECT_NE(module.Get<void>(entry.c_str()), nullptr) << entry;
+    for (const std::string& entry : testEntries)
+        EXPECT_EQ(module.Get<void>(entry.c_str()), nullptr) << entry;
 }
 
 TEST(Vst3Host, ProductBundleFindsItsDescriptionAndTheEngineBesideIt)
@@ -1413,7 +1444,6 @@ TEST_F(ProductInstance, AMacroMovedByTheHostMovesItsDestinationsInTheEngine)
 
 namespace {
 
-const std::string kTestBundle = TARSEL_TEST_BUNDLE;
 
 // The test module's fault seam (TarselTestFaultEntry): while a fault lives, every call of the
 // entry it names throws from inside that entry's guard, as a failing body would.
