@@ -2,6 +2,7 @@
 // the module's raw entry points for what JUCE does not show (the compatibility class, the SDK
 // version strings, the entry/exit pairing).
 
+#include "NKS/NKSInterfaces.h"
 #include "VST3/IPluginCompatibility.h"
 #include "VST3/ProductInfo.h"
 
@@ -47,6 +48,12 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+// The ids of the plug-in's NKS interfaces, which this program asks the loaded module for.
+namespace Norvane::WrapperLib::nks {
+DEF_CLASS_IID(INKS1Plugin)
+DEF_CLASS_IID(INKSMetadataPlugin)
+} // namespace Norvane::WrapperLib::nks
 
 namespace {
 
@@ -1514,7 +1521,10 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
         FUnknownPtr<Vst::IEditController> controller(component);
         FUnknownPtr<Vst::IMidiMapping> midiMapping(component);
         FUnknownPtr<Vst::IUnitInfo> units(component);
-        ASSERT_TRUE(processor && controller && midiMapping && units);
+        FUnknownPtr<Vst::IEditController2> controller2(component);
+        FUnknownPtr<Norvane::WrapperLib::nks::INKS1Plugin> nks1(component);
+        FUnknownPtr<Norvane::WrapperLib::nks::INKSMetadataPlugin> nksMetadata(component);
+        ASSERT_TRUE(processor && controller && midiMapping && units && controller2 && nks1 && nksMetadata);
         auto* getFactory = module.Get<IPluginFactory*()>("GetPluginFactory");
         auto* moduleEntry = module.Get<bool(void*)>("ModuleEntry");
         auto* moduleExit = module.Get<bool()>("ModuleExit");
@@ -1525,6 +1535,12 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
         ASSERT_NE(view, nullptr);
         PClassInfo compatibilityClass;
         ASSERT_EQ(factory->getClassInfo(1, &compatibilityClass), kResultOk);
+        IPluginCompatibility* compatibilityRecord = nullptr;
+        ASSERT_EQ(factory->createInstance(compatibilityClass.cid, IPluginCompatibility_iid,
+                                          reinterpret_cast<void**>(&compatibilityRecord)),
+                  kResultOk);
+        Vst::ProgramListInfo programList{};
+        ASSERT_EQ(units->getProgramListInfo(0, programList), kResultOk);
 
         Vst::ParameterInfo firstInfo{};
         ASSERT_EQ(controller->getParameterInfo(0, firstInfo), kResultOk);
@@ -1696,6 +1712,48 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
                  return result(view->checkSizeConstraint(&rect));
              },
              result(kResultFalse)},
+            // The fault ends the call before the body could use the parent it was given.
+            {"JucedBaseView::attached",
+             [&] { return result(view->attached(reinterpret_cast<void*>(1), kPlatformTypeX11EmbedWindowID)); },
+             result(kResultFalse)},
+            {"JucedBaseView::removed", [&] { return result(view->removed()); }, result(kResultFalse)},
+            {"JucedBaseView::setFrame", [&] { return result(view->setFrame(nullptr)); }, result(kResultFalse)},
+            {"IEditController2::openAboutBox", [&] { return result(controller2->openAboutBox(true)); },
+             result(kResultFalse)},
+            {"IUnitInfo::getProgramInfo",
+             [&] {
+                 Vst::String128 value{};
+                 return result(units->getProgramInfo(programList.id, 0, "MusicalStyle", value));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::hasProgramPitchNames", [&] { return result(units->hasProgramPitchNames(programList.id, 0)); },
+             result(kResultFalse)},
+            {"IUnitInfo::getProgramPitchName",
+             [&] {
+                 Vst::String128 name{};
+                 return result(units->getProgramPitchName(programList.id, 0, 60, name));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::selectUnit", [&] { return result(units->selectUnit(Vst::kRootUnitId)); }, result(kResultFalse)},
+            {"IUnitInfo::setUnitProgramData",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(units->setUnitProgramData(programList.id, 0, stream));
+             },
+             result(kResultFalse)},
+            {"IPluginCompatibility::getCompatibilityJSON",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(compatibilityRecord->getCompatibilityJSON(stream));
+             },
+             result(kResultFalse)},
+            {"INKS1Plugin::vendorSpecific", [&] { return double(nks1->vendorSpecific(0, 0, nullptr, 0.0f)); }, 0.0},
+            {"INKSMetadataPlugin::getMetadata",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(nksMetadata->getMetadata(stream));
+             },
+             result(kResultFalse)},
         };
         for (const Row& row : rows)
         {
@@ -1726,6 +1784,7 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
                                           reinterpret_cast<void**>(&compatibility)),
                   kResultOk);
         compatibility->release();
+        compatibilityRecord->release();
         view->release();
         factory->release();
         // The host goes on: the instance still plays and saves its state.
