@@ -551,6 +551,13 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
         {"folders the instrument makes itself in such a root, whatever the umask",
          [&](const fs::path& system, const fs::path&) { fs::permissions(system, fs::perms::all | fs::perms::sticky_bit); },
          true},
+        {"a maker folder the user made in the data folder, kept as the user made it",
+         [&](const fs::path& system, const fs::path& temp) {
+             presets(system, fs::perms::owner_all | fs::perms::group_all);
+             fs::create_directories(temp / "home/.local/share/Norvane");
+             fs::permissions(temp / "home/.local/share/Norvane", fs::perms::owner_all | fs::perms::group_all);
+         },
+         false},
     };
     for (const Case& c : cases)
     {
@@ -566,14 +573,26 @@ TEST(PresetLocations, AMachineWideFolderOthersMayChangeGivesWayToTheUsersOwnFold
                 foreign.emplace((system / c.foreign).string(), way);
                 ASSERT_TRUE(foreign->IsMade()) << c.foreign;
             }
+            const fs::path expected =
+                locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets");
+            // The maker folder above the presets: made by the instrument it may be read by all, whatever the umask;
+            // one already there keeps its mode.
+            std::error_code error;
+            const fs::file_status makerBefore = fs::symlink_status(expected.parent_path(), error);
+            const fs::perms makerMode = fs::exists(makerBefore) ? makerBefore.permissions() & fs::perms::mask
+                                                                 : fs::perms::owner_all | fs::perms::group_read |
+                                                                       fs::perms::group_exec | fs::perms::others_read |
+                                                                       fs::perms::others_exec;
             // A umask that lets the group write, as some desktops set it.
             const mode_t umaskBefore = ::umask(002);
             const std::string root = GetPresetsRootFolder();
             ::umask(umaskBefore);
-            EXPECT_EQ(root, locations.Path(c.machineWide ? "system/Norvane/Presets" : "home/.local/share/Norvane/Presets"));
+            EXPECT_EQ(root, expected.string());
             EXPECT_TRUE(fs::is_directory(root));
             EXPECT_EQ(fs::status(root).permissions() & fs::perms::mask, fs::perms::owner_all)
                 << "the user's presets are the user's to read";
+            EXPECT_EQ(fs::status(expected.parent_path()).permissions() & fs::perms::mask, makerMode)
+                << expected.parent_path();
             if (fs::exists(locations.Path("private")))
             {
                 EXPECT_TRUE(fs::is_empty(locations.Path("private"))) << "nothing is made through the link";

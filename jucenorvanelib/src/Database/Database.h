@@ -43,6 +43,14 @@ public:
     explicit DatabaseBusy(const std::string& text) : DatabaseError(5, text) {}
 };
 
+// The database could not be opened nor made, nor read as it stands, for want of room on its disk; the text says so
+// in the user's words. Try again once there is room.
+class DatabaseDiskFull : public DatabaseError
+{
+public:
+    explicit DatabaseDiskFull(const std::string& text) : DatabaseError(13, text) {}
+};
+
 // The result of Database::execute while the engine is not loaded; no engine code.
 inline constexpr int kDatabaseNotLoaded = 57005;
 

@@ -211,12 +211,22 @@ std::string GetPresetsRootFolder()
     std::error_code error;
     if (!fs::exists(fs::symlink_status(result, error)))
     {
+        // The folders made here get the machine-wide folder's modes, whatever the umask: the user's presets are the
+        // user's to read, the maker folder above them anyone's (one the user made keeps the user's mode).
+        const fs::path maker = fs::path(result).parent_path();
+        const bool makesMaker = !fs::exists(fs::symlink_status(maker, error));
         if (!fs::create_directories(result, error))
             log.Log("description", CLog::Error, "[CONF] Presets folder could not be made: ", result, " ",
                     error.message());
         else
-            // The user's presets are the user's to read, whatever the umask (as the machine-wide folder is made).
+        {
+            if (makesMaker)
+                fs::permissions(maker,
+                                fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec,
+                                fs::perm_options::replace, error);
             fs::permissions(result, fs::perms::owner_all, fs::perm_options::replace, error);
+        }
     }
     log.Log("description", CLog::Info, "[CONF] Presets located on ", result);
     return result;

@@ -160,12 +160,13 @@ std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenReadOnlyModel(c
     catch (const DatabaseError& e)
     {
         Log().Log(kCategory, CLog::Error, "The preset database ", path, " could not be read either: ", e.what());
-        throw DatabaseError(result, refusal);
+        throw DatabaseDiskFull(reason);
     }
     Database& database = model->GetDatabase();
-    // Only an index of the current tables can be read as it stands: any other would have to be rebuilt.
+    // Only an index of the current tables can be read as it stands: any other would have to be rebuilt, which needs
+    // room.
     if (database.GetUserVersion() != kSchemaVersion || database.execute("SELECT count(*) FROM Preset_Id") != 0)
-        throw DatabaseError(result, refusal);
+        throw DatabaseDiskFull(reason);
     mReadOnlyReason = reason;
     Log().Log(kCategory, CLog::Error, "The preset database ", path, " is only read, its changes refused: ", reason);
     return model;
@@ -211,6 +212,13 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         {
             mModel.reset();
             mModel = OpenReadOnlyModel(databasePath, result);
+        }
+        else if (result != 0 && IsDiskFull(databasePath))
+        {
+            // No index yet, or one whose tables had to be made anew: the engine made the file but found no room for
+            // its tables.
+            mModel.reset();
+            throw DatabaseDiskFull(StorageFailureReason(databasePath));
         }
         if (!IsIndexReadOnly())
         {

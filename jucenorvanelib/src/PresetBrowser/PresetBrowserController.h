@@ -130,6 +130,8 @@ public:
     // and registers the instruments; on a full disk it is only read (IsIndexReadOnly). Throws
     // DatabaseError when the file cannot be opened (a read-only folder) nor read, DatabaseBusy when
     // another process holds it locked: this never waits for the lock, the caller tries again later.
+    // DatabaseDiskFull ("the disk holding … is full") when a full disk leaves no room to make the index
+    // nor lets it be read as it stands: the caller tries again once there is room.
     PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
                             const std::vector<std::string>& instrumentNames);
     ~PresetBrowserController() override;
@@ -747,7 +749,7 @@ private:
     // brings its schema up to date.
     static std::unique_ptr<PresetBrowserModel> OpenModel(const std::string& path);
     // The model over the index read as it stands, after an open as usual failed with result: throws DatabaseError
-    // with the reason when the disk is not full or the index cannot be read so either.
+    // with the reason when the disk is not full, DatabaseDiskFull when the index cannot be read so either.
     std::unique_ptr<PresetBrowserModel> OpenReadOnlyModel(const std::string& path, int result);
     // Bounds the database waits of a thread a host may be waiting for (every thread but the
     // population task, which has a connection of its own and waits as long as it needs).

@@ -6,6 +6,8 @@
 #include "Preset/StatePresetBrowserController.h"
 #include "Resources.h"
 
+#include <utility>
+
 namespace Norvane::WrapperLib {
 
 namespace {
@@ -25,7 +27,8 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
 {
     if (mManager.mPresetBrowserController)
         return Outcome::Started;
-    mOffReason.clear();
+    const std::string offBefore = std::exchange(mOffReason, {});
+    mOffUntilRoom = false;
     std::string root;
     try
     {
@@ -47,6 +50,16 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
     catch (const JuceNorvaneLib::DatabaseBusy& e)
     {
         Log().Log("database", CLog::Warning, "The preset browser starts later: ", e.what());
+        startTimer(kTryAgainMs);
+        return Outcome::Later;
+    }
+    catch (const JuceNorvaneLib::DatabaseDiskFull& e)
+    {
+        // Said once, not at every try while the disk stays full.
+        if (offBefore != e.what())
+            Log().Log("database", CLog::Error, "The preset browser is off until there is room: ", e.what());
+        mOffReason = e.what();
+        mOffUntilRoom = true;
         startTimer(kTryAgainMs);
         return Outcome::Later;
     }
@@ -82,6 +95,8 @@ PresetBrowserStarter::Outcome PresetBrowserStarter::Start()
 
 std::string PresetBrowserStarter::GetUserNotice() const
 {
+    if (mOffUntilRoom)
+        return "The preset browser is off: " + mOffReason + ". It starts once there is room again.";
     if (!mOffReason.empty())
         return "The preset browser is off: " + mOffReason;
     const auto* browser = dynamic_cast<const StatePresetBrowserController*>(mManager.mPresetBrowserController.get());

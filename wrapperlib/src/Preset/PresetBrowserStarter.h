@@ -13,7 +13,8 @@ class StatePresetBrowserController;
 // waits for its database: a database another process holds locked is treated as one not there
 // yet, and the browser is tried again every few seconds until it starts, or is off for good (no
 // presets folder, a file that cannot be opened). A browser over an index that can only be read (a
-// full disk) is tried every few seconds too, until its index opens as usual. Started on the message thread, a fill in the
+// full disk) is tried every few seconds too, until its index opens as usual; so is one off because
+// a full disk left no room to make its index or read it, until it starts. Started on the message thread, a fill in the
 // background is claimed at the timer's first tick, once the host's initialize has returned: the
 // claim writes and checkpoints the database, which makes the disk wait for several syncs.
 //
@@ -41,7 +42,7 @@ public:
     enum class Outcome
     {
         Started,
-        // The database is locked: the timer tries again.
+        // The database is locked, or its disk full: the timer tries again.
         Later,
         Off,
     };
@@ -53,8 +54,8 @@ public:
     bool IsFillPending() const { return mFillPending; }
     // What the timer's tick does: claims a pending fill, else tries to start again.
     void Tick();
-    // Why the browser is off for good (its index was refused or could not be opened), for the
-    // user; empty while it runs or may still start.
+    // Why the browser is off (its index was refused or could not be opened; or, until there is room,
+    // "the disk holding … is full"), for the user; empty while it runs or waits for a lock.
     const std::string& GetOffReason() const { return mOffReason; }
     // What the user is told after a start: why the browser is off, or why it only reads its index; empty otherwise.
     std::string GetUserNotice() const;
@@ -70,6 +71,8 @@ private:
     Options mOptions;
     bool mFillPending = false;
     std::string mOffReason;
+    // The browser is off only while its disk is full: the timer tries again.
+    bool mOffUntilRoom = false;
 };
 
 } // namespace Norvane::WrapperLib

@@ -32,6 +32,10 @@ std::unique_ptr<StatePresetBrowserController> StatePresetBrowserController::Crea
     {
         throw;
     }
+    catch (const JuceNorvaneLib::DatabaseDiskFull&)
+    {
+        throw;
+    }
     catch (const std::exception& e)
     {
         CSingleton<CLog>::GetInstance().Log("database", CLog::Error,

@@ -32,7 +32,8 @@ public:
 
     // The browser for a presets root, or null (logged) when its database cannot be opened, such
     // as in a read-only folder: the instrument then works without a browser. Throws
-    // DatabaseBusy when another process holds the database locked: try again later. whyOff, when
+    // DatabaseBusy when another process holds the database locked, DatabaseDiskFull when a full disk
+    // leaves no room to make or read it: try again later. whyOff, when
     // given, gets the reason of a null browser in words the user can act on.
     static std::unique_ptr<StatePresetBrowserController> Create(const std::string& presetsRoot,
                                                                 PresetManager& manager,

@@ -2,6 +2,7 @@
 // the module's raw entry points for what JUCE does not show (the compatibility class, the SDK
 // version strings, the entry/exit pairing).
 
+#include "NKS/NKSInterfaces.h"
 #include "VST3/IPluginCompatibility.h"
 #include "VST3/ProductInfo.h"
 
@@ -48,6 +49,12 @@
 #include <thread>
 #include <vector>
 
+// The ids of the plug-in's NKS interfaces, which this program asks the loaded module for.
+namespace Norvane::WrapperLib::nks {
+DEF_CLASS_IID(INKS1Plugin)
+DEF_CLASS_IID(INKSMetadataPlugin)
+} // namespace Norvane::WrapperLib::nks
+
 namespace {
 
 namespace PI = Norvane::WrapperLib::ProductInfo;
@@ -55,6 +62,7 @@ using namespace Steinberg;
 
 const std::string kBundle = TARSEL_BUNDLE;
 const std::string kHarnessBundle = TARSEL_HARNESS_BUNDLE;
+const std::string kTestBundle = TARSEL_TEST_BUNDLE;
 
 std::string ModuleFile(const std::string& bundle)
 {
@@ -253,14 +261,44 @@ TEST(Vst3Host, ProductBundleOffersTheFactoryAndTheCompatibilityRecord)
 
 // The shipped module exports what hosts look up and nothing else: the test entries the editor's host tests read are
 // built into a test-only module alone.
+// The names a linker version script exports (its "global:" part).
+std::vector<std::string> ExportedNames(const std::string& versionScript)
+{
+    std::ifstream file(versionScript);
+    std::vector<std::string> names;
+    bool global = false;
+    for (std::string line; std::getline(file, line);)
+    {
+        const std::size_t start = line.find_first_not_of(" \t");
+        const std::size_t end = line.find_last_not_of(" \t;");
+        const std::string word = start == std::string::npos ? std::string() : line.substr(start, end - start + 1);
+        if (word.ends_with(':'))
+            global = word == "global:";
+        else if (global && !word.empty())
+            names.push_back(word);
+    }
+    return names;
+}
+
 TEST(Vst3Host, TheShippedModuleExportsOnlyTheHostsEntryPoints)
 {
+    const std::vector<std::string> hosts = {"ModuleEntry", "ModuleExit", "GetPluginFactory", "VSTPluginMain"};
+    // Every entry the test build exports beyond the host's, read from its export list so that none is missed.
+    std::vector<std::string> testEntries = ExportedNames(TARSEL_TEST_ENTRIES_EXPORTS);
+    std::erase_if(testEntries, [&](const std::string& name) { return std::ranges::count(hosts, name) != 0; });
+    ASSERT_FALSE(testEntries.empty()) << TARSEL_TEST_ENTRIES_EXPORTS;
+    {
+        const LoadedModule testBuild(ModuleFile(kTestBundle));
+        ASSERT_NE(testBuild.Handle(), nullptr);
+        for (const std::string& entry : testEntries)
+            EXPECT_NE(testBuild.Get<void>(entry.c_str()), nullptr) << entry << " is an entry of the test build";
+    }
     const LoadedModule module(ModuleFile(kBundle));
     ASSERT_NE(module.Handle(), nullptr);
-    for (const char* entry : {"ModuleEntry", "ModuleExit", "GetPluginFactory", "VSTPluginMain"})
-        EXPECT_NE(module.Get<void>(entry), nullptr) << entry;
-    for (const char* entry : {"TarselTestRunningTimers", "TarselTestEditorLayout", "TarselTestFaultEntry"})
-        EXPECT_EQ(module.Get<void>(entry), nullptr) << entry;
+    for (const std::string& entry : hosts)
+        EXPECT_NE(module.Get<void>(entry.c_str()), nullptr) << entry;
+    for (const std::string& entry : testEntries)
+        EXPECT_EQ(module.Get<void>(entry.c_str()), nullptr) << entry;
 }
 
 TEST(Vst3Host, ProductBundleFindsItsDescriptionAndTheEngineBesideIt)
@@ -1413,7 +1451,6 @@ TEST_F(ProductInstance, AMacroMovedByTheHostMovesItsDestinationsInTheEngine)
 
 namespace {
 
-const std::string kTestBundle = TARSEL_TEST_BUNDLE;
 
 // The test module's fault seam (TarselTestFaultEntry): while a fault lives, every call of the
 // entry it names throws from inside that entry's guard, as a failing body would.
@@ -1484,7 +1521,10 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
         FUnknownPtr<Vst::IEditController> controller(component);
         FUnknownPtr<Vst::IMidiMapping> midiMapping(component);
         FUnknownPtr<Vst::IUnitInfo> units(component);
-        ASSERT_TRUE(processor && controller && midiMapping && units);
+        FUnknownPtr<Vst::IEditController2> controller2(component);
+        FUnknownPtr<Norvane::WrapperLib::nks::INKS1Plugin> nks1(component);
+        FUnknownPtr<Norvane::WrapperLib::nks::INKSMetadataPlugin> nksMetadata(component);
+        ASSERT_TRUE(processor && controller && midiMapping && units && controller2 && nks1 && nksMetadata);
         auto* getFactory = module.Get<IPluginFactory*()>("GetPluginFactory");
         auto* moduleEntry = module.Get<bool(void*)>("ModuleEntry");
         auto* moduleExit = module.Get<bool()>("ModuleExit");
@@ -1495,6 +1535,12 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
         ASSERT_NE(view, nullptr);
         PClassInfo compatibilityClass;
         ASSERT_EQ(factory->getClassInfo(1, &compatibilityClass), kResultOk);
+        IPluginCompatibility* compatibilityRecord = nullptr;
+        ASSERT_EQ(factory->createInstance(compatibilityClass.cid, IPluginCompatibility_iid,
+                                          reinterpret_cast<void**>(&compatibilityRecord)),
+                  kResultOk);
+        Vst::ProgramListInfo programList{};
+        ASSERT_EQ(units->getProgramListInfo(0, programList), kResultOk);
 
         Vst::ParameterInfo firstInfo{};
         ASSERT_EQ(controller->getParameterInfo(0, firstInfo), kResultOk);
@@ -1666,6 +1712,48 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
                  return result(view->checkSizeConstraint(&rect));
              },
              result(kResultFalse)},
+            // The fault ends the call before the body could use the parent it was given.
+            {"JucedBaseView::attached",
+             [&] { return result(view->attached(reinterpret_cast<void*>(1), kPlatformTypeX11EmbedWindowID)); },
+             result(kResultFalse)},
+            {"JucedBaseView::removed", [&] { return result(view->removed()); }, result(kResultFalse)},
+            {"JucedBaseView::setFrame", [&] { return result(view->setFrame(nullptr)); }, result(kResultFalse)},
+            {"IEditController2::openAboutBox", [&] { return result(controller2->openAboutBox(true)); },
+             result(kResultFalse)},
+            {"IUnitInfo::getProgramInfo",
+             [&] {
+                 Vst::String128 value{};
+                 return result(units->getProgramInfo(programList.id, 0, "MusicalStyle", value));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::hasProgramPitchNames", [&] { return result(units->hasProgramPitchNames(programList.id, 0)); },
+             result(kResultFalse)},
+            {"IUnitInfo::getProgramPitchName",
+             [&] {
+                 Vst::String128 name{};
+                 return result(units->getProgramPitchName(programList.id, 0, 60, name));
+             },
+             result(kResultFalse)},
+            {"IUnitInfo::selectUnit", [&] { return result(units->selectUnit(Vst::kRootUnitId)); }, result(kResultFalse)},
+            {"IUnitInfo::setUnitProgramData",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(units->setUnitProgramData(programList.id, 0, stream));
+             },
+             result(kResultFalse)},
+            {"IPluginCompatibility::getCompatibilityJSON",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(compatibilityRecord->getCompatibilityJSON(stream));
+             },
+             result(kResultFalse)},
+            {"INKS1Plugin::vendorSpecific", [&] { return double(nks1->vendorSpecific(0, 0, nullptr, 0.0f)); }, 0.0},
+            {"INKSMetadataPlugin::getMetadata",
+             [&] {
+                 IPtr<MemoryStream> stream = owned(new MemoryStream());
+                 return result(nksMetadata->getMetadata(stream));
+             },
+             result(kResultFalse)},
         };
         for (const Row& row : rows)
         {
@@ -1696,6 +1784,7 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
                                           reinterpret_cast<void**>(&compatibility)),
                   kResultOk);
         compatibility->release();
+        compatibilityRecord->release();
         view->release();
         factory->release();
         // The host goes on: the instance still plays and saves its state.

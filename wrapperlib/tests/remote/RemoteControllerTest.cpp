@@ -1123,6 +1123,55 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChang
     EXPECT_EQ(Lines(Execute("list_presets user")).size(), 2u);
 }
 
+// A first start on a full disk: no index yet, and no room to make one. The browser is off and every place the user
+// looks says the disk is full; the starter tries again every few seconds, and once there is room the browser starts
+// and lists the presets of the folder (root only, as above).
+TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsTheBrowserOnceThereIsRoom)
+{
+    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    const std::string root = OnMessageThread<std::string>([this] {
+        mController->GetPresetManager()->mPresetBrowserController.reset();
+        return mController->GetPresetManager()->GetPresetsFolder();
+    });
+    const TestSupport::SmallDisk disk(root, "4m");
+    if (!disk.IsMounted())
+        GTEST_SKIP() << disk.Why();
+    std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+    WritePreset(root, "User", "K", "P", 0.5f);
+    ASSERT_FALSE(std::filesystem::exists(root + "/db.db3"));
+    disk.Fill();
+
+    ASSERT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>([&] { return starter.Start(); }),
+              PresetBrowserStarter::Outcome::Later);
+    EXPECT_TRUE(OnMessageThread<bool>([&] { return starter.IsTryingAgain(); }));
+    const std::string full = "the disk holding " + root + " is full";
+    EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }),
+              "The preset browser is off: " + full + ". It starts once there is room again.");
+    const std::string refusal = "Error: the preset browser is not available: " + full + ".";
+    for (const char* request : {"list_presets user", "list", "load P K"})
+        EXPECT_EQ(Ask(request), refusal) << request;
+    // A second try on a disk still full says the same.
+    OnMessageThread<int>([&] {
+        starter.Tick();
+        return 0;
+    });
+    EXPECT_EQ(Ask("load P K"), refusal);
+
+    disk.Free();
+    StatePresetBrowserController* browser = OnMessageThread<StatePresetBrowserController*>([&] {
+        starter.Tick();
+        if (starter.IsFillPending())
+            starter.Tick();
+        return dynamic_cast<StatePresetBrowserController*>(mController->GetPresetManager()->mPresetBrowserController.get());
+    });
+    ASSERT_NE(browser, nullptr);
+    browser->WaitForPopulationTask();
+    EXPECT_FALSE(OnMessageThread<bool>([&] { return starter.IsTryingAgain(); }));
+    EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }), "");
+    EXPECT_EQ(Lines(Execute("list_presets user")).size(), 1u);
+    EXPECT_EQ(Execute("load P K"), "");
+}
+
 // A disk that fills during the session: a save or a save under a new name that finds no room says
 // the disk is full, and saves go through again once there is room (root only, as above).
 TEST_F(RemoteControllerTest, OnADiskThatFillsASaveSaysTheDiskIsFull)
