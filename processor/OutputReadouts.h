@@ -58,12 +58,4 @@ struct SequencerButtonLatches
     std::array<std::int64_t, 8> mSetStep{};
 };
 
-// Flags the block renderer raises between two readouts; GetOutputValues reports and clears them.
-struct RenderActivityFlags
-{
-    std::int64_t mSequencerTick = 0;
-    std::int64_t mInputLeft = 0;
-    std::int64_t mInputRight = 0;
-};
-
 } // namespace Norvane::Processor

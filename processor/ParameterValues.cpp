@@ -120,7 +120,7 @@ void TarselProcessor::RefreshReadouts()
         f = 0;
         return v;
     };
-    r[0] = flag(mRenderActivity.mSequencerTick);
+    r[0] = flag(mEngine.mSequencer.mClockTick);
     for (int step = 0; step < 8; ++step)
         r[static_cast<std::size_t>(1 + step)] = mEngine.mSequencer.mCurrentStep == step ? 1.0f : 0.0f;
     for (std::size_t lfo = 0; lfo < 2; ++lfo)
@@ -129,8 +129,8 @@ void TarselProcessor::RefreshReadouts()
         r[11 + f] = mEngine.mSourceOfInput[static_cast<std::size_t>(kFilterAudioInputs[f])] >= 0 ? 1.0f : 0.0f;
     for (std::size_t f = 0; f < 4; ++f)
         r[14 + f] = mEngine.mFollowers[f].mGlobalGate != 0 ? 1.0f : 0.0f;
-    r[18] = flag(mRenderActivity.mInputLeft);
-    r[19] = flag(mRenderActivity.mInputRight);
+    r[18] = flag(mEngine.mInputActivity[0]);
+    r[19] = flag(mEngine.mInputActivity[1]);
     for (std::size_t p = 0; p < 4; ++p)
     {
         const std::int64_t input = mEngine.mInputOfSource[static_cast<std::size_t>(kFirstPadSource) + p];

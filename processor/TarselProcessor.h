@@ -132,7 +132,6 @@ private:
     // Beside the state block, never saved.
     OutputReadoutCache mReadoutCache;
     SequencerButtonLatches mButtonLatches;
-    RenderActivityFlags mRenderActivity;
     // The engine always renders a whole block; the host's buffers may be shorter, so the block is
     // rendered here and only the frames the host asked for are copied.
     std::array<std::array<float, kBlockLength>, 2> mBlockInputs{};

@@ -392,6 +392,7 @@ void Sequencer::Process(Sequencer& s)
     if (s.mPhase >= period - 1e-9)
     {
         s.mPhase -= period;
+        s.mClockTick = 1;
         if (s.mRunning)
         {
             retrigger = Tick(s) || retrigger;

@@ -86,6 +86,9 @@ struct Sequencer
     float mRowValue[kSteps][kRows] = {};
     std::int64_t mRepeatCount[kSteps] = {};
     std::int64_t mCurrentStep = 0;
+    // 1 once the clock's phase passed a whole step; the module never clears it: the output readout
+    // reads and clears it (the clock's LED).
+    std::int64_t mClockTick = 0;
 
     float mOutput[kValuePorts] = {};
     float mSemitoneRatio[kValuePorts] = {};

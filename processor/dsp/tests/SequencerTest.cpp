@@ -105,6 +105,31 @@ TEST(SequencerTest, StepsAtTheTempoDivisions)
         }
 }
 
+// The clock's LED: the flag rises at each whole step of the clock's phase and stays until the readout takes it.
+TEST(SequencerTest, TheClockTickFlagRisesAtEachStepOfTheClockAndStaysUntilTaken)
+{
+    Rig rig;
+    rig.Clock(0.0f, 1, 120.0f, 2); // 250 ms a step
+    rig.Start();
+    int rises = 0;
+    const int blocks = static_cast<int>(4.5 * 250.0 / (44.0 * 1000.0 / 44100.0));
+    for (int b = 0; b < blocks; ++b)
+    {
+        rig.mSeq->mClockTick = 0;
+        Sequencer::Process(*rig.mSeq);
+        rises += rig.mSeq->mClockTick != 0 ? 1 : 0;
+    }
+    EXPECT_EQ(rises, 5) << "a rise a step over four and a half steps, the start's included";
+    // Not taken, it stays past the blocks after its rise.
+    rig.mSeq->mClockTick = 0;
+    for (int b = 0; b < blocks && rig.mSeq->mClockTick == 0; ++b)
+        Sequencer::Process(*rig.mSeq);
+    ASSERT_EQ(rig.mSeq->mClockTick, 1);
+    for (int b = 0; b < 10; ++b)
+        Sequencer::Process(*rig.mSeq);
+    EXPECT_EQ(rig.mSeq->mClockTick, 1);
+}
+
 TEST(SequencerTest, RatesAreHeldAtTheirMinimum)
 {
     Rig rig;

@@ -225,6 +225,25 @@ TEST(OutputReadouts, LedsFollowCablesCyclesAndPads)
     EXPECT_EQ(Read(*p, Param::LED_LFO1), 0.0f);
 }
 
+// The clock's LED and the two input LEDs show what the renderer raised since the last readout, then go out.
+TEST(OutputReadouts, TheClockAndInputLedsLightOnceAfterTheirEventAndGoOutOnceRead)
+{
+    auto p = FreshProcessor();
+    p->GetOutputValues(nullptr, nullptr);
+    EXPECT_EQ(Read(*p, Param::LED_OSC_FREQ), 0.0f);
+    EXPECT_EQ(Read(*p, Param::LED_INPUT_LEFT), 0.0f);
+    EXPECT_EQ(Read(*p, Param::LED_INPUT_RIGHT), 0.0f);
+    p->Engine().mSequencer.mClockTick = 1;
+    p->Engine().mInputActivity[1] = 1;
+    p->GetOutputValues(nullptr, nullptr);
+    EXPECT_EQ(Read(*p, Param::LED_OSC_FREQ), 1.0f);
+    EXPECT_EQ(Read(*p, Param::LED_INPUT_LEFT), 0.0f);
+    EXPECT_EQ(Read(*p, Param::LED_INPUT_RIGHT), 1.0f);
+    p->GetOutputValues(nullptr, nullptr);
+    EXPECT_EQ(Read(*p, Param::LED_OSC_FREQ), 0.0f);
+    EXPECT_EQ(Read(*p, Param::LED_INPUT_RIGHT), 0.0f);
+}
+
 TEST(ProcessorState, GetStateAnswersTheSizeAndCopiesOnlyWithTheRightOne)
 {
     auto p = FreshProcessor();
