@@ -255,10 +255,21 @@ TEST_F(InstanceOnHostThreadTest, AHostThreadsQuickSetsReadBackAsSetWhileTheMessa
 
     const double shortOfSeven = 7.0 / 24.0;
     ASSERT_NE(std::floor(24.0 * static_cast<float>(shortOfSeven)), 7.0) << "the case shows nothing";
+    // The message thread is held while the host thread sets and reads, so that the read is the one
+    // before the value is applied (once applied, the host reads the applied value).
+    auto held = std::make_shared<std::promise<void>>();
+    std::future<void> holding = held->get_future();
+    auto release = std::make_shared<std::promise<void>>();
+    juce::MessageManager::callAsync([held, released = release->get_future().share()] {
+        held->set_value();
+        released.wait_for(kHangGuard);
+    });
+    ASSERT_EQ(holding.wait_for(kHangGuard), std::future_status::ready);
     const double readAtOnce = std::async(std::launch::async, [&] {
                                   controller->setParamNormalized(*coarse, shortOfSeven);
                                   return controller->getParamNormalized(*coarse);
                               }).get();
+    release->set_value();
     EXPECT_EQ(readAtOnce, shortOfSeven);
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     const double applied = controller->getParamNormalized(*coarse);
