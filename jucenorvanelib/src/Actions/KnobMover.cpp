@@ -121,6 +121,8 @@ void KnobMover::GetComponents(const rapidxml::xml_node<>& node, DeclarativeUI::S
         overlay->setVisible(false);
 }
 
+// No description switches a mover off (it has no slot for that), so every request starts a run;
+// the type was checked when the mover was built.
 void KnobMover::StartAnimation()
 {
     stopTimer();

@@ -296,14 +296,24 @@ void ParamBlockSelector::SelectBlockIndex(unsigned index)
 {
     const std::int32_t delta = static_cast<std::int32_t>(index) - mCurrentBlock;
     mBlockUpdating(1);
-    for (Target& target : mTargets)
+    try
     {
-        const auto offset = [&](std::size_t i) {
-            if (i >= target.mBlockOfParam.size() || !target.mBlockOfParam[i])
-                return 0;
-            return static_cast<int>(static_cast<std::uint32_t>(delta) * mBlocks[*target.mBlockOfParam[i]].mSize);
-        };
-        target.mTarget->OffsetParamIds(offset);
+        for (Target& target : mTargets)
+        {
+            const auto offset = [&](std::size_t i) {
+                if (i >= target.mBlockOfParam.size() || !target.mBlockOfParam[i])
+                    return 0;
+                return static_cast<int>(static_cast<std::uint32_t>(delta) * mBlocks[*target.mBlockOfParam[i]].mSize);
+            };
+            target.mTarget->OffsetParamIds(offset);
+        }
+    }
+    catch (...)
+    {
+        // A target that refuses its new parameters still ends the update: an envelope editor told
+        // of it would otherwise stop writing its edited point for good.
+        mBlockUpdating(0);
+        throw;
     }
     mCurrentBlock = static_cast<int>(index);
     mBlockUpdating(0);

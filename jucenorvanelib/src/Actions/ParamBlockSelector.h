@@ -56,7 +56,8 @@ public:
     static std::unique_ptr<ParamBlockSelector> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                       DeclarativeUI::SShared& shared, const ChildWalk& walk = {});
 
-    // Rebinds every target to block index.
+    // Rebinds every target to block index. A target that throws stops the move; "BlockUpdating"
+    // 0 is still emitted, the current block stays and the exception goes on.
     void SelectBlockIndex(unsigned index);
     // Throws CException for a parameter in two blocks, or outside every block unless ignored.
     // component: the widget that is the target, to forget it when it goes (null for actions).

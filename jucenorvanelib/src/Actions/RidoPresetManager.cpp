@@ -365,6 +365,8 @@ RidoPresetManager::FileError RidoPresetManager::LoadInternal(const std::string& 
                     else
                         controller.SetValueFromGui(false, controller.GetDefaultValue());
                 }
+            // A file's "param" elements are read as they stand: the manager writes no loops,
+            // conditions or templates, and a file from elsewhere is data, not a description.
             for (const auto* child = root->first_node("param"); child != nullptr; child = child->next_sibling("param"))
             {
                 const auto* key = FindXmlAttribute(child, "key");

@@ -415,6 +415,36 @@ TEST_F(LocalPresetManagerTest, AWidgetsParametersAreCollectedInOrderWithThePrior
     EXPECT_EQ(ids, (std::vector<std::uint32_t>{kWave, kTable}));
 }
 
+TEST_F(LocalPresetManagerTest, AHiddenWidgetKeepsItsPositionUnsavedAndAllTargetsCanBeSavedAsOne)
+{
+    BoundWidget hidden(mStore, {kWave});
+    hidden.setVisible(false);
+    Manager::Setup setup;
+    setup.mName = "Shown";
+    setup.mGenerator = &mStore;
+    setup.mTargets = {{{&hidden, Manager::kNoParam}, {nullptr, kLevel}}};
+    setup.mBoundIds = {kWave, kLevel};
+    setup.mBaseFolder = Base();
+    setup.mExtension = "osc";
+    setup.mOptions.mSaveOnlyShownTargets = true;
+    Manager shown(mPresetManager, std::move(setup));
+    ASSERT_TRUE(shown.SavePreset("Shown", 0, false));
+    std::string text = ReadText(Base() / "User" / "Shown.osc");
+    EXPECT_NE(text.find(R"(<size nb-params="1"/>)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(<param id="1" value="0.250000"/>)"), std::string::npos)
+        << "the level keeps the position after the hidden wave\n" << text;
+
+    Manager::Options options;
+    options.mSaveAllTargets = true;
+    auto all = Make(options);
+    mStore.mParams[kLevel + kBlock].mValue = 0.625f;
+    ASSERT_TRUE(all->SavePreset("All", 0, false));
+    text = ReadText(Base() / "User" / "All.osc");
+    EXPECT_NE(text.find(R"(<size nb-params="6"/>)"), std::string::npos) << text;
+    EXPECT_NE(text.find(R"(<param id="3" value="0.625000"/>)"), std::string::npos)
+        << "the second block follows the first\n" << text;
+}
+
 TEST(LocalPresetManagerErrors, EveryCodeHasItsText)
 {
     EXPECT_EQ(Manager::ErrorText(Manager::kNoError), "No error.");

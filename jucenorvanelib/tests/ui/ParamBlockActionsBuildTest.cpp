@@ -1,6 +1,7 @@
 #include "Actions/GroupDispatcher.h"
 #include "Actions/ParamBlockModifier.h"
 #include "Actions/ParamBlockSelector.h"
+#include "CException.h"
 #include "Widgets/Envelopes/BasicMultiPointEnvelopEditor.h"
 
 #include "ParamBindingTestSupport.h"
@@ -135,6 +136,36 @@ TEST_F(EnvelopeBlocksTest, SwitchingTheBlockWritesNoParameter)
                                         << mStore.mWrites.front().mValue;
     EXPECT_EQ(mStore.mParams[kEnv2 + kEditedX].mValue, 0.0f) << "envelope 2's edited time";
     EXPECT_EQ(mStore.mParams[kEnv1 + kEditedX].mValue, 0.5f) << "envelope 1's edited time";
+}
+
+// A target that fails when the selector moves it, while the editor has been told a block change
+// has begun: the editor must take its edits again afterwards.
+TEST_F(EnvelopeBlocksTest, AnEditorFollowsItsSelectedPointAfterAnotherTargetRefusedTheSwitch)
+{
+    // Refuses the parameters of envelope 2, as a widget does that cannot show them.
+    struct Refusing : SmartComponent, IViewControlled
+    {
+        Refusing(UiTest::ParamStore& store, std::uint32_t id) : SmartComponent("Refusing"), IViewControlled(&store, {id}, this) {}
+        void OnParamValueChanged(std::uint32_t id) override
+        {
+            if (id >= kEnv2)
+                throw Norvane::CException("refused", __FILE__, __LINE__);
+        }
+    };
+    auto* editor = BuildEditor();
+    ASSERT_NE(editor, nullptr);
+    auto* selector = dynamic_cast<ParamBlockSelector*>(mBuilder->FindAction("sel"));
+    ASSERT_NE(selector, nullptr);
+    Refusing refusing(mStore, kEnv1 + 3);
+    selector->AddTarget("Refusing", refusing, &refusing);
+
+    mStore.SetFromHost(10, 1.0f);
+    ASSERT_EQ(editor->GetSelectedPoint(), 0) << "the editor was moved to envelope 2 before the refusal";
+    editor->SelectPoint(1, true);
+    mStore.mWrites.clear();
+    mStore.SetFromHost(kEnv2 + 2, 0.6f);
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kEnv2 + kEditedX, 0.6f, false}}))
+        << "the selected point's time moved by the host is its edited time";
 }
 
 } // namespace

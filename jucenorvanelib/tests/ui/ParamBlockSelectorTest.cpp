@@ -1,5 +1,6 @@
 #include "Actions/ParamBlockSelector.h"
 
+#include "CException.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/ParamChangedNotifier.h"
 
@@ -198,6 +199,32 @@ TEST_F(ParamBlockSelectorTest, SelectingABlockMovesEveryTargetByTheGapBetweenBlo
 
     SelectItem(kSelector, 1);
     EXPECT_EQ(knobs.Ids(), (std::vector<std::uint32_t>{kEnv + 20, kEnv + 21}));
+}
+
+TEST_F(ParamBlockSelectorTest, ATargetThatRefusesItsNewBlockStillEndsTheUpdate)
+{
+    // Refuses the parameters of block 1, as a widget does that cannot show them.
+    struct Refusing : BoundWidget
+    {
+        using BoundWidget::BoundWidget;
+        void OnParamValueChanged(std::uint32_t id) override
+        {
+            if (id >= kEnv + 20 && id < kEnv + 40)
+                throw Norvane::CException("refused", __FILE__, __LINE__);
+        }
+    };
+    Widget("Knobs", {kEnv});
+    mWidgets.push_back(std::make_unique<Refusing>(mStore, "Refusing", std::vector<std::uint32_t>{kEnv + 1}));
+    mShared->mComponents["Refusing"] = mWidgets.back().get();
+    const auto selector = Make(R"(<param_block_selector param="EnvSel" block-start-param="EnvBLOCK_IDX_Attack">
+        <smartcomponent title="Knobs"/><smartcomponent title="Refusing"/></param_block_selector>)");
+    std::vector<std::string> signals;
+    UiTest::SignalOf<void(int)>(*selector, "BlockUpdating").connect([&](int on) { signals.push_back("updating " + std::to_string(on)); });
+    UiTest::SignalOf<void()>(*selector, "BlockUpdated").connect([&] { signals.push_back("updated"); });
+
+    SelectItem(kSelector, 1);
+    EXPECT_EQ(signals, (std::vector<std::string>{"updating 1", "updating 0"}));
+    EXPECT_EQ(selector->GetCurrentBlock(), 0);
 }
 
 TEST_F(ParamBlockSelectorTest, TheSelectorItemPicksTheBlockWithinTheLimits)

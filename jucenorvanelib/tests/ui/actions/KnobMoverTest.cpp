@@ -244,4 +244,31 @@ TEST_F(FakeSliderPaintingTest, AFaderImageFollowsThePosition)
     EXPECT_EQ(PixelAt(fake, 5, 37), juce::Colour(juce::Colours::red));
 }
 
+TEST_F(FakeSliderPaintingTest, AKnobDrawsTheFrameOfItsStripThatItsPositionFalls)
+{
+    // A knob whose strip is given here rather than read from a description.
+    struct StripKnob : Slider
+    {
+        using Slider::LoadStrip;
+        using Slider::Slider;
+    };
+    Slider::SSliderAttribute attributes;
+    attributes.mStyle = Slider::kRotaryKnob;
+    attributes.mImageCount = 3;
+    StripKnob knob("r", attributes, &mStore, 1);
+    ASSERT_TRUE(knob.LoadStrip(mFolder.Write("knob_3.nstr", ImageTest::ThreeColourStrip())));
+    FakeSlider fake(knob);
+    fake.setBounds(0, 0, 16, 12);
+    const std::vector<std::pair<float, juce::Colour>> cases{
+        {0.0f, juce::Colours::red}, {0.33f, juce::Colours::red}, {0.34f, juce::Colour(0xff00ff00)},
+        {0.5f, juce::Colour(0xff00ff00)}, {0.7f, juce::Colours::blue}, {1.0f, juce::Colours::blue}};
+    for (const auto& [position, colour] : cases)
+    {
+        fake.mPosition = position;
+        // The frame is stretched over the whole fake.
+        EXPECT_EQ(PixelAt(fake, 1, 1), colour) << "position " << position;
+        EXPECT_EQ(PixelAt(fake, 14, 10), colour) << "position " << position;
+    }
+}
+
 } // namespace
