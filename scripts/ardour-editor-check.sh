@@ -786,16 +786,20 @@ for i = 0, 1 do
   assert(track:output():audio(i):connected_to(master:audio(i):name()),
          "the track's output " .. (i + 1) .. " reaches no master bus")
 end
--- Twice: the instrument may take its first blocks to set its sound up (a note it is sent then
--- is lost); the second export is the one measured.
-for _, name in ipairs({ "first", "note" }) do
-  local export = Session:simple_export()
-  export:set_folder("$work/export-$face")
-  export:set_name(name)
-  export:set_range(0, 2 * 48000)
-  assert(export:set_preset("$wav_preset"), "no WAV export")
-  assert(export:run_export(), "the export failed")
-end
+-- The instrument may take its first blocks to set its sound up (a note it is sent then is lost):
+-- the engine runs a while before the export rolls. One export only: two export objects freed
+-- together free their channels twice, and Ardour aborts after good exports.
+ARDOUR.LuaAPI.usleep(1500000)
+local export = Session:simple_export()
+export:set_folder("$work/export-$face")
+export:set_name("note")
+export:set_range(0, 2 * 48000)
+assert(export:set_preset("$wav_preset"), "no WAV export")
+assert(export:run_export(), "the export failed")
+-- What the script holds of the session goes before the session does: collected after it, the
+-- track and its ports are read after they were freed.
+export, track, note, master = nil, nil, nil, nil
+collectgarbage()
 close_session()
 LUA
   mkdir -p "$work/export-$face"
