@@ -94,33 +94,43 @@ gui="$VST3_PATH/Tarsel3.vst3/Contents/Resources/Tarsel3_gui.xml"
 ln -s "$VST3_PATH/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so" "$HOME/.lxvst/Tarsel3.so"
 # A display number no other X server holds: on a shared machine a taken one would leave the walk
 # talking to another server it has no right to.
-number=""
-for _ in $(seq 1 50); do
-  candidate=$((90 + RANDOM % 400))
-  [ -e "/tmp/.X$candidate-lock" ] || [ -e "/tmp/.X11-unix/X$candidate" ] || { number=$candidate; break; }
-done
-[ -n "$number" ] || { echo "no free X display number found in 50 tries" >&2; rm -rf "$work"; exit 2; }
-display=":$number"
-Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb=$!
+free_display_number() {
+  local candidate
+  for _ in $(seq 1 50); do
+    candidate=$((90 + RANDOM % 400))
+    [ -e "/tmp/.X$candidate-lock" ] || [ -e "/tmp/.X11-unix/X$candidate" ] || { echo "$candidate"; return 0; }
+  done
+  return 1
+}
+xvfb=""
 ardour_pid=""
 cleanup() {
   [ -n "$ardour_pid" ] && kill "$ardour_pid" 2>/dev/null
-  kill "$xvfb" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
 trap cleanup EXIT
-export DISPLAY="$display"
-# The server answers before anything is drawn on it: one that failed to start (the number taken
-# meanwhile) would leave every check talking to nothing, or to a server another started.
-for _ in $(seq 1 40); do
-  kill -0 "$xvfb" 2>/dev/null || break
-  xwininfo -root >/dev/null 2>&1 && break
-  sleep 0.25
+# The server answers before anything is drawn on it. One that ends at once lost its number to a
+# server another program started meanwhile (tests beside the walk start their own): the walk takes
+# another number. One that runs is waited for up to a minute (a busy machine starts it slowly).
+started=no
+for _ in $(seq 1 5); do
+  number="$(free_display_number)" || { echo "no free X display number found in 50 tries" >&2; exit 2; }
+  display=":$number"
+  Xvfb "$display" -screen 0 1920x1200x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+  xvfb=$!
+  for _ in $(seq 1 240); do
+    kill -0 "$xvfb" 2>/dev/null || break
+    DISPLAY="$display" xwininfo -root >/dev/null 2>&1 && { started=yes; break; }
+    sleep 0.25
+  done
+  [ "$started" = yes ] && break
+  kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; xvfb=""
 done
-if ! kill -0 "$xvfb" 2>/dev/null || ! xwininfo -root >/dev/null 2>&1; then
-  echo "Xvfb on $display did not start or does not answer:" >&2; cat "$work/xvfb.log" >&2; exit 2
+if [ "$started" != yes ]; then
+  echo "Xvfb did not start or does not answer (last on $display):" >&2; cat "$work/xvfb.log" >&2; exit 2
 fi
+export DISPLAY="$display"
 
 failures=0
 report() { # check face PASS|FAIL what
