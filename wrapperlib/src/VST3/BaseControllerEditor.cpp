@@ -291,6 +291,9 @@ bool BaseController::LoadGuiDescription(bool checkCase)
         SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
     }
     mEditorGui->mRoot->EmitGuiLoaded();
+    // A tree built anew offers the standalone application's audio settings as the old one did.
+    if (GetHost() != nullptr)
+        mEditorGui->mRoot->EmitSetAudioSettingsEnabled(true);
     return built;
 }
 
