@@ -138,6 +138,10 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
         EnsureInterface();
         AttachToParent(parent, type);
         Log().Log("gui", CLog::Notice, "Out : ", "JucedBaseView::attached");
+        // The maker's standalone application sizes its window by the plug-in's request, not by
+        // asking the view its size as a host does.
+        if (mController.IsStandalone())
+            ResizeHostWindow(true);
         return kResultTrue;
     });
 }
