@@ -245,6 +245,8 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     }
     mEditorGui->mRoot->DeleteAllChildren();
     mEditorGui->mBuilder = std::make_unique<JucedUIBuilder>(*this, mEditorGui->mRoot.get(), SShared::Host::Editor);
+    // The letter-case checks of image and font names are never asked for (every caller builds with
+    // checkCase false): the flag is recorded, the caches' checks stay off and hold no names.
     mEditorGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
 
     // The path was looked up with the other resource files (and its absence logged then).
