@@ -134,6 +134,8 @@ IPlugView* BaseController::CreateEditorView()
         Log().Log("gui", CLog::Error, "createView called while an editor view exists");
         return nullptr;
     }
+    // The same view under every wrapper: the one that would pass the controls' touches on as host
+    // gestures (the maker's AAX wrapper) does not run on this platform.
     // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
     // The interface is built (or the kept one placed) once the host asks the view something that
     // needs it (ConnectEditorView).

@@ -436,6 +436,8 @@ void JucedBaseView::Poll()
         if (!key)
             HideTooltips();
     }
+    // No pointer moves are made up here for hosts that send a plug-in window none: those hosts run
+    // the instrument under the audio-unit wrapper, which this platform has not.
     // The root's size fitting rides on the same wake-up.
     if (mRoot != nullptr)
         mRoot->PollSize();
