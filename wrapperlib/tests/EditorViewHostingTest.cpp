@@ -41,6 +41,7 @@
 
 #include <boost/any.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -50,6 +51,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -181,6 +183,57 @@ TEST_F(EditorViewHostingTest, AWrongFirstSizeFromTheHostNeitherCutsTheInterfaceN
         view = nullptr;
     }
     DropHostWindow(window);
+}
+
+// The maker's standalone application sizes its window by the plug-in: the view asks its frame for
+// the interface's size as soon as it is attached. A host asks the view (getSize) and is asked
+// nothing more at the attach.
+TEST_F(EditorViewHostingTest, InTheStandaloneApplicationTheAttachAsksTheWindowForTheInterfacesSize)
+{
+    class StandaloneApplication final : public Vst::HostApplication
+    {
+    public:
+        tresult PLUGIN_API getName(Vst::String128 name) override
+        {
+            const std::string text = BaseController::kStandaloneName;
+            std::fill(name, name + 128, 0);
+            std::copy(text.begin(), text.end(), name);
+            return kResultOk;
+        }
+    };
+    BaseController& hosted = MakeInstance();
+    StandaloneApplication application;
+    auto standalone = owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(standalone->initialize(&application), kResultOk);
+    HostWindow window = MakeHostWindow();
+    for (BaseController* instrument : {standalone.get(), &hosted})
+    {
+        const bool inStandalone = instrument == standalone.get();
+        SCOPED_TRACE(inStandalone ? "the standalone application" : "a host");
+        IPtr<IPlugView> view = owned(instrument->createView(Vst::ViewType::kEditor));
+        ASSERT_NE(view, nullptr);
+        const std::pair<int, int> own = SizeOf(*view);
+        RecordingFrame frame;
+        ASSERT_EQ(view->setFrame(&frame), kResultTrue);
+        const std::size_t before = frame.mAsked.size();
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        const std::vector<ViewRect> asked(frame.mAsked.begin() + static_cast<std::ptrdiff_t>(before),
+                                          frame.mAsked.end());
+        if (inStandalone)
+        {
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(std::make_tuple(asked[0].left, asked[0].top, asked[0].getWidth(), asked[0].getHeight()),
+                      std::make_tuple(0, 0, own.first, own.second));
+        }
+        else
+            EXPECT_TRUE(asked.empty());
+        EXPECT_EQ(SizeOf(*view), own);
+        ASSERT_EQ(view->removed(), kResultTrue);
+        view->setFrame(nullptr);
+        view = nullptr;
+    }
+    DropHostWindow(window);
+    OnMessageThread([&] { return standalone->terminate(); });
 }
 
 // The editor closed while the pointer rested on a control (no exit event comes then): its polls,

@@ -406,10 +406,14 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
         return OnMessageThread([&] { return browser->GetResultRows().at(static_cast<std::size_t>(row)).mId.mName; });
     };
 
+    // The first step starts the browser for the hardware, as a filter step does (its filter lists
+    // and the tree the hardware walks exist from then on, with or without an editor).
+    EXPECT_FALSE(OnMessageThread([&] { return browser->IsStarted(); }));
     OnMessageThread([&] {
         instrument.BrowsePresetsFromHardware(1, 0.0f);
         instrument.BrowsePresetsFromHardware(1, 0.0f);
     });
+    EXPECT_TRUE(OnMessageThread([&] { return browser->IsStarted(); }));
     EXPECT_EQ(*said, (std::vector<std::string>{"Browsing presets, " + rowName(1), rowName(2)}));
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(2));
 

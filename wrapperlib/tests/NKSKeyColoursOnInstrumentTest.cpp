@@ -33,6 +33,39 @@ public:
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
 };
 
+// A VST3 host's NKS interface, which its host context offers: counted while the instrument holds it.
+class CountedNksHost final : public nks::INKSHost
+{
+public:
+    Steinberg::TPtrInt PLUGIN_API vendorSpecific(Steinberg::int32, Steinberg::TPtrInt, void*, float) override
+    {
+        return 1;
+    }
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID, void**) override { return Steinberg::kNoInterface; }
+    Steinberg::uint32 PLUGIN_API addRef() override { return static_cast<Steinberg::uint32>(++mReferences); }
+    Steinberg::uint32 PLUGIN_API release() override { return static_cast<Steinberg::uint32>(--mReferences); }
+    std::atomic<int> mReferences{0};
+};
+
+class NksHostContext final : public Steinberg::Vst::HostApplication
+{
+public:
+    explicit NksHostContext(CountedNksHost& host) : mHost(host) {}
+    Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
+    {
+        if (Steinberg::FUnknownPrivate::iidEqual(iid, nks::INKSHost::iid))
+        {
+            mHost.addRef();
+            *obj = static_cast<nks::INKSHost*>(&mHost);
+            return Steinberg::kResultOk;
+        }
+        return HostApplication::queryInterface(iid, obj);
+    }
+
+private:
+    CountedNksHost& mHost;
+};
+
 class NKSKeyColoursOnInstrumentTest : public RunningInstrumentTest
 {
 protected:
@@ -84,6 +117,32 @@ TEST_F(NKSKeyColoursOnInstrumentTest, AnEditorOpeningOnAnNksHostSendsTheKeyColou
     EXPECT_GT(host.mKeyColours, sentAtOpen) << "the refresh sends the keyboard's colours";
     CloseEditor(view);
     OnMessageThread([&] { nks.GetNKSHostNotifier().SetHostInterface(nullptr); });
+}
+
+// A VST3 host's NKS interface is the instrument's channel to the host from initialize on; the host
+// gets its reference back at terminate, or at the last release when it never terminates.
+TEST_F(NKSKeyColoursOnInstrumentTest, TheHostsNksInterfaceIsHeldUntilTerminateOrTheLastRelease)
+{
+    // An instance of the suite keeps the message loop while these come and go.
+    MakeInstance();
+    CountedNksHost host;
+    NksHostContext context(host);
+    for (const bool terminated : {true, false})
+    {
+        SCOPED_TRACE(terminated ? "terminated" : "released without terminate");
+        auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+        ASSERT_EQ(instrument->initialize(&context), Steinberg::kResultOk);
+        EXPECT_EQ(host.mReferences, 1);
+        EXPECT_TRUE(OnMessageThread([&] { return instrument->GetNKSHostNotifier().IsNksHost(); }));
+        if (terminated)
+        {
+            EXPECT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);
+            EXPECT_EQ(host.mReferences, 0);
+            EXPECT_FALSE(OnMessageThread([&] { return instrument->GetNKSHostNotifier().IsNksHost(); }));
+        }
+        instrument = nullptr;
+        EXPECT_EQ(host.mReferences, 0);
+    }
 }
 
 } // namespace

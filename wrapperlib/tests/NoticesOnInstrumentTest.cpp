@@ -8,7 +8,9 @@
 #include "Preset/PresetFile.h"
 #include "Standalone/IStandaloneHost.h"
 #include "VST3/JucedBaseView.h"
+#include "VST3/IStandaloneHostLink.h"
 #include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
 #include "VST3/UndoSystem.h"
 #include "Widgets/MessageManager.h"
 #include "CSingleton.h"
@@ -161,6 +163,55 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationOkOpensItsAudioSetting
         instrument->RemoveHostListener();
         return instrument->terminate();
     });
+}
+
+// The standalone application has audio settings of its own: once it attaches, the editor's root
+// tells its description so ("SetAudioSettingsEnabled" with 1, which the preset toolbar's settings
+// menu hears), and again for each tree built anew; the root's "OpenAudioSettings" asks the
+// application to open them (message 0).
+TEST_F(NoticesOnInstrumentTest, TheEditorOffersTheStandaloneApplicationsAudioSettingsOnceItAttaches)
+{
+    MakeInstance();
+    StandaloneApplication application;
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
+    Steinberg::IPlugView* view = OpenEditor(*instrument);
+    ASSERT_NE(view, nullptr);
+    std::vector<int> told;
+    OnMessageThread([&] {
+        JucedViewComp* root = instrument->GetRootView();
+        ASSERT_NE(root, nullptr);
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(root->GetSignal("SetAudioSettingsEnabled", info));
+        boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect(
+            [&told](int enabled) { told.push_back(enabled); });
+    });
+    EXPECT_TRUE(OnMessageThread([&] { return told; }).empty()) << "no application yet";
+
+    void* object = nullptr;
+    ASSERT_EQ(instrument->queryInterface(kStandaloneHostLinkIid, &object), Steinberg::kResultOk);
+    auto* link = static_cast<IStandaloneHostLink*>(object);
+    // From this thread, as the application's own thread attaches.
+    ASSERT_EQ(link->attachStandaloneHost(&application), Steinberg::kResultOk);
+    EXPECT_EQ(OnMessageThread([&] { return told; }), std::vector<int>{1});
+
+    // The debug reload builds the tree again: the new toolbar learns it too.
+    OnMessageThread([&] { instrument->LoadGuiDescription(false); });
+    EXPECT_EQ(OnMessageThread([&] { return told; }), (std::vector<int>{1, 1}));
+
+    OnMessageThread([&] {
+        application.mReceived.clear();
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(instrument->GetRootView()->GetSlot("OpenAudioSettings", info));
+        boost::any_cast<std::function<void()>>(info.mValue)();
+    });
+    EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), std::vector<std::int32_t>{0});
+
+    CloseEditor(view);
+    EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
+    link->release();
+    OnMessageThread([&] { return instrument->terminate(); });
 }
 
 // In the standalone application Ctrl+Z and Ctrl+Y undo and redo, and the message line names what was

@@ -61,13 +61,15 @@ TEST(BuildParameterGroups, MasterAndMainComeFirstAndNamesLoseTheirGroupWords)
         Param("Osc Cutoff", "Osc1"),             // 4
         Param("Osc2 Tune", "Osc2", "Pitch"),     // 5
         Param("Filter Env Decay", "Filter", "Env"), // 6: same section as 1 once shortened
+        Param("Delay Delay Time", "Delay"),      // 7: a group without number is tried twice
     };
     const auto groups = Build(params);
-    ASSERT_EQ(groups.size(), 4u);
+    ASSERT_EQ(groups.size(), 5u);
     EXPECT_EQ(groups[0].mName, "Master");
     EXPECT_EQ(groups[1].mName, "Filter");
     EXPECT_EQ(groups[2].mName, "Osc1");
     EXPECT_EQ(groups[3].mName, "Osc2");
+    EXPECT_EQ(groups[4].mName, "Delay");
 
     ASSERT_EQ(groups[0].mSections.size(), 1u);
     EXPECT_EQ(groups[0].mSections[0].mEntries, (Entries{{3, "Volume"}}));
@@ -81,6 +83,7 @@ TEST(BuildParameterGroups, MasterAndMainComeFirstAndNamesLoseTheirGroupWords)
     EXPECT_EQ(groups[2].mSections[0].mEntries, (Entries{{4, "Cutoff"}}));
     EXPECT_EQ(groups[3].mSections[0].mName, "Pitch");
     EXPECT_EQ(groups[3].mSections[0].mEntries, (Entries{{5, "Tune"}}));
+    EXPECT_EQ(groups[4].mSections[0].mEntries, (Entries{{7, "Time"}}));
 }
 
 TEST(BuildParameterGroups, LeavesOutMidiControllersAndUnsavedParameters)

@@ -130,6 +130,13 @@ BaseController::~BaseController()
         mMessageListener.reset();
         // Its timer ticks on the message thread.
         mNKSColorUpdater.reset();
+        // A host that lets go of the instrument without terminate gets its NKS interface back.
+        mNKSHostNotifier.SetHostInterface(nullptr);
+        if (mHostNksInterface != nullptr)
+        {
+            mHostNksInterface->release();
+            mHostNksInterface = nullptr;
+        }
         // The engine side first: its threads read the parameter sets.
         mPlugInsMixer.reset();
         mPlugInsManager.reset();

@@ -1004,7 +1004,8 @@ public:
     bool GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const;
 
     // ---- The standalone application attaching (BaseControllerStandalone.cpp): the pending messages,
-    // then the MIDI port set-up and the sample-rate range. Null detaches.
+    // then the MIDI port set-up and the sample-rate range, and the editor's settings menu offers
+    // the application's audio settings from then on. Null detaches.
     void OnStandaloneHostAttached(JuceNorvaneLib::IStandaloneHost* host);
 
     // ---- Stream parameters (BaseControllerEngineStreams.cpp): each names one of the slot's engine

@@ -134,6 +134,8 @@ IPlugView* BaseController::CreateEditorView()
         Log().Log("gui", CLog::Error, "createView called while an editor view exists");
         return nullptr;
     }
+    // The same view under every wrapper: the one that would pass the controls' touches on as host
+    // gestures (the maker's AAX wrapper) does not run on this platform.
     // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
     // The interface is built (or the kept one placed) once the host asks the view something that
     // needs it (ConnectEditorView).
@@ -245,6 +247,8 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     }
     mEditorGui->mRoot->DeleteAllChildren();
     mEditorGui->mBuilder = std::make_unique<JucedUIBuilder>(*this, mEditorGui->mRoot.get(), SShared::Host::Editor);
+    // The letter-case checks of image and font names are never asked for (every caller builds with
+    // checkCase false): the flag is recorded, the caches' checks stay off and hold no names.
     mEditorGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
 
     // The path was looked up with the other resource files (and its absence logged then).
@@ -291,6 +295,9 @@ bool BaseController::LoadGuiDescription(bool checkCase)
         SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
     }
     mEditorGui->mRoot->EmitGuiLoaded();
+    // A tree built anew offers the standalone application's audio settings as the old one did.
+    if (GetHost() != nullptr)
+        mEditorGui->mRoot->EmitSetAudioSettingsEnabled(true);
     return built;
 }
 

@@ -185,7 +185,7 @@ void BaseController::BrowsePresetsFromHardware(std::int32_t steps, float fractio
 {
     if (!mPresetManager)
         return;
-    Browser* browser = RequireBrowser(*mPresetManager);
+    Browser* browser = StartHardwareBrowser();
     if (browser == nullptr || steps == 0)
         return;
     browser->GetPresetAtOffset(steps, fraction);
@@ -208,7 +208,7 @@ void BaseController::ValidatePresetFromHardware(bool pressed)
 {
     if (!mPresetManager)
         return;
-    Browser* browser = RequireBrowser(*mPresetManager);
+    Browser* browser = StartHardwareBrowser();
     if (browser == nullptr)
         return;
     if (pressed)

@@ -254,6 +254,10 @@ bool BaseController::InitProcessing()
         mPlugInsMixer->SetCpuParamId(*cpu);
     mPlugInsMixer->SetCpuLoadWanted(mCpuLoadShown.load());
     mPlugInsMixer->SetSampleRate(mSampleRates.Clamp(static_cast<float>(mProcessSetup.sampleRate)), std::nullopt);
+    // No slot lock is taken for what follows: the manager was made above, inside initialize, which
+    // a host calls before it may activate the instance, so no audio call can hold its slots. Nor is
+    // a preview player made: the instrument plays no audio previews into its output. The streams'
+    // places are sized here; the streams themselves come with the host's rate (setupProcessing).
     for (std::uint32_t slot = 0; slot < mPlugInsManager->GetSlotCount(); ++slot)
         if (PlugInHandler* handler = mPlugInsManager->GetActiveHandler(slot))
             mProcessDataManager->ResizeFeedbackStreams(slot, static_cast<std::size_t>(handler->GetInfo().mLayoutC));

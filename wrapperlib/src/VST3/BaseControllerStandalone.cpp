@@ -10,6 +10,7 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "Remote/RemoteController.h"
 #include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -148,6 +149,9 @@ void BaseController::OnStandaloneHostAttached(JuceNorvaneLib::IStandaloneHost* h
     const std::int32_t maximum = mSampleRates.MaximumHz();
     SendOrStore(kMinSampleRate, &minimum, sizeof(minimum));
     SendOrStore(kMaxSampleRate, &maximum, sizeof(maximum));
+    // The application has audio settings of its own: the editor's settings menu offers them.
+    if (JucedViewComp* root = GetRootView())
+        root->EmitSetAudioSettingsEnabled(true);
 }
 
 void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void* payload)

@@ -138,6 +138,10 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
         EnsureInterface();
         AttachToParent(parent, type);
         Log().Log("gui", CLog::Notice, "Out : ", "JucedBaseView::attached");
+        // The maker's standalone application sizes its window by the plug-in's request, not by
+        // asking the view its size as a host does.
+        if (mController.IsStandalone())
+            ResizeHostWindow(true);
         return kResultTrue;
     });
 }
@@ -432,6 +436,8 @@ void JucedBaseView::Poll()
         if (!key)
             HideTooltips();
     }
+    // No pointer moves are made up here for hosts that send a plug-in window none: those hosts run
+    // the instrument under the audio-unit wrapper, which this platform has not.
     // The root's size fitting rides on the same wake-up.
     if (mRoot != nullptr)
         mRoot->PollSize();

@@ -20,11 +20,12 @@ std::string_view Trim(std::string_view text)
     return text.substr(first, last - first + 1);
 }
 
-// "Osc 1" gives "Osc ": numbered groups share the words of their base.
+// "Osc 1" gives "Osc ": numbered groups share the words of their base. A group without a number is
+// its own base (its words are tried once more), one made only of digits has none.
 std::string NumberedGroupBase(const std::string& group)
 {
     const std::size_t lastNonDigit = group.find_last_not_of(kDigits);
-    if (lastNonDigit == std::string::npos || lastNonDigit + 1 == group.size())
+    if (lastNonDigit == std::string::npos)
         return {};
     return group.substr(0, lastNonDigit + 1);
 }
