@@ -36,6 +36,10 @@ std::unique_ptr<MultiComponentListener> MultiComponentListener::Create(const rap
             if (child->type() != rapidxml::node_element)
                 continue;
             const std::string_view tag(child->name(), child->name_size());
+            // The expansion's own elements made the copies; refusing them would refuse every
+            // description that uses the expansion.
+            if (tag == "replace" || tag == "group")
+                continue;
             if (tag != "smartcomponent")
                 throw CException("[MultiComponentListener] Unknown node " + std::string(tag), "Create", __LINE__);
             const auto* title = child->first_attribute("title");

@@ -189,6 +189,32 @@ TEST_F(MultiComponentListenerTest, AComponentListedTwiceKeepsItsFirstPlace)
     EXPECT_EQ(mSent, (std::vector<int>{1, 0}));
 }
 
+TEST_F(MultiComponentListenerTest, AReplaceListsOneComponentPerCopy)
+{
+    DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
+    shared.mUseConstantReferences = true;
+    shared.mConstants["IDX"] = "";
+    DUI::ViewComp p1("p1");
+    DUI::ViewComp p2("p2");
+    DUI::ViewComp p3("p3");
+    shared.mComponents = {{"p1", &p1}, {"p2", &p2}, {"p3", &p3}};
+    Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
+    const auto listener = MultiComponentListener::Create(
+        *files.Parse(R"(<multicomponentlistener title="m"><replace src="IDX" from="3" to="1"/>)"
+                     R"(<smartcomponent title="p${IDX}"/></multicomponentlistener>)"),
+        "m", shared);
+    const std::vector<DUI::SmartComponent*> expected{&p3, &p2, &p1};
+    EXPECT_EQ(listener->GetComponents(), expected);
+    EXPECT_EQ(shared.mConstants["IDX"], "") << "the context's constants stay as they were";
+
+    const auto grouped = MultiComponentListener::Create(
+        *files.Parse(R"(<multicomponentlistener title="m"><group><replace src="IDX" from="1" to="2"/>)"
+                     R"(<smartcomponent title="p${IDX}"/></group><group><smartcomponent title="p3"/></group>)"
+                     R"(</multicomponentlistener>)"),
+        "m", shared);
+    EXPECT_EQ(grouped->GetComponents(), (std::vector<DUI::SmartComponent*>{&p1, &p2, &p3}));
+}
+
 TEST_F(MultiComponentListenerTest, ADestroyedComponentSilencesTheListenerForGood)
 {
     BuildList(R"(<smartcomponent title="a"/><smartcomponent title="b"/>)");
