@@ -140,7 +140,9 @@ TEST_F(PositionnerTest, FaultsOfTheDescriptionStopTheBuild)
         const auto [message, source] = build(c.action);
         EXPECT_EQ(message, c.message) << c.action;
         if (c.source != nullptr)
+        {
             EXPECT_EQ(source, c.source) << c.action;
+        }
     }
     const auto [missing, missingSource] = build(R"(<positionner parent="panel"/>)");
     EXPECT_NE(missing.find("layouts"), std::string::npos);
