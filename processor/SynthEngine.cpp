@@ -139,7 +139,9 @@ int SynthEngine::SetUpModules()
     const std::int64_t voices = mVoiceCount;
 
     // The oscillators come first: the engine's block and history are theirs, the history being
-    // what their band-limited steps reach back at the set-up rate.
+    // what their band-limited steps reach back at the set-up rate. Their record takes the sine and
+    // the 2^(4x) tables only: their frequency modulation is in octaves, and nothing of an oscillator
+    // looks up a power of ten, so the 10^x table is not handed to them.
     mOscillatorSettings.mVoiceCount = voices;
     mOscillatorSettings.mSineTable = mSineTable.mData;
     mOscillatorSettings.mSineTableSize = mSineTable.mCount;
@@ -241,6 +243,8 @@ int SynthEngine::SetUpModules()
     mFormantSettings.mVoiceCount = voices;
     mFormantSettings.mBlockLength = mBlockLength;
     mFormantSettings.mHistoryLength = mHistoryLength;
+    // The formant filter borrows the 2^(9x) and tangent tables; it designs its band gains from
+    // decibels in double precision, so it has no use for the 10^x table.
     mFormantSettings.mExpTable = Handover(mExp9Table);
     mFormantSettings.mTanTable = Handover(mTangentTable);
     failures += FormantFilter::Setup(mFormant, mFormantSettings, Tag::FormantFilter, kSetupSampleRate) != kModuleOk;
@@ -328,6 +332,9 @@ void SynthEngine::SetInitialState()
         for (auto& positions : mFollowPosition)
             positions[k] = static_cast<float>(kSemitoneTableCentre);
     }
+    // The held-key memory of the monophonic modes is the second per-voice list that starts at -1
+    // (an empty entry holds note -1). It has 31 entries, not 32: at the deepest place a push
+    // overwrites the last entry, and nothing is ever read beyond it.
     for (auto& entry : mNoteMemory)
         entry = NoteMemoryEntry{};
     mNoteMemoryDepth = 0;

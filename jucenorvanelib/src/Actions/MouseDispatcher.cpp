@@ -11,6 +11,9 @@ namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
 
+// The source the description's faults name.
+constexpr const char* kMouseDispatcherSource = "actions/MouseDispatcher";
+
 namespace {
 
 std::string_view ValueOf(const rapidxml::xml_attribute<>& attribute)
@@ -35,7 +38,7 @@ std::unique_ptr<MouseDispatcher> MouseDispatcher::Create(const rapidxml::xml_nod
                                                          DUI::SShared& shared)
 {
     const auto* maskAttribute = node.first_attribute("mask-name");
-    XMLUtils::CheckRequiredAttribute(maskAttribute, __FILE__, __LINE__, "mask-name");
+    XMLUtils::CheckRequiredAttribute(maskAttribute, kMouseDispatcherSource, __LINE__, "mask-name");
     const std::string maskName = shared.ResolveConstants(ValueOf(*maskAttribute));
     DUI::SmartComponent* mask = FindComponent(shared, maskName);
     if (mask == nullptr)
@@ -56,14 +59,14 @@ void MouseDispatcher::GetDispatcherTargets(const rapidxml::xml_node<>& node, DUI
         if (tag != "smartcomponent")
             throw CException("[MOUSE DISPATCHER] Unknown node " + std::string(tag), "GetDispatcherTargets", __LINE__);
         const auto* title = child->first_attribute("title");
-        XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "title");
+        XMLUtils::CheckRequiredAttribute(title, kMouseDispatcherSource, __LINE__, "title");
         const std::string targetName = shared.ResolveConstants(ValueOf(*title));
         DUI::SmartComponent* target = FindComponent(shared, targetName);
         if (target == nullptr)
-            throw CException("The MouseDispatcher target component " + targetName + " has not been found.", __FILE__,
-                             __LINE__);
+            throw CException("The MouseDispatcher target component " + targetName + " has not been found.",
+                             kMouseDispatcherSource, __LINE__);
         const auto* eventType = child->first_attribute("event_type");
-        XMLUtils::CheckRequiredAttribute(eventType, __FILE__, __LINE__, "event_type");
+        XMLUtils::CheckRequiredAttribute(eventType, kMouseDispatcherSource, __LINE__, "event_type");
         AddTarget(target, ValueOf(*eventType) == "right_click" ? MouseDispatcherTarget::kRightClick
                                                                : MouseDispatcherTarget::kLeftButton);
     }

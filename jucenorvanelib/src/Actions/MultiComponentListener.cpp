@@ -13,6 +13,9 @@ namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
 
+// The source the description's faults name.
+constexpr const char* kMultiComponentListenerSource = "actions/MultiComponentListener";
+
 MultiComponentListener::MultiComponentListener(const std::string& name) : ISmartComponentListener(name)
 {
     RegisterSignal("sendfirstvisible", DUI::SignatureOf<void(int)>, &mSendFirstVisible);
@@ -33,16 +36,21 @@ std::unique_ptr<MultiComponentListener> MultiComponentListener::Create(const rap
             if (child->type() != rapidxml::node_element)
                 continue;
             const std::string_view tag(child->name(), child->name_size());
+            // The expansion's own elements made the copies; refusing them would refuse every
+            // description that uses the expansion.
+            if (tag == "replace" || tag == "group")
+                continue;
             if (tag != "smartcomponent")
                 throw CException("[MultiComponentListener] Unknown node " + std::string(tag), "Create", __LINE__);
             const auto* title = child->first_attribute("title");
-            XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "title");
+            XMLUtils::CheckRequiredAttribute(title, kMultiComponentListenerSource, __LINE__, "title");
             const std::string_view raw(title->value(), title->value_size());
             const std::string resolved = shared.mUseConstantReferences ? stlutils::ExpandConstants(raw, constants)
                                                                        : XMLUtils::ResolveStringConstants(raw, constants);
             const auto found = shared.mComponents.find(resolved);
             if (found == shared.mComponents.end() || found->second == nullptr)
-                throw CException("The component " + resolved + " has not been found.", __FILE__, __LINE__);
+                throw CException("The component " + resolved + " has not been found.", kMultiComponentListenerSource,
+                                 __LINE__);
             listener->AddComponent(found->second);
         }
     }

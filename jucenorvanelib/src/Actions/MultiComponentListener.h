@@ -33,8 +33,9 @@ class MultiComponentListener : public DeclarativeUI::ISmartComponentListener,
 public:
     explicit MultiComponentListener(const std::string& name);
 
-    // The creator of the "multicomponentlistener" action, with the builder's array expansion.
-    // Throws CException on faults of the description.
+    // The creator of the "multicomponentlistener" action, with the builder's array expansion (its
+    // <replace> and <group> children belong to the expansion; every other child is a
+    // "smartcomponent"). Throws CException on faults of the description.
     static std::unique_ptr<MultiComponentListener> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                           DeclarativeUI::SShared& shared);
 

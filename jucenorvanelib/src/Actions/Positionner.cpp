@@ -20,6 +20,9 @@ namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
 
+// The source the description's faults name.
+constexpr const char* kPositionnerSource = "actions/Positionner";
+
 namespace {
 
 std::string Resolve(const DUI::SShared& shared, std::string_view text)
@@ -120,12 +123,12 @@ std::unique_ptr<Positionner> Positionner::Create(const rapidxml::xml_node<>& nod
     const std::string parentName = RequiredName(shared, node, "parent");
     DUI::SmartComponent* parent = FindComponent(shared, parentName);
     if (parent == nullptr)
-        throw CException(name + ": Component " + parentName + " not found.", __FILE__, __LINE__);
+        throw CException(name + ": Component " + parentName + " not found.", kPositionnerSource, __LINE__);
     // Positions are kept as fractions of the parent's size: an empty parent would make them all
     // infinite or undefined.
     if (parent->getWidth() <= 0 || parent->getHeight() <= 0)
-        throw CException(name + ": Component " + parentName + " has no size to place components in.", __FILE__,
-                         __LINE__);
+        throw CException(name + ": Component " + parentName + " has no size to place components in.",
+                         kPositionnerSource, __LINE__);
     shared.mVariables["PW"] = static_cast<double>(parent->getWidth());
     shared.mVariables["PH"] = static_cast<double>(parent->getHeight());
 
@@ -139,7 +142,7 @@ std::unique_ptr<Positionner> Positionner::Create(const rapidxml::xml_node<>& nod
         layouts.push_back(std::move(layout));
     }
     const auto* list = node.first_node("layouts");
-    RequireXmlNode(list, __FILE__, __LINE__, "layouts", "positionner");
+    RequireXmlNode(list, kPositionnerSource, __LINE__, "layouts", "positionner");
     std::vector<std::string> layoutList;
     for (const auto* item = list->first_node("item"); item != nullptr; item = item->next_sibling("item"))
         layoutList.push_back(RequiredName(shared, *item, "name"));

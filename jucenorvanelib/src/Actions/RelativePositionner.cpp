@@ -18,6 +18,9 @@ namespace Norvane::JuceNorvaneLib::Actions {
 namespace DUI = DeclarativeUI;
 using Info = RelativePositionner::SRelativePositionnerInfo;
 
+// The source the description's faults name.
+constexpr const char* kRelativePositionnerSource = "actions/RelativePositionner";
+
 namespace {
 
 std::string_view ValueOf(const rapidxml::xml_attribute<>& attribute)
@@ -65,7 +68,7 @@ std::unique_ptr<RelativePositionner> RelativePositionner::Create(const rapidxml:
                                                                  const std::string& name, DUI::SShared& shared)
 {
     const auto* comp = node.first_attribute("comp");
-    XMLUtils::CheckRequiredAttribute(comp, __FILE__, __LINE__, "comp");
+    XMLUtils::CheckRequiredAttribute(comp, kRelativePositionnerSource, __LINE__, "comp");
     DUI::SmartComponent* component = LookUp(shared, *comp, name, "Create");
     std::vector<Info> rules;
     for (const auto* rule = node.first_node("condition"); rule != nullptr; rule = rule->next_sibling("condition"))
@@ -84,10 +87,10 @@ std::unique_ptr<RelativePositionner> RelativePositionner::Create(const rapidxml:
 Info RelativePositionner::GetInfo(const rapidxml::xml_node<>& rule, const std::string& name, DUI::SShared& shared)
 {
     Info info;
-    const auto* reference = rule.first_attribute("reference_comp");
-    if (reference == nullptr)
-        throw CException("reference_comp is mandatory for repositionner " + name, "GetInfo", __LINE__);
-    info.reference = LookUp(shared, *reference, name, "GetInfo");
+    // Every attribute is read before a missing reference is refused, so that a rule with several
+    // faults reports the first one it reads.
+    if (const auto* reference = rule.first_attribute("reference_comp"))
+        info.reference = LookUp(shared, *reference, name, "GetInfo");
     if (const auto* condition = rule.first_attribute("if_comp"))
         info.condition = LookUp(shared, *condition, name, "GetInfo");
     if (const auto* direction = rule.first_attribute("direction"))
@@ -105,6 +108,8 @@ Info RelativePositionner::GetInfo(const rapidxml::xml_node<>& rule, const std::s
         info.adaptSize = ParseXmlBool(ValueOf(*adaptSize), name, "adapt_size");
     if (const auto* adaptVisibility = rule.first_attribute("adapt_visibility"))
         info.adaptVisibility = ParseXmlBool(ValueOf(*adaptVisibility), name, "adapt_visibility");
+    if (info.reference == nullptr)
+        throw CException("reference_comp is mandatory for repositionner " + name, "GetInfo", __LINE__);
     return info;
 }
 

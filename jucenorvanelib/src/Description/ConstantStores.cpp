@@ -68,7 +68,8 @@ void ApplyAlias(std::string_view name, std::string_view text, stlutils::StringCo
 {
     const auto found = constants.find(name);
     if (found == constants.end())
-        NORVANE_THROW("Constant " + std::string(name) + " has not been defined in string constants");
+        throw Norvane::CException("Constant " + std::string(name) + " has not been defined in string constants",
+                                  "Utils/XMLUtils", __LINE__);
     found->second =
         useReferences ? stlutils::ExpandConstants(text, constants) : ResolveStringConstants(text, constants);
 }

@@ -137,9 +137,14 @@ void NTopLevelComponent::UpdatePosition()
     juce::Component* parent = getParentComponent();
     if (!mPosition.mReferences.empty() && parent != nullptr)
     {
-        // A container name that is none of the list leaves the overlay where it is.
+        // A container name that is none of the list (a "SetReferencePosition" with a stranger's
+        // name) gives nothing to measure from: the overlay stays where it is until the next Hide
+        // brings the described container back. It is not centred instead, since the description
+        // asked for a placement by container.
         if (mPosition.mReferences.find(mPosition.mReferenceName) == mPosition.mReferences.end())
             return;
+        // A parent without area yet (a layout still to come) would make the fractions infinite or
+        // NaN and the position undefined; the next resize or Show places the overlay.
         const int pw = parent->getWidth();
         const int ph = parent->getHeight();
         if (pw <= 0 || ph <= 0)
@@ -173,6 +178,10 @@ void NTopLevelComponent::Show()
 {
     if (mHost == nullptr)
         return;
+    // The component to give the focus back to is the one that had it before the overlay opened.
+    // A Show while already open (a layout re-runs it) finds the focus on the overlay itself or on
+    // one of its children: remembering that one would hand the focus, on Hide, to a component that
+    // is hidden with the overlay, and the one that had it first would never get it back.
     if (auto* focused = dynamic_cast<SmartComponent*>(juce::Component::getCurrentlyFocusedComponent());
         focused != nullptr && focused != this && focused != mFocusReturn && !isParentOf(focused))
     {

@@ -200,6 +200,36 @@ TEST_F(NTopLevelComponentTest, HidingGivesTheFocusBackToWhoHadItUnlessItWasDestr
     mRoot->removeFromDesktop();
 }
 
+TEST_F(NTopLevelComponentTest, ShowingAgainWhileOpenStillGivesTheFocusBackToWhoHadItBefore)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "keyboard focus needs a display";
+    NTopLevelComponent& overlay = BuildOverlay("", "toplevel", R"(<smartcomponent title="Inner" w="20" h="20"/>)");
+    SmartComponent& inner = *Find("Inner");
+    inner.setWantsKeyboardFocus(true);
+    auto field = std::make_unique<SmartComponent>("Field");
+    field->setWantsKeyboardFocus(true);
+    field->setBounds(0, 0, 20, 20);
+    Host().addAndMakeVisible(*field);
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    field->grabKeyboardFocus();
+    ASSERT_TRUE(field->hasKeyboardFocus(false));
+
+    overlay.Show();
+    ASSERT_TRUE(overlay.hasKeyboardFocus(false));
+    // Open again with the focus on the overlay (a layout re-runs Show), then on a child of it.
+    overlay.LayoutChildren();
+    EXPECT_EQ(overlay.GetFocusReturnComponent(), field.get());
+    inner.grabKeyboardFocus();
+    ASSERT_TRUE(inner.hasKeyboardFocus(false));
+    overlay.Show();
+    EXPECT_EQ(overlay.GetFocusReturnComponent(), field.get());
+    overlay.Hide();
+    EXPECT_TRUE(field->hasKeyboardFocus(false));
+    mRoot->removeFromDesktop();
+}
+
 TEST_F(NTopLevelComponentTest, AWindowPlacesItsCloseButtonByItsTitleHeight)
 {
     struct Case

@@ -60,7 +60,12 @@ TEST(SynthEngineSetup, GeometryVoicesAndInitialState)
         EXPECT_EQ(engine->mVoiceState[static_cast<std::size_t>(v)], VoiceFinished);
         EXPECT_EQ(engine->mVoiceNote[static_cast<std::size_t>(v)], -1);
         EXPECT_EQ(engine->mPitchJump[static_cast<std::size_t>(v)], 1);
+        EXPECT_EQ(engine->mKeyHeld[static_cast<std::size_t>(v)], 0);
     }
+    // The held-key memory of the monophonic modes starts empty.
+    EXPECT_EQ(engine->mNoteMemoryDepth, 0);
+    for (const NoteMemoryEntry& entry : engine->mNoteMemory)
+        EXPECT_EQ(entry.mNote, -1);
     for (const auto& family : engine->mFamilies)
         EXPECT_EQ(family.mClaimCount, 0);
     for (const auto& single : engine->mSingles)

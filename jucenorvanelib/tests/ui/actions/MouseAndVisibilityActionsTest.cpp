@@ -116,15 +116,24 @@ TEST_F(MouseDispatcherTest, AMaskAmongItsOwnTargetsIsNotCalledBackWithoutEnd)
 
 TEST_F(MouseDispatcherTest, FaultsOfTheDescriptionStopTheBuild)
 {
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {R"(<mouse_dispatcher title="md"/>)", "Attribute (mask-name) required not defined"},
-        {R"(<mouse_dispatcher title="md" mask-name="none"/>)", "Maskcomponent none not found for MouseDispatcher md"},
+    struct Case
+    {
+        const char* xml;
+        const char* message;
+        const char* source;
+    };
+    const Case cases[] = {
+        {R"(<mouse_dispatcher title="md"/>)", "Attribute (mask-name) required not defined", "actions/MouseDispatcher"},
+        {R"(<mouse_dispatcher title="md" mask-name="none"/>)", "Maskcomponent none not found for MouseDispatcher md",
+         "Create"},
         {R"(<mouse_dispatcher title="md" mask-name="mask"><component title="l" event_type="left"/></mouse_dispatcher>)",
-         "[MOUSE DISPATCHER] Unknown node component"},
+         "[MOUSE DISPATCHER] Unknown node component", "GetDispatcherTargets"},
+        {R"(<mouse_dispatcher title="md" mask-name="mask"><smartcomponent event_type="left"/></mouse_dispatcher>)",
+         "Attribute (title) required not defined", "actions/MouseDispatcher"},
         {R"(<mouse_dispatcher title="md" mask-name="mask"><smartcomponent title="zz" event_type="left"/></mouse_dispatcher>)",
-         "The MouseDispatcher target component zz has not been found."},
+         "The MouseDispatcher target component zz has not been found.", "actions/MouseDispatcher"},
         {R"(<mouse_dispatcher title="md" mask-name="mask"><smartcomponent title="l"/></mouse_dispatcher>)",
-         "Attribute (event_type) required not defined"},
+         "Attribute (event_type) required not defined", "actions/MouseDispatcher"},
     };
     DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
     DUI::ViewComp mask("mask");
@@ -132,10 +141,13 @@ TEST_F(MouseDispatcherTest, FaultsOfTheDescriptionStopTheBuild)
     shared.mComponents["mask"] = &mask;
     shared.mComponents["l"] = &l;
     Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
-    for (const auto& [xml, message] : cases)
-        EXPECT_EQ(Norvane::JuceNorvaneLib::Testing::ErrorOf([&] { MouseDispatcher::Create(*files.Parse(xml), "md", shared); }),
-                  message)
-            << xml;
+    for (const Case& c : cases)
+    {
+        const auto [message, source] = Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf(
+            [&] { MouseDispatcher::Create(*files.Parse(c.xml), "md", shared); });
+        EXPECT_EQ(message, c.message) << c.xml;
+        EXPECT_EQ(source, c.source) << c.xml;
+    }
     const auto empty = MouseDispatcher::Create(*files.Parse(R"(<mouse_dispatcher title="md" mask-name="mask"/>)"), "md",
                                                shared);
     EXPECT_TRUE(empty->GetTargets().empty());
@@ -177,6 +189,32 @@ TEST_F(MultiComponentListenerTest, AComponentListedTwiceKeepsItsFirstPlace)
     EXPECT_EQ(mSent, (std::vector<int>{1, 0}));
 }
 
+TEST_F(MultiComponentListenerTest, AReplaceListsOneComponentPerCopy)
+{
+    DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
+    shared.mUseConstantReferences = true;
+    shared.mConstants["IDX"] = "";
+    DUI::ViewComp p1("p1");
+    DUI::ViewComp p2("p2");
+    DUI::ViewComp p3("p3");
+    shared.mComponents = {{"p1", &p1}, {"p2", &p2}, {"p3", &p3}};
+    Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
+    const auto listener = MultiComponentListener::Create(
+        *files.Parse(R"(<multicomponentlistener title="m"><replace src="IDX" from="3" to="1"/>)"
+                     R"(<smartcomponent title="p${IDX}"/></multicomponentlistener>)"),
+        "m", shared);
+    const std::vector<DUI::SmartComponent*> expected{&p3, &p2, &p1};
+    EXPECT_EQ(listener->GetComponents(), expected);
+    EXPECT_EQ(shared.mConstants["IDX"], "") << "the context's constants stay as they were";
+
+    const auto grouped = MultiComponentListener::Create(
+        *files.Parse(R"(<multicomponentlistener title="m"><group><replace src="IDX" from="1" to="2"/>)"
+                     R"(<smartcomponent title="p${IDX}"/></group><group><smartcomponent title="p3"/></group>)"
+                     R"(</multicomponentlistener>)"),
+        "m", shared);
+    EXPECT_EQ(grouped->GetComponents(), (std::vector<DUI::SmartComponent*>{&p1, &p2, &p3}));
+}
+
 TEST_F(MultiComponentListenerTest, ADestroyedComponentSilencesTheListenerForGood)
 {
     BuildList(R"(<smartcomponent title="a"/><smartcomponent title="b"/>)");
@@ -194,19 +232,29 @@ TEST_F(MultiComponentListenerTest, FaultsOfTheDescriptionStopTheBuild)
 {
     DUI::SShared shared(Norvane::JuceNorvaneLib::Testing::TestSetup());
     Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {R"(<multicomponentlistener title="m"><widget title="a"/></multicomponentlistener>)",
-         "[MultiComponentListener] Unknown node widget"},
-        {R"(<multicomponentlistener title="m"><smartcomponent/></multicomponentlistener>)",
-         "Attribute (title) required not defined"},
-        {R"(<multicomponentlistener title="m"><smartcomponent title="zz"/></multicomponentlistener>)",
-         "The component zz has not been found."},
+    struct Case
+    {
+        const char* xml;
+        const char* message;
+        const char* source;
     };
-    for (const auto& [xml, message] : cases)
-        EXPECT_EQ(Norvane::JuceNorvaneLib::Testing::ErrorOf(
-                      [&] { MultiComponentListener::Create(*files.Parse(xml), "m", shared); }),
-                  message)
-            << xml;
+    const Case cases[] = {
+        {R"(<multicomponentlistener title="m"><widget title="a"/></multicomponentlistener>)",
+         "[MultiComponentListener] Unknown node widget", "Create"},
+        {R"(<multicomponentlistener title="m"><smartcomponent/></multicomponentlistener>)",
+         "Attribute (title) required not defined", "actions/MultiComponentListener"},
+        {R"(<multicomponentlistener title="m"><smartcomponent title="zz"/></multicomponentlistener>)",
+         "The component zz has not been found.", "actions/MultiComponentListener"},
+        {R"(<multicomponentlistener title="m"><replace src="UNDECLARED" from="1" to="2"/></multicomponentlistener>)",
+         "Constant UNDECLARED has not been defined in string constants", "Utils/XMLUtils"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto [message, source] = Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf(
+            [&] { MultiComponentListener::Create(*files.Parse(c.xml), "m", shared); });
+        EXPECT_EQ(message, c.message) << c.xml;
+        EXPECT_EQ(source, c.source) << c.xml;
+    }
     const auto empty = MultiComponentListener::Create(*files.Parse("<multicomponentlistener/>"), "m", shared);
     EXPECT_TRUE(empty->IsSignalRegistered("sendfirstvisible"));
 }

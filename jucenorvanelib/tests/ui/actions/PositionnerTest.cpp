@@ -109,28 +109,44 @@ TEST_F(PositionnerTest, FaultsOfTheDescriptionStopTheBuild)
     ASSERT_TRUE(BuilderFixture::Build(Description(kPanel)));
     Find("b")->setSize(30, 0);
     const auto build = [&](const std::string& action) {
-        return ErrorOf([&] {
+        return Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf([&] {
             DUI::SShared& shared = mBuilder->GetContext();
             Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
             Positionner::Create(*files.Parse(action), "pos", shared);
         });
     };
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {R"(<positionner><layouts/></positionner>)", "Attribute (parent) required not defined"},
-        {R"(<positionner parent="zz"><layouts/></positionner>)", "pos: Component zz not found."},
-        {R"(<positionner parent="b"><layouts/></positionner>)", "pos: Component b has no size to place components in."},
-        {R"(<positionner parent="panel"><layout name="l"/><layout name="l"/><layouts/></positionner>)",
-         "[Positionner] pos - layout l already found"},
-        {R"(<positionner parent="panel"><layout name="l"><component name="a"/><component name="a"/></layout><layouts/></positionner>)",
-         "[Positionner] pos - layout l - component a already found"},
-        {R"(<positionner parent="panel"><layout name="l"><component name="zz"/></layout><layouts/></positionner>)",
-         "Component zz not found for Positionner pos"},
-        {R"(<positionner parent="panel"><layouts><item name="l"/></layouts></positionner>)",
-         "[Positionner] pos - layout l not found"},
+    struct Case
+    {
+        const char* action;
+        const char* message;
+        const char* source; // null: any
     };
-    for (const auto& [action, message] : cases)
-        EXPECT_EQ(build(action), message) << action;
-    EXPECT_NE(build(R"(<positionner parent="panel"/>)").find("layouts"), std::string::npos);
+    const Case cases[] = {
+        {R"(<positionner><layouts/></positionner>)", "Attribute (parent) required not defined", nullptr},
+        {R"(<positionner parent="zz"><layouts/></positionner>)", "pos: Component zz not found.", "actions/Positionner"},
+        {R"(<positionner parent="b"><layouts/></positionner>)", "pos: Component b has no size to place components in.",
+         "actions/Positionner"},
+        {R"(<positionner parent="panel"><layout name="l"/><layout name="l"/><layouts/></positionner>)",
+         "[Positionner] pos - layout l already found", "Create"},
+        {R"(<positionner parent="panel"><layout name="l"><component name="a"/><component name="a"/></layout><layouts/></positionner>)",
+         "[Positionner] pos - layout l - component a already found", "Create"},
+        {R"(<positionner parent="panel"><layout name="l"><component name="zz"/></layout><layouts/></positionner>)",
+         "Component zz not found for Positionner pos", "Create"},
+        {R"(<positionner parent="panel"><layouts><item name="l"/></layouts></positionner>)",
+         "[Positionner] pos - layout l not found", "Positionner"},
+    };
+    for (const Case& c : cases)
+    {
+        const auto [message, source] = build(c.action);
+        EXPECT_EQ(message, c.message) << c.action;
+        if (c.source != nullptr)
+        {
+            EXPECT_EQ(source, c.source) << c.action;
+        }
+    }
+    const auto [missing, missingSource] = build(R"(<positionner parent="panel"/>)");
+    EXPECT_NE(missing.find("layouts"), std::string::npos);
+    EXPECT_EQ(missingSource, "actions/Positionner");
 }
 
 class PositionnerControlledTest : public BuilderFixture
@@ -277,20 +293,34 @@ TEST_F(RelativePositionnerTest, AfterAnyWatchedComponentIsDestroyedNothingIsPlac
 TEST_F(RelativePositionnerTest, FaultsOfTheDescriptionStopTheBuild)
 {
     ASSERT_TRUE(BuilderFixture::Build(Description(kComponents)));
-    const std::vector<std::pair<std::string, std::string>> cases{
-        {R"(<relative-positionner reference_comp="r"/>)", "Attribute (comp) required not defined"},
-        {R"(<relative-positionner comp="zz" reference_comp="r"/>)", "Component zz not found for Positionner rp"},
-        {R"(<relative-positionner comp="c"/>)", "reference_comp is mandatory for repositionner rp"},
+    struct Case
+    {
+        const char* xml;
+        const char* message;
+        const char* source;
+    };
+    const Case cases[] = {
+        {R"(<relative-positionner reference_comp="r"/>)", "Attribute (comp) required not defined",
+         "actions/RelativePositionner"},
+        {R"(<relative-positionner comp="zz" reference_comp="r"/>)", "Component zz not found for Positionner rp",
+         "Create"},
+        {R"(<relative-positionner comp="c"/>)", "reference_comp is mandatory for repositionner rp", "GetInfo"},
+        // The rule's attributes are all read before the missing reference is refused.
+        {R"(<relative-positionner comp="c" if_comp="zz"/>)", "Component zz not found for Positionner rp", "GetInfo"},
+        {R"(<relative-positionner comp="c" direction="up"/>)", "Direction up unknown for Positionner rp", "GetInfo"},
         {R"(<relative-positionner comp="c" reference_comp="r" if_comp="zz"/>)",
-         "Component zz not found for Positionner rp"},
+         "Component zz not found for Positionner rp", "GetInfo"},
         {R"(<relative-positionner comp="c" reference_comp="r" direction="Top"/>)",
-         "Direction Top unknown for Positionner rp"},
+         "Direction Top unknown for Positionner rp", "GetInfo"},
     };
     Norvane::JuceNorvaneLib::Testing::DescriptionFiles files;
-    for (const auto& [xml, message] : cases)
-        EXPECT_EQ(ErrorOf([&] { RelativePositionner::Create(*files.Parse(xml), "rp", mBuilder->GetContext()); }),
-                  message)
-            << xml;
+    for (const Case& c : cases)
+    {
+        const auto [message, source] = Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf(
+            [&] { RelativePositionner::Create(*files.Parse(c.xml), "rp", mBuilder->GetContext()); });
+        EXPECT_EQ(message, c.message) << c.xml;
+        EXPECT_EQ(source, c.source) << c.xml;
+    }
     EXPECT_NE(ErrorOf([&] {
                   RelativePositionner::Create(
                       *files.Parse(R"(<relative-positionner comp="c" reference_comp="r" adapt_size="yes"/>)"), "rp",

@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::Testing {
@@ -75,6 +76,21 @@ inline std::string ErrorOf(const std::function<void()>& run)
         return MessageOf(error);
     }
     return "(no error)";
+}
+
+// The message and the source (a file's short name or a function) of the CException that run
+// throws; "(no error)" and "" when it throws none.
+inline std::pair<std::string, std::string> ErrorAndSourceOf(const std::function<void()>& run)
+{
+    try
+    {
+        run();
+    }
+    catch (const CException& error)
+    {
+        return {MessageOf(error), LocationOf(error)};
+    }
+    return {"(no error)", ""};
 }
 
 // Value names of the parameters by id; no names: not discrete.
