@@ -2,6 +2,7 @@
 #include "ControllerCoreTestSupport.h"
 #include "ManagerTestSupport.h"
 #include "MixerTestSupport.h"
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "PerfMeasureSet.h"
@@ -247,9 +248,12 @@ TEST_F(PlugInsMixerTest, ACpuValueMeetingAFullOutputQueueIsDroppedAndLogged)
     while (processData.AddParameterPacketOnOutputQueue(0, 1, 0, 0.0f))
         ++queued;
     EXPECT_EQ(queued, 4096u);
+    // The audio path leaves its lines to the drain; the filling's own overflow is not counted.
+    AudioFaults::Shared().LogPending();
     lines.lines.clear();
     for (int block = 0; block < 24000 / 500 + 1; ++block)
         mixer.Process(mHost.Begin(500), mSwap);
+    AudioFaults::Shared().LogPending();
     logging.Log().SetOutput(nullptr);
     // The engine's own values meet the full queue too, each block; the CPU value once.
     const std::string cpuLine = " [AddParameterPacketOnOutputQueue] No more space available in the parameter output queue";

@@ -1,6 +1,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 
 #include "CLog.h"
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/DescriptorRoles.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/IProcessorSlots.h"
@@ -684,8 +685,7 @@ void ProcessDataManager::ForwardParamValue(ProcessDataWithBuffers& record, Param
             if (!DescriptorRoles::ShowsUnsentValues(*descriptor))
                 return;
             if (!PushOutputValue(paramSlot, {id, sampleOffset, value}))
-                CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
-                                                    "No more space available in the parameter output queue");
+                AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
             break;
         }
         id = *linked;
@@ -1062,7 +1062,7 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
                                  mQueues->mSlots[slot].mParamInputQueue.ReadCount()};
         if (!PushOutputValue(slot, output))
         {
-            log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+            AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
             mOutputOverflow[slot].store(true, std::memory_order_release);
             break;
         }
@@ -1147,20 +1147,19 @@ void ProcessDataManager::PublishNoteDisplay(ProcessDataWithBuffers& record, std:
     if (data.mMidiEvents != nullptr)
         CollectNoteEvents(slot, {data.mMidiEvents, data.mMidiEventCount});
 
-    CLog& log = CSingleton<CLog>::GetInstance();
     for (const NoteEntry& entry : mNoteTable)
     {
         if (entry.mId < 0)
             continue;
         const ParamId id = ParamId(entry.mId);
         if (!PushOutputValue(slot, {id, 0, entry.mValue}))
-            log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+            AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
         if (slot != 0)
         {
             // The main keyboard shows the notes of the parts too.
             const ParamId mirrored = id - *mFirstNoteParam[slot] + *mFirstNoteParam[0];
             if (!PushOutputValue(slot, {mirrored, 0, entry.mValue}))
-                log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+                AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(mirrored));
         }
     }
 }
@@ -1411,6 +1410,8 @@ bool ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
 
 bool ProcessDataManager::HasWorkForTimer() const
 {
+    if (AudioFaults::Shared().HasPending())
+        return true;
     for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
     {
         const SlotQueues& queues = mQueues->mSlots[slot];
@@ -1464,6 +1465,8 @@ void ProcessDataManager::timerCallback()
     if (mController == nullptr)
         return;
     bool took = mCallerWork.exchange(false, std::memory_order_acq_rel);
+    // The lines the audio path owes the log are written here, never on the audio thread.
+    took = AudioFaults::Shared().LogPending() || took;
     for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
     {
         try
@@ -1539,7 +1542,7 @@ bool ProcessDataManager::AddParameterPacketOnOutputQueue(std::uint32_t slot, Par
         return false;
     if (mQueues->mSlots[slot].mParamOutputQueue.Push(OutputValue{id, sampleOffset, value}))
         return true;
-    NORVANE_LOG("parameters", CLog::Error, "No more space available in the parameter output queue");
+    NORVANE_AUDIO_FAULT_AT(AudioFault::OutputPacketQueueFull, std::int32_t(id), 0);
     return false;
 }
 

@@ -1,6 +1,7 @@
 #include "NorvaneProcessor/Rebufferizer.h"
 
 #include "CLog.h"
+#include "NorvaneProcessor/AudioFaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -556,8 +557,7 @@ void Rebufferizer::HandPendingOutput(const Walk& walk, std::int32_t count, std::
     {
         if (s >= mSlotMidiOutputCount)
         {
-            CSingleton<CLog>::GetInstance().Log("midi", CLog::Error,
-                                                "Trying to access a midi output buffer for an unknown slot");
+            AudioFaults::Shared().Raise(AudioFault::UnknownSlotMidiOutput);
             continue;
         }
         NorvaneMidiEventList& hostList = host.mSlotMidiOutputs[s];
@@ -614,8 +614,7 @@ void Rebufferizer::HandBlockOutput(const Walk& walk, std::int32_t count, std::in
     {
         if (s >= mSlotMidiOutputCount)
         {
-            CSingleton<CLog>::GetInstance().Log("midi", CLog::Error,
-                                                "Trying to access a midi output buffer for an unknown slot");
+            AudioFaults::Shared().Raise(AudioFault::UnknownSlotMidiOutput);
             continue;
         }
         append(block.mSlotMidiOutputs[s].mEvents, block.mSlotMidiOutputs[s].mCount, host.mSlotMidiOutputs[s].mEvents,

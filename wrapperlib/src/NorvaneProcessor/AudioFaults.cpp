@@ -1,0 +1,121 @@
+#include "NorvaneProcessor/AudioFaults.h"
+
+#include "CLog.h"
+
+#include <string_view>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+// The audio thread may only touch atomics that never fall back to a lock.
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
+              std::atomic<std::int32_t>::is_always_lock_free);
+
+constexpr unsigned kFaultAmountBits = 40;
+constexpr std::uint64_t kOneAudioFault = std::uint64_t(1) << kFaultAmountBits;
+constexpr std::uint64_t kFaultAmountMask = kOneAudioFault - 1;
+
+// The line of each fault: its category and text, and for a line that counts what was lost the text
+// after the number.
+struct AudioFaultLine
+{
+    std::string_view mCategory;
+    std::string_view mText;
+    bool mCountsLoss = false;
+    std::string_view mAfterAmount;
+};
+
+constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount)> kAudioFaultLines{{
+    {"process", "Trying to send param id -1 to engine", false, ""},
+    // Written under no category: the logger admits them as any category it was not told of.
+    {"", "Failed to push parameters from engine, queue is full. ", true, " packets lost."},
+    {"", "Failed to push Midi Output from engine, queue is full. ", true, " packets lost."},
+    {"parameters", "No more space available in the parameter output queue", false, ""},
+    {"parameters", "No more space available in the parameter output queue", false, ""},
+    {"midi", "Trying to access a midi output buffer for an unknown slot", false, ""},
+}};
+
+constinit AudioFaults gSharedAudioFaults;
+
+bool WriteAudioFaultLine(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    const AudioFaultSite& site = pending.mSite;
+    if (site.mFile != nullptr && site.mFunction != nullptr)
+    {
+        if (line.mCountsLoss)
+            return log.Log(line.mCategory, CLog::Error, ::Norvane::Detail::SourceFileName(site.mFile), ':',
+                           site.mLine, " [", site.mFunction, "] ", line.mText, pending.mAmount, line.mAfterAmount);
+        return log.Log(line.mCategory, CLog::Error, ::Norvane::Detail::SourceFileName(site.mFile), ':', site.mLine,
+                       " [", site.mFunction, "] ", line.mText);
+    }
+    if (line.mCountsLoss)
+        return log.Log(line.mCategory, CLog::Error, line.mText, pending.mAmount, line.mAfterAmount);
+    return log.Log(line.mCategory, CLog::Error, line.mText);
+}
+
+} // namespace
+
+AudioFaults& AudioFaults::Shared() noexcept
+{
+    return gSharedAudioFaults;
+}
+
+void AudioFaults::Raise(AudioFault fault, std::int32_t paramId, std::uint32_t amount, AudioFaultSite site) noexcept
+{
+    Record& record = mRecords[static_cast<std::size_t>(fault)];
+    record.mParamId.store(paramId, std::memory_order_relaxed);
+    if (site.mFile != nullptr)
+    {
+        record.mFile.store(site.mFile, std::memory_order_relaxed);
+        record.mFunction.store(site.mFunction, std::memory_order_relaxed);
+        record.mLine.store(site.mLine, std::memory_order_relaxed);
+    }
+    // Published by the add: whoever takes the count sees what was stored before it.
+    record.mCountAndAmount.fetch_add(kOneAudioFault + amount, std::memory_order_release);
+}
+
+bool AudioFaults::HasPending() const noexcept
+{
+    for (const Record& record : mRecords)
+        if (record.mCountAndAmount.load(std::memory_order_relaxed) != 0)
+            return true;
+    return false;
+}
+
+AudioFaults::Pending AudioFaults::Take(AudioFault fault) noexcept
+{
+    Record& record = mRecords[static_cast<std::size_t>(fault)];
+    const std::uint64_t taken = record.mCountAndAmount.exchange(0, std::memory_order_acquire);
+    Pending pending;
+    pending.mCount = static_cast<std::uint32_t>(taken >> kFaultAmountBits);
+    pending.mAmount = taken & kFaultAmountMask;
+    if (pending.mCount == 0)
+        return pending;
+    pending.mParamId = record.mParamId.load(std::memory_order_relaxed);
+    pending.mSite = {record.mFile.load(std::memory_order_relaxed), record.mLine.load(std::memory_order_relaxed),
+                     record.mFunction.load(std::memory_order_relaxed)};
+    return pending;
+}
+
+bool AudioFaults::LogPending()
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    bool any = false;
+    for (std::size_t kind = 0; kind < kAudioFaultLines.size(); ++kind)
+    {
+        const Pending pending = Take(static_cast<AudioFault>(kind));
+        if (pending.mCount == 0)
+            continue;
+        any = true;
+        const AudioFaultLine& line = kAudioFaultLines[kind];
+        const std::uint32_t lines = line.mCountsLoss ? 1 : pending.mCount;
+        // A line the log refused (logging off, or the category below error) refuses the rest too.
+        for (std::uint32_t i = 0; i < lines; ++i)
+            if (!WriteAudioFaultLine(log, line, pending))
+                break;
+    }
+    return any;
+}
+
+} // namespace Norvane::WrapperLib
