@@ -226,6 +226,8 @@ void ProcessDataManager::WriteCachedValue(ParamId id, float value)
 
 void ProcessDataManager::UpdateMappedValues(ParamId id, float value)
 {
+    // The part destinations of a main macro belong to a three-part instrument; this one has its
+    // main slot only, so the macro manager's single-source update is all there is to follow.
     WriteCachedValue(id, value);
     if (IMacroMappings* macros = mController != nullptr ? mController->GetParamMappingMgr() : nullptr)
         macros->UpdateDependentValues(id, value, *this);

@@ -421,7 +421,9 @@ bool Rebufferizer::GroupValueAt(const Walk& walk, std::uint32_t first, std::uint
         return true;
     }
 
-    // No point yet: the ramp runs from the last value reached to the group's first point.
+    // No point yet: the ramp runs from the last value reached to the group's first point. Both stand
+    // on host samples: the table's offsets count from the gathering block, engineOrigin places them,
+    // so the ramp starts where the value was reached whatever the length of the host block.
     float startOffset = 0.0f;
     float startValue = 0.0f;
     bool found = false;
