@@ -571,6 +571,7 @@ TEST(ProcessDataManager, AFullOutputQueueStopsCollectionUntilTheTimerDrainsIt)
 {
     TestSupport::LogRecorder recorder;
     Rig rig;
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind
     TestSupport::ScopedLogging logging({{"parameters", CLog::Error}}, &recorder);
     auto tearDownWith = [&](int values) {
         rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
