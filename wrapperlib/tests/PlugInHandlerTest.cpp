@@ -234,6 +234,7 @@ TEST(PlugInHandler, EngineOutputsBeyondTheListsAreDroppedAndCounted)
 {
     LogRecorder recorder;
     ScopedLogging logging({}, &recorder);
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind: the drain sums what was lost
     LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
     engine.probe->mOutputValuesPerBlock = 5000;
     engine.probe->mMidiOutputsPerHostBlock = 1100;
