@@ -70,6 +70,16 @@ TEST(AudioFaults, TheDrainWritesEachKindsLineAsTheAudioPathOnceWroteIt)
                         " [Raiser] No more space available in the parameter output queue"),
                   1);
         EXPECT_FALSE(faults.LogPending()) << "a drain takes what it wrote";
+
+        // A refused block's line goes to the standard output, with the numbers of the last one.
+        faults.RaiseShowing(AudioFault::TooManyOutputChannels, 5, 2);
+        faults.RaiseShowing(AudioFault::TooManyOutputChannels, 6, 2);
+        std::fflush(stdout);
+        testing::internal::CaptureStdout();
+        EXPECT_TRUE(faults.LogPending());
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "Data output (6) bigger than rebufferizer init (2)\n"
+                                                          "Data output (6) bigger than rebufferizer init (2)\n");
     }
     faults.Raise(AudioFault::EngineParamIdMinusOne);
     EXPECT_TRUE(faults.LogPending());

@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 
+#include <cstdio>
 #include <string_view>
 
 namespace Norvane::WrapperLib {
@@ -9,50 +10,63 @@ namespace Norvane::WrapperLib {
 namespace {
 
 // The audio thread may only touch atomics that never fall back to a lock.
-static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<const char*>::is_always_lock_free &&
-              std::atomic<std::int32_t>::is_always_lock_free);
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free &&
+              std::atomic<const char*>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free);
 
 constexpr unsigned kFaultAmountBits = 40;
 constexpr std::uint64_t kOneAudioFault = std::uint64_t(1) << kFaultAmountBits;
 constexpr std::uint64_t kFaultAmountMask = kOneAudioFault - 1;
 
-// The line of each fault: its category and text, and for a line that counts what was lost the text
-// after the number.
+struct AudioFaultLine;
+using WriteFaultLine = bool (*)(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending);
+
+// The line of each fault and how it is written. mText is the whole text, the text before the
+// amount of a line that counts what was lost (mAfterAmount after it), or the format of a printed
+// line. A line written once per drain shows the total lost since the last; the others are written
+// once per fault. The writers answer false when the log refused the line.
 struct AudioFaultLine
 {
     std::string_view mCategory;
-    std::string_view mText;
-    bool mCountsLoss = false;
-    std::string_view mAfterAmount;
+    const char* mText = "";
+    const char* mAfterAmount = "";
+    bool mOncePerDrain = false;
+    WriteFaultLine mWrite = nullptr;
 };
 
-constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount)> kAudioFaultLines{{
-    {"process", "Trying to send param id -1 to engine", false, ""},
-    // Written under no category: the logger admits them as any category it was not told of.
-    {"", "Failed to push parameters from engine, queue is full. ", true, " packets lost."},
-    {"", "Failed to push Midi Output from engine, queue is full. ", true, " packets lost."},
-    {"parameters", "No more space available in the parameter output queue", false, ""},
-    {"parameters", "No more space available in the parameter output queue", false, ""},
-    {"midi", "Trying to access a midi output buffer for an unknown slot", false, ""},
-}};
-
-constinit AudioFaults gSharedAudioFaults;
-
-bool WriteAudioFaultLine(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+bool WriteFaultText(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
 {
     const AudioFaultSite& site = pending.mSite;
     if (site.mFile != nullptr && site.mFunction != nullptr)
-    {
-        if (line.mCountsLoss)
-            return log.Log(line.mCategory, CLog::Error, ::Norvane::Detail::SourceFileName(site.mFile), ':',
-                           site.mLine, " [", site.mFunction, "] ", line.mText, pending.mAmount, line.mAfterAmount);
         return log.Log(line.mCategory, CLog::Error, ::Norvane::Detail::SourceFileName(site.mFile), ':', site.mLine,
                        " [", site.mFunction, "] ", line.mText);
-    }
-    if (line.mCountsLoss)
-        return log.Log(line.mCategory, CLog::Error, line.mText, pending.mAmount, line.mAfterAmount);
     return log.Log(line.mCategory, CLog::Error, line.mText);
 }
+
+bool WriteFaultLoss(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return log.Log(line.mCategory, CLog::Error, line.mText, pending.mAmount, line.mAfterAmount);
+}
+
+bool PrintFaultNumbers(CLog&, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    std::printf(line.mText, static_cast<long long>(pending.mShown[0]), static_cast<long long>(pending.mShown[1]));
+    return true;
+}
+
+constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount)> kAudioFaultLines{{
+    {"process", "Trying to send param id -1 to engine", "", false, WriteFaultText},
+    // Written under no category: the logger admits them as any category it was not told of.
+    {"", "Failed to push parameters from engine, queue is full. ", " packets lost.", true, WriteFaultLoss},
+    {"", "Failed to push Midi Output from engine, queue is full. ", " packets lost.", true, WriteFaultLoss},
+    {"parameters", "No more space available in the parameter output queue", "", false, WriteFaultText},
+    {"parameters", "No more space available in the parameter output queue", "", false, WriteFaultText},
+    {"midi", "Trying to access a midi output buffer for an unknown slot", "", false, WriteFaultText},
+    {"", "Data input (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"", "Data output (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"", "Data feedback (%lld) not equal to rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+}};
+
+constinit AudioFaults gSharedAudioFaults;
 
 } // namespace
 
@@ -75,6 +89,14 @@ void AudioFaults::Raise(AudioFault fault, std::int32_t paramId, std::uint32_t am
     record.mCountAndAmount.fetch_add(kOneAudioFault + amount, std::memory_order_release);
 }
 
+void AudioFaults::RaiseShowing(AudioFault fault, std::int64_t first, std::int64_t second) noexcept
+{
+    Record& record = mRecords[static_cast<std::size_t>(fault)];
+    record.mShown[0].store(first, std::memory_order_relaxed);
+    record.mShown[1].store(second, std::memory_order_relaxed);
+    Raise(fault);
+}
+
 bool AudioFaults::HasPending() const noexcept
 {
     for (const Record& record : mRecords)
@@ -95,6 +117,7 @@ AudioFaults::Pending AudioFaults::Take(AudioFault fault) noexcept
     pending.mParamId = record.mParamId.load(std::memory_order_relaxed);
     pending.mSite = {record.mFile.load(std::memory_order_relaxed), record.mLine.load(std::memory_order_relaxed),
                      record.mFunction.load(std::memory_order_relaxed)};
+    pending.mShown = {record.mShown[0].load(std::memory_order_relaxed), record.mShown[1].load(std::memory_order_relaxed)};
     return pending;
 }
 
@@ -109,10 +132,10 @@ bool AudioFaults::LogPending()
             continue;
         any = true;
         const AudioFaultLine& line = kAudioFaultLines[kind];
-        const std::uint32_t lines = line.mCountsLoss ? 1 : pending.mCount;
+        const std::uint32_t lines = line.mOncePerDrain ? 1 : pending.mCount;
         // A line the log refused (logging off, or the category below error) refuses the rest too.
         for (std::uint32_t i = 0; i < lines; ++i)
-            if (!WriteAudioFaultLine(log, line, pending))
+            if (!line.mWrite(log, line, pending))
                 break;
     }
     return any;

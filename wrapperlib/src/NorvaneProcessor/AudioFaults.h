@@ -16,6 +16,11 @@ enum class AudioFault : std::uint8_t
     ParamOutputQueueFull,   // a value for the user interface met its slot's full output queue
     OutputPacketQueueFull,  // the same through AddParameterPacketOnOutputQueue, whose line is located
     UnknownSlotMidiOutput,  // the engine's block named a per-slot MIDI output list it did not declare
+    // A host block refused for its channel counts (shown: the host's count, the engine's); these
+    // lines go to the standard output, not the log.
+    TooManyInputChannels,
+    TooManyOutputChannels,
+    OtherFeedbackChannels,
     kCount
 };
 
@@ -27,11 +32,12 @@ struct AudioFaultSite
     const char* mFunction = nullptr;
 };
 
-// What the audio path met and may not say itself: a log line allocates and takes the log's lock, so
-// the audio and slot threads only count the fault in a fixed record of atomics, and a thread that may
-// log (the message thread's drain, ProcessDataManager::timerCallback) writes its line later, with the
-// text it always had. Faults of one kind raised between two drains are counted together: a line
-// without a number is written once per fault, a line that counts what was lost once, with the total.
+// What the audio path met and may not say itself: a log line allocates and takes the log's lock (a
+// printed one the standard output's), so the audio and slot threads only count the fault in a fixed
+// record of atomics, and a thread that may log (the message thread's drain,
+// ProcessDataManager::timerCallback) writes its line later, with the text it always had. Faults of
+// one kind raised between two drains are counted together: a line that counts what was lost is
+// written once, with the total; any other once per fault (a printed one with the last numbers).
 // Threads: Raise from any thread, several at once (the audio and slot threads of every instance);
 // Take and LogPending from one thread at a time.
 class AudioFaults
@@ -44,6 +50,8 @@ public:
         // The parameter of the last fault raised (-1 when none was named).
         std::int32_t mParamId = -1;
         AudioFaultSite mSite;
+        // The numbers the line of the last fault raised shows.
+        std::array<std::int64_t, 2> mShown{};
     };
 
     // The record the audio paths of the process raise into: the log it feeds is one per process too.
@@ -52,10 +60,13 @@ public:
     // Never allocates, locks or waits.
     void Raise(AudioFault fault, std::int32_t paramId = -1, std::uint32_t amount = 0,
                AudioFaultSite site = {}) noexcept;
+    // A fault whose line shows two numbers.
+    void RaiseShowing(AudioFault fault, std::int64_t first, std::int64_t second) noexcept;
     bool HasPending() const noexcept;
     // Takes what one kind holds; a count of 0 when nothing was raised since the last take.
     Pending Take(AudioFault fault) noexcept;
-    // Writes the line of every pending fault; true when there was any.
+    // Writes the line of every pending fault (to the log, or the standard output for the lines
+    // that always went there); true when there was any.
     bool LogPending();
 
 private:
@@ -67,6 +78,7 @@ private:
         std::atomic<const char*> mFile{nullptr};
         std::atomic<const char*> mFunction{nullptr};
         std::atomic<int> mLine{0};
+        std::array<std::atomic<std::int64_t>, 2> mShown{};
     };
     std::array<Record, static_cast<std::size_t>(AudioFault::kCount)> mRecords{};
 };

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Norvane::WrapperLib {
 
@@ -138,18 +137,19 @@ bool Rebufferizer::Process(NorvaneProcessData& host, void* valueContext, ValueCa
     };
     if (host.mInputChannelCount > mInfo.mLayoutB)
     {
-        std::printf("Data input (%d) bigger than rebufferizer init (%d)\n", host.mInputChannelCount, mInfo.mLayoutB);
+        AudioFaults::Shared().RaiseShowing(AudioFault::TooManyInputChannels, host.mInputChannelCount, mInfo.mLayoutB);
         return refuse();
     }
     if (static_cast<std::int64_t>(host.mOutputChannelCount) > mInfo.mLayoutA)
     {
-        std::printf("Data output (%u) bigger than rebufferizer init (%d)\n", host.mOutputChannelCount, mInfo.mLayoutA);
+        AudioFaults::Shared().RaiseShowing(AudioFault::TooManyOutputChannels, host.mOutputChannelCount,
+                                           mInfo.mLayoutA);
         return refuse();
     }
     if (host.mFeedbackChannelCount != mInfo.mLayoutC)
     {
-        std::printf("Data feedback (%d) not equal to rebufferizer init (%d)\n", host.mFeedbackChannelCount,
-                    mInfo.mLayoutC);
+        AudioFaults::Shared().RaiseShowing(AudioFault::OtherFeedbackChannels, host.mFeedbackChannelCount,
+                                           mInfo.mLayoutC);
         return refuse();
     }
     // A block size outside the buffers would never finish a block or would overrun them.
