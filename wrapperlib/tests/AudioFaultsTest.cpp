@@ -54,6 +54,7 @@ TEST(AudioFaults, TheDrainWritesEachKindsLineAsTheAudioPathOnceWroteIt)
         TestSupport::ScopedLogging logging({{"midi", CLog::Error}, {"parameters", CLog::Error}}, &recorder);
         faults.Raise(AudioFault::UnknownSlotMidiOutput);
         faults.Raise(AudioFault::UnknownSlotMidiOutput);
+        faults.RaiseShowing(AudioFault::TooManySlotMidiOutputs, 6, 4);
         faults.Raise(AudioFault::EngineMidiOutputLost, -1, 70);
         faults.Raise(AudioFault::EngineMidiOutputLost, -1, 6);
         const int line = __LINE__ + 1;
@@ -66,6 +67,8 @@ TEST(AudioFaults, TheDrainWritesEachKindsLineAsTheAudioPathOnceWroteIt)
         };
         EXPECT_EQ(count("Trying to access a midi output buffer for an unknown slot"), 2);
         EXPECT_EQ(count("Failed to push Midi Output from engine, queue is full. 76 packets lost."), 1);
+        EXPECT_EQ(count("The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports a maximum of 4"),
+                  1);
         EXPECT_EQ(count("AudioFaultsTest.cpp:" + std::to_string(line) +
                         " [Raiser] No more space available in the parameter output queue"),
                   1);

@@ -65,16 +65,31 @@ TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostOutputs)
     }
 }
 
-// Blocks longer than the mix buffers are rendered in parts instead of being dropped.
+// Blocks longer than the mix buffers are rendered in parts instead of being dropped; the warning
+// that says so is written by the drain, not in the audio call.
 TEST_F(PlugInsMixerTest, ABlockAboveTheLimitIsRenderedInParts)
 {
+    TestSupport::LogRecorder lines;
+    TestSupport::ScopedLogging logging({{"process", CLog::Warning}}, &lines);
     Start(1);
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind
+    lines.lines.clear();
     ASSERT_TRUE(mMixer->Process(mHost.Begin(5000), mSwap));
     // The engine's second channel counts the frames it rendered: continuous over both parts, apart
     // from the engine's block latency at the start.
     const auto& right = mHost.Right();
     for (std::size_t i = 100; i < 5000; ++i)
         ASSERT_EQ(right[i], right[i - 1] + 1.0f) << i;
+    const std::string warning = "PlugInsMixer : the requested buffer period is too high : 5000, rendered in parts";
+    const auto warned = [&] {
+        std::lock_guard lock(lines.mutex);
+        return std::count_if(lines.lines.begin(), lines.lines.end(),
+                             [&](const std::string& line) { return line.find(warning) != std::string::npos; });
+    };
+    EXPECT_EQ(warned(), 0) << "the audio call wrote a line";
+    AudioFaults::Shared().LogPending();
+    EXPECT_EQ(warned(), 1);
+    logging.Log().SetOutput(nullptr);
 }
 
 TEST_F(PlugInsMixerTest, WhenNothingRendersTheHostOutputsAreSilenced)

@@ -20,15 +20,16 @@ constexpr std::uint64_t kFaultAmountMask = kOneAudioFault - 1;
 struct AudioFaultLine;
 using WriteFaultLine = bool (*)(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending);
 
-// The line of each fault and how it is written. mText is the whole text, the text before the
-// amount of a line that counts what was lost (mAfterAmount after it), or the format of a printed
-// line. A line written once per drain shows the total lost since the last; the others are written
-// once per fault. The writers answer false when the log refused the line.
+// The line of each fault and how it is written. mText is the whole text, or the text before the
+// first number (mMiddle follows it), or the format of a printed line. A line written once per drain
+// shows the total lost since the last; the others are written once per fault. The writers answer
+// false when the log refused the line.
 struct AudioFaultLine
 {
     std::string_view mCategory;
+    int mLevel = CLog::Error;
     const char* mText = "";
-    const char* mAfterAmount = "";
+    const char* mMiddle = "";
     bool mOncePerDrain = false;
     WriteFaultLine mWrite = nullptr;
 };
@@ -37,14 +38,24 @@ bool WriteFaultText(CLog& log, const AudioFaultLine& line, const AudioFaults::Pe
 {
     const AudioFaultSite& site = pending.mSite;
     if (site.mFile != nullptr && site.mFunction != nullptr)
-        return log.Log(line.mCategory, CLog::Error, ::Norvane::Detail::SourceFileName(site.mFile), ':', site.mLine,
+        return log.Log(line.mCategory, line.mLevel, ::Norvane::Detail::SourceFileName(site.mFile), ':', site.mLine,
                        " [", site.mFunction, "] ", line.mText);
-    return log.Log(line.mCategory, CLog::Error, line.mText);
+    return log.Log(line.mCategory, line.mLevel, line.mText);
 }
 
 bool WriteFaultLoss(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
 {
-    return log.Log(line.mCategory, CLog::Error, line.mText, pending.mAmount, line.mAfterAmount);
+    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mAmount, line.mMiddle);
+}
+
+bool WriteFaultNumber(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mShown[0], line.mMiddle);
+}
+
+bool WriteFaultNumbers(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mShown[0], line.mMiddle, pending.mShown[1]);
 }
 
 bool PrintFaultNumbers(CLog&, const AudioFaultLine& line, const AudioFaults::Pending& pending)
@@ -54,16 +65,23 @@ bool PrintFaultNumbers(CLog&, const AudioFaultLine& line, const AudioFaults::Pen
 }
 
 constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount)> kAudioFaultLines{{
-    {"process", "Trying to send param id -1 to engine", "", false, WriteFaultText},
+    {"process", CLog::Error, "Trying to send param id -1 to engine", "", false, WriteFaultText},
     // Written under no category: the logger admits them as any category it was not told of.
-    {"", "Failed to push parameters from engine, queue is full. ", " packets lost.", true, WriteFaultLoss},
-    {"", "Failed to push Midi Output from engine, queue is full. ", " packets lost.", true, WriteFaultLoss},
-    {"parameters", "No more space available in the parameter output queue", "", false, WriteFaultText},
-    {"parameters", "No more space available in the parameter output queue", "", false, WriteFaultText},
-    {"midi", "Trying to access a midi output buffer for an unknown slot", "", false, WriteFaultText},
-    {"", "Data input (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
-    {"", "Data output (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
-    {"", "Data feedback (%lld) not equal to rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"", CLog::Error, "Failed to push parameters from engine, queue is full. ", " packets lost.", true,
+     WriteFaultLoss},
+    {"", CLog::Error, "Failed to push Midi Output from engine, queue is full. ", " packets lost.", true,
+     WriteFaultLoss},
+    {"parameters", CLog::Error, "No more space available in the parameter output queue", "", false, WriteFaultText},
+    {"parameters", CLog::Error, "No more space available in the parameter output queue", "", false, WriteFaultText},
+    {"midi", CLog::Error, "Trying to access a midi output buffer for an unknown slot", "", false, WriteFaultText},
+    {"", CLog::Error, "Data input (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"", CLog::Error, "Data output (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"", CLog::Error, "Data feedback (%lld) not equal to rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"process", CLog::Warning, "PlugInsMixer : the requested buffer period is too high : ", ", rendered in parts",
+     false, WriteFaultNumber},
+    {"process", CLog::Error, "invalid processor slot id", "", false, WriteFaultText},
+    {"midi", CLog::Error, "The engine requires ",
+     " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ", false, WriteFaultNumbers},
 }};
 
 constinit AudioFaults gSharedAudioFaults;
@@ -117,7 +135,8 @@ AudioFaults::Pending AudioFaults::Take(AudioFault fault) noexcept
     pending.mParamId = record.mParamId.load(std::memory_order_relaxed);
     pending.mSite = {record.mFile.load(std::memory_order_relaxed), record.mLine.load(std::memory_order_relaxed),
                      record.mFunction.load(std::memory_order_relaxed)};
-    pending.mShown = {record.mShown[0].load(std::memory_order_relaxed), record.mShown[1].load(std::memory_order_relaxed)};
+    pending.mShown = {record.mShown[0].load(std::memory_order_relaxed),
+                      record.mShown[1].load(std::memory_order_relaxed)};
     return pending;
 }
 

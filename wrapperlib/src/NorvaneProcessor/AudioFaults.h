@@ -21,6 +21,9 @@ enum class AudioFault : std::uint8_t
     TooManyInputChannels,
     TooManyOutputChannels,
     OtherFeedbackChannels,
+    HostBlockInParts,       // shown: the frames of a host block longer than the mixer's buffers
+    InvalidProcessorSlot,   // the mixer was asked for a slot the processor manager does not have
+    TooManySlotMidiOutputs, // shown: the per-slot MIDI outputs an engine declares, the most there are
     kCount
 };
 
