@@ -7,6 +7,7 @@
 //   tarsel_play --engine <libtarselProcessor.so> [--out <file.wav>] [--seconds <s>] [--midi <file.mid>]
 //               [--block <frames>]
 
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PrePlugInHandler.h"
 #include "NorvaneProcessor/ProcessDataWithBuffers.h"
@@ -300,7 +301,10 @@ int main(int argc, char** argv)
             record.AddMidiEvent({notes[nextNote].word, offset, 3});
             ++nextNote;
         }
-        if (!handler->Process(data))
+        const bool processed = handler->Process(data);
+        // Offline, this thread may log: the lines the engine call left for a drain are written here.
+        AudioFaults::Shared().LogPending();
+        if (!processed)
         {
             std::cerr << "the engine refused a block\n";
             return 1;

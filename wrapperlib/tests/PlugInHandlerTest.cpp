@@ -2,6 +2,7 @@
 
 #include "HostingTestSupport.h"
 
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/MultiPlugInHandler.h"
 
 #include "CException.h"
@@ -9,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 using namespace HostingTest;
 using namespace Norvane::Processor;
@@ -40,6 +44,33 @@ ParameterDescriptor Discrete(std::size_t items, std::vector<std::int32_t> values
     lists.push_back(std::move(list));
     return descriptor;
 }
+
+// Remembers which thread wrote each line.
+struct ThreadLogRecorder : LogRecorder
+{
+    std::vector<std::thread::id> writers;
+    void Receive(const std::string& line) override
+    {
+        {
+            std::lock_guard lock(mutex);
+            writers.push_back(std::this_thread::get_id());
+        }
+        LogRecorder::Receive(line);
+    }
+    std::size_t LinesOf(std::thread::id thread)
+    {
+        std::lock_guard lock(mutex);
+        return static_cast<std::size_t>(std::count(writers.begin(), writers.end(), thread));
+    }
+    std::string FirstLineOf(std::thread::id thread)
+    {
+        std::lock_guard lock(mutex);
+        for (std::size_t i = 0; i < writers.size() && i < lines.size(); ++i)
+            if (writers[i] == thread)
+                return lines[i];
+        return {};
+    }
+};
 
 } // namespace
 
@@ -203,12 +234,14 @@ TEST(PlugInHandler, EngineOutputsBeyondTheListsAreDroppedAndCounted)
 {
     LogRecorder recorder;
     ScopedLogging logging({}, &recorder);
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind: the drain sums what was lost
     LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
     engine.probe->mOutputValuesPerBlock = 5000;
     engine.probe->mMidiOutputsPerHostBlock = 1100;
     HostBlock host(1, 2, 44);
     ASSERT_TRUE(engine.handler->Process(host.Begin(44)));
     EXPECT_EQ(host.Data().mMidiOutputCount, 1024u);
+    AudioFaults::Shared().LogPending();
     EXPECT_TRUE(Logged(recorder, "Failed to push parameters from engine, queue is full. 904 packets lost."));
     EXPECT_TRUE(Logged(recorder, "Failed to push Midi Output from engine, queue is full. 76 packets lost."));
     ASSERT_TRUE(engine.handler->Process(host.Begin(44)));
@@ -232,8 +265,47 @@ TEST(PlugInHandler, RefusedBlocksAndBadPointsNeverReachTheEngine)
     NorvaneProcessData& data = host.Begin(44);
     host.Record().AddParameterPoint({-1, 0, 1.0f});
     ASSERT_TRUE(engine.handler->Process(data));
+    AudioFaults::Shared().LogPending();
     EXPECT_TRUE(Logged(recorder, "Trying to send param id -1 to engine"));
     EXPECT_EQ(engine.probe->mSetCount, 0u);
+}
+
+// The engine call's faults are only counted on the audio thread (a log line there would take the
+// log's lock and allocate); the drain writes them later on its own thread, with their texts: a line
+// per bad point, one line for what each list lost.
+TEST(PlugInHandler, TheEngineCallsFaultLinesAreWrittenByTheDrainNeverOnTheAudioThread)
+{
+    ThreadLogRecorder recorder;
+    ScopedLogging logging({{"process", CLog::Debug}}, &recorder);
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+    engine.probe->mOutputValuesPerBlock = 5000;
+    engine.probe->mMidiOutputsPerHostBlock = 1100;
+    HostBlock host(1, 2, 44);
+    NorvaneProcessData& data = host.Begin(44);
+    host.Record().AddParameterPoint({-1, 0, 1.0f});
+    host.Record().AddParameterPoint({-1, 0, 0.5f});
+    std::thread::id audioThread;
+    bool processed = false;
+    std::thread audio([&] {
+        audioThread = std::this_thread::get_id();
+        processed = engine.handler->Process(data);
+    });
+    audio.join();
+    ASSERT_TRUE(processed);
+    EXPECT_EQ(recorder.LinesOf(audioThread), 0u) << recorder.FirstLineOf(audioThread);
+
+    EXPECT_TRUE(AudioFaults::Shared().LogPending());
+    EXPECT_TRUE(recorder.WaitForLine("Failed to push parameters from engine, queue is full. 904 packets lost."));
+    EXPECT_TRUE(recorder.WaitForLine("Failed to push Midi Output from engine, queue is full. 76 packets lost."));
+    EXPECT_TRUE(recorder.WaitForLine("Trying to send param id -1 to engine"));
+    std::lock_guard lock(recorder.mutex);
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                            [](const std::string& line) {
+                                return line.find("Trying to send param id -1 to engine") != std::string::npos;
+                            }),
+              2);
+    EXPECT_EQ(std::count(recorder.writers.begin(), recorder.writers.end(), audioThread), 0);
 }
 
 TEST(PlugInHandler, AnOlderInterfaceTakesTheWholeHostBlock)

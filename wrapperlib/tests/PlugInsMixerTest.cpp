@@ -2,6 +2,7 @@
 #include "ControllerCoreTestSupport.h"
 #include "ManagerTestSupport.h"
 #include "MixerTestSupport.h"
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "PerfMeasureSet.h"
@@ -64,16 +65,31 @@ TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostOutputs)
     }
 }
 
-// Blocks longer than the mix buffers are rendered in parts instead of being dropped.
+// Blocks longer than the mix buffers are rendered in parts instead of being dropped; the warning
+// that says so is written by the drain, not in the audio call.
 TEST_F(PlugInsMixerTest, ABlockAboveTheLimitIsRenderedInParts)
 {
+    TestSupport::LogRecorder lines;
+    TestSupport::ScopedLogging logging({{"process", CLog::Warning}}, &lines);
     Start(1);
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind
+    lines.lines.clear();
     ASSERT_TRUE(mMixer->Process(mHost.Begin(5000), mSwap));
     // The engine's second channel counts the frames it rendered: continuous over both parts, apart
     // from the engine's block latency at the start.
     const auto& right = mHost.Right();
     for (std::size_t i = 100; i < 5000; ++i)
         ASSERT_EQ(right[i], right[i - 1] + 1.0f) << i;
+    const std::string warning = "PlugInsMixer : the requested buffer period is too high : 5000, rendered in parts";
+    const auto warned = [&] {
+        std::lock_guard lock(lines.mutex);
+        return std::count_if(lines.lines.begin(), lines.lines.end(),
+                             [&](const std::string& line) { return line.find(warning) != std::string::npos; });
+    };
+    EXPECT_EQ(warned(), 0) << "the audio call wrote a line";
+    AudioFaults::Shared().LogPending();
+    EXPECT_EQ(warned(), 1);
+    logging.Log().SetOutput(nullptr);
 }
 
 TEST_F(PlugInsMixerTest, WhenNothingRendersTheHostOutputsAreSilenced)
@@ -247,9 +263,12 @@ TEST_F(PlugInsMixerTest, ACpuValueMeetingAFullOutputQueueIsDroppedAndLogged)
     while (processData.AddParameterPacketOnOutputQueue(0, 1, 0, 0.0f))
         ++queued;
     EXPECT_EQ(queued, 4096u);
+    // The audio path leaves its lines to the drain; the filling's own overflow is not counted.
+    AudioFaults::Shared().LogPending();
     lines.lines.clear();
     for (int block = 0; block < 24000 / 500 + 1; ++block)
         mixer.Process(mHost.Begin(500), mSwap);
+    AudioFaults::Shared().LogPending();
     logging.Log().SetOutput(nullptr);
     // The engine's own values meet the full queue too, each block; the CPU value once.
     const std::string cpuLine = " [AddParameterPacketOnOutputQueue] No more space available in the parameter output queue";

@@ -4,6 +4,7 @@
 #include "LogTestSupport.h"
 #include "MessageThreadCall.h"
 
+#include "NorvaneProcessor/AudioFaults.h"
 #include "VST3/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
@@ -478,6 +479,20 @@ TEST(ProcessDataManager, TheDrainSleepsWhileNothingComesBackAndTheNextBlockWithW
     serve();
     EXPECT_TRUE(rig.manager.IsDraining()) << "the caller's work did not wake the drain";
     EXPECT_GT(rig.controller.mDeliveries, deliveries);
+
+    // A fault the audio path met is work too: its line waits for no other reason to drain.
+    for (int drain = 0; drain < ProcessDataManager::kIdleDrainsBeforeSleep; ++drain)
+        rig.manager.timerCallback();
+    ASSERT_FALSE(rig.manager.IsDraining());
+    TestSupport::LogRecorder recorder;
+    {
+        const TestSupport::ScopedLogCapture capture({{"process", CLog::Error}}, &recorder);
+        AudioFaults::Shared().Raise(AudioFault::EngineParamIdMinusOne);
+        rig.manager.WakeIfPending(false);
+        serve();
+        EXPECT_TRUE(rig.manager.IsDraining()) << "the fault did not wake the drain";
+        EXPECT_TRUE(recorder.WaitForLine("Trying to send param id -1 to engine"));
+    }
 }
 
 // The audio thread rings the sleeping drain and the plug-in's message thread runs it, while another
@@ -556,6 +571,7 @@ TEST(ProcessDataManager, AFullOutputQueueStopsCollectionUntilTheTimerDrainsIt)
 {
     TestSupport::LogRecorder recorder;
     Rig rig;
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind
     TestSupport::ScopedLogging logging({{"parameters", CLog::Error}}, &recorder);
     auto tearDownWith = [&](int values) {
         rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
@@ -568,12 +584,16 @@ TEST(ProcessDataManager, AFullOutputQueueStopsCollectionUntilTheTimerDrainsIt)
     EXPECT_EQ(rig.manager.GetSlotQueues(0).mParamOutputQueue.Size(), 4096u);
     EXPECT_TRUE(rig.manager.IsOutputOverflowing(0));
     ASSERT_TRUE(tearDownWith(10));
-    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
-                  return line.find("No more space available in the parameter output queue") != std::string::npos;
-              }),
-              1);
+    const auto fullQueueLines = [&] {
+        std::lock_guard lock(recorder.mutex);
+        return std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("No more space available in the parameter output queue") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(fullQueueLines(), 0) << "the audio path only counts the fault; the drain logs it";
 
     rig.manager.timerCallback();
+    EXPECT_EQ(fullQueueLines(), 1);
     EXPECT_EQ(rig.controller.mReceived.size(), 514u) << "a tick delivers at most 514 values per slot";
     EXPECT_FALSE(rig.manager.IsOutputOverflowing(0));
     EXPECT_EQ(rig.controller.mReceived[0].first, kGain);

@@ -4,6 +4,7 @@
 
 #include "AllocationCounter.h"
 #include "LogTestSupport.h"
+#include "NorvaneProcessor/AudioFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -291,10 +292,15 @@ TEST(Rebufferizer, ChannelCountsBeyondTheEngineRefuseTheBlockWithSilence)
         NorvaneProcessData& data = host.Begin(64);
         data.mFeedbackChannelCount = c.feedback;
         data.mFeedbackChannels = &feedbackChannel;
+        AudioFaults::Shared().LogPending(); // what earlier tests left behind
         std::fflush(stdout);
         testing::internal::CaptureStdout();
         EXPECT_FALSE(engine.handler->Process(data));
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the audio path prints nothing";
+        testing::internal::CaptureStdout();
+        AudioFaults::Shared().LogPending();
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.message) << "the drain prints the refusal";
         EXPECT_EQ(engine.probe->mProcessCount, 0);
         for (std::uint32_t ch = 0; ch < c.outputs; ++ch)
             EXPECT_TRUE(std::all_of(host.Output(ch), host.Output(ch) + 64, [](float x) { return x == 0.0f; }))

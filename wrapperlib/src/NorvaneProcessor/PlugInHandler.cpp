@@ -1,6 +1,7 @@
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "UserFolder.h"
 
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/MultiPlugInHandler.h"
 #include "NorvaneProcessor/PrePlugInHandler.h"
 
@@ -113,7 +114,7 @@ bool ProcessEngineBlock(void* context, NorvaneProcessData& block, float, float)
         const NorvaneParameterPoint& point = block.mParameterPoints[i];
         if (point.mIndex == -1)
         {
-            Logger().Log("process", CLog::Error, "Trying to send param id -1 to engine");
+            AudioFaults::Shared().Raise(AudioFault::EngineParamIdMinusOne, point.mIndex);
             continue;
         }
         if (static_cast<std::uint32_t>(point.mIndex) < run.mBase)
@@ -570,12 +571,12 @@ bool PlugInHandler::ProcessPreProcessor(NorvaneProcessData&)
 
 void PlugInHandler::LogEngineOutputOverflow(std::uint32_t lost)
 {
-    Logger().Log("", CLog::Error, "Failed to push parameters from engine, queue is full. ", lost, " packets lost.");
+    AudioFaults::Shared().Raise(AudioFault::EngineOutputValuesLost, -1, lost);
 }
 
 void PlugInHandler::LogEngineMidiOutputOverflow(std::uint32_t lost)
 {
-    Logger().Log("", CLog::Error, "Failed to push Midi Output from engine, queue is full. ", lost, " packets lost.");
+    AudioFaults::Shared().Raise(AudioFault::EngineMidiOutputLost, -1, lost);
 }
 
 // ---- parameters -------------------------------------------------------------------------------

@@ -118,6 +118,8 @@ public:
     // engine does not tell. The audio thread, between blocks.
     std::int32_t ReadPlayedFrequencies(float* frequencies, std::int32_t capacity) const;
 
+    // The audio path's overflow lines; raised as AudioFaults, whose drain writes them off the audio
+    // thread. Any thread.
     static void LogEngineOutputOverflow(std::uint32_t lost);
     static void LogEngineMidiOutputOverflow(std::uint32_t lost);
 

@@ -3,6 +3,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "IPerformanceManager.h"
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -208,8 +209,7 @@ bool PlugInsMixer::Process(ProcessData& host, SlotSwapState& swap)
 
     // A block longer than the mix buffers is rendered in parts. The host's events and parameter
     // changes all go with the first part, with their own sample offsets.
-    Logger().Log("process", CLog::Warning, "PlugInsMixer : the requested buffer period is too high : ",
-                 host.numSamples, ", rendered in parts");
+    AudioFaults::Shared().RaiseShowing(AudioFault::HostBlockInParts, host.numSamples, 0);
     ProcessData part = host;
     bool rendered = false;
     for (std::int32_t offset = 0; offset < host.numSamples; offset += kMaxFrames)
@@ -454,7 +454,7 @@ bool PlugInsMixer::AcquireActive(std::uint32_t slot, Lane& lane, SlotSwapState& 
     if (!claimed)
         return false;
     if (slot >= mManager.GetSlotCount())
-        Logger().Log("process", CLog::Error, "invalid processor slot id");
+        AudioFaults::Shared().Raise(AudioFault::InvalidProcessorSlot);
     else
     {
         lane.handler = mManager.GetActiveInstances()[slot].mHandler.get();
@@ -480,7 +480,7 @@ bool PlugInsMixer::AcquireRetiring(std::uint32_t slot, Lane& lane, SlotSwapState
     if (flag.TryAcquireForAudio())
     {
         if (slot >= mManager.GetSlotCount())
-            Logger().Log("process", CLog::Error, "invalid processor slot id");
+            AudioFaults::Shared().Raise(AudioFault::InvalidProcessorSlot);
         else
         {
             lane.handler = mManager.GetRetiringInstances()[slot].mHandler.get();
@@ -520,7 +520,7 @@ void PlugInsMixer::IdleSlot(std::uint32_t slot, ProcessData& host, SlotSwapState
                                                              : nullptr;
     if (slot >= mManager.GetSlotCount())
     {
-        Logger().Log("process", CLog::Error, "invalid processor slot id");
+        AudioFaults::Shared().Raise(AudioFault::InvalidProcessorSlot);
         swap.loading[slot] = false;
     }
     else if (handler && handler->IsInitialized())
@@ -629,9 +629,8 @@ void PlugInsMixer::PrepareLane(std::uint32_t laneIndex, ProcessData& host, SlotS
     if (version >= 5)
     {
         if (info.mLayoutE > static_cast<std::int32_t>(ProcessDataWithBuffers::kMaxSlotMidiOutputs))
-            Logger().Log("midi", CLog::Error, "The engine requires ", info.mLayoutE,
-                         " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
-                         ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+            AudioFaults::Shared().RaiseShowing(AudioFault::TooManySlotMidiOutputs, info.mLayoutE,
+                                               ProcessDataWithBuffers::kMaxSlotMidiOutputs);
         data.mSlotMidiOutputCount = static_cast<std::uint32_t>(
             std::clamp<std::int32_t>(info.mLayoutE, 0, ProcessDataWithBuffers::kMaxSlotMidiOutputs));
     }

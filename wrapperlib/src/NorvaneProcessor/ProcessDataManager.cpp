@@ -1,6 +1,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 
 #include "CLog.h"
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/DescriptorRoles.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/IProcessorSlots.h"
@@ -225,6 +226,8 @@ void ProcessDataManager::WriteCachedValue(ParamId id, float value)
 
 void ProcessDataManager::UpdateMappedValues(ParamId id, float value)
 {
+    // The part destinations of a main macro belong to a three-part instrument; this one has its
+    // main slot only, so the macro manager's single-source update is all there is to follow.
     WriteCachedValue(id, value);
     if (IMacroMappings* macros = mController != nullptr ? mController->GetParamMappingMgr() : nullptr)
         macros->UpdateDependentValues(id, value, *this);
@@ -684,8 +687,7 @@ void ProcessDataManager::ForwardParamValue(ProcessDataWithBuffers& record, Param
             if (!DescriptorRoles::ShowsUnsentValues(*descriptor))
                 return;
             if (!PushOutputValue(paramSlot, {id, sampleOffset, value}))
-                CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
-                                                    "No more space available in the parameter output queue");
+                AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
             break;
         }
         id = *linked;
@@ -1062,7 +1064,7 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
                                  mQueues->mSlots[slot].mParamInputQueue.ReadCount()};
         if (!PushOutputValue(slot, output))
         {
-            log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+            AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
             mOutputOverflow[slot].store(true, std::memory_order_release);
             break;
         }
@@ -1147,20 +1149,19 @@ void ProcessDataManager::PublishNoteDisplay(ProcessDataWithBuffers& record, std:
     if (data.mMidiEvents != nullptr)
         CollectNoteEvents(slot, {data.mMidiEvents, data.mMidiEventCount});
 
-    CLog& log = CSingleton<CLog>::GetInstance();
     for (const NoteEntry& entry : mNoteTable)
     {
         if (entry.mId < 0)
             continue;
         const ParamId id = ParamId(entry.mId);
         if (!PushOutputValue(slot, {id, 0, entry.mValue}))
-            log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+            AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
         if (slot != 0)
         {
             // The main keyboard shows the notes of the parts too.
             const ParamId mirrored = id - *mFirstNoteParam[slot] + *mFirstNoteParam[0];
             if (!PushOutputValue(slot, {mirrored, 0, entry.mValue}))
-                log.Log("parameters", CLog::Error, "No more space available in the parameter output queue");
+                AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(mirrored));
         }
     }
 }
@@ -1411,6 +1412,8 @@ bool ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
 
 bool ProcessDataManager::HasWorkForTimer() const
 {
+    if (AudioFaults::Shared().HasPending())
+        return true;
     for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
     {
         const SlotQueues& queues = mQueues->mSlots[slot];
@@ -1464,6 +1467,8 @@ void ProcessDataManager::timerCallback()
     if (mController == nullptr)
         return;
     bool took = mCallerWork.exchange(false, std::memory_order_acq_rel);
+    // The lines the audio path owes the log are written here, never on the audio thread.
+    took = AudioFaults::Shared().LogPending() || took;
     for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
     {
         try
@@ -1539,7 +1544,7 @@ bool ProcessDataManager::AddParameterPacketOnOutputQueue(std::uint32_t slot, Par
         return false;
     if (mQueues->mSlots[slot].mParamOutputQueue.Push(OutputValue{id, sampleOffset, value}))
         return true;
-    NORVANE_LOG("parameters", CLog::Error, "No more space available in the parameter output queue");
+    NORVANE_AUDIO_FAULT_AT(AudioFault::OutputPacketQueueFull, std::int32_t(id), 0);
     return false;
 }
 

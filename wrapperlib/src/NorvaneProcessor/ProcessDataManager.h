@@ -110,7 +110,8 @@ public:
     // Message thread: a parameter the engine receives changed on the user-interface side.
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size);
     // The drain of what the audio thread sends back (engine values and messages, returned data
-    // copies, the controller's pending engine values): every 20 ms while anything comes back. It
+    // copies, the controller's pending engine values) and of the lines the audio path owes the log
+    // (AudioFaults): every 20 ms while anything comes back. It
     // sleeps once half a second of drains found nothing, and the end of the block that leaves
     // something again wakes it (WakeIfPending).
     void timerCallback() override;

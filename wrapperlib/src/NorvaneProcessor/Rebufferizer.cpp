@@ -1,10 +1,10 @@
 #include "NorvaneProcessor/Rebufferizer.h"
 
 #include "CLog.h"
+#include "NorvaneProcessor/AudioFaults.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace Norvane::WrapperLib {
 
@@ -137,18 +137,19 @@ bool Rebufferizer::Process(NorvaneProcessData& host, void* valueContext, ValueCa
     };
     if (host.mInputChannelCount > mInfo.mLayoutB)
     {
-        std::printf("Data input (%d) bigger than rebufferizer init (%d)\n", host.mInputChannelCount, mInfo.mLayoutB);
+        AudioFaults::Shared().RaiseShowing(AudioFault::TooManyInputChannels, host.mInputChannelCount, mInfo.mLayoutB);
         return refuse();
     }
     if (static_cast<std::int64_t>(host.mOutputChannelCount) > mInfo.mLayoutA)
     {
-        std::printf("Data output (%u) bigger than rebufferizer init (%d)\n", host.mOutputChannelCount, mInfo.mLayoutA);
+        AudioFaults::Shared().RaiseShowing(AudioFault::TooManyOutputChannels, host.mOutputChannelCount,
+                                           mInfo.mLayoutA);
         return refuse();
     }
     if (host.mFeedbackChannelCount != mInfo.mLayoutC)
     {
-        std::printf("Data feedback (%d) not equal to rebufferizer init (%d)\n", host.mFeedbackChannelCount,
-                    mInfo.mLayoutC);
+        AudioFaults::Shared().RaiseShowing(AudioFault::OtherFeedbackChannels, host.mFeedbackChannelCount,
+                                           mInfo.mLayoutC);
         return refuse();
     }
     // A block size outside the buffers would never finish a block or would overrun them.
@@ -420,7 +421,9 @@ bool Rebufferizer::GroupValueAt(const Walk& walk, std::uint32_t first, std::uint
         return true;
     }
 
-    // No point yet: the ramp runs from the last value reached to the group's first point.
+    // No point yet: the ramp runs from the last value reached to the group's first point. Both stand
+    // on host samples: the table's offsets count from the gathering block, engineOrigin places them,
+    // so the ramp starts where the value was reached whatever the length of the host block.
     float startOffset = 0.0f;
     float startValue = 0.0f;
     bool found = false;
@@ -556,8 +559,7 @@ void Rebufferizer::HandPendingOutput(const Walk& walk, std::int32_t count, std::
     {
         if (s >= mSlotMidiOutputCount)
         {
-            CSingleton<CLog>::GetInstance().Log("midi", CLog::Error,
-                                                "Trying to access a midi output buffer for an unknown slot");
+            AudioFaults::Shared().Raise(AudioFault::UnknownSlotMidiOutput);
             continue;
         }
         NorvaneMidiEventList& hostList = host.mSlotMidiOutputs[s];
@@ -614,8 +616,7 @@ void Rebufferizer::HandBlockOutput(const Walk& walk, std::int32_t count, std::in
     {
         if (s >= mSlotMidiOutputCount)
         {
-            CSingleton<CLog>::GetInstance().Log("midi", CLog::Error,
-                                                "Trying to access a midi output buffer for an unknown slot");
+            AudioFaults::Shared().Raise(AudioFault::UnknownSlotMidiOutput);
             continue;
         }
         append(block.mSlotMidiOutputs[s].mEvents, block.mSlotMidiOutputs[s].mCount, host.mSlotMidiOutputs[s].mEvents,

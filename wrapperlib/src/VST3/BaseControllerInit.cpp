@@ -278,6 +278,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (controllersRead)
                 ChooseHardwareController();
 
+            // The hardware filter display needs no reset to its first item: made just now, the
+            // parameter is at its default, which is that item, and no preference restores it.
             OnSlotsSetUp();
             PublishMultiCoreRequest();
 

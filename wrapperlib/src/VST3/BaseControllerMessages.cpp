@@ -277,6 +277,8 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
         return true;
 
     const std::uint32_t target = every ? 0 : slot;
+    // No hook is called for a part without an instrument or after the tracking reset: this
+    // instrument has nothing to do in either (its one engine slot has no parts).
     if (target == 0)
     {
         // A new sound: no controller is caught by its parameter any more.
@@ -289,7 +291,10 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
             Log().Log("preset", CLog::Info, "Cannot get instrument on slot ", target, " - only ", parts.size(),
                       " slots availables");
     }
-    // One part only: the part views of slots 1 and 2 are built again for what they now hold.
+    // One part only: the part views of slots 1 and 2 are built again for what they now hold. The
+    // preset manager hears of no part occupancy: only the two-part instruments' presets are
+    // multi-part sounds (PresetManager::IsCurrentPresetMulti), and this one-slot instrument's parts
+    // never hold an instrument.
     for (const std::uint32_t part : {1u, 2u})
         if (IsSlotViewOpen(part) && mLiveSet.mSlots[part].mInstrumentId != 0)
             BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(mLiveSet.mSlots[part].mInstrumentId, true), false);

@@ -61,6 +61,7 @@ void BaseController::BindHostNks(FUnknown* context)
         mHostNksInterface = nullptr;
     }
     mNKSHostNotifier.SetHostInterface(nullptr);
+    // Judged by the name this host gave now: none of the wrapper hosts offers the interface.
     const bool wrapped = mHostName == kVst2WrapperName || mHostName == kVst3AuWrapperName ||
                          mHostName == kStandaloneName || mHostName == kAaxWrapperName;
     if (wrapped || context == nullptr)

@@ -328,6 +328,8 @@ void BaseController::ApplySlotPreferenceParams(std::uint32_t slot)
         BaseParameter* parameter = FindParamInterface(id, 0);
         if (parameter == nullptr)
             return;
+        // Nothing goes to the engine: none of this instrument's preference parameters is one of
+        // the engine's (the MIDI channels and the pick-up mode stay with the controller).
         parameter->StoreValue(value, kOriginSilentAction);
         parameter->SetChanged(true);
         mLiveSet.mListeners.Notify(id, parameter->GetValue(), kOriginSilentAction);

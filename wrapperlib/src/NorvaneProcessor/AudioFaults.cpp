@@ -1,0 +1,163 @@
+#include "NorvaneProcessor/AudioFaults.h"
+
+#include "CLog.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+// The audio thread may only touch atomics that never fall back to a lock.
+static_assert(std::atomic<std::uint64_t>::is_always_lock_free && std::atomic<std::int64_t>::is_always_lock_free &&
+              std::atomic<const char*>::is_always_lock_free && std::atomic<std::int32_t>::is_always_lock_free);
+
+constexpr unsigned kFaultAmountBits = 40;
+constexpr std::uint64_t kOneAudioFault = std::uint64_t(1) << kFaultAmountBits;
+constexpr std::uint64_t kFaultAmountMask = kOneAudioFault - 1;
+
+struct AudioFaultLine;
+using WriteFaultLine = bool (*)(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending);
+
+// The line of each fault and how it is written. mText is the whole text, or the text before the
+// first number (mMiddle follows it), or the format of a printed line. A line written once per drain
+// shows the total lost since the last; the others are written once per fault. The writers answer
+// false when the log refused the line.
+struct AudioFaultLine
+{
+    std::string_view mCategory;
+    int mLevel = CLog::Error;
+    const char* mText = "";
+    const char* mMiddle = "";
+    bool mOncePerDrain = false;
+    WriteFaultLine mWrite = nullptr;
+};
+
+bool WriteFaultText(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    const AudioFaultSite& site = pending.mSite;
+    if (site.mFile != nullptr && site.mFunction != nullptr)
+        return log.Log(line.mCategory, line.mLevel, ::Norvane::Detail::SourceFileName(site.mFile), ':', site.mLine,
+                       " [", site.mFunction, "] ", line.mText);
+    return log.Log(line.mCategory, line.mLevel, line.mText);
+}
+
+bool WriteFaultLoss(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mAmount, line.mMiddle);
+}
+
+bool WriteFaultNumber(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mShown[0], line.mMiddle);
+}
+
+bool WriteFaultNumbers(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mShown[0], line.mMiddle, pending.mShown[1]);
+}
+
+bool PrintFaultNumbers(CLog&, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    std::printf(line.mText, static_cast<long long>(pending.mShown[0]), static_cast<long long>(pending.mShown[1]));
+    return true;
+}
+
+constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount)> kAudioFaultLines{{
+    {"process", CLog::Error, "Trying to send param id -1 to engine", "", false, WriteFaultText},
+    // Written under no category: the logger admits them as any category it was not told of.
+    {"", CLog::Error, "Failed to push parameters from engine, queue is full. ", " packets lost.", true,
+     WriteFaultLoss},
+    {"", CLog::Error, "Failed to push Midi Output from engine, queue is full. ", " packets lost.", true,
+     WriteFaultLoss},
+    {"parameters", CLog::Error, "No more space available in the parameter output queue", "", false, WriteFaultText},
+    {"parameters", CLog::Error, "No more space available in the parameter output queue", "", false, WriteFaultText},
+    {"midi", CLog::Error, "Trying to access a midi output buffer for an unknown slot", "", false, WriteFaultText},
+    {"", CLog::Error, "Data input (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"", CLog::Error, "Data output (%lld) bigger than rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"", CLog::Error, "Data feedback (%lld) not equal to rebufferizer init (%lld)\n", "", false, PrintFaultNumbers},
+    {"process", CLog::Warning, "PlugInsMixer : the requested buffer period is too high : ", ", rendered in parts",
+     false, WriteFaultNumber},
+    {"process", CLog::Error, "invalid processor slot id", "", false, WriteFaultText},
+    {"midi", CLog::Error, "The engine requires ",
+     " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ", false, WriteFaultNumbers},
+}};
+
+constinit AudioFaults gSharedAudioFaults;
+
+} // namespace
+
+AudioFaults& AudioFaults::Shared() noexcept
+{
+    return gSharedAudioFaults;
+}
+
+void AudioFaults::Raise(AudioFault fault, std::int32_t paramId, std::uint32_t amount, AudioFaultSite site) noexcept
+{
+    Record& record = mRecords[static_cast<std::size_t>(fault)];
+    record.mParamId.store(paramId, std::memory_order_relaxed);
+    if (site.mFile != nullptr)
+    {
+        record.mFile.store(site.mFile, std::memory_order_relaxed);
+        record.mFunction.store(site.mFunction, std::memory_order_relaxed);
+        record.mLine.store(site.mLine, std::memory_order_relaxed);
+    }
+    // Published by the add: whoever takes the count sees what was stored before it.
+    record.mCountAndAmount.fetch_add(kOneAudioFault + amount, std::memory_order_release);
+}
+
+void AudioFaults::RaiseShowing(AudioFault fault, std::int64_t first, std::int64_t second) noexcept
+{
+    Record& record = mRecords[static_cast<std::size_t>(fault)];
+    record.mShown[0].store(first, std::memory_order_relaxed);
+    record.mShown[1].store(second, std::memory_order_relaxed);
+    Raise(fault);
+}
+
+bool AudioFaults::HasPending() const noexcept
+{
+    for (const Record& record : mRecords)
+        if (record.mCountAndAmount.load(std::memory_order_relaxed) != 0)
+            return true;
+    return false;
+}
+
+AudioFaults::Pending AudioFaults::Take(AudioFault fault) noexcept
+{
+    Record& record = mRecords[static_cast<std::size_t>(fault)];
+    const std::uint64_t taken = record.mCountAndAmount.exchange(0, std::memory_order_acquire);
+    Pending pending;
+    pending.mCount = static_cast<std::uint32_t>(taken >> kFaultAmountBits);
+    pending.mAmount = taken & kFaultAmountMask;
+    if (pending.mCount == 0)
+        return pending;
+    pending.mParamId = record.mParamId.load(std::memory_order_relaxed);
+    pending.mSite = {record.mFile.load(std::memory_order_relaxed), record.mLine.load(std::memory_order_relaxed),
+                     record.mFunction.load(std::memory_order_relaxed)};
+    pending.mShown = {record.mShown[0].load(std::memory_order_relaxed),
+                      record.mShown[1].load(std::memory_order_relaxed)};
+    return pending;
+}
+
+bool AudioFaults::LogPending()
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    bool any = false;
+    for (std::size_t kind = 0; kind < kAudioFaultLines.size(); ++kind)
+    {
+        const Pending pending = Take(static_cast<AudioFault>(kind));
+        if (pending.mCount == 0)
+            continue;
+        any = true;
+        const AudioFaultLine& line = kAudioFaultLines[kind];
+        const std::uint32_t lines = line.mOncePerDrain ? 1 : pending.mCount;
+        // A line the log refused (logging off, or the category below error) refuses the rest too.
+        for (std::uint32_t i = 0; i < lines; ++i)
+            if (!line.mWrite(log, line, pending))
+                break;
+    }
+    return any;
+}
+
+} // namespace Norvane::WrapperLib
