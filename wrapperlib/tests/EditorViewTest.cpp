@@ -1209,4 +1209,105 @@ TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceThe
     DropHostWindow(window);
 }
 
+// Anti-aliased shapes over a gradient, opaque: every pixel differs from its neighbours somewhere.
+class PaintedPanel final : public juce::Component
+{
+public:
+    PaintedPanel()
+    {
+        setOpaque(true);
+        setSize(67, 45);
+    }
+    void paint(juce::Graphics& g) override
+    {
+        g.setGradientFill(juce::ColourGradient(juce::Colour(0xFF102030), 0.0f, 0.0f, juce::Colour(0xFFE0C0A0),
+                                               67.0f, 45.0f, false));
+        g.fillAll();
+        g.setColour(juce::Colour(0xFF40A0F0));
+        g.fillEllipse(7.3f, 5.1f, 41.7f, 29.9f);
+        g.setColour(juce::Colour(0xC0F03010));
+        g.drawLine(2.0f, 40.5f, 64.5f, 3.0f, 2.6f);
+    }
+};
+
+// The kept frame drawn into the software renderer's image (the window's, of the window system's
+// kind, or a snapshot's) is the pixels the renderer's own draw gives, at any place of the target and
+// through a clip of several rectangles, leaving what lies outside the clip as it was; the copy is
+// counted. Drawn scaled it is the renderer's draw again.
+TEST_F(EditorViewTest, TheKeptFrameCopiedIntoTheRenderersImageIsThePixelsOfItsDraw)
+{
+    MakeInstance();
+    struct Case
+    {
+        const char* mName;
+        juce::Image::PixelFormat mFormat;
+        juce::Point<int> mOrigin;
+        std::vector<juce::Rectangle<int>> mClip;
+    };
+    const std::vector<Case> cases{
+        {"whole, window's kind", juce::Image::ARGB, {0, 0}, {{0, 0, 90, 60}}},
+        {"placed, two rectangles, window's kind", juce::Image::ARGB, {9, 4}, {{0, 0, 30, 60}, {40, 10, 45, 20}}},
+        {"placed past the edge, snapshot's kind", juce::Image::RGB, {31, 22}, {{0, 0, 90, 60}}},
+        {"two rectangles, snapshot's kind", juce::Image::RGB, {1, 2}, {{3, 3, 17, 50}, {25, 0, 60, 9}}},
+    };
+    OnMessageThread([&] {
+        // The frame's own pixels, as the renderer draws them.
+        PaintedPanel plain;
+        juce::Image frame(juce::Image::RGB, plain.getWidth(), plain.getHeight(), true);
+        {
+            juce::Graphics g(frame);
+            plain.paintEntireComponent(g, true);
+        }
+        const auto target = [](const Case& c) {
+            juce::Image image(c.mFormat, 90, 60, false);
+            image.clear(image.getBounds(), juce::Colour(0xFF5A5A5A));
+            return image;
+        };
+        const auto clip = [](const Case& c) {
+            juce::RectangleList<int> list;
+            for (const juce::Rectangle<int>& area : c.mClip)
+                list.add(area);
+            return list;
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.mName);
+            juce::Image drawn = target(c);
+            {
+                juce::LowLevelGraphicsSoftwareRenderer renderer(drawn, c.mOrigin, clip(c));
+                juce::Graphics g(renderer);
+                g.drawImageAt(frame, 0, 0);
+            }
+            PaintedPanel kept;
+            auto* cache = new Norvane::WrapperLib::RetainedFrameCache(kept);
+            kept.setCachedComponentImage(cache);
+            juce::Image copied = target(c);
+            {
+                juce::LowLevelGraphicsSoftwareRenderer renderer(copied, c.mOrigin, clip(c));
+                juce::Graphics g(renderer);
+                // As the root's parent paints it.
+                cache->paint(g);
+            }
+            EXPECT_EQ(cache->GetCopyCount(), 1u);
+            int differing = 0;
+            for (int y = 0; y < drawn.getHeight(); ++y)
+                for (int x = 0; x < drawn.getWidth(); ++x)
+                    differing += drawn.getPixelAt(x, y) != copied.getPixelAt(x, y) ? 1 : 0;
+            EXPECT_EQ(differing, 0);
+        }
+        // Scaled (a display of another density) the renderer draws it.
+        PaintedPanel kept;
+        auto* cache = new Norvane::WrapperLib::RetainedFrameCache(kept);
+        kept.setCachedComponentImage(cache);
+        juce::Image scaled(juce::Image::ARGB, 140, 100, true);
+        {
+            juce::Graphics g(scaled);
+            g.addTransform(juce::AffineTransform::scale(2.0f));
+            cache->paint(g);
+        }
+        EXPECT_EQ(cache->GetDrawCount(), 1u);
+        EXPECT_EQ(cache->GetCopyCount(), 0u);
+    });
+}
+
 } // namespace

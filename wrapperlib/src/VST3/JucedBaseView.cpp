@@ -166,7 +166,10 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     if (mRoot != nullptr)
     {
         mRoot->InitRenderContext();
-        mRoot->setVisible(true);
+        // Kept visible across a close: made visible again, it would tell its whole tree that it
+        // shows, as the call below does once the view is placed.
+        if (!mRoot->isVisible())
+            mRoot->setVisible(true);
         setRect(ViewRect(0, 0, getWidth(), getHeight()));
         mRoot->SetPendingHeight();
         SetHostWindowBackground(parent, LowerEdgeColour(*mRoot));
@@ -180,9 +183,14 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     if (!isTimerRunning())
         startTimer(kPollIntervalMs);
     mVisible.store(true);
-    // The first paint comes with the toolkit's own repaint, after the host's call returned: a
-    // synchronous paint of the whole window here would keep the host waiting for it.
+    // The first paint comes after the host's call returned (a synchronous paint of the whole window
+    // here would keep the host waiting for it), as the next message rather than at the window's
+    // next refresh, up to a refresh period later.
     mController.SetGuiVisible(true);
+    juce::MessageManager::callAsync([view = juce::Component::SafePointer<JucedBaseView>(this)] {
+        if (view != nullptr && view->getPeer() != nullptr)
+            view->getPeer()->performAnyPendingRepaintsNow();
+    });
 }
 
 tresult PLUGIN_API JucedBaseView::removed()
@@ -414,7 +422,8 @@ void JucedBaseView::Poll()
     // editor renders no frames.
     juce::ComponentPeer* peer = getPeer();
     const bool hostShows = IsHostWindowViewable(mParent);
-    const bool visible = mParent != nullptr && peer != nullptr && !peer->isMinimised() && isShowing() && hostShows;
+    // Showing covers the window's own minimised state (each a question to the X server).
+    const bool visible = mParent != nullptr && peer != nullptr && isShowing() && hostShows;
     if (visible != mVisible.load())
     {
         mVisible.store(visible);

@@ -28,12 +28,20 @@ public:
     void SetFrameRequestHandler(std::function<void()> handler) { mFrameRequested = std::move(handler); }
 
     // How many times parts of the tree were painted into the image, how many of those painted the
-    // whole interface, and how many times the image was drawn.
+    // whole interface, how many times the image was drawn, and how many of those draws copied its
+    // rows straight into the software renderer's target.
     std::uint64_t GetRenderCount() const { return mRenders; }
     std::uint64_t GetFullRenderCount() const { return mFullRenders; }
     std::uint64_t GetDrawCount() const { return mDraws; }
+    std::uint64_t GetCopyCount() const { return mCopies; }
 
 private:
+    // An opaque image drawn unscaled into the software renderer's image (the window's) is the same
+    // pixels as a row copy, at a fraction of the renderer's blended draw of a whole window. False,
+    // copying nothing, where the draw is not that plain (another renderer, a transform, a clip
+    // that is not rectangles, a translucent root).
+    bool CopyOntoSoftwareTarget(juce::Graphics& g, const juce::Rectangle<int>& bounds);
+
     void TellFrameRequested()
     {
         if (mFrameRequested)
@@ -48,6 +56,7 @@ private:
     std::uint64_t mRenders = 0;
     std::uint64_t mFullRenders = 0;
     std::uint64_t mDraws = 0;
+    std::uint64_t mCopies = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -590,11 +590,13 @@ void CableManager::UpdateCable(int position)
             ShowCable(*cable, seeded.mFrom, seeded.mTo, output->GetCableColour());
             mSeeded[at] = seeded;
         }
-        else
+        else if (!cable->GetStyle().isVisible())
             // Shown again with its page: it rests as it was left.
             cable->GetStyle().setVisible(true);
     }
-    else if (cable != nullptr)
+    // Only a change: each showing of the editor updates every shown jack's cables, and a widget's
+    // visibility set again still asks the window system whether the window is minimised.
+    else if (cable != nullptr && cable->GetStyle().isVisible())
         cable->GetStyle().setVisible(false);
     std::optional<CablePlugs::Plug> plug;
     if (plugged && inputShown)

@@ -4,6 +4,7 @@
 #include "CablesTestSupport.h"
 
 #include "DeclarativeUI/SignalInfo.h"
+#include "ui/SmartComponentTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 #include <string>
+#include <vector>
 
 namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
@@ -226,6 +228,27 @@ TEST_F(CableManagerTest, ARackOverPagesKeepsTheCablesOfHiddenJacksAndDrawsThemWh
     EXPECT_TRUE(Shown(1));
     EXPECT_TRUE(mStore.mWrites.empty());
     EXPECT_FALSE(BuildPatch(Patch(R"(unplug-hidden="perhaps")")));
+}
+
+// The editor tells its whole tree that it shows at every opening: a cable already shown or hidden
+// is left as it is (setting a widget's visibility again asks the window system whether the window
+// is minimised, once per cable), and only a cable whose state changes is set.
+TEST_F(CableManagerTest, ATreeToldAgainThatItShowsLeavesEveryCableAsItIs)
+{
+    mStore.SetFromHost(kInA, Encoded(1));
+    mStore.SetFromHost(kInC, Encoded(2));
+    ASSERT_TRUE(Shown(0) && !Shown(1) && Shown(2));
+    std::vector<int> sets(3, 0);
+    for (int position = 0; position < 3; ++position)
+        UiTest::SignalOf<void(int)>(Manager().GetCable(position)->GetStyle(), "VisibilityChanged")
+            .connect([&sets, position](int) { ++sets[static_cast<std::size_t>(position)]; });
+    Manager().OnShowingChanged(true);
+    Manager().OnShowingChanged(true);
+    EXPECT_EQ(sets, (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(Shown(0) && !Shown(1) && Shown(2));
+    mStore.SetFromHost(kInA, 0.0f);
+    EXPECT_EQ(sets, (std::vector<int>{1, 0, 0}));
+    EXPECT_FALSE(Shown(0));
 }
 
 // Jacks are found wherever they sit below the manager: directly under it, in a panel, or in panels
