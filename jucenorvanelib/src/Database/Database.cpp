@@ -383,6 +383,22 @@ void MakeSharedMemoryFile(const std::string& path)
         ::close(made);
 }
 
+// A missing index is made here, empty (the engine takes an empty file for a new database), for the one thing the
+// engine's open cannot tell: it answers "unable to open" whether the folder refuses the file or the disk has no room
+// for even an empty one, and only the second passes once there is room. Anything but a full disk (the file there
+// already, a missing folder, no right to write) is left to the engine's open, which says it as before.
+void MakeMissingIndexFile(const std::string& path, const std::string& enginePath)
+{
+    const int made = ::open(enginePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (made >= 0)
+    {
+        ::close(made);
+        return;
+    }
+    if (errno == ENOSPC || errno == EDQUOT)
+        throw DatabaseDiskFull("the disk holding " + std::filesystem::path(path).parent_path().string() + " is full");
+}
+
 // SQLITE_DONE, as a backup step answers when all is copied.
 constexpr int kBackupDone = 101;
 std::atomic<unsigned> gReadOnlyCopies{0};
@@ -402,6 +418,8 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     else
     {
         mEnginePath = enginePath;
+        if (!IsEngineName(path))
+            MakeMissingIndexFile(path, enginePath);
         OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
     }
     std::string mode;
