@@ -1141,8 +1141,19 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
     ASSERT_FALSE(std::filesystem::exists(root + "/db.db3"));
     disk.Fill();
 
-    ASSERT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>([&] { return starter.Start(); }),
-              PresetBrowserStarter::Outcome::Later);
+    // What a try logs of the tables the engine could not make.
+    const auto tableLines = [](const TestSupport::LogRecorder& recorder) {
+        return std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("CREATE TABLE") != std::string::npos || line.find("Creating table") != std::string::npos;
+        });
+    };
+    TestSupport::LogRecorder firstTry;
+    {
+        const TestSupport::ScopedLogCapture capture({{"database", CLog::Debug}}, &firstTry);
+        ASSERT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>([&] { return starter.Start(); }),
+                  PresetBrowserStarter::Outcome::Later);
+    }
+    EXPECT_GT(tableLines(firstTry), 0) << "the first try says what the engine could not make";
     EXPECT_TRUE(OnMessageThread<bool>([&] { return starter.IsTryingAgain(); }));
     const std::string full = "the disk holding " + root + " is full";
     EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }),
@@ -1150,12 +1161,19 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
     const std::string refusal = "Error: the preset browser is not available: " + full + ".";
     for (const char* request : {"list_presets user", "list", "load P K"})
         EXPECT_EQ(Ask(request), refusal) << request;
-    // A second try on a disk still full says the same.
-    OnMessageThread<int>([&] {
-        starter.Tick();
-        return 0;
-    });
+    // A second try on a disk still full says the same, and logs the tables it could not make no more.
+    TestSupport::LogRecorder secondTry;
+    {
+        const TestSupport::ScopedLogCapture capture({{"database", CLog::Debug}}, &secondTry);
+        OnMessageThread<int>([&] {
+            starter.Tick();
+            return 0;
+        });
+    }
+    EXPECT_EQ(tableLines(secondTry), 0) << "logged again at each try";
     EXPECT_EQ(Ask("load P K"), refusal);
+    EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }),
+              "The preset browser is off: " + full + ". It starts once there is room again.");
 
     disk.Free();
     StatePresetBrowserController* browser = OnMessageThread<StatePresetBrowserController*>([&] {
