@@ -185,8 +185,9 @@ TEST(PresetDatabase, NestedTransactionJoinsTheOuterOne)
         ScopedTransaction outer(db);
         ASSERT_TRUE(outer.Began());
         {
-            ScopedTransaction inner(db);
+            ScopedTransaction inner(db, {.mWriteLockFirst = true});
             EXPECT_FALSE(inner.Began());
+            EXPECT_FALSE(inner.Refused()) << "joined, not refused: its statements are the outer one's";
             db.execute("INSERT INTO t VALUES (1)");
             EXPECT_FALSE(inner.Commit());
         } // neither commits nor rolls back
@@ -198,6 +199,13 @@ TEST(PresetDatabase, NestedTransactionJoinsTheOuterOne)
         db.execute("INSERT INTO t VALUES (3)");
     } // rolled back
     EXPECT_EQ(Single(db, "SELECT group_concat(x) FROM t"), "1,2");
+    // A write lock first that the engine refuses outside any transaction: the caller's statements would each commit on
+    // their own.
+    Database::FailNextStatementForTesting("BEGIN IMMEDIATE", 10);
+    ScopedTransaction refused(db, {.mWriteLockFirst = true});
+    EXPECT_FALSE(refused.Began());
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_FALSE(db.HasTransaction());
 }
 
 TEST(PresetDatabase, BusyStatementIsRetriedAndReportsBusy)
