@@ -20,15 +20,21 @@ namespace TestSupport {
 class SmallDisk
 {
 public:
-    SmallDisk(std::string folder, const std::string& size) : mFolder(std::move(folder))
+    // size: the file system's size ("4m"). mostEntries: how many files and folders it holds at most (its top folder
+    // and the test's own files count), 0 for as many as the system gives: a disk that runs out of entries refuses even
+    // an empty file.
+    SmallDisk(std::string folder, const std::string& size, int mostEntries = 0) : mFolder(std::move(folder))
     {
+        std::string options = "size=" + size;
+        if (mostEntries > 0)
+            options += ",nr_inodes=" + std::to_string(mostEntries);
         const std::string lock = mFolder + ".small-disk-lock";
         mLock = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
         if (mLock >= 0)
             ::flock(mLock, LOCK_EX);
         if (::geteuid() != 0)
             mWhy = "mounting a small file system needs the superuser";
-        else if (::mount("tarsel-small-disk", mFolder.c_str(), "tmpfs", 0, ("size=" + size).c_str()) != 0)
+        else if (::mount("tarsel-small-disk", mFolder.c_str(), "tmpfs", 0, options.c_str()) != 0)
             mWhy = std::string("no small file system here: ") + std::strerror(errno);
         else
             mMounted = true;
@@ -55,10 +61,30 @@ public:
         {
         }
     }
-    // Removes what Fill wrote.
-    void Free() const { ::unlink((mFolder + "/filler").c_str()); }
+    // Makes empty files in the folder until no entry more fits (a disk made with mostEntries): then not even an empty
+    // file can be made there.
+    void FillEntries() const
+    {
+        for (int i = 0;; ++i)
+        {
+            const int made = ::open(EntryFiller(i).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+            if (made < 0)
+                return;
+            ::close(made);
+        }
+    }
+    // Removes what Fill and FillEntries wrote.
+    void Free() const
+    {
+        ::unlink((mFolder + "/filler").c_str());
+        for (int i = 0; ::unlink(EntryFiller(i).c_str()) == 0; ++i)
+        {
+        }
+    }
 
 private:
+    std::string EntryFiller(int i) const { return mFolder + "/filler-entry-" + std::to_string(i); }
+
     std::string mFolder;
     std::string mWhy;
     bool mMounted = false;

@@ -892,6 +892,43 @@ TEST_F(PlaylistImportIndexing, APartThatMeetsAnotherInstancesWriteEndsAtOnceWith
     }
 }
 
+// The part that shows an import's rows changes them in one transaction: an index that refuses its begin for another
+// reason than another instance's write (a failure of the engine, made here by the test) ends the part with nothing
+// changed, and the import is refused saying the index did not take the playlist, none of its rows listed nor left
+// hidden. The part used to run its statements one by one, each committing on its own, for another connection to see
+// the rows half moved, and answered the import as done.
+TEST_F(PlaylistImportIndexing, APartThatShowsTheRowsWhoseBeginTheIndexRefusesChangesNothingAndTheImportSaysSo)
+{
+    constexpr int kIoError = 10;
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    const std::string hiddenEntries = "SELECT count(*) FROM Playlist_Presets pp JOIN Playlists_V2 p ON p.key_id = "
+                                      "pp.playlist_key WHERE p.instrument_key < 0";
+    const std::size_t hiddenEntriesBefore = other.Count(hiddenEntries);
+    PlaylistController::ImportResult result = Unpacked(playlists, "Refused", 2, 5);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    bool armed = false;
+    for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(100)); ++parts)
+    {
+        ASSERT_LT(parts, 1000) << "the indexing never ends";
+        // Every row written unlisted: the next part shows them.
+        if (!armed && other.Count(hiddenEntries) == hiddenEntriesBefore + 10)
+        {
+            Database::FailNextStatementForTesting("BEGIN IMMEDIATE", kIoError);
+            armed = true;
+        }
+    }
+    ASSERT_TRUE(armed) << "the rows were never all written unlisted";
+    EXPECT_FALSE(result.mOk) << "the import answered as done";
+    EXPECT_NE(result.mError.find("the preset browser's index could not take it: the index refused the playlist's rows"),
+              std::string::npos)
+        << result.mError;
+    EXPECT_EQ(other.Listed("Refused"), 0u);
+    EXPECT_EQ(other.Count("SELECT count(*) FROM Playlists_V2 WHERE name = 'Refused'"), 0u);
+    EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
+}
+
 // The tries of the playlist file's lock start again once the lock was taken: an import that found it held, then the
 // file changed meanwhile, and then held again after its entries were checked anew, waits as long the second time.
 TEST_F(PlaylistImportIndexing, TheLocksTriesStartAgainOnceItWasTaken)

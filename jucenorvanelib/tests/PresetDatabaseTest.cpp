@@ -1,6 +1,8 @@
 // The preset database on real files: engine loading, statements, transactions, the schema and
 // the start-up check, escaping of outside texts.
 #include "Database/Database.h"
+#include "Database/LogSyncer.h"
+#include "Database/ScopedUnsyncedCommits.h"
 #include "LogTestSupport.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "PresetIndex/PresetQuery.h"
@@ -9,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -185,8 +188,9 @@ TEST(PresetDatabase, NestedTransactionJoinsTheOuterOne)
         ScopedTransaction outer(db);
         ASSERT_TRUE(outer.Began());
         {
-            ScopedTransaction inner(db);
+            ScopedTransaction inner(db, {.mWriteLockFirst = true});
             EXPECT_FALSE(inner.Began());
+            EXPECT_FALSE(inner.Refused()) << "joined, not refused: its statements are the outer one's";
             db.execute("INSERT INTO t VALUES (1)");
             EXPECT_FALSE(inner.Commit());
         } // neither commits nor rolls back
@@ -198,6 +202,13 @@ TEST(PresetDatabase, NestedTransactionJoinsTheOuterOne)
         db.execute("INSERT INTO t VALUES (3)");
     } // rolled back
     EXPECT_EQ(Single(db, "SELECT group_concat(x) FROM t"), "1,2");
+    // A write lock first that the engine refuses outside any transaction: the caller's statements would each commit on
+    // their own.
+    Database::FailNextStatementForTesting("BEGIN IMMEDIATE", 10);
+    ScopedTransaction refused(db, {.mWriteLockFirst = true});
+    EXPECT_FALSE(refused.Began());
+    EXPECT_TRUE(refused.Refused());
+    EXPECT_FALSE(db.HasTransaction());
 }
 
 TEST(PresetDatabase, BusyStatementIsRetriedAndReportsBusy)
@@ -211,6 +222,46 @@ TEST(PresetDatabase, BusyStatementIsRetriedAndReportsBusy)
     EXPECT_EQ(writer.execute("INSERT INTO t VALUES (1)"), 5);
     holder.execute("COMMIT");
     EXPECT_EQ(writer.execute("INSERT INTO t VALUES (1)"), 0);
+}
+
+// A scope of commits that do not wait for the disk, whose syncer's thread cannot be made (the system has none to
+// give): its end sets the settings back as it found them and lets nothing out (a destructor), says why in the log, and
+// keeps its rows; once a thread can be made, the next scope's end has the log synced beside.
+TEST(PresetDatabase, UnsyncedCommitsWhoseSyncerGetsNoThreadEndAsTheyBeganAndSayWhy)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1000);
+    db.execute("CREATE TABLE t(x)");
+    const auto settings = [&] {
+        return Single(db, "PRAGMA synchronous") + "/" + Single(db, "PRAGMA wal_autocheckpoint");
+    };
+    const std::string before = settings();
+    ASSERT_NE(before.substr(0, 1), "1") << "the scope has nothing to set";
+    TestSupport::LogRecorder recorder;
+    {
+        const TestSupport::ScopedLogging logging({{"database", CLog::Warning}}, &recorder);
+        LogSyncer::SetThreadsRefusedForTesting(true);
+        const std::shared_ptr<void> allowed(nullptr, [](void*) { LogSyncer::SetThreadsRefusedForTesting(false); });
+        {
+            const ScopedUnsyncedCommits unsynced(db);
+            EXPECT_EQ(settings(), "1/0");
+            db.execute("INSERT INTO t VALUES (1)");
+        }
+    }
+    EXPECT_EQ(settings(), before);
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM t"), "1");
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                            [](const std::string& line) {
+                                return line.find("The preset index's log is synced at its next commit: no thread for "
+                                                 "the log's syncs") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(db.WaitForLogSyncs(), 0u) << "no syncer was made";
+    {
+        const ScopedUnsyncedCommits unsynced(db);
+        db.execute("INSERT INTO t VALUES (2)");
+    }
+    EXPECT_GE(db.WaitForLogSyncs(), 1u);
 }
 
 // Stepped rows read typed values; every reading must equal what the text rows of execute give.

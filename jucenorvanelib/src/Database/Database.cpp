@@ -43,6 +43,24 @@ thread_local std::uint64_t tStatements = 0;
 std::mutex gOverrideMutex;
 std::optional<std::string> gLibraryOverride;
 
+// FailNextStatementForTesting's statement: read without the mutex only while none is armed.
+std::atomic<bool> gStatementFaultArmed{false};
+std::mutex gStatementFaultMutex;
+std::string gStatementFaultSql;
+int gStatementFaultCode = 0;
+
+// The code the armed statement fails with, once; 0 for any other statement.
+int TakeStatementFault(const std::string& sql)
+{
+    if (!gStatementFaultArmed.load(std::memory_order_acquire))
+        return 0;
+    const std::lock_guard lock(gStatementFaultMutex);
+    if (!gStatementFaultArmed.load(std::memory_order_relaxed) || sql != gStatementFaultSql)
+        return 0;
+    gStatementFaultArmed.store(false, std::memory_order_relaxed);
+    return gStatementFaultCode;
+}
+
 CLog& Log()
 {
     return CSingleton<CLog>::GetInstance();
@@ -206,6 +224,14 @@ std::uint64_t Database::BusyResultsOnThisThread()
 std::uint64_t Database::StatementsOnThisThread()
 {
     return tStatements;
+}
+
+void Database::FailNextStatementForTesting(std::string sql, int code)
+{
+    const std::lock_guard lock(gStatementFaultMutex);
+    gStatementFaultSql = std::move(sql);
+    gStatementFaultCode = code;
+    gStatementFaultArmed.store(code != 0, std::memory_order_release);
 }
 
 void Database::SetLibraryPathOverride(std::optional<std::string> path)
@@ -383,6 +409,22 @@ void MakeSharedMemoryFile(const std::string& path)
         ::close(made);
 }
 
+// A missing index is made here, empty (the engine takes an empty file for a new database), for the one thing the
+// engine's open cannot tell: it answers "unable to open" whether the folder refuses the file or the disk has no room
+// for even an empty one, and only the second passes once there is room. Anything but a full disk (the file there
+// already, a missing folder, no right to write) is left to the engine's open, which says it as before.
+void MakeMissingIndexFile(const std::string& path, const std::string& enginePath)
+{
+    const int made = ::open(enginePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (made >= 0)
+    {
+        ::close(made);
+        return;
+    }
+    if (errno == ENOSPC || errno == EDQUOT)
+        throw DatabaseDiskFull("the disk holding " + std::filesystem::path(path).parent_path().string() + " is full");
+}
+
 // SQLITE_DONE, as a backup step answers when all is copied.
 constexpr int kBackupDone = 101;
 std::atomic<unsigned> gReadOnlyCopies{0};
@@ -402,6 +444,8 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     else
     {
         mEnginePath = enginePath;
+        if (!IsEngineName(path))
+            MakeMissingIndexFile(path, enginePath);
         OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
     }
     std::string mode;
@@ -553,6 +597,11 @@ int Database::execute(const std::string& sql, RowCallback callback, void* argume
         return kDatabaseNotLoaded;
     Log().Log(kCategory, CLog::Notice, "[execute] ", sql);
     ++tStatements;
+    if (const int fault = TakeStatementFault(sql); fault != 0)
+    {
+        Log().Log(kCategory, CLog::Error, "[execute] query failed with error code ", fault, " (test fault): ", sql);
+        return fault;
+    }
     int result = 0;
     char* error = nullptr;
     int attempt = 0;
@@ -686,6 +735,12 @@ bool Database::BeginTransaction(TransactionOptions options)
         execute("BEGIN");
     mOpenTransactions[connection] = true;
     return true;
+}
+
+bool Database::HasTransaction()
+{
+    std::lock_guard lock(mTransactionsMutex);
+    return mOpenTransactions.count(CurrentConnection()) != 0;
 }
 
 bool Database::CommitTransaction()

@@ -166,6 +166,8 @@ public:
 
     // At most one transaction per connection: a second begin reports false and joins the first.
     bool BeginTransaction(TransactionOptions options = {});
+    // Whether the calling thread's connection is inside a transaction BeginTransaction began.
+    bool HasTransaction();
     bool CommitTransaction();
     void CommitAndBeginTransaction();
     void RollbackTransaction();
@@ -201,6 +203,10 @@ public:
 
     // The engine library looked for in the shared folder first; tests point it elsewhere.
     static void SetLibraryPathOverride(std::optional<std::string> path);
+    // Tests' way to a failure no real file shows when it is wanted (a begin the engine refuses though nobody else
+    // writes): the next statement of exactly this text that execute runs, on any thread and connection, fails with
+    // code without running, logged as the engine's failures are. Once; a second call replaces the first.
+    static void FailNextStatementForTesting(std::string sql, int code);
 
 private:
     struct Api;
@@ -273,7 +279,8 @@ class ScopedTransaction
 {
 public:
     explicit ScopedTransaction(Database& database, TransactionOptions options = {})
-        : mDatabase(&database), mBegan(database.BeginTransaction(options))
+        : mDatabase(&database), mBegan(database.BeginTransaction(options)),
+          mRefused(!mBegan && !database.HasTransaction())
     {
     }
     ~ScopedTransaction()
@@ -291,11 +298,16 @@ public:
         return mCommitted;
     }
     bool Began() const { return mBegan; }
+    // The write lock first (TransactionOptions::mWriteLockFirst) was refused: nothing began, and no outer transaction
+    // holds the caller's statements, which would each commit on their own. Busy, or another failure of the engine
+    // (DatabaseWaitLimit::MetBusyHere tells which).
+    bool Refused() const { return mRefused; }
 
 private:
     Database* mDatabase;
     bool mCommitted = false;
     bool mBegan;
+    bool mRefused;
 };
 
 // The text between single quotes of an SQL literal: every quote doubled. A zero byte, which would

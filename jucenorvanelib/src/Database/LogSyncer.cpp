@@ -4,10 +4,12 @@
 #include "CSingleton.h"
 #include "UserFolder.h"
 
+#include <atomic>
 #include <cerrno>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <system_error>
 #include <utility>
 
 #include <fcntl.h>
@@ -20,6 +22,7 @@ namespace {
 
 std::mutex gHookMutex;
 std::function<void(const std::string&)> gBeforeSync;
+std::atomic<bool> gThreadsRefused{false};
 
 void LogRefusal(const std::string& path, const std::string& why)
 {
@@ -50,9 +53,21 @@ struct LogSyncer::State
 };
 
 LogSyncer::LogSyncer(std::string logPath, std::function<void()> checkpoint)
-    : mState(std::make_shared<State>(std::move(logPath), std::move(checkpoint))),
-      mThread([state = mState] { state->Run(); })
+    : mState(std::make_shared<State>(std::move(logPath), std::move(checkpoint))), mThread(StartThread(mState))
 {
+}
+
+std::thread LogSyncer::StartThread(const std::shared_ptr<State>& state)
+{
+    if (gThreadsRefused.load())
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again),
+                                "no thread for the log's syncs");
+    return std::thread([state] { state->Run(); });
+}
+
+void LogSyncer::SetThreadsRefusedForTesting(bool refused)
+{
+    gThreadsRefused.store(refused);
 }
 
 LogSyncer::~LogSyncer()

@@ -40,10 +40,14 @@ public:
     // Runs hook on the syncing thread before each sync with the log's path (empty to stop), so that a test can hold
     // a sync as a slow disk would. Set while no syncer runs a sync.
     static void SetBeforeSyncForTesting(std::function<void(const std::string& logPath)> hook);
+    // While set, making a syncer throws as a system that has no thread to give makes std::thread throw
+    // (std::system_error), so that a test meets its callers' handling of that. Set while no syncer is being made.
+    static void SetThreadsRefusedForTesting(bool refused);
 
 private:
     // Shared with the thread.
     struct State;
+    static std::thread StartThread(const std::shared_ptr<State>& state);
 
     std::shared_ptr<State> mState;
     std::thread mThread;

@@ -14,7 +14,9 @@
 #include "UserFolder.h"
 
 #include <chrono>
+#include <mutex>
 #include <optional>
+#include <set>
 #include <sys/stat.h>
 #include <filesystem>
 
@@ -72,6 +74,27 @@ std::string StorageFailureReason(const std::string& databasePath)
     if (std::string full = DiskFullReason(folder); !full.empty())
         return full;
     return "the disk holding " + folder + " reported an error";
+}
+
+// The indexes of this process that a full disk kept from opening at their last try (no room to make their tables, nor
+// to read them as they stand). While the disk stays full a try again ends at once, saying so: the engine's failures
+// the first try logged (a line for each table it could not make) are not logged again every few seconds.
+std::mutex gRoomlessMutex;
+std::set<std::string> gRoomless;
+
+void NoteRoomless(const std::string& databasePath, bool roomless)
+{
+    const std::lock_guard lock(gRoomlessMutex);
+    if (roomless)
+        gRoomless.insert(databasePath);
+    else
+        gRoomless.erase(databasePath);
+}
+
+bool WasRoomless(const std::string& databasePath)
+{
+    const std::lock_guard lock(gRoomlessMutex);
+    return gRoomless.count(databasePath) != 0;
 }
 
 // The file's identity, to tell the file a connection opened from one put in its place since.
@@ -200,6 +223,24 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
 {
     std::random_device device("/dev/urandom");
     mRandom.seed(device());
+    if (WasRoomless(databasePath) && IsDiskFull(databasePath))
+        throw DatabaseDiskFull(StorageFailureReason(databasePath));
+    try
+    {
+        OpenIndex(databasePath, instrumentNames);
+    }
+    catch (const DatabaseDiskFull&)
+    {
+        NoteRoomless(databasePath, true);
+        throw;
+    }
+    NoteRoomless(databasePath, false);
+    InitFilters();
+}
+
+void PresetBrowserController::OpenIndex(const std::string& databasePath,
+                                        const std::vector<std::string>& instrumentNames)
+{
     {
         // The host waits for this constructor: a database held locked by another instance or
         // process is treated as not there yet, and the caller tries again later.
@@ -231,7 +272,6 @@ PresetBrowserController::PresetBrowserController(const std::string& databasePath
         if (limit.MetBusy())
             throw DatabaseBusy("The preset database " + databasePath + " is locked by another process");
     }
-    InitFilters();
 }
 
 void PresetBrowserController::RegisterInstruments(const std::vector<std::string>& names)

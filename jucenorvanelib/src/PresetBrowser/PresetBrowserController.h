@@ -131,7 +131,8 @@ public:
     // DatabaseError when the file cannot be opened (a read-only folder) nor read, DatabaseBusy when
     // another process holds it locked: this never waits for the lock, the caller tries again later.
     // DatabaseDiskFull ("the disk holding … is full") when a full disk leaves no room to make the index
-    // nor lets it be read as it stands: the caller tries again once there is room.
+    // (not even its empty file) nor lets it be read as it stands: the caller tries again once there is room. A try
+    // again while that disk stays full throws so at once, nothing of the first try's failures logged again.
     PresetBrowserController(const std::string& databasePath, IPresetManager* manager,
                             const std::vector<std::string>& instrumentNames);
     ~PresetBrowserController() override;
@@ -751,6 +752,9 @@ private:
     // The model over the index read as it stands, after an open as usual failed with result: throws DatabaseError
     // with the reason when the disk is not full, DatabaseDiskFull when the index cannot be read so either.
     std::unique_ptr<PresetBrowserModel> OpenReadOnlyModel(const std::string& path, int result);
+    // The constructor's open of the index (read as it stands on a full disk), the instruments registered and the
+    // playlists read; throws as the constructor says.
+    void OpenIndex(const std::string& databasePath, const std::vector<std::string>& instrumentNames);
     // Bounds the database waits of a thread a host may be waiting for (every thread but the
     // population task, which has a connection of its own and waits as long as it needs).
     void LimitHostWait(std::optional<DatabaseWaitLimit>& limit);

@@ -962,6 +962,9 @@ PlaylistFile::CheckedWrite PlaylistFile::UpdateDatabase(const EntryCheck& check)
     ScopedTransaction transaction(mModel->GetDatabase(), {.mWriteLockFirst = true});
     if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
         return CheckedWrite::Busy;
+    // Refused for another reason: the rows would be written one statement at a time.
+    if (transaction.Refused())
+        return CheckedWrite::Refused;
     // A copy's row another instance took away since its check (an index rebuilt meanwhile) would
     // leave an entry's row naming no preset.
     if (!KeysStillIndexed(check))

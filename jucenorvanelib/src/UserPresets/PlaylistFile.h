@@ -260,8 +260,8 @@ public:
     // part leaves out what the check found gone, as UpdateDatabase(EntryCheck) does; their rows go when shown. An
     // entry whose preset has a row in another listing of the playlist already (another instance mirrored its folder)
     // waits beside, in a table of this connection's own, for the part that shows the rows. Refused (logged) when the
-    // index did not take a part's rows (another instance removed the hidden row meanwhile): the rows written so far
-    // are the caller's to forget.
+    // index did not take a part's rows (another instance removed the hidden row meanwhile, or the index refused to
+    // begin the part's transaction): the rows written so far are the caller's to forget.
     HiddenPart WriteHiddenRowsPart(const EntryCheck& check, HiddenRows& hidden, const std::function<bool()>& more);
     // Under the lock of an edit (EditAsRead) whose data the hidden rows were written from: the playlist's rows become
     // these, and the rows of the copies found gone are deleted (one statement of each kind of row, however many; a
@@ -270,7 +270,8 @@ public:
     // that each read only the rows they change (and the listing's by a scan, as an edit's write does). Outdated,
     // nothing changed, when some hidden row, a row an entry waits for, or a preset they name is no longer in the
     // index (another instance's open removed it, an index rebuilt). Busy, nothing changed, while another connection
-    // writes the index (under a DatabaseWaitLimit).
+    // writes the index (under a DatabaseWaitLimit); Refused, nothing changed, when the index refuses to begin the
+    // transaction for another reason, or a statement of it fails.
     enum class Shown
     {
         Shown,

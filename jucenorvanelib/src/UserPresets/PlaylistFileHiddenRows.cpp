@@ -70,6 +70,9 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
         NORVANE_LOG("playlists", CLog::Error, "The index did not take ", what, " of the playlist ", mStem);
         return HiddenPart::Refused;
     };
+    // Refused for another reason (the engine's failure is logged): each statement would commit on its own.
+    if (transaction.Refused())
+        return refused("a transaction for the rows");
     if (hidden.mKey.empty())
     {
         // A name no playlist has (a playlist's name is a folder's): two imports never share the row.
@@ -178,6 +181,14 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
     ScopedTransaction transaction(database, {.mWriteLockFirst = true});
     if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
         return Shown::Busy;
+    // Refused for another reason (the engine's failure is logged): the statements below would each commit on their
+    // own, and another connection could see the rows half moved. Nothing is changed.
+    if (transaction.Refused())
+    {
+        NORVANE_LOG("playlists", CLog::Error,
+                    "The index did not begin the transaction that shows the rows of the playlist ", mStem);
+        return Shown::Refused;
+    }
     const std::string instrumentKey = OwnInstrumentKey(mData.instrument);
     const std::string key = SqlKey(hidden.mKey);
     const std::string waitingOfThis = std::string(kWaitingEntries) + " WHERE hidden_key = " + key;
@@ -282,7 +293,8 @@ bool PlaylistFile::ForgetHiddenRows(PresetBrowserModel& model, const std::string
         return true;
     Database& database = model.GetDatabase();
     ScopedTransaction transaction(database, {.mWriteLockFirst = true});
-    if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+    // Busy, or refused for another reason: nothing deleted, rather than some rows and not others.
+    if (transaction.Refused())
         return false;
     // Only while the row is still hidden: once shown, the rows are the playlist's.
     const std::string row = SqlKey(key);

@@ -4,6 +4,7 @@
 
 #include "NKS/NKSInterfaces.h"
 #include "VST3/IPluginCompatibility.h"
+#include "VST3/IStandaloneHostLink.h"
 #include "VST3/ProductInfo.h"
 
 #include "Resources.h"
@@ -1451,6 +1452,38 @@ TEST_F(ProductInstance, AMacroMovedByTheHostMovesItsDestinationsInTheEngine)
 
 namespace {
 
+// A host context that offers its run loop, as a host's application object may: the plug-in registers its toolkit's
+// descriptors with it, and the test calls their handler as the loop would.
+class RunLoopContext final : public Linux::IRunLoop
+{
+public:
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        if (FUnknownPrivate::iidEqual(iid, FUnknown::iid) || FUnknownPrivate::iidEqual(iid, Linux::IRunLoop::iid))
+        {
+            *obj = static_cast<Linux::IRunLoop*>(this);
+            return kResultOk;
+        }
+        *obj = nullptr;
+        return kNoInterface;
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+    tresult PLUGIN_API registerEventHandler(Linux::IEventHandler* handler, Linux::FileDescriptor fd) override
+    {
+        mHandlers.emplace_back(handler, fd);
+        return kResultOk;
+    }
+    tresult PLUGIN_API unregisterEventHandler(Linux::IEventHandler* handler) override
+    {
+        std::erase_if(mHandlers, [&](const auto& entry) { return entry.first == handler; });
+        return kResultOk;
+    }
+    tresult PLUGIN_API registerTimer(Linux::ITimerHandler*, Linux::TimerInterval) override { return kResultOk; }
+    tresult PLUGIN_API unregisterTimer(Linux::ITimerHandler*) override { return kResultOk; }
+
+    std::vector<std::pair<Linux::IEventHandler*, Linux::FileDescriptor>> mHandlers;
+};
 
 // The test module's fault seam (TarselTestFaultEntry): while a fault lives, every call of the
 // entry it names throws from inside that entry's guard, as a failing body would.
@@ -1541,6 +1574,14 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
                   kResultOk);
         Vst::ProgramListInfo programList{};
         ASSERT_EQ(units->getProgramListInfo(0, programList), kResultOk);
+        PClassInfo instrumentClass;
+        ASSERT_EQ(factory->getClassInfo(0, &instrumentClass), kResultOk);
+        void* linkObject = nullptr;
+        ASSERT_EQ(component->queryInterface(Norvane::WrapperLib::kStandaloneHostLinkIid, &linkObject), kResultOk);
+        auto* standaloneLink = static_cast<Norvane::WrapperLib::IStandaloneHostLink*>(linkObject);
+        // A message the plug-in takes (it ignores ids it does not know), so that only the fault refuses it.
+        constexpr int32 kUnknownStandaloneMessage = 999;
+        ASSERT_EQ(standaloneLink->sendStandaloneHostMessage(kUnknownStandaloneMessage, nullptr), kResultOk);
 
         Vst::ParameterInfo firstInfo{};
         ASSERT_EQ(controller->getParameterInfo(0, firstInfo), kResultOk);
@@ -1747,6 +1788,32 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
                  return result(compatibilityRecord->getCompatibilityJSON(stream));
              },
              result(kResultFalse)},
+            {"IStandaloneHostLink::attachStandaloneHost",
+             [&] { return result(standaloneLink->attachStandaloneHost(nullptr)); }, result(kResultFalse)},
+            {"IStandaloneHostLink::sendStandaloneHostMessage",
+             [&] { return result(standaloneLink->sendStandaloneHostMessage(kUnknownStandaloneMessage, nullptr)); },
+             result(kResultFalse)},
+            // The run loop's handler exists while a host's run loop serves the toolkit: an instance initialised with
+            // a context that offers one registers it, on the test's thread, until its terminate.
+            {"IEventHandler::onFDIsSet",
+             [&] {
+                 RunLoopContext context;
+                 Vst::IComponent* served = nullptr;
+                 EXPECT_EQ(factory->createInstance(instrumentClass.cid, Vst::IComponent::iid,
+                                                   reinterpret_cast<void**>(&served)),
+                           kResultOk);
+                 if (served == nullptr)
+                     return -1.0;
+                 EXPECT_EQ(served->initialize(&context), kResultOk);
+                 EXPECT_FALSE(context.mHandlers.empty()) << "no descriptor registered with the host's run loop";
+                 for (const auto& [handler, fd] : std::vector(context.mHandlers))
+                     handler->onFDIsSet(fd);
+                 EXPECT_EQ(served->terminate(), kResultOk);
+                 EXPECT_TRUE(context.mHandlers.empty()) << "the handler stays registered after the terminate";
+                 served->release();
+                 return 0.0;
+             },
+             0.0},
             {"INKS1Plugin::vendorSpecific", [&] { return double(nks1->vendorSpecific(0, 0, nullptr, 0.0f)); }, 0.0},
             {"INKSMetadataPlugin::getMetadata",
              [&] {
@@ -1785,6 +1852,8 @@ TEST(Vst3Host, AnExceptionInsideAnyEntryPointEndsTheHostsCallWithItsRefusalAndTh
                   kResultOk);
         compatibility->release();
         compatibilityRecord->release();
+        EXPECT_EQ(standaloneLink->sendStandaloneHostMessage(kUnknownStandaloneMessage, nullptr), kResultOk);
+        standaloneLink->release();
         view->release();
         factory->release();
         // The host goes on: the instance still plays and saves its state.

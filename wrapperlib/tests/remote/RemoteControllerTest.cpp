@@ -1141,8 +1141,19 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
     ASSERT_FALSE(std::filesystem::exists(root + "/db.db3"));
     disk.Fill();
 
-    ASSERT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>([&] { return starter.Start(); }),
-              PresetBrowserStarter::Outcome::Later);
+    // What a try logs of the tables the engine could not make.
+    const auto tableLines = [](const TestSupport::LogRecorder& recorder) {
+        return std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("CREATE TABLE") != std::string::npos || line.find("Creating table") != std::string::npos;
+        });
+    };
+    TestSupport::LogRecorder firstTry;
+    {
+        const TestSupport::ScopedLogCapture capture({{"database", CLog::Debug}}, &firstTry);
+        ASSERT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>([&] { return starter.Start(); }),
+                  PresetBrowserStarter::Outcome::Later);
+    }
+    EXPECT_GT(tableLines(firstTry), 0) << "the first try says what the engine could not make";
     EXPECT_TRUE(OnMessageThread<bool>([&] { return starter.IsTryingAgain(); }));
     const std::string full = "the disk holding " + root + " is full";
     EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }),
@@ -1150,12 +1161,19 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
     const std::string refusal = "Error: the preset browser is not available: " + full + ".";
     for (const char* request : {"list_presets user", "list", "load P K"})
         EXPECT_EQ(Ask(request), refusal) << request;
-    // A second try on a disk still full says the same.
-    OnMessageThread<int>([&] {
-        starter.Tick();
-        return 0;
-    });
+    // A second try on a disk still full says the same, and logs the tables it could not make no more.
+    TestSupport::LogRecorder secondTry;
+    {
+        const TestSupport::ScopedLogCapture capture({{"database", CLog::Debug}}, &secondTry);
+        OnMessageThread<int>([&] {
+            starter.Tick();
+            return 0;
+        });
+    }
+    EXPECT_EQ(tableLines(secondTry), 0) << "logged again at each try";
     EXPECT_EQ(Ask("load P K"), refusal);
+    EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }),
+              "The preset browser is off: " + full + ". It starts once there is room again.");
 
     disk.Free();
     StatePresetBrowserController* browser = OnMessageThread<StatePresetBrowserController*>([&] {
@@ -1170,6 +1188,79 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
     EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }), "");
     EXPECT_EQ(Lines(Execute("list_presets user")).size(), 1u);
     EXPECT_EQ(Execute("load P K"), "");
+}
+
+// A start on a full disk that can neither make the index nor read it as it stands: a disk out of entries, where not
+// even the index's empty file can be made (the engine answers "unable to open" there, as for a folder that refuses
+// the file, which is off for good), and an index the engine cannot read as it stands on a full disk (one without its
+// presets table: its copy cannot be read). Either way the browser is off saying the disk is full, the starter tries
+// again, and once there is room it starts and lists the presets of the folder (root only, as above).
+TEST_F(RemoteControllerTest, AStartOnAFullDiskThatCanNeitherMakeNorReadTheIndexSaysSoAndStartsOnceThereIsRoom)
+{
+    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    const auto dropBrowser = [this] {
+        return OnMessageThread<std::string>([this] {
+            mController->GetPresetManager()->mPresetBrowserController.reset();
+            return mController->GetPresetManager()->GetPresetsFolder();
+        });
+    };
+    const std::string root = dropBrowser();
+    struct Case
+    {
+        const char* what;
+        int mostEntries;
+        bool index;
+    };
+    for (const Case& c : {Case{"no entry left for the index's file", 64, false},
+                          Case{"an index without its presets table", 0, true}})
+    {
+        SCOPED_TRACE(c.what);
+        const TestSupport::SmallDisk disk(root, "4m", c.mostEntries);
+        if (!disk.IsMounted())
+            GTEST_SKIP() << disk.Why();
+        std::filesystem::permissions(root, std::filesystem::perms::owner_all, std::filesystem::perm_options::replace);
+        ASSERT_EQ(dropBrowser(), root);
+        WritePreset(root, "User", "K", "P", 0.5f);
+        if (c.index)
+        {
+            StatePresetBrowserController& filled = UseBrowserOver(root);
+            ASSERT_EQ(Lines(Execute("list_presets user")).size(), 1u);
+            ASSERT_EQ(OnMessageThread<int>(
+                          [&] { return filled.GetModel().GetDatabase().execute("DROP TABLE Preset_Id"); }),
+                      0);
+            dropBrowser();
+            disk.Fill();
+        }
+        else
+        {
+            ASSERT_FALSE(std::filesystem::exists(root + "/db.db3"));
+            disk.FillEntries();
+        }
+
+        ASSERT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>([&] { return starter.Start(); }),
+                  PresetBrowserStarter::Outcome::Later);
+        EXPECT_TRUE(OnMessageThread<bool>([&] { return starter.IsTryingAgain(); }));
+        const std::string full = "the disk holding " + root + " is full";
+        EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }),
+                  "The preset browser is off: " + full + ". It starts once there is room again.");
+        EXPECT_EQ(Ask("load P K"), "Error: the preset browser is not available: " + full + ".");
+
+        disk.Free();
+        StatePresetBrowserController* browser = OnMessageThread<StatePresetBrowserController*>([&] {
+            starter.Tick();
+            if (starter.IsFillPending())
+                starter.Tick();
+            return dynamic_cast<StatePresetBrowserController*>(
+                mController->GetPresetManager()->mPresetBrowserController.get());
+        });
+        ASSERT_NE(browser, nullptr);
+        browser->WaitForPopulationTask();
+        EXPECT_FALSE(OnMessageThread<bool>([&] { return starter.IsTryingAgain(); }));
+        EXPECT_EQ(OnMessageThread<std::string>([&] { return starter.GetUserNotice(); }), "");
+        EXPECT_EQ(Lines(Execute("list_presets user")).size(), 1u);
+        EXPECT_EQ(Execute("load P K"), "");
+        dropBrowser();
+    }
 }
 
 // A disk that fills during the session: a save or a save under a new name that finds no room says
