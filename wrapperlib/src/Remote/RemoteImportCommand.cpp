@@ -184,7 +184,12 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         AfterImportPart();
     }
     // The bank picture, the additional files and the lists, in last parts of their own, also after
-    // a saving that failed part way; a failure of theirs ends them.
+    // a saving that failed part way; a failure of theirs ends them. The files of an import that
+    // saved nothing are taken back here first, beside the message thread; an instance that goes
+    // meanwhile leaves the rest.
+    JuceNorvaneLib::IPresetManager::SettleImportedFiles(saving, [this] { return mStopImport.load(); });
+    if (mStopImport.load())
+        return {};
     const std::string savingError = std::exchange(error, {});
     while (!saving.mSettled && error.empty())
     {
