@@ -328,6 +328,64 @@ TEST_F(PlaylistImportIndexing, AnotherInstancesEditBetweenThePartsIsKeptAndTheRo
     }
 }
 
+// A playlist another instance changed between the parts is read again beside the message thread, as its first read
+// is: the part that would read it asks for the read instead (mReadWanted) and ends, the caller's thread reads it
+// (ReadImportAhead), and the next part takes that reading, shown by the file away for just that part (read there, it
+// would fail). A caller that reads nothing has the next part read it. The last part leaves the parsed playlist and
+// the rest of the indexing to the caller to free (mSpent), where it freed them itself.
+TEST_F(PlaylistImportIndexing, AFileChangedMeanwhileIsReadAgainBesideTheMessageThreadAndTheLastPartFreesNothing)
+{
+    BrowserController otherBrowser(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    otherBrowser.Initialize(false, false);
+    PlaylistController other(otherBrowser);
+    PlaylistController playlists(Browser());
+    for (const bool callerReads : {true, false})
+    {
+        const std::string name = callerReads ? "Beside" : "Here";
+        SCOPED_TRACE(name);
+        PlaylistController::ImportResult result = Unpacked(playlists, name, 2, 10);
+        ASSERT_TRUE(result.mOk);
+        const std::string file = PlaylistJson(name);
+        int asked = 0;
+        int takenBeside = 0;
+        for (int parts = 1;; ++parts)
+        {
+            ASSERT_LT(parts, 100) << "the indexing never ends";
+            const bool away = result.mReadAhead != nullptr;
+            if (away)
+            {
+                ASSERT_EQ(std::rename(file.c_str(), (file + ".away").c_str()), 0);
+            }
+            const bool done = playlists.IndexImportPart(result, EntriesPerPart(4));
+            if (away)
+            {
+                ASSERT_EQ(std::rename((file + ".away").c_str(), file.c_str()), 0);
+                EXPECT_FALSE(result.mReadAhead) << "the reading is taken by the part after it";
+                ++takenBeside;
+            }
+            if (done)
+                break;
+            if (parts == 3)
+            {
+                ASSERT_TRUE(FreeForOtherInstances(mRoot, file));
+                std::string error;
+                ASSERT_TRUE(other.RenameSong(name, "S0", "Intro", error)) << error;
+            }
+            if (!result.mReadWanted)
+                continue;
+            ++asked;
+            if (callerReads)
+                PlaylistController::ReadImportAhead(result, Browser(), mRoot);
+        }
+        ASSERT_TRUE(result.mOk) << result.mError;
+        EXPECT_EQ(asked, 1) << "the change asks for one reading";
+        EXPECT_EQ(takenBeside, callerReads ? 1 : 0);
+        EXPECT_EQ(IndexSongs(name), (std::vector<std::string>{"Intro", "S1"})) << "the rows follow the change";
+        EXPECT_EQ(IndexEntries(name), FileEntries(name));
+        EXPECT_TRUE(result.mSpent) << "the last part freed the parsed playlist itself";
+    }
+}
+
 // A copy is removed between the parts while the playlist's file stays as it was (by hand, by another program): the
 // copies are checked again before the rows are written, so whether its entry was checked before the removal or after,
 // the rows list only copies that are there, and the import names the entry it left out.
