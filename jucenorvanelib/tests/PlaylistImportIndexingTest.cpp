@@ -755,6 +755,57 @@ TEST_F(PlaylistImportIndexing, ACopyFoundGoneKeepsItsRowUntilThePartThatShowsThe
     ASSERT_EQ(result.mLeftOut.size(), 1u);
 }
 
+// Of very many copies found gone the part that shows the rows deletes the rows of the first 500 only (a few
+// milliseconds' worth), under the lock; the others go in parts of their own after it, 500 a part, each only while its
+// copy is still gone: a copy put back meanwhile keeps its row. All 1,200 went in the showing part (over 30 ms for
+// 5,000).
+TEST_F(PlaylistImportIndexing, ManyGoneCopiesLoseTheirRowsInPartsAfterTheShowingPartAndACopyPutBackKeepsIt)
+{
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "Gone", 3, 400);
+    ASSERT_TRUE(result.mOk);
+    OtherReader other(mRoot + "/db.db3");
+    const auto rowsOfCopies = [&] {
+        return other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/Gone/%'");
+    };
+    ASSERT_EQ(rowsOfCopies(), 1200u);
+    // The last entry of the last song: its row is among the last 200 the parts after the showing part delete.
+    const std::string last =
+        (fs::path(PlaylistJson("Gone")).parent_path() / "S2" / "0002-bbbb-cccc-018f" / "N399").string();
+    const std::string bytes = ReadBytes(last);
+    for (const std::string& copy : result.mCopies)
+        ASSERT_TRUE(fs::remove(mRoot + copy)) << copy;
+    int parts = 0;
+    int shownAt = 0;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        if (step == PlaylistFile::MirrorStep::Show)
+            shownAt = parts;
+    });
+    std::vector<std::size_t> rowsAfterShown;
+    for (bool done = false; !done;)
+    {
+        ASSERT_LT(++parts, 500) << "the indexing never ends";
+        // After the showing part, one batch a part.
+        done = playlists.IndexImportPart(result, EntriesPerPart(shownAt == 0 ? 200 : 1));
+        if (shownAt == 0)
+            continue;
+        rowsAfterShown.push_back(rowsOfCopies());
+        if (rowsAfterShown.size() == 1)
+        {
+            fs::create_directories(fs::path(last).parent_path());
+            std::ofstream(last, std::ios::binary) << bytes;
+        }
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+    ASSERT_TRUE(result.mOk) << result.mError;
+    ASSERT_GT(shownAt, 0);
+    ASSERT_GE(rowsAfterShown.size(), 3u);
+    EXPECT_EQ(rowsAfterShown[0], 700u) << "the showing part deleted other than the first 500";
+    EXPECT_EQ(rowsAfterShown[1], 200u) << "the next part deleted other than the next 500";
+    EXPECT_EQ(rowsOfCopies(), 1u) << "the copy put back lost its row, or a gone one kept its own";
+    EXPECT_EQ(result.mLeftOut.size(), 1200u);
+}
+
 // The part that shows an import's rows deletes the rows of the copies found gone together, one statement for each kind
 // of row however many copies: with 15 of 20 copies gone it runs about as many statements as with one. It used to
 // delete each as the browser deletes a preset, a dozen statements and more for each.

@@ -351,6 +351,8 @@ struct PlaylistController::ImportIndexing
     // only one that holds the file's lock.
     PlaylistFile::HiddenRows mHidden;
     bool mHiddenWritten = false;
+    // The rows of copies found gone that the part showing the rows left to the parts after it.
+    PlaylistFile::GoneRows mGoneLeft;
     bool mWritten = false;
     // The rows written in the one part that shows them, as before the hidden rows: the index refused a part of the
     // hidden rows twice (another instance's open removes them).
@@ -631,6 +633,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                                                                    : PlaylistFile::CheckedWrite::Refused;
                 if (shown == PlaylistFile::Shown::Shown)
                 {
+                    indexing->mGoneLeft = std::move(indexing->mHidden.mGoneRows);
                     indexing->mHidden = {};
                     mHiddenImportRows.clear();
                 }
@@ -655,6 +658,23 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             // The lock goes with the part; the file's release and the menu's reload come in the next.
             file.LetGoOfLock();
             indexing->mWritten = true;
+            return false;
+        }
+        // Rows of very many copies found gone that the part showing the rows left, in parts of their own; while
+        // another instance writes the index they wait, and after as many tries as a lock they are left to the next
+        // fill.
+        if (!indexing->mGoneLeft.Done())
+        {
+            if (file.DeleteGoneRowsPart(indexing->mGoneLeft, more))
+                indexing->mLockTries = 0;
+            else if (++indexing->mLockTries < kMostWaitingParts)
+                result.mWaitingForLock = true;
+            else
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", result.mName,
+                            " found gone stay until the next fill: another instance kept the index busy");
+                indexing->mGoneLeft = {};
+            }
             return false;
         }
     }
