@@ -65,8 +65,11 @@ std::vector<double> RegisterInParts(PlaylistController& playlists, PlaylistContr
     return parts;
 }
 
-// Its indexing parts, run so, to the last; each part's milliseconds.
-std::vector<double> IndexInParts(PlaylistController& playlists, PlaylistController::ImportResult& result)
+// Its indexing parts, run so, to the last (a file to read again read beside them, as the console's thread does, and
+// what the last part is done with freed there); each part's milliseconds.
+std::vector<double> IndexInParts(PlaylistController& playlists, PlaylistController::ImportResult& result,
+                                 Browser::PresetBrowserController& browser,
+                                 std::vector<std::chrono::steady_clock::time_point>* ends = nullptr)
 {
     std::vector<double> parts;
     for (bool indexed = false; !indexed;)
@@ -75,7 +78,12 @@ std::vector<double> IndexInParts(PlaylistController& playlists, PlaylistControll
         StepDeadline deadline;
         indexed = playlists.IndexImportPart(result, [&deadline] { return deadline.More(); });
         parts.push_back(MsSince(start));
+        if (ends != nullptr)
+            ends->push_back(std::chrono::steady_clock::now());
+        if (result.mReadWanted)
+            PlaylistController::ReadImportAhead(result, browser, browser.GetModel().GetPresetsFolder());
     }
+    result.mSpent.reset();
     return parts;
 }
 
@@ -232,7 +240,7 @@ void MeasureMessageThreadParts(benchmark::State& state, PartsOptions options)
             mirror.UpdateDatabase();
             state.ResumeTiming();
         }
-        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result);
+        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result, *fixture.browser);
         indexParts += indexing.size();
         indexMs = std::max(indexMs, Longest(indexing));
         firstMs = std::max(firstMs, indexing.front());
@@ -362,7 +370,12 @@ std::string WritePlaylistAtTheLimits(const fs::path& folder, const std::string& 
 // The steps of an import that run whole on the message thread, at the largest playlist an import takes (2,000
 // songs, 5,000 entries, a file of just under 4 MB): the parts as BM_PlaylistImportMessageThreadParts reports them,
 // and, each on its own, the index's part of the worker's read (LookUpRows), the locked read again of the file
-// before its rows are shown (EditAsRead), and the playlists menu read again (ReloadPlaylists).
+// before its rows are shown (EditAsRead), the playlists menu read again (ReloadPlaylists), the file read and parsed
+// again as after another instance's change (read_again_ms), the rows a failed import forgets (forget_rows_ms) and the
+// parsed file freed (free_parsed_ms). Five runs while the message thread read the file again and freed the parsed
+// file itself (load 19.6-27.9): last_part_ms 12.3-48.8, read_again_ms 33.7-61.5, free_parsed_ms 9.9-59.4,
+// forget_rows_ms 3.7-20.6; after, both beside it (load 12.0-22.9): last_part_ms 0.06-0.09, read_again_ms 32.4-41.7 and
+// free_parsed_ms 7.6-13.0 on the worker, forget_rows_ms 3.6-4.9 (on the message thread, bounded by the limits).
 void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
 {
     ImportFixture fixture(1);
@@ -382,6 +395,9 @@ void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
     double lookUpMs = 0;
     double editAsReadMs = 0;
     double reloadMs = 0;
+    double readAgainMs = 0;
+    double forgetRowsMs = 0;
+    double freeMs = 0;
     for (auto _ : state)
     {
         state.PauseTiming();
@@ -395,7 +411,7 @@ void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
         state.ResumeTiming();
         const std::vector<double> registering = RegisterInParts(*fixture.playlists, result);
         longestMs = std::max(longestMs, Longest(registering));
-        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result);
+        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result, *fixture.browser);
         indexMs = std::max(indexMs, Longest(indexing));
         firstMs = std::max(firstMs, indexing.front());
         lastMs = std::max(lastMs, indexing.back());
@@ -425,6 +441,26 @@ void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         fixture.browser->GetLivePlaylist().ReloadPlaylists();
         reloadMs = std::max(reloadMs, MsSince(start));
+        {
+            // The file read again (after another instance changed it, or a refusal; beside the message thread now,
+            // as the first read), the rows a failed import forgets (on the message thread), and the parsed file freed
+            // (beside it now).
+            auto readStart = std::chrono::steady_clock::now();
+            auto again = std::make_unique<PlaylistFile>(result.mName, kPlaylistInstrument, *fixture.browser,
+                                                        fixture.browser->GetModel(), true, false,
+                                                        UserFileAccess::Read);
+            readAgainMs = std::max(readAgainMs, MsSince(readStart));
+            readStart = std::chrono::steady_clock::now();
+            if (!again->ForgetRows())
+            {
+                state.SkipWithError("the rows were not forgotten");
+                break;
+            }
+            forgetRowsMs = std::max(forgetRowsMs, MsSince(readStart));
+            readStart = std::chrono::steady_clock::now();
+            again.reset();
+            freeMs = std::max(freeMs, MsSince(readStart));
+        }
         fixture.playlists->DeletePlaylist(result.mName);
         state.ResumeTiming();
     }
@@ -436,8 +472,81 @@ void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
     state.counters["look_up_rows_ms"] = lookUpMs;
     state.counters["edit_as_read_ms"] = editAsReadMs;
     state.counters["reload_playlists_ms"] = reloadMs;
+    state.counters["read_again_ms"] = readAgainMs;
+    state.counters["forget_rows_ms"] = forgetRowsMs;
+    state.counters["free_parsed_ms"] = freeMs;
 }
 BENCHMARK(BM_PlaylistImportStepsAtTheLimits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+// The same archive, every copy removed once registered (by hand, by another program): the check leaves every entry
+// out, and the parts from the one that shows the rows remove the 5,000 copies' rows. The parts as above, the entries
+// left out, and the share of the showing part from the rows shown on (the gone copies' rows deleted, then the rows
+// taken over). Five runs while the showing part deleted all of them (load 19.6-27.9): rows_part_ms 30.6-47.5 (33.5 of
+// 39.9 from the rows shown on, in a run at load 11); after, 500 there and the others 500 a batch in the parts after it
+// (load 12.0-22.9): from_shown_ms 5.4-7.3, rows_part_ms 4.5-14.0, index_part_ms 12.6-15.5.
+void BM_PlaylistImportWithEveryCopyGone(benchmark::State& state)
+{
+    ImportFixture fixture(1);
+    std::string preset;
+    {
+        const fs::path first = fixture.root / GetInstrumentName(ThisInstrumentId, true) / "User" / "Mine" / "Preset 0";
+        std::ifstream in(first, std::ios::binary);
+        preset.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string archive = WritePlaylistAtTheLimits(fixture.root, "Gone", preset);
+    const std::string presetsFolder = fixture.browser->GetModel().GetPresetsFolder();
+    double indexMs = 0;
+    double lastTwoMs = 0;
+    double fromShownMs = 0;
+    double leftOut = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(archive, presetsFolder);
+        PlaylistController::ReadImportAhead(result, *fixture.browser, presetsFolder);
+        if (!result.mOk)
+        {
+            state.SkipWithError(result.mError.c_str());
+            break;
+        }
+        RegisterInParts(*fixture.playlists, result);
+        for (const std::string& copy : result.mCopies)
+            fs::remove(presetsFolder + copy);
+        std::optional<std::chrono::steady_clock::time_point> shown;
+        PlaylistFile::SetEachMirrorStepForTesting([&shown](PlaylistFile::MirrorStep step) {
+            if (step == PlaylistFile::MirrorStep::Show)
+                shown = std::chrono::steady_clock::now();
+        });
+        state.ResumeTiming();
+        std::vector<std::chrono::steady_clock::time_point> ends;
+        const std::vector<double> indexing = IndexInParts(*fixture.playlists, result, *fixture.browser, &ends);
+        indexMs = std::max(indexMs, Longest(indexing));
+        for (std::size_t i = indexing.size() >= 2 ? indexing.size() - 2 : 0; i < indexing.size(); ++i)
+            lastTwoMs = std::max(lastTwoMs, indexing[i]);
+        state.PauseTiming();
+        PlaylistFile::SetEachMirrorStepForTesting({});
+        if (shown)
+            for (const auto end : ends)
+                if (end > *shown)
+                {
+                    fromShownMs = std::max(fromShownMs, std::chrono::duration<double, std::milli>(end - *shown).count());
+                    break;
+                }
+        if (!result.mOk)
+        {
+            state.SkipWithError(result.mError.c_str());
+            break;
+        }
+        leftOut = static_cast<double>(result.mLeftOut.size());
+        fixture.playlists->DeletePlaylist(result.mName);
+        state.ResumeTiming();
+    }
+    state.counters["index_part_ms"] = indexMs;
+    state.counters["rows_part_ms"] = lastTwoMs;
+    state.counters["left_out"] = leftOut;
+    state.counters["from_shown_ms"] = fromShownMs;
+}
+BENCHMARK(BM_PlaylistImportWithEveryCopyGone)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // A playlist file of songs songs (about 44 bytes each: 200,000 make 8.7 MB, below the 16 MB a user
 // file may have) in an instrument folder of root; the root's removal is the caller's.

@@ -328,6 +328,64 @@ TEST_F(PlaylistImportIndexing, AnotherInstancesEditBetweenThePartsIsKeptAndTheRo
     }
 }
 
+// A playlist another instance changed between the parts is read again beside the message thread, as its first read
+// is: the part that would read it asks for the read instead (mReadWanted) and ends, the caller's thread reads it
+// (ReadImportAhead), and the next part takes that reading, shown by the file away for just that part (read there, it
+// would fail). A caller that reads nothing has the next part read it. The last part leaves the parsed playlist and
+// the rest of the indexing to the caller to free (mSpent), where it freed them itself.
+TEST_F(PlaylistImportIndexing, AFileChangedMeanwhileIsReadAgainBesideTheMessageThreadAndTheLastPartFreesNothing)
+{
+    BrowserController otherBrowser(mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    otherBrowser.Initialize(false, false);
+    PlaylistController other(otherBrowser);
+    PlaylistController playlists(Browser());
+    for (const bool callerReads : {true, false})
+    {
+        const std::string name = callerReads ? "Beside" : "Here";
+        SCOPED_TRACE(name);
+        PlaylistController::ImportResult result = Unpacked(playlists, name, 2, 10);
+        ASSERT_TRUE(result.mOk);
+        const std::string file = PlaylistJson(name);
+        int asked = 0;
+        int takenBeside = 0;
+        for (int parts = 1;; ++parts)
+        {
+            ASSERT_LT(parts, 100) << "the indexing never ends";
+            const bool away = result.mReadAhead != nullptr;
+            if (away)
+            {
+                ASSERT_EQ(std::rename(file.c_str(), (file + ".away").c_str()), 0);
+            }
+            const bool done = playlists.IndexImportPart(result, EntriesPerPart(4));
+            if (away)
+            {
+                ASSERT_EQ(std::rename((file + ".away").c_str(), file.c_str()), 0);
+                EXPECT_FALSE(result.mReadAhead) << "the reading is taken by the part after it";
+                ++takenBeside;
+            }
+            if (done)
+                break;
+            if (parts == 3)
+            {
+                ASSERT_TRUE(FreeForOtherInstances(mRoot, file));
+                std::string error;
+                ASSERT_TRUE(other.RenameSong(name, "S0", "Intro", error)) << error;
+            }
+            if (!result.mReadWanted)
+                continue;
+            ++asked;
+            if (callerReads)
+                PlaylistController::ReadImportAhead(result, Browser(), mRoot);
+        }
+        ASSERT_TRUE(result.mOk) << result.mError;
+        EXPECT_EQ(asked, 1) << "the change asks for one reading";
+        EXPECT_EQ(takenBeside, callerReads ? 1 : 0);
+        EXPECT_EQ(IndexSongs(name), (std::vector<std::string>{"Intro", "S1"})) << "the rows follow the change";
+        EXPECT_EQ(IndexEntries(name), FileEntries(name));
+        EXPECT_TRUE(result.mSpent) << "the last part freed the parsed playlist itself";
+    }
+}
+
 // A copy is removed between the parts while the playlist's file stays as it was (by hand, by another program): the
 // copies are checked again before the rows are written, so whether its entry was checked before the removal or after,
 // the rows list only copies that are there, and the import names the entry it left out.
@@ -695,6 +753,57 @@ TEST_F(PlaylistImportIndexing, ACopyFoundGoneKeepsItsRowUntilThePartThatShowsThe
     EXPECT_EQ(rowsOfTheCopy(), 0u) << "the gone copy's row stayed";
     EXPECT_EQ(IndexEntries("Gone").size(), 19u);
     ASSERT_EQ(result.mLeftOut.size(), 1u);
+}
+
+// Of very many copies found gone the part that shows the rows deletes the rows of the first 500 only (a few
+// milliseconds' worth), under the lock; the others go in parts of their own after it, 500 a part, each only while its
+// copy is still gone: a copy put back meanwhile keeps its row. All 1,200 went in the showing part (over 30 ms for
+// 5,000).
+TEST_F(PlaylistImportIndexing, ManyGoneCopiesLoseTheirRowsInPartsAfterTheShowingPartAndACopyPutBackKeepsIt)
+{
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "Gone", 3, 400);
+    ASSERT_TRUE(result.mOk);
+    OtherReader other(mRoot + "/db.db3");
+    const auto rowsOfCopies = [&] {
+        return other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/Gone/%'");
+    };
+    ASSERT_EQ(rowsOfCopies(), 1200u);
+    // The last entry of the last song: its row is among the last 200 the parts after the showing part delete.
+    const std::string last =
+        (fs::path(PlaylistJson("Gone")).parent_path() / "S2" / "0002-bbbb-cccc-018f" / "N399").string();
+    const std::string bytes = ReadBytes(last);
+    for (const std::string& copy : result.mCopies)
+        ASSERT_TRUE(fs::remove(mRoot + copy)) << copy;
+    int parts = 0;
+    int shownAt = 0;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        if (step == PlaylistFile::MirrorStep::Show)
+            shownAt = parts;
+    });
+    std::vector<std::size_t> rowsAfterShown;
+    for (bool done = false; !done;)
+    {
+        ASSERT_LT(++parts, 500) << "the indexing never ends";
+        // After the showing part, one batch a part.
+        done = playlists.IndexImportPart(result, EntriesPerPart(shownAt == 0 ? 200 : 1));
+        if (shownAt == 0)
+            continue;
+        rowsAfterShown.push_back(rowsOfCopies());
+        if (rowsAfterShown.size() == 1)
+        {
+            fs::create_directories(fs::path(last).parent_path());
+            std::ofstream(last, std::ios::binary) << bytes;
+        }
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+    ASSERT_TRUE(result.mOk) << result.mError;
+    ASSERT_GT(shownAt, 0);
+    ASSERT_GE(rowsAfterShown.size(), 3u);
+    EXPECT_EQ(rowsAfterShown[0], 700u) << "the showing part deleted other than the first 500";
+    EXPECT_EQ(rowsAfterShown[1], 200u) << "the next part deleted other than the next 500";
+    EXPECT_EQ(rowsOfCopies(), 1u) << "the copy put back lost its row, or a gone one kept its own";
+    EXPECT_EQ(result.mLeftOut.size(), 1200u);
 }
 
 // The part that shows an import's rows deletes the rows of the copies found gone together, one statement for each kind

@@ -4,6 +4,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetImportJob.h"
+#include "Preset/StepDeadline.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Database/Database.h"
 #include "Database/StatementRow.h"
@@ -242,6 +243,48 @@ TEST_F(PresetExchangeTest, ImportedPresetsGetAFreeBankAndFreeNames)
     mBrowser->AddOrUpdatePreset(longBank[0].mId, "p", 0, false);
     mManager->AddPresetsToDataBase(longBank, true);
     EXPECT_EQ(longBank[0].mId.mBank, std::string(22, 'b') + "_1");
+}
+
+// A clock whose every reading spends a part's time: each part of an import does its first step and one more at most.
+StepDeadline::Clock SpendingClock(long& readings)
+{
+    return [&readings] { return std::chrono::steady_clock::time_point{} + readings++ * StepDeadline::kMessageThreadPart * 2; };
+}
+
+// The free bank and the free names of an import are sought a candidate or two at a time in the message thread's
+// parts (each candidate a query and a look at the disk): a bank whose "<bank>_<n>" are taken up to 20 and a name
+// whose "<name>_<n>" are take parts of their own, where each search was one part whatever it tried. Many presets of
+// one name each start after the last name given, never through the same taken names again.
+TEST_F(PresetExchangeTest, FreeNamesAreSoughtAFewCandidatesAPartAndNeverThroughTheSameTakenNamesAgain)
+{
+    // "Pads" holds a Lead, and Pads_1 ... Pads_20 are banks; Lead_1 ... Lead_20 are names in another bank.
+    mBrowser->AddOrUpdatePreset(MakePreset("Lead", "Pads").mId, mRoot + "/x/Lead", 0, false);
+    for (int n = 1; n <= 20; ++n)
+    {
+        const std::string suffix = "_" + std::to_string(n);
+        mBrowser->AddOrUpdatePreset(MakePreset("Other", "Pads" + suffix).mId, mRoot + "/x/Other" + suffix, 0, false);
+        mBrowser->AddOrUpdatePreset(MakePreset("Lead" + suffix, "Keys").mId, mRoot + "/x/Lead" + suffix, 0, false);
+    }
+    ImportSaving saving;
+    saving.mPresets = {MakePreset("Lead", "Pads"), MakePreset("Lead", "Pads"), MakePreset("Lead", "Pads")};
+    long readings = 0;
+    // The parts each step took: the bank chosen, then each preset named and made ready.
+    std::vector<int> partsOf(4, 0);
+    for (int parts = 0; saving.mPrepared < saving.mPresets.size(); ++parts)
+    {
+        ASSERT_LT(parts, 200) << "the import is never prepared";
+        const std::size_t step = saving.mBankChosen ? saving.mPrepared + 1 : 0;
+        StepDeadline deadline(SpendingClock(readings));
+        mManager->PrepareImportedPart(saving, deadline);
+        ++partsOf[step];
+    }
+    EXPECT_EQ(saving.mBank, "Pads_21");
+    EXPECT_EQ(saving.mPresets[0].mId.mName, "Lead");
+    EXPECT_EQ(saving.mPresets[1].mId.mName, "Lead_21");
+    EXPECT_EQ(saving.mPresets[2].mId.mName, "Lead_22");
+    EXPECT_GE(partsOf[0], 10) << "the bank's 22 candidates in few parts";
+    EXPECT_GE(partsOf[2], 10) << "the second Lead's 21 candidates in few parts";
+    EXPECT_LE(partsOf[3], 1) << "the third Lead went through the taken names again";
 }
 
 // A bank name is cut to its longest length between two characters: a cut inside one would leave a bank folder and
@@ -542,6 +585,47 @@ TEST_F(PresetExchangeTest, TheFilesOfAnImportThatSavesNothingAreTakenBack)
     for (const auto& entry : fs::directory_iterator(destination / "Samples"))
         names.insert(entry.path().filename().string());
     EXPECT_EQ(names, (std::set<std::string>{"New", "kick.wav", "mine.wav"})) << "nothing of the user's is left aside";
+}
+
+// The additional files of an import that saved nothing are taken back beside the message thread
+// (SettleImportedFiles, on the import's worker; a removal may wait for the disk), stopping between
+// files when asked; what is left the message thread's settling takes back a file or two a part,
+// where it was one part for any number of files. The folders the import made go with the last.
+TEST_F(PresetExchangeTest, TheFilesOfAnImportThatSavedNothingAreTakenBackOnTheWorkerOrAFewAPart)
+{
+    const fs::path destination = mFolder.Path() / "dest";
+    const auto left = [&] {
+        std::size_t count = 0;
+        std::error_code error;
+        for (auto it = fs::recursive_directory_iterator(destination, error); !error && it != fs::end(it); ++it)
+            count += it->is_regular_file() ? 1 : 0;
+        return count;
+    };
+    ImportSaving saving;
+    for (int i = 0; i < 12; ++i)
+    {
+        std::string error;
+        ASSERT_TRUE(saving.mReport.mFiles.Write(destination.string(), "Samples/s" + std::to_string(i) + ".wav", "x",
+                                                error))
+            << error;
+    }
+    ASSERT_EQ(left(), 12u);
+    // Nothing of it was saved (it held no preset that could be); the worker is asked to stop after four files.
+    int asked = 0;
+    IPresetManager::SettleImportedFiles(saving, [&asked] { return ++asked >= 4; });
+    EXPECT_EQ(left(), 8u);
+    long readings = 0;
+    int parts = 0;
+    while (!saving.mSettled)
+    {
+        ASSERT_LT(++parts, 100) << "the import never settles";
+        const std::size_t before = left();
+        StepDeadline deadline(SpendingClock(readings));
+        mManager->SettleImportedPart(saving, deadline);
+        EXPECT_LE(before - left(), 2u) << "part " << parts;
+    }
+    EXPECT_GE(parts, 4);
+    EXPECT_FALSE(fs::exists(destination)) << "the folders the import made stay";
 }
 
 // An import that saves presets keeps the files it wrote, and only those: a file of the user's at

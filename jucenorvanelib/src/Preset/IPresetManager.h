@@ -86,6 +86,11 @@ struct ImportSaving
     std::size_t mPrepared = 0;
     std::vector<Ready> mReady;
     std::set<std::string> mNamesGiven;
+    // The search for free names, which goes on where it stood: for each name stripped of its suffix the first
+    // "<name>_<n>" this import has not found taken or given yet (so that many presets of one name never go through
+    // the same taken names again), and the next "<bank>_<n>" the bank's choice tries (0: the bank's own name).
+    std::map<std::string, int> mNameSuffixes;
+    int mBankSuffix = 0;
     // The steps of the settling run so far (SettleImportedPart), and whether all did.
     std::size_t mSettleSteps = 0;
     bool mSettled = false;
@@ -403,6 +408,10 @@ public:
     void PrepareImportedPart(ImportSaving& saving, StepDeadline& deadline);
     static void WriteImportedPart(ImportSaving& saving, const std::function<bool()>& stop);
     void ListImportedPart(ImportSaving& saving, StepDeadline& deadline);
+    // The file system's share of the settling, for the import's worker once every preset is listed: an import that
+    // saved nothing takes its additional files back here (a removal may wait for the disk), stopping between files
+    // when stop() says so (what is left then stays). SettleImportedPart takes back the rest a file at a time.
+    static void SettleImportedFiles(ImportSaving& saving, const std::function<bool()>& stop);
     void SettleImportedPart(ImportSaving& saving, StepDeadline& deadline);
     // Whether a preset of that identity (as a user preset) is listed or its file is on disk.
     bool IsImportNameTaken(const PresetDataId& id, bool sameBank);
@@ -451,12 +460,20 @@ private:
     void SaveImportedPart(ImportSaving& saving, bool fromImport, const std::function<bool(bool forBank)>& more,
                           bool listEachPart);
     // Gives the preset the import's bank and a name not taken there (nor in given, names of the
-    // import not listed yet).
-    void NameImportedPreset(PresetData& preset, const std::string& bank, const std::set<std::string>& given);
+    // import not listed yet): its own, else the first free "<name>_<n>" from suffixes' n on. One
+    // candidate at least, the next ones while more() allows (none: all); false when more() ended
+    // the search before a name was found, which the next call goes on with.
+    bool NameImportedPreset(PresetData& preset, const std::string& bank, const std::set<std::string>& given,
+                            std::map<std::string, int>& suffixes, const std::function<bool()>& more);
     // The bank's choice, one name at a time while more(true) allows; true once chosen.
     bool ChooseImportBankPart(ImportSaving& saving, const std::function<bool(bool forBank)>& more);
     // "<bank>_<n>", the first that no bank or folder has yet.
     std::string FreeImportBank(const std::vector<PresetData>& presets);
+    // The same from candidate next on (0: the bank's own name), one at least, the next ones while
+    // more() allows (none: all); nothing when more() ended the search first, next then the one to
+    // go on with.
+    std::optional<std::string> FreeImportBankFrom(const std::vector<PresetData>& presets, int& next,
+                                                  const std::function<bool()>& more);
 };
 
 } // namespace Norvane::JuceNorvaneLib

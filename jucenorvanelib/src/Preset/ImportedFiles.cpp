@@ -208,8 +208,20 @@ bool ImportedFiles::IsEmpty() const
 
 void ImportedFiles::DiscardSince(std::size_t mark)
 {
-    while (mMade.size() > mark)
+    TakeBack(mark, {});
+}
+
+bool ImportedFiles::DiscardPart(const std::function<bool()>& more)
+{
+    return TakeBack(0, more);
+}
+
+bool ImportedFiles::TakeBack(std::size_t mark, const std::function<bool()>& more)
+{
+    for (bool first = true; mMade.size() > mark; first = false)
     {
+        if (!first && more && !more())
+            return false;
         const Made made = std::move(mMade.back());
         mMade.pop_back();
         const UserFolder& destination = mDestinations[made.mDestination].mFolder;
@@ -226,7 +238,7 @@ void ImportedFiles::DiscardSince(std::size_t mark)
             folder->Remove(made.mName, made.mIdentity);
     }
     if (!mMade.empty())
-        return;
+        return true;
     for (const Destination& destination : mDestinations)
     {
         const std::size_t slash = destination.mPath.find_last_of('/');
@@ -236,6 +248,7 @@ void ImportedFiles::DiscardSince(std::size_t mark)
             .RemoveEmptyFolder(destination.mPath.substr(slash + 1));
     }
     mDestinations.clear();
+    return true;
 }
 
 void ImportedFiles::Keep()

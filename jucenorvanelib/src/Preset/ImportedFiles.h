@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,9 @@ public:
     void DiscardSince(std::size_t mark);
     // Takes back everything written, newest first, and forgets it.
     void Discard() { DiscardSince(0); }
+    // The same a file at a time while more() allows (asked before each but the first), so that a
+    // caller can leave its thread between parts; true once everything is taken back.
+    bool DiscardPart(const std::function<bool()>& more);
     // Keeps everything written.
     void Keep();
     bool IsEmpty() const;
@@ -57,6 +61,9 @@ public:
 private:
     struct Destination;
     struct Made;
+    // Takes back what was written since mark, newest first, while more() allows (none: to the
+    // end); true once done.
+    bool TakeBack(std::size_t mark, const std::function<bool()>& more);
     // The destination's index in mDestinations, opened (and made) at its first file.
     bool OpenDestination(const std::string& path, std::size_t& index, std::string& error);
 

@@ -500,26 +500,31 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
 }
 
 // Installs the import's bank picture with the bank its presets were saved into, or removes it
-// when none was saved; the additional files likewise stay or go.
-void SettleImport(ImportSaving& saving)
+// when none was saved; the additional files likewise stay or go, taken back a file at a time
+// while more() allows (none: all of them). False when more() ended it before all were.
+bool SettleImport(ImportSaving& saving, const std::function<bool()>& more = {})
 {
     if (saving.mReport.mImported.empty())
-        saving.mReport.mFiles.Discard();
+    {
+        if (!saving.mReport.mFiles.DiscardPart(more))
+            return false;
+    }
     else
         saving.mReport.mFiles.Keep();
     ImportedBankImage& image = saving.mReport.mBankImage;
     if (!image.IsHeld())
-        return;
+        return true;
     if (saving.mReport.mImported.empty())
     {
         image.Discard();
-        return;
+        return true;
     }
     std::string reason;
     if (image.Install(saving.mBank, reason))
-        return;
+        return true;
     NORVANE_LOG("preset", CLog::Error, "could not rename bank png file to ", saving.mBank, ".png ", reason);
     saving.mReport.mRefused.push_back(saving.mBank + ".png: the bank picture was not installed: " + reason);
+    return true;
 }
 
 } // namespace
@@ -632,7 +637,8 @@ void IPresetManager::SaveImportedPart(ImportSaving& saving, bool fromImport,
          ++saving.mNext, boundary = saving.mPartEvery != 0 && saving.mNext % saving.mPartEvery == 0)
     {
         PresetData& preset = presets[saving.mNext];
-        NameImportedPreset(preset, bank, {});
+        if (!NameImportedPreset(preset, bank, {}, saving.mNameSuffixes, [&more] { return more(false); }))
+            break;
         mBatchSave = true;
         const std::string shown = preset.mId.mBank + "/" + preset.mId.mName;
         if (SavePresetFileAndUpdatePresetList(preset, 0, fromImport, false).mOk)
@@ -654,21 +660,37 @@ void IPresetManager::SaveImportedPart(ImportSaving& saving, bool fromImport,
     }
 }
 
-void IPresetManager::NameImportedPreset(PresetData& preset, const std::string& bank,
-                                        const std::set<std::string>& given)
+bool IPresetManager::NameImportedPreset(PresetData& preset, const std::string& bank, const std::set<std::string>& given,
+                                        std::map<std::string, int>& suffixes, const std::function<bool()>& more)
 {
     PresetBrowserController* browser = mPresetBrowserController.get();
     preset.mId.mBank = bank;
     preset.mId.mIsFactory = false;
-    const auto taken = [&](bool anyBank) {
-        return IsImportNameTaken(preset.mId, true) || given.contains(preset.mId.mName) ||
-               (anyBank && browser && browser->PresetNameExists(preset.mId.mName));
+    const auto taken = [&](const std::string& name, bool anyBank) {
+        PresetDataId id = preset.mId;
+        id.mName = name;
+        return IsImportNameTaken(id, true) || given.contains(name) ||
+               (anyBank && browser && browser->PresetNameExists(name));
     };
-    if (!taken(false))
-        return;
+    if (!taken(preset.mId.mName, false))
+        return true;
     const std::string base = StripNumericSuffix(preset.mId.mName);
-    for (int n = 1; taken(true); ++n)
-        preset.mId.mName = base + "_" + std::to_string(n);
+    int& n = suffixes.try_emplace(base, 1).first->second;
+    for (;; ++n)
+    {
+        const std::string candidate = base + "_" + std::to_string(n);
+        if (!taken(candidate, true))
+        {
+            preset.mId.mName = candidate;
+            ++n;
+            return true;
+        }
+        if (more && !more())
+        {
+            ++n;
+            return false;
+        }
+    }
 }
 
 void IPresetManager::PrepareImportedPart(ImportSaving& saving, StepDeadline& deadline)
@@ -680,7 +702,9 @@ void IPresetManager::PrepareImportedPart(ImportSaving& saving, StepDeadline& dea
          ++saving.mPrepared, boundary = saving.mPartEvery != 0 && saving.mPrepared % saving.mPartEvery == 0)
     {
         PresetData& preset = saving.mPresets[saving.mPrepared];
-        NameImportedPreset(preset, saving.mBank, saving.mNamesGiven);
+        if (!NameImportedPreset(preset, saving.mBank, saving.mNamesGiven, saving.mNameSuffixes,
+                                [&more] { return more(false); }))
+            break;
         saving.mNamesGiven.insert(preset.mId.mName);
         saving.mReady.push_back({preset.mId.mBank + "/" + preset.mId.mName, PrepareSave(preset, 0, true)});
     }
@@ -763,13 +787,24 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
     }
 }
 
+void IPresetManager::SettleImportedFiles(ImportSaving& saving, const std::function<bool()>& stop)
+{
+    if (saving.Done() && saving.mReport.mImported.empty())
+        saving.mReport.mFiles.DiscardPart([&stop] { return !stop || !stop(); });
+}
+
 void IPresetManager::SettleImportedPart(ImportSaving& saving, StepDeadline& deadline)
 {
     PresetBrowserController* browser = mPresetBrowserController.get();
+    const auto more = [&deadline] { return deadline.More(); };
     for (; !saving.mSettled && deadline.More(); ++saving.mSettleSteps)
     {
         if (saving.mSettleSteps == 0)
-            SettleImport(saving);
+        {
+            // What the worker did not take back, a file at a time.
+            if (!SettleImport(saving, more))
+                return;
+        }
         else if (browser == nullptr)
             saving.mSettled = true;
         else if (browser->RefreshListsStep(saving.mSettleSteps - 1))
@@ -801,7 +836,15 @@ bool IPresetManager::ChooseImportBankPart(ImportSaving& saving, const std::funct
             return false;
         saving.mBankTaken = IsImportNameTaken(InImportBank(presets[saving.mBankChecked], bank), false);
     }
-    saving.mBank = saving.mBankTaken ? FreeImportBank(presets) : bank;
+    if (saving.mBankTaken)
+    {
+        std::optional<std::string> free = FreeImportBankFrom(presets, saving.mBankSuffix, [&more] { return more(true); });
+        if (!free)
+            return false;
+        saving.mBank = std::move(*free);
+    }
+    else
+        saving.mBank = bank;
     saving.mBankChosen = true;
     return true;
 }
@@ -817,8 +860,15 @@ std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& pres
 
 std::string IPresetManager::FreeImportBank(const std::vector<PresetData>& presets)
 {
+    int next = 0;
+    return *FreeImportBankFrom(presets, next, {});
+}
+
+std::optional<std::string> IPresetManager::FreeImportBankFrom(const std::vector<PresetData>& presets, int& next,
+                                                              const std::function<bool()>& more)
+{
     PresetBrowserController* browser = mPresetBrowserController.get();
-    std::string bank = presets.front().mId.mBank;
+    const std::string& bank = presets.front().mId.mBank;
     const std::string base = StripNumericSuffix(bank);
     const auto taken = [&](const std::string& name) {
         std::error_code error;
@@ -826,12 +876,19 @@ std::string IPresetManager::FreeImportBank(const std::vector<PresetData>& preset
                fs::exists(fs::symlink_status(fs::path(GetPresetSavePath(InImportBank(presets.front(), name))).parent_path(),
                                              error));
     };
-    for (int n = 1; taken(bank); ++n)
+    for (;; ++next)
     {
-        const std::string suffix = "_" + std::to_string(n);
-        bank = std::string(stlutils::Utf8Prefix(base, kMaxBankNameLength - suffix.size())) + suffix;
+        const std::string suffix = "_" + std::to_string(next);
+        const std::string candidate =
+            next == 0 ? bank : std::string(stlutils::Utf8Prefix(base, kMaxBankNameLength - suffix.size())) + suffix;
+        if (!taken(candidate))
+            return candidate;
+        if (more && !more())
+        {
+            ++next;
+            return std::nullopt;
+        }
     }
-    return bank;
 }
 
 } // namespace Norvane::JuceNorvaneLib

@@ -71,6 +71,13 @@ bool PresetImportJob::SaveStep()
     StepDeadline deadline;
     if (mSaving.Done())
     {
+        // An import that saved nothing takes its additional files back on the worker first.
+        if (!mFilesSettled && mSaving.mReport.mImported.empty() && !mSaving.mReport.mFiles.IsEmpty())
+        {
+            mFilesSettled = true;
+            StartWorker([this] { IPresetManager::SettleImportedFiles(mSaving, [this] { return mStopping.load(); }); });
+            return true;
+        }
         mManager.SettleImportedPart(mSaving, deadline);
         return false;
     }
@@ -82,13 +89,18 @@ bool PresetImportJob::SaveStep()
     mManager.PrepareImportedPart(mSaving, deadline);
     if (mSaving.mReady.empty())
         return false;
+    StartWorker([this] { IPresetManager::WriteImportedPart(mSaving, [this] { return mStopping.load(); }); });
+    return true;
+}
+
+void PresetImportJob::StartWorker(std::function<void()> work)
+{
     // The message thread leaves the saving alone until the posted part, which joins the worker.
     std::weak_ptr<PresetImportJob*> alive = mAlive;
-    mWorker = std::thread([this, alive] {
-        IPresetManager::WriteImportedPart(mSaving, [this] { return mStopping.load(); });
+    mWorker = std::thread([this, alive, work = std::move(work)] {
+        work();
         PostNextPart(alive, mPost);
     });
-    return true;
 }
 
 void PresetImportJob::SaveNextPart()

@@ -21,7 +21,8 @@ namespace Norvane::JuceNorvaneLib {
 // drops what is still to be saved.
 //
 // Thread: made, used and destroyed on the message thread; the worker reads the archive, then
-// writes the files of each part while the message thread leaves the saving alone.
+// writes the files of each part (and takes back the additional files of an import that saved
+// nothing) while the message thread leaves the saving alone.
 class PresetImportJob
 {
 public:
@@ -53,6 +54,8 @@ private:
     // One part of the saving; true when it handed the part's files to the worker, which posts
     // the next part once they are written.
     bool SaveStep();
+    // Runs work on the worker (the message thread leaves the saving alone meanwhile), then posts the next part.
+    void StartWorker(std::function<void()> work);
     // afterMs: the part waits that long first (the index written by another instance).
     static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, const Post& post, int afterMs = 0);
 
@@ -64,6 +67,8 @@ private:
     const Post mPost;
     ImportSaving mSaving;
     bool mFinished = false;
+    // The worker took back the additional files of an import that saved nothing.
+    bool mFilesSettled = false;
     std::atomic<bool> mStopping{false};
     // Lets posted messages tell whether the job still exists.
     std::shared_ptr<PresetImportJob*> mAlive;

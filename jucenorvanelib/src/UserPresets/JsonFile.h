@@ -126,6 +126,20 @@ public:
     // The file or a folder on its way was refused when read (a link, a FIFO, another user's): it is
     // never written, and an edit of it can never be saved.
     bool IsRefused() const { return mRefused; }
+    // The file's content as read and parsed, moved out for another thread to free (a long playlist's takes
+    // milliseconds to): the object is then done with, to be destroyed.
+    std::shared_ptr<void> TakeParsed()
+    {
+        struct Parsed
+        {
+            nlohmann::json mDocument;
+            Record mData;
+            Record mReadData;
+            std::optional<std::string> mBytesRead;
+        };
+        return std::make_shared<Parsed>(Parsed{std::exchange(mDocument, nullptr), std::exchange(mData, {}),
+                                               std::exchange(mReadData, {}), std::exchange(mBytesRead, std::nullopt)});
+    }
     Record mData;
 
 protected:

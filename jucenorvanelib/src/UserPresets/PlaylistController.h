@@ -56,6 +56,13 @@ public:
         bool mWaitingForLock = false;
         // The parts in a row that found the index written by another instance (nothing of them written).
         int mIndexBusyParts = 0;
+        // The indexing needs the placed file read again (another instance changed it, the index refused a part):
+        // a caller with a thread of its own reads it there (ReadImportAhead) before the next part, which otherwise
+        // reads it on the message thread.
+        bool mReadWanted = false;
+        // What the finished indexing is done with (the parsed playlist, megabytes for a long one): a caller with a
+        // thread of its own lets go of it there, else it goes with the result.
+        std::shared_ptr<void> mSpent = {};
     };
     static constexpr std::chrono::milliseconds kLockRetry{50};
     using ImportDone = std::function<void(const ImportResult&)>;
@@ -207,7 +214,9 @@ public:
     // its playlist in place, so that a test can change the folders meanwhile; empty to stop. Set it
     // while no import runs.
     static void SetBeforePlacingForTesting(std::function<void(const std::string& scratchFolder)> hook);
-    // The indexing of the unpacked playlist once its copies are registered, a part at a time:
+    // The indexing of the unpacked playlist once its copies are registered, a part at a time (a
+    // caller with a thread of its own reads the file again there when a part asks, mReadWanted, and
+    // frees what the last part leaves it, mSpent):
     // while more() answers true (asked before each entry but the first) its entries are checked on
     // its file opened for reading, so that no part holds the file's lock (which would hold other
     // instances off the whole presets folder); then a part of its own takes the lock without waiting
@@ -273,8 +282,12 @@ private:
     // The playlist file an import of that name placed.
     static std::string PlacedFile(const std::string& presetsFolder, const std::string& name);
     // One part of an editor's import on the message thread: copies registered, then entries
-    // checked, for a short while, then the next part posted, until the playlist is indexed.
+    // checked, for a short while, then the next part posted, until the playlist is indexed. A file
+    // to read again is read on the import's worker, which posts the next part; what the import is
+    // done with is freed there.
     void ContinueImport(ImportResult result, ImportDone done);
+    // Runs work on the import's worker once the one before has ended.
+    void RunOnImportWorker(std::function<void()> work);
 
     IPlaylistHost& mBrowser;
     const IPlaylistController* mWords = nullptr;

@@ -197,6 +197,14 @@ bool PlaylistController::Import(const std::string& archivePath, ImportDone done,
     return true;
 }
 
+void PlaylistController::RunOnImportWorker(std::function<void()> work)
+{
+    // The worker before has posted its last message and ends.
+    if (mImportWorker.joinable())
+        mImportWorker.join();
+    mImportWorker = std::thread(std::move(work));
+}
+
 void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
 {
     const bool registering = result.mOk && result.mCopiesRegistered < result.mCopies.size();
@@ -207,6 +215,21 @@ void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
         RegisterImportedCopies(result, more);
     else
         finished = IndexImportPart(result, more);
+    if (!finished && result.mReadWanted)
+    {
+        // The file read again beside the message thread, as the first time; the next part takes it.
+        std::weak_ptr<PlaylistController*> alive = mAlive;
+        IPlaylistHost& browser = mBrowser;
+        RunOnImportWorker([alive, &browser, presetsFolder = mBrowser.GetModel().GetPresetsFolder(), stop = mStopImport,
+                           result = std::move(result), done = std::move(done)]() mutable {
+            ReadImportAhead(result, browser, presetsFolder, [stop] { return stop->load(); });
+            juce::MessageManager::callAsync([alive, result = std::move(result), done = std::move(done)]() mutable {
+                if (const auto self = alive.lock())
+                    (*self)->ContinueImport(std::move(result), std::move(done));
+            });
+        });
+        return;
+    }
     if (!finished)
     {
         std::weak_ptr<PlaylistController*> alive = mAlive;
@@ -223,6 +246,8 @@ void PlaylistController::ContinueImport(ImportResult result, ImportDone done)
             juce::MessageManager::callAsync(std::move(next));
         return;
     }
+    if (result.mSpent)
+        RunOnImportWorker([spent = std::move(result.mSpent)]() mutable { spent.reset(); });
     if (done)
         done(result);
 }
@@ -326,6 +351,8 @@ struct PlaylistController::ImportIndexing
     // only one that holds the file's lock.
     PlaylistFile::HiddenRows mHidden;
     bool mHiddenWritten = false;
+    // The rows of copies found gone that the part showing the rows left to the parts after it.
+    PlaylistFile::GoneRows mGoneLeft;
     bool mWritten = false;
     // The rows written in the one part that shows them, as before the hidden rows: the index refused a part of the
     // hidden rows twice (another instance's open removes them).
@@ -388,6 +415,8 @@ bool PlaylistController::IndexImportPart(ImportResult& result, const std::functi
     const DatabaseWaitLimit limit(StepDeadline::kIndexWait);
     const ScopedUnsyncedCommits unsynced(mBrowser.GetModel().GetDatabase());
     result.mWaitingForLock = false;
+    // Held until the end of the part: an outcome given in it lets go of the result's own.
+    std::shared_ptr<ImportIndexing> indexing = result.mIndexing;
     const bool done = !result.mOk || IndexEntriesPart(result, more);
     // Counted in a row: a part that wrote, or needed no write, starts the count again.
     if (!limit.MetBusy())
@@ -395,6 +424,20 @@ bool PlaylistController::IndexImportPart(ImportResult& result, const std::functi
     if (!done)
         return false;
     mImporting = false;
+    // The parsed file and the rest of the indexing go to the caller, which may free them beside the message thread.
+    if (result.mIndexing)
+        indexing = std::move(result.mIndexing);
+    if (indexing)
+    {
+        struct Spent
+        {
+            std::shared_ptr<void> mParsed;
+            std::shared_ptr<ImportIndexing> mIndexing;
+        };
+        std::shared_ptr<void> parsed = indexing->mFile ? indexing->mFile->TakeParsed() : nullptr;
+        indexing->mFile.reset();
+        result.mSpent = std::make_shared<Spent>(Spent{std::move(parsed), std::move(indexing)});
+    }
     result.mIndexing.reset();
     // The import's last part: what its parts left in the log is checkpointed off this thread.
     mBrowser.GetModel().GetDatabase().CheckpointLater();
@@ -457,10 +500,18 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                                              "another instance kept changing the playlist while it was indexed")};
                 return true;
             }
+            // Read again: asked of the caller's thread first, as the first read was (a long playlist's parse takes
+            // tens of milliseconds); a caller that did not read it (or whose read failed) has it read here.
+            if (indexing->mReads > 0 && !result.mReadAhead && !result.mReadWanted)
+            {
+                result.mReadWanted = true;
+                return false;
+            }
+            result.mReadWanted = false;
             ++indexing->mReads;
-            // Read without its lock: another instance may edit the playlist between the parts. The first read is
-            // the worker's, when it made one; the index's part of it is asked here.
-            if (result.mReadAhead && indexing->mReads == 1)
+            // Read without its lock: another instance may edit the playlist between the parts. The reads are the
+            // worker's, when it made them; the index's part of each is asked here.
+            if (result.mReadAhead)
             {
                 indexing->mFile = std::move(result.mReadAhead);
                 indexing->mFile->LookUpRows();
@@ -582,6 +633,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                                                                    : PlaylistFile::CheckedWrite::Refused;
                 if (shown == PlaylistFile::Shown::Shown)
                 {
+                    indexing->mGoneLeft = std::move(indexing->mHidden.mGoneRows);
                     indexing->mHidden = {};
                     mHiddenImportRows.clear();
                 }
@@ -608,7 +660,23 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             indexing->mWritten = true;
             return false;
         }
-        indexing->mFile.reset();
+        // Rows of very many copies found gone that the part showing the rows left, in parts of their own; while
+        // another instance writes the index they wait, and after as many tries as a lock they are left to the next
+        // fill.
+        if (!indexing->mGoneLeft.Done())
+        {
+            if (file.DeleteGoneRowsPart(indexing->mGoneLeft, more))
+                indexing->mLockTries = 0;
+            else if (++indexing->mLockTries < kMostWaitingParts)
+                result.mWaitingForLock = true;
+            else
+            {
+                NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", result.mName,
+                            " found gone stay until the next fill: another instance kept the index busy");
+                indexing->mGoneLeft = {};
+            }
+            return false;
+        }
     }
     catch (const std::exception& e)
     {

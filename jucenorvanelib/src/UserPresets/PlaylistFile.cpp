@@ -895,8 +895,7 @@ std::vector<std::string> PlaylistFile::GoneEntries(const EntryCheck& check) cons
     return gone;
 }
 
-std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck& check,
-                                                               std::vector<std::string>* goneRows)
+std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck& check, GoneRows* goneRows)
 {
     std::vector<std::vector<std::string>> keys;
     for (std::size_t s = 0; s < mData.songs.size(); ++s)
@@ -918,7 +917,10 @@ std::vector<std::vector<std::string>> PlaylistFile::ApplyCheck(const EntryCheck&
             if (found.mKey.empty())
                 continue;
             if (goneRows)
-                goneRows->push_back(found.mKey);
+            {
+                goneRows->mKeys.push_back(found.mKey);
+                goneRows->mPaths.push_back(found.mGone);
+            }
             else
                 mController->DeletePreset(found.mGone);
         }

@@ -225,6 +225,18 @@ public:
     // instrument key no instrument has (HiddenInstrumentKey), which every listing, load and count, an older
     // release's included, passes over; the last part gives that row the playlist's name and instrument. No part
     // needs the file's lock: until shown, the rows are nobody's.
+    // The rows of copies a check found gone that still have rows: their preset keys, each copy's path, and the
+    // first not deleted yet.
+    struct GoneRows
+    {
+        std::vector<std::string> mKeys;
+        std::vector<std::string> mPaths;
+        std::size_t mNext = 0;
+        bool Done() const { return mNext >= mKeys.size(); }
+    };
+    // The most of them one statement deletes: ShowHiddenRows deletes as many under the lock, each later part of
+    // DeleteGoneRowsPart as many at a time (a few milliseconds of the message thread's time).
+    static constexpr std::size_t kGoneRowsAtOnce = 500;
     struct HiddenRows
     {
         // The hidden playlist row, empty until the first part made it.
@@ -232,9 +244,10 @@ public:
         // The kept entries' preset keys per song, and the entries the check found gone, as the first part took them.
         std::vector<std::vector<std::string>> mKeys;
         std::vector<std::string> mGone;
-        // The preset keys of the copies found gone that still have rows: deleted only when the rows are shown, under
-        // the file's lock, so that a file another instance changed meanwhile loses none of them.
-        std::vector<std::string> mGoneRows;
+        // The copies found gone that still have rows: deleted only when the rows are shown, under the file's lock, so
+        // that a file another instance changed meanwhile loses none of them (the first kGoneRowsAtOnce; the others
+        // after it, each while its copy is still gone).
+        GoneRows mGoneRows;
         std::vector<std::string> mSongKeys;
         // The next entry to write.
         std::size_t mSong = 0;
@@ -279,7 +292,14 @@ public:
         Outdated,
         Busy
     };
-    Shown ShowHiddenRows(const HiddenRows& hidden);
+    // Of many copies found gone the first kGoneRowsAtOnce lose their rows here (hidden.mGoneRows.mNext after them);
+    // the others are the caller's to delete in parts of their own (DeleteGoneRowsPart).
+    Shown ShowHiddenRows(HiddenRows& hidden);
+    // The rows of the copies found gone that ShowHiddenRows left, from gone.mNext on, kGoneRowsAtOnce at a time while
+    // more() allows (asked before each batch but the first), each batch in a transaction of its own; a copy put back
+    // meanwhile keeps its row (the file may name it again). False, nothing of the batch deleted, while another
+    // connection writes the index (under a DatabaseWaitLimit).
+    bool DeleteGoneRowsPart(GoneRows& gone, const std::function<bool()>& more);
     // Deletes the hidden rows under key (nothing once they were shown); false when the index refused (nothing
     // deleted while another connection writes it).
     static bool ForgetHiddenRows(PresetBrowserModel& model, const std::string& instrument, const std::string& key);
@@ -355,7 +375,7 @@ private:
     void CheckEntry(const JsonData::PlaylistPreset& entry, const KnownKeys* known, EntryCheck::Found& found) const;
     // Drops what check found gone (their rows too: deleted at once, or, given goneRows, the keys of those with a row
     // put there for a later part that holds the file's lock); the kept entries' keys per song.
-    std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check, std::vector<std::string>* goneRows = nullptr);
+    std::vector<std::vector<std::string>> ApplyCheck(const EntryCheck& check, GoneRows* goneRows = nullptr);
     bool KeysStillIndexed(const EntryCheck& check) const;
     // The rows of the copies of these keys found gone, in the caller's transaction: one statement of each kind of row
     // for all (those tagged each as the browser deletes a preset). False when the index refused.

@@ -9,7 +9,9 @@
 
 #include <algorithm>
 #include <charconv>
+#include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -175,7 +177,7 @@ PlaylistFile::HiddenPart PlaylistFile::WriteHiddenRowsPart(const EntryCheck& che
     return hidden.mSongKeys.size() == songs && hidden.mSong == songs ? HiddenPart::Done : HiddenPart::More;
 }
 
-PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
+PlaylistFile::Shown PlaylistFile::ShowHiddenRows(HiddenRows& hidden)
 {
     Database& database = mModel->GetDatabase();
     ScopedTransaction transaction(database, {.mWriteLockFirst = true});
@@ -214,10 +216,14 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
                                                    " AND instrument_key = " + instrumentKey);
     const std::string target = listed.empty() ? key : SqlKey(listed);
     NoteMirrorStep(MirrorStep::Show);
-    // The file is as the check read it: the copies it found gone are no longer listed anywhere.
-    if (!DeleteGoneCopies(hidden.mGoneRows))
+    // The file is as the check read it: the copies it found gone are no longer listed anywhere. Of very many the
+    // first go here, the others in the caller's next parts.
+    GoneRows& gone = hidden.mGoneRows;
+    const std::size_t now = std::min(gone.mKeys.size(), kGoneRowsAtOnce);
+    if (!DeleteGoneCopies(std::vector<std::string>(gone.mKeys.begin(), gone.mKeys.begin() + static_cast<std::ptrdiff_t>(now))))
         NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
                     " found gone stay until the next fill");
+    gone.mNext = now;
     const auto run = [&database](const std::string& statement) { return database.execute(statement) == 0; };
     // The entries that waited take the rows the other listing holds of their presets.
     const auto takeWaitingRows = [&] {
@@ -258,6 +264,29 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(const HiddenRows& hidden)
         return Shown::Refused;
     mPlaylistKey = listed.empty() ? hidden.mKey : listed;
     return Shown::Shown;
+}
+
+bool PlaylistFile::DeleteGoneRowsPart(GoneRows& gone, const std::function<bool()>& more)
+{
+    Database& database = mModel->GetDatabase();
+    for (bool first = true; !gone.Done() && (first || more()); first = false)
+    {
+        ScopedTransaction transaction(database, {.mWriteLockFirst = true});
+        if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
+            return false;
+        std::vector<std::string> keys;
+        for (const std::size_t end = std::min(gone.mKeys.size(), gone.mNext + kGoneRowsAtOnce); gone.mNext < end;
+             ++gone.mNext)
+        {
+            std::error_code error;
+            if (!std::filesystem::exists(std::filesystem::symlink_status(gone.mPaths[gone.mNext], error)))
+                keys.push_back(gone.mKeys[gone.mNext]);
+        }
+        if (!DeleteGoneCopies(keys) || (transaction.Began() && !transaction.Commit()))
+            NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
+                        " found gone stay until the next fill");
+    }
+    return true;
 }
 
 bool PlaylistFile::DeleteGoneCopies(const std::vector<std::string>& keys)

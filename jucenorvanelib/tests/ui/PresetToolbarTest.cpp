@@ -140,6 +140,13 @@ public:
         return mRefused.count(path) == 0 && PresetBrowserController::IsPresetPathSelectable(path);
     }
     void PresetPathSelectedHook(const std::string& path) override { mSelected.push_back(path); }
+    // Each filtering of the result list, which runs over the whole index.
+    int mFilterings = 0;
+    void filterPresetList(bool refilter, bool showLoadedPreset) override
+    {
+        ++mFilterings;
+        PresetBrowserController::filterPresetList(refilter, showLoadedPreset);
+    }
     // The parts of the current preset this browser loads into, and the part loads asked.
     int mPartCount = 0;
     std::vector<std::pair<std::string, int>> mPartLoads;
@@ -953,6 +960,45 @@ TEST_F(PresetToolbar, TheImportsBanksShowAmongTheActiveFiltersWhetherItsPresetIs
         EXPECT_EQ(mBrowser->GetResultRows().front().mId.mName, c.bank + " Bass");
         Message().setVisible(false);
         mBrowser->GetBanksFilter().SetSelectedItems({}, true);
+    }
+}
+
+// An archive's import lists its presets in its last part, filtering the result list over the whole index; its end
+// filters it again only to show the banks that came in (the bank filter chosen), never for the same list again, where
+// it was filtered twice or three times more in that same part of the message thread.
+TEST_F(PresetToolbar, AnArchivesImportFiltersTheListOnceAndAgainOnlyToShowItsBanks)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* bank;
+        int filterings;
+        std::size_t rows;
+    };
+    const Case cases[] = {
+        {R"( extension="tpx" update-filters-after-import="0")", "Left", 1, 5},
+        {R"( extension="tpx")", "Shown", 2, 2},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bank);
+        ASSERT_TRUE(Build(c.attributes)) << mPresetBuilder->GetLastError();
+        MakeCurrent("Deep Bass");
+        PresetData one = mPresets.mCurrentPreset;
+        one.mId.mBank = c.bank;
+        one.mId.mIsFactory = false;
+        one.mId.mName = "One";
+        PresetData two = one;
+        two.mId.mName = "Two";
+        const std::string archive = (mOutFolder.Path() / (std::string(c.bank) + ".tpx")).string();
+        ASSERT_TRUE(mPresets.Export(archive, {one, two}).mOk);
+        mBrowser->mFilterings = 0;
+        Bar().ImportFiles({archive});
+        ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
+        EXPECT_EQ(Shown(), "Presets imported successfully.");
+        EXPECT_EQ(mBrowser->mFilterings, c.filterings);
+        EXPECT_EQ(mBrowser->GetResultRows().size(), c.rows) << "the list shows what came in";
+        Message().setVisible(false);
     }
 }
 

@@ -184,7 +184,12 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         AfterImportPart();
     }
     // The bank picture, the additional files and the lists, in last parts of their own, also after
-    // a saving that failed part way; a failure of theirs ends them.
+    // a saving that failed part way; a failure of theirs ends them. The files of an import that
+    // saved nothing are taken back here first, beside the message thread; an instance that goes
+    // meanwhile leaves the rest.
+    JuceNorvaneLib::IPresetManager::SettleImportedFiles(saving, [this] { return mStopImport.load(); });
+    if (mStopImport.load())
+        return {};
     const std::string savingError = std::exchange(error, {});
     while (!saving.mSettled && error.empty())
     {
@@ -246,7 +251,7 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
         return {};
     // The copies are registered a part at a time, then the playlist's entries checked so, and the
     // last part writes its rows. An instance that goes meanwhile leaves the playlist in place, and
-    // its next fill indexes it.
+    // its next fill indexes it. What the indexing is done with goes with the result, here.
     for (bool indexed = !result.mOk; !indexed;)
     {
         if (!onMessageThread([&] {
@@ -265,6 +270,9 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
             return {};
         if (indexed)
             break;
+        // The file read again here, as the first time: another instance changed it, or the index refused a part.
+        if (result.mReadWanted)
+            PlaylistController::ReadImportAhead(result, *browser, presetsFolder, [this] { return mStopImport.load(); });
         AfterImportPart();
         // Another instance holds the playlist file's lock or writes the index: tried again after a while, not in
         // every turn.

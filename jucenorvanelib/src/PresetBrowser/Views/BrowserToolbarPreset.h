@@ -549,7 +549,7 @@ private:
     // The end of an archive's import: the banks shown, a single preset loaded, refusals told.
     bool FinishArchiveImport(const std::string& path, ImportSaving& result);
     // The presets an archive's import refused, one a line, after "List of preset in error :"; its
-    // Ok emits "ImportSuccessful" (some presets may have come in). The browser lists anew.
+    // Ok emits "ImportSuccessful" (some presets may have come in). The import listed them already.
     void ShowRefusedPresets(const std::string& path, const ImportReport& report);
     // done hears whether the archive's playlist is in place (on the message thread, later).
     void ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
@@ -607,6 +607,9 @@ private:
     std::unique_ptr<PlaylistController> mPlaylistImporter;
     // The last archive import; its worker ends with the toolbar.
     std::unique_ptr<PresetImportJob> mArchiveImport;
+    // A file of the import changed what the list shows without listing it anew (a playlist's archive, a dump):
+    // FinishImport lists once. A preset archive's last part lists it itself, over the whole index.
+    bool mListAfterImport = false;
     juce::File mExchangeFolder = juce::File::getSpecialLocation(juce::File::userDocumentsDirectory);
     // The message popup's closing options an import's wait note took away (none while no wait holds).
     std::optional<std::uint8_t> mClosingBeforeWait;

@@ -20,7 +20,9 @@
 #include <CLog.h>
 
 #include <algorithm>
+#include <set>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -321,6 +323,8 @@ void BrowserToolbarPreset::Import()
 
 void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_t next, bool allOk)
 {
+    if (next == 0)
+        mListAfterImport = false;
     for (; next < paths.size(); ++next)
     {
         const juce::File file(paths[next]);
@@ -341,6 +345,7 @@ void BrowserToolbarPreset::ImportFrom(std::vector<std::string> paths, std::size_
         // after it wait for it, and the success shows once every file is in.
         mExchangeFolder = file.getParentDirectory();
         DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset import", mImportProgress, -1.0);
+        mListAfterImport = true;
         ImportPlaylistArchive(paths[next], then);
         return;
     }
@@ -388,6 +393,7 @@ void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
 
 void BrowserToolbarPreset::FinishImport(bool allOk)
 {
+    const bool list = std::exchange(mListAfterImport, false);
     EmitSignal("ImportEnded");
     ReleaseWaitHold();
     if (!allOk || mMessagePopup == nullptr)
@@ -401,7 +407,8 @@ void BrowserToolbarPreset::FinishImport(bool allOk)
         return true;
     }, true, true);
     mMessagePopup->Show();
-    RequireBrowser().filterPresetList(true, true);
+    if (list)
+        RequireBrowser().filterPresetList(true, true);
 }
 
 bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<void(bool)> done)
@@ -418,6 +425,7 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
             ShowExchangeError(Dialogs::MessageKind::Info, "The Sysex file could not be converted.");
             return false;
         }
+        mListAfterImport = true;
         if (done)
             done(true);
         return true;
@@ -479,6 +487,9 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
     for (std::size_t i = 0; i < result.mNext && i < result.mPresets.size(); ++i)
         imported.push_back(&result.mPresets[i]);
     PresetBrowserController& browser = RequireBrowser();
+    // The import's last part listed what came in; the list is filtered again only for what this
+    // end changes, once.
+    bool filterAgain = false;
     if (mOptions.mUpdateFiltersAfterImport)
     {
         // The browser shows what came in: its banks chosen.
@@ -486,7 +497,9 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
         for (const PresetData* preset : imported)
             if (std::find(banks.begin(), banks.end(), preset->mId.mBank) == banks.end())
                 banks.push_back(preset->mId.mBank);
-        browser.GetBanksFilter().SetSelectedItems(banks, true);
+        const std::set<std::string> chosen(banks.begin(), banks.end());
+        filterAgain = chosen != browser.GetBanksFilter().GetSelection();
+        browser.GetBanksFilter().SetSelectedItems(banks, false);
         // The page's description shows the first of them by its name and image.
         if (auto* page = dynamic_cast<PresetBrowser*>(browser.GetAttachedPage()); page != nullptr && !banks.empty())
             page->TellBank(banks.front());
@@ -500,12 +513,17 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
             current = GetProductInstrumentId();
         if (current != imported.front()->mId.mInstrument && current != TimbrehallId)
         {
+            if (filterAgain)
+                browser.filterPresetList(true, true);
             ShowExchangeError(Dialogs::MessageKind::Info, failedText);
             return false;
         }
         browser.LoadPresetFromPath(false, 0, browser.GetPresetTargetPath(imported.front()->mId), 0);
+        // The list marks the preset loaded.
+        filterAgain = true;
     }
-    browser.filterPresetList(true, true);
+    if (filterAgain)
+        browser.filterPresetList(true, true);
     if (report.mRefused.empty())
         return true;
     ShowRefusedPresets(path, report);
@@ -538,7 +556,6 @@ void BrowserToolbarPreset::ShowRefusedPresets(const std::string& path, const Imp
         }, true, true);
         mMessagePopup->Show();
     }
-    RequireBrowser().filterPresetList(true, true);
 }
 
 bool BrowserToolbarPreset::ImportBackupFile(const std::string& path)
