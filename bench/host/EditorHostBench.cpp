@@ -707,8 +707,9 @@ void BM_EditorMemory(benchmark::State& state)
 BENCHMARK(BM_EditorMemory)->Args({200, 0})->Args({200, 1})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The process's resident memory with one instance whose editor was opened and closed, then with a
-// second instance beside it whose editor was opened and closed too; and the time of the second
-// instance's first opening (the first instance still loaded).
+// second instance beside it whose editor was opened and closed too; the time of the second
+// instance's first opening (the first instance still loaded), and of the reopens of the editor
+// closed last and of the one closed before it.
 void BM_EditorMemoryTwoInstances(benchmark::State& state)
 {
     if (!BenchDisplay::HasDisplay(state))
@@ -723,6 +724,8 @@ void BM_EditorMemoryTwoInstances(benchmark::State& state)
     double closedOne = 0.0;
     double closedTwo = 0.0;
     double secondOpenMs = 0.0;
+    double secondReopenMs = 0.0;
+    double firstReopenMs = 0.0;
     for (auto _ : state)
     {
         std::unique_ptr<juce::AudioPluginInstance> first = host.MakeInstance();
@@ -752,6 +755,23 @@ void BM_EditorMemoryTwoInstances(benchmark::State& state)
         editor.reset();
         host.IdleCpuPercent();
         closedTwo = ResidentMegabytes();
+        // Closed editors keep one frame, the last closed one's: the second reopens onto its frame,
+        // the first (whose frame went when the second closed) paints its interface whole.
+        for (auto [instance, ms] : {std::pair{second.get(), &secondReopenMs}, std::pair{first.get(), &firstReopenMs}})
+        {
+            const auto reopening = std::chrono::steady_clock::now();
+            editor = host.Open(*instance);
+            *ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - reopening).count();
+            if (editor == nullptr)
+            {
+                state.SkipWithError("a reopened editor did not show");
+                return;
+            }
+            editor.reset();
+            while (juce::dispatchNextMessageOnSystemQueue(true))
+            {
+            }
+        }
         second.reset();
         first.reset();
     }
@@ -759,6 +779,8 @@ void BM_EditorMemoryTwoInstances(benchmark::State& state)
     state.counters["closed_two_instances_mb"] = closedTwo;
     state.counters["second_instance_adds_mb"] = closedTwo - closedOne;
     state.counters["second_instance_first_open_ms"] = secondOpenMs;
+    state.counters["reopen_last_closed_ms"] = secondReopenMs;
+    state.counters["reopen_closed_earlier_ms"] = firstReopenMs;
 }
 BENCHMARK(BM_EditorMemoryTwoInstances)->Unit(benchmark::kMillisecond)->Iterations(1);
 

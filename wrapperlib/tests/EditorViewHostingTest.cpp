@@ -559,6 +559,71 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
     DropHostWindow(window);
 }
 
+// Closed editors keep one frame between them, the last closed one's (each is as large as the
+// window): the editor closed earlier lets its frame go and paints its whole interface when it
+// reopens, the one closed last shows its kept frame; an open editor keeps its frame whatever closes.
+TEST_F(EditorViewHostingTest, OfTheClosedEditorsOnlyTheOneClosedLastKeepsItsFrame)
+{
+    BaseController& first = MakeInstance();
+    BaseController& second = MakeInstance();
+    HostWindow firstWindow = MakeHostWindow();
+    HostWindow secondWindow = MakeHostWindow();
+    const auto cacheOf = [](BaseController& instrument) { return instrument.GetRootView()->GetFrameCache(); };
+    // Whether its frame is kept, and how often it painted its whole interface.
+    const auto frameOf = [&](BaseController& instrument) {
+        return OnMessageThread([&] {
+            const Norvane::WrapperLib::RetainedFrameCache* cache = cacheOf(instrument);
+            return std::make_pair(cache->HoldsFrame(), cache->GetFullRenderCount());
+        });
+    };
+    const auto openDrawn = [&](BaseController& instrument, HostWindow& window) {
+        const std::uint64_t draws =
+            OnMessageThread([&] { return instrument.GetRootView() != nullptr && cacheOf(instrument) != nullptr
+                                             ? cacheOf(instrument)->GetDrawCount()
+                                             : 0; });
+        IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+        EXPECT_NE(view, nullptr);
+        if (view == nullptr)
+            return view;
+        EXPECT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+        EXPECT_TRUE(WaitFor([&] { return cacheOf(instrument)->GetDrawCount() > draws; })) << "the editor was not drawn";
+        return view;
+    };
+    const auto close = [](IPtr<IPlugView>& view) {
+        EXPECT_EQ(view->removed(), kResultTrue);
+        view = nullptr;
+    };
+
+    IPtr<IPlugView> firstView = openDrawn(first, firstWindow);
+    IPtr<IPlugView> secondView = openDrawn(second, secondWindow);
+    ASSERT_NE(firstView, nullptr);
+    ASSERT_NE(secondView, nullptr);
+    close(secondView);
+    EXPECT_TRUE(frameOf(first).first) << "an open editor lost its frame when another closed";
+    EXPECT_TRUE(frameOf(second).first);
+    close(firstView);
+    const auto [firstKept, firstWholePaints] = frameOf(first);
+    const auto [secondKept, secondWholePaints] = frameOf(second);
+    EXPECT_TRUE(firstKept) << "the editor closed last lost its frame";
+    EXPECT_FALSE(secondKept) << "an editor closed earlier kept its frame";
+
+    secondView = openDrawn(second, secondWindow);
+    ASSERT_NE(secondView, nullptr);
+    EXPECT_EQ(frameOf(second).second, secondWholePaints + 1) << "the editor without a frame did not paint whole";
+    close(secondView);
+    EXPECT_FALSE(frameOf(first).first) << "the first editor kept its frame after the second closed after it";
+    firstView = openDrawn(first, firstWindow);
+    ASSERT_NE(firstView, nullptr);
+    EXPECT_EQ(frameOf(first).second, firstWholePaints + 1);
+    close(firstView);
+    secondView = openDrawn(second, secondWindow);
+    ASSERT_NE(secondView, nullptr);
+    EXPECT_EQ(frameOf(second).second, secondWholePaints + 2) << "its frame, kept since, went with the first's close";
+    close(secondView);
+    DropHostWindow(firstWindow);
+    DropHostWindow(secondWindow);
+}
+
 // Drawn in software, the editor's window refreshes while its interface asks for frames and stops
 // once nothing was asked for a while: a repaint is painted (the kept frame is drawn again), and
 // the window stops again afterwards.

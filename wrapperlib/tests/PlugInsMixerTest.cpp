@@ -65,6 +65,15 @@ TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostOutputs)
     }
 }
 
+// An instrument of one engine never renders a part lane: the mixer holds the records of the main
+// engine and of a main engine fading out only (a part lane's record is some 300 KB resident).
+TEST_F(PlugInsMixerTest, OneSlotHoldsTheRecordsOfItsMainLanesOnly)
+{
+    Start(1);
+    EXPECT_EQ(mMixer->GetRecordCount(), 2u);
+    EXPECT_TRUE(mMixer->Process(mHost.Begin(128), mSwap));
+}
+
 // Blocks longer than the mix buffers are rendered in parts instead of being dropped; the warning
 // that says so is written by the drain, not in the audio call.
 TEST_F(PlugInsMixerTest, ABlockAboveTheLimitIsRenderedInParts)

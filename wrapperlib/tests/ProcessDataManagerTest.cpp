@@ -118,6 +118,32 @@ TEST(ProcessDataManager, RefusedPushesSayWhy)
     EXPECT_NE(recorder.lines[3].find("message and data size are not coherent for param Text"), std::string::npos);
 }
 
+// The rings of a slot are kept resident (some 540 KB): a manager holds them for the instrument's
+// engine slots only. A block, a clear, a drain or a keyboard note for a slot without rings does
+// nothing, and the slot with rings works as ever.
+TEST(ProcessDataManager, AManagerForOneEngineHoldsTheRingsOfThatSlotOnly)
+{
+    TestSupport::LogRecorder recorder;
+    Rig rig(1);
+    TestSupport::ScopedLogging logging({{"process", CLog::Error}}, &recorder);
+    EXPECT_TRUE(rig.manager.HasSlotQueues(0));
+    for (std::uint32_t slot = 1; slot < ProcessDataManager::kQueueSlots; ++slot)
+    {
+        SCOPED_TRACE(slot);
+        EXPECT_FALSE(rig.manager.HasSlotQueues(slot));
+        EXPECT_FALSE(rig.RunBlock(slot));
+        rig.manager.ClearQueues(slot, true);
+        EXPECT_FALSE(rig.manager.AddParameterPacketOnOutputQueue(slot, slot * kParamIdsPerSlot + 1, 0, 0.5f));
+    }
+    EXPECT_FALSE(recorder.lines.empty()) << "the refused blocks were not logged";
+    EXPECT_TRUE(rig.PushFloat(kGain, 0.25f));
+    ASSERT_TRUE(rig.SetUpOnly());
+    EXPECT_EQ(Points(rig.record), (std::vector<std::tuple<int, int, float>>{{1, 0, 0.25f}}));
+    EXPECT_TRUE(rig.manager.AddParameterPacketOnOutputQueue(0, kGain, 0, 0.5f));
+    rig.manager.timerCallback();
+    EXPECT_TRUE(rig.manager.GetSlotQueues(0).mParamOutputQueue.IsEmpty()) << "the drain skipped the slot with rings";
+}
+
 // While the host is not processing a value goes straight to the engine, but a block may start at
 // any moment: the push holds the slot's busy flag, so it waits for a block in progress and no
 // block starts while it calls the engine.

@@ -217,7 +217,7 @@ struct CounterEngine
 // engine record the slot mixer would hand over.
 struct Rig
 {
-    Rig()
+    explicit Rig(std::uint32_t engineSlots = ProcessDataManager::kQueueSlots) : manager(engineSlots)
     {
         slots.mHandlers[0] = engine.handler.get();
         record.Data().mOutputs = outputPointers.data();

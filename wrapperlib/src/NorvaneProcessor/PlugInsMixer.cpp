@@ -74,17 +74,30 @@ PlugInsMixer::PlugInsMixer(PlugInsManager& manager, ISlotProcessData& processDat
     for (Stereo* buffer : {&mPartA, &mPartB, &mRetiringMain, &mScratchOutput})
         for (auto& channel : *buffer)
             channel.assign(kMaxFrames, 0.0f);
+    // The slot count is the instrument's from its load on: an instrument of one engine never
+    // renders a part lane.
+    const bool parts = mManager.GetSlotCount() >= 2;
     for (Lane& lane : mLanes)
     {
         lane.inputs.fill(mSilence.data());
         lane.aux.fill(mSilence.data());
+        if (parts || &lane == &mLanes[MainLane] || &lane == &mLanes[RetiringMainLane])
+            lane.data = std::make_unique<ProcessDataWithBuffers>();
     }
+    if (parts)
+        mSpare = std::make_unique<ProcessDataWithBuffers>();
     mMeasures = PerfLogger::CreateMeasureSet(MeasureNames(), PerfMeasureSet::Microseconds);
 }
 
 PlugInsMixer::~PlugInsMixer()
 {
     SetSlotThreads(false);
+}
+
+std::size_t PlugInsMixer::GetRecordCount() const
+{
+    const auto lanes = std::count_if(mLanes.begin(), mLanes.end(), [](const Lane& lane) { return lane.data != nullptr; });
+    return static_cast<std::size_t>(lanes) + (mSpare != nullptr ? 1 : 0);
 }
 
 // ---- threads and set-up ---------------------------------------------------------------------
@@ -549,7 +562,10 @@ void PlugInsMixer::IdleSlot(std::uint32_t slot, ProcessData& host, SlotSwapState
 bool PlugInsMixer::ApplyHostChangesToSlot(std::uint32_t slot, PlugInHandler& handler,
                                           Steinberg::Vst::IParameterChanges* changes)
 {
-    ProcessDataWithBuffers& record = slot == 0 ? *mLanes[MainLane].data : mSpare;
+    ProcessDataWithBuffers* const kept = slot == 0 ? mLanes[MainLane].data.get() : mSpare.get();
+    if (kept == nullptr)
+        return false;
+    ProcessDataWithBuffers& record = *kept;
     record.ClearEvents();
     mProcessData.SetUpParams(changes, record, slot, &handler);
     Processor::NorvaneProcessData& data = record.Data();

@@ -56,6 +56,9 @@ public:
 
     // Audio thread, once per host block with samples and outputs. True when a main engine rendered.
     bool Process(Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
+    // How many engine records the lanes hold (each some 300 KB resident), for tests.
+    std::size_t GetRecordCount() const;
+
     // Audio thread, for a host block without audio that carries parameter changes.
     void ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges* changes);
 
@@ -91,7 +94,9 @@ private:
         bool active = false;
         // Handed to the slot thread and not back yet: its buffers and flag stay untouched.
         bool inFlight = false;
-        std::unique_ptr<ProcessDataWithBuffers> data = std::make_unique<ProcessDataWithBuffers>();
+        // The lane's engine record (some 300 KB of resident lists); the part lanes have one only
+        // where the instrument has part slots.
+        std::unique_ptr<ProcessDataWithBuffers> data;
         PlugInHandler* handler = nullptr;
         SlotBusyFlag* claimed = nullptr;
         std::int32_t eventCode = 0;
@@ -128,7 +133,8 @@ private:
 
     PlugInsManager& mManager;
     ISlotProcessData& mProcessData;
-    ProcessDataWithBuffers mSpare;
+    // The record of a part slot's host changes between blocks; only with part slots.
+    std::unique_ptr<ProcessDataWithBuffers> mSpare;
     Stereo mPartA;
     Stereo mPartB;
     Stereo mRetiringMain;

@@ -88,9 +88,12 @@ NorvaneMidiEvent MakeEvent(std::uint8_t status, std::uint8_t data1, std::uint8_t
 
 } // namespace
 
-ProcessDataManager::ProcessDataManager()
+ProcessDataManager::ProcessDataManager(std::uint32_t engineSlots)
     : mQueues(MakeResident<ProcessDataQueues>())
 {
+    const std::uint32_t slots = std::clamp<std::uint32_t>(engineSlots, 1, kQueueSlots);
+    for (std::uint32_t slot = 0; slot < slots; ++slot)
+        mQueues->mSlots[slot] = MakeResident<SlotQueues>();
     for (auto& arena : mArenas)
         arena = std::make_unique<OutputMessageArena>();
     startTimer(kTimerPeriodMs);
@@ -108,7 +111,9 @@ ProcessDataManager::~ProcessDataManager()
     // the audio thread's rings itself and free the data copies still in them.
     for (std::uint32_t slot = 0; slot < kQueueSlots; ++slot)
     {
-        SlotQueues& queues = mQueues->mSlots[slot];
+        if (QueuesOf(slot) == nullptr)
+            continue;
+        SlotQueues& queues = *QueuesOf(slot);
         DataMessage message;
         while (queues.mMessageInputQueue.Pop(message))
             FreeDataMessageCopy(message.mData);
@@ -241,7 +246,7 @@ bool ProcessDataManager::SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& ho
 {
     if (!mIsSetUp.load(std::memory_order_acquire))
         NORVANE_LOG("message", CLog::Error, "you need to call setup first");
-    if (slot >= kQueueSlots)
+    if (QueuesOf(slot) == nullptr)
     {
         NORVANE_LOG("process", CLog::Error,
                     "This function be called from the audio thread, OR the audio thread ID is wrong which means "
@@ -353,7 +358,9 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
 
 void ProcessDataManager::PerformClearRequests(std::uint32_t slot, bool notes)
 {
-    SlotQueues& queues = mQueues->mSlots[slot];
+    if (QueuesOf(slot) == nullptr)
+        return;
+    SlotQueues& queues = *QueuesOf(slot);
     SlotClearRequest& request = mQueues->mClearRequests[slot];
     if (notes)
     {
@@ -399,7 +406,9 @@ bool ProcessDataManager::AddEnginePoints(ProcessDataWithBuffers& record, PlugInH
 
 void ProcessDataManager::ReadUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler* handler)
 {
-    SlotQueues& queues = mQueues->mSlots[slot];
+    if (QueuesOf(slot) == nullptr)
+        return;
+    SlotQueues& queues = *QueuesOf(slot);
     Processor::NorvaneProcessData& data = record.Data();
     const InstrumentId instrument =
         handler != nullptr ? InstrumentId(handler->GetInstrumentId()) : mController->GetSlotInstrumentId(slot);
@@ -444,11 +453,11 @@ void ProcessDataManager::ReadUiValues(ProcessDataWithBuffers& record, std::uint3
 bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
                                      std::uint32_t slot, PlugInHandler* handler, bool offline)
 {
-    if (slot >= kQueueSlots || mController == nullptr)
+    if (QueuesOf(slot) == nullptr || mController == nullptr)
         return true;
     PerformClearRequests(slot, false);
 
-    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotQueues& queues = *QueuesOf(slot);
     // Data copies taken now come back through the returned ring after the block; take no more
     // than it can hold, so that the audio thread never has to free one itself.
     const std::size_t returnRoom = SlotQueues::kDataMessages - queues.mReturnedDataMessages.Size();
@@ -705,7 +714,8 @@ void ProcessDataManager::ForwardParamValue(ProcessDataWithBuffers& record, Param
                                                 "Failed to CreateParameterPacket for param : ", descriptor->name);
         return;
     }
-    mQueues->mSlots[paramSlot].mForwardedValues.Push({id, value, sampleOffset});
+    if (SlotQueues* queues = QueuesOf(paramSlot))
+        queues->mForwardedValues.Push({id, value, sampleOffset});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -721,10 +731,10 @@ std::uint8_t ProcessDataManager::SelectedMidiChannel() const
 void ProcessDataManager::SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
                                    std::uint32_t slot, PlugInHandler* handler, std::int32_t& eventCode)
 {
-    if (slot >= kQueueSlots)
+    if (QueuesOf(slot) == nullptr)
         return;
     PerformClearRequests(slot, true);
-    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotQueues& queues = *QueuesOf(slot);
 
     if (eventCode != kHoldAll)
     {
@@ -815,9 +825,9 @@ void ProcessDataManager::ReadHostEvents(Steinberg::Vst::ProcessData& host, Proce
 bool ProcessDataManager::PushMidiEvent(std::uint32_t slot, PlugInHandler* handler, ProcessDataWithBuffers& record,
                                        const NorvaneMidiEvent& event, std::int32_t& eventCode, bool fromQueueOrHost)
 {
-    if (slot >= kQueueSlots)
+    if (QueuesOf(slot) == nullptr)
         return false;
-    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotQueues& queues = *QueuesOf(slot);
     if (eventCode == kHoldAll)
     {
         if (fromQueueOrHost)
@@ -872,7 +882,8 @@ bool ProcessDataManager::PushMidiEvent(std::uint32_t slot, PlugInHandler* handle
 
 bool ProcessDataManager::PushOutputValue(std::uint32_t slot, const OutputValue& value)
 {
-    return mQueues->mSlots[slot].mParamOutputQueue.Push(value);
+    SlotQueues* queues = QueuesOf(slot);
+    return queues != nullptr && queues->mParamOutputQueue.Push(value);
 }
 
 bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
@@ -880,7 +891,7 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
 {
     CLog& log = CSingleton<CLog>::GetInstance();
     Processor::NorvaneProcessData& data = record.Data();
-    if (slot >= kQueueSlots)
+    if (QueuesOf(slot) == nullptr)
     {
         log.Log("process", CLog::Error, "Wrong slot id in TearDownNorvaneProcessData: ", slot);
         return false;
@@ -888,7 +899,7 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
 
     // The data copies the engine was given go back to be freed whatever else fails, or they
     // would be lost when the record is next reset.
-    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotQueues& queues = *QueuesOf(slot);
     std::uint32_t kept = 0;
     for (std::uint32_t i = 0; i < data.mDataParameterChangeCount; ++i)
     {
@@ -992,8 +1003,10 @@ void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, s
     Processor::NorvaneProcessData& data = record.Data();
     if (data.mOutputMessageCount == 0 || data.mOutputMessages == nullptr)
         return;
+    if (QueuesOf(slot) == nullptr)
+        return;
     CLog& log = CSingleton<CLog>::GetInstance();
-    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotQueues& queues = *QueuesOf(slot);
     OutputMessageArena& arena = *mArenas[slot];
     if (data.mOutputMessageCount > SlotQueues::kOutputMessages - queues.mMessageOutputQueue.Size())
         log.Log("process", CLog::Error, "overflow too many output messages");
@@ -1061,7 +1074,7 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
         }
         const float value = PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue);
         const OutputValue output{id, std::int32_t(change.mSampleOffset), value,
-                                 mQueues->mSlots[slot].mParamInputQueue.ReadCount()};
+                                 QueuesOf(slot)->mParamInputQueue.ReadCount()};
         if (!PushOutputValue(slot, output))
         {
             AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
@@ -1233,12 +1246,13 @@ bool ProcessDataManager::PushKeyboardNote(ParamId id, std::uint32_t slot, float 
     const NorvaneMidiEvent event = MakeEvent(status, std::uint8_t(key), velocity, 0);
     if (slot == 0)
     {
-        for (SlotQueues& queues : mQueues->mSlots)
-            queues.mUiNotes.Push(event);
+        for (const ResidentPtr<SlotQueues>& queues : mQueues->mSlots)
+            if (queues != nullptr)
+                queues->mUiNotes.Push(event);
     }
-    else
+    else if (SlotQueues* queues = QueuesOf(slot))
     {
-        mQueues->mSlots[slot].mUiNotes.Push(event);
+        queues->mUiNotes.Push(event);
     }
     return true;
 }
@@ -1320,13 +1334,13 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
         log.Log("internal", CLog::Error, "message and data size are not coherent for param ", descriptor.name);
         return false;
     }
-    if (slot >= kQueueSlots)
+    if (QueuesOf(slot) == nullptr)
     {
         log.Log("process", CLog::Error, "Slot id not defined ", slot);
         return false;
     }
 
-    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotQueues& queues = *QueuesOf(slot);
     if (descriptor.mDefaultValue.IsFloat())
     {
         if (!mController->IsProcessingActive())
@@ -1360,7 +1374,9 @@ bool ProcessDataManager::PushParamDataToProcessorFromUIThread(ParamId id, const 
 
 void ProcessDataManager::DrainOutputMessages(std::uint32_t slot, bool deliver)
 {
-    SlotQueues& queues = mQueues->mSlots[slot];
+    if (QueuesOf(slot) == nullptr)
+        return;
+    SlotQueues& queues = *QueuesOf(slot);
     OutputMessageArena& arena = *mArenas[slot];
     int budget = kTimerMessageBudget;
     OutputMessage message;
@@ -1388,7 +1404,9 @@ void ProcessDataManager::DrainOutputMessages(std::uint32_t slot, bool deliver)
 
 bool ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
 {
-    SlotQueues& queues = mQueues->mSlots[slot];
+    if (QueuesOf(slot) == nullptr)
+        return false;
+    SlotQueues& queues = *QueuesOf(slot);
     const bool took = !queues.mReturnedDataMessages.IsEmpty() || !queues.mMessageOutputQueue.IsEmpty() ||
                       !queues.mParamOutputQueue.IsEmpty();
     DataMessage returned;
@@ -1416,7 +1434,9 @@ bool ProcessDataManager::HasWorkForTimer() const
         return true;
     for (std::uint32_t slot = 0; slot < kCachedSlots; ++slot)
     {
-        const SlotQueues& queues = mQueues->mSlots[slot];
+        if (QueuesOf(slot) == nullptr)
+            continue;
+        const SlotQueues& queues = *QueuesOf(slot);
         if (!queues.mReturnedDataMessages.IsEmpty() || !queues.mMessageOutputQueue.IsEmpty() ||
             !queues.mParamOutputQueue.IsEmpty())
             return true;
@@ -1490,9 +1510,9 @@ void ProcessDataManager::timerCallback()
 
 void ProcessDataManager::ClearQueues(std::uint32_t slot, bool includingNotes)
 {
-    if (slot >= kQueueSlots)
+    if (QueuesOf(slot) == nullptr)
         return;
-    SlotQueues& queues = mQueues->mSlots[slot];
+    SlotQueues& queues = *QueuesOf(slot);
     SlotClearRequest& request = mQueues->mClearRequests[slot];
     request.mMessageInputMark.store(queues.mMessageInputQueue.WriteCount(), std::memory_order_release);
     request.mParamInputMark.store(queues.mParamInputQueue.WriteCount(), std::memory_order_release);
@@ -1513,7 +1533,8 @@ void ProcessDataManager::ClearQueues(std::uint32_t slot, bool includingNotes)
 void ProcessDataManager::FenceEngineOutputs()
 {
     for (std::uint32_t slot = 0; slot < kQueueSlots; ++slot)
-        mOutputFence[slot].store(mQueues->mSlots[slot].mParamInputQueue.WriteCount(), std::memory_order_release);
+        if (const SlotQueues* queues = QueuesOf(slot))
+            mOutputFence[slot].store(queues->mParamInputQueue.WriteCount(), std::memory_order_release);
 }
 
 void ProcessDataManager::ResizeFeedbackStreams(std::uint32_t slot, std::size_t count)
@@ -1540,9 +1561,9 @@ FeedbackStream* ProcessDataManager::GetFeedbackStream(std::uint32_t slot, std::s
 bool ProcessDataManager::AddParameterPacketOnOutputQueue(std::uint32_t slot, ParamId id, std::int32_t sampleOffset,
                                                          float value)
 {
-    if (slot >= kQueueSlots)
+    if (QueuesOf(slot) == nullptr)
         return false;
-    if (mQueues->mSlots[slot].mParamOutputQueue.Push(OutputValue{id, sampleOffset, value}))
+    if (QueuesOf(slot)->mParamOutputQueue.Push(OutputValue{id, sampleOffset, value}))
         return true;
     NORVANE_AUDIO_FAULT_AT(AudioFault::OutputPacketQueueFull, std::int32_t(id), 0);
     return false;

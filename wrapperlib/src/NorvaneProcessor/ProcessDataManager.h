@@ -68,7 +68,9 @@ public:
         std::int32_t mSlotMode = 1; // 0 the MIDI the engine got, 1 the engine's MIDI output, 2 nothing
     };
 
-    ProcessDataManager();
+    // Rings for the first engineSlots slots (at least one, at most kQueueSlots): the instrument's
+    // engine slots. A slot beyond them has none; what is meant for it is dropped.
+    explicit ProcessDataManager(std::uint32_t engineSlots = kQueueSlots);
     ~ProcessDataManager() override;
     ProcessDataManager(const ProcessDataManager&) = delete;
     ProcessDataManager& operator=(const ProcessDataManager&) = delete;
@@ -169,7 +171,9 @@ public:
     void SetMidiOutputMode(std::int32_t mode) { mMidiOutputMode = mode; }
     void SetSlotMidiOutput(std::uint32_t slot, const SlotMidiOutput& settings) { mSlotMidiOutput[slot] = settings; }
 
-    SlotQueues& GetSlotQueues(std::uint32_t slot) { return mQueues->mSlots[slot]; }
+    // A slot the manager has rings for (see the constructor).
+    SlotQueues& GetSlotQueues(std::uint32_t slot) { return *mQueues->mSlots[slot]; }
+    bool HasSlotQueues(std::uint32_t slot) const { return QueuesOf(slot) != nullptr; }
     OutputMessageArena& GetArena(std::uint32_t slot) { return *mArenas[slot]; }
     bool IsOutputOverflowing(std::uint32_t slot) const { return mOutputOverflow[slot].load(std::memory_order_acquire); }
 
@@ -191,6 +195,12 @@ protected:
     }
 
 private:
+    // The slot's rings; null for a slot without.
+    SlotQueues* QueuesOf(std::uint32_t slot) const
+    {
+        return slot < mQueues->mSlots.size() ? mQueues->mSlots[slot].get() : nullptr;
+    }
+
     struct NoteEntry
     {
         std::int64_t mId = -1;

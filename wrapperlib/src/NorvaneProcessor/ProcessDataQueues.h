@@ -2,6 +2,7 @@
 
 #include "NorvaneProcessor/NorvaneProcessData.h"
 #include "NorvaneProcessor/SpscRing.h"
+#include "Memory/ResidentAllocator.h"
 #include "Params/ParamIds.h"
 
 #include <array>
@@ -95,10 +96,12 @@ struct SlotClearRequest
     std::atomic<std::uint64_t> mHeldBackMark{0};
 };
 
+// The rings of the slots the instrument has engines for, each mapped resident (about 540 KB a
+// slot): an instrument of one engine holds one slot's rings, not every slot's.
 struct ProcessDataQueues
 {
     static constexpr std::size_t kSlots = 4;
-    std::array<SlotQueues, kSlots> mSlots;
+    std::array<ResidentPtr<SlotQueues>, kSlots> mSlots;
     std::array<SlotClearRequest, kSlots> mClearRequests;
 };
 

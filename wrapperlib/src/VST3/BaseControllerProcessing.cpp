@@ -245,7 +245,7 @@ bool BaseController::InitProcessing()
         mPlugInsManager->InitEngineCache();
     }
 
-    mProcessDataManager = std::make_unique<ProcessDataManager>();
+    mProcessDataManager = std::make_unique<ProcessDataManager>(mPlugInsManager->GetSlotCount());
     mProcessDataManager->SetUp(&mProcessingBridge, mPlugInsManager.get());
     mPlugInsMixer = std::make_unique<PlugInsMixer>(*mPlugInsManager, *mProcessDataManager);
     mPlugInsMixer->SetPerformanceManager(mPerformanceRecorder.get());

@@ -165,6 +165,7 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     EditorView::attached(parent, type);
     if (mRoot != nullptr)
     {
+        mRoot->SetFrameClosed(false);
         mRoot->InitRenderContext();
         // Kept visible across a close: made visible again, it would tell its whole tree that it
         // shows, as the call below does once the view is placed.
@@ -215,6 +216,7 @@ void JucedBaseView::RemoveFromParent()
         mRoot->ReleaseOpenGL();
         // The root stays visible inside the view that leaves the screen: hiding it would drop
         // its kept frame, which the next opening shows at once.
+        mRoot->SetFrameClosed(true);
     }
     mRefreshGate.Follow(nullptr);
     if (mRoot != nullptr && hasKeyboardFocus(true))

@@ -47,6 +47,12 @@ const RetainedFrameCache* JucedViewComp::GetFrameCache() const
     return dynamic_cast<const RetainedFrameCache*>(getCachedComponentImage());
 }
 
+void JucedViewComp::SetFrameClosed(bool closed)
+{
+    if (auto* cache = dynamic_cast<RetainedFrameCache*>(getCachedComponentImage()))
+        cache->SetClosed(closed);
+}
+
 JucedViewComp::~JucedViewComp()
 {
     mSizeTimer.reset();

@@ -65,6 +65,8 @@ public:
     const SizeUpdaterTimer* GetSizeTimer() const { return mSizeTimer.get(); }
     // The kept image of the interface (null when a description gave the root another cache).
     const RetainedFrameCache* GetFrameCache() const;
+    // The editor closed or shows again: see RetainedFrameCache::SetClosed.
+    void SetFrameClosed(bool closed);
 
     // The instance's recorder, which then receives a record of every frame the OpenGL layer
     // renders; set before the render context is made.

@@ -70,6 +70,9 @@ void CopyRow(const juce::PixelRGB* source, juce::PixelARGB* target, int width)
 }
 #endif
 
+// The closed editor whose frame is kept (message thread).
+RetainedFrameCache* gKeptWhileClosed = nullptr;
+
 } // namespace
 
 bool RetainedFrameCache::CopyOntoSoftwareTarget(juce::Graphics& g, const juce::Rectangle<int>& bounds)
@@ -108,6 +111,31 @@ bool RetainedFrameCache::CopyOntoSoftwareTarget(juce::Graphics& g, const juce::R
     }
     ++mCopies;
     return true;
+}
+
+RetainedFrameCache::~RetainedFrameCache()
+{
+    if (gKeptWhileClosed == this)
+        gKeptWhileClosed = nullptr;
+}
+
+void RetainedFrameCache::SetClosed(bool closed)
+{
+    if (!closed)
+    {
+        if (gKeptWhileClosed == this)
+            gKeptWhileClosed = nullptr;
+        return;
+    }
+    if (gKeptWhileClosed != nullptr && gKeptWhileClosed != this)
+        gKeptWhileClosed->ReleaseFrame();
+    gKeptWhileClosed = this;
+}
+
+void RetainedFrameCache::ReleaseFrame()
+{
+    mImage = juce::Image();
+    mValidArea.clear();
 }
 
 void RetainedFrameCache::paint(juce::Graphics& g)

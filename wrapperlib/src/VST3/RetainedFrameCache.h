@@ -17,12 +17,22 @@ class RetainedFrameCache final : public juce::CachedComponentImage
 {
 public:
     explicit RetainedFrameCache(juce::Component& owner) : mOwner(owner) {}
+    ~RetainedFrameCache() override;
+    RetainedFrameCache(const RetainedFrameCache&) = delete;
+    RetainedFrameCache& operator=(const RetainedFrameCache&) = delete;
 
     void paint(juce::Graphics& g) override;
     bool invalidateAll() override;
     bool invalidate(const juce::Rectangle<int>& area) override;
     // Kept on purpose: see the class note.
     void releaseResources() override {}
+
+    // The closed editors of a process keep one frame, the last closed one's: a frame is as large as
+    // the window (some 5 MB), and the editor a user reopens is mostly the one just closed. Closing
+    // takes that place (the frame an editor closed earlier goes: its reopen paints its interface
+    // whole); showing again gives it up.
+    void SetClosed(bool closed);
+    bool HoldsFrame() const { return mImage.isValid(); }
 
     // Told of every repaint asked in the tree (the window then has a frame to paint).
     void SetFrameRequestHandler(std::function<void()> handler) { mFrameRequested = std::move(handler); }
@@ -47,6 +57,8 @@ private:
         if (mFrameRequested)
             mFrameRequested();
     }
+
+    void ReleaseFrame();
 
     juce::Component& mOwner;
     std::function<void()> mFrameRequested;
