@@ -102,25 +102,25 @@ std::unique_ptr<GroupVoiceManager> GroupVoiceManager::Create(const rapidxml::xml
         manager->SetGroupPrefix(std::string(ValueOf(*prefix)));
 
     // The lines the faults of each attribute give: the attribute's own, then the lookup's.
-    const auto find = [&](const rapidxml::xml_node<>& child, const char* attributeName, int line) {
+    const auto find = [&](const rapidxml::xml_node<>& child, const char* attributeName, int line, int lookupLine) {
         const auto* attribute = child.first_attribute(attributeName);
         XMLUtils::CheckRequiredAttribute(attribute, kGroupVoiceManagerSource, line, attributeName);
         const std::string title = shared.ResolveConstants(ValueOf(*attribute));
         const auto found = shared.mComponents.find(title);
         if (found == shared.mComponents.end() || found->second == nullptr)
             throw CException("Child component " + title + " not found for GroupVoiceManager " + name, "operator()",
-                             line + 5);
+                             lookupLine);
         return std::make_pair(title, found->second);
     };
     WalkChildren(walk, node, [&](const rapidxml::xml_node<>& child) {
         if (std::string_view(child.name(), child.name_size()) != "children")
             return;
-        const auto [groupTitle, group] = find(child, "group_component", 244);
+        const auto [groupTitle, group] = find(child, "group_component", 244, 249);
         auto* combobox = dynamic_cast<Widgets::Combobox*>(group);
         if (combobox == nullptr)
             throw CException("Child component " + groupTitle + " should be a combobox for GroupVoiceManager " + name,
                              "operator()", 253);
-        const auto [editTitle, edit] = find(child, "edit_component", 257);
+        const auto [editTitle, edit] = find(child, "edit_component", 257, 261);
         auto* button = dynamic_cast<Widgets::Button*>(edit);
         if (button == nullptr)
             throw CException("Child component " + editTitle + " should be a button for GroupVoiceManager " + name,
