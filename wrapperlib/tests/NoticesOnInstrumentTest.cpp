@@ -6,6 +6,7 @@
 
 #include "Assembly/WidgetLibraryServices.h"
 #include "Preset/PresetFile.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "Standalone/IStandaloneHost.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/IStandaloneHostLink.h"
@@ -206,6 +207,69 @@ TEST_F(NoticesOnInstrumentTest, TheEditorOffersTheStandaloneApplicationsAudioSet
         ASSERT_TRUE(instrument->GetRootView()->GetSlot("OpenAudioSettings", info));
         boost::any_cast<std::function<void()>>(info.mValue)();
     });
+    EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), std::vector<std::int32_t>{0});
+
+    CloseEditor(view);
+    EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
+    link->release();
+    OnMessageThread([&] { return instrument->terminate(); });
+}
+
+// The preset toolbar's settings menu, as the user opens it in the built editor: "Audio Midi
+// Settings" is there in the standalone application, also in a tree built anew, and asks the
+// application to open its settings (message 0); a plug-in host has its own settings, so the entry is
+// absent there.
+TEST_F(NoticesOnInstrumentTest, TheSettingsMenuOffersAudioMidiSettingsInTheStandaloneApplicationOnly)
+{
+    using Toolbar = Norvane::JuceNorvaneLib::Browser::Views::BrowserToolbarPreset;
+    // The entry's id in the toolbar's settings menu, 0 when it is not offered.
+    const auto audioEntry = [](BaseController& instrument) {
+        return OnMessageThread([&] {
+            auto* toolbar = dynamic_cast<Toolbar*>(instrument.GetGuiBuilder()->FindComponent("ToolbarPreset"));
+            EXPECT_NE(toolbar, nullptr);
+            if (toolbar == nullptr)
+                return 0;
+            for (const Toolbar::MenuEntry& entry : toolbar->SettingsEntries())
+                if (entry.mText == "Audio Midi Settings")
+                    return entry.mId;
+            return 0;
+        });
+    };
+    const auto choose = [](BaseController& instrument, int id) {
+        OnMessageThread([&] {
+            dynamic_cast<Toolbar&>(*instrument.GetGuiBuilder()->FindComponent("ToolbarPreset")).ChooseSetting(id);
+        });
+    };
+
+    BaseController& hosted = MakeInstance();
+    Steinberg::IPlugView* hostedView = OpenEditor(hosted);
+    ASSERT_NE(hostedView, nullptr);
+    EXPECT_EQ(audioEntry(hosted), 0) << "a plug-in host";
+    CloseEditor(hostedView);
+
+    StandaloneApplication application;
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
+    Steinberg::IPlugView* view = OpenEditor(*instrument);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(audioEntry(*instrument), 0) << "no application attached yet";
+    void* object = nullptr;
+    ASSERT_EQ(instrument->queryInterface(kStandaloneHostLinkIid, &object), Steinberg::kResultOk);
+    auto* link = static_cast<IStandaloneHostLink*>(object);
+    ASSERT_EQ(link->attachStandaloneHost(&application), Steinberg::kResultOk);
+    const int id = audioEntry(*instrument);
+    ASSERT_NE(id, 0) << "the application attached";
+    OnMessageThread([&] { application.mReceived.clear(); });
+    choose(*instrument, id);
+    EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), std::vector<std::int32_t>{0});
+
+    // The tree built again has a toolbar of its own, wired as the first.
+    OnMessageThread([&] { instrument->LoadGuiDescription(false); });
+    const int rebuiltId = audioEntry(*instrument);
+    ASSERT_NE(rebuiltId, 0) << "after a rebuild";
+    OnMessageThread([&] { application.mReceived.clear(); });
+    choose(*instrument, rebuiltId);
     EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), std::vector<std::int32_t>{0});
 
     CloseEditor(view);

@@ -40,6 +40,11 @@ std::string ParameterNameOf(const DUI::SShared& shared, std::uint32_t id)
 
 namespace {
 
+const char* PatternSourceOf(const BlockPatternRequest& request)
+{
+    return request.mSource != nullptr ? request.mSource : __FILE__;
+}
+
 void CheckMacroCount(const BlockPatternRequest& request)
 {
     const std::string name(request.mActionName);
@@ -47,10 +52,10 @@ void CheckMacroCount(const BlockPatternRequest& request)
     if (first == std::string_view::npos)
         throw CException(name + ": block-start-param attribute MUST contain the BLOCK_IDX macro. It's required to "
                                 "compute the block size.",
-                         __FILE__, __LINE__);
+                         PatternSourceOf(request), __LINE__);
     if (request.mPattern.find(kBlockMacro, first + 1) != std::string_view::npos)
-        throw CException(name + ": block-start-param attribute must contain the BLOCK_IDX macro ONLY ONCE.", __FILE__,
-                         __LINE__);
+        throw CException(name + ": block-start-param attribute must contain the BLOCK_IDX macro ONLY ONCE.",
+                         PatternSourceOf(request), __LINE__);
 }
 
 std::uint32_t IdOf(const BlockPatternRequest& request, DUI::SShared& shared, const std::string& paramName)
@@ -68,7 +73,7 @@ BlockPattern ReadBlockPattern(const BlockPatternRequest& request, DUI::SShared& 
     if (shared.mConstants.contains(kBlockMacro))
         throw CException(name + ": macro BLOCK_IDX is already defined. Can't use " + std::string(request.mActionTag) +
                              " :(",
-                         __FILE__, __LINE__);
+                         PatternSourceOf(request), __LINE__);
     std::string firstName, secondName;
     BlockPattern block;
     {
@@ -83,8 +88,8 @@ BlockPattern ReadBlockPattern(const BlockPatternRequest& request, DUI::SShared& 
     const std::uint32_t first = IdOf(request, shared, firstName);
     const std::uint32_t second = IdOf(request, shared, secondName);
     if (first >= second)
-        throw CException(name + ": bad parameter. '" + firstName + "' is greater than '" + secondName + "'", __FILE__,
-                         __LINE__);
+        throw CException(name + ": bad parameter. '" + firstName + "' is greater than '" + secondName + "'",
+                         PatternSourceOf(request), __LINE__);
     block.mFirstId = first;
     block.mSize = second - first;
     if (request.mCheckBoundary)
@@ -97,7 +102,7 @@ BlockPattern ReadBlockPattern(const BlockPatternRequest& request, DUI::SShared& 
             throw CException(name + ": block-start-param '" + std::string(request.mPattern) +
                                  "' is not the first param of the block. There's at least one parameter before: '" +
                                  ParameterNameOf(shared, first - 1) + "'",
-                             __FILE__, __LINE__);
+                             PatternSourceOf(request), __LINE__);
     }
     return block;
 }

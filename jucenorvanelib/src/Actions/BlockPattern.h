@@ -26,6 +26,8 @@ struct BlockPatternRequest
     // Whether the last parameter of the first block must still carry the first index where the
     // macro stands (so that the pattern names a block's first parameter).
     bool mCheckBoundary = true;
+    // The source the errors name: the asking action's file where it names one, else this reader's.
+    const char* mSource = nullptr;
 };
 
 struct BlockPattern

@@ -23,6 +23,9 @@ using Widgets::Slider;
 
 namespace {
 
+// Where the description's faults say they were found, with the lines they give.
+constexpr const char* kClickAndDragSelectorSource = "ClickAndDragSelector";
+
 std::string_view ValueOf(const rapidxml::xml_attribute<>& attribute)
 {
     return {attribute.value(), attribute.value_size()};
@@ -79,12 +82,12 @@ std::unique_ptr<ClickAndDragSelector> ClickAndDragSelector::Create(const rapidxm
                                                                    const ChildWalk& walk)
 {
     const auto* parentAttribute = node.first_attribute("parent-name");
-    XMLUtils::CheckRequiredAttribute(parentAttribute, __FILE__, __LINE__, "parent-name");
+    XMLUtils::CheckRequiredAttribute(parentAttribute, kClickAndDragSelectorSource, 294, "parent-name");
     const std::string parentName = shared.ResolveConstants(ValueOf(*parentAttribute));
     const auto found = shared.mComponents.find(parentName);
     if (found == shared.mComponents.end() || found->second == nullptr)
         throw CException("Parentcomponent " + parentName + " not found for ClickAndDragSelector " + name, "Create",
-                         __LINE__);
+                         300);
     auto selector = std::make_unique<ClickAndDragSelector>(name, *found->second);
     WalkChildren(walk, node, [&](const rapidxml::xml_node<>& child) {
         if (std::string_view(child.name(), child.name_size()) == "children")
@@ -96,17 +99,17 @@ std::unique_ptr<ClickAndDragSelector> ClickAndDragSelector::Create(const rapidxm
 void ClickAndDragSelector::AddChild(const rapidxml::xml_node<>& child, DUI::SShared& shared)
 {
     const auto* componentAttribute = child.first_attribute("component");
-    XMLUtils::CheckRequiredAttribute(componentAttribute, __FILE__, __LINE__, "component");
+    XMLUtils::CheckRequiredAttribute(componentAttribute, kClickAndDragSelectorSource, 310, "component");
     const std::string childName = shared.ResolveConstants(ValueOf(*componentAttribute));
     DUI::SmartComponent* component = mParent != nullptr ? mParent->FindChild(childName, true) : nullptr;
     if (component == nullptr)
         throw CException("Child component " + childName + " not found for ClickAndDragSelector " + GetListenerName(),
-                         "AddChild", __LINE__);
+                         "operator()", 314);
     // A click reported at the release would come after the drags it must steer.
     if (!component->GetClickOnMouseDown())
         throw CException("Button " + component->GetTitle() + " should be istrigonmousedown=\"1\" to be used on "
                                                              "ClickAndDragSelector",
-                         "AddChild", __LINE__);
+                         "AddChild", 33);
     // A hidden, unbounded cursor could never travel to the other children.
     if (auto* slider = dynamic_cast<Slider*>(component))
         slider->SetUnboundedDrag(false);

@@ -17,6 +17,10 @@
 namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
+
+// The source file the description's faults name.
+constexpr const char* kCopySource = "jucenorvanelib/src/actions/CopySelector";
+
 using Widgets::CopyIcon;
 
 namespace {
@@ -37,7 +41,7 @@ CopySelector::Options ReadOptions(const rapidxml::xml_node<>& node, DUI::SShared
         const int read = std::atoi(count);
         // The group flags are sized from it.
         if (read < 0)
-            throw CException("[Copy Selector] nb-components must not be negative: " + std::string(count), __FILE__,
+            throw CException("[Copy Selector] nb-components must not be negative: " + std::string(count), kCopySource,
                              __LINE__);
         options.mComponentCount = static_cast<std::size_t>(read);
     }
@@ -98,24 +102,24 @@ std::unique_ptr<CopySelector> CopySelector::Create(const rapidxml::xml_node<>& n
         throw CException("[Copy Selector] " + name + ": " + std::to_string(ids.size())
                              + " parameters for " + std::to_string(count) + " components (at most "
                              + std::to_string(2 * count + 1) + ")",
-                         __FILE__, __LINE__);
+                         kCopySource, __LINE__);
     auto selector = std::make_unique<CopySelector>(name, ids.empty() ? nullptr : attributes.mGenerator, ids,
                                                    std::move(options), std::move(undo));
     for (const auto* child = node.first_node("component"); child != nullptr; child = child->next_sibling("component"))
     {
         const auto* nameAttribute = FindXmlAttribute(child, "name");
-        XMLUtils::CheckRequiredAttribute(nameAttribute, __FILE__, __LINE__, "name", "copyselector component");
+        XMLUtils::CheckRequiredAttribute(nameAttribute, kCopySource, __LINE__, "name", "copyselector component");
         const std::string iconName(nameAttribute->value(), nameAttribute->value_size());
         const auto found = shared.mComponents.find(iconName);
         if (found == shared.mComponents.end())
-            throw CException("[Copy Selector] Component " + iconName + " does not exist.", __FILE__, __LINE__);
+            throw CException("[Copy Selector] Component " + iconName + " does not exist.", kCopySource, __LINE__);
         auto* icon = dynamic_cast<CopyIcon*>(found->second);
         if (icon == nullptr)
-            throw CException("[Copy Selector] Component " + iconName + " is not an CopyIcon.", __FILE__, __LINE__);
+            throw CException("[Copy Selector] Component " + iconName + " is not an CopyIcon.", kCopySource, __LINE__);
         if (selector->mIcons.size() >= count)
             throw CException("[Copy Selector] " + name + ": more components than nb-components ("
                                  + std::to_string(count) + ")",
-                             __FILE__, __LINE__);
+                             kCopySource, __LINE__);
         selector->AddIcon(*icon);
     }
     // Each icon has its selection flag after the selection parameter.
@@ -123,7 +127,7 @@ std::unique_ptr<CopySelector> CopySelector::Create(const rapidxml::xml_node<>& n
         throw CException("[Copy Selector] " + name + ": " + std::to_string(ids.size()) + " parameters for "
                              + std::to_string(selector->mIcons.size()) + " components (at least "
                              + std::to_string(1 + selector->mIcons.size()) + ")",
-                         __FILE__, __LINE__);
+                         kCopySource, __LINE__);
     return selector;
 }
 

@@ -22,6 +22,14 @@ namespace {
 constexpr const char* kOverflow = "Data Dispatcher : there is more target blocks than available data !";
 constexpr int kIntMax = std::numeric_limits<int>::max();
 
+// The overflow is logged in the place of the step that found it: the value update that forwards
+// the blocks, or the rebuild after a target changed.
+void LogOverflow(const char* function, int line)
+{
+    CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error, "DataDispatcher:", line, " [", function, "] ",
+                                        kOverflow);
+}
+
 std::vector<std::uint8_t> BytesOf(const DUI::IParameterController& controller)
 {
     const auto view = controller.GetDataValue();
@@ -159,7 +167,7 @@ void DataDispatcher::ForwardBlocks()
         const auto size = static_cast<std::size_t>(signedSize);
         if (position + size > data.size())
         {
-            NORVANE_LOG("parameters", CLog::Error, kOverflow);
+            LogOverflow("UpdateViewFromModel", __LINE__);
             return;
         }
         DUI::IParameterController* target = id == kSkipped ? nullptr : Controller(id);
@@ -219,7 +227,7 @@ void DataDispatcher::RebuildData()
         const auto size = static_cast<std::size_t>(signedSize);
         if (position + size > data.size())
         {
-            NORVANE_LOG("parameters", CLog::Error, kOverflow);
+            LogOverflow("UpdateViewWhenChildrenChange", __LINE__);
             break;
         }
         DUI::IParameterController* target = id == kSkipped ? nullptr : Controller(id);

@@ -283,7 +283,7 @@ void DiscreteSignalConverter::GetTypeAndChildrenInfo(const rapidxml::xml_node<>&
             for (const char* valueName : {"string", "int", "color"})
                 if (FindXmlAttribute(&child, valueName) != nullptr)
                     throw CException(std::string(kErrorPrefix) + "ignored child can't have a value." + name,
-                                     __FILE__, __LINE__);
+                                     "operator()", 308);
             info.mIgnore = true;
         }
         else

@@ -15,6 +15,10 @@
 namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
+
+// The source the description's faults name.
+constexpr const char* kEnvelopePanelManagerSource = "jucenorvanelib/src/actions/EnvelopePanelManager";
+
 using DUI::SmartComponent;
 
 EnvelopePanelManager::EnvelopePanelManager(const std::string& name, DUI::IParameterControllerGenerator* generator,
@@ -25,7 +29,7 @@ EnvelopePanelManager::EnvelopePanelManager(const std::string& name, DUI::IParame
         throw CException("[Envelope Panel Manager] Wrong number of parameters, expected : "
                              + std::to_string(static_cast<long long>(nbEnv) + 1)
                              + ", actual : " + std::to_string(paramIds.size()),
-                         __FILE__, __LINE__);
+                         kEnvelopePanelManagerSource, __LINE__);
     mParamIds = paramIds;
 }
 
@@ -42,12 +46,13 @@ std::unique_ptr<EnvelopePanelManager> EnvelopePanelManager::Create(const rapidxm
     for (const auto* child = node.first_node("panel"); child != nullptr; child = child->next_sibling("panel"))
     {
         const auto* panelName = FindXmlAttribute(child, "name");
-        XMLUtils::CheckRequiredAttribute(panelName, __FILE__, __LINE__, "name", "panel");
+        XMLUtils::CheckRequiredAttribute(panelName, kEnvelopePanelManagerSource, __LINE__, "name", "panel");
         const std::string found(panelName->value(), panelName->value_size());
         SmartComponent* panel = shared.mRootComponent != nullptr ? shared.mRootComponent->FindChild(found, true, 1)
                                                                  : nullptr;
         if (panel == nullptr)
-            throw CException("[Env Panel Manager] Component " + found + " does not exist.", __FILE__, __LINE__);
+            throw CException("[Env Panel Manager] Component " + found + " does not exist.",
+                             kEnvelopePanelManagerSource, __LINE__);
         manager->AddPanel(*panel);
     }
     return manager;
@@ -56,7 +61,8 @@ std::unique_ptr<EnvelopePanelManager> EnvelopePanelManager::Create(const rapidxm
 void EnvelopePanelManager::AddPanel(SmartComponent& panel)
 {
     if (mPanels.size() >= kMaxPanels)
-        throw CException("[Envelope Panel Manager] Trying to have more than 3 panels.", __FILE__, __LINE__);
+        throw CException("[Envelope Panel Manager] Trying to have more than 3 panels.", kEnvelopePanelManagerSource,
+                         __LINE__);
     mPanels.push_back(&panel);
     panel.AddListener(this);
 }

@@ -12,6 +12,10 @@
 namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
+
+// The source the description's faults name.
+constexpr const char* kEnvelopeTabbedGroupSource = "jucenorvanelib/src/actions/EnvelopeTabbedGroup";
+
 using DUI::SmartComponent;
 
 namespace {
@@ -28,7 +32,7 @@ EnvelopeTabbedGroup::EnvelopeTabbedGroup(const std::string& name, DUI::IParamete
     if (paramIds.size() != expected)
         throw CException("[Envelope tabbed group] Wrong number of parameters, expected : " + std::to_string(expected)
                              + ", actual : " + std::to_string(paramIds.size()),
-                         __FILE__, __LINE__);
+                         kEnvelopeTabbedGroupSource, __LINE__);
     mParamIds = paramIds;
 }
 
@@ -48,14 +52,15 @@ std::unique_ptr<EnvelopeTabbedGroup> EnvelopeTabbedGroup::Create(const rapidxml:
     auto group = std::make_unique<EnvelopeTabbedGroup>(name, attributes.mGenerator, ids, synced);
     for (const auto* child = node.first_node("envelope"); child != nullptr; child = child->next_sibling("envelope"))
     {
-        XMLUtils::CheckRequiredAttribute(FindXmlAttribute(child, "component"), __FILE__, __LINE__, "component",
-                                         "envelope");
+        XMLUtils::CheckRequiredAttribute(FindXmlAttribute(child, "component"), kEnvelopeTabbedGroupSource, __LINE__,
+                                         "component", "envelope");
         const std::string panelName = XMLUtils::GetStringAttribute(shared, "component", child, nullptr, {});
         SmartComponent* panel = shared.mRootComponent != nullptr
                                     ? shared.mRootComponent->FindChild(panelName, true, 1)
                                     : nullptr;
         if (panel == nullptr)
-            throw CException("[EnvTabbedGroup] Component " + panelName + " does not exist.", __FILE__, __LINE__);
+            throw CException("[EnvTabbedGroup] Component " + panelName + " does not exist.", kEnvelopeTabbedGroupSource,
+                             __LINE__);
         group->AddPanel(*panel);
     }
     return group;

@@ -14,6 +14,9 @@ namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
 
+// The source file the description's faults name.
+constexpr const char* kExclusiveComboboxValueSource = "ExclusiveComboboxValue";
+
 ExclusiveComboboxValue::ExclusiveComboboxValue(const std::string& name, DUI::IParameterControllerGenerator* generator,
                                                const std::vector<std::uint32_t>& paramIds)
     : IViewControlled(generator, paramIds, nullptr), ISmartComponentListener(name)
@@ -53,12 +56,12 @@ std::unique_ptr<ExclusiveComboboxValue> ExclusiveComboboxValue::Create(const rap
         if (tag != "combobox")
             throw CException("[ExclusiveComboboxValue] Unknown node " + std::string(tag), "Create", 102);
         const auto* title = FindXmlAttribute(child, "title");
-        XMLUtils::CheckRequiredAttribute(title, __FILE__, 89, "title");
+        XMLUtils::CheckRequiredAttribute(title, kExclusiveComboboxValueSource, 89, "title");
         const std::string target(title->value(), title->value_size());
         const auto found = shared.mComponents.find(target);
         if (found == shared.mComponents.end())
-            throw CException("The ExclusiveComboboxValue target component " + target + " has not been found.", __FILE__,
-                             94);
+            throw CException("The ExclusiveComboboxValue target component " + target + " has not been found.",
+                             kExclusiveComboboxValueSource, 94);
         if (auto* combobox = dynamic_cast<Widgets::Combobox*>(found->second))
             action->AddTarget(*combobox);
     }

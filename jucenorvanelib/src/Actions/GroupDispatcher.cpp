@@ -18,7 +18,8 @@ namespace DUI = DeclarativeUI;
 
 namespace {
 
-constexpr const char* kSource = __FILE__;
+// The source the description's faults name.
+constexpr const char* kSource = "jucenorvanelib/src/actions/GroupDispatcher";
 
 CLog& Log()
 {

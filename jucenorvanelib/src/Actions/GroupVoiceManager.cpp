@@ -23,6 +23,9 @@ namespace DUI = DeclarativeUI;
 
 namespace {
 
+// Where the description's faults say they were found, with the lines they give.
+constexpr const char* kGroupVoiceManagerSource = "GroupVoiceManager";
+
 std::string_view ValueOf(const rapidxml::xml_attribute<>& attribute)
 {
     return {attribute.value(), attribute.value_size()};
@@ -84,7 +87,7 @@ std::unique_ptr<GroupVoiceManager> GroupVoiceManager::Create(const rapidxml::xml
                                                              const ChildWalk& walk)
 {
     const auto* countAttribute = node.first_attribute("nb-voices");
-    XMLUtils::CheckRequiredAttribute(countAttribute, __FILE__, __LINE__, "nb-voices");
+    XMLUtils::CheckRequiredAttribute(countAttribute, kGroupVoiceManagerSource, 227, "nb-voices");
     const double count = std::trunc(XMLUtils::EvaluateExpression(shared, ValueOf(*countAttribute)));
     // Taken as an int below: a value outside the ints (or not a number) has no count to give.
     if (!(count >= 0.0 && count <= static_cast<double>(std::numeric_limits<int>::max())))
@@ -98,29 +101,30 @@ std::unique_ptr<GroupVoiceManager> GroupVoiceManager::Create(const rapidxml::xml
     if (const auto* prefix = node.first_attribute("group-prefix"))
         manager->SetGroupPrefix(std::string(ValueOf(*prefix)));
 
-    const auto find = [&](const rapidxml::xml_node<>& child, const char* attributeName) {
+    // The lines the faults of each attribute give: the attribute's own, then the lookup's.
+    const auto find = [&](const rapidxml::xml_node<>& child, const char* attributeName, int line, int lookupLine) {
         const auto* attribute = child.first_attribute(attributeName);
-        XMLUtils::CheckRequiredAttribute(attribute, __FILE__, __LINE__, attributeName);
+        XMLUtils::CheckRequiredAttribute(attribute, kGroupVoiceManagerSource, line, attributeName);
         const std::string title = shared.ResolveConstants(ValueOf(*attribute));
         const auto found = shared.mComponents.find(title);
         if (found == shared.mComponents.end() || found->second == nullptr)
-            throw CException("Child component " + title + " not found for GroupVoiceManager " + name, "AddVoice",
-                             __LINE__);
+            throw CException("Child component " + title + " not found for GroupVoiceManager " + name, "operator()",
+                             lookupLine);
         return std::make_pair(title, found->second);
     };
     WalkChildren(walk, node, [&](const rapidxml::xml_node<>& child) {
         if (std::string_view(child.name(), child.name_size()) != "children")
             return;
-        const auto [groupTitle, group] = find(child, "group_component");
+        const auto [groupTitle, group] = find(child, "group_component", 244, 249);
         auto* combobox = dynamic_cast<Widgets::Combobox*>(group);
         if (combobox == nullptr)
             throw CException("Child component " + groupTitle + " should be a combobox for GroupVoiceManager " + name,
-                             "AddVoice", __LINE__);
-        const auto [editTitle, edit] = find(child, "edit_component");
+                             "operator()", 253);
+        const auto [editTitle, edit] = find(child, "edit_component", 257, 261);
         auto* button = dynamic_cast<Widgets::Button*>(edit);
         if (button == nullptr)
             throw CException("Child component " + editTitle + " should be a button for GroupVoiceManager " + name,
-                             "AddVoice", __LINE__);
+                             "operator()", 265);
         manager->AddVoice(*button, *combobox);
     });
     return manager;
@@ -132,7 +136,7 @@ void GroupVoiceManager::AddVoice(Widgets::Button& editButton, Widgets::Combobox&
     if (count > mVoiceCount)
         throw CException("Too many children [" + std::to_string(count) + "] for component " + GetListenerName() +
                              "[Max=" + std::to_string(mVoiceCount) + "]",
-                         "AddVoice", __LINE__);
+                         kGroupVoiceManagerSource, 71);
     editButton.AddListener(this);
     groupCombobox.AddListener(this);
     mVoices.push_back({static_cast<int>(mVoices.size()), &editButton, &groupCombobox});

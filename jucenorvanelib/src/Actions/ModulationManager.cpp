@@ -25,9 +25,12 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
+// The source the description's faults name.
+constexpr const char* kModulationManagerSource = "jucenorvanelib/src/actions/ModulationManager";
+
 [[noreturn]] void Refuse(const std::string& message)
 {
-    throw CException(message, __FILE__, __LINE__);
+    throw CException(message, kModulationManagerSource, __LINE__);
 }
 
 DUI::ParamAttributesWithExpectedNames WithRoleNames(DUI::ParamAttributesWithExpectedNames parameters)

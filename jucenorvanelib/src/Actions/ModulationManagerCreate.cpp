@@ -26,9 +26,12 @@ namespace {
 
 constexpr int kNoGroup = ModulationManagerRecords::kNoGroup;
 
+// The source the description's faults name.
+constexpr const char* kModulationManagerSource = "jucenorvanelib/src/actions/ModulationManager";
+
 [[noreturn]] void Refuse(const std::string& message)
 {
-    throw CException(message, __FILE__, __LINE__);
+    throw CException(message, kModulationManagerSource, __LINE__);
 }
 
 std::string_view TagOf(const rapidxml::xml_node<>& node)
@@ -190,7 +193,7 @@ private:
     void AddMisc(const rapidxml::xml_node<>& node)
     {
         const auto* title = XMLUtils::FindAttributeOrStyle("title", &node, nullptr);
-        XMLUtils::CheckRequiredAttribute(title, __FILE__, __LINE__, "title", "misc");
+        XMLUtils::CheckRequiredAttribute(title, kModulationManagerSource, __LINE__, "title", "misc");
         const int group = ReadInt(mShared, node, "group");
         ForEachName(mShared, node, "title", ",", [&](const std::string& component) {
             mAttributes.mMiscComponents.push_back(
@@ -253,8 +256,8 @@ private:
 std::string RequiredText(const DUI::SShared& shared, const rapidxml::xml_node<>& node, const char* attribute,
                          const std::string& context)
 {
-    XMLUtils::CheckRequiredAttribute(XMLUtils::FindAttributeOrStyle(attribute, &node, nullptr), __FILE__, __LINE__,
-                                     attribute, context);
+    XMLUtils::CheckRequiredAttribute(XMLUtils::FindAttributeOrStyle(attribute, &node, nullptr),
+                                     kModulationManagerSource, __LINE__, attribute, context);
     return XMLUtils::GetStringAttribute(shared, attribute, &node, nullptr, "");
 }
 

@@ -74,7 +74,7 @@ MsegPanelManager::MsegPanelManager(const std::string& name, DeclarativeUI::IPara
         throw CException("[Envelope Panel Manager] Wrong number of parameters, expected : "
                              + std::to_string(static_cast<long long>(nbEnvs) + 1)
                              + ", actual : " + std::to_string(paramIds.size()),
-                         __FILE__, __LINE__);
+                         "jucenorvanelib/src/actions/MsegPanelManager", __LINE__);
     mParamIds = paramIds;
 }
 

@@ -12,6 +12,9 @@ namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
 
+// The source file the description's faults name.
+constexpr const char* kZoomSource = "jucenorvanelib/src/actions/MultiEnvAutoZoom";
+
 MultiEnvAutoZoom::MultiEnvAutoZoom(const std::string& name) : ISmartComponentListener(name)
 {
     RegisterSignal("SendLastPtPosition", DUI::SignatureOf<void(double)>, &mSendLastPtPosition);
@@ -36,15 +39,16 @@ std::unique_ptr<MultiEnvAutoZoom> MultiEnvAutoZoom::Create(const rapidxml::xml_n
         const std::string tag(child->name(), child->name_size());
         const auto* componentName = FindXmlAttribute(child, "name");
         if (tag != "comp" || componentName == nullptr)
-            throw CException("[MultiEnvAutoZoom] Unknown node " + tag + ", or missing name attribute", __FILE__,
+            throw CException("[MultiEnvAutoZoom] Unknown node " + tag + ", or missing name attribute", kZoomSource,
                              __LINE__);
         const std::string found(componentName->value(), componentName->value_size());
         const auto component = shared.mComponents.find(found);
         if (component == shared.mComponents.end())
-            throw CException("The component " + found + " has not been found.", __FILE__, __LINE__);
+            throw CException("The component " + found + " has not been found.", kZoomSource, __LINE__);
         auto* owner = dynamic_cast<Widgets::DraggablePoint::Owner*>(component->second);
         if (owner == nullptr)
-            throw CException("[MultiEnvAutoZoom] Node " + tag + " is not a DraggablePoint::Owner", __FILE__, __LINE__);
+            throw CException("[MultiEnvAutoZoom] Node " + tag + " is not a DraggablePoint::Owner", kZoomSource,
+                             __LINE__);
         zoom->AddOwner(*owner);
     }
     return zoom;

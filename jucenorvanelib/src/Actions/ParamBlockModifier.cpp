@@ -22,6 +22,9 @@ namespace Norvane::JuceNorvaneLib::Actions {
 
 namespace DUI = DeclarativeUI;
 
+// The source file the description's faults name.
+constexpr const char* kModifierSource = "jucenorvanelib/src/actions/ParamBlockModifier";
+
 namespace {
 
 constexpr std::string_view kTag = "param_block_modifier";
@@ -57,10 +60,10 @@ public:
         mAlphabetical = XMLUtils::GetBoolAttributeValue("use-alphabetical-index", &mNode, nullptr, false,
                                                         mShared.mVariables);
         if (mStart < 0)
-            throw CException(mName + ": invalid start value.", __FILE__, __LINE__);
+            throw CException(mName + ": invalid start value.", kModifierSource, __LINE__);
         if (!mAlphabetical && mStart > 8)
             throw CException(mName + ": can't have a start value greater than 8 (the code needs to be changed).",
-                             __FILE__, __LINE__);
+                             kModifierSource, __LINE__);
     }
 
     void ReadPatterns()
@@ -73,7 +76,7 @@ public:
             if (tag == "block")
             {
                 const auto* pattern = child.first_attribute("block-start-param");
-                XMLUtils::CheckRequiredAttribute(pattern, __FILE__, __LINE__, "block-start-param", mName);
+                XMLUtils::CheckRequiredAttribute(pattern, kModifierSource, __LINE__, "block-start-param", mName);
                 ReadBlockStartParam(XmlValueOf(*pattern));
             }
             else if (tag == "copy_ignore" || tag == "swap_ignore")
@@ -81,7 +84,7 @@ public:
         });
         if (mBlocks.empty())
             throw CException(mName + ": param_block_modifier needs at least one block-start-param attribute.",
-                             __FILE__, __LINE__);
+                             kModifierSource, __LINE__);
     }
 
     void ReadSizes()
@@ -105,7 +108,8 @@ public:
         // Paste and swap pair the blocks of two groups by position.
         for (const auto& group : mGroups)
             if (group.size() != mGroups.front().size())
-                throw CException(mName + ": every group must name the same number of blocks.", __FILE__, __LINE__);
+                throw CException(mName + ": every group must name the same number of blocks.", kModifierSource,
+                                 __LINE__);
     }
 
     std::vector<std::uint32_t> ParameterList() const
@@ -114,11 +118,11 @@ public:
             for (const auto& block : mBlocks)
                 if (block.mSize < static_cast<std::uint32_t>(mBlockSize))
                     throw CException(mName + ": param_block_modifier block-size is greater than the size of the block",
-                                     __FILE__, __LINE__);
+                                     kModifierSource, __LINE__);
         std::vector<std::uint32_t> ids;
         const auto add = [&](std::uint64_t id) {
             if (id >= DUI::IViewControlled::kNoParam)
-                throw CException(mName + ": the blocks run past the last parameter id.", __FILE__, __LINE__);
+                throw CException(mName + ": the blocks run past the last parameter id.", kModifierSource, __LINE__);
             ids.push_back(static_cast<std::uint32_t>(id));
         };
         const bool several = mGroups.size() > 1;
@@ -153,7 +157,7 @@ private:
     {
         const bool sized = XMLUtils::FindAttributeOrStyle("block-size", &mNode, mStyle) != nullptr;
         const BlockPattern block = ReadBlockPattern(
-            {pattern, mName, kTag, IndexCharacter(0), IndexCharacter(1), !sized}, mShared);
+            {pattern, mName, kTag, IndexCharacter(0), IndexCharacter(1), !sized, kModifierSource}, mShared);
         mBlocks.push_back({block.mFirstId, block.mSize, {}, {}});
         mPatterns.push_back(pattern);
         mTemplates.push_back(block.mTemplate);
@@ -163,13 +167,13 @@ private:
     {
         if (mShared.mConstants.contains(kBlockMacro))
             throw CException(mName + ": macro BLOCK_IDX is already defined. Can't use param_block_modifier :(",
-                             __FILE__, __LINE__);
+                             kModifierSource, __LINE__);
     }
 
     void ReadIgnoreList(const rapidxml::xml_node<>& ignore, bool copy)
     {
         const auto* patternAttribute = ignore.first_attribute("block-start-param");
-        XMLUtils::CheckRequiredAttribute(patternAttribute, __FILE__, __LINE__, "block-start-param");
+        XMLUtils::CheckRequiredAttribute(patternAttribute, kModifierSource, __LINE__, "block-start-param");
         CheckMacroFree();
         std::string resolved;
         {
@@ -180,7 +184,7 @@ private:
         while (k < mPatterns.size() && mPatterns[k] != resolved && mTemplates[k] != resolved)
             ++k;
         if (k == mPatterns.size())
-            throw CException(resolved + " is not a valid param name", __FILE__, __LINE__);
+            throw CException(resolved + " is not a valid param name", kModifierSource, __LINE__);
         auto& list = copy ? mBlocks[k].mCopyIgnore : mBlocks[k].mSwapIgnore;
         {
             ScopedBlockMacro macro(mShared, std::to_string(mStart));
@@ -188,13 +192,14 @@ private:
                 if (XmlNameOf(child) != "multiple_params")
                     return;
                 const auto* param = child.first_attribute("param");
-                XMLUtils::CheckRequiredAttribute(param, __FILE__, __LINE__, "param");
+                XMLUtils::CheckRequiredAttribute(param, kModifierSource, __LINE__, "param");
                 bool internal = false;
                 list.push_back(DUI::ResolveParamId(mName, mShared, mShared.ResolveConstants(XmlValueOf(*param)), internal));
             });
         }
         if (list.empty())
-            throw CException("No parameters found to add to the list of parameters to ignore", __FILE__, __LINE__);
+            throw CException("No parameters found to add to the list of parameters to ignore", kModifierSource,
+                             __LINE__);
         std::sort(list.begin(), list.end());
     }
 
@@ -210,7 +215,7 @@ private:
             if (k > mBlocks.size())
                 throw CException(mName + ": a group names more blocks than there are block-start-param patterns (" +
                                      std::to_string(mBlocks.size()) + ").",
-                                 __FILE__, __LINE__);
+                                 kModifierSource, __LINE__);
             bool internal = false;
             const std::uint32_t id = DUI::ResolveParamId(mName, mShared, value, internal);
             ParamBlockModifier::Block block = mBlocks[k - 1];

@@ -180,8 +180,9 @@ bool ParamCopier::CopyParameter(std::uint32_t id, bool asReset)
         const DUI::IParameterController::DataView data = controller->GetDataValue();
         if (data.mSize > kMaxDataSize)
         {
-            Log().Log("parameters", CLog::Error, "[Param Copier] : param data is bigger than max allowed : ",
-                      data.mSize);
+            // Logged as raised by the copy the slot asked for, where the copier's source says so.
+            Log().Log("parameters", CLog::Error, ::Norvane::Detail::SourceFileName(__FILE__), ':', __LINE__,
+                      " [CopyAtIndex] [Param Copier] : param data is bigger than max allowed : ", data.mSize);
             return false;
         }
         const auto* bytes = static_cast<const std::uint8_t*>(data.mData);

@@ -18,9 +18,12 @@ namespace Norvane::JuceNorvaneLib {
 
 namespace {
 
-void Refuse(const std::string& message)
+// The source the description's faults name, with the line each gives.
+constexpr const char* kUnisonPolyConstrainerSource = "jucenorvanelib/src/actions/UnisonPolyConstrainer";
+
+void Refuse(const std::string& message, int line)
 {
-    throw CException("[UnisonPolyConstrainer] " + message, __FILE__, __LINE__);
+    throw CException("[UnisonPolyConstrainer] " + message, kUnisonPolyConstrainerSource, line);
 }
 
 } // namespace
@@ -54,16 +57,16 @@ UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& name, Setup setu
 {
     RegisterSignal("DisableItem", DeclarativeUI::SignatureOf<void(int, int)>, &mDisableItemSignal);
     if (mParamIds.size() < 4)
-        Refuse("Four parameters are needed: poly mode, unison voices, polyphony and unison switch.");
+        Refuse("Four parameters are needed: poly mode, unison voices, polyphony and unison switch.", __LINE__);
     if (mPolyValues.empty())
-        Refuse("The polyphony list is empty.");
+        Refuse("The polyphony list is empty.", __LINE__);
     std::sort(mPolyValues.begin(), mPolyValues.end());
     const DeclarativeUI::IParameterController& unison = *GetParameterController(static_cast<int>(mParamIds[1]));
     if (!unison.IsDiscrete())
-        Refuse("Unison voices parameter must be discrete.");
+        Refuse("Unison voices parameter must be discrete.", 31);
     const auto& names = unison.GetValueNames();
     if (static_cast<int>(names.size()) != unison.GetNbDiscreteValues())
-        Refuse("Unison voices list must have as many elements as unison voices parameters discrete values.");
+        Refuse("Unison voices list must have as many elements as unison voices parameters discrete values.", 35);
     for (const std::string& text : names)
     {
         int count = 0;
@@ -77,7 +80,8 @@ UnisonPolyConstrainer::UnisonPolyConstrainer(const std::string& name, Setup setu
         }
         // A count of 0 would divide the largest polyphony by zero.
         if (count < 1)
-            Refuse("Error converting unison voices parameter list to number, ensure strings can be cast to integers.");
+            Refuse("Error converting unison voices parameter list to number, ensure strings can be cast to integers.",
+                   44);
         mUnisonCounts.push_back(count);
     }
 }

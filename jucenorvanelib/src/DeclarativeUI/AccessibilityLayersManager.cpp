@@ -20,6 +20,9 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
 namespace {
 
+// Where a layer's faults say they were found: the layer's own source file.
+constexpr const char* kAccessibilityLayerSource = "jucenorvanelib/src/actions/AccessibilityLayer";
+
 // The named widget; one on a page still to be made is made with its page (a layer takes its
 // widgets, texts and shortcuts at the build). Null when none.
 SmartComponent* FindMakingItsPage(SShared& shared, const std::string& name)
@@ -232,12 +235,12 @@ void AccessibilityLayersManager::BuildLayer(AccessibilityLayer& layer, const Acc
         if (component == nullptr)
             throw CException("[AccessibilityLayer] The component " + name + ", child of the accessibility layer "
                                  + description.mName + " has not been found.",
-                             __FILE__, __LINE__);
+                             kAccessibilityLayerSource, __LINE__);
         // Listed twice, it would stand twice in the order and Tab would go round between the two.
         if (layer.Holds(*component))
             throw CException("[AccessibilityLayer] The component " + name + " is already a child of "
                                  + description.mName,
-                             __FILE__, __LINE__);
+                             kAccessibilityLayerSource, __LINE__);
         layer.AddComponent(*component);
     }
     std::vector<const AccessibilityLayerDescription*> children;

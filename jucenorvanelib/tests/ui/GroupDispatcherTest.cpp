@@ -14,7 +14,7 @@ namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
 
 using Norvane::JuceNorvaneLib::Actions::GroupDispatcher;
 using Norvane::JuceNorvaneLib::Testing::DescriptionFiles;
-using Norvane::JuceNorvaneLib::Testing::ErrorOf;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using DUI::SmartComponent;
 
 constexpr std::uint32_t kFirstGroupParam = 20; // G0 .. G3, values 0 to 4
@@ -168,10 +168,15 @@ TEST_F(GroupDispatcherTest, AGroupValueOutsideTheFourGroupsIsLoggedAndChangesNot
 
 TEST_F(GroupDispatcherTest, DescriptionErrorsAreRefusedWithTheirText)
 {
-    EXPECT_EQ(ErrorOf([&] { Make(R"(<group_dispatcher><node name="N"/></group_dispatcher>)"); }),
-              "[Group Dispatcher] groups : The node N does not have a parameter ");
-    EXPECT_EQ(ErrorOf([&] { Make(R"(<group_dispatcher><node name="N" param="G0"><component name="Nope"/></node></group_dispatcher>)"); }),
-              "[Group Dispatcher] groups : Child component Nope of node N does not exist.");
+    // Each names the action's source file.
+    using Error = std::pair<std::string, std::string>;
+    constexpr const char* kSource = "jucenorvanelib/src/actions/GroupDispatcher";
+    EXPECT_EQ(ErrorAndSourceOf([&] { Make(R"(<group_dispatcher><node name="N"/></group_dispatcher>)"); }),
+              (Error{"[Group Dispatcher] groups : The node N does not have a parameter ", kSource}));
+    EXPECT_EQ(ErrorAndSourceOf([&] {
+                  Make(R"(<group_dispatcher><node name="N" param="G0"><component name="Nope"/></node></group_dispatcher>)");
+              }),
+              (Error{"[Group Dispatcher] groups : Child component Nope of node N does not exist.", kSource}));
 }
 
 } // namespace

@@ -16,6 +16,7 @@ namespace {
 
 using Norvane::JuceNorvaneLib::MsegPanelManager;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 
 // A selector (10) of three choices (none, envelope 1, envelope 2) and the two envelopes' switches
@@ -108,6 +109,8 @@ TEST_F(MsegPanelManagerTest, DescriptionsAreCheckedAtCreation)
               "[Envelope Panel Manager] Trying to have more than 2 presets."},
          })
         EXPECT_EQ(ErrorOf([&] { Create(c.params, c.children); }), c.error) << c.children;
+    // The count of parameters is refused in the action's own source file.
+    EXPECT_EQ(ErrorAndSourceOf([&] { Create(Params(4), ""); }).second, "jucenorvanelib/src/actions/MsegPanelManager");
 }
 
 // The count is read as digits only: a sign is no digit, so a negative count can never make an

@@ -14,7 +14,7 @@ namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
 
 using Norvane::JuceNorvaneLib::Actions::ParamBlockModifier;
 using Norvane::JuceNorvaneLib::Testing::DescriptionFiles;
-using Norvane::JuceNorvaneLib::Testing::ErrorOf;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 
 constexpr std::uint32_t kOsc = 100; // four blocks of Level, Pitch, Path (a data parameter)
 constexpr std::uint32_t kLfo = 120; // four blocks of 30 parameters P0 .. P29
@@ -128,51 +128,64 @@ TEST_F(ParamBlockModifierTest, CreationLearnsTheBlocksOfEachPattern)
 
 TEST_F(ParamBlockModifierTest, DescriptionErrorsAreRefusedWithTheirText)
 {
+    // The action's refusals name its source file, also those of the block patterns it reads; the
+    // integer reader's (no source below) are its own.
+    constexpr const char* kModifier = "jucenorvanelib/src/actions/ParamBlockModifier";
     struct Case
     {
         const char* xml;
         const char* error;
+        const char* source = nullptr;
     };
     const std::vector<Case> cases{
         {R"(<param_block_modifier block-start-param="Osc1_Level" max-block="4"/>)",
-         "mod: block-start-param attribute MUST contain the BLOCK_IDX macro. It's required to compute the block size."},
+         "mod: block-start-param attribute MUST contain the BLOCK_IDX macro. It's required to compute the block size.",
+         kModifier},
         {R"(<param_block_modifier block-start-param="OscBLOCK_IDX_BLOCK_IDX" max-block="4"/>)",
-         "mod: block-start-param attribute must contain the BLOCK_IDX macro ONLY ONCE."},
+         "mod: block-start-param attribute must contain the BLOCK_IDX macro ONLY ONCE.", kModifier},
         {R"(<param_block_modifier block-start-param=",OscBLOCK_IDX_Level" max-block="4"/>)",
-         "mod: block-start-param attribute MUST contain the BLOCK_IDX macro. It's required to compute the block size."},
+         "mod: block-start-param attribute MUST contain the BLOCK_IDX macro. It's required to compute the block size.",
+         kModifier},
         {R"(<param_block_modifier start-value="9" block-start-param="OscBLOCK_IDX_Level" max-block="4"/>)",
-         "mod: can't have a start value greater than 8 (the code needs to be changed)."},
+         "mod: can't have a start value greater than 8 (the code needs to be changed).", kModifier},
         {R"(<param_block_modifier start-value="-1" block-start-param="OscBLOCK_IDX_Level" max-block="4"/>)",
-         "mod: invalid start value."},
+         "mod: invalid start value.", kModifier},
         {R"(<param_block_modifier max-block="4"/>)",
-         "mod: param_block_modifier needs at least one block-start-param attribute."},
+         "mod: param_block_modifier needs at least one block-start-param attribute.", kModifier},
         {R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Level"/>)",
          "mod: Attribute (max-block) required not defined"},
         {R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Nope" max-block="4"/>)",
-         "mod: bad parameter. 'Osc1_Nope' is greater than 'Osc2_Nope'"},
+         "mod: bad parameter. 'Osc1_Nope' is greater than 'Osc2_Nope'", kModifier},
         {R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Pitch" max-block="4"/>)",
          "mod: block-start-param 'OscBLOCK_IDX_Pitch' is not the first param of the block. There's at least one "
-         "parameter before: 'Osc1_Level'"},
+         "parameter before: 'Osc1_Level'", kModifier},
         {R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Level" max-block="4" block-size="4"/>)",
-         "mod: param_block_modifier block-size is greater than the size of the block"},
+         "mod: param_block_modifier block-size is greater than the size of the block", kModifier},
         {R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Level" max-block="4"><copy_ignore block-start-param="OscBLOCK_IDX_Level"/></param_block_modifier>)",
-         "No parameters found to add to the list of parameters to ignore"},
+         "No parameters found to add to the list of parameters to ignore", kModifier},
         {R"(<param_block_modifier max-block="4"><copy_ignore block-start-param="OscBLOCK_IDX_Level"><multiple_params param="Osc1_Pitch"/></copy_ignore><block block-start-param="OscBLOCK_IDX_Level"/></param_block_modifier>)",
-         "OscBLOCK_IDX_Level is not a valid param name"},
+         "OscBLOCK_IDX_Level is not a valid param name", kModifier},
         {R"(<param_block_modifier max-block="4"><block/></param_block_modifier>)",
-         "mod: Attribute (block-start-param) required not defined"},
+         "mod: Attribute (block-start-param) required not defined", kModifier},
         {R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Level" max-block="2"><group first-param-block-1="Osc1_Level" first-param-block-2="Osc2_Level"/></param_block_modifier>)",
-         "mod: a group names more blocks than there are block-start-param patterns (1)."},
+         "mod: a group names more blocks than there are block-start-param patterns (1).", kModifier},
     };
     for (const Case& c : cases)
     {
-        EXPECT_EQ(ErrorOf([&] { Make(c.xml); }), c.error) << c.xml;
+        const auto [error, source] = ErrorAndSourceOf([&] { Make(c.xml); });
+        EXPECT_EQ(error, c.error) << c.xml;
+        if (c.source != nullptr)
+        {
+            EXPECT_EQ(source, c.source) << c.xml;
+        }
         EXPECT_FALSE(mShared->mConstants.contains("BLOCK_IDX")) << c.xml;
     }
 
     mShared->mConstants["BLOCK_IDX"] = "1";
-    EXPECT_EQ(ErrorOf([&] { Make(R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Level" max-block="4"/>)"); }),
-              "mod: macro BLOCK_IDX is already defined. Can't use param_block_modifier :(");
+    EXPECT_EQ(ErrorAndSourceOf(
+                  [&] { Make(R"(<param_block_modifier block-start-param="OscBLOCK_IDX_Level" max-block="4"/>)"); }),
+              (std::pair<std::string, std::string>{
+                  "mod: macro BLOCK_IDX is already defined. Can't use param_block_modifier :(", kModifier}));
 }
 
 TEST_F(ParamBlockModifierTest, CopyPasteCopiesAllButTheCopyIgnoredParametersAsOneUndoStep)

@@ -16,6 +16,7 @@
 namespace {
 
 using Norvane::JuceNorvaneLib::UnisonPolyConstrainer;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 
 // Poly mode (20), unison voices 1/2/4 (21), polyphony of the ten default values (22), unison
@@ -109,13 +110,19 @@ TEST_F(UnisonPolyConstrainerTest, DescriptionsGiveSortedVoicesAndCountableUnison
             shared, [] { return false; });
     };
     EXPECT_EQ(create(R"(poly-voices="16,4,8")")->GetPolyValues(), (std::vector<int>{4, 8, 16}));
+    // Each refusal names the action's source file.
+    using Error = std::pair<std::string, std::string>;
+    constexpr const char* kSource = "jucenorvanelib/src/actions/UnisonPolyConstrainer";
     mStore.mParams[21].mItems = {"1", "two"};
-    EXPECT_EQ(ErrorOf([&] { create(""); }), "[UnisonPolyConstrainer] Error converting unison voices parameter list to "
-                                            "number, ensure strings can be cast to integers.");
+    EXPECT_EQ(ErrorAndSourceOf([&] { create(""); }),
+              (Error{"[UnisonPolyConstrainer] Error converting unison voices parameter list to "
+                     "number, ensure strings can be cast to integers.",
+                     kSource}));
     mStore.mParams[21].mItems = {"1", "0"};
     EXPECT_NE(ErrorOf([&] { create(""); }), "(no error)") << "a count of 0";
     mStore.mParams[21].mItems.clear();
-    EXPECT_EQ(ErrorOf([&] { create(""); }), "[UnisonPolyConstrainer] Unison voices parameter must be discrete.");
+    EXPECT_EQ(ErrorAndSourceOf([&] { create(""); }),
+              (Error{"[UnisonPolyConstrainer] Unison voices parameter must be discrete.", kSource}));
 }
 
 } // namespace

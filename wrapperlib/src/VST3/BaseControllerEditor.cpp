@@ -294,6 +294,7 @@ bool BaseController::LoadGuiDescription(bool checkCase)
         mEditorGui->mRoot->AttachToView(view);
         SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal));
     }
+    mEditorGui->mRoot->JoinSettingsMenus(mEditorGui->mBuilder->GetContext());
     mEditorGui->mRoot->EmitGuiLoaded();
     // A tree built anew offers the standalone application's audio settings as the old one did.
     if (GetHost() != nullptr)

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "IPerformanceManager.h"
 #include "NorvaneProcessor/HostApplication.h"
+#include "Signals/SignalConnector.h"
 #include "VST3/HostWindowViewable.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/OpenGLProbe.h"
@@ -333,6 +334,17 @@ void JucedViewComp::EmitCurrentGuiBuildInvalid()
 void JucedViewComp::EmitSetAudioSettingsEnabled(bool enabled)
 {
     Emit("SetAudioSettingsEnabled", mSetAudioSettingsEnabled, enabled ? 1 : 0);
+}
+
+void JucedViewComp::JoinSettingsMenus(SShared& context)
+{
+    for (const auto& [name, component] : context.mComponents)
+    {
+        if (component == nullptr || component == this || !component->IsSlotRegistered("SetAudioSettingsEnabled"))
+            continue;
+        SignalConnector(*this, *component).Connect("SetAudioSettingsEnabled", "SetAudioSettingsEnabled");
+        SignalConnector(*component, *this).Connect("OpenAudioSettings", "OpenAudioSettings");
+    }
 }
 
 void JucedViewComp::EmitKeyPressedEchap()

@@ -13,6 +13,10 @@ namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 } // namespace Norvane::JuceNorvaneLib::Performance
 
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SShared;
+} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
+
 namespace Norvane::WrapperLib {
 
 class JucedBaseView;
@@ -52,6 +56,13 @@ public:
     void EmitSlotLoaded();
     void EmitCurrentGuiBuildInvalid();
     void EmitSetAudioSettingsEnabled(bool enabled);
+    // Wires the settings menus of a tree just built (the components with a slot
+    // "SetAudioSettingsEnabled", the preset toolbar's) to this root: they hear its
+    // "SetAudioSettingsEnabled", and their "OpenAudioSettings" reaches its slot of that name. The
+    // description cannot wire them itself: it would have to name this root, which is a plain view
+    // where a description is built outside the plug-in (the widget library's own tests and tools).
+    // Call once per build; a page made when first shown is not searched (no menu lives on one).
+    void JoinSettingsMenus(JuceNorvaneLib::DeclarativeUI::SShared& context);
     void EmitKeyPressedEchap();
     // The size polling runs while the root is in a view that is attached to a host window.
     void SetSizePolling(bool on);

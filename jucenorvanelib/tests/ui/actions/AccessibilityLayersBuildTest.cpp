@@ -152,10 +152,13 @@ TEST_F(AccessibilityLayersBuildTest, MalformedLayersFailTheBuild)
               "The shortcut Ctrl+k is already used"},
              {R"(<accessibilitylayer title="Main Layer"><label title="A"/></accessibilitylayer>)",
               "[AccessibilityLayersManager] Unknown node label"},
+             // A layer's own faults name its source file.
              {R"(<accessibilitylayer title="Main Layer"><smartcomponent title="A"/><smartcomponent title="A"/></accessibilitylayer>)",
-              "[AccessibilityLayer] The component A is already a child of Main Layer"},
+              "[AccessibilityLayer] The component A is already a child of Main "
+              "Layer(jucenorvanelib/src/actions/AccessibilityLayer:"},
              {R"(<accessibilitylayer title="Main Layer"><smartcomponent title="Nobody"/></accessibilitylayer>)",
-              "Nobody, child of the accessibility layer Main Layer has not been found."},
+              "Nobody, child of the accessibility layer Main Layer has not been "
+              "found.(jucenorvanelib/src/actions/AccessibilityLayer:"},
          })
     {
         EXPECT_FALSE(Build(Description(Widgets(), c.actions))) << c.actions;

@@ -171,6 +171,7 @@ TEST_F(ClickAndDragSelectorTest, ButtonsPassedOverTakeThePressedButtonsNewState)
 
 TEST_F(ClickAndDragSelectorTest, MalformedSelectorsAreRefused)
 {
+    // Each refusal with the source and line it names.
     const struct
     {
         std::string components;
@@ -179,13 +180,18 @@ TEST_F(ClickAndDragSelectorTest, MalformedSelectorsAreRefused)
     } cases[] = {
         {R"(<smartcomponent title="row"><button title="late"/></smartcomponent>)",
          R"(<click_and_drag_selector title="s" parent-name="row"><children component="late"/></click_and_drag_selector>)",
-         R"(Button late should be istrigonmousedown="1" to be used on ClickAndDragSelector)"},
+         R"(Button late should be istrigonmousedown="1" to be used on ClickAndDragSelector(AddChild:33))"},
         {R"(<smartcomponent title="row"/>)",
          R"(<click_and_drag_selector title="s" parent-name="nowhere"/>)",
-         "Parentcomponent nowhere not found for ClickAndDragSelector s"},
+         "Parentcomponent nowhere not found for ClickAndDragSelector s(Create:300)"},
         {R"(<smartcomponent title="row"/>)",
          R"(<click_and_drag_selector title="s" parent-name="row"><children component="ghost"/></click_and_drag_selector>)",
-         "Child component ghost not found for ClickAndDragSelector s"},
+         "Child component ghost not found for ClickAndDragSelector s(operator():314)"},
+        {R"(<smartcomponent title="row"/>)", R"(<click_and_drag_selector title="s"/>)",
+         "Attribute (parent-name) required not defined(ClickAndDragSelector:294)"},
+        {R"(<smartcomponent title="row"/>)",
+         R"(<click_and_drag_selector title="s" parent-name="row"><children/></click_and_drag_selector>)",
+         "Attribute (component) required not defined(ClickAndDragSelector:310)"},
     };
     for (const auto& c : cases)
     {

@@ -9,7 +9,7 @@ namespace {
 
 using Norvane::JuceNorvaneLib::Actions::CopySelector;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
-using Norvane::JuceNorvaneLib::Testing::ErrorOf;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Widgets::CopyIcon;
 using Strings = std::vector<std::string>;
 
@@ -208,7 +208,11 @@ TEST_F(CopySelectorTest, MalformedSelectorsAreRefused)
              {Params() + R"(<multiple_params param="F1"/>)", "",
               "[Copy Selector] copies: 8 parameters for 3 components (at most 7)"},
          })
-        EXPECT_EQ(ErrorOf([&] { Make("", c.params, c.icons); }), c.error) << c.icons;
+    {
+        const auto [error, source] = ErrorAndSourceOf([&] { Make("", c.params, c.icons); });
+        EXPECT_EQ(error, c.error) << c.icons;
+        EXPECT_EQ(source, "jucenorvanelib/src/actions/CopySelector") << c.icons;
+    }
 }
 
 } // namespace

@@ -121,7 +121,22 @@ TEST_F(DataDispatcherTest, BlocksBeyondTheSourcesBytesAreLoggedAndLeftOut)
                                    R"(<data_block forward_to="B"/></data_dispatcher>)");
     SendData(FloatBytes({0.5f}));
     EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{2, 0.5f, false}}));
-    EXPECT_TRUE(log.WaitForLine("Data Dispatcher : there is more target blocks than available data !"));
+    // The line names where it was found: the update that forwards the blocks.
+    EXPECT_TRUE(log.WaitForLine(
+        "[UpdateViewFromModel] Data Dispatcher : there is more target blocks than available data !"));
+    EXPECT_TRUE(log.WaitForLine("DataDispatcher:"));
+
+    // A rebuild whose blocks need more words than the source holds stores what it built and says so.
+    const auto rebuilding = Create(R"(<data_dispatcher param="DATA" build_data_when_children_changed="true">)"
+                                   R"(<data_block forward_to="A"/><data_block forward_to="B"/>)"
+                                   R"(<data_block forward_to="C"/><data_block skip="4"/></data_dispatcher>)");
+    mStore.mParams[1].mData = Bytes(12, 0);
+    mStore.mDataWrites.clear();
+    mStore.SetFromHost(2, 0.25f);
+    ASSERT_EQ(mStore.mDataWrites.size(), 1u);
+    EXPECT_EQ(mStore.mDataWrites[0].second, (FloatBytes({0.25f, 0.0f, 0.0f})));
+    EXPECT_TRUE(log.WaitForLine(
+        "[UpdateViewWhenChildrenChange] Data Dispatcher : there is more target blocks than available data !"));
 }
 
 TEST_F(DataDispatcherTest, ARebuildKeepsTheBytesNoTargetWritesAndPlacesEveryBlockWhereItIsRead)

@@ -10,6 +10,7 @@ namespace {
 using Norvane::JuceNorvaneLib::Actions::DiscreteConstantConverter;
 using Norvane::JuceNorvaneLib::Actions::DiscreteParamConverter;
 using Norvane::JuceNorvaneLib::Actions::DiscreteSignalConverter;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 using Strings = std::vector<std::string>;
 
@@ -136,19 +137,29 @@ TEST_F(DiscreteConverterTest, ChangeChildValueReplacesOneChildAndIgnoresIndexesO
 
 TEST_F(DiscreteConverterTest, MalformedDescriptionsAreRefusedWithTheirMessages)
 {
+    // With the source each names where it names one (the step that found the fault).
     struct Case
     {
         const char* xml;
         const char* error;
+        const char* source = nullptr;
     };
     for (const Case& c : std::vector<Case>{
              {R"(<d/>)", "Attribute (type) required not defined"},
-             {R"(<d type="String"/>)", "[discrete_<signal/param>_converter] Unknown type String"},
+             {R"(<d type="String"/>)", "[discrete_<signal/param>_converter] Unknown type String",
+              "GetTypeAndChildrenInfo"},
              {R"(<d type="string"><child ignore="1" string="x"/></d>)",
-              "[discrete_<signal/param>_converter] ignored child can't have a value.conv"},
+              "[discrete_<signal/param>_converter] ignored child can't have a value.conv", "operator()"},
              {R"(<d type="int_int"><child int1="1"/></d>)", "Attribute (int2) required not defined"},
          })
-        EXPECT_EQ(ErrorOf([&] { Make(c.xml); }), c.error) << c.xml;
+    {
+        const auto [error, source] = ErrorAndSourceOf([&] { Make(c.xml); });
+        EXPECT_EQ(error, c.error) << c.xml;
+        if (c.source != nullptr)
+        {
+            EXPECT_EQ(source, c.source) << c.xml;
+        }
+    }
 }
 
 TEST_F(DiscreteConverterTest, AParamConverterFollowsItsParameterAndSetsItByIndex)
@@ -243,11 +254,12 @@ TEST_F(DiscreteConverterTest, AConstantConverterEmitsItsChildOnceWhenItsDestinat
     EXPECT_TRUE(last->ConnectDestination(*target, "Convert"));
     EXPECT_TRUE(mRecorder.Take().empty());
 
-    EXPECT_EQ(ErrorOf([&] {
+    EXPECT_EQ(ErrorAndSourceOf([&] {
                   DiscreteConstantConverter::Create(Parse(R"(<d type="int" constant="-1">)" + children + "</d>"), "c",
                                                     mShared);
               }),
-              "c: attribute constant must be positive.");
+              (std::pair<std::string, std::string>{"c: attribute constant must be positive.",
+                                                   "DiscreteParamConverter"}));
 }
 
 class DiscreteConverterBuildTest : public UIBuilderTest::BuilderFixture

@@ -13,6 +13,7 @@ namespace {
 using Norvane::JuceNorvaneLib::Actions::EnvelopePanelManager;
 using Norvane::JuceNorvaneLib::Actions::EnvelopeTabbedGroup;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Testing::ErrorOf;
 
 // Panels P0..P4 under a root; the selector Sel (none, env 1, env 2, past the envelopes), the two
@@ -124,29 +125,33 @@ TEST_F(EnvelopePanelSwitchersTest, ASelectorPastTheEnvelopesOrFewerThanThreePane
 
 TEST_F(EnvelopePanelSwitchersTest, MalformedManagersAreRefusedWithTheirMessages)
 {
+    // Each with the source file of its action.
+    constexpr const char* kManager = "jucenorvanelib/src/actions/EnvelopePanelManager";
+    constexpr const char* kTabs = "jucenorvanelib/src/actions/EnvelopeTabbedGroup";
     struct Case
     {
         std::function<void()> make;
         const char* error;
+        const char* source;
     };
     for (const Case& c : std::vector<Case>{
              {[&] { Manager(Params({"Sel", "E1"}), 3); },
-              "[Envelope Panel Manager] Wrong number of parameters, expected : 3, actual : 2"},
+              "[Envelope Panel Manager] Wrong number of parameters, expected : 3, actual : 2", kManager},
              {[&] { Manager(Params({"Sel", "E1", "E2"}), 4); },
-              "[Envelope Panel Manager] Trying to have more than 3 panels."},
+              "[Envelope Panel Manager] Trying to have more than 3 panels.", kManager},
              {[&] {
                   EnvelopePanelManager::Create(Parse(R"(<envelopepanelmanager nb-env="0"><multiple_params param="Sel"/><panel name="Nowhere"/></envelopepanelmanager>)"),
                                                "envs", mShared);
               },
-              "[Env Panel Manager] Component Nowhere does not exist."},
+              "[Env Panel Manager] Component Nowhere does not exist.", kManager},
              {[&] { Tabs("", Params({"Tab"}), 4); },
-              "[Envelope tabbed group] Wrong number of parameters, expected : 2, actual : 1"},
+              "[Envelope tabbed group] Wrong number of parameters, expected : 2, actual : 1", kTabs},
              {[&] { Tabs(R"(synced-param="0")", Params({"Tab", "Sync"}), 3); },
-              "[Envelope tabbed group] Wrong number of parameters, expected : 1, actual : 2"},
+              "[Envelope tabbed group] Wrong number of parameters, expected : 1, actual : 2", kTabs},
              {[&] { Tabs(R"(synced-param="0")", Params({"Tab"}) + R"(<envelope component="Nowhere"/>)", 0); },
-              "[EnvTabbedGroup] Component Nowhere does not exist."},
+              "[EnvTabbedGroup] Component Nowhere does not exist.", kTabs},
          })
-        EXPECT_EQ(ErrorOf(c.make), c.error);
+        EXPECT_EQ(ErrorAndSourceOf(c.make), (std::pair<std::string, std::string>{c.error, c.source}));
     EXPECT_FALSE(ErrorOf([&] { Tabs(R"(synced-param="yes")", Params({"Tab", "Sync"}), 4); }).empty());
 }
 

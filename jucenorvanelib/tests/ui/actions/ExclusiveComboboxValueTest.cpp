@@ -9,7 +9,7 @@ namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
 namespace {
 
 using Norvane::JuceNorvaneLib::Actions::ExclusiveComboboxValue;
-using Norvane::JuceNorvaneLib::Testing::ErrorOf;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Widgets::Combobox;
 
 // Three parameters of eight items (G0..G2, ids 50..52) shown in the comboboxes Box0 and Box1.
@@ -80,15 +80,31 @@ TEST_F(ExclusiveComboboxValueTest, ADestroyedTargetIsSkipped)
 
 TEST_F(ExclusiveComboboxValueTest, MalformedGroupsAndTargetsAreRefused)
 {
-    EXPECT_EQ(ErrorOf([&] { Make(R"(<combobox title="Nobody"/>)"); }),
-              "The ExclusiveComboboxValue target component Nobody has not been found.");
-    EXPECT_EQ(ErrorOf([&] { Make(R"(<slider title="Box0"/>)"); }), "[ExclusiveComboboxValue] Unknown node slider");
-    EXPECT_EQ(ErrorOf([&] { Make(R"(<combobox/>)"); }), "Attribute (title) required not defined");
-    EXPECT_EQ(ErrorOf([&] {
+    // Each fault with the source it names: the action's file, or the step that found it.
+    const struct
+    {
+        const char* children;
+        const char* message;
+        const char* source;
+    } cases[] = {
+        {R"(<combobox title="Nobody"/>)", "The ExclusiveComboboxValue target component Nobody has not been found.",
+         "ExclusiveComboboxValue"},
+        {R"(<slider title="Box0"/>)", "[ExclusiveComboboxValue] Unknown node slider", "Create"},
+        {R"(<combobox/>)", "Attribute (title) required not defined", "ExclusiveComboboxValue"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto [message, source] = ErrorAndSourceOf([&] { Make(c.children); });
+        EXPECT_EQ(message, c.message) << c.children;
+        EXPECT_EQ(source, c.source) << c.children;
+    }
+    EXPECT_EQ(ErrorAndSourceOf([&] {
                   ExclusiveComboboxValue::Create(
                       Parse(R"(<e><multiple_params param="G0"/><multiple_params param="Six"/></e>)"), "e", mShared);
               }),
-              "[ExclusiveComboboxValue] Not all the parameters have the same number of items");
+              (std::pair<std::string, std::string>{
+                  "[ExclusiveComboboxValue] Not all the parameters have the same number of items",
+                  "ExclusiveComboboxValue"}));
 }
 
 } // namespace

@@ -17,7 +17,7 @@ namespace {
 using Norvane::JuceNorvaneLib::BasicParametersDescriptors;
 using Norvane::JuceNorvaneLib::BasicPresetManager;
 using Norvane::JuceNorvaneLib::Actions::GroupVoiceManager;
-using Norvane::JuceNorvaneLib::Testing::ErrorOf;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Widgets::Button;
 using Norvane::JuceNorvaneLib::Widgets::Combobox;
 
@@ -283,23 +283,42 @@ TEST_F(GroupVoiceManagerTest, WithoutVoicesTheGuiLoadAnnouncesNoGroup)
 
 TEST_F(GroupVoiceManagerTest, MalformedDescriptionsAreRefused)
 {
-    EXPECT_EQ(ErrorOf([&] { Make(5); }), "Too many children [5] for component voices_Listener[Max=4]");
+    EXPECT_EQ(ErrorAndSourceOf([&] { Make(5); }),
+              (std::pair<std::string, std::string>{"Too many children [5] for component voices_Listener[Max=4]",
+                                                   "GroupVoiceManager"}));
     const auto build = [&](const std::string& children) {
         GroupVoiceManager::Create(Parse(R"(<groupvoicemanager nb-voices="4">)" + children + "</groupvoicemanager>"),
                                   "voices", mPresets, mShared);
     };
-    EXPECT_EQ(ErrorOf([&] { build(R"(<children group_component="Nobody" edit_component="E0"/>)"); }),
-              "Child component Nobody not found for GroupVoiceManager voices");
-    EXPECT_EQ(ErrorOf([&] { build(R"(<children group_component="E0" edit_component="E0"/>)"); }),
-              "Child component E0 should be a combobox for GroupVoiceManager voices");
-    EXPECT_EQ(ErrorOf([&] { build(R"(<children group_component="G0" edit_component="G1"/>)"); }),
-              "Child component G1 should be a button for GroupVoiceManager voices");
-    EXPECT_EQ(ErrorOf([&] { build(R"(<children edit_component="E0"/>)"); }),
-              "Attribute (group_component) required not defined");
-    EXPECT_EQ(ErrorOf([&] {
+    // Each fault with the source it names: the action's file for a missing attribute, the lookup
+    // of a voice's components for the others.
+    const struct
+    {
+        const char* children;
+        const char* message;
+        const char* source;
+    } cases[] = {
+        {R"(<children group_component="Nobody" edit_component="E0"/>)",
+         "Child component Nobody not found for GroupVoiceManager voices", "operator()"},
+        {R"(<children group_component="E0" edit_component="E0"/>)",
+         "Child component E0 should be a combobox for GroupVoiceManager voices", "operator()"},
+        {R"(<children group_component="G0" edit_component="Nobody"/>)",
+         "Child component Nobody not found for GroupVoiceManager voices", "operator()"},
+        {R"(<children group_component="G0" edit_component="G1"/>)",
+         "Child component G1 should be a button for GroupVoiceManager voices", "operator()"},
+        {R"(<children edit_component="E0"/>)", "Attribute (group_component) required not defined", "GroupVoiceManager"},
+        {R"(<children group_component="G0"/>)", "Attribute (edit_component) required not defined", "GroupVoiceManager"},
+    };
+    for (const auto& c : cases)
+    {
+        const auto [message, source] = ErrorAndSourceOf([&] { build(c.children); });
+        EXPECT_EQ(message, c.message) << c.children;
+        EXPECT_EQ(source, c.source) << c.children;
+    }
+    EXPECT_EQ(ErrorAndSourceOf([&] {
                   GroupVoiceManager::Create(Parse(R"(<groupvoicemanager/>)"), "voices", mPresets, mShared);
               }),
-              "Attribute (nb-voices) required not defined");
+              (std::pair<std::string, std::string>{"Attribute (nb-voices) required not defined", "GroupVoiceManager"}));
 }
 
 // The tag through the builder: the voices found by title, the edited group announced once the

@@ -29,7 +29,7 @@ using Norvane::JuceNorvaneLib::IPresetManager;
 using Norvane::JuceNorvaneLib::IUndoSystem;
 using Norvane::JuceNorvaneLib::Actions::ModulationManager;
 using Norvane::JuceNorvaneLib::Testing::DescriptionFiles;
-using Norvane::JuceNorvaneLib::Testing::ErrorOf;
+using Norvane::JuceNorvaneLib::Testing::ErrorAndSourceOf;
 using Norvane::JuceNorvaneLib::Widgets::ButtonControlled;
 
 constexpr std::uint32_t kCurSrc = 10;
@@ -461,54 +461,68 @@ TEST_F(ModulationManagerTest, DescriptionFaultsAreRefusedWithTheirText)
     const std::string roles = R"(<multiple_params param="Amt0" title="first-amount"/>
                                  <multiple_params param="CurSrc" title="current-mod-src"/>)";
     const std::string sources = R"(<src title="SrcTitle0"/><src title="SrcTitle1"/>)";
+    // The manager's own refusals name its source file (kManager); the colour reader names its step;
+    // those of the parameter binding and the component lookups (no source here) are theirs.
     struct Case
     {
         std::string body;
         std::string error;
         std::string attributes = {};
+        std::string source = {};
     };
+    constexpr const char* kManager = "jucenorvanelib/src/actions/ModulationManager";
     const std::vector<Case> cases{
         {R"(<multiple_params param="Amt0" title="first-amount"/>)" + sources,
-         "mm2: ModulationManager requires at least 2 parameters: first mod amount and current mod src"},
+         "mm2: ModulationManager requires at least 2 parameters: first mod amount and current mod src", {}, kManager},
         {roles + sources,
          "Cannot use transparentwhite colour for attribute src-color-default on component modulationmanageras it is the "
          "default value",
-         R"(src-color-default="#00FFFFFF")"},
+         R"(src-color-default="#00FFFFFF")", "Create"},
         {R"(<multiple_params param="Amt0" title="amount"/><multiple_params param="CurSrc" title="current-mod-src"/>)",
          "IViewControlledWithParamList : unsupported parameter amount"},
         {R"(<multiple_params param="Amt0" title="first-amount"/><multiple_params param="CurDest" title="current-mod-dest"/>)",
          "mm2: Missing required parameter ."},
         {roles + R"(<src title="SrcTitle0"/>)",
          "mm2: modulationmanager has 1 sources, but the param for current mod source has 3 discrete values. It should "
-         "have 2 values. (counting the value 0 for no src)"},
+         "have 2 values. (counting the value 0 for no src)", {}, kManager},
         {roles + R"(<src title="SrcTitle0"/><src title="Sel0"/>)",
-         "mm2: src 1: component Sel0 should be a buttoncontrolled connected to the current-mod-src param."},
+         "mm2: src 1: component Sel0 should be a buttoncontrolled connected to the current-mod-src param.", {},
+         kManager},
         {roles + R"(<src title="Box"/>)", "[mm2] Mandatory component Box has wrong type. Must be a ButtonControlled."},
         {roles + R"(<src title="Nobody"/>)", "[mm2] Mandatory component Nobody not found."},
-        {roles + R"(<src amount="Box"/>)", "mm2: Amount Component Box doesn't control a parameter."},
+        {roles + R"(<src amount="Box"/>)", "mm2: Amount Component Box doesn't control a parameter.", {}, kManager},
         {roles + R"(<dest title="Dest0"><dest title="Dest1"/></dest>)",
-         "[ModulationManager]mm2: <dest/> nodes should either have attibutes or child nodes, but not both."},
+         "[ModulationManager]mm2: <dest/> nodes should either have attibutes or child nodes, but not both.", {},
+         kManager},
         {roles + R"(<dest title="Dest0"/><dest title="Dest1,Dest0"/>)",
-         "mm2: title Component Dest0 already used in another select or in another title"},
+         "mm2: title Component Dest0 already used in another select or in another title", {}, kManager},
         {roles + R"(<dest title="Dest0" select="Dest0"/>)",
-         "mm2: Component Dest0 already used in another select or in a title"},
-        {roles + R"(<dest title="Amount0"/>)", "mm2: Component Amount0 doesn't have a parameter for modulation amount."},
-        {roles + R"(<dest title="Dest0" group="1,2,3,4"/>)", "mm2: dests are currently limited to 3 groups maximum."},
-        {roles + R"(<misc group="1"/>)", "misc: Attribute (title) required not defined"},
+         "mm2: Component Dest0 already used in another select or in a title", {}, kManager},
+        {roles + R"(<dest title="Amount0"/>)", "mm2: Component Amount0 doesn't have a parameter for modulation amount.",
+         {}, kManager},
+        {roles + R"(<dest title="Dest0" group="1,2,3,4"/>)", "mm2: dests are currently limited to 3 groups maximum.",
+         {}, kManager},
+        {roles + R"(<misc group="1"/>)", "misc: Attribute (title) required not defined", {}, kManager},
         {roles + sources + R"(<slot title="T" slot="SetWidth" type="int"/>)",
-         "T: Attribute (transfer-to-group) required not defined"},
+         "T: Attribute (transfer-to-group) required not defined", {}, kManager},
         {roles + sources + R"(<slot title="T" transfer-to-group="1" slot="SetWidth" type="float"/>)",
-         "mm2: slot \"type\" must be \"string\", \"int\" or \"void\"."},
+         "mm2: slot \"type\" must be \"string\", \"int\" or \"void\".", {}, kManager},
         {roles + sources + R"(<signal title="T" from-group="1" signal="TextChanged" type="string" combine="Or"/>)",
-         "mm2: signal \"type\" only supports \"int\"."},
+         "mm2: signal \"type\" only supports \"int\".", {}, kManager},
         {roles + sources + R"(<signal title="T" from-group="1" signal="EnablementChanged" type="int" combine="Xor"/>)",
-         "mm2: signal \"combine\" method must be \"Or\" or \"And\"."},
+         "mm2: signal \"combine\" method must be \"Or\" or \"And\".", {}, kManager},
     };
     DescriptionFiles files;
     for (const Case& c : cases)
     {
         const auto* node = files.Parse("<modulationmanager " + c.attributes + ">" + c.body + "</modulationmanager>");
-        EXPECT_EQ(ErrorOf([&] { ModulationManager::Create(*node, "mm2", mMatrix->GetContext()); }), c.error) << c.body;
+        const auto [error, source] =
+            ErrorAndSourceOf([&] { ModulationManager::Create(*node, "mm2", mMatrix->GetContext()); });
+        EXPECT_EQ(error, c.error) << c.body;
+        if (!c.source.empty())
+        {
+            EXPECT_EQ(source, c.source) << c.body;
+        }
     }
 }
 

@@ -139,7 +139,10 @@ TEST_F(MultiEnvAutoZoomTest, ChildrenThatNameNoEditorAreRefused)
     {
         EXPECT_FALSE(Build(0.1f, 0.2f, std::string(R"(<multienvautozoom title="zoom">)") + c.children
                                            + "</multienvautozoom>"));
-        EXPECT_NE(mBuilder->GetLastError().find(c.error), std::string::npos) << mBuilder->GetLastError();
+        // Each names the action's source file.
+        EXPECT_NE(mBuilder->GetLastError().find(std::string(c.error) + "(jucenorvanelib/src/actions/MultiEnvAutoZoom:"),
+                  std::string::npos)
+            << mBuilder->GetLastError();
     }
 }
 

@@ -4,6 +4,8 @@
 #include "ui/ParamBlockTestSupport.h"
 #include "Preset/IPresetManager.h"
 
+#include <LogTestSupport.h>
+
 namespace {
 
 using Norvane::JuceNorvaneLib::Actions::ParamCopier;
@@ -189,9 +191,14 @@ TEST_F(ParamCopierTest, DataBlocksAreCopiedUpToTheLargestAllowedValue)
     mStore.mParams[102].mData.assign(ParamCopier::kMaxDataSize + 1, 9);
     const auto copier = Make(R"(is_data="1")");
 
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogging logging({{"parameters", CLog::Debug}}, &log);
     Call<int>(*copier, "CopyAtIndex", 1);
     EXPECT_EQ(copier->GetClipboardCount(), 0) << "a value above the limit ends the copy";
     EXPECT_TRUE(mRecorder.Take().empty());
+    // Said with where the copier refused it.
+    EXPECT_TRUE(log.WaitForLine("[CopyAtIndex] [Param Copier] : param data is bigger than max allowed : 1281"));
+    EXPECT_TRUE(log.WaitForLine("ParamCopier.cpp:"));
 
     Call<int>(*copier, "CopyAtIndex", 0);
     Call<int>(*copier, "PasteAtIndex", 1);
