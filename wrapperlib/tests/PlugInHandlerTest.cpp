@@ -19,6 +19,7 @@ using namespace HostingTest;
 using namespace Norvane::Processor;
 using TestSupport::LogRecorder;
 using TestSupport::ScopedLogging;
+using TestSupport::ThreadLogRecorder;
 
 namespace {
 
@@ -44,33 +45,6 @@ ParameterDescriptor Discrete(std::size_t items, std::vector<std::int32_t> values
     lists.push_back(std::move(list));
     return descriptor;
 }
-
-// Remembers which thread wrote each line.
-struct ThreadLogRecorder : LogRecorder
-{
-    std::vector<std::thread::id> writers;
-    void Receive(const std::string& line) override
-    {
-        {
-            std::lock_guard lock(mutex);
-            writers.push_back(std::this_thread::get_id());
-        }
-        LogRecorder::Receive(line);
-    }
-    std::size_t LinesOf(std::thread::id thread)
-    {
-        std::lock_guard lock(mutex);
-        return static_cast<std::size_t>(std::count(writers.begin(), writers.end(), thread));
-    }
-    std::string FirstLineOf(std::thread::id thread)
-    {
-        std::lock_guard lock(mutex);
-        for (std::size_t i = 0; i < writers.size() && i < lines.size(); ++i)
-            if (writers[i] == thread)
-                return lines[i];
-        return {};
-    }
-};
 
 } // namespace
 
