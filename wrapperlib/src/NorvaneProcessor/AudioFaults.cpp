@@ -143,6 +143,7 @@ constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount
     {"process", CLog::Error, "overflow too many output messages", "", false, WriteFaultText},
     {"parameters", CLog::Error, "Audio Engine parameter not found on processor (ProcessorParamId =", ")", false,
      WriteFaultNumber},
+    {"process", CLog::Warning, "PlugInsMixer: Statistics queue is full.", "", false, WriteFaultText},
 }};
 static_assert(kAudioFaultLines.back().mWrite != nullptr, "a fault kind without its line");
 

@@ -44,6 +44,8 @@ enum class AudioFault : std::uint8_t
     TooManyFeedbackStreams,
     OutputMessageOverflow,
     UnknownEngineOutput,       // shown: the engine index of an output value or message
+    // The slot mixer's block statistics met the recorder's full queue (raised once per process).
+    StatisticsQueueFull,
     kCount
 };
 

@@ -990,7 +990,7 @@ void PlugInsMixer::StatisticsEnd(const ProcessData& host)
     record.mInputBusCount = static_cast<std::uint16_t>(host.numInputs & 0xFFFF);
     record.mSampleRate = mSampleRate;
     if (!mRecorder->PushAudioStatistics(record) && !gStatisticsQueueFullWarned.exchange(true, std::memory_order_relaxed))
-        Logger().Log("process", CLog::Warning, "PlugInsMixer: Statistics queue is full.");
+        AudioFaults::Shared().Raise(AudioFault::StatisticsQueueFull);
 }
 
 } // namespace Norvane::WrapperLib
