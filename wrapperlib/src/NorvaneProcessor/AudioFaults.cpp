@@ -144,6 +144,10 @@ constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount
     {"parameters", CLog::Error, "Audio Engine parameter not found on processor (ProcessorParamId =", ")", false,
      WriteFaultNumber},
     {"process", CLog::Warning, "PlugInsMixer: Statistics queue is full.", "", false, WriteFaultText},
+    {"internal", CLog::Error, " The Pluginhandler is not initialized ", "", false, WriteFaultText},
+    {"parameters", CLog::Error, "couldnot map", "", false, WriteFaultText},
+    {"parameters", CLog::Error, "wrong value to map\n[LOG] ## desc_value_mapped = ",
+     "\n[LOG] ## processor_values_size = ", false, WriteFaultNumbers},
 }};
 static_assert(kAudioFaultLines.back().mWrite != nullptr, "a fault kind without its line");
 

@@ -46,6 +46,10 @@ enum class AudioFault : std::uint8_t
     UnknownEngineOutput,       // shown: the engine index of an output value or message
     // The slot mixer's block statistics met the recorder's full queue (raised once per process).
     StatisticsQueueFull,
+    // An engine's value conversion (on the audio thread for a block's points and outputs).
+    EngineNotInitialised,
+    EngineValueUnmapped,
+    ItemValueMissing,          // shown: the item, the number of engine values the item list maps
     kCount
 };
 
