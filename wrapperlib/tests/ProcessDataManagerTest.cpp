@@ -17,6 +17,7 @@
 #include <functional>
 #include <future>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace juce {
@@ -56,6 +57,21 @@ std::vector<NorvaneMidiEvent> DrainUiNotes(ProcessDataManager& manager, std::uin
         events.push_back(event);
     return events;
 }
+
+// Macro mappings that send every source to as many destinations as there may be: the points of a
+// source overflow the engine's record at once.
+struct EveryDestinationMacros : IMacroMappings
+{
+    bool ConsumeChangeFlag() override { return false; }
+    bool IsMacroSource(ParamId) const override { return true; }
+    std::size_t ComputeDestinations(ParamId, float value, const ICachedParamValues*,
+                                    std::span<MacroDestination> out) override
+    {
+        std::fill(out.begin(), out.end(), MacroDestination{kOffset, value});
+        return out.size();
+    }
+    void UpdateDependentValues(ParamId, float, ICachedParamValues&) override {}
+};
 
 bool Contains(const std::vector<std::string>& lines, const std::string& text)
 {
@@ -750,6 +766,8 @@ TEST(ProcessDataManager, TheBlocksFaultLinesAreWrittenByTheDrainNeverOnTheAudioT
         std::vector<std::string> lines;
     };
     ProcessDataManager notSetUp;
+    EveryDestinationMacros macros;
+    std::unique_ptr<PlugInHandler> uninitialised;
     const auto setUpFor = [](Rig& rig, Steinberg::Vst::ProcessData host) {
         rig.manager.SetUpNorvaneProcessData(host, rig.record, 0, rig.engine.handler.get(), false);
     };
@@ -796,6 +814,32 @@ TEST(ProcessDataManager, TheBlocksFaultLinesAreWrittenByTheDrainNeverOnTheAudioT
          },
          [](Rig& rig) { rig.SetUpOnly(); },
          {" [AddEnginePoints] too many param messages in input, overflow, param Gain ignored"}},
+        {"a macro source whose destinations the record cannot hold",
+         [&](Rig& rig) {
+             rig.controller.mMacros = &macros;
+             MidiCcAssignment assignment;
+             assignment.mTargetId = kGain;
+             assignment.mFound = true;
+             assignment.mActive = true;
+             assignment.mMaximum = 1.0f;
+             rig.controller.mAssignments[{7, 2}] = assignment;
+             Steinberg::int32 index = 0;
+             TestSupport::HostParamQueue& queue = rig.host.mChanges.Add(kFirstHelper + 2 * 130 + 7, {});
+             for (int i = 0; i < 160; ++i) // 160 points to 108 destinations each
+                 queue.addPoint(0, 0.5, index);
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"too many param messages in input, overflow, mappable param Gain ignored"}},
+        {"a value for an engine not initialised",
+         [&](Rig& rig) {
+             uninitialised = std::make_unique<PlugInHandler>("uninitialised", std::int32_t(kInstrument),
+                                                             rig.engine.factories.mProcessor.get(), nullptr);
+             rig.slots.mHandlers[0] = uninitialised.get();
+             rig.host.mChanges.Add(kGain, {{0, 0.5}});
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"Failed to CreateParameterPacket for param : Gain",
+          " [CreateParameterPacket]  The Pluginhandler is not initialized "}},
         {"a user interface value for another instrument",
          [](Rig& rig) {
              rig.controller.mInstruments[0] = kOtherInstrument;
@@ -839,9 +883,12 @@ TEST(ProcessDataManager, TheBlocksFaultLinesAreWrittenByTheDrainNeverOnTheAudioT
         Rig rig;
         AudioFaults::Shared().LogPending(); // what earlier tests left behind, unwritten
         TestSupport::ThreadLogRecorder recorder;
-        TestSupport::ScopedLogging logging(
-            {{"process", CLog::Info}, {"message", CLog::Error}, {"midi", CLog::Error}, {"parameters", CLog::Error}},
-            &recorder);
+        TestSupport::ScopedLogging logging({{"process", CLog::Info},
+                                            {"message", CLog::Error},
+                                            {"midi", CLog::Error},
+                                            {"parameters", CLog::Error},
+                                            {"internal", CLog::Error}},
+                                           &recorder);
         if (test.arrange)
             test.arrange(rig);
         std::thread::id audioThread;
@@ -854,10 +901,15 @@ TEST(ProcessDataManager, TheBlocksFaultLinesAreWrittenByTheDrainNeverOnTheAudioT
 
         rig.manager.timerCallback();
         EXPECT_EQ(recorder.LinesOf(audioThread), 0u);
-        std::lock_guard lock(recorder.mutex);
-        for (const std::string& text : test.lines)
-            EXPECT_TRUE(Contains(recorder.lines, text)) << text;
+        {
+            std::lock_guard lock(recorder.mutex);
+            for (const std::string& text : test.lines)
+                EXPECT_TRUE(Contains(recorder.lines, text)) << text;
+        }
         logging.Log().SetOutput(nullptr);
+        // Before the rig's engine library goes.
+        rig.slots.mHandlers[0] = rig.engine.handler.get();
+        uninitialised.reset();
     }
 }
 
