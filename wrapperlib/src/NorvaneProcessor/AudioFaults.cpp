@@ -120,6 +120,8 @@ constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount
      "This function be called from the audio thread, OR the audio thread ID is wrong which means another "
      "functions has been called from the wrong thread",
      "", false, WriteFaultText},
+    {"midi", CLog::Error, "The engine requires ",
+     " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ", false, WriteFaultNumbers},
     {"process", CLog::Info, "nb of channels not supported: ", "", false, WriteFaultNumber},
     {"process", CLog::Info, "nb of aux channels not supported: ", "", false, WriteFaultNumber},
     {"process", CLog::Info, "no output bus ...", "", false, WriteFaultText},
@@ -145,6 +147,7 @@ constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount
      WriteFaultNumber},
     {"process", CLog::Warning, "PlugInsMixer: Statistics queue is full.", "", false, WriteFaultText},
     {"internal", CLog::Error, " The Pluginhandler is not initialized ", "", false, WriteFaultText},
+    {"process", CLog::Error, "error paramid unknown", "", false, WriteFaultText},
     {"parameters", CLog::Error, "couldnot map", "", false, WriteFaultText},
     {"parameters", CLog::Error, "wrong value to map\n[LOG] ## desc_value_mapped = ",
      "\n[LOG] ## processor_values_size = ", false, WriteFaultNumbers},

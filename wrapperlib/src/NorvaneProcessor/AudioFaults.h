@@ -24,9 +24,11 @@ enum class AudioFault : std::uint8_t
     HostBlockInParts,       // shown: the frames of a host block longer than the mixer's buffers
     InvalidProcessorSlot,   // the mixer was asked for a slot the processor manager does not have
     TooManySlotMidiOutputs, // shown: the per-slot MIDI outputs an engine declares, the most there are
-    // The process data's block: its setup, inputs and collection of the engine's outputs.
+    // The process data's block: its setup, inputs and collection of the engine's outputs. A kind
+    // is raised from one place only where its line carries the position.
     ProcessDataNotSetUp,
     NotAnAudioThreadSlot,
+    RecordSlotMidiOutputs,     // shown: as TooManySlotMidiOutputs, for the record the block sets up
     UnsupportedBusChannels,    // shown: the host bus's channels
     UnsupportedAuxChannels,    // shown: the host side-chain bus's channels
     NoOutputBus,
@@ -48,6 +50,7 @@ enum class AudioFault : std::uint8_t
     StatisticsQueueFull,
     // An engine's value conversion (on the audio thread for a block's points and outputs).
     EngineNotInitialised,
+    UnnamedEngineParam,        // the engine lists the parameter's index without a name
     EngineValueUnmapped,
     ItemValueMissing,          // shown: the item, the number of engine values the item list maps
     kCount

@@ -699,7 +699,7 @@ bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& descriptor,
     }
     if (found->second.mName[0] == '\0')
     {
-        AudioFaults::Shared().Raise(AudioFault::UnknownHostParam, -1, 0, NORVANE_AUDIO_FAULT_SITE);
+        AudioFaults::Shared().Raise(AudioFault::UnnamedEngineParam, -1, 0, NORVANE_AUDIO_FAULT_SITE);
         return false;
     }
     float value = normalised;

@@ -274,7 +274,7 @@ bool ProcessDataManager::SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& ho
 
     data.mMidiOutputCount = 0;
     if (data.mSlotMidiOutputCount > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
-        AudioFaults::Shared().RaiseShowing(AudioFault::TooManySlotMidiOutputs, data.mSlotMidiOutputCount,
+        AudioFaults::Shared().RaiseShowing(AudioFault::RecordSlotMidiOutputs, data.mSlotMidiOutputCount,
                                            ProcessDataWithBuffers::kMaxSlotMidiOutputs, NORVANE_AUDIO_FAULT_SITE);
     if (data.mSlotMidiOutputs != nullptr)
     {
