@@ -13,6 +13,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -42,6 +43,33 @@ struct LogRecorder : CLog::Output
             return std::any_of(lines.begin(), lines.end(),
                                [&](const std::string& line) { return line.find(text) != std::string::npos; });
         });
+    }
+};
+
+// Remembers which thread wrote each line: a line the audio path owes must come from the drain.
+struct ThreadLogRecorder : LogRecorder
+{
+    std::vector<std::thread::id> writers;
+    void Receive(const std::string& line) override
+    {
+        {
+            std::lock_guard lock(mutex);
+            writers.push_back(std::this_thread::get_id());
+        }
+        LogRecorder::Receive(line);
+    }
+    std::size_t LinesOf(std::thread::id thread)
+    {
+        std::lock_guard lock(mutex);
+        return static_cast<std::size_t>(std::count(writers.begin(), writers.end(), thread));
+    }
+    std::string FirstLineOf(std::thread::id thread)
+    {
+        std::lock_guard lock(mutex);
+        for (std::size_t i = 0; i < writers.size() && i < lines.size(); ++i)
+            if (writers[i] == thread)
+                return lines[i];
+        return {};
     }
 };
 

@@ -3,6 +3,7 @@
 #include "NorvaneProcessor/AudioFaults.h"
 
 #include "LogTestSupport.h"
+#include "Params/InstrumentParamDescArray.h"
 
 #include <gtest/gtest.h>
 
@@ -88,3 +89,54 @@ TEST(AudioFaults, TheDrainWritesEachKindsLineAsTheAudioPathOnceWroteIt)
     EXPECT_TRUE(faults.LogPending());
     EXPECT_FALSE(faults.HasPending());
 }
+
+namespace Norvane::WrapperLib {
+
+// A line naming a parameter names it when it is written, in the instrument the audio path recorded:
+// a host parameter, an internal one (negative as a signed id), a part's copy of one. An unknown
+// instrument or index leaves the name empty, as the descriptor the block read would have.
+TEST(AudioFaults, ANamedLineLooksTheNameUpWhenItIsWritten)
+{
+    constexpr InstrumentId kNamed = 91;
+    if (FindParameterDescriptors(kNamed) == nullptr)
+    {
+        RegisterInstrument(kNamed);
+        ParameterDescriptor cutoff;
+        cutoff.name = "Cutoff";
+        GetParameterDescriptors(kNamed).AddDescriptor(std::move(cutoff), 0);
+        ParameterDescriptor channel;
+        channel.name = "Channel";
+        GetParameterDescriptors(kNamed).AddDescriptor(std::move(channel), kInternalParamBit);
+    }
+    struct Case
+    {
+        const char* what;
+        std::uint32_t instrument;
+        ParamId id;
+        const char* name;
+    };
+    const Case cases[] = {
+        {"a host parameter", kNamed, 0, "Cutoff"},
+        {"an internal parameter", kNamed, kInternalParamBit, "Channel"},
+        {"a part's parameter", kNamed, 2 * kParamIdsPerSlot, "Cutoff"},
+        {"an index past the parameters", kNamed, 5, ""},
+        {"an unknown instrument", 4242, 0, ""},
+        {"no parameter", kNamed, kNoParamId, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AudioFaults faults;
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"process", CLog::Error}}, &recorder);
+        faults.RaiseNaming(AudioFault::ParamInputOverflow, c.instrument, c.id);
+        EXPECT_TRUE(faults.LogPending());
+        ASSERT_EQ(recorder.lines.size(), 1u);
+        EXPECT_NE(recorder.lines[0].find(std::string("too many param messages in input, overflow, param ") + c.name +
+                                         " ignored"),
+                  std::string::npos)
+            << recorder.lines[0];
+    }
+}
+
+} // namespace Norvane::WrapperLib

@@ -3,9 +3,11 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "AllocationCounter.h"
 #include "LogTestSupport.h"
 
 #include "Params/InstrumentParamDescArray.h"
+#include "VST3/MacroControllerBridge.h"
 #include "VST3/ReservedIdTables.h"
 
 #include <gtest/gtest.h>
@@ -119,6 +121,49 @@ TEST_F(ControllerLookupsTest, ReservedEntriesAreFoundByIndexAndSlotAndNamedWhenM
     EXPECT_EQ(internalText(25, 0), "ParamInterface for reserved internal 25 not found");
     EXPECT_EQ(vstText(4, 1), "ParamInterface for reserved vst Select Preset Timeout not found");
     EXPECT_EQ(vstText(-1, 0), "ParamInterface for reserved vst -1 not found");
+}
+
+// The macro evaluation reads on the audio thread the values it does not cache through the
+// bridge's any-thread read: the live set's fixed tables and the parameter's atomic copy, with no
+// allocation for a host parameter, an internal one, a part's or an id of none.
+TEST_F(ControllerLookupsTest, TheAnyThreadReadOfAValueAllocatesNothing)
+{
+    BaseController& instrument = MakeInstance();
+    const MacroControllerBridge bridge(instrument);
+    const std::optional<ParamId> host = instrument.FindParamId(0, "VOLUME_VCA1");
+    const std::optional<ParamId> internal = instrument.FindParamId(0, "MIDI Channel");
+    ASSERT_TRUE(host.has_value());
+    ASSERT_TRUE(internal.has_value());
+    OnMessageThread([&] {
+        ParamValue value(0.625f);
+        return instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *host, value);
+    });
+    const float internalValue = instrument.FindParamInterface(*internal, 0)->ReadFloatFromAnyThread();
+
+    struct Case
+    {
+        const char* what;
+        ParamId id;
+        float value;
+    };
+    const Case cases[] = {
+        {"a host parameter", *host, 0.625f},
+        {"an internal parameter", *internal, internalValue},
+        {"a parameter of an empty part", MakeSlotParamId(*host, 1), 0.0f},
+        {"past the slots", *host + 4 * kParamIdsPerSlot, 0.0f},
+        {"past the internal parameters", kInternalParamBit | (kParamIdsPerSlot - 1), 0.0f},
+        {"no parameter", kNoParamId, 0.0f},
+    };
+    std::vector<float> read;
+    read.reserve(std::size(cases));
+    {
+        TestSupport::AllocationCounter counter;
+        for (const Case& c : cases)
+            read.push_back(bridge.ReadParamFloatFromAnyThread(c.id));
+        EXPECT_EQ(counter.Count(), 0u);
+    }
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_FLOAT_EQ(read[i], cases[i].value) << cases[i].what;
 }
 
 // A second registration of one controller on one id adds nothing, yet hands out the next number;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -19,6 +20,7 @@ using namespace HostingTest;
 using namespace Norvane::Processor;
 using TestSupport::LogRecorder;
 using TestSupport::ScopedLogging;
+using TestSupport::ThreadLogRecorder;
 
 namespace {
 
@@ -44,33 +46,6 @@ ParameterDescriptor Discrete(std::size_t items, std::vector<std::int32_t> values
     lists.push_back(std::move(list));
     return descriptor;
 }
-
-// Remembers which thread wrote each line.
-struct ThreadLogRecorder : LogRecorder
-{
-    std::vector<std::thread::id> writers;
-    void Receive(const std::string& line) override
-    {
-        {
-            std::lock_guard lock(mutex);
-            writers.push_back(std::this_thread::get_id());
-        }
-        LogRecorder::Receive(line);
-    }
-    std::size_t LinesOf(std::thread::id thread)
-    {
-        std::lock_guard lock(mutex);
-        return static_cast<std::size_t>(std::count(writers.begin(), writers.end(), thread));
-    }
-    std::string FirstLineOf(std::thread::id thread)
-    {
-        std::lock_guard lock(mutex);
-        for (std::size_t i = 0; i < writers.size() && i < lines.size(); ++i)
-            if (writers[i] == thread)
-                return lines[i];
-        return {};
-    }
-};
 
 } // namespace
 
@@ -178,6 +153,60 @@ TEST(PlugInHandler, DiscreteValuesScaleBothWays)
     float value = 0.0f;
     EXPECT_TRUE(PlugInHandler::ScaleParamValueToIProcessor(continuous, 7, value, 0.37f));
     EXPECT_FLOAT_EQ(value, 0.37f);
+}
+
+// The value conversions run on the audio thread for a block's points: their faults are counted
+// there and written by the drain, with their texts.
+TEST(PlugInHandler, TheValueConversionsFaultLinesAreWrittenByTheDrain)
+{
+    LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
+    PlugInHandler fresh("fresh", 1, engine.factories.mProcessor.get(), nullptr);
+    ParameterDescriptor unmappable = Discrete(3, {0}); // a third item the engine has no value for
+    unmappable.mEngineIndex = 0;
+    struct Case
+    {
+        const char* what;
+        std::function<void()> convert;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"an engine not initialised",
+         [&] {
+             NorvaneParameterPoint point;
+             EXPECT_FALSE(fresh.CreateParameterPacket(unmappable, point, 0.5f));
+         },
+         {"PlugInHandler.cpp:", " [CreateParameterPacket]  The Pluginhandler is not initialized "}},
+        {"an item without its engine value",
+         [&] {
+             float value = 0.0f;
+             EXPECT_FALSE(PlugInHandler::ScaleParamValueToIProcessor(unmappable, 0, value, 0.9f));
+         },
+         {"wrong value to map\n[LOG] ## desc_value_mapped = 2\n[LOG] ## processor_values_size = 1"}},
+        {"a point of such an item",
+         [&] {
+             NorvaneParameterPoint point;
+             EXPECT_TRUE(engine.handler->CreateParameterPacket(unmappable, point, 0.9f));
+         },
+         {"wrong value to map\n[LOG] ## desc_value_mapped = 2", " [CreateParameterPacket] couldnot map"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        AudioFaults::Shared().LogPending(); // what earlier tests left behind, unwritten
+        ThreadLogRecorder recorder;
+        ScopedLogging logging({{"internal", CLog::Error}, {"parameters", CLog::Error}}, &recorder);
+        std::thread::id audioThread;
+        std::thread audio([&] {
+            audioThread = std::this_thread::get_id();
+            c.convert();
+        });
+        audio.join();
+        EXPECT_EQ(recorder.LinesOf(audioThread), 0u) << recorder.FirstLineOf(audioThread);
+        EXPECT_TRUE(AudioFaults::Shared().LogPending());
+        for (const std::string& line : c.lines)
+            EXPECT_TRUE(Logged(recorder, line)) << line;
+        logging.Log().SetOutput(nullptr);
+    }
 }
 
 TEST(PlugInHandler, SetUpBoundsTheEngineBlockSizeAndWritesItBack)

@@ -230,7 +230,8 @@ TEST_F(PlugInsMixerTest, EveryBlockIsRecordedOnlyWhileTheRecorderRecordsAudio)
     EXPECT_EQ(recorder.ReportAudioStatistics(), 0u);
 }
 
-// The warning is given once for the process, whichever instance meets the full queue.
+// The warning is given once for the process, whichever instance meets the full queue, and written
+// by the drain, not in the audio call.
 TEST_F(PlugInsMixerTest, AFullStatisticsQueueWarnsOncePerProcess)
 {
     using Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl;
@@ -247,11 +248,16 @@ TEST_F(PlugInsMixerTest, AFullStatisticsQueueWarnsOncePerProcess)
     for (int block = 0; block < 3; ++block)
         second.Process(mHost.Begin(16), mSwap);
     EXPECT_EQ(recorder.ReportAudioStatistics(), PerformanceManagerImpl::kAudioQueueCapacity);
+    const auto warnings = [&] {
+        std::lock_guard lock(lines.mutex);
+        return std::count_if(lines.lines.begin(), lines.lines.end(), [](const std::string& line) {
+            return line.find("PlugInsMixer: Statistics queue is full.") != std::string::npos;
+        });
+    };
+    EXPECT_EQ(warnings(), 0) << "the audio call wrote the warning";
+    AudioFaults::Shared().LogPending();
     logging.Log().SetOutput(nullptr);
-    const auto warnings = std::count_if(lines.lines.begin(), lines.lines.end(), [](const std::string& line) {
-        return line.find("PlugInsMixer: Statistics queue is full.") != std::string::npos;
-    });
-    EXPECT_EQ(warnings, 1);
+    EXPECT_EQ(warnings(), 1);
 }
 
 // The published CPU load travels with engine values; a full queue drops it with the process data's

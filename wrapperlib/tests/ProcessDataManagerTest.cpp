@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <future>
 #include <optional>
+#include <span>
 #include <thread>
 
 namespace juce {
@@ -56,6 +58,21 @@ std::vector<NorvaneMidiEvent> DrainUiNotes(ProcessDataManager& manager, std::uin
     return events;
 }
 
+// Macro mappings that send every source to as many destinations as there may be: the points of a
+// source overflow the engine's record at once.
+struct EveryDestinationMacros : IMacroMappings
+{
+    bool ConsumeChangeFlag() override { return false; }
+    bool IsMacroSource(ParamId) const override { return true; }
+    std::size_t ComputeDestinations(ParamId, float value, const ICachedParamValues*,
+                                    std::span<MacroDestination> out) override
+    {
+        std::fill(out.begin(), out.end(), MacroDestination{kOffset, value});
+        return out.size();
+    }
+    void UpdateDependentValues(ParamId, float, ICachedParamValues&) override {}
+};
+
 bool Contains(const std::vector<std::string>& lines, const std::string& text)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
@@ -85,6 +102,7 @@ TEST(ProcessDataManager, ValuesForAReplacedInstrumentAreDropped)
     EXPECT_TRUE(rig.PushFloat(kGain, 0.5f));
     rig.SetUpOnly();
     EXPECT_TRUE(Points(rig.record).empty());
+    rig.manager.timerCallback(); // the block's lines are the drain's to write
     EXPECT_TRUE(Contains(recorder.lines, " GUI pushed an internal parameter for the wrong instrument"));
 }
 
@@ -135,6 +153,7 @@ TEST(ProcessDataManager, AManagerForOneEngineHoldsTheRingsOfThatSlotOnly)
         rig.manager.ClearQueues(slot, true);
         EXPECT_FALSE(rig.manager.AddParameterPacketOnOutputQueue(slot, slot * kParamIdsPerSlot + 1, 0, 0.5f));
     }
+    rig.manager.timerCallback(); // the audio path's faults are written by the drain
     EXPECT_FALSE(recorder.lines.empty()) << "the refused blocks were not logged";
     EXPECT_TRUE(rig.PushFloat(kGain, 0.25f));
     ASSERT_TRUE(rig.SetUpOnly());
@@ -282,6 +301,7 @@ TEST(ProcessDataManager, TheHostsBusesBecomeTheEnginesChannelsUpToTwoEach)
         SCOPED_TRACE(test.name);
         TestSupport::LogRecorder recorder;
         Rig rig;
+        AudioFaults::Shared().LogPending(); // what earlier tests left behind, unwritten
         TestSupport::ScopedLogging logging({{"process", CLog::Info}}, &recorder);
         std::array<std::array<float, 8>, 3> storage{};
         std::array<float*, 3> channels{storage[0].data(), storage[1].data(), storage[2].data()};
@@ -321,6 +341,7 @@ TEST(ProcessDataManager, TheHostsBusesBecomeTheEnginesChannelsUpToTwoEach)
             EXPECT_EQ(data.mSideChainInputs[c], channels[c]) << c;
         EXPECT_EQ(data.mFeedbackChannels, handler->GetFeedbackChannels());
         EXPECT_EQ(data.mFeedbackChannelCount, handler->GetInfo().mLayoutC);
+        rig.manager.timerCallback();
         if (test.told != nullptr)
             EXPECT_TRUE(Contains(recorder.lines, test.told));
         else
@@ -352,6 +373,7 @@ TEST(ProcessDataManager, UnknownOrUnreadableHostPointsAreReported)
     rig.host.mChanges.Add(kGain, {{0, 0.5}, {10, 0.6}}).MakeUnreadable(0);
     EXPECT_FALSE(rig.SetUpOnly());
     EXPECT_EQ(Points(rig.record), (std::vector<std::tuple<int, int, float>>{{1, 10, 0.6f}}));
+    rig.manager.timerCallback();
     EXPECT_TRUE(Contains(recorder.lines, "error paramid unknown"));
     EXPECT_TRUE(Contains(recorder.lines, "error when reading event"));
 }
@@ -442,6 +464,7 @@ TEST(ProcessDataManager, TooManyHostEventsFillWhatIsLeftAndLogOnce)
 {
     TestSupport::LogRecorder recorder;
     Rig rig;
+    AudioFaults::Shared().LogPending(); // what earlier tests left behind, unwritten
     TestSupport::ScopedLogging logging({{"process", CLog::Error}}, &recorder);
     for (int i = 0; i < 10; ++i)
         rig.PushFloat(kFirstKey + ParamId(i), 0.5f);
@@ -449,6 +472,7 @@ TEST(ProcessDataManager, TooManyHostEventsFillWhatIsLeftAndLogOnce)
         rig.host.mInputEvents.NoteOff(i % 256, i % 128);
     rig.SetUpOnly();
     EXPECT_EQ(rig.record.Data().mMidiEventCount, 1024u);
+    rig.manager.timerCallback();
     EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
                   return line.find("too many midi messages in input, overflow, some message are ignored") !=
                          std::string::npos;
@@ -750,9 +774,170 @@ TEST(ProcessDataManager, BadSlotsAndInstrumentsAreRefusedButCopiesStillGoBack)
     rig.manager.PushParamDataToProcessorFromUIThread(kText, text.data(), text.size());
     rig.SetUpOnly();
     EXPECT_FALSE(rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, nullptr, true));
+    EXPECT_EQ(rig.manager.GetSlotQueues(0).mReturnedDataMessages.Size(), 1u);
+    rig.manager.timerCallback(); // writes the block's lines (and frees the copy)
     EXPECT_TRUE(Contains(recorder.lines, "Wrong slot id in TearDownNorvaneProcessData: 4"));
     EXPECT_TRUE(Contains(recorder.lines, "Wrong InstrumentId in TearDownNorvaneProcessData: "));
-    EXPECT_EQ(rig.manager.GetSlotQueues(0).mReturnedDataMessages.Size(), 1u);
+}
+
+// A block's faults are only counted on the audio thread (a log line there takes the log's lock and
+// allocates); the drain writes each line later on its own thread, with the text the block used to
+// write: where it was located, still with its position, and a parameter by its name.
+TEST(ProcessDataManager, TheBlocksFaultLinesAreWrittenByTheDrainNeverOnTheAudioThread)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(Rig&)> arrange; // on the test's thread
+        std::function<void(Rig&)> block;   // on the audio thread
+        std::vector<std::string> lines;
+    };
+    ProcessDataManager notSetUp;
+    EveryDestinationMacros macros;
+    std::unique_ptr<PlugInHandler> uninitialised;
+    const auto setUpFor = [](Rig& rig, Steinberg::Vst::ProcessData host) {
+        rig.manager.SetUpNorvaneProcessData(host, rig.record, 0, rig.engine.handler.get(), false);
+    };
+    const std::vector<Case> cases{
+        {"a manager not set up", nullptr,
+         [&](Rig& rig) { notSetUp.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, nullptr, false); },
+         {"ProcessDataManager.cpp:", " [SetUpNorvaneProcessData] you need to call setup first"}},
+        {"a slot past the queues", nullptr,
+         [](Rig& rig) {
+             rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, ProcessDataManager::kQueueSlots, nullptr,
+                                                 false);
+         },
+         {" [SetUpNorvaneProcessData] This function be called from the audio thread, OR the audio thread ID is "
+          "wrong which means another functions has been called from the wrong thread"}},
+        {"more per-slot MIDI outputs than the record holds",
+         [](Rig& rig) { rig.record.Data().mSlotMidiOutputCount = ProcessDataWithBuffers::kMaxSlotMidiOutputs + 2; },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {" [SetUpNorvaneProcessData] The engine requires 6 slot midi outputs, but ProcessDataWithBuffers supports "
+          "a maximum of 4"}},
+        {"no output bus", nullptr,
+         [&](Rig& rig) {
+             Steinberg::Vst::ProcessData host = rig.host.mData;
+             host.numOutputs = 0;
+             host.outputs = nullptr;
+             setUpFor(rig, host);
+         },
+         {"no output bus ..."}},
+        {"a three-channel output bus", nullptr,
+         [&](Rig& rig) {
+             Steinberg::Vst::AudioBusBuffers bus{};
+             bus.numChannels = 3;
+             Steinberg::Vst::ProcessData host = rig.host.mData;
+             host.numOutputs = 1;
+             host.outputs = &bus;
+             setUpFor(rig, host);
+         },
+         {"nb of channels not supported: 3"}},
+        {"more host points than the engine's record holds",
+         [](Rig& rig) {
+             Steinberg::int32 index = 0;
+             TestSupport::HostParamQueue& queue = rig.host.mChanges.Add(kGain, {});
+             for (std::uint32_t i = 0; i <= ProcessDataWithBuffers::kMaxParameterPoints; ++i)
+                 queue.addPoint(0, 0.5, index);
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {" [AddEnginePoints] too many param messages in input, overflow, param Gain ignored"}},
+        {"a macro source whose destinations the record cannot hold",
+         [&](Rig& rig) {
+             rig.controller.mMacros = &macros;
+             MidiCcAssignment assignment;
+             assignment.mTargetId = kGain;
+             assignment.mFound = true;
+             assignment.mActive = true;
+             assignment.mMaximum = 1.0f;
+             rig.controller.mAssignments[{7, 2}] = assignment;
+             Steinberg::int32 index = 0;
+             TestSupport::HostParamQueue& queue = rig.host.mChanges.Add(kFirstHelper + 2 * 130 + 7, {});
+             for (int i = 0; i < 160; ++i) // 160 points to 108 destinations each
+                 queue.addPoint(0, 0.5, index);
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"too many param messages in input, overflow, mappable param Gain ignored"}},
+        {"a value for an engine not initialised",
+         [&](Rig& rig) {
+             uninitialised = std::make_unique<PlugInHandler>("uninitialised", std::int32_t(kInstrument),
+                                                             rig.engine.factories.mProcessor.get(), nullptr);
+             rig.slots.mHandlers[0] = uninitialised.get();
+             rig.host.mChanges.Add(kGain, {{0, 0.5}});
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"Failed to CreateParameterPacket for param : Gain",
+          " [CreateParameterPacket]  The Pluginhandler is not initialized "}},
+        {"a user interface value for another instrument",
+         [](Rig& rig) {
+             rig.controller.mInstruments[0] = kOtherInstrument;
+             rig.PushFloat(kGain, 0.5f);
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {" GUI pushed an internal parameter for the wrong instrument"}},
+        {"an unknown and an unreadable host point",
+         [](Rig& rig) {
+             rig.host.mChanges.Add(5000, {{0, 0.5}});
+             rig.host.mChanges.Add(kGain, {{0, 0.5}}).MakeUnreadable(0);
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"error paramid unknown", "error when reading event"}},
+        {"more host events than the record holds",
+         [](Rig& rig) {
+             for (std::uint32_t i = 0; i <= ProcessDataWithBuffers::kMaxMidiEvents; ++i)
+                 rig.host.mInputEvents.NoteOff(0, 60);
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"too many midi messages in input, overflow, some message are ignored"}},
+        {"a block torn down for a slot past the queues", nullptr,
+         [](Rig& rig) { rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 4, nullptr, true); },
+         {"Wrong slot id in TearDownNorvaneProcessData: 4"}},
+        {"a block torn down without an instrument", nullptr,
+         [](Rig& rig) { rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, nullptr, true); },
+         {"Wrong InstrumentId in TearDownNorvaneProcessData: "}},
+        {"an engine value of no parameter", nullptr,
+         [](Rig& rig) {
+             rig.SetUpOnly();
+             auto& data = rig.record.Data();
+             data.mOutputValues[0] = {999, 0.0f, 0.5f};
+             data.mOutputValueCount = 1;
+             rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, rig.engine.handler.get(), true);
+         },
+         {"Audio Engine parameter not found on processor (ProcessorParamId =999)"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Rig rig;
+        AudioFaults::Shared().LogPending(); // what earlier tests left behind, unwritten
+        TestSupport::ThreadLogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"process", CLog::Info},
+                                            {"message", CLog::Error},
+                                            {"midi", CLog::Error},
+                                            {"parameters", CLog::Error},
+                                            {"internal", CLog::Error}},
+                                           &recorder);
+        if (test.arrange)
+            test.arrange(rig);
+        std::thread::id audioThread;
+        std::thread audio([&] {
+            audioThread = std::this_thread::get_id();
+            test.block(rig);
+        });
+        audio.join();
+        EXPECT_EQ(recorder.LinesOf(audioThread), 0u) << recorder.FirstLineOf(audioThread);
+
+        rig.manager.timerCallback();
+        EXPECT_EQ(recorder.LinesOf(audioThread), 0u);
+        {
+            std::lock_guard lock(recorder.mutex);
+            for (const std::string& text : test.lines)
+                EXPECT_TRUE(Contains(recorder.lines, text)) << text;
+        }
+        logging.Log().SetOutput(nullptr);
+        // Before the rig's engine library goes.
+        rig.slots.mHandlers[0] = rig.engine.handler.get();
+        uninitialised.reset();
+    }
 }
 
 TEST(ProcessDataManager, SettingUpTheMainSlotSilencesAProtocolTwoController)

@@ -151,7 +151,7 @@ public:
         value = controllerValue;
         return true;
     }
-    IMacroMappings* GetParamMappingMgr() override { return nullptr; }
+    IMacroMappings* GetParamMappingMgr() override { return mMacros; }
     OutputMidiQueues* GetOutputMidiManager() override { return mOutputMidi; }
 
     std::array<std::atomic<InstrumentId>, 3> mInstruments{kInstrument, 0, 0};
@@ -164,6 +164,8 @@ public:
     bool mMidiSwitch = false;
     std::map<std::pair<std::int32_t, std::int32_t>, MidiCcAssignment> mAssignments;
     OutputMidiQueues* mOutputMidi = nullptr;
+    // The macro manager, when a test gives one.
+    IMacroMappings* mMacros = nullptr;
     ParameterDescriptor mEmpty;
 };
 

@@ -1,6 +1,7 @@
 #include "NorvaneProcessor/AudioFaults.h"
 
 #include "CLog.h"
+#include "Params/InstrumentParamDescArray.h"
 
 #include <cstdio>
 #include <string_view>
@@ -34,28 +35,60 @@ struct AudioFaultLine
     WriteFaultLine mWrite = nullptr;
 };
 
-bool WriteFaultText(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+// A line raised with its position starts as a located log call's (NORVANE_LOG) does.
+template <class... Parts>
+bool WriteLine(CLog& log, const AudioFaultLine& line, const AudioFaultSite& site, const Parts&... parts)
 {
-    const AudioFaultSite& site = pending.mSite;
     if (site.mFile != nullptr && site.mFunction != nullptr)
         return log.Log(line.mCategory, line.mLevel, ::Norvane::Detail::SourceFileName(site.mFile), ':', site.mLine,
-                       " [", site.mFunction, "] ", line.mText);
-    return log.Log(line.mCategory, line.mLevel, line.mText);
+                       " [", site.mFunction, "] ", parts...);
+    return log.Log(line.mCategory, line.mLevel, parts...);
+}
+
+bool WriteFaultText(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return WriteLine(log, line, pending.mSite, line.mText);
 }
 
 bool WriteFaultLoss(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
 {
-    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mAmount, line.mMiddle);
+    return WriteLine(log, line, pending.mSite, line.mText, pending.mAmount, line.mMiddle);
 }
 
 bool WriteFaultNumber(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
 {
-    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mShown[0], line.mMiddle);
+    return WriteLine(log, line, pending.mSite, line.mText, pending.mShown[0], line.mMiddle);
 }
 
 bool WriteFaultNumbers(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
 {
-    return log.Log(line.mCategory, line.mLevel, line.mText, pending.mShown[0], line.mMiddle, pending.mShown[1]);
+    return WriteLine(log, line, pending.mSite, line.mText, pending.mShown[0], line.mMiddle, pending.mShown[1]);
+}
+
+// The name the parameter has in its instrument; empty, as an unknown parameter's descriptor has,
+// when the instrument or the parameter is not known.
+std::string_view ParamNameOf(const AudioFaults::Pending& pending)
+{
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(pending.mInstrument);
+    if (descriptors == nullptr || pending.mParamId == -1)
+        return {};
+    const ParamId id = static_cast<ParamId>(pending.mParamId);
+    const std::size_t count =
+        IsInternalParamId(id) ? descriptors->GetNbInternalParams() : descriptors->GetNbVstParams();
+    if (ParamIndexOf(id) >= count)
+        return {};
+    return descriptors->GetDescriptor(ParamIndexOf(id) | (id & kInternalParamBit)).name;
+}
+
+bool WriteFaultParamName(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return WriteLine(log, line, pending.mSite, line.mText, ParamNameOf(pending), line.mMiddle);
+}
+
+bool WriteFaultInstrumentName(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return WriteLine(log, line, pending.mSite, line.mText,
+                     GetInstrumentName(static_cast<InstrumentId>(pending.mShown[0])), line.mMiddle);
 }
 
 bool PrintFaultNumbers(CLog&, const AudioFaultLine& line, const AudioFaults::Pending& pending)
@@ -82,7 +115,44 @@ constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount
     {"process", CLog::Error, "invalid processor slot id", "", false, WriteFaultText},
     {"midi", CLog::Error, "The engine requires ",
      " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ", false, WriteFaultNumbers},
+    {"message", CLog::Error, "you need to call setup first", "", false, WriteFaultText},
+    {"process", CLog::Error,
+     "This function be called from the audio thread, OR the audio thread ID is wrong which means another "
+     "functions has been called from the wrong thread",
+     "", false, WriteFaultText},
+    {"midi", CLog::Error, "The engine requires ",
+     " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ", false, WriteFaultNumbers},
+    {"process", CLog::Info, "nb of channels not supported: ", "", false, WriteFaultNumber},
+    {"process", CLog::Info, "nb of aux channels not supported: ", "", false, WriteFaultNumber},
+    {"process", CLog::Info, "no output bus ...", "", false, WriteFaultText},
+    {"process", CLog::Error, "too many param messages in input, overflow, param ", " ignored", false,
+     WriteFaultParamName},
+    {"process", CLog::Error, "too many param messages in input, overflow, mappable param ", " ignored", false,
+     WriteFaultParamName},
+    {"message", CLog::Error, " GUI pushed an internal parameter for the wrong instrument", "", false, WriteFaultText},
+    {"process", CLog::Error, "error paramid unknown", "", false, WriteFaultText},
+    {"process", CLog::Error, "can't forward parameter ", " as it was not connected to a processor param", false,
+     WriteFaultParamName},
+    {"process", CLog::Error, "error when reading event", "", false, WriteFaultText},
+    {"internal", CLog::Error, "out of range param id ", ". Deduced slot id :", false, WriteFaultNumbers},
+    {"parameters", CLog::Error, "Failed to CreateParameterPacket for param : ", "", false, WriteFaultParamName},
+    {"process", CLog::Error, "too many midi messages in input, overflow, some message are ignored", "", false,
+     WriteFaultText},
+    {"process", CLog::Error, "Wrong slot id in TearDownNorvaneProcessData: ", "", false, WriteFaultNumber},
+    {"process", CLog::Error, "Wrong InstrumentId in TearDownNorvaneProcessData: ", "", false,
+     WriteFaultInstrumentName},
+    {"param", CLog::Error, "Too many feedback streams in the engine", "", false, WriteFaultText},
+    {"process", CLog::Error, "overflow too many output messages", "", false, WriteFaultText},
+    {"parameters", CLog::Error, "Audio Engine parameter not found on processor (ProcessorParamId =", ")", false,
+     WriteFaultNumber},
+    {"process", CLog::Warning, "PlugInsMixer: Statistics queue is full.", "", false, WriteFaultText},
+    {"internal", CLog::Error, " The Pluginhandler is not initialized ", "", false, WriteFaultText},
+    {"process", CLog::Error, "error paramid unknown", "", false, WriteFaultText},
+    {"parameters", CLog::Error, "couldnot map", "", false, WriteFaultText},
+    {"parameters", CLog::Error, "wrong value to map\n[LOG] ## desc_value_mapped = ",
+     "\n[LOG] ## processor_values_size = ", false, WriteFaultNumbers},
 }};
+static_assert(kAudioFaultLines.back().mWrite != nullptr, "a fault kind without its line");
 
 constinit AudioFaults gSharedAudioFaults;
 
@@ -97,22 +167,28 @@ void AudioFaults::Raise(AudioFault fault, std::int32_t paramId, std::uint32_t am
 {
     Record& record = mRecords[static_cast<std::size_t>(fault)];
     record.mParamId.store(paramId, std::memory_order_relaxed);
-    if (site.mFile != nullptr)
-    {
-        record.mFile.store(site.mFile, std::memory_order_relaxed);
-        record.mFunction.store(site.mFunction, std::memory_order_relaxed);
-        record.mLine.store(site.mLine, std::memory_order_relaxed);
-    }
+    // Stored unlocated too: a kind raised from a located and an unlocated place shows where the
+    // last one came from, or nothing.
+    record.mFile.store(site.mFile, std::memory_order_relaxed);
+    record.mFunction.store(site.mFunction, std::memory_order_relaxed);
+    record.mLine.store(site.mLine, std::memory_order_relaxed);
     // Published by the add: whoever takes the count sees what was stored before it.
     record.mCountAndAmount.fetch_add(kOneAudioFault + amount, std::memory_order_release);
 }
 
-void AudioFaults::RaiseShowing(AudioFault fault, std::int64_t first, std::int64_t second) noexcept
+void AudioFaults::RaiseShowing(AudioFault fault, std::int64_t first, std::int64_t second, AudioFaultSite site) noexcept
 {
     Record& record = mRecords[static_cast<std::size_t>(fault)];
     record.mShown[0].store(first, std::memory_order_relaxed);
     record.mShown[1].store(second, std::memory_order_relaxed);
-    Raise(fault);
+    Raise(fault, -1, 0, site);
+}
+
+void AudioFaults::RaiseNaming(AudioFault fault, std::uint32_t instrument, std::uint32_t paramId,
+                              AudioFaultSite site) noexcept
+{
+    mRecords[static_cast<std::size_t>(fault)].mInstrument.store(instrument, std::memory_order_relaxed);
+    Raise(fault, static_cast<std::int32_t>(paramId), 0, site);
 }
 
 bool AudioFaults::HasPending() const noexcept
@@ -133,6 +209,7 @@ AudioFaults::Pending AudioFaults::Take(AudioFault fault) noexcept
     if (pending.mCount == 0)
         return pending;
     pending.mParamId = record.mParamId.load(std::memory_order_relaxed);
+    pending.mInstrument = record.mInstrument.load(std::memory_order_relaxed);
     pending.mSite = {record.mFile.load(std::memory_order_relaxed), record.mLine.load(std::memory_order_relaxed),
                      record.mFunction.load(std::memory_order_relaxed)};
     pending.mShown = {record.mShown[0].load(std::memory_order_relaxed),

@@ -24,6 +24,35 @@ enum class AudioFault : std::uint8_t
     HostBlockInParts,       // shown: the frames of a host block longer than the mixer's buffers
     InvalidProcessorSlot,   // the mixer was asked for a slot the processor manager does not have
     TooManySlotMidiOutputs, // shown: the per-slot MIDI outputs an engine declares, the most there are
+    // The process data's block: its setup, inputs and collection of the engine's outputs. A kind
+    // is raised from one place only where its line carries the position.
+    ProcessDataNotSetUp,
+    NotAnAudioThreadSlot,
+    RecordSlotMidiOutputs,     // shown: as TooManySlotMidiOutputs, for the record the block sets up
+    UnsupportedBusChannels,    // shown: the host bus's channels
+    UnsupportedAuxChannels,    // shown: the host side-chain bus's channels
+    NoOutputBus,
+    ParamInputOverflow,        // named: the parameter whose engine point had no room
+    MacroInputOverflow,        // named: the macro source whose destinations had no room
+    UiValueOfOtherInstrument,
+    UnknownHostParam,
+    UnconnectedParam,          // named: a parameter with no engine index
+    UnreadableHostEvent,       // a host parameter point or event the host could not give
+    ParamIdOutOfRange,         // shown: the parameter, the slot it points into
+    ParamPacketFailed,         // named: a parameter whose engine point could not be made
+    MidiInputOverflow,
+    TearDownOfUnknownSlot,     // shown: the slot
+    TearDownOfUnknownInstrument, // shown: the instrument
+    TooManyFeedbackStreams,
+    OutputMessageOverflow,
+    UnknownEngineOutput,       // shown: the engine index of an output value or message
+    // The slot mixer's block statistics met the recorder's full queue (raised once per process).
+    StatisticsQueueFull,
+    // An engine's value conversion (on the audio thread for a block's points and outputs).
+    EngineNotInitialised,
+    UnnamedEngineParam,        // the engine lists the parameter's index without a name
+    EngineValueUnmapped,
+    ItemValueMissing,          // shown: the item, the number of engine values the item list maps
     kCount
 };
 
@@ -50,8 +79,10 @@ public:
     {
         std::uint32_t mCount = 0;
         std::uint64_t mAmount = 0;
-        // The parameter of the last fault raised (-1 when none was named).
+        // The parameter of the last fault raised (-1 when none was named) and, for a line that
+        // names it, its instrument: ids are the instance's, names the instrument's.
         std::int32_t mParamId = -1;
+        std::uint32_t mInstrument = 0;
         AudioFaultSite mSite;
         // The numbers the line of the last fault raised shows.
         std::array<std::int64_t, 2> mShown{};
@@ -63,8 +94,13 @@ public:
     // Never allocates, locks or waits.
     void Raise(AudioFault fault, std::int32_t paramId = -1, std::uint32_t amount = 0,
                AudioFaultSite site = {}) noexcept;
-    // A fault whose line shows two numbers.
-    void RaiseShowing(AudioFault fault, std::int64_t first, std::int64_t second) noexcept;
+    // A fault whose line shows one or two numbers.
+    void RaiseShowing(AudioFault fault, std::int64_t first, std::int64_t second = 0,
+                      AudioFaultSite site = {}) noexcept;
+    // A fault whose line names a parameter: the audio path has only the id (a name is a string),
+    // the drain looks the name up in the instrument's descriptors when it writes the line.
+    void RaiseNaming(AudioFault fault, std::uint32_t instrument, std::uint32_t paramId,
+                     AudioFaultSite site = {}) noexcept;
     bool HasPending() const noexcept;
     // Takes what one kind holds; a count of 0 when nothing was raised since the last take.
     Pending Take(AudioFault fault) noexcept;
@@ -78,6 +114,7 @@ private:
         // Count in the high bits, amount in the low ones: one atomic add keeps the two together.
         std::atomic<std::uint64_t> mCountAndAmount{0};
         std::atomic<std::int32_t> mParamId{-1};
+        std::atomic<std::uint32_t> mInstrument{0};
         std::atomic<const char*> mFile{nullptr};
         std::atomic<const char*> mFunction{nullptr};
         std::atomic<int> mLine{0};
@@ -88,8 +125,9 @@ private:
 
 } // namespace Norvane::WrapperLib
 
-// Raises a fault whose line carries the raising position, as a located log call (NORVANE_LOG) would.
+// The raising position, for a line located as a located log call (NORVANE_LOG) would write it.
+#define NORVANE_AUDIO_FAULT_SITE ::Norvane::WrapperLib::AudioFaultSite{__FILE__, __LINE__, __func__}
+
+// Raises a fault whose line carries the raising position.
 #define NORVANE_AUDIO_FAULT_AT(fault, paramId, amount)                                                        \
-    ::Norvane::WrapperLib::AudioFaults::Shared().Raise((fault), (paramId), (amount),                          \
-                                                       ::Norvane::WrapperLib::AudioFaultSite{__FILE__, __LINE__, \
-                                                                                             __func__})
+    ::Norvane::WrapperLib::AudioFaults::Shared().Raise((fault), (paramId), (amount), NORVANE_AUDIO_FAULT_SITE)

@@ -686,7 +686,7 @@ bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& descriptor,
     point.mSampleOffset = 0;
     if (!mInitialized)
     {
-        NORVANE_LOG("internal", CLog::Error, " The Pluginhandler is not initialized ");
+        AudioFaults::Shared().Raise(AudioFault::EngineNotInitialised, -1, 0, NORVANE_AUDIO_FAULT_SITE);
         return false;
     }
     const ParamInfoMap& infos = GetParamInfoMap(descriptor.mProcessorTarget);
@@ -699,12 +699,12 @@ bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& descriptor,
     }
     if (found->second.mName[0] == '\0')
     {
-        NORVANE_LOG("process", CLog::Error, "error paramid unknown");
+        AudioFaults::Shared().Raise(AudioFault::UnnamedEngineParam, -1, 0, NORVANE_AUDIO_FAULT_SITE);
         return false;
     }
     float value = normalised;
     if (!ScaleParamValueToIProcessor(descriptor, found->second.mValueCount, value, normalised))
-        NORVANE_LOG("parameters", CLog::Error, "couldnot map");
+        AudioFaults::Shared().Raise(AudioFault::EngineValueUnmapped, -1, 0, NORVANE_AUDIO_FAULT_SITE);
     point.mValue = value;
     return true;
 }
@@ -739,9 +739,8 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParameterDescriptor& descr
         const auto& mapped = descriptor.mItemList->mValues;
         if (item >= static_cast<std::int64_t>(mapped.size()))
         {
-            CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error, "wrong value to map",
-                                                "\n[LOG] ## desc_value_mapped = ", item,
-                                                "\n[LOG] ## processor_values_size = ", mapped.size());
+            AudioFaults::Shared().RaiseShowing(AudioFault::ItemValueMissing, item,
+                                               static_cast<std::int64_t>(mapped.size()));
             return false;
         }
         item = mapped[static_cast<std::size_t>(item)];

@@ -96,6 +96,10 @@ public:
     virtual void AddWatchedParam(std::uint32_t id);
     virtual const std::unordered_map<std::uint32_t, std::uint32_t>& GetSharedParamBindings() const;
 
+    // The value conversions run on the audio thread for a block's points and outputs, and on the
+    // message and loading threads: the faults they meet are counted in AudioFaults, whose drain
+    // writes their lines. Left to write its own line: a parameter the engine lacks and a value of no
+    // item, whose lines name the parameter from its descriptor alone.
     bool CreateParameterPacket(const ParameterDescriptor& descriptor, Processor::NorvaneParameterPoint& point,
                                float normalised);
     static bool ScaleParamValueToIProcessor(const ParameterDescriptor& descriptor, std::uint32_t engineValueCount,

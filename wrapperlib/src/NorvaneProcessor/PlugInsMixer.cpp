@@ -130,10 +130,7 @@ void PlugInsMixer::SetSlotThreads(bool on)
             if (mSlotThreads[1].joinable())
             {
                 laneB.done.store(0);
-                {
-                    std::lock_guard lock(*laneB.mutex);
-                }
-                laneB.wake.notify_one();
+                laneB.done.notify_one();
                 mSlotThreads[1].join();
             }
             laneB.inFlight = false;
@@ -170,10 +167,8 @@ void PlugInsMixer::SlotThreadMain(std::uint32_t laneIndex)
     lane.done.store(1, std::memory_order_release);
     while (true)
     {
-        {
-            std::unique_lock lock(*lane.mutex);
-            lane.wake.wait(lock, [&] { return lane.done.load(std::memory_order_acquire) == 0 || stop.load(); });
-        }
+        // Returns at once when a block or the stop came before the thread got here.
+        lane.done.wait(1, std::memory_order_acquire);
         if (stop.load())
             break;
         if (lane.active && lane.handler)
@@ -881,10 +876,7 @@ bool PlugInsMixer::HandOverLaneB(std::int32_t frames)
 {
     Lane& lane = mLanes[PartLaneB];
     lane.done.store(0, std::memory_order_release);
-    {
-        std::lock_guard lock(*lane.mutex);
-    }
-    lane.wake.notify_one();
+    lane.done.notify_one();
     mMeasures->Start(MeasureAudioWait);
     // Never longer than the block lasts in real time: past that the host's deadline is gone anyway.
     const std::int64_t limit =
@@ -1006,7 +998,7 @@ void PlugInsMixer::StatisticsEnd(const ProcessData& host)
     record.mInputBusCount = static_cast<std::uint16_t>(host.numInputs & 0xFFFF);
     record.mSampleRate = mSampleRate;
     if (!mRecorder->PushAudioStatistics(record) && !gStatisticsQueueFullWarned.exchange(true, std::memory_order_relaxed))
-        Logger().Log("process", CLog::Warning, "PlugInsMixer: Statistics queue is full.");
+        AudioFaults::Shared().Raise(AudioFault::StatisticsQueueFull);
 }
 
 } // namespace Norvane::WrapperLib

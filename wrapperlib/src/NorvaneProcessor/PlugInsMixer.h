@@ -7,10 +7,8 @@
 
 #include <array>
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -88,9 +86,10 @@ private:
     {
         std::uint32_t slot = 0;
         bool retiring = false;
+        // 0 from the hand-over of a block to the slot thread until it is rendered, then 1. The slot
+        // thread sleeps on it itself (a futex), so that the audio thread hands a block over with a
+        // store and a wake, never taking a lock the slot thread may hold.
         std::atomic<std::int32_t> done{0};
-        std::shared_ptr<std::mutex> mutex = std::make_shared<std::mutex>();
-        std::condition_variable wake;
         bool active = false;
         // Handed to the slot thread and not back yet: its buffers and flag stay untouched.
         bool inFlight = false;

@@ -51,6 +51,13 @@ std::uint32_t SlotOfParam(ParamId id)
     return (id & ~kInternalParamBit) / kParamIdsPerSlot;
 }
 
+// A fault whose line names the parameter, by the instrument of the slot the id points into: the
+// instrument the descriptor the audio path read comes from.
+void RaiseNamingFault(const IProcessingController& controller, AudioFault fault, ParamId id, AudioFaultSite site = {})
+{
+    AudioFaults::Shared().RaiseNaming(fault, controller.GetSlotInstrumentId(SlotOfParam(id)), id, site);
+}
+
 bool IsNoteOnOrOff(MidiWord word)
 {
     const std::uint8_t status = MidiStatus(word) & 0xF0;
@@ -244,13 +251,12 @@ void ProcessDataManager::UpdateMappedValues(ParamId id, float value)
 bool ProcessDataManager::SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
                                                  std::uint32_t slot, PlugInHandler* handler, bool withParameters)
 {
+    // This runs on the audio thread: its faults are counted, and the drain writes their lines.
     if (!mIsSetUp.load(std::memory_order_acquire))
-        NORVANE_LOG("message", CLog::Error, "you need to call setup first");
+        AudioFaults::Shared().Raise(AudioFault::ProcessDataNotSetUp, -1, 0, NORVANE_AUDIO_FAULT_SITE);
     if (QueuesOf(slot) == nullptr)
     {
-        NORVANE_LOG("process", CLog::Error,
-                    "This function be called from the audio thread, OR the audio thread ID is wrong which means "
-                    "another functions has been called from the wrong thread");
+        AudioFaults::Shared().Raise(AudioFault::NotAnAudioThreadSlot, -1, 0, NORVANE_AUDIO_FAULT_SITE);
         return false;
     }
 
@@ -273,9 +279,8 @@ bool ProcessDataManager::SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& ho
 
     data.mMidiOutputCount = 0;
     if (data.mSlotMidiOutputCount > ProcessDataWithBuffers::kMaxSlotMidiOutputs)
-        NORVANE_LOG("midi", CLog::Error, "The engine requires ", data.mSlotMidiOutputCount,
-                    " slot midi outputs, but ProcessDataWithBuffers supports a maximum of ",
-                    ProcessDataWithBuffers::kMaxSlotMidiOutputs);
+        AudioFaults::Shared().RaiseShowing(AudioFault::RecordSlotMidiOutputs, data.mSlotMidiOutputCount,
+                                           ProcessDataWithBuffers::kMaxSlotMidiOutputs, NORVANE_AUDIO_FAULT_SITE);
     if (data.mSlotMidiOutputs != nullptr)
     {
         const std::uint32_t lists = std::min(data.mSlotMidiOutputCount, ProcessDataWithBuffers::kMaxSlotMidiOutputs);
@@ -292,12 +297,12 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
     data.mFrameCount = host.numSamples;
 
     // Connects up to two channels of a bus; a null first channel or a wider bus connects none.
-    const auto connect = [](const Steinberg::Vst::AudioBusBuffers& bus, float** pointers, const char* refusal,
+    const auto connect = [](const Steinberg::Vst::AudioBusBuffers& bus, float** pointers, AudioFault refusal,
                             bool logNone) -> std::uint32_t {
         const std::int32_t channels = bus.numChannels;
         if (channels > 2 || (channels == 0 && logNone))
         {
-            CSingleton<CLog>::GetInstance().Log("process", CLog::Info, refusal, channels);
+            AudioFaults::Shared().RaiseShowing(refusal, channels);
             return 0;
         }
         if (channels <= 0 || pointers == nullptr || bus.channelBuffers32 == nullptr ||
@@ -328,20 +333,22 @@ void ProcessDataManager::SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDa
 
     if (!hasOutput)
     {
-        CSingleton<CLog>::GetInstance().Log("process", CLog::Info, "no output bus ...");
+        AudioFaults::Shared().Raise(AudioFault::NoOutputBus);
         data.mOutputChannelCount = 0;
         data.mInputChannelCount = 0;
         data.mSideChainChannelCount = 0;
     }
     else
     {
-        data.mOutputChannelCount = connect(host.outputs[0], data.mOutputs, "nb of channels not supported: ", true);
+        data.mOutputChannelCount = connect(host.outputs[0], data.mOutputs, AudioFault::UnsupportedBusChannels, true);
         data.mInputChannelCount =
-            mainInput != nullptr ? std::int32_t(connect(*mainInput, data.mInputs, "nb of channels not supported: ", false))
-                                 : 0;
+            mainInput != nullptr
+                ? std::int32_t(connect(*mainInput, data.mInputs, AudioFault::UnsupportedBusChannels, false))
+                : 0;
         data.mSideChainChannelCount =
-            auxInput != nullptr ? connect(*auxInput, data.mSideChainInputs, "nb of aux channels not supported: ", false)
-                                : 0;
+            auxInput != nullptr
+                ? connect(*auxInput, data.mSideChainInputs, AudioFault::UnsupportedAuxChannels, false)
+                : 0;
     }
 
     if (handler != nullptr)
@@ -382,9 +389,8 @@ void ProcessDataManager::PerformClearRequests(std::uint32_t slot, bool notes)
     }
 }
 
-bool ProcessDataManager::AddEnginePoints(ProcessDataWithBuffers& record, PlugInHandler& handler,
-                                         const ParameterDescriptor& descriptor, std::int32_t sampleOffset, float value,
-                                         const char* overflowText)
+bool ProcessDataManager::AddEnginePoints(ProcessDataWithBuffers& record, PlugInHandler& handler, ParamId id,
+                                         const ParameterDescriptor& descriptor, std::int32_t sampleOffset, float value)
 {
     Processor::NorvaneParameterPoint point;
     if (!handler.CreateParameterPacket(descriptor, point, value))
@@ -392,14 +398,14 @@ bool ProcessDataManager::AddEnginePoints(ProcessDataWithBuffers& record, PlugInH
     point.mSampleOffset = sampleOffset;
     if (!record.AddParameterPoint(point))
     {
-        NORVANE_LOG("process", CLog::Error, overflowText, descriptor.name, " ignored");
+        RaiseNamingFault(*mController, AudioFault::ParamInputOverflow, id, NORVANE_AUDIO_FAULT_SITE);
         return true;
     }
     if (descriptor.mSecondEngineIndex)
     {
         point.mIndex = *descriptor.mSecondEngineIndex;
         if (!record.AddParameterPoint(point))
-            NORVANE_LOG("process", CLog::Error, overflowText, descriptor.name, " ignored");
+            RaiseNamingFault(*mController, AudioFault::ParamInputOverflow, id, NORVANE_AUDIO_FAULT_SITE);
     }
     return true;
 }
@@ -420,8 +426,7 @@ void ProcessDataManager::ReadUiValues(ProcessDataWithBuffers& record, std::uint3
             break;
         if (value.mInstrument != instrument)
         {
-            CSingleton<CLog>::GetInstance().Log("message", CLog::Error,
-                                                " GUI pushed an internal parameter for the wrong instrument");
+            AudioFaults::Shared().Raise(AudioFault::UiValueOfOtherInstrument);
             continue;
         }
         // The cached value follows the user interface too, so that relative controllers and
@@ -430,8 +435,7 @@ void ProcessDataManager::ReadUiValues(ProcessDataWithBuffers& record, std::uint3
         if (handler == nullptr)
             continue;
         const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(value.mId);
-        AddEnginePoints(record, *handler, descriptor, 0, value.mValue,
-                        "too many param messages in input, overflow, param ");
+        AddEnginePoints(record, *handler, value.mId, descriptor, 0, value.mValue);
     }
 
     if (!queues.mParamInputQueue.IsEmpty())
@@ -445,8 +449,7 @@ void ProcessDataManager::ReadUiValues(ProcessDataWithBuffers& record, std::uint3
         if (handler == nullptr)
             continue;
         const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(value.mId);
-        AddEnginePoints(record, *handler, descriptor, value.mSampleOffset, value.mValue,
-                        "too many param messages in input, overflow, param ");
+        AddEnginePoints(record, *handler, value.mId, descriptor, value.mSampleOffset, value.mValue);
     }
 }
 
@@ -533,7 +536,7 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
         const ParameterDescriptor& descriptor = mController->GetParamDescriptorById(target);
         if (descriptor.name.empty())
         {
-            CSingleton<CLog>::GetInstance().Log("process", CLog::Error, "error paramid unknown");
+            AudioFaults::Shared().Raise(AudioFault::UnknownHostParam);
             result = false;
             continue;
         }
@@ -542,7 +545,7 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
         {
             if (slot >= slotCount)
             {
-                CSingleton<CLog>::GetInstance().Log("process", CLog::Error, "invalid processor slot id");
+                AudioFaults::Shared().Raise(AudioFault::InvalidProcessorSlot);
                 if (descriptor.mProcessorIndex >= 0)
                     continue;
             }
@@ -553,8 +556,7 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
             }
             if (descriptor.mEngineIndex < 0)
             {
-                NORVANE_LOG("process", CLog::Error, "can't forward parameter ", descriptor.name,
-                            " as it was not connected to a processor param");
+                RaiseNamingFault(*mController, AudioFault::UnconnectedParam, target, NORVANE_AUDIO_FAULT_SITE);
                 result = false;
                 continue;
             }
@@ -576,7 +578,7 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
             Steinberg::Vst::ParamValue point = 0.0;
             if (queue->getPoint(p, offset, point) != Steinberg::kResultOk)
             {
-                CSingleton<CLog>::GetInstance().Log("process", CLog::Error, "error when reading event");
+                AudioFaults::Shared().Raise(AudioFault::UnreadableHostEvent);
                 continue;
             }
             float value = float(point);
@@ -647,9 +649,7 @@ void ProcessDataManager::SendMacroDestinations(ProcessDataWithBuffers& record, s
     const std::size_t room = ProcessDataWithBuffers::kMaxParameterPoints - record.Data().mParameterPointCount;
     if (room < std::size_t(pointCount) * kept)
     {
-        CSingleton<CLog>::GetInstance().Log("process", CLog::Error,
-                                            "too many param messages in input, overflow, mappable param ",
-                                            mController->GetParamDescriptorById(source).name, " ignored");
+        RaiseNamingFault(*mController, AudioFault::MacroInputOverflow, source);
         return;
     }
     for (std::size_t i = 0; i < kept; ++i)
@@ -669,8 +669,7 @@ void ProcessDataManager::SendMacroDestinations(ProcessDataWithBuffers& record, s
         }
         WriteCachedValue(id, destinationValue);
         if (handler != nullptr && SlotOfParam(id) == slot)
-            AddEnginePoints(record, *handler, *descriptor, sampleOffset, destinationValue,
-                            "too many param messages in input, overflow, param ");
+            AddEnginePoints(record, *handler, id, *descriptor, sampleOffset, destinationValue);
     }
 }
 
@@ -682,8 +681,7 @@ void ProcessDataManager::ForwardParamValue(ProcessDataWithBuffers& record, Param
     const std::uint32_t paramSlot = SlotOfParam(id);
     if (paramSlot >= kQueueSlots || paramSlot >= mController->GetSlotCount())
     {
-        CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "out of range param id ", id,
-                                            ". Deduced slot id :", paramSlot);
+        AudioFaults::Shared().RaiseShowing(AudioFault::ParamIdOutOfRange, id, paramSlot);
         return;
     }
 
@@ -708,10 +706,8 @@ void ProcessDataManager::ForwardParamValue(ProcessDataWithBuffers& record, Param
     {
         if (handler == nullptr)
             return;
-        if (!AddEnginePoints(record, *handler, *descriptor, sampleOffset, value,
-                             "too many param messages in input, overflow, param "))
-            CSingleton<CLog>::GetInstance().Log("parameters", CLog::Error,
-                                                "Failed to CreateParameterPacket for param : ", descriptor->name);
+        if (!AddEnginePoints(record, *handler, id, *descriptor, sampleOffset, value))
+            RaiseNamingFault(*mController, AudioFault::ParamPacketFailed, id);
         return;
     }
     if (SlotQueues* queues = QueuesOf(paramSlot))
@@ -763,12 +759,11 @@ void ProcessDataManager::ReadHostEvents(Steinberg::Vst::ProcessData& host, Proce
     Steinberg::Vst::IEventList* events = host.inputEvents;
     if (events == nullptr)
         return;
-    CLog& log = CSingleton<CLog>::GetInstance();
     const std::int32_t room = std::int32_t(ProcessDataWithBuffers::kMaxMidiEvents - record.Data().mMidiEventCount);
     std::int32_t count = events->getEventCount();
     if (count > room)
     {
-        log.Log("process", CLog::Error, "too many midi messages in input, overflow, some message are ignored");
+        AudioFaults::Shared().Raise(AudioFault::MidiInputOverflow);
         count = std::max(room, 0);
     }
     const std::uint8_t selected = SelectedMidiChannel();
@@ -778,7 +773,7 @@ void ProcessDataManager::ReadHostEvents(Steinberg::Vst::ProcessData& host, Proce
         Steinberg::Vst::Event event{};
         if (events->getEvent(i, event) != Steinberg::kResultOk)
         {
-            log.Log("process", CLog::Error, "error when reading event");
+            AudioFaults::Shared().Raise(AudioFault::UnreadableHostEvent);
             continue;
         }
         std::uint8_t status = 0;
@@ -889,11 +884,10 @@ bool ProcessDataManager::PushOutputValue(std::uint32_t slot, const OutputValue& 
 bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& record, Steinberg::Vst::ProcessData& host,
                                                     std::uint32_t slot, PlugInHandler* handler, bool collect)
 {
-    CLog& log = CSingleton<CLog>::GetInstance();
     Processor::NorvaneProcessData& data = record.Data();
     if (QueuesOf(slot) == nullptr)
     {
-        log.Log("process", CLog::Error, "Wrong slot id in TearDownNorvaneProcessData: ", slot);
+        AudioFaults::Shared().RaiseShowing(AudioFault::TearDownOfUnknownSlot, slot);
         return false;
     }
 
@@ -913,8 +907,7 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
     const InstrumentId instrument = handler != nullptr ? InstrumentId(handler->GetInstrumentId()) : 0;
     if (FindParameterDescriptors(instrument) == nullptr)
     {
-        log.Log("process", CLog::Error, "Wrong InstrumentId in TearDownNorvaneProcessData: ",
-                GetInstrumentName(instrument));
+        AudioFaults::Shared().RaiseShowing(AudioFault::TearDownOfUnknownInstrument, instrument);
         return false;
     }
 
@@ -929,7 +922,7 @@ bool ProcessDataManager::TearDownNorvaneProcessData(ProcessDataWithBuffers& reco
         {
             if (std::size_t(data.mFeedbackChannelCount) > streams.size())
             {
-                log.Log("param", CLog::Error, "Too many feedback streams in the engine");
+                AudioFaults::Shared().Raise(AudioFault::TooManyFeedbackStreams);
             }
             else if (data.mFeedbackChannels != nullptr)
             {
@@ -1005,11 +998,10 @@ void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, s
         return;
     if (QueuesOf(slot) == nullptr)
         return;
-    CLog& log = CSingleton<CLog>::GetInstance();
     SlotQueues& queues = *QueuesOf(slot);
     OutputMessageArena& arena = *mArenas[slot];
     if (data.mOutputMessageCount > SlotQueues::kOutputMessages - queues.mMessageOutputQueue.Size())
-        log.Log("process", CLog::Error, "overflow too many output messages");
+        AudioFaults::Shared().Raise(AudioFault::OutputMessageOverflow);
     const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
 
     for (std::uint32_t i = 0; i < data.mOutputMessageCount; ++i)
@@ -1018,8 +1010,7 @@ void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, s
         ParamId id = kNoParamId;
         if (!GetParamIdFromEngineIndex(instrument, slot, message.mIndex, id) || id == kNoParamId)
         {
-            log.Log("parameters", CLog::Error, "Audio Engine parameter not found on processor (ProcessorParamId =",
-                    message.mIndex, ")");
+            AudioFaults::Shared().RaiseShowing(AudioFault::UnknownEngineOutput, message.mIndex);
             continue;
         }
         // Checked before taking arena room: room taken for a message that is then dropped would
@@ -1047,7 +1038,6 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
     Processor::NorvaneProcessData& data = record.Data();
     if (data.mOutputValueCount == 0 || data.mOutputValues == nullptr)
         return;
-    CLog& log = CSingleton<CLog>::GetInstance();
     const InstrumentId instrument = InstrumentId(handler.GetInstrumentId());
     const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
 
@@ -1057,8 +1047,7 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
         ParamId id = kNoParamId;
         if (!GetParamIdFromEngineIndex(instrument, slot, change.mIndex, id) || id == kNoParamId)
         {
-            log.Log("parameters", CLog::Error, "Audio Engine parameter not found on processor (ProcessorParamId =",
-                    change.mIndex, ")");
+            AudioFaults::Shared().RaiseShowing(AudioFault::UnknownEngineOutput, change.mIndex);
             continue;
         }
         const ParameterDescriptor& descriptor =

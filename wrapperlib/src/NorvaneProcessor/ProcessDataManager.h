@@ -219,8 +219,8 @@ private:
     void UpdateMappedValues(ParamId id, float value);
     void ForwardParamValue(ProcessDataWithBuffers& record, ParamId id, std::int32_t sampleOffset, std::uint32_t slot,
                            PlugInHandler* handler, float value);
-    bool AddEnginePoints(ProcessDataWithBuffers& record, PlugInHandler& handler, const ParameterDescriptor& descriptor,
-                         std::int32_t sampleOffset, float value, const char* overflowText);
+    bool AddEnginePoints(ProcessDataWithBuffers& record, PlugInHandler& handler, ParamId id,
+                         const ParameterDescriptor& descriptor, std::int32_t sampleOffset, float value);
     void PerformClearRequests(std::uint32_t slot, bool notes);
     void ReadUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler* handler);
     void ReadHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record, std::uint32_t slot,
