@@ -130,6 +130,7 @@ TEST_F(NKSKeyColoursOnInstrumentTest, TheHostsNksInterfaceIsHeldUntilTerminateOr
     for (const bool terminated : {true, false})
     {
         SCOPED_TRACE(terminated ? "terminated" : "released without terminate");
+        const std::size_t instances = BaseController::GetGuiInstanceCount();
         auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         ASSERT_EQ(instrument->initialize(&context), Steinberg::kResultOk);
         EXPECT_EQ(host.mReferences, 1);
@@ -142,6 +143,7 @@ TEST_F(NKSKeyColoursOnInstrumentTest, TheHostsNksInterfaceIsHeldUntilTerminateOr
         }
         instrument = nullptr;
         EXPECT_EQ(host.mReferences, 0);
+        EXPECT_EQ(BaseController::GetGuiInstanceCount(), instances) << "a released instrument is still counted";
     }
 }
 

@@ -120,6 +120,10 @@ BaseController::~BaseController()
         const HostRunLoopHandBack handBack(*this);
         mRemoteController.reset();
         DestroyGui();
+        // Still counted among the instances (never terminated): the count would keep the pictures
+        // of every editor for good, and the open-editor count would read this object after it went.
+        if (std::find(GuiInstances().begin(), GuiInstances().end(), this) != GuiInstances().end())
+            ShutdownGui();
         Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
                   static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
         if (mPlugView != nullptr)
