@@ -1,15 +1,21 @@
-// The running instrument's lookups by id: a missing parameter, the reserved tables by index and
-// slot, the registration of GUI controllers and the editor-destroyed notification.
+// The running instrument's lookups by id and by name: a missing parameter, the reserved tables by
+// index and slot, the descriptions and values read by name and id, the registration of GUI
+// controllers and the editor-destroyed notification; and an instance whose construction fails.
 
 #include "RunningInstrumentSupport.h"
 
 #include "LogTestSupport.h"
+#include "LogUsers.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "VST3/ReservedIdTables.h"
+#include "VST3/StartupTiming.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -240,6 +246,50 @@ TEST_F(ControllerLookupsTest, ATerminatedInstrumentForgetsTheListenersOfItsParam
     EXPECT_EQ(survivor.heard, 0);
     EXPECT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);
     Flush();
+}
+
+// Hands every line on, and throws on the one that holds its text: a step of the constructor that
+// fails after the instance took its place among the logger's users and the live instances.
+struct ThrowingLogOutput : CLog::Output
+{
+    explicit ThrowingLogOutput(std::string text) : mText(std::move(text)) {}
+    void Receive(const std::string& line) override
+    {
+        if (line.find(mText) != std::string::npos)
+            throw std::runtime_error("refused");
+        std::lock_guard lock(mMutex);
+        mLines.push_back(line);
+    }
+    // Once the logger no longer hands lines on.
+    bool Received(const std::string& text) const
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    std::string mText;
+    std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
+// Nothing is created, the failure is told, and both counts are what they were, so that the next
+// instance is the first again for the logger's set-up and the start-up timing.
+TEST_F(ControllerLookupsTest, AConstructionThatFailsLateGivesTheLoggerAndInstanceCountsBack)
+{
+    // A live instance keeps the logger, which would go with its last user.
+    MakeInstance();
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    const int logUsers = LogUsers::GetCount();
+    const int instances = StartupTiming::GetLiveInstanceCount();
+    ThrowingLogOutput output("Set Resources Folder to : ");
+    Steinberg::FUnknown* created = nullptr;
+    {
+        TestSupport::ScopedLogCapture capture({{"description", CLog::Notice}, {"internal", CLog::Error}}, &output);
+        created = BaseController::CreateInstance(sBundle->ModulePath());
+    }
+    EXPECT_EQ(created, nullptr);
+    EXPECT_EQ(LogUsers::GetCount(), logUsers);
+    EXPECT_EQ(StartupTiming::GetLiveInstanceCount(), instances);
+    EXPECT_TRUE(output.Received("could not create instance of controller\n"));
 }
 
 // Without an editor and without a recorded view, both faults are told.
