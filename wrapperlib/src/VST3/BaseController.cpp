@@ -351,9 +351,9 @@ tresult PLUGIN_API BaseController::terminate()
 
         mLiveSet.mSlots[0].mInternalParams.clear();
         mLoadingSet.mSlots[0].mInternalParams.clear();
-        for (ParamSet* set : {&mLiveSet, &mLoadingSet})
-        {
-            for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        // One slot of both sets: its voice limiter back to no instrument, the slot empty.
+        const auto emptySlot = [this](std::uint32_t slot) {
+            for (ParamSet* set : {&mLiveSet, &mLoadingSet})
             {
                 SlotState& state = set->mSlots[slot];
                 if (slot > 0)
@@ -363,11 +363,17 @@ tresult PLUGIN_API BaseController::terminate()
                 state.mInstrumentId = 0;
                 state.mDisplayName.clear();
             }
-        }
-        DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
-                                       "terminate");
+        };
+        for (std::uint32_t slot = 0; slot + 1 < kSlotCount; ++slot)
+            if (!guarded([&] { emptySlot(slot); }))
+                return kResultFalse;
 
+        // The last slot and the host side go together: a failure on the way leaves the base
+        // clean-up to the guard.
         if (!guarded([&] {
+                emptySlot(kSlotCount - 1);
+                DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                               "terminate");
                 mNKSHostNotifier.SetHostInterface(nullptr);
                 if (mHostNksInterface != nullptr)
                 {
