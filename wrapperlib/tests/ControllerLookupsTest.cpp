@@ -372,14 +372,15 @@ TEST_F(ControllerLookupsTest, ValuesByIdAnswerEmptyForNoParameterAndLogADataPara
     EXPECT_FLOAT_EQ(read, channelValue);
 }
 
-// Hands every line on, and throws on the one that holds its text: a step of the constructor that
-// fails after the instance took its place among the logger's users and the live instances.
+// Hands every line on, and throws on the one that holds all its texts: a step of the constructor
+// or of terminate that fails part way.
 struct ThrowingLogOutput : CLog::Output
 {
-    explicit ThrowingLogOutput(std::string text) : mText(std::move(text)) {}
+    explicit ThrowingLogOutput(std::vector<std::string> texts) : mTexts(std::move(texts)) {}
     void Receive(const std::string& line) override
     {
-        if (line.find(mText) != std::string::npos)
+        if (std::all_of(mTexts.begin(), mTexts.end(),
+                        [&](const std::string& text) { return line.find(text) != std::string::npos; }))
             throw std::runtime_error("refused");
         std::lock_guard lock(mMutex);
         mLines.push_back(line);
@@ -390,7 +391,7 @@ struct ThrowingLogOutput : CLog::Output
         return std::any_of(mLines.begin(), mLines.end(),
                            [&](const std::string& line) { return line.find(text) != std::string::npos; });
     }
-    std::string mText;
+    std::vector<std::string> mTexts;
     std::mutex mMutex;
     std::vector<std::string> mLines;
 };
@@ -404,7 +405,7 @@ TEST_F(ControllerLookupsTest, AConstructionThatFailsLateGivesTheLoggerAndInstanc
     CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
     const int logUsers = LogUsers::GetCount();
     const int instances = StartupTiming::GetLiveInstanceCount();
-    ThrowingLogOutput output("Set Resources Folder to : ");
+    ThrowingLogOutput output({"Set Resources Folder to : "});
     Steinberg::FUnknown* created = nullptr;
     {
         TestSupport::ScopedLogCapture capture({{"description", CLog::Notice}, {"internal", CLog::Error}}, &output);
@@ -414,6 +415,30 @@ TEST_F(ControllerLookupsTest, AConstructionThatFailsLateGivesTheLoggerAndInstanc
     EXPECT_EQ(LogUsers::GetCount(), logUsers);
     EXPECT_EQ(StartupTiming::GetLiveInstanceCount(), instances);
     EXPECT_TRUE(output.Received("could not create instance of controller\n"));
+}
+
+// The last slot is emptied in one guarded step with the host side: a failure there (its closing
+// log line throws) still removes the host parameters and takes the instance off the toolkit's list,
+// and is reported as a failed terminate.
+TEST_F(ControllerLookupsTest, ATerminateThatFailsWhileEmptyingTheLastSlotStillRunsTheBaseCleanUp)
+{
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
+    Flush();
+    ASSERT_GT(instrument->getParameterCount(), 0);
+    const std::size_t initialised = BaseController::GetGuiInstanceCount();
+    ThrowingLogOutput output({"Out : ", "[terminate]"});
+    Steinberg::tresult result = Steinberg::kResultOk;
+    {
+        TestSupport::ScopedLogCapture capture({{"exit", CLog::Debug}, {"internal", CLog::Error}}, &output);
+        result = OnMessageThread([&] { return instrument->terminate(); });
+    }
+    EXPECT_EQ(result, Steinberg::kResultFalse);
+    EXPECT_TRUE(output.Received("could not terminate with exception : refused"));
+    EXPECT_EQ(instrument->getParameterCount(), 0);
+    EXPECT_EQ(BaseController::GetGuiInstanceCount(), initialised - 1);
+    Flush();
 }
 
 // Without an editor and without a recorded view, both faults are told.
