@@ -1,5 +1,6 @@
 // Reading of the log configuration file and the count of plug-in instances that use the logger.
 #include "CLog.h"
+#include "LogUsers.h"
 #include "UserFolder.h"
 
 #include "Resources.h"
@@ -341,4 +342,10 @@ bool CLog::RemoveUser()
     if (last)
         CSingleton<CLog>::DestroyInstance();
     return last;
+}
+
+int LogUsers::GetCount()
+{
+    std::lock_guard lock(gUserMutex);
+    return gUserCount;
 }

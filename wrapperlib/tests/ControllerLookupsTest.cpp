@@ -1,17 +1,23 @@
-// The running instrument's lookups by id: a missing parameter, the reserved tables by index and
-// slot, the registration of GUI controllers and the editor-destroyed notification.
+// The running instrument's lookups by id and by name: a missing parameter, the reserved tables by
+// index and slot, the descriptions and values read by name and id, the registration of GUI
+// controllers and the editor-destroyed notification; and an instance whose construction fails.
 
 #include "RunningInstrumentSupport.h"
 
 #include "AllocationCounter.h"
 #include "LogTestSupport.h"
+#include "LogUsers.h"
 
 #include "Params/InstrumentParamDescArray.h"
 #include "VST3/MacroControllerBridge.h"
 #include "VST3/ReservedIdTables.h"
+#include "VST3/StartupTiming.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -284,6 +290,199 @@ TEST_F(ControllerLookupsTest, ATerminatedInstrumentForgetsTheListenersOfItsParam
     });
     EXPECT_EQ(survivor.heard, 0);
     EXPECT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);
+    Flush();
+}
+
+// The description flags and defaults read by name, for the main instrument: a plain host
+// parameter, one reset on load and kept in neither preset nor state, a data parameter (whose
+// default is never written) and a name the instrument lacks (nothing written).
+TEST_F(ControllerLookupsTest, DescriptionsByNameGiveTheirFlagsAndFloatDefaults)
+{
+    BaseController& instrument = MakeInstance();
+    constexpr float kUntouched = -7.0f;
+    struct Case
+    {
+        const char* name;
+        bool found;
+        bool savedInState;
+        bool savedInPreset;
+        bool resetOnLoad;
+        float defaultValue;
+    };
+    const Case cases[] = {
+        {"VOLUME_VCA1", true, true, true, false, 0.3f},
+        {"ON_LFO_SEQUENCEUR", true, false, false, true, 0.0f},
+        {"TOOLTIP_TEXT", true, false, false, false, kUntouched},
+        {"NO_SUCH_PARAM", false, false, false, false, kUntouched},
+    };
+    constexpr InstrumentId kInstrument = BaseController::kMainInstrument;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(instrument.HasParamNamed(c.name, kInstrument), c.found);
+        float a = kUntouched;
+        float b = kUntouched;
+        float cDefault = kUntouched;
+        // No parameter of this instrument asks for the optimised save.
+        EXPECT_FALSE(instrument.GetParamDescFlagA(c.name, a, kInstrument));
+        EXPECT_EQ(instrument.GetParamDescFlagB(c.name, b, kInstrument), c.savedInState);
+        EXPECT_EQ(instrument.GetParamDescFlagC(c.name, cDefault, kInstrument), c.savedInPreset);
+        EXPECT_EQ(instrument.GetParamDescFlagD(c.name, kInstrument), c.resetOnLoad);
+        for (const float written : {a, b, cDefault})
+            EXPECT_FLOAT_EQ(written, c.defaultValue);
+    }
+}
+
+// The current values by id: the id of no parameter, an index past the internal list, an empty
+// part slot and a slot that does not exist answer empty; a float, a data parameter (read as a float
+// it logs and gives 0) and the raw bytes of both.
+TEST_F(ControllerLookupsTest, ValuesByIdAnswerEmptyForNoParameterAndLogADataParameterReadAsFloat)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId tooltip = *instrument.FindParamId(0, "TOOLTIP_TEXT");
+    const ParamId channel = *instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
+    ASSERT_NE(tooltip & kInternalParamBit, 0u);
+    ASSERT_NE(channel & kInternalParamBit, 0u);
+    const float levelValue = OnMessageThread([&] { return instrument.GetParamFloatValue(level); });
+    const float channelValue = OnMessageThread([&] { return instrument.GetParamFloatValue(channel); });
+    constexpr std::uint8_t kUntouched = 7;
+
+    struct FloatCase
+    {
+        ParamId id;
+        float value;
+        std::uint8_t flag;
+        bool logsData;
+    };
+    const FloatCase floatCases[] = {
+        {kNoParamId, -1.0f, kUntouched, false},
+        {kInternalParamBit | 900000u, -1.0f, kUntouched, false},
+        {level, levelValue, 0, false},
+        {tooltip, 0.0f, 0, true},
+    };
+    for (const FloatCase& c : floatCases)
+    {
+        SCOPED_TRACE(c.id);
+        TestSupport::LogRecorder log;
+        std::uint8_t flag = kUntouched;
+        float value = 0.0f;
+        {
+            TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
+            value = OnMessageThread([&] { return instrument.GetParamFloatValueAndFlag(c.id, flag); });
+        }
+        EXPECT_FLOAT_EQ(value, c.value);
+        EXPECT_EQ(flag, c.flag);
+        EXPECT_EQ(log.WaitForLine("GetFloat called on a ParamValue containing data.", std::chrono::seconds(0)),
+                  c.logsData);
+    }
+
+    const ParamValue tooltipValue = OnMessageThread([&] { return *instrument.GetParamValue(tooltip); });
+    struct RawCase
+    {
+        ParamId id;
+        std::uint64_t length;
+        bool hasBytes;
+    };
+    const RawCase rawCases[] = {
+        {kNoParamId, 0, false},
+        {kInternalParamBit | 900000u, 0, false},
+        {kInternalParamBit | 1000005u, 0, false},
+        {kInternalParamBit | 3000000u, 0, false},
+        {channel, sizeof(float), true},
+        {tooltip, tooltipValue.GetLength(), tooltipValue.GetData() != nullptr},
+    };
+    for (const RawCase& c : rawCases)
+    {
+        SCOPED_TRACE(c.id);
+        std::uint64_t length = 99;
+        const void* bytes = &length;
+        const std::uint8_t flag =
+            OnMessageThread([&] { return instrument.GetParamRawValueAndFlag(c.id, length, bytes); });
+        EXPECT_EQ(flag, 0);
+        EXPECT_EQ(length, c.length);
+        EXPECT_EQ(bytes != nullptr, c.hasBytes);
+        std::uint64_t plainLength = 99;
+        const void* plainBytes = nullptr;
+        OnMessageThread([&] { instrument.GetParamRawValue(c.id, plainLength, plainBytes); });
+        EXPECT_EQ(plainLength, length);
+        EXPECT_EQ(plainBytes, bytes);
+    }
+    std::uint64_t length = 0;
+    const void* bytes = nullptr;
+    OnMessageThread([&] { instrument.GetParamRawValue(channel, length, bytes); });
+    ASSERT_NE(bytes, nullptr);
+    float read = 0.0f;
+    std::memcpy(&read, bytes, sizeof read);
+    EXPECT_FLOAT_EQ(read, channelValue);
+}
+
+// Hands every line on, and throws on the one that holds all its texts: a step of the constructor
+// or of terminate that fails part way.
+struct ThrowingLogOutput : CLog::Output
+{
+    explicit ThrowingLogOutput(std::vector<std::string> texts) : mTexts(std::move(texts)) {}
+    void Receive(const std::string& line) override
+    {
+        if (std::all_of(mTexts.begin(), mTexts.end(),
+                        [&](const std::string& text) { return line.find(text) != std::string::npos; }))
+            throw std::runtime_error("refused");
+        std::lock_guard lock(mMutex);
+        mLines.push_back(line);
+    }
+    // Once the logger no longer hands lines on.
+    bool Received(const std::string& text) const
+    {
+        return std::any_of(mLines.begin(), mLines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+    std::vector<std::string> mTexts;
+    std::mutex mMutex;
+    std::vector<std::string> mLines;
+};
+
+// Nothing is created, the failure is told, and both counts are what they were, so that the next
+// instance is the first again for the logger's set-up and the start-up timing.
+TEST_F(ControllerLookupsTest, AConstructionThatFailsLateGivesTheLoggerAndInstanceCountsBack)
+{
+    // A live instance keeps the logger, which would go with its last user.
+    MakeInstance();
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    const int logUsers = LogUsers::GetCount();
+    const int instances = StartupTiming::GetLiveInstanceCount();
+    ThrowingLogOutput output({"Set Resources Folder to : "});
+    Steinberg::FUnknown* created = nullptr;
+    {
+        TestSupport::ScopedLogCapture capture({{"description", CLog::Notice}, {"internal", CLog::Error}}, &output);
+        created = BaseController::CreateInstance(sBundle->ModulePath());
+    }
+    EXPECT_EQ(created, nullptr);
+    EXPECT_EQ(LogUsers::GetCount(), logUsers);
+    EXPECT_EQ(StartupTiming::GetLiveInstanceCount(), instances);
+    EXPECT_TRUE(output.Received("could not create instance of controller\n"));
+}
+
+// The last slot is emptied in one guarded step with the host side: a failure there (its closing
+// log line throws) still removes the host parameters and takes the instance off the toolkit's list,
+// and is reported as a failed terminate.
+TEST_F(ControllerLookupsTest, ATerminateThatFailsWhileEmptyingTheLastSlotStillRunsTheBaseCleanUp)
+{
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
+    Flush();
+    ASSERT_GT(instrument->getParameterCount(), 0);
+    const std::size_t initialised = BaseController::GetGuiInstanceCount();
+    ThrowingLogOutput output({"Out : ", "[terminate]"});
+    Steinberg::tresult result = Steinberg::kResultOk;
+    {
+        TestSupport::ScopedLogCapture capture({{"exit", CLog::Debug}, {"internal", CLog::Error}}, &output);
+        result = OnMessageThread([&] { return instrument->terminate(); });
+    }
+    EXPECT_EQ(result, Steinberg::kResultFalse);
+    EXPECT_TRUE(output.Received("could not terminate with exception : refused"));
+    EXPECT_EQ(instrument->getParameterCount(), 0);
+    EXPECT_EQ(BaseController::GetGuiInstanceCount(), initialised - 1);
     Flush();
 }
 

@@ -36,8 +36,10 @@
 
 #include <algorithm>
 #include <exception>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -72,16 +74,54 @@ private:
     BaseController& mController;
 };
 
+// The two process-wide counts an instance takes while it is built: a constructor that throws after
+// them runs no destructor, so they are given back here, the last taken first, unless the
+// construction completed.
+class InstanceCountsTaken
+{
+public:
+    InstanceCountsTaken() = default;
+    InstanceCountsTaken(const InstanceCountsTaken&) = delete;
+    InstanceCountsTaken& operator=(const InstanceCountsTaken&) = delete;
+    ~InstanceCountsTaken()
+    {
+        if (mKept)
+            return;
+        if (mStartupTiming)
+            StartupTiming::UnregisterInstance();
+        if (mLogUser)
+            CLog::RemoveUser();
+    }
+    void TakeLogUser()
+    {
+        CLog::AddUser();
+        mLogUser = true;
+    }
+    void RegisterStartupTiming(std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager> recorder)
+    {
+        StartupTiming::RegisterInstance(std::move(recorder));
+        mStartupTiming = true;
+    }
+    // The destructor gives them back from now on.
+    void Keep() { mKept = true; }
+
+private:
+    bool mLogUser = false;
+    bool mStartupTiming = false;
+    bool mKept = false;
+};
+
 } // namespace
 
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
 {
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
-    CLog::AddUser();
+    InstanceCountsTaken counts;
+    counts.TakeLogUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));
-    StartupTiming::RegisterInstance(
+    counts.RegisterStartupTiming(
         std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
     mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
     mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mDescriptorProxy);
@@ -95,6 +135,7 @@ BaseController::BaseController(const std::string& modulePath)
     LocateResourceFiles(stlutils::RemoveLibPrefix(stlutils::GetFileName(modulePath)));
     mAccessibilityStatePath =
         CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/" + "Norvane" + "/" + "AccessibilityState.txt";
+    counts.Keep();
 }
 
 FUnknown* BaseController::CreateInstance(const std::string& modulePath)
@@ -314,9 +355,9 @@ tresult PLUGIN_API BaseController::terminate()
 
         mLiveSet.mSlots[0].mInternalParams.clear();
         mLoadingSet.mSlots[0].mInternalParams.clear();
-        for (ParamSet* set : {&mLiveSet, &mLoadingSet})
-        {
-            for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        // One slot of both sets: its voice limiter back to no instrument, the slot empty.
+        const auto emptySlot = [this](std::uint32_t slot) {
+            for (ParamSet* set : {&mLiveSet, &mLoadingSet})
             {
                 SlotState& state = set->mSlots[slot];
                 if (slot > 0)
@@ -326,11 +367,17 @@ tresult PLUGIN_API BaseController::terminate()
                 state.mInstrumentId = 0;
                 state.mDisplayName.clear();
             }
-        }
-        DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
-                                       "terminate");
+        };
+        for (std::uint32_t slot = 0; slot + 1 < kSlotCount; ++slot)
+            if (!guarded([&] { emptySlot(slot); }))
+                return kResultFalse;
 
+        // The last slot and the host side go together: a failure on the way leaves the base
+        // clean-up to the guard.
         if (!guarded([&] {
+                emptySlot(kSlotCount - 1);
+                DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                               "terminate");
                 mNKSHostNotifier.SetHostInterface(nullptr);
                 if (mHostNksInterface != nullptr)
                 {

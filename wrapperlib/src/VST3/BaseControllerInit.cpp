@@ -167,6 +167,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 Log().Log("gui", CLog::Error, "JUCE already initialized, ", GetGuiInstanceCount(), " running.");
             else
                 Log().Log("gui", CLog::Notice, "JUCE INITIALIZE GUI");
+            // The instrument's look and feel is not made the toolkit's default here: each root view
+            // sets it on its own tree, and the default belongs to the font store's look and feel
+            // (made default when the GUI description is loaded), through which every typeface is made.
             RegisterGuiInstance(this);
 
             mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
@@ -255,6 +258,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPresetLoading = false;
             // A host that restores a state gives the first sound itself; the default preset is read
             // now and loaded over the connected engine like any preset once everything is set up.
+            // No bank name: only effect products look for their default sound in the "Stereo" bank,
+            // and this product is an instrument.
             const bool defaultPreset = !mStateReceived.load() && LoadDefaultPreset({});
             {
                 ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
@@ -423,6 +428,8 @@ void BaseController::FinishInitialize(bool openingPreset)
     for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
         SetSlotActive(slot, static_cast<std::int32_t>(mLiveSet.mSlots[slot - 1].mInstrumentId));
 
+    // Nothing the process-data manager does differs under Live, so no flag is set for it there;
+    // Digital Performer gets no MIDI from the instrument.
     if (mProcessDataManager && mHostApplication == 14)
         mProcessDataManager->SetMidiOutputEnabled(false);
 

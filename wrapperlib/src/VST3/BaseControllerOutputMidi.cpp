@@ -142,6 +142,12 @@ void BaseController::ChooseHardwareController()
     else
         chosen = preferred.empty() ? connected.front() : mOutputMidiManager->GetCurrentControllerName();
 
+    // A name that is no item of "MIDI Controller" is still the controller chosen: the generic
+    // absolute-knob models ("Generic 9 Knobs", "Generic 9 Knobs + 9 Faders") are no items of it, yet
+    // the encoders are decoded and the MIDI-learn layout is picked by that name, so a musician who
+    // chose one keeps it from one session to the next. A model the file lacks (a preference left
+    // from another set-up, with several devices connected) leaves no controller current; it still
+    // gets the generic MIDI-learn layout rather than none.
     if (!SelectMidiControllerItem(chosen) && chosen != mOutputMidiManager->GetCurrentControllerName())
         TryOpenMidiPort(chosen);
     SelectConfigForController(chosen);
