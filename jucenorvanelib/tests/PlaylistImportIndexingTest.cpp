@@ -636,7 +636,8 @@ TEST_F(PlaylistImportIndexing, NoPartOfAnImportWaitsForTheDiskWhichSyncsTheLogBe
     };
     // The preset import's part first: the playlist import's last part has the log checkpointed beside it, and a log
     // checkpointed whole starts over (its header synced) at the next write.
-    ASSERT_TRUE(Browser().WriteRowsTogether([&] { Db().execute("INSERT INTO Packs(name) VALUES('Synced')"); }));
+    ASSERT_EQ(Browser().WriteRowsTogether([&] { Db().execute("INSERT INTO Packs(name) VALUES('Synced')"); }),
+              PresetBrowserController::RowsWrite::Committed);
     partDone();
     while (result.mCopiesRegistered < result.mCopies.size())
     {
