@@ -1088,9 +1088,11 @@ TEST_F(PlaylistImportIndexing, AFailedImportHandsItsParsedPlaylistToTheCallerAnd
         EXPECT_NE(result.mError.find(c.reason), std::string::npos) << result.mError;
         EXPECT_EQ(other.Listed(name), 0u);
         if (c.copiesRefused)
+        {
             EXPECT_EQ(other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/" + name + "/%'"),
                       0u)
                 << "copies were registered one by one";
+        }
         EXPECT_TRUE(result.mSpent) << "nothing handed to the caller";
         EXPECT_TRUE(reading->mData.songs.empty() && reading->GetDocument().is_null())
             << "the parsed playlist was not handed over";
