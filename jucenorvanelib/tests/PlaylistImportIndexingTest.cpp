@@ -636,7 +636,8 @@ TEST_F(PlaylistImportIndexing, NoPartOfAnImportWaitsForTheDiskWhichSyncsTheLogBe
     };
     // The preset import's part first: the playlist import's last part has the log checkpointed beside it, and a log
     // checkpointed whole starts over (its header synced) at the next write.
-    ASSERT_TRUE(Browser().WriteRowsTogether([&] { Db().execute("INSERT INTO Packs(name) VALUES('Synced')"); }));
+    ASSERT_EQ(Browser().WriteRowsTogether([&] { Db().execute("INSERT INTO Packs(name) VALUES('Synced')"); }),
+              PresetBrowserController::RowsWrite::Committed);
     partDone();
     while (result.mCopiesRegistered < result.mCopies.size())
     {
@@ -1036,6 +1037,118 @@ TEST_F(PlaylistImportIndexing, APartThatShowsTheRowsWhoseBeginTheIndexRefusesCha
     EXPECT_EQ(other.Listed("Refused"), 0u);
     EXPECT_EQ(other.Count("SELECT count(*) FROM Playlists_V2 WHERE name = 'Refused'"), 0u);
     EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore) << "hidden rows stayed";
+}
+
+// An import that fails hands what it parsed of the playlist to the caller (mSpent), to be freed beside the message
+// thread, as a successful one does: the reading its worker made is found emptied by the last part, whether it waited
+// in the result (the index refused the copies' transaction) or had become the indexing's file (another instance kept
+// the playlists locked). The failed paths freed it on the message thread. The index refusing the copies' transaction
+// for another reason than another instance's write has the import refused saying so, no copy registered: the copies
+// used to be registered one statement at a time, each committing on its own, and the import went on.
+TEST_F(PlaylistImportIndexing, AFailedImportHandsItsParsedPlaylistToTheCallerAndARefusedCopiesPartRegistersNothing)
+{
+    constexpr int kIoError = 10;
+    PlaylistController playlists(Browser());
+    OtherReader other(mRoot + "/db.db3");
+    if (mPreset.empty())
+        mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+    struct Case
+    {
+        const char* name;
+        bool copiesRefused;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"CopiesRefused", true, "the index refused the playlist's rows (the log says why)"},
+                          Case{"KeptLocked", false, "another instance of the instrument kept the playlists locked"}})
+    {
+        const std::string name = c.name;
+        SCOPED_TRACE(name);
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(
+            MakePlaylistArchive(mFolder.MakeFolder("archives-" + name), name, 2, 10, mPreset), mRoot);
+        ASSERT_TRUE(result.mOk) << result.mError;
+        PlaylistController::ReadImportAhead(result, Browser(), mRoot);
+        ASSERT_TRUE(result.mReadAhead);
+        const std::shared_ptr<PlaylistFile> reading = result.mReadAhead;
+        ASSERT_FALSE(reading->mData.songs.empty());
+        int folder = -1;
+        if (c.copiesRefused)
+            Database::FailNextStatementForTesting("BEGIN IMMEDIATE", kIoError);
+        else
+        {
+            playlists.RegisterImportedCopies(result, [] { return true; });
+            ASSERT_TRUE(result.mOk) << result.mError;
+            folder = ::open(mRoot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+            ASSERT_EQ(::flock(folder, LOCK_EX | LOCK_NB), 0);
+        }
+        for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(100)); ++parts)
+            ASSERT_LT(parts, 1000) << "the indexing never ends";
+        if (folder >= 0)
+            ::close(folder);
+        EXPECT_FALSE(result.mOk) << "the import answered as done";
+        EXPECT_NE(result.mError.find(c.reason), std::string::npos) << result.mError;
+        EXPECT_EQ(other.Listed(name), 0u);
+        if (c.copiesRefused)
+        {
+            EXPECT_EQ(other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/" + name + "/%'"),
+                      0u)
+                << "copies were registered one by one";
+        }
+        EXPECT_TRUE(result.mSpent) << "nothing handed to the caller";
+        EXPECT_TRUE(reading->mData.songs.empty() && reading->GetDocument().is_null())
+            << "the parsed playlist was not handed over";
+        EXPECT_FALSE(result.mReadAhead);
+    }
+}
+
+// The rows the index refused twice to take in parts unlisted (its transaction refused, made here by the test) are
+// written as before in the one part that shows them; of very many copies found gone that part deletes the rows of the
+// first 500 only, as the part that shows hidden rows does, the others going 500 a part after it. That part deleted
+// each of the 1,200 on its own.
+TEST_F(PlaylistImportIndexing, TheOnePartWriteOfManyGoneCopiesDeletesTheirRows500APart)
+{
+    constexpr int kIoError = 10;
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "GoneOnce", 3, 400);
+    ASSERT_TRUE(result.mOk);
+    OtherReader other(mRoot + "/db.db3");
+    const std::size_t unlistedBefore = other.UnlistedPlaylists();
+    const auto rowsOfCopies = [&] {
+        return other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/GoneOnce/%'");
+    };
+    ASSERT_EQ(rowsOfCopies(), 1200u);
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"playlists", CLog::Error}}, &recorder);
+    const auto refusals = [&recorder] {
+        return std::count_if(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("The index did not take a transaction for the rows") != std::string::npos;
+        });
+    };
+    // The next part that writes is the first of the unlisted rows (the copies are registered).
+    Database::FailNextStatementForTesting("BEGIN IMMEDIATE", kIoError);
+    bool copiesRemoved = false;
+    std::vector<std::size_t> rowsSeen;
+    // Once rows went, one batch a part.
+    for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(rowsSeen.empty() ? 100 : 1)); ++parts)
+    {
+        ASSERT_LT(parts, 2000) << "the indexing never ends";
+        if (refusals() == 1)
+            Database::FailNextStatementForTesting("BEGIN IMMEDIATE", kIoError);
+        // Read and checked again after the second: every copy is gone then.
+        if (refusals() == 2 && !copiesRemoved)
+        {
+            for (const std::string& copy : result.mCopies)
+                ASSERT_TRUE(fs::remove(mRoot + copy)) << copy;
+            copiesRemoved = true;
+        }
+        if (const std::size_t rows = rowsOfCopies(); rows != (rowsSeen.empty() ? 1200u : rowsSeen.back()))
+            rowsSeen.push_back(rows);
+    }
+    ASSERT_EQ(refusals(), 2);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(result.mLeftOut.size(), 1200u);
+    EXPECT_EQ(rowsSeen, (std::vector<std::size_t>{700, 200, 0})) << "the part that wrote the rows deleted other than "
+                                                                     "the first 500";
+    EXPECT_EQ(other.UnlistedPlaylists(), unlistedBefore);
 }
 
 // The tries of the playlist file's lock start again once the lock was taken: an import that found it held, then the

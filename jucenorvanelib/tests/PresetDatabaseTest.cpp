@@ -264,6 +264,35 @@ TEST(PresetDatabase, UnsyncedCommitsWhoseSyncerGetsNoThreadEndAsTheyBeganAndSayW
     EXPECT_GE(db.WaitForLogSyncs(), 1u);
 }
 
+// A checkpoint asked after an import whose syncer gets no thread (a system without threads to give) is left to the
+// next commit's automatic checkpoint, logged once, and nothing crosses the call: it is made from the import's last
+// part, which must not throw. Threads given again, the next ask has its checkpoint run.
+TEST(PresetDatabase, ACheckpointAskedWhileTheSyncerGetsNoThreadIsLeftToTheNextCommitAndSaysWhy)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1000);
+    db.execute("CREATE TABLE t(x)");
+    db.execute("INSERT INTO t VALUES (1)");
+    TestSupport::LogRecorder recorder;
+    {
+        const TestSupport::ScopedLogging logging({{"database", CLog::Warning}}, &recorder);
+        LogSyncer::SetThreadsRefusedForTesting(true);
+        const std::shared_ptr<void> allowed(nullptr, [](void*) { LogSyncer::SetThreadsRefusedForTesting(false); });
+        db.CheckpointLater();
+    }
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                            [](const std::string& line) {
+                                return line.find("The index's log is checkpointed at its next commit: no thread for "
+                                                 "the log's syncs") != std::string::npos;
+                            }),
+              1);
+    EXPECT_EQ(db.WaitForLogSyncs(), 0u) << "no syncer was made";
+    db.execute("INSERT INTO t VALUES (2)");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM t"), "2");
+    db.CheckpointLater();
+    EXPECT_GE(db.WaitForLogSyncs(), 1u) << "the checkpoint asked once threads were given again never ran";
+}
+
 // Stepped rows read typed values; every reading must equal what the text rows of execute give.
 TEST(PresetDatabase, SteppedRowsReadValuesAsTheTextRowsDo)
 {

@@ -1400,3 +1400,61 @@ TEST_F(PresetExchangeTest, TheEditorsImportTriesAListingPartThatMetAnotherInstan
         }
     }
 }
+
+// The index refuses the transaction of the editor's listing part for another reason than another instance's write (a
+// failure of the engine, made here by the test): the part lists nothing, and the import ends at once, each preset
+// refused saying that the index refused it, none listed. The part used to list its rows one statement at a time, each
+// committing on its own, and answered them as imported.
+TEST_F(PresetExchangeTest, TheEditorsImportWhoseListingPartTheIndexRefusesEndsListingNothingAndSaysWhy)
+{
+    constexpr int kIoError = 10;
+    auto browser = std::make_unique<Browser::PresetBrowserController>(
+        mRoot + "/db.db3", nullptr, std::vector<std::string>{GetInstrumentName(2, true)});
+    browser->Initialize(true, false);
+    mManager->mPresetBrowserController = std::move(browser);
+    Database other(mRoot + "/db.db3", 1000);
+    const std::string bank = "Refused";
+    const std::string archive = (mFolder.Path() / (bank + ".zip")).string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", bank))},
+                           {"2", PresetEntry(MakePreset("Two", bank))},
+                           {"3", PresetEntry(MakePreset("Three", bank))}});
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> posted;
+    PresetImportJob::Options options;
+    options.post = [&](int, std::function<void()> part) {
+        const std::lock_guard lock(mutex);
+        posted.push_back(std::move(part));
+        changed.notify_all();
+    };
+    std::optional<std::vector<std::string>> refused;
+    std::size_t imported = 0;
+    Database::FailNextStatementForTesting("BEGIN IMMEDIATE", kIoError);
+    auto job = std::make_unique<PresetImportJob>(
+        *mManager, archive, PresetImportJob::Progress{}, [&](ImportSaving& saving) {
+            refused = saving.mReport.mRefused;
+            imported = saving.mReport.mImported.size();
+        },
+        options);
+    for (int parts = 1; !refused; ++parts)
+    {
+        ASSERT_LT(parts, 100) << "the import never ends";
+        std::function<void()> next;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !posted.empty(); });
+            next = std::move(posted.front());
+            posted.pop_front();
+        }
+        next();
+    }
+    job.reset();
+    EXPECT_EQ(imported, 0u);
+    ASSERT_EQ(refused->size(), 3u);
+    for (const std::string& reason : *refused)
+        EXPECT_NE(reason.find("the index refused the presets' rows (the log says why)"), std::string::npos) << reason;
+    std::size_t listed = 0;
+    other.query("SELECT count(*) FROM Preset_Id p JOIN Packs k ON k.key_id = p.pack WHERE k.name = ?1", {bank},
+                [&listed](const StatementRow& row) { listed = static_cast<std::size_t>(row.Int64(0)); });
+    EXPECT_EQ(listed, 0u) << "the rows were written one by one";
+}

@@ -401,7 +401,8 @@ public:
     // ones as the deadline allows (message thread; mNext counts them; a part's rows go to the index
     // in one transaction, which while another instance writes the index waits only
     // StepDeadline::kIndexWait and lists nothing, mWaitingForIndex set; after 200 such parts in a
-    // row the presets not listed are refused with the reason), until all are listed; then SettleImportedPart, in parts of its own as
+    // row the presets not listed are refused with the reason; a transaction the index refuses for another reason
+    // has the part list nothing and the presets left refused at once, saying so), until all are listed; then SettleImportedPart, in parts of its own as
     // the deadline allows, installs the bank picture, keeps or takes back the additional files and
     // refreshes the lists a step at a time (mSettled once done). The names and the bank are chosen
     // as above.

@@ -48,13 +48,21 @@ public:
         return true;
     }
     // Runs writes of rows (AddOrUpdatePreset in the caller's transaction) in one transaction of the
-    // index, so that they reach the disk together rather than each on its own; false when it was
-    // not committed, and none of them is in the index then. While another connection writes the
-    // index writes is not run at all (false; the caller's DatabaseWaitLimit met busy).
-    virtual bool WriteRowsTogether(const std::function<void()>& writes)
+    // index, so that they reach the disk together rather than each on its own; NotCommitted when it
+    // was not committed, and none of them is in the index then. When the index refuses to begin the
+    // transaction writes is not run at all (Refused): while another connection writes the index (the
+    // caller's DatabaseWaitLimit met busy), or for another reason (logged), rather than each row
+    // committing on its own.
+    enum class RowsWrite
+    {
+        Committed,
+        NotCommitted,
+        Refused
+    };
+    virtual RowsWrite WriteRowsTogether(const std::function<void()>& writes)
     {
         writes();
-        return true;
+        return RowsWrite::Committed;
     }
     // After an import's last part: the index's log, which its parts left unchecked, is checkpointed off the
     // calling thread, so that the next commit there finds it done.

@@ -744,17 +744,14 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
     // The part's rows reach the index in one commit, not one for each row. Another instance's write is waited for
     // only briefly: the part then lists nothing and is tried again later.
     const DatabaseWaitLimit limit(StepDeadline::kIndexWait);
-    const bool committed = mPresetBrowserController ? mPresetBrowserController->WriteRowsTogether(listPart)
-                                                    : (listPart(), true);
+    using RowsWrite = PresetBrowserController::RowsWrite;
+    const RowsWrite written = mPresetBrowserController ? mPresetBrowserController->WriteRowsTogether(listPart)
+                                                       : (listPart(), RowsWrite::Committed);
+    const bool committed = written == RowsWrite::Committed;
     mBatchSave = false;
     saving.mWaitingForIndex = false;
-    if (!committed && limit.MetBusy() && imported.size() == importedBefore)
-    {
-        if (++saving.mIndexBusyParts < kMostIndexBusyParts)
-        {
-            saving.mWaitingForIndex = true;
-            return;
-        }
+    // The presets not listed yet, refused with the reason: the import ends.
+    const auto refuseTheRest = [&](const std::string& reason) {
         for (; saving.mNext < saving.mPresets.size(); ++saving.mNext)
         {
             const std::size_t ready = saving.mNext - first;
@@ -762,12 +759,31 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
                                           ? saving.mReady[ready].mShown
                                           : saving.mPresets[saving.mNext].mId.mBank + "/" +
                                                 saving.mPresets[saving.mNext].mId.mName;
-            saving.mReport.mRefused.push_back(shown + ": another instance of the instrument kept the index busy");
+            saving.mReport.mRefused.push_back(shown + ": " + reason);
         }
         saving.mPrepared = saving.mPresets.size();
+    };
+    if (written == RowsWrite::Refused && limit.MetBusy())
+    {
+        if (++saving.mIndexBusyParts < kMostIndexBusyParts)
+        {
+            saving.mWaitingForIndex = true;
+            return;
+        }
+        refuseTheRest("another instance of the instrument kept the index busy");
     }
     else
         saving.mIndexBusyParts = 0;
+    if (written == RowsWrite::Refused && !limit.MetBusy())
+    {
+        // The index refused the part's transaction for another reason than another instance's write (a full disk,
+        // a damaged file): tried again, each part would be refused the same way, the import never ending.
+        std::string reason = DiskFullReason(mPresetsRoot);
+        if (reason.empty())
+            reason = "the index refused the presets' rows (the log says why)";
+        NORVANE_LOG("preset", CLog::Error, "Import : the presets left are refused: ", reason);
+        refuseTheRest(reason);
+    }
     if (!committed)
     {
         // Taken back with the transaction: none of the part's presets is listed.

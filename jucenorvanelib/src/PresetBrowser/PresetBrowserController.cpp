@@ -801,7 +801,7 @@ int PresetBrowserController::WritePresetRow(const PresetDataId& id, const std::s
     return key;
 }
 
-bool PresetBrowserController::WriteRowsTogether(const std::function<void()>& writes)
+PresetBrowserController::RowsWrite PresetBrowserController::WriteRowsTogether(const std::function<void()>& writes)
 {
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
@@ -812,11 +812,13 @@ bool PresetBrowserController::WriteRowsTogether(const std::function<void()>& wri
     {
         // The write lock first: while another instance writes, no row is written, none put off for later.
         transaction.emplace(mModel->GetDatabase(), TransactionOptions{.mWriteLockFirst = true});
-        if (!transaction->Began() && DatabaseWaitLimit::MetBusyHere())
-            return false;
+        // Busy, or refused for another reason: the rows would each commit on their own.
+        if (transaction->Refused())
+            return RowsWrite::Refused;
     }
     writes();
-    return !transaction || !transaction->Began() || transaction->Commit();
+    return !transaction || !transaction->Began() || transaction->Commit() ? RowsWrite::Committed
+                                                                           : RowsWrite::NotCommitted;
 }
 
 void PresetBrowserController::CheckpointAfterImport()

@@ -486,7 +486,7 @@ public:
     // In one transaction unless a fill runs in the background (its rows hold the index then: each
     // row goes on its own, put off as usual); another process's lock puts rows off as
     // AddOrUpdatePreset does, and the commit waits no longer than a host call may.
-    bool WriteRowsTogether(const std::function<void()>& writes) override;
+    RowsWrite WriteRowsTogether(const std::function<void()>& writes) override;
     void CheckpointAfterImport() override;
     // Which values of each tracked filter still have results under the other filters.
     void UpdateSmartFilledMatchingNames();

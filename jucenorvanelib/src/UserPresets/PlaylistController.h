@@ -60,8 +60,9 @@ public:
         // a caller with a thread of its own reads it there (ReadImportAhead) before the next part, which otherwise
         // reads it on the message thread.
         bool mReadWanted = false;
-        // What the finished indexing is done with (the parsed playlist, megabytes for a long one): a caller with a
-        // thread of its own lets go of it there, else it goes with the result.
+        // What the finished indexing is done with (the parsed playlist, megabytes for a long one), the import's
+        // success or failure alike: a caller with a thread of its own lets go of it there, else it goes with the
+        // result.
         std::shared_ptr<void> mSpent = {};
     };
     static constexpr std::chrono::milliseconds kLockRetry{50};
@@ -279,6 +280,9 @@ private:
     // A part of the import found the index written by another instance: false (result.mWaitingForLock), or after
     // too many such parts in a row true with the import refused, saying why.
     bool WaitForIndex(ImportResult& result);
+    // The import failed with error: what it held (its parsed playlist included) stays for the part's end to hand to
+    // the caller (mSpent), never freed here.
+    void RefuseImport(ImportResult& result, std::string error);
     // The playlist file an import of that name placed.
     static std::string PlacedFile(const std::string& presetsFolder, const std::string& name);
     // One part of an editor's import on the message thread: copies registered, then entries

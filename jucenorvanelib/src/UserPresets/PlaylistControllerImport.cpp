@@ -276,6 +276,13 @@ void PlaylistController::RegisterImportedCopies(ImportResult& unpacked, const st
         WaitForIndex(unpacked);
         return;
     }
+    if (transaction.Refused())
+    {
+        // Refused for another reason: the copies' rows would each commit on their own, for a half-registered import
+        // to be listed. Nothing of the import is listed; its files stay for the next start's fill.
+        RefuseImport(unpacked, DescribeNotIndexed(unpacked.mName, PlacedFile(presetsFolder, unpacked.mName), model));
+        return;
+    }
     unpacked.mIndexBusyParts = 0;
     for (; unpacked.mCopiesRegistered < unpacked.mCopies.size() && more(); ++unpacked.mCopiesRegistered)
         unpacked.mCopyKeys.push_back(PlaylistFile::RegisterCopy(
@@ -387,15 +394,22 @@ bool PlaylistController::WaitForIndex(ImportResult& result)
         return false;
     }
     if (result.mIndexing)
-    {
-        result.mIndexing->mFile.reset();
         ForgetHiddenImportRows(*result.mIndexing);
-    }
     PresetBrowserModel& model = mBrowser.GetModel();
-    result = {false, result.mName,
-              DescribeNotIndexed(result.mName, PlacedFile(model.GetPresetsFolder(), result.mName), model,
-                                 "another instance of the instrument kept the index busy")};
+    RefuseImport(result, DescribeNotIndexed(result.mName, PlacedFile(model.GetPresetsFolder(), result.mName), model,
+                                            "another instance of the instrument kept the index busy"));
     return true;
+}
+
+void PlaylistController::RefuseImport(ImportResult& result, std::string error)
+{
+    auto before = std::make_shared<ImportResult>(std::move(result));
+    result = {false, before->mName, std::move(error)};
+    // The parsed playlist stays with the result until the part ends, which hands it to the caller (the file objects
+    // end there, on this thread); the rest of what the import held goes with it.
+    result.mIndexing = std::move(before->mIndexing);
+    result.mReadAhead = std::move(before->mReadAhead);
+    result.mSpent = std::move(before);
 }
 
 PlaylistController::ImportResult PlaylistController::IndexImport(const ImportResult& unpacked)
@@ -424,19 +438,26 @@ bool PlaylistController::IndexImportPart(ImportResult& result, const std::functi
     if (!done)
         return false;
     mImporting = false;
-    // The parsed file and the rest of the indexing go to the caller, which may free them beside the message thread.
+    // The parsed file and the rest of the indexing go to the caller, which may free them beside the message thread,
+    // whether the import succeeded or not; the file objects themselves end here.
     if (result.mIndexing)
         indexing = std::move(result.mIndexing);
-    if (indexing)
+    if (indexing || result.mReadAhead)
     {
         struct Spent
         {
+            std::shared_ptr<void> mBefore;
             std::shared_ptr<void> mParsed;
+            std::shared_ptr<void> mReadAhead;
             std::shared_ptr<ImportIndexing> mIndexing;
         };
-        std::shared_ptr<void> parsed = indexing->mFile ? indexing->mFile->TakeParsed() : nullptr;
-        indexing->mFile.reset();
-        result.mSpent = std::make_shared<Spent>(Spent{std::move(parsed), std::move(indexing)});
+        std::shared_ptr<void> parsed = indexing && indexing->mFile ? indexing->mFile->TakeParsed() : nullptr;
+        if (indexing)
+            indexing->mFile.reset();
+        std::shared_ptr<void> readAhead = result.mReadAhead ? result.mReadAhead->TakeParsed() : nullptr;
+        result.mReadAhead.reset();
+        result.mSpent = std::make_shared<Spent>(
+            Spent{std::move(result.mSpent), std::move(parsed), std::move(readAhead), std::move(indexing)});
     }
     result.mIndexing.reset();
     // The import's last part: what its parts left in the log is checkpointed off this thread.
@@ -456,7 +477,7 @@ void PlaylistController::CheckIndexed(ImportResult& result, PlaylistFile& file, 
     PresetBrowserModel& model = mBrowser.GetModel();
     if (indexed && IndexedImportEntries(model.GetDatabase(), result.mName) >= EntriesOf(file))
         return;
-    result = {false, result.mName, DescribeNotIndexed(result.mName, file.GetPath(), model)};
+    RefuseImport(result, DescribeNotIndexed(result.mName, file.GetPath(), model));
     // No row of it stays for the menu to list, empty: the next fill indexes it whole.
     if (!file.ForgetRows())
         NORVANE_LOG("playlists", CLog::Error, "The rows of the playlist ", result.mName,
@@ -495,9 +516,9 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                 return WaitForIndex(result);
             if (indexing->mReads == kMostReads)
             {
-                result = {false, result.mName,
-                          DescribeNotIndexed(result.mName, placed, model,
-                                             "another instance kept changing the playlist while it was indexed")};
+                RefuseImport(result, DescribeNotIndexed(result.mName, placed, model,
+                                                        "another instance kept changing the playlist while it was "
+                                                        "indexed"));
                 return true;
             }
             // Read again: asked of the caller's thread first, as the first read was (a long playlist's parse takes
@@ -527,11 +548,10 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             indexing->mWritten = false;
             if (file.GetDocument().is_null() || file.IsRefused())
             {
-                indexing->mFile.reset();
-                result = {false, result.mName,
-                          "The playlist " + result.mName + " was placed in " + fs::path(placed).parent_path().string() +
-                              ", but its file was removed or could not be read before the preset browser's index "
-                              "took it."};
+                RefuseImport(result, "The playlist " + result.mName + " was placed in " +
+                                         fs::path(placed).parent_path().string() +
+                                         ", but its file was removed or could not be read before the preset "
+                                         "browser's index took it.");
                 return true;
             }
         }
@@ -591,10 +611,9 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                     return false;
                 }
                 ForgetHiddenImportRows(*indexing);
-                indexing->mFile.reset();
-                result = {false, result.mName,
-                          DescribeNotIndexed(result.mName, placed, model,
-                                             "another instance of the instrument kept the playlists locked")};
+                RefuseImport(result, DescribeNotIndexed(result.mName, placed, model,
+                                                        "another instance of the instrument kept the playlists "
+                                                        "locked"));
                 return true;
             }
             // Taken: a later hold (after a re-read) has its own tries.
@@ -611,13 +630,17 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             if (indexing->mInOnePart)
             {
                 gone = file.GoneEntries(indexing->mCheck);
-                written = file.UpdateDatabase(indexing->mCheck);
+                PlaylistFile::GoneRows goneLeft;
+                written = file.UpdateDatabase(indexing->mCheck, goneLeft);
                 if (written == PlaylistFile::CheckedWrite::Busy)
                 {
                     // The file as it was read, its lock let go: the next part takes both again.
                     file.PutBackAsRead();
                     return WaitForIndex(result);
                 }
+                // Of very many copies found gone the rows the part left go in the parts after it, as when shown.
+                if (written == PlaylistFile::CheckedWrite::Written)
+                    indexing->mGoneLeft = std::move(goneLeft);
             }
             else
             {
@@ -681,13 +704,10 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
     catch (const std::exception& e)
     {
         if (result.mIndexing)
-        {
-            result.mIndexing->mFile.reset();
             ForgetHiddenImportRows(*result.mIndexing);
-        }
         NORVANE_LOG("playlists", CLog::Error, "[PlaylistController::Import] Failed to processPresetsFiles : ",
                     e.what());
-        result = {false, result.mName, std::string("The imported playlist could not be indexed: ") + e.what()};
+        RefuseImport(result, std::string("The imported playlist could not be indexed: ") + e.what());
     }
     return true;
 }

@@ -957,8 +957,9 @@ bool PlaylistFile::KeysStillIndexed(const EntryCheck& check) const
     return indexed == std::to_string(expected);
 }
 
-PlaylistFile::CheckedWrite PlaylistFile::UpdateDatabase(const EntryCheck& check)
+PlaylistFile::CheckedWrite PlaylistFile::UpdateDatabase(const EntryCheck& check, GoneRows& goneLeft)
 {
+    goneLeft = {};
     if (mAccess == UserFileAccess::Read)
         return UpdateDatabase() ? CheckedWrite::Written : CheckedWrite::Refused;
     ScopedTransaction transaction(mModel->GetDatabase(), {.mWriteLockFirst = true});
@@ -973,7 +974,15 @@ PlaylistFile::CheckedWrite PlaylistFile::UpdateDatabase(const EntryCheck& check)
         return CheckedWrite::Outdated;
     // The songs' rows follow in WriteRows: an open's registration of them would be a second write.
     RegisterPlaylistRow();
-    const bool written = WriteRows(ApplyCheck(check)) && (!transaction.Began() || transaction.Commit());
+    std::vector<std::vector<std::string>> keys = ApplyCheck(check, &goneLeft);
+    // Of very many copies found gone the first go here, together, the others in the caller's next parts.
+    const std::size_t now = std::min(goneLeft.mKeys.size(), kGoneRowsAtOnce);
+    if (!DeleteGoneCopies(std::vector<std::string>(goneLeft.mKeys.begin(),
+                                                   goneLeft.mKeys.begin() + static_cast<std::ptrdiff_t>(now))))
+        NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
+                    " found gone stay until the next fill");
+    goneLeft.mNext = now;
+    const bool written = WriteRows(keys) && (!transaction.Began() || transaction.Commit());
     return written ? CheckedWrite::Written : CheckedWrite::Refused;
 }
 

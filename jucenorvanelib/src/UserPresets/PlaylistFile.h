@@ -190,7 +190,7 @@ public:
     // The entries a finished check found gone, "song: path" as the file named them: left out of the rows.
     std::vector<std::string> GoneEntries(const EntryCheck& check) const;
     // Takes the lock of a file opened for reading, without waiting, and reads it again: Same when it still holds the
-    // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck) writes; Changed, the lock
+    // bytes this object read, which is then an edit whose rows UpdateDatabase(EntryCheck, GoneRows) writes; Changed, the lock
     // let go, when another instance changed or removed the file meanwhile; Held, nothing read, while another
     // instance (or thread) holds the lock: the caller tries again later.
     enum class AsRead
@@ -206,9 +206,11 @@ public:
     // Lets go of the lock EditAsRead took, nothing written: the object reads as before it, and a later EditAsRead
     // compares the file with the same bytes (a caller whose rows another instance's write held off).
     void PutBackAsRead();
+    struct GoneRows;
     // Writes the rows of an edit as a finished check of this very data found them: the entries it
-    // found gone dropped (their rows too), the playlist's row made when it has none, all in one
-    // transaction. Outdated, nothing written, when a
+    // found gone dropped, the playlist's row made when it has none, all in one transaction. The rows of the copies
+    // found gone go with it, of very many the first kGoneRowsAtOnce; goneLeft then holds the others, from its mNext
+    // on, for the caller's DeleteGoneRowsPart. Outdated, nothing written, when a
     // key the check found is no longer in the index; Busy, nothing written nor changed, while another connection
     // writes the index (under a DatabaseWaitLimit).
     enum class CheckedWrite
@@ -218,7 +220,7 @@ public:
         Outdated,
         Busy
     };
-    CheckedWrite UpdateDatabase(const EntryCheck& check);
+    CheckedWrite UpdateDatabase(const EntryCheck& check, GoneRows& goneLeft);
 
     // The rows of a long playlist written in short parts that no instance lists, loads or counts until a last part
     // shows them all at once (an import's indexing): the parts put the rows under a playlist row of their own whose
@@ -270,7 +272,7 @@ public:
     };
     // Writes the next rows as a finished check of this very data found them, from where hidden stands, while
     // more() answers true (asked before each song row and each group of entry rows), in one transaction. The first
-    // part leaves out what the check found gone, as UpdateDatabase(EntryCheck) does; their rows go when shown. An
+    // part leaves out what the check found gone, as UpdateDatabase(EntryCheck, GoneRows) does; their rows go when shown. An
     // entry whose preset has a row in another listing of the playlist already (another instance mirrored its folder)
     // waits beside, in a table of this connection's own, for the part that shows the rows. Refused (logged) when the
     // index did not take a part's rows (another instance removed the hidden row meanwhile, or the index refused to

@@ -2500,6 +2500,10 @@ TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAn
     ASSERT_TRUE(PresetData::Export(archive, presets, {}).mOk);
     const std::string failed = "Error: An error occured while importing " + archive + ": nothing was imported\n"
                                "Refused 1: K/New: could not be saved";
+    // An index that refuses the listing part's transaction refuses the presets left, saying so, rather than have each
+    // row tried on its own.
+    const std::string refused = "Error: An error occured while importing " + archive + ": nothing was imported\n"
+                                "Refused 1: K/New: the index refused the presets' rows (the log says why)";
     const auto bytes = [](const std::string& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -2531,7 +2535,7 @@ TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAn
          [&](StatePresetBrowserController* browser) {
              OnMessageThread<int>([&] { return browser->GetModel().GetDatabase().execute("PRAGMA query_only = 0"); });
          },
-         false, failed, "but the preset database could not list it", true},
+         false, refused, "the presets left are refused: the index refused the presets' rows", true},
         {"a full disk", {}, {}, false, failed, "could not save to file", false},
         {"db.db3 a folder", {}, {}, true, "Error: the preset browser is not available.",
          "The preset browser is off: its database cannot be opened", false},
