@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 using namespace Norvane::JuceNorvaneLib;
@@ -128,6 +130,8 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     double refreshMs = 0;
     double againMs = 0;
     std::size_t parts = 0;
+    std::size_t waitingParts = 0;
+    double readMs = 0;
     std::string bank;
     for (auto _ : state)
     {
@@ -177,12 +181,25 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
         }
         // The worker's share (nothing for an import that saved its presets).
         IPresetManager::SettleImportedFiles(saving, {});
+        std::optional<std::chrono::steady_clock::time_point> readStart;
         while (!saving.mSettled)
         {
             const double ms =
                 timed(settleMs, [&](StepDeadline& deadline) { manager.SettleImportedPart(saving, deadline); });
             if (saving.mSettled)
                 refreshMs = std::max(refreshMs, ms);
+            // The parts that find the result rows still read beside the thread, and how long the read took.
+            if (shown.RefreshListsWaiting())
+            {
+                if (!readStart)
+                    readStart = std::chrono::steady_clock::now();
+                else
+                    ++waitingParts;
+                // As the editor's and the console's imports wait before the next part.
+                std::this_thread::sleep_for(ImportSaving::kListsPoll);
+            }
+            else if (readStart)
+                readMs = std::max(readMs, MsSince(*readStart));
         }
         // What the editor ran once all of its files were imported.
         const auto start = std::chrono::steady_clock::now();
@@ -206,7 +223,9 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     state.counters["settle_part_ms"] = settleMs;
     state.counters["last_settle_part_ms"] = refreshMs;
     state.counters["editor_refresh_again_ms"] = againMs;
-    state.counters["parts"] = perImport(parts);
+    state.counters["parts"] = perImport(parts - waitingParts);
+    state.counters["results_read_ms"] = readMs;
+    state.counters["results_waiting_parts"] = perImport(waitingParts);
     state.SetLabel("into " + bank);
 }
 

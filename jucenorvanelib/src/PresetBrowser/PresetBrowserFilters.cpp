@@ -128,6 +128,10 @@ bool PresetBrowserController::RefreshListsStep(std::size_t step)
     constexpr std::size_t kResults = kFilterListCount + 2;
     if (step == kResults)
     {
+        if (mPendingResult)
+            return FinishResultRows();
+        if (StartResultRows())
+            return false;
         filterPresetList(true, true);
         return true;
     }
