@@ -748,8 +748,10 @@ TEST_F(PresetFilters, AnImportsRefreshOfTheResultsIsReadBesideTheMessageThreadAn
         const ShownResults settled = Shown(browser);
         EXPECT_NE(settled.mPaths, before.mPaths);
         if (refiltered)
+        {
             for (const std::string& path : settled.mPaths)
                 EXPECT_NE(path.find("/Bulk/"), std::string::npos) << "a row older than the refilter: " << path;
+        }
         browser.filterPresetList(true, true);
         EXPECT_EQ(settled, Shown(browser)) << "not what a refresh on the message thread shows";
 

@@ -847,6 +847,8 @@ private:
     void UpdateMatchingNames(ResultNameSets* names);
     // The names in the second column of query's rows whose first column is one of names' keys.
     std::set<std::string> NamesOfKeys(const std::string& query, ResultNameSets& names) const;
+    // The keyed queries (NamesOfKeys) UpdateMatchingNames may run with the result's names as the filters stand.
+    std::vector<std::string> KeyedNamesQueries() const;
     bool IsBankNameUsable(const std::string& name) const;
     void InitFilters();
     // The filters take the descriptions a fill stored (message thread, once the fill has ended).

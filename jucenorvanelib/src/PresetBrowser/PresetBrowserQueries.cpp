@@ -12,6 +12,7 @@
 #include <future>
 #include <optional>
 #include <sstream>
+#include <system_error>
 #include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser {
@@ -270,16 +271,31 @@ bool PresetBrowserController::StartResultRows()
         return false;
     PendingResult pending;
     pending.mQuery = BuildResultQuery();
-    pending.mRows = std::async(std::launch::async,
-                               [this, &database, query = pending.mQuery, withNames = TracksAnyMatchingNames()] {
-                                   database.OpenThreadConnection();
-                                   struct Closed
-                                   {
-                                       Database& database;
-                                       ~Closed() { database.CloseThreadConnection(); }
-                                   } closed{database};
-                                   return ReadResult(query, withNames);
-                               });
+    const auto read = [this, &database, query = pending.mQuery, withNames = TracksAnyMatchingNames(),
+                       keyed = KeyedNamesQueries()] {
+        database.OpenThreadConnection();
+        struct Closed
+        {
+            Database& database;
+            ~Closed() { database.CloseThreadConnection(); }
+        } closed{database};
+        ReadRows rows = ReadResult(query, withNames);
+        // The matching names' queries over every preset, which would take the message thread as long as the rest of
+        // the refilter there, read here too.
+        if (rows.mNames)
+            for (const std::string& keyedQuery : keyed)
+                rows.mNames->KeepKeyedNames(keyedQuery, NamesOfKeys(keyedQuery, *rows.mNames));
+        return rows;
+    };
+    try
+    {
+        pending.mRows = std::async(std::launch::async, read);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread could be made: the rows are read here.
+        return false;
+    }
     mPendingResult.emplace(std::move(pending));
     return true;
 }
