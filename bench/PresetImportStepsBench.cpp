@@ -235,6 +235,11 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
 // last_settle_part_ms 18.0-21.1 at 3,000 and 62.7-85.0 at 20,000, editor_refresh_again_ms 11.8-13.9 and 54.5-63.7;
 // after (load 9.4-17; the settling unchanged, the editor no longer filters again): last_settle_part_ms 18.4-30.2 and
 // 65.9-112. The other parts: prepare_part_ms 10.5-24.9 before, 10.6-19.0 after; list_part_ms 2.5-17.7 and 5.6-10.9.
+// The last part's refilter then read its rows beside the message thread. Five runs before (load 7.7-14.6):
+// last_settle_part_ms 20.0-32.7 at 3,000 and 62.1-120 at 20,000; with the rows read beside the thread but the matching
+// names' queries over every preset still on it (load 9-22), 3.9-5.9 and 15.5-27.7; with those read beside it too (load
+// 6.2-9.8), 1.0-1.4 and 5.2-11.3, the read beside the thread (results_read_ms, the first part to the last) 26-45 and
+// 104-163. The longest settling part is then one of the filters' lists (settle_part_ms 10.2-12.1 and 14.5-29.4).
 void BM_PresetImportPartsOverAnIndex(benchmark::State& state)
 {
     MeasureImportParts(state, {.mIndexPresets = static_cast<int>(state.range(0))});
