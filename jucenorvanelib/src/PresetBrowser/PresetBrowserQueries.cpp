@@ -244,8 +244,18 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
                                             BuildOrderByClause(query.mOrder));
         model.mRows.clear();
         model.mPendingRow = -1;
-        std::optional<ReadRows> readAhead = std::exchange(mReadAhead, std::nullopt);
-        AdoptResultRows(query, readAhead ? std::move(*readAhead) : ReadResult(query, TracksAnyMatchingNames()));
+        if (std::optional<ReadRows> readAhead = std::exchange(mReadAhead, std::nullopt))
+            AdoptResultRows(query, std::move(*readAhead));
+        else
+        {
+            // Read into the list's own memory, as every refilter before.
+            ReadRows read;
+            if (TracksAnyMatchingNames())
+                read.mNames.emplace();
+            read.mRows.swap(model.mRows);
+            ReadResultRows(query, read.mRows, read.mNames ? &*read.mNames : nullptr);
+            AdoptResultRows(query, std::move(read));
+        }
     }
     model.mFiltering = false;
     if (refilter)
