@@ -18,6 +18,8 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
+#include <thread>
 #include <unistd.h>
 
 using namespace Norvane::JuceNorvaneLib;
@@ -128,6 +130,8 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     double refreshMs = 0;
     double againMs = 0;
     std::size_t parts = 0;
+    std::size_t waitingParts = 0;
+    double readMs = 0;
     std::string bank;
     for (auto _ : state)
     {
@@ -177,12 +181,25 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
         }
         // The worker's share (nothing for an import that saved its presets).
         IPresetManager::SettleImportedFiles(saving, {});
+        std::optional<std::chrono::steady_clock::time_point> readStart;
         while (!saving.mSettled)
         {
             const double ms =
                 timed(settleMs, [&](StepDeadline& deadline) { manager.SettleImportedPart(saving, deadline); });
             if (saving.mSettled)
                 refreshMs = std::max(refreshMs, ms);
+            // The parts that find the result rows still read beside the thread, and how long the read took.
+            if (shown.RefreshListsWaiting())
+            {
+                if (!readStart)
+                    readStart = std::chrono::steady_clock::now();
+                else
+                    ++waitingParts;
+                // As the editor's and the console's imports wait before the next part.
+                std::this_thread::sleep_for(ImportSaving::kListsPoll);
+            }
+            else if (readStart)
+                readMs = std::max(readMs, MsSince(*readStart));
         }
         // What the editor ran once all of its files were imported.
         const auto start = std::chrono::steady_clock::now();
@@ -206,7 +223,9 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     state.counters["settle_part_ms"] = settleMs;
     state.counters["last_settle_part_ms"] = refreshMs;
     state.counters["editor_refresh_again_ms"] = againMs;
-    state.counters["parts"] = perImport(parts);
+    state.counters["parts"] = perImport(parts - waitingParts);
+    state.counters["results_read_ms"] = readMs;
+    state.counters["results_waiting_parts"] = perImport(waitingParts);
     state.SetLabel("into " + bank);
 }
 
@@ -216,6 +235,11 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
 // last_settle_part_ms 18.0-21.1 at 3,000 and 62.7-85.0 at 20,000, editor_refresh_again_ms 11.8-13.9 and 54.5-63.7;
 // after (load 9.4-17; the settling unchanged, the editor no longer filters again): last_settle_part_ms 18.4-30.2 and
 // 65.9-112. The other parts: prepare_part_ms 10.5-24.9 before, 10.6-19.0 after; list_part_ms 2.5-17.7 and 5.6-10.9.
+// The last part's refilter then read its rows beside the message thread. Five runs before (load 7.7-14.6):
+// last_settle_part_ms 20.0-32.7 at 3,000 and 62.1-120 at 20,000; with the rows read beside the thread but the matching
+// names' queries over every preset still on it (load 9-22), 3.9-5.9 and 15.5-27.7; with those read beside it too (load
+// 6.2-9.8), 1.0-1.4 and 5.2-11.3, the read beside the thread (results_read_ms, the first part to the last) 26-45 and
+// 104-163. The longest settling part is then one of the filters' lists (settle_part_ms 10.2-12.1 and 14.5-29.4).
 void BM_PresetImportPartsOverAnIndex(benchmark::State& state)
 {
     MeasureImportParts(state, {.mIndexPresets = static_cast<int>(state.range(0))});

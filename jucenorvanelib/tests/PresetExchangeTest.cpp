@@ -1365,7 +1365,11 @@ TEST_F(PresetExchangeTest, TheEditorsImportTriesAListingPartThatMetAnotherInstan
                 next = std::move(posted.front());
                 posted.pop_front();
             }
-            if (next.mAfterMs != 0)
+            // The settling's parts that find the result list still read beside the message thread come after a short
+            // while of their own, the listing's over.
+            if (next.mAfterMs == static_cast<int>(ImportSaving::kListsPoll.count()))
+                EXPECT_EQ(listed(bank), letGo ? 3u : 0u) << "part " << parts;
+            else if (next.mAfterMs != 0)
             {
                 ++waited;
                 EXPECT_EQ(next.mAfterMs, 50) << "part " << parts;

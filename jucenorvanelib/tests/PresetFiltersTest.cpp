@@ -3,7 +3,9 @@
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
 #include "LogTestSupport.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/StepDeadline.h"
 #include "Database/Database.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/IBrowserPage.h"
@@ -639,4 +641,123 @@ TEST_F(PresetFilters, AChosenVariationKeepsTheResultsAndTheListsToIt)
     controller->SelectVariation("");
     EXPECT_FALSE(controller->GetVariationKey());
     EXPECT_EQ(ResultNames(*controller).size(), all);
+}
+
+namespace {
+
+// What the user sees of a result list: the rows in their order, the selected row and each filter's matching names.
+struct ShownResults
+{
+    std::vector<std::string> mPaths;
+    int mCurrentRow = -1;
+    std::vector<std::set<std::string>> mMatching;
+    bool operator==(const ShownResults&) const = default;
+};
+
+ShownResults Shown(BrowserController& c)
+{
+    ShownResults shown;
+    for (const PresetResultRow& row : c.GetResultRows())
+        shown.mPaths.push_back(row.mPath);
+    shown.mCurrentRow = c.GetModel().mCurrentRow;
+    shown.mMatching = {c.GetCharacteristicsFilter().GetMatching(), c.GetVariationsFilter().GetMatching(),
+                       c.GetTypesFilter().GetMatching(),           c.GetSubtypesFilter().GetMatching(),
+                       c.GetBanksFilter().GetMatching(),           c.GetDesignersFilter().GetMatching()};
+    return shown;
+}
+
+} // namespace
+
+// The result list an import's settling refreshes is read beside the message thread: the part that starts the read
+// leaves the thread with the rows still the old ones, a part that finds the read running leaves it at once, and the
+// part that finds it done shows the very rows, order, current row and matching names of a refresh on the message
+// thread. A refilter meanwhile supersedes the read (its rows, older, are dropped), a change of the filters without a
+// refilter has the rows read again, and a close waits for the read. Before, the settling's part refreshed the whole
+// list itself.
+TEST_F(PresetFilters, AnImportsRefreshOfTheResultsIsReadBesideTheMessageThreadAndShowsWhatARefreshOnItShows)
+{
+    WriteFixture();
+    struct Case
+    {
+        const char* what;
+        // Run on the message thread while the rows are read; true when it asks for a refilter's rows.
+        std::function<bool(BrowserController&)> meanwhile;
+    };
+    const Case cases[] = {
+        {"nothing meanwhile", [](BrowserController&) { return false; }},
+        {"a refilter of another bank meanwhile",
+         [](BrowserController& c) {
+             c.GetBanksFilter().SetSelectedItems({"Bulk"}, false);
+             c.filterPresetList(true, true);
+             return true;
+         }},
+        {"another bank chosen without a refilter",
+         [](BrowserController& c) {
+             c.GetBanksFilter().SetSelectedItems({"Zeta"}, false);
+             return false;
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove(mRoot + "/db.db3");
+        IPresetManager manager(nullptr);
+        manager.mPresetBrowserController = Filled();
+        auto& browser = static_cast<BrowserController&>(*manager.mPresetBrowserController);
+        browser.GetTypesFilter().SetSelectedItems({"Pad", "Bass"}, false);
+        browser.filterPresetList(true, true);
+        const ShownResults before = Shown(browser);
+        // The rows an import listed: new presets of the types chosen.
+        for (int i = 0; i < 3; ++i)
+        {
+            const std::string name = std::string("Imported ") + c.what + std::to_string(i);
+            const std::string path = TestSupport::WriteFixturePreset(mOwn, {"User", "Big", name, "Pad", "Choir", "Many", {}});
+            PresetDataId id;
+            id.mName = name;
+            id.mBank = "Big";
+            id.mInstrument = ThisInstrumentId;
+            id.mType = "Pad";
+            id.mSubtype = "Choir";
+            id.mSoundDesigner = "Many";
+            ASSERT_TRUE(browser.AddOrUpdatePreset(id, path, 0, false));
+        }
+        ImportSaving saving;
+        std::size_t parts = 0;
+        bool readsBeside = false;
+        bool ranMeanwhile = false;
+        bool refiltered = false;
+        while (!saving.mSettled)
+        {
+            ASSERT_LT(++parts, 100u) << "the settling never ends";
+            StepDeadline deadline;
+            manager.SettleImportedPart(saving, deadline);
+            if (!browser.RefreshListsWaiting())
+                continue;
+            // The part left the message thread with the rows still being read.
+            readsBeside = true;
+            if (!ranMeanwhile)
+            {
+                // (The filters' lists, refreshed in the parts before, show every value matching until then.)
+                EXPECT_EQ(Shown(browser).mPaths, before.mPaths) << "rows taken before the part that finds them read";
+                ranMeanwhile = true;
+                refiltered = c.meanwhile(browser);
+            }
+            browser.WaitForResultRows();
+        }
+        EXPECT_TRUE(readsBeside) << "the results were refreshed inside the settling's part";
+        const ShownResults settled = Shown(browser);
+        EXPECT_NE(settled.mPaths, before.mPaths);
+        if (refiltered)
+        {
+            for (const std::string& path : settled.mPaths)
+                EXPECT_NE(path.find("/Bulk/"), std::string::npos) << "a row older than the refilter: " << path;
+        }
+        browser.filterPresetList(true, true);
+        EXPECT_EQ(settled, Shown(browser)) << "not what a refresh on the message thread shows";
+
+        // A close while the rows are read waits for the read.
+        for (std::size_t step = 0; !browser.RefreshListsWaiting(); ++step)
+            ASSERT_FALSE(browser.RefreshListsStep(step));
+        manager.mPresetBrowserController.reset();
+    }
 }

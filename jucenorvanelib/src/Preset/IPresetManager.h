@@ -9,6 +9,7 @@
 #include <SharedConstants.h>
 #include <juce_events/juce_events.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -94,6 +95,10 @@ struct ImportSaving
     // The steps of the settling run so far (SettleImportedPart), and whether all did.
     std::size_t mSettleSteps = 0;
     bool mSettled = false;
+    // The last settling part left the result list still read beside the message thread: the next part finds it read
+    // sooner after a short while (kListsPoll) than at once.
+    bool mWaitingForLists = false;
+    static constexpr std::chrono::milliseconds kListsPoll{2};
     // The last listing part found the index written by another instance, nothing of it listed: the next is best run
     // after a while (50 ms); such parts in a row so far.
     bool mWaitingForIndex = false;

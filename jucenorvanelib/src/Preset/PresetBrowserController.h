@@ -37,7 +37,9 @@ public:
     virtual void filterPresetList(bool, bool) {}
     // The refresh after many rows were written (UpdateSmartFilledControllers(false), then
     // filterPresetList(true, true)) a step at a time, for a caller that leaves the message thread
-    // between steps: steps 0, 1, ... in order; true once the step run was the last one.
+    // between steps: steps 0, 1, ... in order; true once the step run was the last one. While
+    // RefreshListsWaiting says so, the step waits for work beside the message thread: the caller
+    // leaves the thread and runs the same step again in its next part.
     virtual bool RefreshListsStep(std::size_t step)
     {
         if (step == 0)
@@ -47,6 +49,7 @@ public:
         }
         return true;
     }
+    virtual bool RefreshListsWaiting() const { return false; }
     // Runs writes of rows (AddOrUpdatePreset in the caller's transaction) in one transaction of the
     // index, so that they reach the disk together rather than each on its own; NotCommitted when it
     // was not committed, and none of them is in the index then. When the index refuses to begin the

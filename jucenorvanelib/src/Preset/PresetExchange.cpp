@@ -813,6 +813,7 @@ void IPresetManager::SettleImportedPart(ImportSaving& saving, StepDeadline& dead
 {
     PresetBrowserController* browser = mPresetBrowserController.get();
     const auto more = [&deadline] { return deadline.More(); };
+    saving.mWaitingForLists = false;
     for (; !saving.mSettled && deadline.More(); ++saving.mSettleSteps)
     {
         if (saving.mSettleSteps == 0)
@@ -828,6 +829,12 @@ void IPresetManager::SettleImportedPart(ImportSaving& saving, StepDeadline& dead
             saving.mSettled = true;
             // The import's last part: what its parts left in the log is checkpointed off this thread.
             browser->CheckpointAfterImport();
+        }
+        else if (browser->RefreshListsWaiting())
+        {
+            // The same step again in the next part.
+            saving.mWaitingForLists = true;
+            return;
         }
     }
 }

@@ -125,7 +125,10 @@ void PresetImportJob::SaveNextPart()
         mProgress(mSaving.mNext, mSaving.mPresets.size());
     if (!failed && !mSaving.mSettled)
     {
-        PostNextPart(mAlive, mPost, mSaving.mWaitingForIndex ? kIndexRetryMs : 0);
+        const int afterMs = mSaving.mWaitingForIndex   ? kIndexRetryMs
+                            : mSaving.mWaitingForLists ? static_cast<int>(ImportSaving::kListsPoll.count())
+                                                       : 0;
+        PostNextPart(mAlive, mPost, afterMs);
         return;
     }
     mFinished = true;

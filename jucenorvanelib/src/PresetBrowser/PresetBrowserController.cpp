@@ -330,6 +330,8 @@ std::vector<std::string> PresetBrowserController::GetInstrumentKeys() const
 
 PresetBrowserController::~PresetBrowserController()
 {
+    // A read of result rows beside the message thread ends first: it reads the index this object holds.
+    mPendingResult.reset();
     StopPopulation();
 }
 

@@ -482,7 +482,16 @@ public:
     // Steps: the filter selection read, each filter's list in turn, the selection and the browse
     // tree, the results; the lists' steps do nothing until the page first opens, as
     // UpdateSmartFilledControllers.
+    // The results' step reads its rows beside the message thread, on a connection of the index of its own thread
+    // (readers never wait for writers there): the step that starts the read and those that find it still running
+    // return false, RefreshListsWaiting true, until the step that finds the rows read refilters (filterPresetList(true,
+    // true)) with them instead of reading its own. A refilter meanwhile supersedes those rows (they are
+    // dropped, the newer ones stay), a change of the filters that did not refilter has them read again, and a close
+    // waits for the read. An index read from its copy in memory is read on the message thread, as filterPresetList.
     bool RefreshListsStep(std::size_t step) override;
+    bool RefreshListsWaiting() const override { return mPendingResult.has_value(); }
+    // Tests and benchmarks: waits until the rows a results' step reads beside the message thread are read.
+    void WaitForResultRows() const;
     // In one transaction unless a fill runs in the background (its rows hold the index then: each
     // row goes on its own, put off as usual); another process's lock puts rows off as
     // AddOrUpdatePreset does, and the commit waits no longer than a host call may.
@@ -805,8 +814,30 @@ private:
     bool RetryDeferredRows();
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
-    // Reads the result rows; with names, also the filter columns' names of the rows.
-    void ReadResultRows(const ResultQuery& query, ResultNameSets* names);
+    // Reads the result rows into rows; with names, also the filter columns' names of the rows. Any thread: it reads
+    // only the index, on the calling thread's connection, and the presets folder.
+    void ReadResultRows(const ResultQuery& query, std::vector<PresetResultRow>& rows, ResultNameSets* names) const;
+    // The rows of one result query and, when the filters track matching names, the names of their columns.
+    struct ReadRows
+    {
+        std::vector<PresetResultRow> mRows;
+        std::optional<ResultNameSets> mNames;
+    };
+    ReadRows ReadResult(const ResultQuery& query, bool withNames) const;
+    // Takes rows read for query as the result list: the rows (shuffled in random order), the matching names.
+    void AdoptResultRows(const ResultQuery& query, ReadRows rows);
+    // A result list read beside the message thread (RefreshListsStep) and the query it reads.
+    struct PendingResult
+    {
+        ResultQuery mQuery;
+        std::future<ReadRows> mRows;
+        // A refilter listed newer rows meanwhile: these are dropped.
+        bool mSuperseded = false;
+    };
+    // False when the rows cannot be read beside the message thread (an index read from its copy in memory).
+    bool StartResultRows();
+    // True once the result list was refreshed (or superseded), false while its rows are still read.
+    bool FinishResultRows();
     // Turns the last row's stored path into its full path; false when the row was refused (and dropped).
     bool TakeFullPath(std::vector<PresetResultRow>& rows) const;
     // True when a filled filter wants its matching names.
@@ -816,6 +847,8 @@ private:
     void UpdateMatchingNames(ResultNameSets* names);
     // The names in the second column of query's rows whose first column is one of names' keys.
     std::set<std::string> NamesOfKeys(const std::string& query, ResultNameSets& names) const;
+    // The keyed queries (NamesOfKeys) UpdateMatchingNames may run with the result's names as the filters stand.
+    std::vector<std::string> KeyedNamesQueries() const;
     bool IsBankNameUsable(const std::string& name) const;
     void InitFilters();
     // The filters take the descriptions a fill stored (message thread, once the fill has ended).
@@ -957,6 +990,10 @@ private:
     std::string mPresetFileExtensions[2];
     std::string mPresetFileWildcard;
     std::atomic<std::size_t> mHeaderReads{0};
+    // Rows read beside the message thread for the filters as they stand, which the next refilter takes as its own.
+    std::optional<ReadRows> mReadAhead;
+    // Last, so that a close waits for its read before anything the read uses goes (message thread).
+    std::optional<PendingResult> mPendingResult;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser

@@ -128,6 +128,10 @@ bool PresetBrowserController::RefreshListsStep(std::size_t step)
     constexpr std::size_t kResults = kFilterListCount + 2;
     if (step == kResults)
     {
+        if (mPendingResult)
+            return FinishResultRows();
+        if (StartResultRows())
+            return false;
         filterPresetList(true, true);
         return true;
     }
@@ -208,6 +212,8 @@ bool PresetBrowserController::TracksAnyMatchingNames() const
 
 std::set<std::string> PresetBrowserController::NamesOfKeys(const std::string& query, ResultNameSets& names) const
 {
+    if (const std::set<std::string>* kept = names.KeyedNames(query))
+        return *kept;
     std::set<std::string, std::less<>> found;
     mModel->GetDatabase().query(query, [&](const StatementRow& row) {
         // Only an integer value equals a preset's integer key in the engine's joins.
@@ -218,6 +224,16 @@ std::set<std::string> PresetBrowserController::NamesOfKeys(const std::string& qu
             found.emplace(name);
     });
     return std::set<std::string>(found.begin(), found.end());
+}
+
+std::vector<std::string> PresetBrowserController::KeyedNamesQueries() const
+{
+    std::vector<std::string> queries;
+    if (IsTracked(mCharacteristicsFilter))
+        queries.push_back(kPresetCharacteristicsQuery);
+    if (IsTracked(mVariationsFilter))
+        queries.push_back(mVariationsFilter.BuildKeyedNamesQuery());
+    return queries;
 }
 
 void PresetBrowserController::UpdateSmartFilledMatchingNames()

@@ -8,8 +8,12 @@
 #include "PresetIndex/PresetQuery.h"
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <optional>
 #include <sstream>
+#include <system_error>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser {
 
@@ -168,9 +172,9 @@ bool PresetBrowserController::TakeFullPath(std::vector<PresetResultRow>& rows) c
     return true;
 }
 
-void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNameSets* names)
+void PresetBrowserController::ReadResultRows(const ResultQuery& query, std::vector<PresetResultRow>& rows,
+                                             ResultNameSets* names) const
 {
-    std::vector<PresetResultRow>& rows = mModel->mRows;
     Database& database = mModel->GetDatabase();
     if (query.mJoinsRepeatRows)
     {
@@ -202,6 +206,27 @@ void PresetBrowserController::ReadResultRows(const ResultQuery& query, ResultNam
     sorter.Sort(rows);
 }
 
+PresetBrowserController::ReadRows PresetBrowserController::ReadResult(const ResultQuery& query, bool withNames) const
+{
+    ReadRows read;
+    // The rows' own names spare most of the matching queries a second pass over the presets.
+    if (withNames)
+        read.mNames.emplace();
+    ReadResultRows(query, read.mRows, read.mNames ? &*read.mNames : nullptr);
+    return read;
+}
+
+void PresetBrowserController::AdoptResultRows(const ResultQuery& query, ReadRows read)
+{
+    PresetBrowserModel& model = *mModel;
+    model.mRows = std::move(read.mRows);
+    model.mPendingRow = -1;
+    if (mRandomOrder)
+        Shuffle(model.mRows, model.mSettings.mResultMode == 1, mRandom);
+    mLastConditions = query.mConditions;
+    UpdateMatchingNames(read.mNames ? &*read.mNames : nullptr);
+}
+
 void PresetBrowserController::filterPresetList(bool refilter, bool)
 {
     PresetBrowserModel& model = *mModel;
@@ -210,21 +235,27 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
     model.mFiltering = true;
     if (refilter)
     {
+        // Rows read beside the message thread before this refilter would list an older index or older filters.
+        if (mPendingResult)
+            mPendingResult->mSuperseded = true;
         CTiming timing("Time to filterPresetList", CLog::Notice, true, "timing");
         const ResultQuery query = BuildResultQuery();
         CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query.mColumns, query.mFrom,
                                             BuildOrderByClause(query.mOrder));
         model.mRows.clear();
         model.mPendingRow = -1;
-        // The rows' own names spare most of the matching queries a second pass over the presets.
-        std::optional<ResultNameSets> names;
-        if (TracksAnyMatchingNames())
-            names.emplace();
-        ReadResultRows(query, names ? &*names : nullptr);
-        if (mRandomOrder)
-            Shuffle(model.mRows, model.mSettings.mResultMode == 1, mRandom);
-        mLastConditions = query.mConditions;
-        UpdateMatchingNames(names ? &*names : nullptr);
+        if (std::optional<ReadRows> readAhead = std::exchange(mReadAhead, std::nullopt))
+            AdoptResultRows(query, std::move(*readAhead));
+        else
+        {
+            // Read into the list's own memory, as every refilter before.
+            ReadRows read;
+            if (TracksAnyMatchingNames())
+                read.mNames.emplace();
+            read.mRows.swap(model.mRows);
+            ReadResultRows(query, read.mRows, read.mNames ? &*read.mNames : nullptr);
+            AdoptResultRows(query, std::move(read));
+        }
     }
     model.mFiltering = false;
     if (refilter)
@@ -232,6 +263,94 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
         AdoptManagersCurrentPreset();
         mActiveFilters.Refresh();
     }
+}
+
+namespace {
+bool SameResultQuery(const PresetBrowserController::ResultQuery& a, const PresetBrowserController::ResultQuery& b)
+{
+    return a.mColumns == b.mColumns && a.mFrom == b.mFrom && a.mJoinsRepeatRows == b.mJoinsRepeatRows &&
+           BuildOrderByClause(a.mOrder) == BuildOrderByClause(b.mOrder);
+}
+} // namespace
+
+bool PresetBrowserController::StartResultRows()
+{
+    Database& database = mModel->GetDatabase();
+    // A copy in memory is the main connection's own: no other connection reads it.
+    if (!database.IsLoaded() || database.IsReadOnly())
+        return false;
+    PendingResult pending;
+    pending.mQuery = BuildResultQuery();
+    const auto read = [this, &database, query = pending.mQuery, withNames = TracksAnyMatchingNames(),
+                       keyed = KeyedNamesQueries()] {
+        database.OpenThreadConnection();
+        struct Closed
+        {
+            Database& database;
+            ~Closed() { database.CloseThreadConnection(); }
+        } closed{database};
+        ReadRows rows = ReadResult(query, withNames);
+        // The matching names' queries over every preset, which would take the message thread as long as the rest of
+        // the refilter there, read here too.
+        if (rows.mNames)
+            for (const std::string& keyedQuery : keyed)
+                rows.mNames->KeepKeyedNames(keyedQuery, NamesOfKeys(keyedQuery, *rows.mNames));
+        return rows;
+    };
+    try
+    {
+        pending.mRows = std::async(std::launch::async, read);
+    }
+    catch (const std::system_error&)
+    {
+        // No thread could be made: the rows are read here.
+        return false;
+    }
+    mPendingResult.emplace(std::move(pending));
+    return true;
+}
+
+bool PresetBrowserController::FinishResultRows()
+{
+    if (mPendingResult->mRows.wait_for(std::chrono::seconds(0)) != std::future_status::ready || mModel->mFiltering)
+        return false;
+    PendingResult pending = std::move(*mPendingResult);
+    mPendingResult.reset();
+    ReadRows read;
+    try
+    {
+        read = pending.mRows.get();
+    }
+    catch (const std::exception& error)
+    {
+        CSingleton<CLog>::GetInstance().Log("database", CLog::Error,
+                                            "The result list could not be read beside the message thread: ",
+                                            error.what());
+        filterPresetList(true, true);
+        return true;
+    }
+    if (pending.mSuperseded)
+        return true;
+    // The filters changed meanwhile without a refilter: the rows of the filters as they stand now.
+    const ResultQuery query = BuildResultQuery();
+    if (!SameResultQuery(query, pending.mQuery))
+    {
+        if (StartResultRows())
+            return false;
+        filterPresetList(true, true);
+        return true;
+    }
+    // The refilter of those filters, its rows read already.
+    mReadAhead = std::move(read);
+    filterPresetList(true, true);
+    mReadAhead.reset();
+    return true;
+}
+
+void PresetBrowserController::WaitForResultRows() const
+{
+    if (mPendingResult)
+        mPendingResult->mRows.wait();
 }
 
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -58,6 +59,18 @@ public:
         return std::set<std::string>(mNames[column].begin(), mNames[column].end());
     }
 
+    // The names a keyed query (each preset's key and a name) gives for these rows' presets, when they were read with
+    // the rows (beside the message thread); null when not.
+    const std::set<std::string>* KeyedNames(const std::string& query) const
+    {
+        const auto found = mKeyedNames.find(query);
+        return found == mKeyedNames.end() ? nullptr : &found->second;
+    }
+    void KeepKeyedNames(std::string query, std::set<std::string> names)
+    {
+        mKeyedNames[std::move(query)] = std::move(names);
+    }
+
     bool HasKey(std::int64_t key)
     {
         if (!mKeysSorted)
@@ -77,6 +90,7 @@ private:
     std::array<std::set<std::string, std::less<>>, ColumnCount> mNames;
     std::vector<std::int64_t> mKeys;
     bool mKeysSorted = true;
+    std::map<std::string, std::set<std::string>> mKeyedNames;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser

@@ -196,6 +196,9 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
         if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->SettleImportedPart(saving, deadline); }))
             return {};
         AfterImportPart();
+        // The result list is read beside the message thread: asked again after a while rather than at once.
+        if (saving.mWaitingForLists)
+            std::this_thread::sleep_for(JuceNorvaneLib::ImportSaving::kListsPoll);
     }
     if (!savingError.empty())
         error = savingError;
