@@ -13,8 +13,8 @@ std::string GetDyLibFullPath();
 std::string GetHostFullPath();
 
 namespace Detail {
-// The module path for a loader image name: absolute names as they are, others resolved
-// against the working folder when possible; then every "/./" becomes "/".
+// The module path for a loader image name, resolved through links and against the working
+// folder when it can be (a name that does not resolve is kept as given); then every "/./" becomes "/".
 std::string ModulePathFromImageName(const char* imageName);
 } // namespace Detail
 
