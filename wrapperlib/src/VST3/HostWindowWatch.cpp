@@ -75,7 +75,7 @@ bool HostWindowWatch::Watch(void* hostWindow)
     Stop();
     if (hostWindow == nullptr)
         return false;
-    auto connection = std::make_unique<Connection>();
+    auto connection = std::make_shared<Connection>();
     connection->mDisplay = XOpenDisplay(nullptr);
     if (connection->mDisplay == nullptr)
         return false;
@@ -84,7 +84,13 @@ bool HostWindowWatch::Watch(void* hostWindow)
         return false;
     const int fd = ConnectionNumber(connection->mDisplay);
     mConnection = std::move(connection);
-    juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { OnEvents(); });
+    // The toolkit calls each descriptor's callback it found ready in one turn, even one that an
+    // earlier callback of the turn unregistered: the watch is reached only while this connection is
+    // still its own.
+    juce::LinuxEventLoop::registerFdCallback(fd, [this, weak = std::weak_ptr<Connection>(mConnection)](int) {
+        if (const std::shared_ptr<Connection> live = weak.lock())
+            OnEvents(*live);
+    });
     return true;
 }
 
@@ -101,11 +107,9 @@ bool HostWindowWatch::IsWatching() const
     return mConnection != nullptr;
 }
 
-void HostWindowWatch::OnEvents()
+void HostWindowWatch::OnEvents(Connection& connection)
 {
-    if (mConnection == nullptr)
-        return;
-    ::Display* display = mConnection->mDisplay;
+    ::Display* display = connection.mDisplay;
     bool showing = false;
     bool placed = false;
     bool reparented = false;
@@ -120,7 +124,7 @@ void HostWindowWatch::OnEvents()
         reparented = reparented || event.type == ReparentNotify;
     }
     if (reparented)
-        mConnection->SelectChain();
+        connection.SelectChain();
     if (!mOnChange)
         return;
     // The callback may stop this watch: nothing of it is used after.
@@ -141,7 +145,7 @@ HostWindowWatch::~HostWindowWatch() = default;
 bool HostWindowWatch::Watch(void*) { return false; }
 void HostWindowWatch::Stop() {}
 bool HostWindowWatch::IsWatching() const { return false; }
-void HostWindowWatch::OnEvents() {}
+void HostWindowWatch::OnEvents(Connection&) {}
 
 #endif
 

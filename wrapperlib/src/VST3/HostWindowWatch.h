@@ -37,10 +37,12 @@ public:
 
 private:
     struct Connection;
-    void OnEvents();
+    void OnEvents(Connection& connection);
 
     std::function<void(Change)> mOnChange;
-    std::unique_ptr<Connection> mConnection;
+    // Shared with the toolkit's descriptor callback, which holds it weakly: the toolkit may still
+    // call it in the same turn of its loop after the watch stopped or went.
+    std::shared_ptr<Connection> mConnection;
 };
 
 } // namespace Norvane::WrapperLib
