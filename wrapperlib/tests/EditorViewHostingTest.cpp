@@ -881,11 +881,14 @@ TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowTicksNotAndHearsItS
 TEST_F(EditorViewHostingTest, AnOpenEditorHearingItsHostsWindowAsksOnlyAfterAChangeAndPollsWhereItCannotHear)
 {
     BaseController& instrument = MakeInstance();
-    OnMessageThread([] {
+    // The pointer rests outside the host's window, which is the toolkit's own (see above), and goes
+    // back there before the close.
+    const auto pointerAway = [] {
         const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
         if (screen != nullptr)
             juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
-    });
+    };
+    OnMessageThread(pointerAway);
     HostWindow window = MakeHostWindow();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
     ASSERT_NE(view, nullptr);
@@ -919,6 +922,8 @@ TEST_F(EditorViewHostingTest, AnOpenEditorHearingItsHostsWindowAsksOnlyAfterACha
         });
         EXPECT_TRUE(WaitFor([&] { return restsAfter(asked); })) << "not asked once, or no rest after it";
     }
+    OnMessageThread(pointerAway);
+    EXPECT_TRUE(WaitFor([&] { return restsAfter(-1); })) << "the pointer gone: no rest";
     ASSERT_EQ(view->removed(), kResultTrue);
     EXPECT_FALSE(OnMessageThread([&] { return juced->IsHearingHostWindow() || juced->IsAskingSoon(); }));
 
