@@ -19,6 +19,7 @@
 #include "VST3/OpenGLProbe.h"
 #include "VST3/RetainedFrameCache.h"
 #include "VST3/module/RunningTimersText.h"
+#include "Toolkit/ToolkitWakeups.h"
 #include "Widgets/IPollingStatusBar.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "Widgets/Sequencers/Histogram.h"
@@ -259,7 +260,10 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
     const auto running = [&] {
         return OnMessageThread([&] {
             MessageManagerControlled* shown = line();
-            return std::vector<bool>{editor->IsPolling(), instrument.GetRootView()->IsSizePolling(),
+            // The view asks whether it shows by polling or, hearing the host's window, once after each
+            // change it heard.
+            return std::vector<bool>{editor->IsPolling() || editor->IsHearingHostWindow(),
+                                     instrument.GetRootView()->IsSizePolling(),
                                      shown != nullptr && shown->IsRequesting()};
         });
     };
@@ -903,7 +907,9 @@ TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowTicksNotAndHearsItS
     ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
     ASSERT_NE(juced, nullptr);
-    ASSERT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && juced->IsPolling(); }));
+    // Shown, the view asks (polling, or hearing the host's window).
+    const auto asks = [&] { return juced->IsPolling() || juced->IsHearingHostWindow(); };
+    ASSERT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && asks(); }));
     for (int round = 1; round <= 2; ++round)
     {
         SCOPED_TRACE("hidden and shown again, round " + std::to_string(round));
@@ -916,10 +922,11 @@ TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowTicksNotAndHearsItS
             hidden = TakeCensus().Besides(withHostWindow);
             return hidden.Entries().empty();
         })) << "the hidden editor runs:" << hidden.Describe();
-        EXPECT_TRUE(OnMessageThread([&] { return juced->IsWaitingForHostWindow() && !juced->IsPolling(); }));
+        EXPECT_TRUE(OnMessageThread(
+            [&] { return juced->IsWaitingForHostWindow() && !juced->IsPolling() && !juced->IsAskingSoon(); }));
 
         OnMessageThread([&] { window.mWindow->setVisible(true); });
-        EXPECT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && juced->IsPolling(); }))
+        EXPECT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && asks(); }))
             << "the window shown again went unnoticed";
         EXPECT_FALSE(OnMessageThread([&] { return juced->IsWaitingForHostWindow(); }));
     }
@@ -927,7 +934,74 @@ TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowTicksNotAndHearsItS
     OnMessageThread([&] { window.mWindow->setVisible(false); });
     EXPECT_TRUE(WaitFor([&] { return juced->IsWaitingForHostWindow(); }));
     ASSERT_EQ(view->removed(), kResultTrue);
-    EXPECT_FALSE(OnMessageThread([&] { return juced->IsWaitingForHostWindow() || juced->IsPolling(); }));
+    EXPECT_FALSE(OnMessageThread([&] { return juced->IsWaitingForHostWindow() || asks() || juced->IsAskingSoon(); }));
+    view = nullptr;
+    DropHostWindow(window);
+}
+
+// An open editor that hears its host's window asks nothing while nothing changes: once after the
+// attach, once after the host moved its window, once after the pointer came into it (the toolkit
+// started its pointer poll then, which the question stops), resting after each. Where it cannot
+// reach the X server on a connection of its own it polls twice a second, as before.
+TEST_F(EditorViewHostingTest, AnOpenEditorHearingItsHostsWindowAsksOnlyAfterAChangeAndPollsWhereItCannotHear)
+{
+    BaseController& instrument = MakeInstance();
+    // The pointer rests outside the host's window, which is the toolkit's own (see above), and goes
+    // back there before the close.
+    const auto pointerAway = [] {
+        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        if (screen != nullptr)
+            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
+    };
+    OnMessageThread(pointerAway);
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
+    ASSERT_NE(juced, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    ASSERT_TRUE(OnMessageThread([&] { return juced->IsHearingHostWindow(); })) << "the host's window is not heard";
+    const auto restsAfter = [&](int asked) {
+        return juced->GetPollCount() > asked && !juced->IsPolling() && !juced->IsAskingSoon() &&
+               !Norvane::Toolkit::IsPointerPollRunning();
+    };
+    EXPECT_TRUE(WaitFor([&] { return restsAfter(0); })) << "no question after the attach, or no rest after it";
+    EXPECT_TRUE(OnMessageThread([&] { return juced->IsEditorVisible() && juced->IsKeyWindow(); }));
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> change;
+    } changes[] = {
+        {"the host's window moved", [&] { window.mWindow->setTopLeftPosition(40, 30); }},
+        {"the pointer came into the editor",
+         [&] { juce::Desktop::setMousePosition(juced->getScreenBounds().getCentre()); }},
+    };
+    for (const auto& [what, change] : changes)
+    {
+        SCOPED_TRACE(what);
+        const int asked = OnMessageThread([&] {
+            const int count = juced->GetPollCount();
+            change();
+            return count;
+        });
+        EXPECT_TRUE(WaitFor([&] { return restsAfter(asked); })) << "not asked once, or no rest after it";
+    }
+    OnMessageThread(pointerAway);
+    EXPECT_TRUE(WaitFor([&] { return restsAfter(-1); })) << "the pointer gone: no rest";
+    ASSERT_EQ(view->removed(), kResultTrue);
+    EXPECT_FALSE(OnMessageThread([&] { return juced->IsHearingHostWindow() || juced->IsAskingSoon(); }));
+
+    // Without a connection of its own (the display's name unknown when the view attaches) it polls.
+    {
+        const TestSupport::ScopedEnv unreachable("DISPLAY", ":unreachable");
+        ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    }
+    EXPECT_TRUE(OnMessageThread([&] { return juced->IsPolling() && !juced->IsHearingHostWindow(); }));
+    const int polled = OnMessageThread([&] { return juced->GetPollCount(); });
+    EXPECT_TRUE(WaitFor([&] { return juced->GetPollCount() >= polled + 2 && juced->IsPolling(); }));
+    ASSERT_EQ(view->removed(), kResultTrue);
+    EXPECT_FALSE(OnMessageThread([&] { return juced->IsPolling(); }));
     view = nullptr;
     DropHostWindow(window);
 }

@@ -264,8 +264,21 @@ TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
               std::make_tuple(10, 20, 10 + width, 20 + height));
     EXPECT_EQ(view->canResize(), kResultFalse);
 
+    // The view hears the host's window (its descriptor served by this loop too) and asks once after
+    // the attach, then once after each move of the host's window it heard; where it cannot hear, it
+    // polls.
     const int before = editor->GetPollCount();
-    EXPECT_TRUE(host.RunUntil([&] { return editor->GetPollCount() >= before + 3; }, 600));
+    EXPECT_TRUE(host.RunUntil([&] { return editor->GetPollCount() >= before + 1; }, 600));
+    for (int move = 1; move <= 2 && editor->IsHearingHostWindow(); ++move)
+    {
+        const int asked = editor->GetPollCount();
+        window.mWindow->setTopLeftPosition(10 * move, 10 * move);
+        EXPECT_TRUE(host.RunUntil([&] { return editor->GetPollCount() > asked; }, 600)) << "move " << move;
+    }
+    if (!editor->IsHearingHostWindow())
+    {
+        EXPECT_TRUE(host.RunUntil([&] { return editor->GetPollCount() >= before + 3; }, 600));
+    }
     EXPECT_EQ(editor->GetLastPollThread(), std::this_thread::get_id());
     EXPECT_TRUE(editor->IsEditorVisible());
     EXPECT_TRUE(instrument.IsGuiVisible());
@@ -1076,7 +1089,7 @@ TEST_F(EditorViewTest, CanOptimizeSizeIsSentWhenTheRootCouldGrowAndWhenItNoLonge
 }
 
 // The hint of the control the pointer rests on stays on the message line while the editor has
-// the keyboard; once the user goes to another window the next poll takes it off.
+// the keyboard; once the user goes to another window the next question takes it off.
 TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOffTheLine)
 {
     BaseController& instrument = MakeInstance();
@@ -1085,13 +1098,19 @@ TEST_F(EditorViewTest, AnEditorLeftForAnotherWindowTakesTheHoveredControlsHintOf
     ASSERT_NE(view, nullptr);
     auto* editor = dynamic_cast<JucedBaseView*>(view.get());
     ASSERT_NE(editor, nullptr);
-    // Waits for the polls that follow what was done before (only a hung message thread is slower).
+    // Waits for the questions that follow what was done before (only a hung message thread is
+    // slower): two polls where the view polls, else the one question due after what it heard.
     const auto nextPolls = [&] {
         const int before = editor->GetPollCount();
+        const auto asked = [&] {
+            return OnMessageThread([&] {
+                return editor->IsPolling() ? editor->GetPollCount() >= before + 2 : !editor->IsAskingSoon();
+            });
+        };
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (editor->GetPollCount() < before + 2 && std::chrono::steady_clock::now() < giveUp)
+        while (!asked() && std::chrono::steady_clock::now() < giveUp)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        return editor->GetPollCount() >= before + 2;
+        return asked();
     };
     const auto hintShown = [&] {
         return OnMessageThread([&] {

@@ -17,8 +17,8 @@ struct HostWindowWatch::Connection
 {
     ::Display* mDisplay = nullptr;
     ::Window mWindow = 0;
-    // The windows whose structure events are selected: the host's window and those above it, the
-    // root left out (it is always mapped).
+    // The windows whose structure events are selected: the host's window and those above it, and
+    // the root last (always mapped: only its size matters).
     std::vector<::Window> mSelected;
 
     ~Connection()
@@ -27,7 +27,7 @@ struct HostWindowWatch::Connection
             XCloseDisplay(mDisplay);
     }
 
-    // The window and every window above it below the root; empty when the window is gone.
+    // The window, every window above it below the root, and the root; empty when the window is gone.
     std::vector<::Window> Chain() const
     {
         std::vector<::Window> chain;
@@ -42,9 +42,9 @@ struct HostWindowWatch::Connection
                 return {};
             if (children != nullptr)
                 XFree(children);
+            chain.push_back(window);
             if (window == root)
                 break;
-            chain.push_back(window);
             window = parent;
         }
         return chain;
@@ -63,7 +63,7 @@ struct HostWindowWatch::Connection
     }
 };
 
-HostWindowWatch::HostWindowWatch(std::function<void()> onChange) : mOnChange(std::move(onChange)) {}
+HostWindowWatch::HostWindowWatch(std::function<void(Change)> onChange) : mOnChange(std::move(onChange)) {}
 
 HostWindowWatch::~HostWindowWatch()
 {
@@ -75,7 +75,7 @@ bool HostWindowWatch::Watch(void* hostWindow)
     Stop();
     if (hostWindow == nullptr)
         return false;
-    auto connection = std::make_unique<Connection>();
+    auto connection = std::make_shared<Connection>();
     connection->mDisplay = XOpenDisplay(nullptr);
     if (connection->mDisplay == nullptr)
         return false;
@@ -84,7 +84,13 @@ bool HostWindowWatch::Watch(void* hostWindow)
         return false;
     const int fd = ConnectionNumber(connection->mDisplay);
     mConnection = std::move(connection);
-    juce::LinuxEventLoop::registerFdCallback(fd, [this](int) { OnEvents(); });
+    // The toolkit calls each descriptor's callback it found ready in one turn, even one that an
+    // earlier callback of the turn unregistered: the watch is reached only while this connection is
+    // still its own.
+    juce::LinuxEventLoop::registerFdCallback(fd, [this, weak = std::weak_ptr<Connection>(mConnection)](int) {
+        if (const std::shared_ptr<Connection> live = weak.lock())
+            OnEvents(*live);
+    });
     return true;
 }
 
@@ -101,27 +107,31 @@ bool HostWindowWatch::IsWatching() const
     return mConnection != nullptr;
 }
 
-void HostWindowWatch::OnEvents()
+void HostWindowWatch::OnEvents(Connection& connection)
 {
-    if (mConnection == nullptr)
-        return;
-    ::Display* display = mConnection->mDisplay;
-    bool changed = false;
-    bool moved = false;
+    ::Display* display = connection.mDisplay;
+    bool showing = false;
+    bool placed = false;
+    bool reparented = false;
     // Everything the server sent is read, so the descriptor rests until it sends more.
     while (XPending(display) > 0)
     {
         XEvent event{};
         XNextEvent(display, &event);
-        changed = changed || event.type == MapNotify || event.type == UnmapNotify || event.type == ReparentNotify ||
+        showing = showing || event.type == MapNotify || event.type == UnmapNotify || event.type == ReparentNotify ||
                   event.type == DestroyNotify;
-        moved = moved || event.type == ReparentNotify;
+        placed = placed || event.type == ConfigureNotify || event.type == GravityNotify;
+        reparented = reparented || event.type == ReparentNotify;
     }
-    if (moved)
-        mConnection->SelectChain();
-    // The callback may stop this watch (the window shows again): nothing of it is used after.
-    if (changed && mOnChange)
-        mOnChange();
+    if (reparented)
+        connection.SelectChain();
+    if (!mOnChange)
+        return;
+    // The callback may stop this watch: nothing of it is used after.
+    if (showing)
+        mOnChange(Change::kShowing);
+    else if (placed)
+        mOnChange(Change::kPlacement);
 }
 
 #else
@@ -130,12 +140,12 @@ struct HostWindowWatch::Connection
 {
 };
 
-HostWindowWatch::HostWindowWatch(std::function<void()> onChange) : mOnChange(std::move(onChange)) {}
+HostWindowWatch::HostWindowWatch(std::function<void(Change)> onChange) : mOnChange(std::move(onChange)) {}
 HostWindowWatch::~HostWindowWatch() = default;
 bool HostWindowWatch::Watch(void*) { return false; }
 void HostWindowWatch::Stop() {}
 bool HostWindowWatch::IsWatching() const { return false; }
-void HostWindowWatch::OnEvents() {}
+void HostWindowWatch::OnEvents(Connection&) {}
 
 #endif
 

@@ -5,19 +5,26 @@
 
 namespace Norvane::WrapperLib {
 
-// Hears when the host's window that holds a hidden editor may have been shown again, so that the
-// hidden editor need not ask twice a second. A connection of its own to the X server selects the
-// structure events of the window and of every window above it (a window can be seen only while each
-// of them is mapped): a map, an unmap or a move to another parent of any of them calls onChange,
-// which asks the server again (IsHostWindowViewable). The connection's descriptor is served by the
-// toolkit's event loop (on the host's run loop where the host offers one), so nothing ticks while
-// the window stays hidden.
+// Hears what may change whether and where the host's window that holds the editor shows, so that the
+// editor need not ask twice a second. A connection of its own to the X server selects the structure
+// events of the window and of every window above it (a window can be seen only while each of them
+// is mapped), and of the screen's root (its size changes with the screen's): a map, an unmap, a move
+// to another parent or the end of any of them calls onChange with kShowing, which asks the server
+// again (IsHostWindowViewable); a move or a resize of one of them, or of the screen, calls it with
+// kPlacement. The connection's descriptor is served by the toolkit's event loop (on the host's run
+// loop where the host offers one), so nothing ticks while nothing changes.
 //
 // Thread: the message thread (onChange is called there too).
 class HostWindowWatch
 {
 public:
-    explicit HostWindowWatch(std::function<void()> onChange);
+    enum class Change
+    {
+        kShowing,
+        kPlacement
+    };
+
+    explicit HostWindowWatch(std::function<void(Change)> onChange);
     ~HostWindowWatch();
     HostWindowWatch(const HostWindowWatch&) = delete;
     HostWindowWatch& operator=(const HostWindowWatch&) = delete;
@@ -30,10 +37,12 @@ public:
 
 private:
     struct Connection;
-    void OnEvents();
+    void OnEvents(Connection& connection);
 
-    std::function<void()> mOnChange;
-    std::unique_ptr<Connection> mConnection;
+    std::function<void(Change)> mOnChange;
+    // Shared with the toolkit's descriptor callback, which holds it weakly: the toolkit may still
+    // call it in the same turn of its loop after the watch stopped or went.
+    std::shared_ptr<Connection> mConnection;
 };
 
 } // namespace Norvane::WrapperLib

@@ -96,7 +96,7 @@ JucedBaseView::JucedBaseView(BaseController& controller, UIBuilder* builder, Juc
 JucedBaseView::~JucedBaseView()
 {
     stopTimer();
-    mHostWindowWatch.Stop();
+    StopHearing();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
         mRoot->AttachToView(nullptr);
     mRefreshGate.Follow(nullptr);
@@ -149,7 +149,7 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
 void JucedBaseView::AttachToParent(void* parent, FIDString type)
 {
     mRefreshGate.Follow(nullptr);
-    mHostWindowWatch.Stop();
+    StopHearing();
     if (isOnDesktop())
         removeFromDesktop();
     setOpaque(true);
@@ -181,9 +181,8 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
         // The widgets that only work while seen (displays, lists) start again.
         mRoot->OnShowingChanged(mRoot->isShowing());
     }
-    if (!isTimerRunning())
-        startTimer(kPollIntervalMs);
     mVisible.store(true);
+    StartHearingOrPolling();
     // The first paint comes after the host's call returned (a synchronous paint of the whole window
     // here would keep the host waiting for it), as the next message rather than at the window's
     // next refresh, up to a refresh period later.
@@ -207,7 +206,7 @@ void JucedBaseView::RemoveFromParent()
     // A closed editor costs nothing: its polls stop until the next attach, and what the pointer
     // left showing (a tooltip, the value line's read-out) stops refreshing.
     stopTimer();
-    mHostWindowWatch.Stop();
+    StopHearing();
     if (GetBuilder() != nullptr)
         GetBuilder()->HideTransientDisplays();
     if (mRoot != nullptr)
@@ -409,7 +408,40 @@ void JucedBaseView::RebuildGUI()
 
 void JucedBaseView::timerCallback()
 {
+    // Hearing the host's window, the view asks once for what it heard.
+    if (mHearsHost)
+        stopTimer();
     GuiBorder::Run("JucedBaseView::timerCallback", [this] { Poll(); });
+}
+
+void JucedBaseView::StartHearingOrPolling()
+{
+    StopHearing();
+    mHostHidden = false;
+    // The first question, a poll interval after the attach, also applies the root's fitted height.
+    if (!IsNksHost() && mHostWindowWatch.Watch(mParent))
+    {
+        mHearsHost = true;
+        juce::Desktop::getInstance().addGlobalMouseListener(&mPointerUse);
+        AskSoon();
+        return;
+    }
+    if (!isTimerRunning())
+        startTimer(kPollIntervalMs);
+}
+
+void JucedBaseView::StopHearing()
+{
+    if (mHearsHost)
+        juce::Desktop::getInstance().removeGlobalMouseListener(&mPointerUse);
+    mHearsHost = false;
+    mHostWindowWatch.Stop();
+}
+
+void JucedBaseView::AskSoon()
+{
+    if (mHearsHost && !mHostHidden && !isTimerRunning())
+        startTimer(kPollIntervalMs);
 }
 
 void JucedBaseView::Poll()
@@ -432,7 +464,8 @@ void JucedBaseView::Poll()
         ApplyHostVisibility(visible);
         mController.SetGuiVisible(visible);
     }
-    if (mParent != nullptr && !hostShows)
+    mHostHidden = mParent != nullptr && !hostShows;
+    if (mHostHidden)
     {
         RestUntilHostShows();
         return;
@@ -459,6 +492,12 @@ void JucedBaseView::Poll()
 
 void JucedBaseView::RestUntilHostShows()
 {
+    if (mHearsHost)
+    {
+        stopTimer();
+        Toolkit::StopPointerPoll();
+        return;
+    }
     if (mHostWindowWatch.IsWatching() || !mHostWindowWatch.Watch(mParent))
         return;
     stopTimer();
@@ -466,13 +505,24 @@ void JucedBaseView::RestUntilHostShows()
     Toolkit::StopPointerPoll();
     // Shown again between the question and the watch: no event would tell.
     if (IsHostWindowViewable(mParent))
-        OnHostWindowChanged();
+        OnHostWindowChanged(HostWindowWatch::Change::kShowing);
 }
 
-void JucedBaseView::OnHostWindowChanged()
+void JucedBaseView::OnHostWindowChanged(HostWindowWatch::Change change)
 {
-    GuiBorder::Run("JucedBaseView::OnHostWindowChanged", [this] {
-        if (mParent == nullptr || !IsHostWindowViewable(mParent))
+    GuiBorder::Run("JucedBaseView::OnHostWindowChanged", [this, change] {
+        if (mParent == nullptr)
+            return;
+        if (mHearsHost)
+        {
+            // A window dragged moves many times: one question a poll interval after the first move.
+            if (change == HostWindowWatch::Change::kPlacement)
+                AskSoon();
+            else
+                Poll();
+            return;
+        }
+        if (!IsHostWindowViewable(mParent))
             return;
         mHostWindowWatch.Stop();
         Poll();
@@ -528,12 +578,21 @@ void JucedBaseView::focusLost(FocusChangeType cause)
 {
     BaseView::focusLost(cause);
     UpdateFocusWish();
+    AskSoon();
 }
 
 void JucedBaseView::focusOfChildComponentChanged(FocusChangeType cause)
 {
     BaseView::focusOfChildComponentChanged(cause);
     UpdateFocusWish();
+    // Whether the editor has the keyboard is asked soon.
+    AskSoon();
+}
+
+void JucedBaseView::focusGained(FocusChangeType cause)
+{
+    BaseView::focusGained(cause);
+    AskSoon();
 }
 
 bool JucedBaseView::keyPressed(const juce::KeyPress& key)

@@ -30,9 +30,13 @@ class JucedViewComp;
 //
 // It answers the host's view calls (platform type, attach and remove, sizes), keeps the host
 // window at the root's size (the root asks through FollowRoot, the host is asked through its plug
-// frame's resizeView), polls while attached whether it is visible (and with the same wake-up fits
-// the root's size to the display), and receives the editor's keys. Its window refreshes only while
-// the interface asks for frames (WindowRefreshGate).
+// frame's resizeView), asks while attached whether it is visible and whether it has the keyboard
+// (and with the same wake-up fits the root's size to the display), and receives the editor's keys.
+// It asks once, a poll interval after something that may have changed the answers: the host's
+// window or one above it mapped, unmapped, moved or resized, the screen resized (HostWindowWatch),
+// the keyboard focus moved, the pointer used in a window of the toolkit. Where it cannot hear the
+// X server (or in an NKS host, whose view mode only a poll sees) it asks twice a second instead.
+// Its window refreshes only while the interface asks for frames (WindowRefreshGate).
 //
 // Threads: the host calls from its user-interface thread. When the plug frame offers the host's
 // run loop, that thread serves the toolkit from setFrame on and is the message thread; otherwise
@@ -44,8 +48,9 @@ class JucedBaseView final : public Steinberg::Vst::EditorView,
 {
 public:
     static constexpr const char* kPlatformType = "X11EmbedWindowID";
-    // Nothing tells an embedded view that the host hid its window: it asks, twice a second, while
-    // the window shows. Once hidden it stops asking and hears the window shown again (HostWindowWatch).
+    // Nothing tells an embedded view that the host hid its window: it asks (the X server), a poll
+    // interval after it heard something that may have hidden it, or twice a second where it cannot
+    // hear; once hidden it stops asking and hears the window shown again (HostWindowWatch).
     static constexpr int kPollIntervalMs = 500;
 
     // Made by the controller's createView, with the controller's builder and root view (not owned).
@@ -78,6 +83,7 @@ public:
     // While a control inside holds the keyboard the view does not want it (UpdateFocusWish).
     void focusLost(FocusChangeType cause) override;
     void focusOfChildComponentChanged(FocusChangeType cause) override;
+    void focusGained(FocusChangeType cause) override;
     bool ShouldRenderOpenGL() override { return IsEditorVisible(); }
     bool IsEditorVisible() const { return mVisible.load(); }
     bool IsKeyWindow() const { return mKeyWindow.load(); }
@@ -108,10 +114,15 @@ public:
     // What the visibility poll last saw of its thread, for the hosts that drive our timers.
     std::thread::id GetLastPollThread() const;
     int GetPollCount() const { return mPollCount.load(); }
-    // Whether the visibility poll runs (while attached to a host window that shows it).
-    bool IsPolling() const { return isTimerRunning(); }
+    // Whether the visibility poll runs twice a second (while attached to a host window that shows
+    // it, where the view cannot hear the host's window).
+    bool IsPolling() const { return !mHearsHost && isTimerRunning(); }
+    // Whether the view, attached, hears the host's window instead of polling.
+    bool IsHearingHostWindow() const { return mHearsHost && mHostWindowWatch.IsWatching(); }
+    // Whether one question is due, a poll interval after what may have changed its answers.
+    bool IsAskingSoon() const { return mHearsHost && isTimerRunning(); }
     // Whether the view waits, without polling, for the host to show the window it hid.
-    bool IsWaitingForHostWindow() const { return mHostWindowWatch.IsWatching(); }
+    bool IsWaitingForHostWindow() const { return mHostWindowWatch.IsWatching() && (!mHearsHost || mHostHidden); }
 
     // A repaint was asked in the interface: the window paints again (drawn in software; the OpenGL
     // layer asks for its own frames).
@@ -145,8 +156,15 @@ private:
     // The host hid its window: the poll stops and the view waits to hear the window mapped again
     // (it polls on where it cannot hear that).
     void RestUntilHostShows();
-    // Something above the hidden editor was mapped, unmapped or moved: shown again, the poll resumes.
-    void OnHostWindowChanged();
+    // Something above the editor was mapped, unmapped or moved to another parent: asked now whether
+    // the editor shows (hidden, the poll stops; shown again, it resumes). Moved or resized: asked
+    // soon where it is.
+    void OnHostWindowChanged(HostWindowWatch::Change change);
+    // Hearing the host's window where the watch connects, else the poll twice a second.
+    void StartHearingOrPolling();
+    void StopHearing();
+    // One question a poll interval from now, unless one is due already.
+    void AskSoon();
     // The hovered control's tooltip goes (a bubble fades after the managers' hide delay).
     void HideTooltips();
     void AttachToParent(void* parent, Steinberg::FIDString type);
@@ -177,7 +195,26 @@ private:
     mutable std::mutex mPollThreadMutex;
     std::thread::id mLastPollThread;
     JuceNorvaneLib::DeclarativeUI::WindowRefreshGate mRefreshGate;
-    HostWindowWatch mHostWindowWatch{[this] { OnHostWindowChanged(); }};
+    // The toolkit's pointer events, in any of its windows (the editor's menus too), ask soon: the
+    // pointer poll the toolkit started again with them is stopped then.
+    struct PointerUse final : juce::MouseListener
+    {
+        explicit PointerUse(JucedBaseView& view) : mView(view) {}
+        void mouseMove(const juce::MouseEvent&) override { mView.AskSoon(); }
+        void mouseEnter(const juce::MouseEvent&) override { mView.AskSoon(); }
+        void mouseExit(const juce::MouseEvent&) override { mView.AskSoon(); }
+        void mouseDown(const juce::MouseEvent&) override { mView.AskSoon(); }
+        void mouseDrag(const juce::MouseEvent&) override { mView.AskSoon(); }
+        void mouseUp(const juce::MouseEvent&) override { mView.AskSoon(); }
+        void mouseWheelMove(const juce::MouseEvent&, const juce::MouseWheelDetails&) override { mView.AskSoon(); }
+        JucedBaseView& mView;
+    };
+    PointerUse mPointerUse{*this};
+    // Attached and hearing the host's window: the timer asks once, then rests.
+    bool mHearsHost = false;
+    // The host's window was last seen hidden.
+    bool mHostHidden = false;
+    HostWindowWatch mHostWindowWatch{[this](HostWindowWatch::Change change) { OnHostWindowChanged(change); }};
 };
 
 } // namespace Norvane::WrapperLib
