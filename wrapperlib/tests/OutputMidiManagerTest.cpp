@@ -412,6 +412,41 @@ TEST(OutputMidiManager, AuthoredFileSelectsGenericWithoutDevicesAndOpensAPresent
     juce::MessageManager::deleteInstance();
 }
 
+// A host initialising on its own thread loads there: no controller becomes current on that
+// thread, and the one the load was to select becomes current on the message thread, its port
+// opened and initialised. Another controller made current first is not replaced by it.
+TEST(OutputMidiManager, ALoadOffTheMessageThreadLeavesItsControllerToTheMessageThread)
+{
+    const auto runner = LinuxMessageThread::Acquire();
+    auto f = std::make_unique<ManagerFixture>();
+    f->mDevices = {"Keys", "Pad Port"};
+    ControllersFileOptions options;
+    options.mNameToId = [](const std::string& name) {
+        return name == "Cutoff" ? kCutoff : name == "Mode" ? kMode : kRefresh;
+    };
+    const std::string file = f->mFolder.Write("c.xml", kControllers);
+    ASSERT_TRUE(f->mManager->LoadMIDIControllersFile(file, options, "Pad"));
+    EXPECT_EQ(f->mManager->GetCurrentControllerName(), "");
+    EXPECT_FALSE(f->mManager->SelectControllerOfLoad()) << "off the message thread";
+    EXPECT_FALSE(f->mManager->HasOpenPort());
+
+    TestSupport::OnMessageThread([&] {
+        EXPECT_TRUE(f->mManager->SelectControllerOfLoad());
+        EXPECT_EQ(f->mManager->GetCurrentControllerName(), "Pad");
+        EXPECT_EQ(f->mFactory->mOpenedIndices, std::vector<int>{1});
+        EXPECT_EQ(f->Sent(), std::vector<std::string>{Sysex("7F 42 00 21 01 01")}) << "init actions";
+        EXPECT_FALSE(f->mManager->SelectControllerOfLoad()) << "selected once";
+    });
+
+    ASSERT_TRUE(f->mManager->LoadMIDIControllersFile(file, options, "Pad"));
+    TestSupport::OnMessageThread([&] {
+        EXPECT_EQ(f->Select("Generic MIDI Controller"), 2);
+        EXPECT_FALSE(f->mManager->SelectControllerOfLoad()) << "superseded";
+        EXPECT_EQ(f->mManager->GetCurrentControllerName(), "Generic MIDI Controller");
+        f.reset();
+    });
+}
+
 // A port state the single-port library reports reaches the host on the message thread, and never
 // once the manager that opened the port is gone (the host may be gone with it).
 TEST(OutputMidiManager, APortStateReachesTheHostOnlyWhileItsManagerLives)

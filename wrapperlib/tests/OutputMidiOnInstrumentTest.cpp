@@ -72,11 +72,20 @@ protected:
         return OnMessageThread([this] { return mInstrument->terminate(); });
     }
 
-    // Initialised on the message thread, where the controller is chosen, with these devices.
+    // The thread the host initialises the instrument on: the message thread, or one of its own
+    // (the controller is then chosen on the message thread, and Start waits for that).
+    enum class InitialiseOn
+    {
+        MessageThread,
+        HostThread
+    };
+
+    // Initialised with these devices, on the message thread unless told otherwise.
     // preference: the "MidiController" the user's preferences file holds (none when empty).
     // controllersFile: the definitions to read (the small fixture above when empty).
     BaseController& Start(std::vector<std::string> devices, const std::string& preference = {},
-                          const std::string& controllersFile = {})
+                          const std::string& controllersFile = {},
+                          InitialiseOn thread = InitialiseOn::MessageThread)
     {
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
         mInstrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
@@ -99,7 +108,16 @@ protected:
             controllersFile.empty() ? mFolder.Write("controllers.prefmidi.xml", kControllers) : controllersFile;
         overrides.mUseToolkitTimer = false;
         mInstrument->SetOutputMidiOverrides(std::move(overrides));
-        EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
+        if (thread == InitialiseOn::HostThread)
+        {
+            EXPECT_FALSE(juce::MessageManager::existsAndIsCurrentThread()) << "the test's thread is the host's";
+            EXPECT_EQ(mInstrument->initialize(&mHost), Steinberg::kResultOk);
+            OnMessageThread([] {});
+        }
+        else
+        {
+            EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
+        }
         return *mInstrument;
     }
 
@@ -198,7 +216,10 @@ TEST_F(OutputMidiOnInstrumentTest, WithoutAMatchingPortTheGenericControllerIsSel
     EXPECT_TRUE(Sent().empty());
 }
 
-// Which controller initialize selects, from the connected devices and the user's preference.
+// Which controller initialize selects, from the connected devices and the user's preference, and
+// the port it opens: the same whether the host initialises on the message thread or on its own.
+// Before, a host thread's initialise with several devices and a preference chose no controller and
+// opened no port: the load could not make the preferred one current off the message thread.
 TEST_F(OutputMidiOnInstrumentTest, ChoosesTheControllerFromDevicesAndPreference)
 {
     struct Case
@@ -206,22 +227,35 @@ TEST_F(OutputMidiOnInstrumentTest, ChoosesTheControllerFromDevicesAndPreference)
         std::vector<std::string> devices;
         std::string preference;
         std::string chosen;
+        std::string port; // the output opened, none when empty
     };
     const Case cases[] = {
-        {{}, "", "Generic MIDI Controller"},
-        {{}, "Generic 9 Knobs", "Generic 9 Knobs"},
-        {{}, "Tonedeck mk3", "Generic MIDI Controller"},
-        {{"Palmkeys 3 DAW"}, "Tonedeck mk3", "Palmkeys 3"},
-        {{"Tonedeck mk3 DAW", "Palmkeys 3 DAW"}, "", "Palmkeys 3"}, // the first in the file
-        {{"Palmkeys 3 DAW", "Tonedeck mk3 DAW"}, "Tonedeck mk3", "Tonedeck mk3"},
+        {{}, "", "Generic MIDI Controller", ""},
+        {{}, "Generic 9 Knobs", "Generic 9 Knobs", ""},
+        {{}, "Tonedeck mk3", "Generic MIDI Controller", ""},
+        {{"Palmkeys 3 DAW"}, "Tonedeck mk3", "Palmkeys 3", "Palmkeys 3 DAW"},
+        {{"Tonedeck mk3 DAW", "Palmkeys 3 DAW"}, "", "Palmkeys 3", "Palmkeys 3 DAW"}, // the first in the file
+        {{"Palmkeys 3 DAW", "Tonedeck mk3 DAW"}, "Tonedeck mk3", "Tonedeck mk3", "Tonedeck mk3 DAW"},
     };
-    for (const Case& c : cases)
+    for (const InitialiseOn thread : {InitialiseOn::MessageThread, InitialiseOn::HostThread})
     {
-        SCOPED_TRACE(c.preference + " with " + std::to_string(c.devices.size()) + " devices");
-        EXPECT_EQ(Start(c.devices, c.preference).GetHardwareControllerName(), c.chosen);
-        EXPECT_EQ(Terminate(), Steinberg::kResultOk);
-        sRetired.push_back(mInstrument);
-        mTerminated = false;
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.preference + " with " + std::to_string(c.devices.size()) + " devices" +
+                         (thread == InitialiseOn::HostThread ? " on a host thread" : ""));
+            BaseController& instrument = Start(c.devices, c.preference, {}, thread);
+            EXPECT_EQ(instrument.GetHardwareControllerName(), c.chosen);
+            EXPECT_EQ(OnMessageThread([this] { return Manager().HasOpenPort(); }), !c.port.empty());
+            if (!c.port.empty())
+            {
+                ASSERT_NE(mFactory, nullptr);
+                ASSERT_FALSE(mFactory->mOpenedIndices.empty());
+                EXPECT_EQ(c.devices.at(static_cast<std::size_t>(mFactory->mOpenedIndices.back())), c.port);
+            }
+            EXPECT_EQ(Terminate(), Steinberg::kResultOk);
+            sRetired.push_back(mInstrument);
+            mTerminated = false;
+        }
     }
     mInstrument = nullptr;
 }

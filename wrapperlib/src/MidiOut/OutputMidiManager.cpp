@@ -40,6 +40,12 @@ bool Matches(const ControllerDefinition& definition, const std::string& systemNa
     return systemName == configured || (definition.mSubstr != 0 && systemName.find(configured) != std::string::npos);
 }
 
+bool IsOnMessageThread()
+{
+    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
+    return manager != nullptr && manager->isThisTheMessageThread();
+}
+
 bool IsCurrentValueType(MidiMessageType type)
 {
     return type == MidiMessageType::SetValue || type == MidiMessageType::SetLed ||
@@ -98,9 +104,26 @@ bool OutputMidiManager::LoadMIDIControllersFile(const std::string& path, const C
 {
     ReplacePort(nullptr);
     mCurrentControllerName.clear();
+    mControllerOfLoad.reset();
     if (!mDefinitions.LoadFile(path, options))
         return false;
-    SetCurrentControllerByName(mDefinitions.GetNameToSelect(preferredName));
+    std::string name = mDefinitions.GetNameToSelect(preferredName);
+    // A host initialising on its own thread loads here; the controller is made current on the
+    // message thread, where its port belongs.
+    if (IsOnMessageThread())
+        SetCurrentControllerByName(name);
+    else
+        mControllerOfLoad = std::move(name);
+    return true;
+}
+
+bool OutputMidiManager::SelectControllerOfLoad()
+{
+    if (!mControllerOfLoad || !IsOnMessageThread())
+        return false;
+    const std::string name = std::move(*mControllerOfLoad);
+    mControllerOfLoad.reset();
+    SetCurrentControllerByName(name);
     return true;
 }
 
@@ -117,8 +140,7 @@ ControllerDefinition& OutputMidiManager::CurrentDefinition()
 
 bool OutputMidiManager::SetCurrentControllerByName(const std::string& name)
 {
-    const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (manager == nullptr || !manager->isThisTheMessageThread())
+    if (!IsOnMessageThread())
         return false;
     std::string input;
     std::string output;
@@ -148,6 +170,8 @@ int OutputMidiManager::SetCurrentController(const ControllerDefinition& definiti
     mLastSentValues.clear();
 
     mCurrentControllerName = definition.mName;
+    // A controller made current supersedes the one a load left to select.
+    mControllerOfLoad.reset();
     mMidiForwardMode = definition.mMidiForward;
     mInputPortName.clear();
     mOutputPortName.clear();

@@ -68,8 +68,12 @@ public:
     OutputMidiManager& operator=(const OutputMidiManager&) = delete;
 
     // Loads the controllers file, then selects preferredName (the default controller when empty).
+    // Any thread: off the message thread the selection waits for SelectControllerOfLoad there.
     bool LoadMIDIControllersFile(const std::string& path, const ControllersFileOptions& options,
                                  const std::string& preferredName);
+    // Message thread only (false elsewhere): makes current the controller a load off the message
+    // thread left to select, unless another was made current since. False when none was waiting.
+    bool SelectControllerOfLoad();
     const ControllerDefinitions& GetDefinitions() const { return mDefinitions; }
     const ControllerDefinition& FindController(const std::string& name) const;
 
@@ -169,6 +173,9 @@ private:
     bool mUseToolkitTimer;
     bool mTickArmed = false;
     std::string mCurrentControllerName;
+    // Written by a load off the message thread, read there once the load's caller has posted to it
+    // (the post orders the two).
+    std::optional<std::string> mControllerOfLoad;
     std::string mRequestedOutputName;
     std::string mInputPortName;
     std::string mOutputPortName;

@@ -129,6 +129,9 @@ void BaseController::ChooseHardwareController()
         mMessageListener->Post(new PostMessageToMessageQueue(eChooseHardwareController, 0, 0, ParamValue(0.0f)));
         return;
     }
+    // The controller the load on the host's thread could not make current becomes current first,
+    // as a load here makes it: with several devices and a preference, the choice is that one.
+    mOutputMidiManager->SelectControllerOfLoad();
     std::vector<std::string> connected;
     mOutputMidiManager->ListAvailableControllers(connected);
     std::string preferred;
