@@ -1015,6 +1015,14 @@ TEST_F(EditorViewHostingTest, AnEditorClosedAfterEveryPageShowedLeavesNothingTic
     namespace Widgets = Norvane::JuceNorvaneLib::Widgets;
     const auto take = [] { return OnMessageThread([] { return TakeCensus(); }); };
     BaseController& instrument = MakeInstance();
+    // The pointer rests outside the host's window, which is the toolkit's own here (see above):
+    // wherever the display put it, the closed editor's window going from under it would start the
+    // host toolkit's pointer poll.
+    OnMessageThread([] {
+        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        if (screen != nullptr)
+            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
+    });
     HostWindow window = MakeHostWindow();
     const TimerCensus withHostWindow = take();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));

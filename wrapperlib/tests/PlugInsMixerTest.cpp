@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <thread>
 #include <vector>
 
@@ -130,6 +132,37 @@ TEST_F(PlugInsMixerTest, PartEnginesFeedTheMainEngineOnEitherThread)
     }
     mMixer->SetSlotThreads(false);
     EXPECT_FALSE(mMixer->AreThreadsRunning());
+}
+
+// The part lane late (its block outlasted the hand-over's wait, which a rate of a billion frames a
+// second makes almost nothing) when the processing stops: the stop still ends its thread, whether
+// the lane finishes its block before or after the stop was asked.
+TEST_F(PlugInsMixerTest, StoppingWhileThePartLaneIsLateEndsItsThread)
+{
+    Start(3);
+    mMixer->SetSampleRate(1.0e9f, std::nullopt);
+    mSwap.multiCore = true;
+    for (int round = 0; round < 200; ++round)
+    {
+        mMixer->SetSlotThreads(true);
+        ASSERT_TRUE(mMixer->AreThreadsRunning());
+        // The block and the stop right after it, as a host's audio thread and its stop may follow.
+        std::promise<void> done;
+        std::future<void> stopped = done.get_future();
+        std::thread host([&] {
+            mMixer->Process(mHost.Begin(4096), mSwap);
+            mMixer->SetSlotThreads(false);
+            done.set_value();
+        });
+        if (stopped.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
+        {
+            // The stop hangs: the thread is left to the process's end rather than joined for good.
+            host.detach();
+            FAIL() << "the stop never ended the late lane's thread (round " << round << ")";
+        }
+        host.join();
+        EXPECT_FALSE(mMixer->AreThreadsRunning());
+    }
 }
 
 TEST_F(PlugInsMixerTest, ARetiringMainEngineIsFadedIntoTheOutput)

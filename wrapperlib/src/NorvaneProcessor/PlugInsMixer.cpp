@@ -165,7 +165,9 @@ void PlugInsMixer::SlotThreadMain(std::uint32_t laneIndex)
 
     std::atomic<bool>& stop = mStop[laneIndex == PartLaneB ? 1 : 0];
     lane.done.store(1, std::memory_order_release);
-    while (true)
+    // The stop is looked at before each wait: a stop asked while a late block renders finds the
+    // block's end storing 1 over its 0, and a wait on that 1 would never end.
+    while (!stop.load())
     {
         // Returns at once when a block or the stop came before the thread got here.
         lane.done.wait(1, std::memory_order_acquire);
