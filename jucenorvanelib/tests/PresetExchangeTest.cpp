@@ -1424,11 +1424,13 @@ TEST_F(PresetExchangeTest, TheEditorsImportWhoseListingPartTheIndexRefusesEndsLi
                            {"3", PresetEntry(MakePreset("Three", bank))}});
     std::mutex mutex;
     std::condition_variable changed;
-    std::deque<std::function<void()>> posted;
+    // Each part with the wait it asked for: the parts that only look whether the list's rows,
+    // read beside the message thread, are there yet come as fast as this loop runs them.
+    std::deque<std::pair<int, std::function<void()>>> posted;
     PresetImportJob::Options options;
-    options.post = [&](int, std::function<void()> part) {
+    options.post = [&](int afterMs, std::function<void()> part) {
         const std::lock_guard lock(mutex);
-        posted.push_back(std::move(part));
+        posted.emplace_back(afterMs, std::move(part));
         changed.notify_all();
     };
     std::optional<std::vector<std::string>> refused;
@@ -1440,17 +1442,19 @@ TEST_F(PresetExchangeTest, TheEditorsImportWhoseListingPartTheIndexRefusesEndsLi
             imported = saving.mReport.mImported.size();
         },
         options);
-    for (int parts = 1; !refused; ++parts)
+    for (int parts = 1; !refused;)
     {
         ASSERT_LT(parts, 100) << "the import never ends";
-        std::function<void()> next;
+        std::pair<int, std::function<void()>> next;
         {
             std::unique_lock lock(mutex);
             changed.wait(lock, [&] { return !posted.empty(); });
             next = std::move(posted.front());
             posted.pop_front();
         }
-        next();
+        if (next.first != static_cast<int>(ImportSaving::kListsPoll.count()))
+            ++parts;
+        next.second();
     }
     job.reset();
     EXPECT_EQ(imported, 0u);
