@@ -102,6 +102,8 @@ Joystick::Joystick(const std::string& name, DeclarativeUI::IParameterControllerG
     if (paramIds.size() < 2 || paramIds[0] == kNoParam || paramIds[1] == kNoParam)
         NORVANE_THROW("Joystick " + name + " needs two parameters (X and Y) in \"param\"");
     CreateParameterControllers(paramIds);
+    // Its listeners hear the click at the press, as a slider's do.
+    SetClickOnMouseDown(true);
     const Axes axes = GetAxes();
     if (!axes)
         return;

@@ -201,6 +201,7 @@ TEST_F(JoystickTest, ADragMovesBothValuesByTheOffsetInsideOneGesture)
 TEST_F(JoystickTest, ANewPressStartsFromTheValuesOfThatMoment)
 {
     const auto joystick = Make(9, false);
+    EXPECT_TRUE(joystick->GetClickOnMouseDown()) << "its listeners hear the click at the press, as a slider's do";
     const juce::Point<float> press{50.0f, 50.0f};
     joystick->mouseDown(EventOn(*joystick, press, press));
     joystick->mouseDrag(EventOn(*joystick, {75.0f, 50.0f}, press));
