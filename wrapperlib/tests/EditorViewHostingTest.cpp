@@ -148,6 +148,16 @@ protected:
 
 // A host that offers its window's width (419) before it took the view's size: the interface keeps
 // its own size and asks the host for it again; once the host has taken it, it stays.
+// Puts the pointer in the screen's far corner, outside the test's host window: that window is of the
+// toolkit the editor runs on, so the pointer over it as the editor's window goes would start the
+// toolkit's pointer poll, which a host's window of its own toolkit never does.
+void PutThePointerInTheScreensCorner()
+{
+    const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (screen != nullptr)
+        juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
+}
+
 TEST_F(EditorViewHostingTest, AWrongFirstSizeFromTheHostNeitherCutsTheInterfaceNorSticks)
 {
     BaseController& instrument = MakeInstance();
@@ -858,11 +868,7 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakes
     // The pointer rests outside the host's window. This host window is the toolkit's own: the
     // pointer entering it as the editor's window goes would start the toolkit's pointer poll again,
     // which a host's window of its own toolkit never does.
-    OnMessageThread([] {
-        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        if (screen != nullptr)
-            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
-    });
+    OnMessageThread(PutThePointerInTheScreensCorner);
     HostWindow window = MakeHostWindow();
     // The host's window refreshes on its own timer.
     const TimerCensus withHostWindow = take();
@@ -895,11 +901,7 @@ TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowTicksNotAndHearsItS
     const auto take = [] { return OnMessageThread([] { return TakeCensus(); }); };
     BaseController& instrument = MakeInstance();
     // The pointer rests outside the host's window, which is the toolkit's own here (see above).
-    OnMessageThread([] {
-        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        if (screen != nullptr)
-            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
-    });
+    OnMessageThread(PutThePointerInTheScreensCorner);
     HostWindow window = MakeHostWindow();
     const TimerCensus withHostWindow = take();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
@@ -948,11 +950,7 @@ TEST_F(EditorViewHostingTest, AnOpenEditorHearingItsHostsWindowAsksOnlyAfterACha
     BaseController& instrument = MakeInstance();
     // The pointer rests outside the host's window, which is the toolkit's own (see above), and goes
     // back there before the close.
-    const auto pointerAway = [] {
-        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        if (screen != nullptr)
-            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
-    };
+    const auto pointerAway = PutThePointerInTheScreensCorner;
     OnMessageThread(pointerAway);
     HostWindow window = MakeHostWindow();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
@@ -1018,11 +1016,7 @@ TEST_F(EditorViewHostingTest, AnEditorClosedAfterEveryPageShowedLeavesNothingTic
     // The pointer rests outside the host's window, which is the toolkit's own here (see above):
     // wherever the display put it, the closed editor's window going from under it would start the
     // host toolkit's pointer poll.
-    OnMessageThread([] {
-        const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        if (screen != nullptr)
-            juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
-    });
+    OnMessageThread(PutThePointerInTheScreensCorner);
     HostWindow window = MakeHostWindow();
     const TimerCensus withHostWindow = take();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
