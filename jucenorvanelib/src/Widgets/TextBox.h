@@ -150,6 +150,8 @@ protected:
     bool IsUserChange() const { return mUserChange; }
     bool GetForceEmptyText() const { return mForceEmptyText; }
     bool GetHideEditorWhenNotFocused() const { return mHideEditorWhenNotFocused; }
+    // The whole text an ellipsized box restores when the user starts editing.
+    void SetFullText(std::string text) { mFullText = std::move(text); }
     // The data type's input filter, owned by the editor.
     void InstallDataTypeFilter();
     // The toolkit's "text-display" and "border" switches of the drawable.

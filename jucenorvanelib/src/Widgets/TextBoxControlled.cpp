@@ -87,6 +87,10 @@ void TextBoxControlled::UpdateFromParameter()
     if (text != GetText())
     {
         SmartComponent::SetText(text);
+        // A click on an ellipsized box puts the full text back into the editor and applies it: a
+        // stale one would be written to the parameter.
+        if (GetTextPart().GetEllipsize())
+            SetFullText(GetText());
         GetEditor().setText(juce::String::fromUTF8(GetText().c_str()), false);
         if (GetHideEditorWhenNotFocused() && !IsEditing())
             ShowEditorOnlyWhenEmpty();

@@ -175,6 +175,32 @@ TEST_F(TextBoxControlledTest, AnEmptyDataValueShowsTheEmptyTextWhileNotEditing)
     EXPECT_EQ(box.GetText(), "none");
 }
 
+// An ellipsized box shows a shortened name; a click puts the whole text back for editing. That
+// text must be the parameter's latest, also after the host changed it: a click alone never
+// changes the parameter.
+TEST_F(TextBoxControlledTest, AClickOnAnEllipsizedBoxKeepsTheValueTheHostGave)
+{
+    using Norvane::JuceNorvaneLib::DeclarativeUI::AttributeValue;
+    const std::string first = "a first rather long name";
+    const std::string second = "a second name, longer than the box";
+    Data(Bytes(first.begin(), first.end()));
+    mStore.mParams[kParam].mDataSize = 64;
+    auto box = MakeBox(TextBox::String);
+    box->setSize(80, 30);
+    box->NDrawable::GetAttributesMap().GetAttributeAccessor("ellipsize").setter(*box, AttributeValue(true));
+    mStore.mParams[kParam].mData.assign(second.begin(), second.end());
+    mStore.Announce(kParam);
+    ASSERT_EQ(box->GetText(), second);
+    EXPECT_EQ(box->GetFullText(), second);
+
+    mStore.mDataWrites.clear();
+    box->mouseDown(box->MakeSyntheticMouseEvent());
+    DrainMessages();
+    EXPECT_TRUE(mStore.mDataWrites.empty()) << "the click wrote the parameter";
+    EXPECT_EQ(box->GetText(), second);
+    EXPECT_EQ(mStore.mParams[kParam].mData, Bytes(second.begin(), second.end()));
+}
+
 TEST_F(TextBoxControlledTest, ParametersThatCannotBeShownAreRefused)
 {
     mStore.mParams[kParam] = NamedParam("Continuous", 0.5f, 0.0f);
