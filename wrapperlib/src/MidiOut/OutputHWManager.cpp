@@ -659,6 +659,8 @@ void OutputHWManager::ShowPreset(const HardwarePreset& preset, bool returnToBrow
         return ShowPresetOnTree(*mScreenComponent, preset, returnToBrowsing, forceLoaded);
     mShownPreset = preset;
     const std::optional<HardwarePreset> current = mHost.GetCurrentPreset();
+    // A preset here is one sound, never a set of parts: the preset shown is the loaded one exactly
+    // when the two are the same preset (no part of a loaded set to compare with).
     mPresetDiffersFromLoaded = !forceLoaded && current && !preset.SameIdentity(*current);
     if (IsTDE3())
         ShowPresetOnTDE3(preset, returnToBrowsing);

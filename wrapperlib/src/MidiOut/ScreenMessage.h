@@ -42,7 +42,7 @@ std::string ButtonBar(const std::array<ScreenButton, 4>& buttons);
 // A field whose text is the single byte code (0 included).
 std::string CodeField(std::uint8_t code);
 // The first `width` bytes, preceded by half the free room in blanks and followed by one blank
-// when that room is odd; never padded to the full width.
+// when that room is odd; a room under 2 leaves the text as it is. Never padded to the full width.
 std::string CentreText(std::string_view text, std::size_t width);
 // "C-2" for 0 … "C3" for 60 … "G8" for 127; empty outside.
 std::string NoteName(int note);

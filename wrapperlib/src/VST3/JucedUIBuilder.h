@@ -38,6 +38,8 @@ public:
         JuceNorvaneLib::DeclarativeUI::IViewControlled* listener) override;
     void RetargetParameterController(JuceNorvaneLib::DeclarativeUI::IParameterController* controller,
                                      std::uint32_t paramId) override;
+    // No skin setting is read or stored: the instrument ships one look and no "gui_xml/skins/"
+    // folder, so the skin list stays empty and a skin choice never gets as far as storing.
 
     // The instrument's parameter of that name; the not-found id, or with the strict flag a
     // CException naming the parameter and the component, for a name the instrument lacks.

@@ -28,6 +28,9 @@ inline constexpr std::array<std::string_view, 7> kInitialVariables = {
     kParentWidth, kParentHeight, kPreviousXBegin, kPreviousXEnd, kPreviousYBegin, kPreviousYEnd, kFill};
 
 inline constexpr std::string_view kSkinsFolder = "gui_xml/skins/";
+// Key of the instrument's product information that holds the address of its resources (manual,
+// reinstall page), opened in the system's browser.
+inline constexpr std::string_view kResourcesUrl = "ResourcesUrl";
 inline constexpr std::string_view kProgressBarPopup = "ProgressBarPopup";
 inline constexpr std::string_view kTextInputPopup = "TextInputPopup";
 inline constexpr std::string_view kBrowserComboboxMessagePopup = "BrowserComboboxMessagePopup";

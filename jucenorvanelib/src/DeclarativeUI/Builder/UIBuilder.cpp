@@ -439,6 +439,8 @@ void UIBuilder::InitAfterAllGuiLoaded()
             if (action != nullptr)
                 action->onAllGUILoaded();
         GetAccessibilityLayersManager().BuildLayers(mShared);
+        // The base keeps no toolbar widgets ("ToolbarPreset", "searchbar", ...): every reader
+        // finds them in the component table when it needs them.
         if (!IsRunningUnitTests() && !IsRunningUIUnitTests())
             CacheToolbarComponents();
     }

@@ -4,6 +4,7 @@
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
+#include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
@@ -737,7 +738,7 @@ void BrowserToolbarPreset::ChooseSetting(int id)
     else if (id == kTutorials)
         EmitSignal("TutoClicked");
     else if (id == kUserManual || id == kFaq)
-        OpenProductPage(id == kUserManual ? "ResourcesUrl" : "FAQUrl");
+        OpenProductPage(id == kUserManual ? std::string(DeclarativeUI::BuilderConstants::kResourcesUrl) : "FAQUrl");
     else if (id == kNks2Viewer && mPresetManager != nullptr)
         mPresetManager->ShowNksDescription();
     else if (id == kAudioMidiSettings)
