@@ -835,7 +835,8 @@ TEST_F(PlaylistImportIndexing, ThePartsAfterTheShowingPartDeleteTheGoneCopiesRow
     }
     PlaylistFile::SetEachMirrorStepForTesting({});
     ASSERT_TRUE(result.mOk) << result.mError;
-    EXPECT_EQ(rowsAfterShown, (std::vector<std::size_t>{700, 100, 0})) << "a part's batches after its first were not 100";
+    EXPECT_EQ(rowsAfterShown, (std::vector<std::size_t>{700, 100, 0}))
+        << "a part's batches after its first were not 100";
     EXPECT_EQ(rowsOfCopies(), 0u);
 }
 

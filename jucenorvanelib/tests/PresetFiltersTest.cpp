@@ -680,7 +680,8 @@ TEST_F(PresetFilters, AnImportsSettlingRefreshesEachFiltersListFirstInAPartOfIts
     manager.mPresetBrowserController = Filled();
     auto& browser = static_cast<BrowserController&>(*manager.mPresetBrowserController);
     // The rows an import listed: a bank and a type no list shows yet.
-    const std::string path = TestSupport::WriteFixturePreset(mOwn, {"User", "Big", "Imported", "Organ", "Drawbar", "Many", {}});
+    const std::string path =
+        TestSupport::WriteFixturePreset(mOwn, {"User", "Big", "Imported", "Organ", "Drawbar", "Many", {}});
     PresetDataId id;
     id.mName = "Imported";
     id.mBank = "Big";
@@ -690,9 +691,12 @@ TEST_F(PresetFilters, AnImportsSettlingRefreshesEachFiltersListFirstInAPartOfIts
     id.mSoundDesigner = "Many";
     ASSERT_TRUE(browser.AddOrUpdatePreset(id, path, 0, false));
     const auto lists = [&browser] {
-        return std::vector<Names>{browser.GetTypesFilter().GetItems(),    browser.GetSubtypesFilter().GetItems(),
-                                  browser.GetCharacteristicsFilter().GetItems(), browser.GetDesignersFilter().GetItems(),
-                                  browser.GetArtistsFilter().GetItems(),  browser.GetBanksFilter().GetItems(),
+        return std::vector<Names>{browser.GetTypesFilter().GetItems(),
+                                  browser.GetSubtypesFilter().GetItems(),
+                                  browser.GetCharacteristicsFilter().GetItems(),
+                                  browser.GetDesignersFilter().GetItems(),
+                                  browser.GetArtistsFilter().GetItems(),
+                                  browser.GetBanksFilter().GetItems(),
                                   browser.GetSoundBanksFilter().GetItems()};
     };
     // A clock that never moves: each part has all of its time left.

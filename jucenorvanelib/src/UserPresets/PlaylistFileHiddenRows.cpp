@@ -282,8 +282,8 @@ PlaylistFile::GoneDeletion PlaylistFile::DeleteGoneRowsPart(GoneRows& gone, cons
             return GoneDeletion::Refused;
         }
         std::vector<std::string> keys;
-        for (const std::size_t end = std::min(gone.mKeys.size(), gone.mNext + (first ? kGoneRowsAtOnce : kGoneRowsABatch));
-             gone.mNext < end; ++gone.mNext)
+        const std::size_t batch = first ? kGoneRowsAtOnce : kGoneRowsABatch;
+        for (const std::size_t end = std::min(gone.mKeys.size(), gone.mNext + batch); gone.mNext < end; ++gone.mNext)
         {
             std::error_code error;
             if (!std::filesystem::exists(std::filesystem::symlink_status(gone.mPaths[gone.mNext], error)))
