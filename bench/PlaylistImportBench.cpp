@@ -483,7 +483,11 @@ BENCHMARK(BM_PlaylistImportStepsAtTheLimits)->Unit(benchmark::kMillisecond)->Use
 // left out, and the share of the showing part from the rows shown on (the gone copies' rows deleted, then the rows
 // taken over). Five runs while the showing part deleted all of them (load 19.6-27.9): rows_part_ms 30.6-47.5 (33.5 of
 // 39.9 from the rows shown on, in a run at load 11); after, 500 there and the others 500 a batch in the parts after it
-// (load 12.0-22.9): from_shown_ms 5.4-7.3, rows_part_ms 4.5-14.0, index_part_ms 12.6-15.5.
+// (load 12.0-22.9): from_shown_ms 5.4-7.3, rows_part_ms 4.5-14.0, index_part_ms 12.6-15.5. The longest parts were the
+// deleting parts after the showing one, each at 13-15 ms (a third batch of 500 begun near the deadline): five runs
+// (load 12.5-17.0) index_part_ms 14.0-15.4; with batches of 100 after each part's first (load 10.2-14.3), 11.4-13.2
+// (18.7 in the last, the last three beside the test programs), the deleting parts 10.5-11.7, the longest then the
+// showing part (6.3-13.9).
 void BM_PlaylistImportWithEveryCopyGone(benchmark::State& state)
 {
     ImportFixture fixture(1);

@@ -239,7 +239,10 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
 // last_settle_part_ms 20.0-32.7 at 3,000 and 62.1-120 at 20,000; with the rows read beside the thread but the matching
 // names' queries over every preset still on it (load 9-22), 3.9-5.9 and 15.5-27.7; with those read beside it too (load
 // 6.2-9.8), 1.0-1.4 and 5.2-11.3, the read beside the thread (results_read_ms, the first part to the last) 26-45 and
-// 104-163. The longest settling part is then one of the filters' lists (settle_part_ms 10.2-12.1 and 14.5-29.4).
+// 104-163. The longest settling part is then one of the filters' lists (settle_part_ms 10.2-12.1 and 14.5-29.4): a list
+// begun near a part's end (each list 4-11 ms of 20,000 presets). Five runs (load 12.5-17.0): settle_part_ms 10.3-11.1
+// and 13.2-14.9; with each list first in a part of its own (load 10.2-14.3), 2.3-6.5 and 9.2-13.6 (18.5 in the last,
+// the last three beside the test programs).
 void BM_PresetImportPartsOverAnIndex(benchmark::State& state)
 {
     MeasureImportParts(state, {.mIndexPresets = static_cast<int>(state.range(0))});

@@ -807,6 +807,85 @@ TEST_F(PlaylistImportIndexing, ManyGoneCopiesLoseTheirRowsInPartsAfterTheShowing
     EXPECT_EQ(result.mLeftOut.size(), 1200u);
 }
 
+// The parts after the showing part delete 500 gone copies' rows in their first batch and 100 in each batch after it,
+// so that a part whose first batch left it little time ends within about a millisecond of its deadline: with one more
+// batch allowed a part, 700 rows go in two parts. Each later batch was 500 as well, a part at the import's limits
+// running 5 ms past its deadline (16.6-20.5 ms).
+TEST_F(PlaylistImportIndexing, ThePartsAfterTheShowingPartDeleteTheGoneCopiesRowsInSmallerBatchesAfterTheirFirst)
+{
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "GoneBatches", 3, 400);
+    ASSERT_TRUE(result.mOk);
+    OtherReader other(mRoot + "/db.db3");
+    const auto rowsOfCopies = [&] {
+        return other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/GoneBatches/%'");
+    };
+    for (const std::string& copy : result.mCopies)
+        ASSERT_TRUE(fs::remove(mRoot + copy)) << copy;
+    bool shown = false;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        shown = shown || step == PlaylistFile::MirrorStep::Show;
+    });
+    std::vector<std::size_t> rowsAfterShown;
+    for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(shown ? 2 : 200)); ++parts)
+    {
+        ASSERT_LT(parts, 500) << "the indexing never ends";
+        if (shown && (rowsAfterShown.empty() || rowsAfterShown.back() != rowsOfCopies()))
+            rowsAfterShown.push_back(rowsOfCopies());
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(rowsAfterShown, (std::vector<std::size_t>{700, 100, 0}))
+        << "a part's batches after its first were not 100";
+    EXPECT_EQ(rowsOfCopies(), 0u);
+}
+
+// A part after the showing part whose transaction the index refuses for another reason than another instance's write
+// (a failure of the engine, made here by the test) deletes none of the gone copies' rows: they stay for the next fill,
+// which the log says, and the import, its playlist listed, ends. The part used to run its deletes outside a
+// transaction, each committing on its own.
+TEST_F(PlaylistImportIndexing, APartOfGoneCopiesRowsWhoseBeginTheIndexRefusesDeletesNothingAndLeavesThemToTheNextFill)
+{
+    constexpr int kIoError = 10;
+    PlaylistController playlists(Browser());
+    PlaylistController::ImportResult result = Unpacked(playlists, "GoneRefused", 3, 400);
+    ASSERT_TRUE(result.mOk);
+    OtherReader other(mRoot + "/db.db3");
+    const auto rowsOfCopies = [&] {
+        return other.Count("SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/Playlists/GoneRefused/%'");
+    };
+    for (const std::string& copy : result.mCopies)
+        ASSERT_TRUE(fs::remove(mRoot + copy)) << copy;
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"playlists", CLog::Warning}}, &recorder);
+    bool shown = false;
+    PlaylistFile::SetEachMirrorStepForTesting([&](PlaylistFile::MirrorStep step) {
+        shown = shown || step == PlaylistFile::MirrorStep::Show;
+    });
+    bool armed = false;
+    for (int parts = 1; !playlists.IndexImportPart(result, EntriesPerPart(shown ? 1 : 200)); ++parts)
+    {
+        ASSERT_LT(parts, 500) << "the indexing never ends";
+        // The showing part deleted the first 500: the next part's first transaction is the one of the others.
+        if (shown && !armed)
+        {
+            ASSERT_EQ(rowsOfCopies(), 700u);
+            Database::FailNextStatementForTesting("BEGIN IMMEDIATE", kIoError);
+            armed = true;
+        }
+    }
+    PlaylistFile::SetEachMirrorStepForTesting({});
+    ASSERT_TRUE(armed);
+    ASSERT_TRUE(result.mOk) << result.mError;
+    EXPECT_EQ(result.mLeftOut.size(), 1200u);
+    EXPECT_EQ(other.Count("SELECT count(*) FROM Playlists_V2 WHERE name = 'GoneRefused'"), 1u);
+    EXPECT_EQ(rowsOfCopies(), 700u) << "rows were deleted outside a transaction";
+    EXPECT_TRUE(std::any_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+        return line.find("found gone stay until the next fill: the index refused their transaction") !=
+               std::string::npos;
+    })) << "the log does not say the rows stay";
+}
+
 // The part that shows an import's rows deletes the rows of the copies found gone together, one statement for each kind
 // of row however many copies: with 15 of 20 copies gone it runs about as many statements as with one. It used to
 // delete each as the browser deletes a preset, a dozen statements and more for each.

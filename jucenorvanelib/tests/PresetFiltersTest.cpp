@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -667,6 +668,63 @@ ShownResults Shown(BrowserController& c)
 }
 
 } // namespace
+
+// An import's settling refreshes each filter's list (a query over every preset, on the message thread) first in a part
+// of its own, however much time the part has left: no part refreshes two lists, so that none begun near a part's end
+// runs the part on (14.6-30.2 ms over 20,000 presets), and the lists end as a refresh on the message thread has them.
+// Before, a part went from list to list while its time lasted.
+TEST_F(PresetFilters, AnImportsSettlingRefreshesEachFiltersListFirstInAPartOfItsOwn)
+{
+    WriteFixture();
+    IPresetManager manager(nullptr);
+    manager.mPresetBrowserController = Filled();
+    auto& browser = static_cast<BrowserController&>(*manager.mPresetBrowserController);
+    // The rows an import listed: a bank and a type no list shows yet.
+    const std::string path =
+        TestSupport::WriteFixturePreset(mOwn, {"User", "Big", "Imported", "Organ", "Drawbar", "Many", {}});
+    PresetDataId id;
+    id.mName = "Imported";
+    id.mBank = "Big";
+    id.mInstrument = ThisInstrumentId;
+    id.mType = "Organ";
+    id.mSubtype = "Drawbar";
+    id.mSoundDesigner = "Many";
+    ASSERT_TRUE(browser.AddOrUpdatePreset(id, path, 0, false));
+    const auto lists = [&browser] {
+        return std::vector<Names>{browser.GetTypesFilter().GetItems(),
+                                  browser.GetSubtypesFilter().GetItems(),
+                                  browser.GetCharacteristicsFilter().GetItems(),
+                                  browser.GetDesignersFilter().GetItems(),
+                                  browser.GetArtistsFilter().GetItems(),
+                                  browser.GetBanksFilter().GetItems(),
+                                  browser.GetSoundBanksFilter().GetItems()};
+    };
+    // A clock that never moves: each part has all of its time left.
+    const StepDeadline::Clock still = [] { return std::chrono::steady_clock::time_point{}; };
+    ImportSaving saving;
+    std::vector<std::size_t> refreshedPerPart;
+    while (!saving.mSettled)
+    {
+        ASSERT_LT(refreshedPerPart.size(), 100u) << "the settling never ends";
+        const std::vector<Names> before = lists();
+        StepDeadline deadline(still);
+        manager.SettleImportedPart(saving, deadline);
+        const std::vector<Names> after = lists();
+        std::size_t refreshed = 0;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            refreshed += after[i] != before[i] ? 1 : 0;
+        refreshedPerPart.push_back(refreshed);
+        if (browser.RefreshListsWaiting())
+            browser.WaitForResultRows();
+    }
+    ASSERT_GE(std::accumulate(refreshedPerPart.begin(), refreshedPerPart.end(), std::size_t{0}), 2u)
+        << "the lists never took the new bank and type";
+    EXPECT_LE(*std::max_element(refreshedPerPart.begin(), refreshedPerPart.end()), 1u)
+        << "a part refreshed two lists";
+    const std::vector<Names> settled = lists();
+    browser.UpdateSmartFilledControllers(false);
+    EXPECT_EQ(settled, lists()) << "not the lists a refresh on the message thread shows";
+}
 
 // The result list an import's settling refreshes is read beside the message thread: the part that starts the read
 // leaves the thread with the rows still the old ones, a part that finds the read running leaves it at once, and the

@@ -50,6 +50,10 @@ public:
         return true;
     }
     virtual bool RefreshListsWaiting() const { return false; }
+    // Whether the step reads the index on the message thread at length (a filter's list, over every preset): a
+    // caller that runs the steps in parts of a bounded time runs such a step first in a part of its own, never near
+    // a part's end.
+    virtual bool RefreshListsStepIsLong(std::size_t /*step*/) const { return false; }
     // Runs writes of rows (AddOrUpdatePreset in the caller's transaction) in one transaction of the
     // index, so that they reach the disk together rather than each on its own; NotCommitted when it
     // was not committed, and none of them is in the index then. When the index refuses to begin the

@@ -814,7 +814,7 @@ void IPresetManager::SettleImportedPart(ImportSaving& saving, StepDeadline& dead
     PresetBrowserController* browser = mPresetBrowserController.get();
     const auto more = [&deadline] { return deadline.More(); };
     saving.mWaitingForLists = false;
-    for (; !saving.mSettled && deadline.More(); ++saving.mSettleSteps)
+    for (bool first = true; !saving.mSettled && deadline.More(); ++saving.mSettleSteps, first = false)
     {
         if (saving.mSettleSteps == 0)
         {
@@ -824,6 +824,10 @@ void IPresetManager::SettleImportedPart(ImportSaving& saving, StepDeadline& dead
         }
         else if (browser == nullptr)
             saving.mSettled = true;
+        // A filter's list reads every preset (4 to 11 ms of 20,000): begun late in a part, it would run the part on
+        // to twice its time. It waits for the next part, which it begins.
+        else if (!first && browser->RefreshListsStepIsLong(saving.mSettleSteps - 1))
+            return;
         else if (browser->RefreshListsStep(saving.mSettleSteps - 1))
         {
             saving.mSettled = true;

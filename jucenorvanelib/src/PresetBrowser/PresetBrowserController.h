@@ -490,6 +490,8 @@ public:
     // waits for the read. An index read from its copy in memory is read on the message thread, as filterPresetList.
     bool RefreshListsStep(std::size_t step) override;
     bool RefreshListsWaiting() const override { return mPendingResult.has_value(); }
+    // The filters' lists' steps, once the page first opened.
+    bool RefreshListsStepIsLong(std::size_t step) const override;
     // Tests and benchmarks: waits until the rows a results' step reads beside the message thread are read.
     void WaitForResultRows() const;
     // In one transaction unless a fill runs in the background (its rows hold the index then: each

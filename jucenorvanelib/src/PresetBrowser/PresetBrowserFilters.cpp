@@ -151,6 +151,11 @@ bool PresetBrowserController::RefreshListsStep(std::size_t step)
     return false;
 }
 
+bool PresetBrowserController::RefreshListsStepIsLong(std::size_t step) const
+{
+    return mCompletionDone && step >= 1 && step <= kFilterListCount;
+}
+
 void PresetBrowserController::UpdateFilterList(std::size_t index)
 {
     const InstrumentsCondition instruments = BuildInstrumentsCondition(mModel->mInstrumentKeys, true);

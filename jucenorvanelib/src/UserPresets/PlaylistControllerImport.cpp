@@ -685,17 +685,21 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
         }
         // Rows of very many copies found gone that the part showing the rows left, in parts of their own; while
         // another instance writes the index they wait, and after as many tries as a lock they are left to the next
-        // fill.
+        // fill. An index that refuses their transaction for another reason would refuse every try the same way:
+        // they are left to the next fill at once (the playlist itself is listed already).
         if (!indexing->mGoneLeft.Done())
         {
-            if (file.DeleteGoneRowsPart(indexing->mGoneLeft, more))
+            const PlaylistFile::GoneDeletion deleted = file.DeleteGoneRowsPart(indexing->mGoneLeft, more);
+            if (deleted == PlaylistFile::GoneDeletion::Deleted)
                 indexing->mLockTries = 0;
-            else if (++indexing->mLockTries < kMostWaitingParts)
+            else if (deleted == PlaylistFile::GoneDeletion::Busy && ++indexing->mLockTries < kMostWaitingParts)
                 result.mWaitingForLock = true;
             else
             {
                 NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", result.mName,
-                            " found gone stay until the next fill: another instance kept the index busy");
+                            " found gone stay until the next fill: ",
+                            deleted == PlaylistFile::GoneDeletion::Busy ? "another instance kept the index busy"
+                                                                        : "the index refused their transaction");
                 indexing->mGoneLeft = {};
             }
             return false;

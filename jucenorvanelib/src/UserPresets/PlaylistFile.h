@@ -237,8 +237,11 @@ public:
         bool Done() const { return mNext >= mKeys.size(); }
     };
     // The most of them one statement deletes: ShowHiddenRows deletes as many under the lock, each later part of
-    // DeleteGoneRowsPart as many at a time (a few milliseconds of the message thread's time).
+    // DeleteGoneRowsPart as many in its first batch (a few milliseconds of the message thread's time).
     static constexpr std::size_t kGoneRowsAtOnce = 500;
+    // The batches of such a part after its first: small enough (about a millisecond each) that the part ends near its
+    // deadline, however little of it the first batch left.
+    static constexpr std::size_t kGoneRowsABatch = 100;
     struct HiddenRows
     {
         // The hidden playlist row, empty until the first part made it.
@@ -297,11 +300,19 @@ public:
     // Of many copies found gone the first kGoneRowsAtOnce lose their rows here (hidden.mGoneRows.mNext after them);
     // the others are the caller's to delete in parts of their own (DeleteGoneRowsPart).
     Shown ShowHiddenRows(HiddenRows& hidden);
-    // The rows of the copies found gone that ShowHiddenRows left, from gone.mNext on, kGoneRowsAtOnce at a time while
-    // more() allows (asked before each batch but the first), each batch in a transaction of its own; a copy put back
-    // meanwhile keeps its row (the file may name it again). False, nothing of the batch deleted, while another
-    // connection writes the index (under a DatabaseWaitLimit).
-    bool DeleteGoneRowsPart(GoneRows& gone, const std::function<bool()>& more);
+    // The rows of the copies found gone that ShowHiddenRows left, from gone.mNext on, while more() allows (asked
+    // before each batch but the first): kGoneRowsAtOnce in the first batch, kGoneRowsABatch in each after it, each
+    // batch in a transaction of its own; a copy put back meanwhile keeps its row (the file may name it again). Busy,
+    // nothing of the batch deleted, while another connection writes the index (under a DatabaseWaitLimit); Refused,
+    // nothing of the batch deleted (logged), when the index refuses to begin its transaction for another reason: the
+    // deletes never run outside one, each committing on its own.
+    enum class GoneDeletion
+    {
+        Deleted,
+        Busy,
+        Refused
+    };
+    GoneDeletion DeleteGoneRowsPart(GoneRows& gone, const std::function<bool()>& more);
     // Deletes the hidden rows under key (nothing once they were shown); false when the index refused (nothing
     // deleted while another connection writes it).
     static bool ForgetHiddenRows(PresetBrowserModel& model, const std::string& instrument, const std::string& key);

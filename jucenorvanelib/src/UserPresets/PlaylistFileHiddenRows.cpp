@@ -266,17 +266,24 @@ PlaylistFile::Shown PlaylistFile::ShowHiddenRows(HiddenRows& hidden)
     return Shown::Shown;
 }
 
-bool PlaylistFile::DeleteGoneRowsPart(GoneRows& gone, const std::function<bool()>& more)
+PlaylistFile::GoneDeletion PlaylistFile::DeleteGoneRowsPart(GoneRows& gone, const std::function<bool()>& more)
 {
     Database& database = mModel->GetDatabase();
     for (bool first = true; !gone.Done() && (first || more()); first = false)
     {
         ScopedTransaction transaction(database, {.mWriteLockFirst = true});
         if (!transaction.Began() && DatabaseWaitLimit::MetBusyHere())
-            return false;
+            return GoneDeletion::Busy;
+        // Refused for another reason (the engine's failure is logged): the deletes would each commit on their own.
+        if (transaction.Refused())
+        {
+            NORVANE_LOG("playlists", CLog::Error, "The index did not begin the transaction that deletes the rows of "
+                                                  "copies of the playlist ", mStem, " found gone");
+            return GoneDeletion::Refused;
+        }
         std::vector<std::string> keys;
-        for (const std::size_t end = std::min(gone.mKeys.size(), gone.mNext + kGoneRowsAtOnce); gone.mNext < end;
-             ++gone.mNext)
+        const std::size_t batch = first ? kGoneRowsAtOnce : kGoneRowsABatch;
+        for (const std::size_t end = std::min(gone.mKeys.size(), gone.mNext + batch); gone.mNext < end; ++gone.mNext)
         {
             std::error_code error;
             if (!std::filesystem::exists(std::filesystem::symlink_status(gone.mPaths[gone.mNext], error)))
@@ -286,7 +293,7 @@ bool PlaylistFile::DeleteGoneRowsPart(GoneRows& gone, const std::function<bool()
             NORVANE_LOG("playlists", CLog::Warning, "The rows of copies of the playlist ", mStem,
                         " found gone stay until the next fill");
     }
-    return true;
+    return GoneDeletion::Deleted;
 }
 
 bool PlaylistFile::DeleteGoneCopies(const std::vector<std::string>& keys)
