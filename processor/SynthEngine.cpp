@@ -139,9 +139,11 @@ int SynthEngine::SetUpModules()
     const std::int64_t voices = mVoiceCount;
 
     // The oscillators come first: the engine's block and history are theirs, the history being
-    // what their band-limited steps reach back at the set-up rate. Their record takes the sine and
-    // the 2^(4x) tables only: their frequency modulation is in octaves, and nothing of an oscillator
-    // looks up a power of ten, so the 10^x table is not handed to them.
+    // what their band-limited steps reach back at the set-up rate. Their record has room for the
+    // sine table and one exponential table, the 2^(4x) one of their frequency modulation (in
+    // octaves), and none for the 10^x table. Their one power of ten, the leak of the triangle's
+    // integrator, 10^(-6^(0.5 - width) x frequency / rate), is computed in double with std::pow
+    // at set-up and when the smoothed pulse width moves, never looked up.
     mOscillatorSettings.mVoiceCount = voices;
     mOscillatorSettings.mSineTable = mSineTable.mData;
     mOscillatorSettings.mSineTableSize = mSineTable.mCount;

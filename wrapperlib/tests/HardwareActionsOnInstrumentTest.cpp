@@ -458,6 +458,30 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     EXPECT_TRUE(said->empty());
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(0))
         << "the hardware follows without accessibility";
+
+    // Either button of the hardware, pressed or released, starts a browser that has not started
+    // yet, as a preset step does even without a move; a filter step without a move does nothing.
+    struct Case
+    {
+        const char* action;
+        std::function<void()> run;
+        bool starts;
+    };
+    const std::vector<Case> cases{
+        {"validate preset press", [&] { instrument.ValidatePresetFromHardware(true); }, true},
+        {"validate preset release", [&] { instrument.ValidatePresetFromHardware(false); }, true},
+        {"validate filter press", [&] { instrument.ValidateFilterFromHardware(true); }, true},
+        {"validate filter release", [&] { instrument.ValidateFilterFromHardware(false); }, true},
+        {"preset step without a move", [&] { instrument.BrowsePresetsFromHardware(0, 0.5f); }, true},
+        {"filter step without a move", [&] { instrument.BrowseFiltersFromHardware(0, 0.5f, true); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        StatePresetBrowserController* fresh = AddBrowser(instrument);
+        ASSERT_FALSE(OnMessageThread([&] { return fresh->IsStarted(); })) << c.action;
+        OnMessageThread(c.run);
+        EXPECT_EQ(OnMessageThread([&] { return fresh->IsStarted(); }), c.starts) << c.action;
+    }
 }
 
 // While a playlist is played, turning the hardware's preset encoder shows the playlist's next or

@@ -227,6 +227,10 @@ void ModulationManager::BindSourceWidgets()
 void ModulationManager::BindDestinationWidgets()
 {
     const std::string& name = GetListenerName();
+    // Every title and select is listened to, whatever the flags, so that one that goes is
+    // forgotten before the manager binds or enables it again; the hover and click handlers count
+    // a title only with "hover-on-src" or its only-one-src flag, and a select only with a
+    // current-destination parameter.
     for (auto& [component, title] : mDestTitles)
     {
         Listen(component);

@@ -32,8 +32,10 @@ void ModulationManager::onSmartComponentClicked(DUI::SmartComponent* component, 
                 KeepOnlyCurrentSrc(*title);
             return;
         }
+        // Without a current-destination parameter the selects are heard only so that one that
+        // goes is forgotten: they open no menu.
         const DestSelect* select = FindDestSelect(component);
-        if (mAllowRemovePopup && select != nullptr && IsPopupMenuClick(e))
+        if (mAllowRemovePopup && select != nullptr && IsBound(kCurrentModDest) && IsPopupMenuClick(e))
             ShowRemovalMenu(*component, select->mDestIndex);
     });
 }

@@ -296,6 +296,9 @@ void ParamBlockSelector::SelectBlockIndex(unsigned index)
 {
     const std::int32_t delta = static_cast<std::int32_t>(index) - mCurrentBlock;
     mBlockUpdating(1);
+    // The ids of each target as they were before it moved, to put them back when one refuses.
+    std::vector<std::vector<std::uint32_t>> before;
+    before.reserve(mTargets.size());
     try
     {
         for (Target& target : mTargets)
@@ -305,19 +308,50 @@ void ParamBlockSelector::SelectBlockIndex(unsigned index)
                     return 0;
                 return static_cast<int>(static_cast<std::uint32_t>(delta) * mBlocks[*target.mBlockOfParam[i]].mSize);
             };
+            before.push_back(IdsOf(*target.mTarget));
             target.mTarget->OffsetParamIds(offset);
         }
     }
     catch (...)
     {
-        // A target that refuses its new parameters still ends the update: an envelope editor told
-        // of it would otherwise stop writing its edited point for good.
+        // The targets moved so far go back to the current block: left on the new one, the next
+        // selection would move them from a block they are not on. A target that refuses its new
+        // block still ends the update: an envelope editor told of it would otherwise stop writing
+        // its edited point for good.
+        for (std::size_t t = 0; t < before.size(); ++t)
+            RestoreIds(*mTargets[t].mTarget, before[t]);
         mBlockUpdating(0);
         throw;
     }
     mCurrentBlock = static_cast<int>(index);
     mBlockUpdating(0);
     mBlockUpdated();
+}
+
+std::vector<std::uint32_t> ParamBlockSelector::IdsOf(const DUI::IViewControlled& target)
+{
+    std::vector<std::uint32_t> ids;
+    ids.reserve(target.GetNumEntries());
+    for (std::size_t i = 0; i < target.GetNumEntries(); ++i)
+        ids.push_back(target.GetParamIdFromIdx(static_cast<int>(i)));
+    return ids;
+}
+
+void ParamBlockSelector::RestoreIds(DUI::IViewControlled& target, const std::vector<std::uint32_t>& ids)
+{
+    // Bound to these ids a moment ago, the target normally takes them back; a refresh that throws
+    // again leaves them set all the same, and the other targets must still be put back.
+    try
+    {
+        for (std::size_t i = 0; i < ids.size() && i < target.GetNumEntries(); ++i)
+            if (target.GetParamIdFromIdx(static_cast<int>(i)) != ids[i])
+                target.SetParamIdForIndex(i, ids[i], false);
+        target.RefreshAllParameters();
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, GetListenerName(), " [SelectBlockIndex] ", e.what());
+    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::Actions

@@ -56,8 +56,9 @@ public:
     static std::unique_ptr<ParamBlockSelector> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                       DeclarativeUI::SShared& shared, const ChildWalk& walk = {});
 
-    // Rebinds every target to block index. A target that throws stops the move; "BlockUpdating"
-    // 0 is still emitted, the current block stays and the exception goes on.
+    // Rebinds every target to block index. A target that throws stops the move: the targets moved
+    // so far, that one included, are bound back to the current block, which stays; "BlockUpdating"
+    // 0 is still emitted and the exception goes on.
     void SelectBlockIndex(unsigned index);
     // Throws CException for a parameter in two blocks, or outside every block unless ignored.
     // component: the widget that is the target, to forget it when it goes (null for actions).
@@ -93,6 +94,9 @@ private:
     std::optional<std::size_t> BlockOf(std::uint32_t id) const;
     std::string OutsideError(const std::string& targetName, const std::string& paramName, std::uint32_t id) const;
     std::optional<int> BlockIndexOfSelector();
+    static std::vector<std::uint32_t> IdsOf(const DeclarativeUI::IViewControlled& target);
+    // A target that refuses its old ids too is logged, not passed on.
+    void RestoreIds(DeclarativeUI::IViewControlled& target, const std::vector<std::uint32_t>& ids);
 
     boost::signals2::signal<void(int)> mBlockUpdating;
     boost::signals2::signal<void()> mBlockUpdated;

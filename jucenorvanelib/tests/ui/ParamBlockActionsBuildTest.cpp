@@ -139,7 +139,8 @@ TEST_F(EnvelopeBlocksTest, SwitchingTheBlockWritesNoParameter)
 }
 
 // A target that fails when the selector moves it, while the editor has been told a block change
-// has begun: the editor must take its edits again afterwards.
+// has begun: the editor, moved before it, goes back to its envelope without an edit and must take
+// its edits again afterwards.
 TEST_F(EnvelopeBlocksTest, AnEditorFollowsItsSelectedPointAfterAnotherTargetRefusedTheSwitch)
 {
     // Refuses the parameters of envelope 2, as a widget does that cannot show them.
@@ -160,11 +161,10 @@ TEST_F(EnvelopeBlocksTest, AnEditorFollowsItsSelectedPointAfterAnotherTargetRefu
     selector->AddTarget("Refusing", refusing, &refusing);
 
     mStore.SetFromHost(10, 1.0f);
-    ASSERT_EQ(editor->GetSelectedPoint(), 0) << "the editor was moved to envelope 2 before the refusal";
-    editor->SelectPoint(1, true);
-    mStore.mWrites.clear();
-    mStore.SetFromHost(kEnv2 + 2, 0.6f);
-    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kEnv2 + kEditedX, 0.6f, false}}))
+    ASSERT_EQ(editor->GetSelectedPoint(), 1) << "the editor is back on envelope 1 after the refusal";
+    EXPECT_TRUE(mStore.mWrites.empty()) << "neither the move nor its undoing is an edit";
+    mStore.SetFromHost(kEnv1 + 2, 0.6f);
+    EXPECT_EQ(mStore.mWrites, (std::vector<UiTest::Write>{{kEnv1 + kEditedX, 0.6f, false}}))
         << "the selected point's time moved by the host is its edited time";
 }
 

@@ -201,18 +201,19 @@ TEST_F(ParamBlockSelectorTest, SelectingABlockMovesEveryTargetByTheGapBetweenBlo
     EXPECT_EQ(knobs.Ids(), (std::vector<std::uint32_t>{kEnv + 20, kEnv + 21}));
 }
 
+// Refuses the parameters of block 1, as a widget does that cannot show them.
+struct Refusing : BoundWidget
+{
+    using BoundWidget::BoundWidget;
+    void OnParamValueChanged(std::uint32_t id) override
+    {
+        if (id >= kEnv + 20 && id < kEnv + 40)
+            throw Norvane::CException("refused", __FILE__, __LINE__);
+    }
+};
+
 TEST_F(ParamBlockSelectorTest, ATargetThatRefusesItsNewBlockStillEndsTheUpdate)
 {
-    // Refuses the parameters of block 1, as a widget does that cannot show them.
-    struct Refusing : BoundWidget
-    {
-        using BoundWidget::BoundWidget;
-        void OnParamValueChanged(std::uint32_t id) override
-        {
-            if (id >= kEnv + 20 && id < kEnv + 40)
-                throw Norvane::CException("refused", __FILE__, __LINE__);
-        }
-    };
     Widget("Knobs", {kEnv});
     mWidgets.push_back(std::make_unique<Refusing>(mStore, "Refusing", std::vector<std::uint32_t>{kEnv + 1}));
     mShared->mComponents["Refusing"] = mWidgets.back().get();
@@ -225,6 +226,36 @@ TEST_F(ParamBlockSelectorTest, ATargetThatRefusesItsNewBlockStillEndsTheUpdate)
     SelectItem(kSelector, 1);
     EXPECT_EQ(signals, (std::vector<std::string>{"updating 1", "updating 0"}));
     EXPECT_EQ(selector->GetCurrentBlock(), 0);
+}
+
+TEST_F(ParamBlockSelectorTest, ARefusedBlockLeavesEveryTargetOnTheCurrentOne)
+{
+    // The refusing widget last (the one before it has moved) and first (none has).
+    const std::vector<std::string> orders{R"(<smartcomponent title="Knobs"/><smartcomponent title="Refusing"/>)",
+                                          R"(<smartcomponent title="Refusing"/><smartcomponent title="Knobs"/>)"};
+    for (const std::string& order : orders)
+    {
+        mWidgets.clear();
+        mStore.mParams[kSelector].mValue = 0.0f;
+        BoundWidget& knobs = Widget("Knobs", {kEnv, kEnv + 2});
+        mWidgets.push_back(std::make_unique<Refusing>(mStore, "Refusing", std::vector<std::uint32_t>{kEnv + 1}));
+        BoundWidget& refusing = *mWidgets.back();
+        mShared->mComponents["Refusing"] = &refusing;
+        const auto selector =
+            Make(R"(<param_block_selector param="EnvSel" block-start-param="EnvBLOCK_IDX_Attack">)" + order +
+                 "</param_block_selector>");
+
+        SelectItem(kSelector, 1);
+        EXPECT_EQ(selector->GetCurrentBlock(), 0) << order;
+        EXPECT_EQ(knobs.Ids(), (std::vector<std::uint32_t>{kEnv, kEnv + 2})) << order;
+        EXPECT_EQ(refusing.Ids(), (std::vector<std::uint32_t>{kEnv + 1})) << order;
+
+        // The next selection starts from the block every target is on.
+        SelectItem(kSelector, 2);
+        EXPECT_EQ(selector->GetCurrentBlock(), 2) << order;
+        EXPECT_EQ(knobs.Ids(), (std::vector<std::uint32_t>{kEnv + 40, kEnv + 42})) << order;
+        EXPECT_EQ(refusing.Ids(), (std::vector<std::uint32_t>{kEnv + 41})) << order;
+    }
 }
 
 TEST_F(ParamBlockSelectorTest, TheSelectorItemPicksTheBlockWithinTheLimits)

@@ -11,6 +11,7 @@
 #include "Widgets/ModulationManagerDest.h"
 
 #include "ui/ButtonTestSupport.h"
+#include "ui/OpenGLViewTestSupport.h"
 #include "ui/ParamBlockTestSupport.h"
 #include "ui/builder/ParamStoreBuilder.h"
 #include "ui/builder/UIBuilderTestSupport.h"
@@ -374,6 +375,33 @@ TEST_F(ModulationManagerTest, TheRemovalMenuListsAssignedSourcesAndEachChoiceIsO
     mManager->ApplyRemovalMenuChoice(both, 0);
     EXPECT_TRUE(mStore.mWrites.empty());
     EXPECT_EQ(mEvents, (std::vector<std::string>{"begin Mute All Modulations", "end", "begin Remove All Modulations", "end"}));
+}
+
+// A select counts only with a current-destination parameter: hovering it then shows its
+// destination and a popup click opens its removal menu; without one it does neither.
+TEST_F(ModulationManagerTest, ASelectIsHoveredAndOpensItsMenuOnlyWithACurrentDestinationParameter)
+{
+    mStore.mParams[CellOf(kAmount, 0, 1)].mValue = 0.9f;
+    std::string withoutDest = kManager;
+    const std::string role = R"(<multiple_params param="CurDest" title="current-mod-dest"/>)";
+    withoutDest.erase(withoutDest.find(role), role.size());
+    // Without it first: a dismissed menu stays listed until the message loop turns.
+    for (const bool bound : {false, true})
+    {
+        mMatrix.reset();
+        mRoot->DeleteAllChildren();
+        BuildMatrix(bound ? kManager : withoutDest);
+        const char* const roles = bound ? "with current-mod-dest" : "without current-mod-dest";
+
+        mManager->onSmartComponentMouseEnter(Component("Sel1"), Mouse("Sel1"));
+        EXPECT_EQ(mManager->isTimerRunning(ModulationManager::kShowHoveredDest), bound) << roles;
+        mManager->stopTimer(ModulationManager::kShowHoveredDest);
+
+        mManager->onSmartComponentClicked(Component("Sel1"), Mouse("Sel1", juce::ModifierKeys::rightButtonModifier));
+        EXPECT_EQ(juce::PopupMenu::dismissAllActiveMenus(), bound) << roles;
+        EXPECT_FLOAT_EQ(Value(CellOf(kAmount, 0, 1)), 0.9f) << roles;
+    }
+    ASSERT_TRUE(UiTest::PumpUntil([] { return !juce::PopupMenu::dismissAllActiveMenus(); }));
 }
 
 TEST_F(ModulationManagerTest, HoveringFocusesASourceOnceItsTimerRuns)
