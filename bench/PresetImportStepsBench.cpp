@@ -129,6 +129,7 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     double settleMs = 0;
     double refreshMs = 0;
     double againMs = 0;
+    double againReadMs = 0;
     std::size_t parts = 0;
     std::size_t waitingParts = 0;
     double readMs = 0;
@@ -201,10 +202,21 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
             else if (readStart)
                 readMs = std::max(readMs, MsSince(*readStart));
         }
-        // What the editor ran once all of its files were imported.
-        const auto start = std::chrono::steady_clock::now();
-        shown.filterPresetList(true, true);
+        // What the editor runs once all of its files were imported: its refilter asked, its rows read beside the
+        // message thread, and the timer's tick that shows them (the longer of the two parts of the message thread).
+        bool rowsShown = false;
+        auto start = std::chrono::steady_clock::now();
+        shown.RefilterBesideMessageThread([&rowsShown] { rowsShown = true; });
         againMs = std::max(againMs, MsSince(start));
+        const auto againRead = std::chrono::steady_clock::now();
+        while (!rowsShown)
+        {
+            shown.WaitForResultRows();
+            start = std::chrono::steady_clock::now();
+            shown.timerCallback(Browser::PresetBrowserController::kResultRowsTimer);
+            againMs = std::max(againMs, MsSince(start));
+        }
+        againReadMs = std::max(againReadMs, MsSince(againRead));
         state.PauseTiming();
         if (saving.mReport.mImported.size() != archive.size())
         {
@@ -223,6 +235,7 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     state.counters["settle_part_ms"] = settleMs;
     state.counters["last_settle_part_ms"] = refreshMs;
     state.counters["editor_refresh_again_ms"] = againMs;
+    state.counters["editor_refresh_read_ms"] = againReadMs;
     state.counters["parts"] = perImport(parts - waitingParts);
     state.counters["results_read_ms"] = readMs;
     state.counters["results_waiting_parts"] = perImport(waitingParts);

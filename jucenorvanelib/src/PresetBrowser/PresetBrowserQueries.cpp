@@ -310,7 +310,39 @@ bool PresetBrowserController::StartResultRows()
     return true;
 }
 
+void PresetBrowserController::RefilterBesideMessageThread(std::function<void()> shown)
+{
+    if (shown)
+        mWhenRowsShown.push_back(std::move(shown));
+    if (mPendingResult)
+        mPendingResult->mReadAgain = true;
+    else if (!StartResultRows())
+    {
+        filterPresetList(true, true);
+        RunWhenRowsShown();
+        return;
+    }
+    startTimer(kResultRowsTimer, kResultRowsPollMs);
+}
+
+void PresetBrowserController::RunWhenRowsShown()
+{
+    if (!mPendingResult)
+        stopTimer(kResultRowsTimer);
+    // Taken first: a caller may ask again from its own.
+    for (std::function<void()>& shown : std::exchange(mWhenRowsShown, {}))
+        shown();
+}
+
 bool PresetBrowserController::FinishResultRows()
+{
+    const bool finished = TakeResultRows();
+    if (finished)
+        RunWhenRowsShown();
+    return finished;
+}
+
+bool PresetBrowserController::TakeResultRows()
 {
     if (mPendingResult->mRows.wait_for(std::chrono::seconds(0)) != std::future_status::ready || mModel->mFiltering)
         return false;
@@ -331,9 +363,10 @@ bool PresetBrowserController::FinishResultRows()
     }
     if (pending.mSuperseded)
         return true;
-    // The filters changed meanwhile without a refilter: the rows of the filters as they stand now.
+    // The filters changed meanwhile without a refilter, or a refilter beside the message thread was asked: the rows
+    // of the filters and the index as they stand now.
     const ResultQuery query = BuildResultQuery();
-    if (!SameResultQuery(query, pending.mQuery))
+    if (!SameResultQuery(query, pending.mQuery) || pending.mReadAgain)
     {
         if (StartResultRows())
             return false;
