@@ -253,6 +253,10 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
 // names' queries over every preset still on it (load 9-22), 3.9-5.9 and 15.5-27.7; with those read beside it too (load
 // 6.2-9.8), 1.0-1.4 and 5.2-11.3, the read beside the thread (results_read_ms, the first part to the last) 26-45 and
 // 104-163. The longest settling part is then one of the filters' lists (settle_part_ms 10.2-12.1 and 14.5-29.4).
+// The editor's filter for the banks that came in then read its rows beside the message thread too. Five runs before
+// (load 12.4-18.0): editor_refresh_again_ms 17.2-40.5 at 3,000 and 63.9-102 at 20,000; after (load 10.1-14.3), the
+// longer of the ask and the tick that shows the rows, 0.78-1.3 and 4.9-9.7 (the read beside the thread,
+// editor_refresh_read_ms, 20.1-28.4 and 78.5-196).
 void BM_PresetImportPartsOverAnIndex(benchmark::State& state)
 {
     MeasureImportParts(state, {.mIndexPresets = static_cast<int>(state.range(0))});

@@ -765,8 +765,9 @@ TEST_F(PresetFilters, AnImportsRefreshOfTheResultsIsReadBesideTheMessageThreadAn
 // The editor's refilter at the end of an import reads its rows beside the message thread too: the ask leaves the rows
 // as they were and tells nothing; the timer's tick that finds them read shows the very rows, order, current row and
 // matching names of a refilter on the message thread, then tells the caller. A refilter meanwhile supersedes the read
-// (the caller told with the newer rows shown); a read an import's refresh began before a preset came in is read again
-// for the ask; a close while the rows are read tells nothing. Before, the editor refiltered on the message thread.
+// (the caller told with the newer rows shown); a read an import's refresh began before a preset came in, or that a
+// refilter superseded before the filters changed and the ask came, is read again for the ask; a close while the rows
+// are read tells nothing. Before, the editor refiltered on the message thread.
 TEST_F(PresetFilters, ARefilterAskedBesideTheMessageThreadShowsWhatARefilterShowsThenTellsItsCaller)
 {
     WriteFixture();
@@ -775,12 +776,14 @@ TEST_F(PresetFilters, ARefilterAskedBesideTheMessageThreadShowsWhatARefilterShow
         Nothing,
         Refilter,
         ImportsReadBefore,
+        RefilteredBeforeTheAsk,
         Close
     };
     const std::pair<const char*, Meanwhile> cases[] = {
         {"nothing meanwhile", Meanwhile::Nothing},
         {"a refilter of another bank meanwhile", Meanwhile::Refilter},
         {"an import's read begun before a preset came in", Meanwhile::ImportsReadBefore},
+        {"an import's read superseded before the ask, the bank chosen after", Meanwhile::RefilteredBeforeTheAsk},
         {"a close meanwhile", Meanwhile::Close},
     };
     for (const auto& [what, meanwhile] : cases)
@@ -806,7 +809,13 @@ TEST_F(PresetFilters, ARefilterAskedBesideTheMessageThreadShowsWhatARefilterShow
             id.mSoundDesigner = "Many";
             ASSERT_TRUE(browser->AddOrUpdatePreset(id, path, 0, false));
         }
-        else
+        if (meanwhile == Meanwhile::RefilteredBeforeTheAsk)
+        {
+            for (std::size_t step = 0; !browser->RefreshListsWaiting(); ++step)
+                ASSERT_FALSE(browser->RefreshListsStep(step));
+            browser->filterPresetList(true, true);
+        }
+        if (meanwhile != Meanwhile::ImportsReadBefore)
             browser->GetBanksFilter().SetSelectedItems({"Zeta"}, false);
         int told = 0;
         std::optional<ShownResults> shownWhenTold;

@@ -842,7 +842,8 @@ private:
         std::future<ReadRows> mRows;
         // A refilter listed newer rows meanwhile: these are dropped.
         bool mSuperseded = false;
-        // A refilter beside the message thread was asked meanwhile: these rows may predate what it is to show.
+        // A refilter beside the message thread was asked meanwhile, after any refilter that superseded these rows:
+        // they may predate what it is to show.
         bool mReadAgain = false;
     };
     // False when the rows cannot be read beside the message thread (an index read from its copy in memory).

@@ -236,8 +236,12 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
     if (refilter)
     {
         // Rows read beside the message thread before this refilter would list an older index or older filters.
+        // A refilter beside the message thread asked before this one has its rows here.
         if (mPendingResult)
+        {
             mPendingResult->mSuperseded = true;
+            mPendingResult->mReadAgain = false;
+        }
         CTiming timing("Time to filterPresetList", CLog::Notice, true, "timing");
         const ResultQuery query = BuildResultQuery();
         CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query.mColumns, query.mFrom,
@@ -361,7 +365,7 @@ bool PresetBrowserController::TakeResultRows()
         filterPresetList(true, true);
         return true;
     }
-    if (pending.mSuperseded)
+    if (pending.mSuperseded && !pending.mReadAgain)
         return true;
     // The filters changed meanwhile without a refilter, or a refilter beside the message thread was asked: the rows
     // of the filters and the index as they stand now.

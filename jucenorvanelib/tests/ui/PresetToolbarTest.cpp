@@ -1129,6 +1129,8 @@ TEST_F(PresetToolbar, ASysexDumpIsConvertedOnlyByTheProductsConverter)
         Bar().Import();
         EXPECT_EQ(answers.mPatterns, (Strings{c.patterns}));
         EXPECT_EQ(calls, c.calls);
+        // The converted presets are listed with the list's rows read beside the message thread: the success follows.
+        ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
         EXPECT_EQ(Shown(), c.shown);
         const bool success = c.shown != failed;
         if (success)
