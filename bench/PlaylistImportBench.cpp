@@ -478,6 +478,105 @@ void BM_PlaylistImportStepsAtTheLimits(benchmark::State& state)
 }
 BENCHMARK(BM_PlaylistImportStepsAtTheLimits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
+// The same archive's indexing parts when the placed file has to be read again: changed on disk after its first part
+// (as another instance's edit changes it), the part that finds the change lets go of the parsed playlist and a
+// reading beside the message thread follows (changed 1); or the worker's reading of it failed, and the first part
+// has to do without (changed 0). Reports the longest indexing part (index_part_ms), the part that let go of the
+// reading (let_go_part_ms, changed 1) and the first part after the failed reading (after_failed_read_ms, changed 0).
+// Five runs while that part freed the parsed playlist itself and the first part read the file again on the message
+// thread (load 12.4-18.0): let_go_part_ms 13.8-18.0, after_failed_read_ms 34.4-64.3; after, the parsed playlist freed
+// by the reading beside the message thread and the import refused with the failed reading's reason (load 10.1-14.3):
+// let_go_part_ms 3.2-4.1, after_failed_read_ms 1.9-2.3, the longest part of a changed file 10.8-15.1 (index_part_ms,
+// 13.8-18.0 before).
+void BM_PlaylistImportReadAgainAtTheLimits(benchmark::State& state)
+{
+    const bool changed = state.range(0) == 1;
+    ImportFixture fixture(1);
+    std::string preset;
+    {
+        const fs::path first = fixture.root / GetInstrumentName(ThisInstrumentId, true) / "User" / "Mine" / "Preset 0";
+        std::ifstream in(first, std::ios::binary);
+        preset.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string archive = WritePlaylistAtTheLimits(fixture.root, "Again", preset);
+    const std::string presetsFolder = fixture.browser->GetModel().GetPresetsFolder();
+    double indexMs = 0;
+    double letGoMs = 0;
+    double afterFailedMs = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        PlaylistController::ImportResult result = PlaylistController::UnpackImport(archive, presetsFolder);
+        if (!result.mOk)
+        {
+            state.SkipWithError(result.mError.c_str());
+            break;
+        }
+        const std::string name = result.mName;
+        // A name no file may have makes the worker's reading fail; the indexing has the real one.
+        if (!changed)
+            result.mName = "../" + name;
+        PlaylistController::ReadImportAhead(result, *fixture.browser, presetsFolder);
+        result.mName = name;
+        RegisterInParts(*fixture.playlists, result);
+        const std::string placed =
+            (fs::path(presetsFolder) / kPlaylistInstrument / "Playlists" / name / (name + ".json")).string();
+        state.ResumeTiming();
+        std::vector<double> parts;
+        std::optional<std::size_t> askedAt;
+        for (bool indexed = false; !indexed;)
+        {
+            const auto start = std::chrono::steady_clock::now();
+            StepDeadline deadline;
+            indexed = fixture.playlists->IndexImportPart(result, [&deadline] { return deadline.More(); });
+            parts.push_back(MsSince(start));
+            if (changed && parts.size() == 1)
+            {
+                state.PauseTiming();
+                std::ofstream(placed, std::ios::app) << ' ';
+                state.ResumeTiming();
+            }
+            if (result.mReadWanted)
+            {
+                if (!askedAt)
+                    askedAt = parts.size() - 1;
+                PlaylistController::ReadImportAhead(result, *fixture.browser, presetsFolder);
+            }
+        }
+        state.PauseTiming();
+        result.mSpent.reset();
+        indexMs = std::max(indexMs, Longest(parts));
+        if (changed)
+        {
+            // The part before the one that asked for the reading found the change.
+            if (!askedAt || *askedAt == 0)
+            {
+                state.SkipWithError("the change was not met");
+                break;
+            }
+            letGoMs = std::max(letGoMs, parts[*askedAt - 1]);
+        }
+        else
+            afterFailedMs = std::max(afterFailedMs, parts.front());
+        fixture.playlists->DeletePlaylist(name);
+        std::error_code ignored;
+        fs::remove_all(fs::path(placed).parent_path(), ignored);
+        state.ResumeTiming();
+    }
+    state.counters["index_part_ms"] = indexMs;
+    if (changed)
+        state.counters["let_go_part_ms"] = letGoMs;
+    else
+        state.counters["after_failed_read_ms"] = afterFailedMs;
+}
+BENCHMARK(BM_PlaylistImportReadAgainAtTheLimits)
+    ->ArgName("changed")
+    ->Arg(1)
+    ->Arg(0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+
 // The same archive, every copy removed once registered (by hand, by another program): the check leaves every entry
 // out, and the parts from the one that shows the rows remove the 5,000 copies' rows. The parts as above, the entries
 // left out, and the share of the showing part from the rows shown on (the gone copies' rows deleted, then the rows

@@ -129,6 +129,7 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     double settleMs = 0;
     double refreshMs = 0;
     double againMs = 0;
+    double againReadMs = 0;
     std::size_t parts = 0;
     std::size_t waitingParts = 0;
     double readMs = 0;
@@ -201,10 +202,21 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
             else if (readStart)
                 readMs = std::max(readMs, MsSince(*readStart));
         }
-        // What the editor ran once all of its files were imported.
-        const auto start = std::chrono::steady_clock::now();
-        shown.filterPresetList(true, true);
+        // What the editor runs once all of its files were imported: its refilter asked, its rows read beside the
+        // message thread, and the timer's tick that shows them (the longer of the two parts of the message thread).
+        bool rowsShown = false;
+        auto start = std::chrono::steady_clock::now();
+        shown.RefilterBesideMessageThread([&rowsShown] { rowsShown = true; });
         againMs = std::max(againMs, MsSince(start));
+        const auto againRead = std::chrono::steady_clock::now();
+        while (!rowsShown)
+        {
+            shown.WaitForResultRows();
+            start = std::chrono::steady_clock::now();
+            shown.timerCallback(Browser::PresetBrowserController::kResultRowsTimer);
+            againMs = std::max(againMs, MsSince(start));
+        }
+        againReadMs = std::max(againReadMs, MsSince(againRead));
         state.PauseTiming();
         if (saving.mReport.mImported.size() != archive.size())
         {
@@ -223,6 +235,7 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
     state.counters["settle_part_ms"] = settleMs;
     state.counters["last_settle_part_ms"] = refreshMs;
     state.counters["editor_refresh_again_ms"] = againMs;
+    state.counters["editor_refresh_read_ms"] = againReadMs;
     state.counters["parts"] = perImport(parts - waitingParts);
     state.counters["results_read_ms"] = readMs;
     state.counters["results_waiting_parts"] = perImport(waitingParts);
@@ -243,6 +256,10 @@ void MeasureImportParts(benchmark::State& state, const ImportOptions& options)
 // begun near a part's end (each list 4-11 ms of 20,000 presets). Five runs (load 12.5-17.0): settle_part_ms 10.3-11.1
 // and 13.2-14.9; with each list first in a part of its own (load 10.2-14.3), 2.3-6.5 and 9.2-13.6 (18.5 in the last,
 // the last three beside the test programs).
+// The editor's filter for the banks that came in then read its rows beside the message thread too. Five runs before
+// (load 12.4-18.0): editor_refresh_again_ms 17.2-40.5 at 3,000 and 63.9-102 at 20,000; after (load 10.1-14.3), the
+// longer of the ask and the tick that shows the rows, 0.78-1.3 and 4.9-9.7 (the read beside the thread,
+// editor_refresh_read_ms, 20.1-28.4 and 78.5-196).
 void BM_PresetImportPartsOverAnIndex(benchmark::State& state)
 {
     MeasureImportParts(state, {.mIndexPresets = static_cast<int>(state.range(0))});

@@ -239,6 +239,21 @@ TEST_F(PlaylistImportIndexing, TheFirstIndexingPartTakesTheFileTheWorkerReadAndP
     }
     EXPECT_FALSE(gone.mOk);
     EXPECT_NE(gone.mError.find("could not be read"), std::string::npos) << gone.mError;
+
+    // The worker could not read a file that is there (its name refused for just that read): the indexing refuses the
+    // import with the worker's reason, rather than read the file on the message thread (which would have taken it).
+    PlaylistController::ImportResult failed = Unpacked(playlists, "Unread", 1, 3);
+    failed.mName = "../Unread";
+    PlaylistController::ReadImportAhead(failed, Browser(), mRoot);
+    failed.mName = "Unread";
+    EXPECT_FALSE(failed.mReadAhead);
+    EXPECT_FALSE(failed.mReadFailure.empty()) << "the reason of the failed read is lost";
+    for (int parts = 1; !playlists.IndexImportPart(failed, EntriesPerPart(10)); ++parts)
+        ASSERT_LT(parts, 100) << "the indexing never ends";
+    EXPECT_FALSE(failed.mOk) << "the message thread read the file the worker could not";
+    EXPECT_NE(failed.mError.find("its file could not be read (refused playlist name: ../Unread)"), std::string::npos)
+        << failed.mError;
+    EXPECT_TRUE(IndexEntries("Unread").empty());
 }
 
 // Another instance edits the imported playlist while its entries are being checked: the edit stays
@@ -374,8 +389,14 @@ TEST_F(PlaylistImportIndexing, AFileChangedMeanwhileIsReadAgainBesideTheMessageT
             if (!result.mReadWanted)
                 continue;
             ++asked;
+            // The reading the indexing let go of waits for the caller's thread to free it.
+            const std::weak_ptr<void> letGo = result.mSpent;
+            EXPECT_FALSE(letGo.expired()) << "the part freed the parsed playlist it let go of itself";
             if (callerReads)
+            {
                 PlaylistController::ReadImportAhead(result, Browser(), mRoot);
+                EXPECT_TRUE(letGo.expired()) << "the caller's reading did not free it";
+            }
         }
         ASSERT_TRUE(result.mOk) << result.mError;
         EXPECT_EQ(asked, 1) << "the change asks for one reading";
@@ -418,6 +439,11 @@ TEST_F(PlaylistImportIndexing, ACopyRemovedBetweenThePartsIsLeftOutOfTheRowsAndN
             if (parts == 2)
             {
                 ASSERT_GT(fs::remove_all(copy), 0u);
+            }
+            // The file is read again with the removal: the reading let go of is the caller's to free.
+            if (result.mReadWanted)
+            {
+                EXPECT_TRUE(result.mSpent) << "the part freed the parsed playlist it let go of itself";
             }
         }
         ASSERT_TRUE(result.mOk) << result.mError;

@@ -819,3 +819,97 @@ TEST_F(PresetFilters, AnImportsRefreshOfTheResultsIsReadBesideTheMessageThreadAn
         manager.mPresetBrowserController.reset();
     }
 }
+
+// The editor's refilter at the end of an import reads its rows beside the message thread too: the ask leaves the rows
+// as they were and tells nothing; the timer's tick that finds them read shows the very rows, order, current row and
+// matching names of a refilter on the message thread, then tells the caller. A refilter meanwhile supersedes the read
+// (the caller told with the newer rows shown); a read an import's refresh began before a preset came in, or that a
+// refilter superseded before the filters changed and the ask came, is read again for the ask; a close while the rows
+// are read tells nothing. Before, the editor refiltered on the message thread.
+TEST_F(PresetFilters, ARefilterAskedBesideTheMessageThreadShowsWhatARefilterShowsThenTellsItsCaller)
+{
+    WriteFixture();
+    enum class Meanwhile
+    {
+        Nothing,
+        Refilter,
+        ImportsReadBefore,
+        RefilteredBeforeTheAsk,
+        Close
+    };
+    const std::pair<const char*, Meanwhile> cases[] = {
+        {"nothing meanwhile", Meanwhile::Nothing},
+        {"a refilter of another bank meanwhile", Meanwhile::Refilter},
+        {"an import's read begun before a preset came in", Meanwhile::ImportsReadBefore},
+        {"an import's read superseded before the ask, the bank chosen after", Meanwhile::RefilteredBeforeTheAsk},
+        {"a close meanwhile", Meanwhile::Close},
+    };
+    for (const auto& [what, meanwhile] : cases)
+    {
+        SCOPED_TRACE(what);
+        fs::remove(mRoot + "/db.db3");
+        std::unique_ptr<BrowserController> browser = Filled();
+        browser->GetTypesFilter().SetSelectedItems({"Pad", "Bass"}, false);
+        browser->filterPresetList(true, true);
+        const ShownResults before = Shown(*browser);
+        if (meanwhile == Meanwhile::ImportsReadBefore)
+        {
+            for (std::size_t step = 0; !browser->RefreshListsWaiting(); ++step)
+                ASSERT_FALSE(browser->RefreshListsStep(step));
+            browser->WaitForResultRows();
+            const std::string path = TestSupport::WriteFixturePreset(mOwn, {"User", "Late", "Late", "Pad", "Choir", "Many", {}});
+            PresetDataId id;
+            id.mName = "Late";
+            id.mBank = "Late";
+            id.mInstrument = ThisInstrumentId;
+            id.mType = "Pad";
+            id.mSubtype = "Choir";
+            id.mSoundDesigner = "Many";
+            ASSERT_TRUE(browser->AddOrUpdatePreset(id, path, 0, false));
+        }
+        if (meanwhile == Meanwhile::RefilteredBeforeTheAsk)
+        {
+            for (std::size_t step = 0; !browser->RefreshListsWaiting(); ++step)
+                ASSERT_FALSE(browser->RefreshListsStep(step));
+            browser->filterPresetList(true, true);
+        }
+        if (meanwhile != Meanwhile::ImportsReadBefore)
+            browser->GetBanksFilter().SetSelectedItems({"Zeta"}, false);
+        int told = 0;
+        std::optional<ShownResults> shownWhenTold;
+        browser->RefilterBesideMessageThread([&] {
+            ++told;
+            shownWhenTold = Shown(*browser);
+        });
+        EXPECT_TRUE(browser->RefreshListsWaiting()) << "the rows were read on the message thread";
+        EXPECT_EQ(told, 0);
+        EXPECT_EQ(Shown(*browser).mPaths, before.mPaths) << "rows taken before the tick that finds them read";
+        if (meanwhile == Meanwhile::Close)
+        {
+            browser.reset();
+            EXPECT_EQ(told, 0) << "a closed browser told its caller";
+            continue;
+        }
+        if (meanwhile == Meanwhile::Refilter)
+        {
+            browser->GetBanksFilter().SetSelectedItems({"Bulk"}, false);
+            browser->filterPresetList(true, true);
+        }
+        for (int ticks = 0; told == 0; ++ticks)
+        {
+            ASSERT_LT(ticks, 10) << "the rows are never shown";
+            browser->WaitForResultRows();
+            browser->timerCallback(BrowserController::kResultRowsTimer);
+        }
+        EXPECT_EQ(told, 1);
+        EXPECT_FALSE(browser->RefreshListsWaiting());
+        const ShownResults settled = Shown(*browser);
+        ASSERT_TRUE(shownWhenTold);
+        EXPECT_EQ(*shownWhenTold, settled) << "told before the rows were shown";
+        EXPECT_NE(settled.mPaths, before.mPaths);
+        browser->filterPresetList(true, true);
+        EXPECT_EQ(settled, Shown(*browser)) << "not what a refilter on the message thread shows";
+        browser->timerCallback(BrowserController::kResultRowsTimer);
+        EXPECT_EQ(told, 1) << "told twice";
+    }
+}

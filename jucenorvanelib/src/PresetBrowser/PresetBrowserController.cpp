@@ -330,7 +330,10 @@ std::vector<std::string> PresetBrowserController::GetInstrumentKeys() const
 
 PresetBrowserController::~PresetBrowserController()
 {
-    // A read of result rows beside the message thread ends first: it reads the index this object holds.
+    // A read of result rows beside the message thread ends first: it reads the index this object holds. Whoever
+    // waited for its rows hears nothing.
+    stopTimer(kResultRowsTimer);
+    mWhenRowsShown.clear();
     mPendingResult.reset();
     StopPopulation();
 }
@@ -591,6 +594,23 @@ void PresetBrowserController::TellPageFillEnded()
 
 void PresetBrowserController::timerCallback(int timerId)
 {
+    if (timerId == kResultRowsTimer)
+    {
+        try
+        {
+            // An import's results' step may have taken the rows meanwhile (and told the callers then).
+            if (!mPendingResult)
+                RunWhenRowsShown();
+            else
+                FinishResultRows();
+        }
+        catch (const std::exception& e)
+        {
+            Log().Log(kCategory, CLog::Error, "The result rows read beside the message thread were not shown: ",
+                      e.what());
+        }
+        return;
+    }
     if (timerId != 0)
         return;
     // Another instance's saves and fills are looked for only while the browser shows (its opening

@@ -494,6 +494,15 @@ public:
     bool RefreshListsStepIsLong(std::size_t step) const override;
     // Tests and benchmarks: waits until the rows a results' step reads beside the message thread are read.
     void WaitForResultRows() const;
+    // A refilter (filterPresetList(true, true)) whose rows are read beside the message thread as the results' step
+    // reads them, for a caller that need not have them at once (the editor's end of an import): shown runs on the
+    // message thread once the list shows them, taken on this controller's timer (kResultRowsTimer, every
+    // kResultRowsPollMs), or at once when they are read here (an index read from its copy in memory, no thread to be
+    // had). A read already running (a results' step) is read again for it; a refilter meanwhile supersedes the rows
+    // (shown runs with the newer ones shown); a close drops shown and waits for the read.
+    void RefilterBesideMessageThread(std::function<void()> shown);
+    static constexpr int kResultRowsTimer = 1;
+    static constexpr int kResultRowsPollMs = 2;
     // In one transaction unless a fill runs in the background (its rows hold the index then: each
     // row goes on its own, put off as usual); another process's lock puts rows off as
     // AddOrUpdatePreset does, and the commit waits no longer than a host call may.
@@ -835,11 +844,18 @@ private:
         std::future<ReadRows> mRows;
         // A refilter listed newer rows meanwhile: these are dropped.
         bool mSuperseded = false;
+        // A refilter beside the message thread was asked meanwhile, after any refilter that superseded these rows:
+        // they may predate what it is to show.
+        bool mReadAgain = false;
     };
     // False when the rows cannot be read beside the message thread (an index read from its copy in memory).
     bool StartResultRows();
-    // True once the result list was refreshed (or superseded), false while its rows are still read.
+    // True once the result list was refreshed (or superseded), false while its rows are still read; the callers
+    // of RefilterBesideMessageThread are told then.
     bool FinishResultRows();
+    bool TakeResultRows();
+    // Runs the callers' shown of RefilterBesideMessageThread (the timer stopped first while nothing is read).
+    void RunWhenRowsShown();
     // Turns the last row's stored path into its full path; false when the row was refused (and dropped).
     bool TakeFullPath(std::vector<PresetResultRow>& rows) const;
     // True when a filled filter wants its matching names.
@@ -994,6 +1010,8 @@ private:
     std::atomic<std::size_t> mHeaderReads{0};
     // Rows read beside the message thread for the filters as they stand, which the next refilter takes as its own.
     std::optional<ReadRows> mReadAhead;
+    // What runs once the rows RefilterBesideMessageThread reads are shown (message thread).
+    std::vector<std::function<void()>> mWhenRowsShown;
     // Last, so that a close waits for its read before anything the read uses goes (message thread).
     std::optional<PendingResult> mPendingResult;
 };

@@ -236,8 +236,12 @@ void PresetBrowserController::filterPresetList(bool refilter, bool)
     if (refilter)
     {
         // Rows read beside the message thread before this refilter would list an older index or older filters.
+        // A refilter beside the message thread asked before this one has its rows here.
         if (mPendingResult)
+        {
             mPendingResult->mSuperseded = true;
+            mPendingResult->mReadAgain = false;
+        }
         CTiming timing("Time to filterPresetList", CLog::Notice, true, "timing");
         const ResultQuery query = BuildResultQuery();
         CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[Filter Query] ", query.mColumns, query.mFrom,
@@ -310,7 +314,39 @@ bool PresetBrowserController::StartResultRows()
     return true;
 }
 
+void PresetBrowserController::RefilterBesideMessageThread(std::function<void()> shown)
+{
+    if (shown)
+        mWhenRowsShown.push_back(std::move(shown));
+    if (mPendingResult)
+        mPendingResult->mReadAgain = true;
+    else if (!StartResultRows())
+    {
+        filterPresetList(true, true);
+        RunWhenRowsShown();
+        return;
+    }
+    startTimer(kResultRowsTimer, kResultRowsPollMs);
+}
+
+void PresetBrowserController::RunWhenRowsShown()
+{
+    if (!mPendingResult)
+        stopTimer(kResultRowsTimer);
+    // Taken first: a caller may ask again from its own.
+    for (std::function<void()>& shown : std::exchange(mWhenRowsShown, {}))
+        shown();
+}
+
 bool PresetBrowserController::FinishResultRows()
+{
+    const bool finished = TakeResultRows();
+    if (finished)
+        RunWhenRowsShown();
+    return finished;
+}
+
+bool PresetBrowserController::TakeResultRows()
 {
     if (mPendingResult->mRows.wait_for(std::chrono::seconds(0)) != std::future_status::ready || mModel->mFiltering)
         return false;
@@ -329,11 +365,12 @@ bool PresetBrowserController::FinishResultRows()
         filterPresetList(true, true);
         return true;
     }
-    if (pending.mSuperseded)
+    if (pending.mSuperseded && !pending.mReadAgain)
         return true;
-    // The filters changed meanwhile without a refilter: the rows of the filters as they stand now.
+    // The filters changed meanwhile without a refilter, or a refilter beside the message thread was asked: the rows
+    // of the filters and the index as they stand now.
     const ResultQuery query = BuildResultQuery();
-    if (!SameResultQuery(query, pending.mQuery))
+    if (!SameResultQuery(query, pending.mQuery) || pending.mReadAgain)
     {
         if (StartResultRows())
             return false;

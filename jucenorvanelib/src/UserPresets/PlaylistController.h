@@ -60,7 +60,11 @@ public:
         // a caller with a thread of its own reads it there (ReadImportAhead) before the next part, which otherwise
         // reads it on the message thread.
         bool mReadWanted = false;
-        // What the finished indexing is done with (the parsed playlist, megabytes for a long one), the import's
+        // Why the last ReadImportAhead could not read the placed file (empty when it did, or was not asked): the
+        // next part then refuses the import with the reason rather than read the file on the message thread.
+        std::string mReadFailure = {};
+        // What the indexing is done with (the parsed playlist, megabytes for a long one): the readings it let go of
+        // to read the file again, which the next ReadImportAhead frees, and at the end the rest, the import's
         // success or failure alike: a caller with a thread of its own lets go of it there, else it goes with the
         // result.
         std::shared_ptr<void> mSpent = {};
@@ -196,8 +200,9 @@ public:
                                      const std::function<bool()>& stop = {});
     // Reads and parses the file an unpacked import placed (into unpacked.mReadAhead) on the caller's thread, so
     // that the indexing's first part on the message thread need not: a long playlist's file takes tens of
-    // milliseconds to parse. Nothing when the import failed or stop() answers true; a read that fails is left to
-    // the indexing, which reads again and says why. browser is kept for the indexing, never asked here.
+    // milliseconds to parse. Nothing when the import failed or stop() answers true; a read that fails leaves its
+    // reason (mReadFailure), and the indexing's next part refuses the import with it. What the indexing let go of
+    // (mSpent) is freed here first. browser is kept for the indexing, never asked here.
     static void ReadImportAhead(ImportResult& unpacked, IPlaylistHost& browser,
                                 const std::string& presetsFolder, const std::function<bool()>& stop = {});
     // Registers the unpacked playlist's copies as hidden presets from unpacked.mCopiesRegistered on,

@@ -83,6 +83,22 @@ std::string DescribeNotIndexed(const std::string& name, const std::string& file,
            ". Its files stay there, and the instrument indexes them at its next start.";
 }
 
+// The indexing lets go of its reading of the placed file (to read it again): the parsed playlist, megabytes for a long
+// one, joins what the import is done with (spent), which the caller's thread frees when it reads the file again
+// (ReadImportAhead) or at the import's end; the file object itself ends here.
+void LetGoOfReading(std::shared_ptr<PlaylistFile>& file, std::shared_ptr<void>& spent)
+{
+    if (!file)
+        return;
+    struct Kept
+    {
+        std::shared_ptr<void> mBefore;
+        std::shared_ptr<void> mParsed;
+    };
+    spent = std::make_shared<Kept>(Kept{std::move(spent), file->TakeParsed()});
+    file.reset();
+}
+
 std::function<void(const std::string&)>& BeforePlacing()
 {
     static std::function<void(const std::string&)> hook;
@@ -325,18 +341,27 @@ PlaylistController::ImportResult PlaylistController::UnpackImport(const std::str
 void PlaylistController::ReadImportAhead(ImportResult& unpacked, IPlaylistHost& browser,
                                          const std::string& presetsFolder, const std::function<bool()>& stop)
 {
+    // A reading the indexing let go of is freed here, beside the message thread.
+    unpacked.mSpent.reset();
+    unpacked.mReadFailure.clear();
     if (!unpacked.mOk || (stop && stop()))
         return;
     try
     {
         unpacked.mReadAhead = std::make_shared<PlaylistFile>(PlaylistFile::ReadBeside{}, unpacked.mName, kInstrument,
                                                              presetsFolder, browser, browser.GetModel());
+        return;
     }
     catch (const std::exception& e)
     {
-        NORVANE_LOG("playlists", CLog::Warning, "The imported playlist ", unpacked.mName,
-                    " is read again when it is indexed: ", e.what());
+        unpacked.mReadFailure = e.what();
     }
+    catch (...)
+    {
+        unpacked.mReadFailure = "an unknown error";
+    }
+    NORVANE_LOG("playlists", CLog::Error, "The imported playlist ", unpacked.mName,
+                " could not be read: ", unpacked.mReadFailure);
 }
 
 void PlaylistController::SetBeforePlacingForTesting(std::function<void(const std::string& scratchFolder)> hook)
@@ -529,6 +554,14 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                 return false;
             }
             result.mReadWanted = false;
+            // The caller's thread could not read it: read here it would hold the message thread for tens of
+            // milliseconds, likely to fail the same way. Refused with the reason instead.
+            if (!result.mReadAhead && !result.mReadFailure.empty())
+            {
+                RefuseImport(result, DescribeNotIndexed(result.mName, placed, model,
+                                                        "its file could not be read (" + result.mReadFailure + ")"));
+                return true;
+            }
             ++indexing->mReads;
             // Read without its lock: another instance may edit the playlist between the parts. The reads are the
             // worker's, when it made them; the index's part of each is asked here.
@@ -575,7 +608,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                             " of the playlist ", result.mName,
                             " was removed or replaced while it was indexed: its entries are checked again");
                 indexing->mKnown.erase(changed);
-                indexing->mFile.reset();
+                LetGoOfReading(indexing->mFile, result.mSpent);
             }
             return false;
         }
@@ -594,7 +627,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                 ForgetHiddenImportRows(*indexing);
                 indexing->mInOnePart = indexing->mHiddenRefused;
                 indexing->mHiddenRefused = true;
-                indexing->mFile.reset();
+                LetGoOfReading(indexing->mFile, result.mSpent);
             }
             indexing->mHiddenWritten = part == PlaylistFile::HiddenPart::Done;
             return false;
@@ -622,7 +655,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
             {
                 NORVANE_LOG("playlists", CLog::Warning, "The playlist ", result.mName,
                             " changed while it was indexed: its entries are checked again");
-                indexing->mFile.reset();
+                LetGoOfReading(indexing->mFile, result.mSpent);
                 return false;
             }
             std::vector<std::string> gone;
@@ -669,7 +702,7 @@ bool PlaylistController::IndexEntriesPart(ImportResult& result, const std::funct
                             " was indexed: its entries are checked again");
                 // Looked up anew: a key found before may be gone.
                 indexing->mKnown.clear();
-                indexing->mFile.reset();
+                LetGoOfReading(indexing->mFile, result.mSpent);
                 return false;
             }
             // Counted while the lock is held: no other instance's rows are taken for ours, nor taken away.

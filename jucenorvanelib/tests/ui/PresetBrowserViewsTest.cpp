@@ -66,6 +66,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -2710,11 +2711,23 @@ TEST_F(PresetExchange, APickedPlaylistArchiveBecomesAPlaylistAndADamagedOneIsNam
     ASSERT_TRUE(playlists.Export("Set", archive, error)) << error;
     const std::string waiting = "Importing, please wait . . .";
     mAnswers = {archive};
+    // The list's refresh once the playlist is in reads its rows beside the message thread: a message that posts itself
+    // again until the import ends finds them being read, the success not shown yet.
+    bool readBeside = false;
+    const auto probeEnd = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    std::function<void()> probe = [&] {
+        readBeside = readBeside || (mBrowser->RefreshListsWaiting() && Shown() == waiting);
+        if (Shown() == waiting && std::chrono::steady_clock::now() < probeEnd)
+            juce::MessageManager::callAsync(probe);
+    };
     toolbar.Import();
     EXPECT_EQ(Shown(), waiting) << "the archive unpacks on its worker";
+    juce::MessageManager::callAsync(probe);
     ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return Shown() != waiting; }, 120000));
     EXPECT_EQ(Shown(), "Presets imported successfully.");
     EXPECT_EQ(playlists.GetPlaylistNames(), (Strings{"Set", "Set (1)"}));
+    EXPECT_TRUE(readBeside) << "the list was refreshed on the message thread";
+    EXPECT_FALSE(mBrowser->RefreshListsWaiting());
 
     // Sound-design mode picks several: a damaged archive, then a good one. The failure stays on
     // screen and no success follows; the next dialog starts in the last file's folder.

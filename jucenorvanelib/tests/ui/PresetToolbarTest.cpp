@@ -49,6 +49,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
 #include <stdexcept>
@@ -330,6 +331,36 @@ protected:
             });
         }
     }
+    // What the message thread left right after each part of an archive's import, the import's end among them: a
+    // message posted from each part's progress runs next, ahead of any timer's. Whether the list's rows were being
+    // read beside the thread with the banks chosen, and the loads asked so far.
+    struct AfterPart
+    {
+        bool mReadingChosen = false;
+        std::size_t mLoads = 0;
+    };
+    struct AfterParts
+    {
+        ReportingBrowser* mBrowser = nullptr;
+        std::set<std::string> mChosen;
+        std::vector<AfterPart> mParts;
+    };
+    std::shared_ptr<AfterParts> ProbeAfterEachPart(const std::set<std::string>& chosen)
+    {
+        auto probes = std::make_shared<AfterParts>(AfterParts{mBrowser, chosen, {}});
+        SignalInfo info;
+        EXPECT_TRUE(Bar().GetSignal("ImportProgress", info));
+        boost::any_cast<boost::signals2::signal<void(double)>*>(info.mValue)->connect([probes](double) {
+            juce::MessageManager::callAsync([probes] {
+                if (ReportingBrowser* browser = probes->mBrowser)
+                    probes->mParts.push_back({browser->RefreshListsWaiting() &&
+                                                  browser->GetBanksFilter().GetSelection() == probes->mChosen,
+                                              browser->mLoads.size()});
+            });
+        });
+        mProbes.push_back(probes);
+        return probes;
+    }
     // As a load of that row leaves it: the row current in the browser, its preset in the manager.
     void MakeCurrent(const std::string& name)
     {
@@ -377,6 +408,17 @@ protected:
     std::unique_ptr<PresetBuilder> mPresetBuilder;
     Strings mEmitted;
     TestSupport::TempFolder mOutFolder;
+    // Their probes still to come find no browser once the test ends.
+    struct ProbesEnd
+    {
+        std::vector<std::shared_ptr<AfterParts>> mAll;
+        void push_back(std::shared_ptr<AfterParts> probes) { mAll.push_back(std::move(probes)); }
+        ~ProbesEnd()
+        {
+            for (const auto& probes : mAll)
+                probes->mBrowser = nullptr;
+        }
+    } mProbes;
 };
 
 TEST_F(PresetToolbar, APresetWhoseFileVanishedBeforeItsLoadSaysSoAndEndsTheLoad)
@@ -951,9 +993,16 @@ TEST_F(PresetToolbar, TheImportsBanksShowAmongTheActiveFiltersWhetherItsPresetIs
         ASSERT_TRUE(mPresets.Export(archive, {imported}).mOk);
         mPresets.mCurrentPreset.mId.mInstrument = c.playedInstrument;
         answers.mAnswer = {archive};
+        mBrowser->mLoads.clear();
+        const std::shared_ptr<AfterParts> probes = ProbeAfterEachPart({c.bank});
         Bar().Import();
         ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
         EXPECT_EQ(Shown(), c.loaded ? "Presets imported successfully." : "An error occured while importing " + archive);
+        // The banks' rows are read beside the message thread, and the preset that came in is loaded once they show.
+        ASSERT_FALSE(probes->mParts.empty());
+        EXPECT_TRUE(probes->mParts.back().mReadingChosen) << "the banks' rows read in the import's last part";
+        EXPECT_EQ(probes->mParts.back().mLoads, 0u) << "loaded before the rows showed";
+        EXPECT_EQ(mBrowser->mLoads.size(), c.loaded ? 1u : 0u);
         EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), std::set<std::string>{c.bank});
         EXPECT_EQ(mBrowser->GetActiveFilters().GetNames(), Strings{c.bank});
         ASSERT_EQ(mBrowser->GetResultRows().size(), 1u);
@@ -993,11 +1042,23 @@ TEST_F(PresetToolbar, AnArchivesImportFiltersTheListOnceAndAgainOnlyToShowItsBan
         const std::string archive = (mOutFolder.Path() / (std::string(c.bank) + ".tpx")).string();
         ASSERT_TRUE(mPresets.Export(archive, {one, two}).mOk);
         mBrowser->mFilterings = 0;
+        const std::shared_ptr<AfterParts> probes = ProbeAfterEachPart({c.bank});
         Bar().ImportFiles({archive});
         ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
         EXPECT_EQ(Shown(), "Presets imported successfully.");
         EXPECT_EQ(mBrowser->mFilterings, c.filterings);
         EXPECT_EQ(mBrowser->GetResultRows().size(), c.rows) << "the list shows what came in";
+        // The filter for the banks reads its rows beside the message thread: the import's last part left them read.
+        ASSERT_FALSE(probes->mParts.empty());
+        EXPECT_EQ(probes->mParts.back().mReadingChosen, c.filterings == 2) << "the banks' rows read in the last part";
+        Strings paths;
+        for (const auto& row : mBrowser->GetResultRows())
+            paths.push_back(row.mPath);
+        mBrowser->filterPresetList(true, true);
+        Strings again;
+        for (const auto& row : mBrowser->GetResultRows())
+            again.push_back(row.mPath);
+        EXPECT_EQ(paths, again) << "not the rows a filter on the message thread lists";
         Message().setVisible(false);
     }
 }
@@ -1068,6 +1129,8 @@ TEST_F(PresetToolbar, ASysexDumpIsConvertedOnlyByTheProductsConverter)
         Bar().Import();
         EXPECT_EQ(answers.mPatterns, (Strings{c.patterns}));
         EXPECT_EQ(calls, c.calls);
+        // The converted presets are listed with the list's rows read beside the message thread: the success follows.
+        ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
         EXPECT_EQ(Shown(), c.shown);
         const bool success = c.shown != failed;
         if (success)

@@ -545,12 +545,17 @@ private:
     void ReleaseWaitHold();
     // Imports paths[next] and the files after it, one at a time, then says how it went.
     void ImportFrom(std::vector<std::string> paths, std::size_t next, bool allOk);
+    // The list refreshed where a file changed it without listing it anew (its rows read beside the message thread),
+    // then EndImport.
     void FinishImport(bool allOk);
-    // The end of an archive's import: the banks shown, a single preset loaded, refusals told.
-    bool FinishArchiveImport(const std::string& path, ImportSaving& result);
+    // "ImportEnded", and the success shown when every file came in.
+    void EndImport(bool allOk);
+    // The end of an archive's import: the banks shown, a single preset loaded, refusals told; done hears whether
+    // the archive came in whole, once the list shows what came in (its rows read beside the message thread).
+    void FinishArchiveImport(const std::string& path, ImportSaving& result, std::function<void(bool)> done);
     // The presets an archive's import refused, one a line, after "List of preset in error :"; its
     // Ok emits "ImportSuccessful" (some presets may have come in). The import listed them already.
-    void ShowRefusedPresets(const std::string& path, const ImportReport& report);
+    void ShowRefusedPresets(const std::string& path, const std::vector<std::string>& refused);
     // done hears whether the archive's playlist is in place (on the message thread, later).
     void ImportPlaylistArchive(const std::string& path, std::function<void(bool)> done);
     void RefreshPlaylistsPanel();

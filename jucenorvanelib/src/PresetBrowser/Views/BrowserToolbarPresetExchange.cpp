@@ -20,6 +20,8 @@
 #include <CLog.h>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <utility>
@@ -394,6 +396,18 @@ void BrowserToolbarPreset::ImportPlaylistArchive(const std::string& path, std::f
 void BrowserToolbarPreset::FinishImport(bool allOk)
 {
     const bool list = std::exchange(mListAfterImport, false);
+    if (!list || !allOk || mMessagePopup == nullptr)
+        return EndImport(allOk);
+    // The list shows what came in, its rows read beside the message thread; the import ends once they are shown.
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    RequireBrowser().RefilterBesideMessageThread([safe] {
+        if (BrowserToolbarPreset* self = safe.getComponent())
+            RunUserAction("BrowserToolbarPreset import", self, [self] { self->EndImport(true); });
+    });
+}
+
+void BrowserToolbarPreset::EndImport(bool allOk)
+{
     EmitSignal("ImportEnded");
     ReleaseWaitHold();
     if (!allOk || mMessagePopup == nullptr)
@@ -407,8 +421,6 @@ void BrowserToolbarPreset::FinishImport(bool allOk)
         return true;
     }, true, true);
     mMessagePopup->Show();
-    if (list)
-        RequireBrowser().filterPresetList(true, true);
 }
 
 bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<void(bool)> done)
@@ -448,11 +460,17 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
                               false);
     };
     const auto finished = [safe, path, done](ImportSaving& result) {
-        bool ok = false;
-        if (BrowserToolbarPreset* self = safe.getComponent())
-            RunUserAction("BrowserToolbarPreset archive import", self, [&] { ok = self->FinishArchiveImport(path, result); });
-        if (done)
-            done(ok);
+        // Told once: at the end of FinishArchiveImport, which may come after the list shows what came in, or as a
+        // failure when it did not run through.
+        auto once = std::make_shared<std::function<void(bool)>>(done);
+        const auto tell = [once](bool ok) {
+            if (const std::function<void(bool)> told = std::exchange(*once, nullptr))
+                told(ok);
+        };
+        BrowserToolbarPreset* self = safe.getComponent();
+        if (self == nullptr ||
+            !RunUserAction("BrowserToolbarPreset archive import", self, [&] { self->FinishArchiveImport(path, result, tell); }))
+            tell(false);
     };
     // The previous import has ended (files are imported one after the other): its worker is done.
     mArchiveImport.reset();
@@ -462,7 +480,8 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
     return true;
 }
 
-bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSaving& result)
+void BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSaving& result,
+                                               std::function<void(bool)> done)
 {
     const std::string failedText = "An error occured while importing " + path;
     const ImportReport& report = result.mReport;
@@ -470,7 +489,7 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
     if (report.mHeldNoPreset)
     {
         NORVANE_LOG("preset", CLog::Notice, path, " holds no preset: nothing imported");
-        return true;
+        return done(true);
     }
     // A file it reads nothing from (no archive at all), or whose presets were all refused, is no
     // success either; an archive that was read names the presets it refused.
@@ -478,10 +497,10 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
     {
         NORVANE_LOG("preset", CLog::Error, failedText, " : ", report.Describe());
         if (report.mError.empty() && !report.mRefused.empty())
-            ShowRefusedPresets(path, report);
+            ShowRefusedPresets(path, report.mRefused);
         else
             ShowExchangeError(Dialogs::MessageKind::Info, failedText);
-        return false;
+        return done(false);
     }
     std::vector<const PresetData*> imported;
     for (std::size_t i = 0; i < result.mNext && i < result.mPresets.size(); ++i)
@@ -504,6 +523,10 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
         if (auto* page = dynamic_cast<PresetBrowser*>(browser.GetAttachedPage()); page != nullptr && !banks.empty())
             page->TellBank(banks.front());
     }
+    // What follows the list's rows: the one preset that came in loaded (or the reason it is not), the presets refused
+    // named, and the import's next file.
+    std::optional<std::string> load;
+    bool ok = true;
     if (imported.size() == 1)
     {
         // A fresh instance has loaded none of its sounds yet (its current preset names no
@@ -511,26 +534,40 @@ bool BrowserToolbarPreset::FinishArchiveImport(const std::string& path, ImportSa
         std::int32_t current = mPresetManager->mCurrentPreset.mId.mInstrument;
         if (current == 0)
             current = GetProductInstrumentId();
-        if (current != imported.front()->mId.mInstrument && current != TimbrehallId)
+        ok = current == imported.front()->mId.mInstrument || current == TimbrehallId;
+        if (ok)
         {
-            if (filterAgain)
-                browser.filterPresetList(true, true);
-            ShowExchangeError(Dialogs::MessageKind::Info, failedText);
-            return false;
+            load = browser.GetPresetTargetPath(imported.front()->mId);
+            // The list marks the preset loaded.
+            filterAgain = true;
         }
-        browser.LoadPresetFromPath(false, 0, browser.GetPresetTargetPath(imported.front()->mId), 0);
-        // The list marks the preset loaded.
-        filterAgain = true;
     }
+    const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
+    auto afterRows = [safe, path, failedText, load, ok, refused = report.mRefused, done] {
+        BrowserToolbarPreset* self = safe.getComponent();
+        if (self == nullptr)
+            return done(false);
+        bool told = false;
+        RunUserAction("BrowserToolbarPreset archive import", self, [&] {
+            if (!ok)
+                self->ShowExchangeError(Dialogs::MessageKind::Info, failedText);
+            else if (load)
+                self->RequireBrowser().LoadPresetFromPath(false, 0, *load, 0);
+            if (ok && !refused.empty())
+                self->ShowRefusedPresets(path, refused);
+            told = true;
+            done(ok && refused.empty());
+        });
+        if (!told)
+            done(false);
+    };
+    // Read beside the message thread: a filter over the whole index holds it for tens of milliseconds.
     if (filterAgain)
-        browser.filterPresetList(true, true);
-    if (report.mRefused.empty())
-        return true;
-    ShowRefusedPresets(path, report);
-    return false;
+        return browser.RefilterBesideMessageThread(std::move(afterRows));
+    afterRows();
 }
 
-void BrowserToolbarPreset::ShowRefusedPresets(const std::string& path, const ImportReport& report)
+void BrowserToolbarPreset::ShowRefusedPresets(const std::string& path, const std::vector<std::string>& refused)
 {
     ReleaseWaitHold();
     if (mMessagePopup != nullptr)
@@ -542,11 +579,11 @@ void BrowserToolbarPreset::ShowRefusedPresets(const std::string& path, const Imp
         if (Widgets::TextBox* details = mMessagePopup->GetDetails())
         {
             mMessagePopup->SetMessage(heading);
-            details->SetTextBoxText(report.RefusedList());
+            details->SetTextBoxText(NameLines(refused));
             details->OpenComponent();
         }
         else
-            mMessagePopup->SetMessage(heading + "\n" + report.RefusedList(kRefusedNamesInMessage));
+            mMessagePopup->SetMessage(heading + "\n" + NameLines(refused, kRefusedNamesInMessage));
         // The presets that came in are there all the same: Ok tells the description so.
         const juce::Component::SafePointer<BrowserToolbarPreset> safe(this);
         mMessagePopup->SetButton(0, "Ok", [safe] {
