@@ -5,6 +5,7 @@
 #include "MessageThreadCall.h"
 
 #include "NorvaneProcessor/AudioFaults.h"
+#include "TestEngineProbe.h"
 #include "VST3/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
@@ -867,6 +868,23 @@ TEST(ProcessDataManager, TheBlocksFaultLinesAreWrittenByTheDrainNeverOnTheAudioT
          [](Rig& rig) { rig.SetUpOnly(); },
          {"Failed to CreateParameterPacket for param : Gain",
           " [CreateParameterPacket]  The Pluginhandler is not initialized "}},
+        {"a host point for a parameter the engine lacks",
+         [&](Rig& rig) {
+             const auto probe = reinterpret_cast<TestEngineProbeFunction>(
+                 rig.engine.library.GetFunction(kTestEngineProbeName, false));
+             ASSERT_NE(probe, nullptr);
+             probe()->mDuplicateId = true; // "Level" comes with "Offset"'s id: the engine has no id 3
+             uninitialised = std::make_unique<PlugInHandler>("Threefold", std::int32_t(kInstrument),
+                                                             rig.engine.factories.mProcessor.get(), nullptr);
+             ASSERT_TRUE(uninitialised->Initialize());
+             probe()->mDuplicateId = false;
+             rig.slots.mHandlers[0] = uninitialised.get();
+             rig.host.mChanges.Add(kLevel, {{0, 0.5}});
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"Failed to CreateParameterPacket for param : Level",
+          " [CreateParameterPacket] processor param id 3 (Level) not found on audio engine (map size is 3) "
+          "'Threefold'"}},
         {"a user interface value for another instrument",
          [](Rig& rig) {
              rig.controller.mInstruments[0] = kOtherInstrument;

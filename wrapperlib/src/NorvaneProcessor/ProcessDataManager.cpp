@@ -393,7 +393,8 @@ bool ProcessDataManager::AddEnginePoints(ProcessDataWithBuffers& record, PlugInH
                                          const ParameterDescriptor& descriptor, std::int32_t sampleOffset, float value)
 {
     Processor::NorvaneParameterPoint point;
-    if (!handler.CreateParameterPacket(descriptor, point, value))
+    if (!handler.CreateParameterPacket(descriptor, {mController->GetSlotInstrumentId(SlotOfParam(id)), id}, point,
+                                       value))
         return false;
     point.mSampleOffset = sampleOffset;
     if (!record.AddParameterPoint(point))
@@ -1061,7 +1062,8 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
             if (const auto found = infos.find(std::uint32_t(change.mIndex)); found != infos.end())
                 valueCount = found->second.mValueCount;
         }
-        const float value = PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue);
+        const float value =
+            PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue, {instrument, id});
         const OutputValue output{id, std::int32_t(change.mSampleOffset), value,
                                  QueuesOf(slot)->mParamInputQueue.ReadCount()};
         if (!PushOutputValue(slot, output))
@@ -1262,13 +1264,12 @@ bool ProcessDataManager::SetEngineDirectly(std::uint32_t slot, const ParameterDe
         float value = 0.0f;
         std::memcpy(&value, bytes, sizeof value);
         Processor::NorvaneParameterPoint point;
-        if (!handler->CreateParameterPacket(descriptor, point, value))
+        if (!handler->CreateParameterPacket(descriptor, {mController->GetSlotInstrumentId(slot), id}, point, value))
         {
             CSingleton<CLog>::GetInstance().Log("message", CLog::Error, "PushParamDataToProcessorFromUIThread",
                                                 " CreateParamPacket failed for param ", descriptor.name);
             return false;
         }
-        (void)id;
         return handler->SetParameter(descriptor, point.mValue);
     }
     std::int32_t byteSize = std::int32_t(size);
