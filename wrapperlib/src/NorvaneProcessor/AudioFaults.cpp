@@ -26,7 +26,7 @@ struct AudioFaultLine;
 using WriteFaultLine = bool (*)(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending);
 
 // The line of each fault and how it is written. mText is the whole text, or the text before the
-// first number or name (mMiddle follows it, then mMore after each further part), or the format of a
+// first number or name (mMiddle follows it, then mMore after each further value), or the format of a
 // printed line. A line written once per drain
 // shows the total lost since the last; the others are written once per fault. The writers answer
 // false when the log refused the line.
@@ -109,6 +109,12 @@ bool WriteFaultEngineParamMissing(CLog& log, const AudioFaultLine& line, const A
                      pending.mText != nullptr ? pending.mText : "", line.mMore[2]);
 }
 
+bool WriteFaultNamedLoss(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return WriteLine(log, line, pending.mSite, line.mText, pending.mCount, line.mMiddle, pending.mAmount,
+                     line.mMore[0], ParamNameOf(pending));
+}
+
 bool WriteFaultInstrumentName(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
 {
     return WriteLine(log, line, pending.mSite, line.mText,
@@ -182,6 +188,8 @@ constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount
     {"parameters", CLog::Error, "wrong value to map\n[LOG] ## inDesc.mName = ",
      "\n[LOG] ## processor_values_size = ", false, WriteFaultNameAndNumbers,
      {"\n[LOG] ## processor_int = ", "\n[LOG] ## inProcessorValueNb = ", ""}},
+    {"process", CLog::Error, "Engine output messages lost for want of room: ", " (",
+     true, WriteFaultNamedLoss, {" bytes), the last of param ", "", ""}},
 }};
 static_assert(kAudioFaultLines.back().mWrite != nullptr, "a fault kind without its line");
 
@@ -229,7 +237,7 @@ void AudioFaults::RaiseNaming(AudioFault fault, const Naming& naming, AudioFault
         record.mShown[i].store(naming.mShown[i], std::memory_order_relaxed);
     record.mText.store(naming.mText, std::memory_order_relaxed);
     record.mInstrument.store(naming.mParam.mInstrument, std::memory_order_relaxed);
-    Raise(fault, static_cast<std::int32_t>(naming.mParam.mId), 0, site);
+    Raise(fault, static_cast<std::int32_t>(naming.mParam.mId), naming.mAmount, site);
 }
 
 const char* AudioFaults::KeepText(std::string_view text)

@@ -58,6 +58,8 @@ enum class AudioFault : std::uint8_t
     EngineParamMissing,        // named; shown: the engine index, the engine's parameter count; the engine's name
     ItemBeyondEngineValues,    // named; shown: the item's engine value, the engine values there are
     EngineValueOfNoItem,       // named; shown: the item list's engine values, the engine value, the engine's count
+    // An engine output message neither the slot's arena nor its reserve had room for (amount: its bytes).
+    OutputMessageLost,         // named
     kCount
 };
 
@@ -107,6 +109,7 @@ public:
         AudioFaultParam mParam;
         std::array<std::int64_t, 3> mShown{};
         const char* mText = nullptr; // null, or a text KeepText gave
+        std::uint32_t mAmount = 0;
     };
 
     // The record the audio paths of the process raise into: the log it feeds is one per process too.
@@ -122,7 +125,7 @@ public:
     // the drain looks the name up in the instrument's descriptors when it writes the line.
     void RaiseNaming(AudioFault fault, std::uint32_t instrument, std::uint32_t paramId,
                      AudioFaultSite site = {}) noexcept;
-    // The same with the numbers and text the line shows.
+    // The same with the numbers, text and amount the line shows.
     void RaiseNaming(AudioFault fault, const Naming& naming, AudioFaultSite site = {}) noexcept;
     // Off the audio thread (allocates and locks): a copy of text that lives as long as the process,
     // for a line to show the name of something that may be gone by the time the drain writes it.
