@@ -4,6 +4,7 @@
 
 #include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/MultiPlugInHandler.h"
+#include "Params/InstrumentParamDescArray.h"
 
 #include "CException.h"
 #include "LogTestSupport.h"
@@ -148,6 +149,7 @@ TEST(PlugInHandler, DiscreteValuesScaleBothWays)
     LogRecorder recorder;
     ScopedLogging logging({{"parameters", CLog::Debug}}, &recorder);
     EXPECT_FLOAT_EQ(PlugInHandler::ScaleIProcessorValueToParam(Discrete(3, {0, 4, 2}), 5, 0.2f), 0.0f);
+    AudioFaults::Shared().LogPending(); // the drain writes the line
     EXPECT_TRUE(Logged(recorder, "wrong value to map"));
     ParameterDescriptor continuous;
     float value = 0.0f;
@@ -155,14 +157,36 @@ TEST(PlugInHandler, DiscreteValuesScaleBothWays)
     EXPECT_FLOAT_EQ(value, 0.37f);
 }
 
-// The value conversions run on the audio thread for a block's points: their faults are counted
-// there and written by the drain, with their texts.
+// The value conversions run on the audio thread for a block's points and outputs: their faults are
+// counted there and written by the drain, with their texts; a line that names the parameter finds
+// the name by the parameter's instrument and id, and the engine's name though the handler is gone.
 TEST(PlugInHandler, TheValueConversionsFaultLinesAreWrittenByTheDrain)
 {
+    constexpr InstrumentId kNamed = 8301;
+    if (FindParameterDescriptors(kNamed) == nullptr)
+    {
+        RegisterInstrument(kNamed);
+        ParameterDescriptors& descriptors = GetParameterDescriptors(kNamed);
+        ParameterDescriptor ghost;
+        ghost.name = "Ghost";
+        ghost.mEngineIndex = 999; // the counter engine has four parameters
+        descriptors.AddDescriptor(ghost, 0);
+        ParameterDescriptor choice = Discrete(3);
+        choice.name = "Filter Type";
+        descriptors.AddDescriptor(choice, 1);
+        ParameterDescriptor wave = Discrete(3, {0, 4, 2});
+        wave.name = "Wave";
+        descriptors.AddDescriptor(wave, 2);
+    }
+    const ParameterDescriptors& named = GetParameterDescriptors(kNamed);
     LoadedEngine engine(TARSEL_TEST_COUNTER_ENGINE);
     PlugInHandler fresh("fresh", 1, engine.factories.mProcessor.get(), nullptr);
     ParameterDescriptor unmappable = Discrete(3, {0}); // a third item the engine has no value for
     unmappable.mEngineIndex = 0;
+    // The name a line shows outlives the handler that gave it: the handler goes before the drain.
+    auto gone = std::make_unique<PlugInHandler>("Gone Engine", 1, engine.factories.mProcessor.get(), nullptr);
+    ASSERT_TRUE(gone->Initialize());
+    std::unique_ptr<PlugInHandler> going;
     struct Case
     {
         const char* what;
@@ -173,7 +197,7 @@ TEST(PlugInHandler, TheValueConversionsFaultLinesAreWrittenByTheDrain)
         {"an engine not initialised",
          [&] {
              NorvaneParameterPoint point;
-             EXPECT_FALSE(fresh.CreateParameterPacket(unmappable, point, 0.5f));
+             EXPECT_FALSE(fresh.CreateParameterPacket(unmappable, {}, point, 0.5f));
          },
          {"PlugInHandler.cpp:", " [CreateParameterPacket]  The Pluginhandler is not initialized "}},
         {"an item without its engine value",
@@ -185,9 +209,33 @@ TEST(PlugInHandler, TheValueConversionsFaultLinesAreWrittenByTheDrain)
         {"a point of such an item",
          [&] {
              NorvaneParameterPoint point;
-             EXPECT_TRUE(engine.handler->CreateParameterPacket(unmappable, point, 0.9f));
+             EXPECT_TRUE(engine.handler->CreateParameterPacket(unmappable, {}, point, 0.9f));
          },
          {"wrong value to map\n[LOG] ## desc_value_mapped = 2", " [CreateParameterPacket] couldnot map"}},
+        {"a point for a parameter the engine lacks",
+         [&] {
+             NorvaneParameterPoint point;
+             EXPECT_FALSE(gone->CreateParameterPacket(named.GetDescriptor(0), {kNamed, 0}, point, 0.5f));
+             going = std::move(gone);
+         },
+         {"PlugInHandler.cpp:",
+          " [CreateParameterPacket] processor param id 999 (Ghost) not found on audio engine (map size is 4) "
+          "'Gone Engine'"}},
+        {"an item beyond the engine's values, named in another slot",
+         [&] {
+             float value = 0.0f;
+             EXPECT_FALSE(PlugInHandler::ScaleParamValueToIProcessor(named.GetDescriptor(1), 2, value, 0.9f,
+                                                                     {kNamed, MakeSlotParamId(1, 2)}));
+         },
+         {" [ScaleParamValueToIProcessor] wrong value to map\n[LOG] ## desc.mName = Filter Type\n[LOG] ## "
+          "desc_value_mapped = 2\n[LOG] ## inProcessorValueNb = 2"}},
+        {"an engine value no item stands for",
+         [&] {
+             EXPECT_FLOAT_EQ(
+                 PlugInHandler::ScaleIProcessorValueToParam(named.GetDescriptor(2), 5, 0.2f, {kNamed, 2}), 0.0f);
+         },
+         {" [ScaleIProcessorValueToParam] wrong value to map\n[LOG] ## inDesc.mName = Wave\n[LOG] ## "
+          "processor_values_size = 3\n[LOG] ## processor_int = 1\n[LOG] ## inProcessorValueNb = 5"}},
     };
     for (const Case& c : cases)
     {
@@ -201,6 +249,7 @@ TEST(PlugInHandler, TheValueConversionsFaultLinesAreWrittenByTheDrain)
             c.convert();
         });
         audio.join();
+        going.reset();
         EXPECT_EQ(recorder.LinesOf(audioThread), 0u) << recorder.FirstLineOf(audioThread);
         EXPECT_TRUE(AudioFaults::Shared().LogPending());
         for (const std::string& line : c.lines)

@@ -5,6 +5,7 @@
 #include "MessageThreadCall.h"
 
 #include "NorvaneProcessor/AudioFaults.h"
+#include "TestEngineProbe.h"
 #include "VST3/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
@@ -677,27 +678,29 @@ TEST(ProcessDataManager, EngineValuesAreScaledBackAndEchoedToTheHardware)
     EXPECT_FALSE(hardware.GetParameterQueue().Pop(packet));
 }
 
-TEST(ProcessDataManager, OutputMessagesUseTheArenaOrTheHeapAndArriveOverTicks)
+TEST(ProcessDataManager, OutputMessagesUseTheArenaOrTheReserveAndArriveOverTicks)
 {
     Rig rig;
     std::vector<std::byte> large(10000, std::byte{1});
     std::vector<std::byte> small(100, std::byte{2});
     rig.manager.SetUpNorvaneProcessData(rig.host.mData, rig.record, 0, rig.engine.handler.get(), true);
     std::vector<Norvane::Processor::DataParameterChange> messages(600, {10, 100, small.data()});
-    messages[0] = {10, 10000, large.data()};
+    messages[0] = {11, 10000, large.data()}; // "Picture"
     rig.record.Data().mOutputMessages = messages.data();
     rig.record.Data().mOutputMessageCount = 600;
     ASSERT_TRUE(rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, rig.engine.handler.get(), true));
 
     auto& queue = rig.manager.GetSlotQueues(0).mMessageOutputQueue;
     EXPECT_EQ(queue.Size(), 512u);
-    EXPECT_FALSE(queue.Front()->mFromArena) << "10000 bytes go to the heap";
+    EXPECT_FALSE(queue.Front()->mFromArena) << "10000 bytes are more than an arena payload";
+    EXPECT_TRUE(queue.Front()->mFromReserve);
 
     rig.manager.timerCallback();
     EXPECT_GE(rig.controller.mReceived.size(), 300u);
     while (!queue.IsEmpty())
         rig.manager.timerCallback();
     ASSERT_EQ(rig.controller.mReceived.size(), 512u);
+    EXPECT_EQ(rig.controller.mReceived[0].first, kPicture);
     EXPECT_EQ(rig.controller.mReceived[0].second.GetLength(), 10000u);
     EXPECT_EQ(rig.controller.mReceived[1].first, kText);
     EXPECT_EQ(rig.controller.mReceived[1].second.GetData()[0], std::byte{2});
@@ -867,6 +870,23 @@ TEST(ProcessDataManager, TheBlocksFaultLinesAreWrittenByTheDrainNeverOnTheAudioT
          [](Rig& rig) { rig.SetUpOnly(); },
          {"Failed to CreateParameterPacket for param : Gain",
           " [CreateParameterPacket]  The Pluginhandler is not initialized "}},
+        {"a host point for a parameter the engine lacks",
+         [&](Rig& rig) {
+             const auto probe = reinterpret_cast<TestEngineProbeFunction>(
+                 rig.engine.library.GetFunction(kTestEngineProbeName, false));
+             ASSERT_NE(probe, nullptr);
+             probe()->mDuplicateId = true; // "Level" comes with "Offset"'s id: the engine has no id 3
+             uninitialised = std::make_unique<PlugInHandler>("Threefold", std::int32_t(kInstrument),
+                                                             rig.engine.factories.mProcessor.get(), nullptr);
+             ASSERT_TRUE(uninitialised->Initialize());
+             probe()->mDuplicateId = false;
+             rig.slots.mHandlers[0] = uninitialised.get();
+             rig.host.mChanges.Add(kLevel, {{0, 0.5}});
+         },
+         [](Rig& rig) { rig.SetUpOnly(); },
+         {"Failed to CreateParameterPacket for param : Level",
+          " [CreateParameterPacket] processor param id 3 (Level) not found on audio engine (map size is 3) "
+          "'Threefold'"}},
         {"a user interface value for another instrument",
          [](Rig& rig) {
              rig.controller.mInstruments[0] = kOtherInstrument;
@@ -960,6 +980,90 @@ TEST(ProcessDataManager, SettingUpTheMainSlotSilencesAProtocolTwoController)
 
 // ---------------------------------------------------------------------------------------------
 // The audio path allocates nothing
+
+// An output message the engine may not lose finds room without an allocation: one larger than an
+// arena payload, or one that meets the arena full, takes the slot's reserve, sized for the
+// instrument's largest such message. One that may be lost is dropped where the arena is full; one no
+// store can hold is dropped and counted, and the drain writes its line.
+TEST(ProcessDataManager, OutputMessagesFindRoomWithoutAnAllocation)
+{
+    using Message = Norvane::Processor::DataParameterChange;
+    using Received = std::vector<std::pair<ParamId, std::uint64_t>>;
+    const std::vector<std::byte> bytes(ProcessDataManager::kMessageReserveLimit / 2 + 1, std::byte{7});
+    const Message filler{10, 8192, bytes.data()}; // five fill the arena
+    struct Case
+    {
+        const char* name;
+        bool fillArena;
+        std::vector<Message> messages; // after the fillers
+        Received received;             // after the fillers'
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases{
+        {"larger than an arena payload", false, {{11, 10000, bytes.data()}}, {{kPicture, 10000}}, {}},
+        {"meeting the arena full",
+         true,
+         {{10, 256, bytes.data()}, {11, 10000, bytes.data()}},
+         {{kText, 256}, {kPicture, 10000}},
+         {}},
+        {"one that may be lost, meeting the arena full",
+         true,
+         {{12, 64, bytes.data()}, {10, 256, bytes.data()}},
+         {{kText, 256}},
+         {}},
+        {"larger than the reserve takes",
+         false,
+         {{10, std::int64_t(bytes.size()), bytes.data()}, {10, 256, bytes.data()}},
+         {{kText, 256}},
+         {"Engine output messages lost for want of room: 1 (2097153 bytes), the last of param Text"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        Rig rig;
+        ASSERT_NE(rig.manager.GetMessageReserve(0), nullptr);
+        EXPECT_EQ(rig.manager.GetMessageReserve(0)->GetSizes().mMaxPayload, 10000u) << "the Picture's size";
+        AudioFaults::Shared().LogPending(); // what earlier tests left behind, unwritten
+        TestSupport::ThreadLogRecorder recorder;
+        TestSupport::ScopedLogging logging(
+            {{"process", CLog::Info}, {"internal", CLog::Error}, {"parameters", CLog::Error}}, &recorder);
+        std::vector<Message> messages(test.fillArena ? 5 : 0, filler);
+        messages.insert(messages.end(), test.messages.begin(), test.messages.end());
+        Received expected(test.fillArena ? 5 : 0, {kText, 8192});
+        expected.insert(expected.end(), test.received.begin(), test.received.end());
+        rig.SetUpOnly();
+        rig.record.Data().mOutputMessages = messages.data();
+        rig.record.Data().mOutputMessageCount = std::int32_t(messages.size());
+
+        std::size_t allocations = 0;
+        std::thread::id audioThread;
+        std::thread audio([&] {
+            audioThread = std::this_thread::get_id();
+            TestSupport::AllocationCounter counter;
+            EXPECT_TRUE(
+                rig.manager.TearDownNorvaneProcessData(rig.record, rig.host.mData, 0, rig.engine.handler.get(), true));
+            allocations = counter.Count();
+        });
+        audio.join();
+        EXPECT_EQ(allocations, 0u);
+        EXPECT_EQ(recorder.LinesOf(audioThread), 0u) << recorder.FirstLineOf(audioThread);
+
+        rig.manager.timerCallback();
+        Received received;
+        for (const auto& [id, value] : rig.controller.mReceived)
+        {
+            received.emplace_back(id, value.GetLength());
+            EXPECT_EQ(value.GetData()[0], std::byte{7});
+        }
+        EXPECT_EQ(received, expected);
+        {
+            std::lock_guard lock(recorder.mutex);
+            for (const std::string& text : test.lines)
+                EXPECT_TRUE(Contains(recorder.lines, text)) << text;
+        }
+        logging.Log().SetOutput(nullptr);
+    }
+}
 
 TEST(ProcessDataManager, ABusyBlockAllocatesNothing)
 {

@@ -40,6 +40,9 @@ inline constexpr ParamId kFirstHelper = 200;
 // Internal parameters, slot-0 form.
 inline constexpr ParamId kMidiChannel = kInternalParamBit | 0;
 inline constexpr ParamId kText = kInternalParamBit | 1;
+// Engine outputs larger than the arena's payloads, and ones that may be lost.
+inline constexpr ParamId kPicture = kInternalParamBit | 2;
+inline constexpr ParamId kScope = kInternalParamBit | 3;
 
 inline void RegisterTestInstrument(InstrumentId instrument)
 {
@@ -87,7 +90,17 @@ inline void RegisterTestInstrument(InstrumentId instrument)
     text.mDefaultValue.SetData(nullptr, 256);
     text.mCanLoseMessageFromProcessor = false;
     add(text, kText, 10);
-    for (const auto& [id, engine] : {std::pair{kOffset, 0}, {kGain, 1}, {kMode, 2}, {kLevel, 3}, {kText, 10}})
+    ParameterDescriptor picture;
+    picture.name = "Picture";
+    picture.mDefaultValue.SetData(nullptr, 10000);
+    add(picture, kPicture, 11);
+    ParameterDescriptor scope;
+    scope.name = "Scope";
+    scope.mDefaultValue.SetData(nullptr, 64);
+    scope.mCanLoseMessageFromProcessor = true;
+    add(scope, kScope, 12);
+    for (const auto& [id, engine] :
+         {std::pair{kOffset, 0}, {kGain, 1}, {kMode, 2}, {kLevel, 3}, {kText, 10}, {kPicture, 11}, {kScope, 12}})
         descriptors.SetDescriptorPlugInsBinding(id, std::nullopt, engine);
     descriptors.mFirstMIDIHelper = kFirstHelper;
 }

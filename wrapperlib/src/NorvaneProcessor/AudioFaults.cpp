@@ -4,6 +4,10 @@
 #include "Params/InstrumentParamDescArray.h"
 
 #include <cstdio>
+#include <functional>
+#include <mutex>
+#include <set>
+#include <string>
 #include <string_view>
 
 namespace Norvane::WrapperLib {
@@ -22,7 +26,8 @@ struct AudioFaultLine;
 using WriteFaultLine = bool (*)(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending);
 
 // The line of each fault and how it is written. mText is the whole text, or the text before the
-// first number (mMiddle follows it), or the format of a printed line. A line written once per drain
+// first number or name (mMiddle follows it, then mMore after each further value), or the format of a
+// printed line. A line written once per drain
 // shows the total lost since the last; the others are written once per fault. The writers answer
 // false when the log refused the line.
 struct AudioFaultLine
@@ -33,6 +38,7 @@ struct AudioFaultLine
     const char* mMiddle = "";
     bool mOncePerDrain = false;
     WriteFaultLine mWrite = nullptr;
+    std::array<const char*, 3> mMore{"", "", ""};
 };
 
 // A line raised with its position starts as a located log call's (NORVANE_LOG) does.
@@ -83,6 +89,30 @@ std::string_view ParamNameOf(const AudioFaults::Pending& pending)
 bool WriteFaultParamName(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
 {
     return WriteLine(log, line, pending.mSite, line.mText, ParamNameOf(pending), line.mMiddle);
+}
+
+// The name, then the numbers: a value conversion's "wrong value to map" lines.
+bool WriteFaultNameAndNumbers(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    const auto& shown = pending.mShown;
+    if (*line.mMore[1] == '\0')
+        return WriteLine(log, line, pending.mSite, line.mText, ParamNameOf(pending), line.mMiddle, shown[0],
+                         line.mMore[0], shown[1]);
+    return WriteLine(log, line, pending.mSite, line.mText, ParamNameOf(pending), line.mMiddle, shown[0],
+                     line.mMore[0], shown[1], line.mMore[1], shown[2]);
+}
+
+bool WriteFaultEngineParamMissing(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return WriteLine(log, line, pending.mSite, line.mText, pending.mShown[0], line.mMiddle, ParamNameOf(pending),
+                     line.mMore[0], pending.mShown[1], line.mMore[1],
+                     pending.mText != nullptr ? pending.mText : "", line.mMore[2]);
+}
+
+bool WriteFaultNamedLoss(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
+{
+    return WriteLine(log, line, pending.mSite, line.mText, pending.mCount, line.mMiddle, pending.mAmount,
+                     line.mMore[0], ParamNameOf(pending));
 }
 
 bool WriteFaultInstrumentName(CLog& log, const AudioFaultLine& line, const AudioFaults::Pending& pending)
@@ -151,6 +181,15 @@ constexpr std::array<AudioFaultLine, static_cast<std::size_t>(AudioFault::kCount
     {"parameters", CLog::Error, "couldnot map", "", false, WriteFaultText},
     {"parameters", CLog::Error, "wrong value to map\n[LOG] ## desc_value_mapped = ",
      "\n[LOG] ## processor_values_size = ", false, WriteFaultNumbers},
+    {"internal", CLog::Error, "processor param id ", " (", false, WriteFaultEngineParamMissing,
+     {") not found on audio engine (map size is ", ") '", "'"}},
+    {"parameters", CLog::Error, "wrong value to map\n[LOG] ## desc.mName = ", "\n[LOG] ## desc_value_mapped = ",
+     false, WriteFaultNameAndNumbers, {"\n[LOG] ## inProcessorValueNb = ", "", ""}},
+    {"parameters", CLog::Error, "wrong value to map\n[LOG] ## inDesc.mName = ",
+     "\n[LOG] ## processor_values_size = ", false, WriteFaultNameAndNumbers,
+     {"\n[LOG] ## processor_int = ", "\n[LOG] ## inProcessorValueNb = ", ""}},
+    {"process", CLog::Error, "Engine output messages lost for want of room: ", " (",
+     true, WriteFaultNamedLoss, {" bytes), the last of param ", "", ""}},
 }};
 static_assert(kAudioFaultLines.back().mWrite != nullptr, "a fault kind without its line");
 
@@ -191,6 +230,28 @@ void AudioFaults::RaiseNaming(AudioFault fault, std::uint32_t instrument, std::u
     Raise(fault, static_cast<std::int32_t>(paramId), 0, site);
 }
 
+void AudioFaults::RaiseNaming(AudioFault fault, const Naming& naming, AudioFaultSite site) noexcept
+{
+    Record& record = mRecords[static_cast<std::size_t>(fault)];
+    for (std::size_t i = 0; i < naming.mShown.size(); ++i)
+        record.mShown[i].store(naming.mShown[i], std::memory_order_relaxed);
+    record.mText.store(naming.mText, std::memory_order_relaxed);
+    record.mInstrument.store(naming.mParam.mInstrument, std::memory_order_relaxed);
+    Raise(fault, static_cast<std::int32_t>(naming.mParam.mId), naming.mAmount, site);
+}
+
+const char* AudioFaults::KeepText(std::string_view text)
+{
+    // Nodes of a set stay where they are: a text once kept is never moved or freed.
+    static std::mutex mutex;
+    static std::set<std::string, std::less<>> kept;
+    std::lock_guard lock(mutex);
+    auto found = kept.find(text);
+    if (found == kept.end())
+        found = kept.emplace(text).first;
+    return found->c_str();
+}
+
 bool AudioFaults::HasPending() const noexcept
 {
     for (const Record& record : mRecords)
@@ -212,8 +273,9 @@ AudioFaults::Pending AudioFaults::Take(AudioFault fault) noexcept
     pending.mInstrument = record.mInstrument.load(std::memory_order_relaxed);
     pending.mSite = {record.mFile.load(std::memory_order_relaxed), record.mLine.load(std::memory_order_relaxed),
                      record.mFunction.load(std::memory_order_relaxed)};
-    pending.mShown = {record.mShown[0].load(std::memory_order_relaxed),
-                      record.mShown[1].load(std::memory_order_relaxed)};
+    for (std::size_t i = 0; i < pending.mShown.size(); ++i)
+        pending.mShown[i] = record.mShown[i].load(std::memory_order_relaxed);
+    pending.mText = record.mText.load(std::memory_order_relaxed);
     return pending;
 }
 

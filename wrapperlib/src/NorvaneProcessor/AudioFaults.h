@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace Norvane::WrapperLib {
 
@@ -53,7 +54,20 @@ enum class AudioFault : std::uint8_t
     UnnamedEngineParam,        // the engine lists the parameter's index without a name
     EngineValueUnmapped,
     ItemValueMissing,          // shown: the item, the number of engine values the item list maps
+    // The same conversions, where the line names the parameter beside its numbers.
+    EngineParamMissing,        // named; shown: the engine index, the engine's parameter count; the engine's name
+    ItemBeyondEngineValues,    // named; shown: the item's engine value, the engine values there are
+    EngineValueOfNoItem,       // named; shown: the item list's engine values, the engine value, the engine's count
+    // An engine output message neither the slot's arena nor its reserve had room for (amount: its bytes).
+    OutputMessageLost,         // named
     kCount
+};
+
+// A parameter a line names: its instrument and its id (in any slot), as the audio path found them.
+struct AudioFaultParam
+{
+    std::uint32_t mInstrument = 0;
+    std::uint32_t mId = 0xFFFFFFFFu; // none: the line shows an empty name
 };
 
 // Where a located line was raised: static strings (__FILE__, __func__), never copied.
@@ -84,8 +98,18 @@ public:
         std::int32_t mParamId = -1;
         std::uint32_t mInstrument = 0;
         AudioFaultSite mSite;
-        // The numbers the line of the last fault raised shows.
-        std::array<std::int64_t, 2> mShown{};
+        // The numbers and the text (a kept one, see KeepText) the line of the last fault raised shows.
+        std::array<std::int64_t, 3> mShown{};
+        const char* mText = nullptr;
+    };
+
+    // What a line that names a parameter shows beside the name.
+    struct Naming
+    {
+        AudioFaultParam mParam;
+        std::array<std::int64_t, 3> mShown{};
+        const char* mText = nullptr; // null, or a text KeepText gave
+        std::uint32_t mAmount = 0;
     };
 
     // The record the audio paths of the process raise into: the log it feeds is one per process too.
@@ -101,6 +125,11 @@ public:
     // the drain looks the name up in the instrument's descriptors when it writes the line.
     void RaiseNaming(AudioFault fault, std::uint32_t instrument, std::uint32_t paramId,
                      AudioFaultSite site = {}) noexcept;
+    // The same with the numbers, text and amount the line shows.
+    void RaiseNaming(AudioFault fault, const Naming& naming, AudioFaultSite site = {}) noexcept;
+    // Off the audio thread (allocates and locks): a copy of text that lives as long as the process,
+    // for a line to show the name of something that may be gone by the time the drain writes it.
+    static const char* KeepText(std::string_view text);
     bool HasPending() const noexcept;
     // Takes what one kind holds; a count of 0 when nothing was raised since the last take.
     Pending Take(AudioFault fault) noexcept;
@@ -118,7 +147,8 @@ private:
         std::atomic<const char*> mFile{nullptr};
         std::atomic<const char*> mFunction{nullptr};
         std::atomic<int> mLine{0};
-        std::array<std::atomic<std::int64_t>, 2> mShown{};
+        std::array<std::atomic<std::int64_t>, 3> mShown{};
+        std::atomic<const char*> mText{nullptr};
     };
     std::array<Record, static_cast<std::size_t>(AudioFault::kCount)> mRecords{};
 };

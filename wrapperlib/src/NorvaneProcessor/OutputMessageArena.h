@@ -16,10 +16,18 @@ class OutputMessageArena
 public:
     static constexpr std::uint64_t kMainSize = 32768;
     static constexpr std::uint64_t kSpareSize = 8192;
-    // Larger payloads always go to the heap.
+    // Larger payloads never fit.
     static constexpr std::uint64_t kMaxPayload = 8192;
 
+    // The main block and the largest payload, which is also the size of the spare bytes.
+    struct Sizes
+    {
+        std::uint64_t mMain = kMainSize;
+        std::uint64_t mMaxPayload = kMaxPayload;
+    };
+
     OutputMessageArena();
+    explicit OutputMessageArena(Sizes sizes);
     OutputMessageArena(const OutputMessageArena&) = delete;
     OutputMessageArena& operator=(const OutputMessageArena&) = delete;
 
@@ -36,8 +44,10 @@ public:
     void Reset();
 
     const std::byte* Begin() const { return mBlock.get(); }
+    const Sizes& GetSizes() const { return mSizes; }
 
 private:
+    Sizes mSizes;
     std::unique_ptr<std::byte[]> mBlock;
     std::uint64_t mWrite = 0; // audio thread only
     std::atomic<std::uint64_t> mRead{0};

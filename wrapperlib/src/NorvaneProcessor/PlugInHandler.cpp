@@ -252,6 +252,7 @@ std::unique_ptr<PlugInHandler> PlugInHandler::CreateHandler(const std::string& n
 PlugInHandler::PlugInHandler(std::string name, std::int32_t instrumentId, IProcessorFactory* factory,
                              PerformanceRecorder* recorder)
     : mName(std::move(name))
+    , mKeptName(AudioFaults::KeepText(mName))
     , mInstrumentId(instrumentId)
     , mRecorder(recorder)
     , mFactory(factory)
@@ -679,8 +680,8 @@ const std::unordered_map<std::uint32_t, std::uint32_t>& PlugInHandler::GetShared
 
 // ---- value conversion -------------------------------------------------------------------------
 
-bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& descriptor, NorvaneParameterPoint& point,
-                                          float normalised)
+bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& descriptor, AudioFaultParam param,
+                                          NorvaneParameterPoint& point, float normalised)
 {
     point.mIndex = descriptor.mEngineIndex;
     point.mSampleOffset = 0;
@@ -693,8 +694,9 @@ bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& descriptor,
     const auto found = infos.find(static_cast<std::uint32_t>(point.mIndex));
     if (found == infos.end())
     {
-        NORVANE_LOG("internal", CLog::Error, "processor param id ", point.mIndex, " (", descriptor.name,
-                    ") not found on audio engine (map size is ", infos.size(), ") '", mName, "'");
+        AudioFaults::Shared().RaiseNaming(
+            AudioFault::EngineParamMissing,
+            {param, {point.mIndex, static_cast<std::int64_t>(infos.size()), 0}, mKeptName}, NORVANE_AUDIO_FAULT_SITE);
         return false;
     }
     if (found->second.mName[0] == '\0')
@@ -703,7 +705,7 @@ bool PlugInHandler::CreateParameterPacket(const ParameterDescriptor& descriptor,
         return false;
     }
     float value = normalised;
-    if (!ScaleParamValueToIProcessor(descriptor, found->second.mValueCount, value, normalised))
+    if (!ScaleParamValueToIProcessor(descriptor, found->second.mValueCount, value, normalised, param))
         AudioFaults::Shared().Raise(AudioFault::EngineValueUnmapped, -1, 0, NORVANE_AUDIO_FAULT_SITE);
     point.mValue = value;
     return true;
@@ -721,7 +723,7 @@ bool HasOwnEngineValues(const ParameterDescriptor& descriptor)
 } // namespace
 
 bool PlugInHandler::ScaleParamValueToIProcessor(const ParameterDescriptor& descriptor, std::uint32_t engineValueCount,
-                                                float& engineValue, float normalised)
+                                                float& engineValue, float normalised, AudioFaultParam param)
 {
     engineValue = normalised;
     if (!descriptor.mDiscrete)
@@ -748,8 +750,8 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParameterDescriptor& descr
     const std::int64_t count = engineValueCount != 0 ? engineValueCount : n;
     if (item >= count)
     {
-        NORVANE_LOG("parameters", CLog::Error, "wrong value to map", "\n[LOG] ## desc.mName = ", descriptor.name,
-                    "\n[LOG] ## desc_value_mapped = ", item, "\n[LOG] ## inProcessorValueNb = ", count);
+        AudioFaults::Shared().RaiseNaming(AudioFault::ItemBeyondEngineValues, {param, {item, count, 0}},
+                                          NORVANE_AUDIO_FAULT_SITE);
         return false;
     }
     engineValue = count == 1 ? 0.0f : static_cast<float>(item) / static_cast<float>(count - 1);
@@ -757,7 +759,7 @@ bool PlugInHandler::ScaleParamValueToIProcessor(const ParameterDescriptor& descr
 }
 
 float PlugInHandler::ScaleIProcessorValueToParam(const ParameterDescriptor& descriptor, std::uint32_t engineValueCount,
-                                                 float engineValue)
+                                                 float engineValue, AudioFaultParam param)
 {
     if (!descriptor.mDiscrete)
         return engineValue;
@@ -781,13 +783,15 @@ float PlugInHandler::ScaleIProcessorValueToParam(const ParameterDescriptor& desc
         if (stands == engineIndex)
             return n == 1 ? 0.0f : static_cast<float>(item) / static_cast<float>(n - 1);
     }
-    NORVANE_LOG("parameters", CLog::Error, "wrong value to map", "\n[LOG] ## inDesc.mName = ", descriptor.name,
-                "\n[LOG] ## processor_values_size = ", descriptor.mItemList ? descriptor.mItemList->mValues.size() : 0,
-                "\n[LOG] ## processor_int = ", engineIndex, "\n[LOG] ## inProcessorValueNb = ", engineValueCount);
+    const std::size_t itemValues = descriptor.mItemList ? descriptor.mItemList->mValues.size() : 0;
+    AudioFaults::Shared().RaiseNaming(
+        AudioFault::EngineValueOfNoItem,
+        {param, {static_cast<std::int64_t>(itemValues), engineIndex, static_cast<std::int64_t>(engineValueCount)}},
+        NORVANE_AUDIO_FAULT_SITE);
     return 0.0f;
 }
 
-bool PlugInHandler::ScaleParamValue(const ParameterDescriptor& descriptor, float& value) const
+bool PlugInHandler::ScaleParamValue(const ParameterDescriptor& descriptor, AudioFaultParam param, float& value) const
 {
     if (!descriptor.mDiscrete)
         return true;
@@ -799,7 +803,7 @@ bool PlugInHandler::ScaleParamValue(const ParameterDescriptor& descriptor, float
         const auto found = mParamInfos.find(static_cast<std::uint32_t>(descriptor.mEngineIndex));
         count = found == mParamInfos.end() ? 0 : found->second.mValueCount;
     }
-    return ScaleParamValueToIProcessor(descriptor, count, value, value);
+    return ScaleParamValueToIProcessor(descriptor, count, value, value, param);
 }
 
 bool PlugInHandler::UpdateAsyncLoadState()

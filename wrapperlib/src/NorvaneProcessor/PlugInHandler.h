@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/Rebufferizer.h"
 #include "Params/ParameterDescriptor.h"
 
@@ -98,15 +99,15 @@ public:
 
     // The value conversions run on the audio thread for a block's points and outputs, and on the
     // message and loading threads: the faults they meet are counted in AudioFaults, whose drain
-    // writes their lines. Left to write its own line: a parameter the engine lacks and a value of no
-    // item, whose lines name the parameter from its descriptor alone.
-    bool CreateParameterPacket(const ParameterDescriptor& descriptor, Processor::NorvaneParameterPoint& point,
-                               float normalised);
+    // writes their lines. `param` is the descriptor's parameter (its instrument and id), by which a
+    // line names it: the audio thread cannot copy the name. Without it a line shows an empty name.
+    bool CreateParameterPacket(const ParameterDescriptor& descriptor, AudioFaultParam param,
+                               Processor::NorvaneParameterPoint& point, float normalised);
     static bool ScaleParamValueToIProcessor(const ParameterDescriptor& descriptor, std::uint32_t engineValueCount,
-                                            float& engineValue, float normalised);
+                                            float& engineValue, float normalised, AudioFaultParam param = {});
     static float ScaleIProcessorValueToParam(const ParameterDescriptor& descriptor, std::uint32_t engineValueCount,
-                                             float engineValue);
-    bool ScaleParamValue(const ParameterDescriptor& descriptor, float& value) const;
+                                             float engineValue, AudioFaultParam param = {});
+    bool ScaleParamValue(const ParameterDescriptor& descriptor, AudioFaultParam param, float& value) const;
     bool UpdateAsyncLoadState();
 
     // The engine's parameter id of a name, when the engine has that parameter.
@@ -133,6 +134,8 @@ protected:
 
     std::unique_ptr<Processor::IProcessor> mProcessor;
     std::string mName;
+    // mName kept for the process: a fault's line shows it after the handler may have gone.
+    const char* mKeptName = nullptr;
     std::int32_t mInstrumentId = 0;
     ParamInfoMap mParamInfos;
     ParamIdsByName mParamIdsByName;

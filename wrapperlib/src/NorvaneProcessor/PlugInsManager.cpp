@@ -320,11 +320,12 @@ bool PlugInsManager::SetUpPluginSlot(ProcessorInstance& record)
 }
 
 bool PlugInsManager::CreateParameterPacketForSlot(std::uint32_t slot, const ParameterDescriptor& descriptor,
-                                                  Processor::NorvaneParameterPoint& packet, float hostValue)
+                                                  AudioFaultParam param, Processor::NorvaneParameterPoint& packet,
+                                                  float hostValue)
 {
     if (slot >= GetSlotCount() || !mActiveInstances[slot].mHandler)
         return false;
-    return mActiveInstances[slot].mHandler->CreateParameterPacket(descriptor, packet, hostValue);
+    return mActiveInstances[slot].mHandler->CreateParameterPacket(descriptor, param, packet, hostValue);
 }
 
 // ---- slot services ----------------------------------------------------------------------------

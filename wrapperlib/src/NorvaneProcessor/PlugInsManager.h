@@ -74,7 +74,7 @@ public:
     bool CreateProcessorInstance(ProcessorInstance& record, std::int32_t processorId, InstrumentId instrumentId,
                                  bool legacyInformation);
     bool SetUpPluginSlot(ProcessorInstance& record);
-    bool CreateParameterPacketForSlot(std::uint32_t slot, const ParameterDescriptor& descriptor,
+    bool CreateParameterPacketForSlot(std::uint32_t slot, const ParameterDescriptor& descriptor, AudioFaultParam param,
                                       Processor::NorvaneParameterPoint& packet, float hostValue);
 
     // Engine cache.

@@ -199,7 +199,7 @@ bool PlugInsManager::InitBindingParamId(ProcessorInstance& record, ParamId param
                 ? *mPreProcessorHandler
                 : handler;
         Processor::NorvaneParameterPoint point;
-        if (!packetHandler.CreateParameterPacket(descriptor, point, value))
+        if (!packetHandler.CreateParameterPacket(descriptor, {slotData.mInstrumentId, paramId}, point, value))
         {
             ReportFloatSendFailure(descriptor, paramId);
             return false;
@@ -357,7 +357,7 @@ bool PlugInsManager::ConnectSlotProcessor(ProcessorInstance& record, bool second
             if (descriptor->HasFlag(ParamFlags::OptimizeLoad) && !pending && GetTransitionKind() == 0)
                 continue;
             float value = currentValue(id, *descriptor).GetFloat();
-            handler.ScaleParamValue(*descriptor, value);
+            handler.ScaleParamValue(*descriptor, {slotData.mInstrumentId, id}, value);
             floatSends.push_back({descriptor, value, std::nullopt});
         }
     };
@@ -378,7 +378,7 @@ bool PlugInsManager::ConnectSlotProcessor(ProcessorInstance& record, bool second
             if (descriptor.mProcessorTarget == ProcessorTarget::NotTransmitted || descriptor.mEngineIndex < 0)
                 continue;
             float value = limit;
-            handler.ScaleParamValue(descriptor, value);
+            handler.ScaleParamValue(descriptor, {slotData.mInstrumentId, id}, value);
             floatSends.push_back({&descriptor, value, std::nullopt});
         }
 

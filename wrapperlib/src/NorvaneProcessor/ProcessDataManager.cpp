@@ -93,6 +93,42 @@ NorvaneMidiEvent MakeEvent(std::uint8_t status, std::uint8_t data1, std::uint8_t
     return NorvaneMidiEvent{Processor::MakeMidiWord(status, data1, data2), offset, 3};
 }
 
+// The descriptor of a slot's parameter id in its instrument's descriptors.
+const ParameterDescriptor& DescriptorOfSlotParam(const ParameterDescriptors& descriptors, ParamId id)
+{
+    return descriptors.GetDescriptor(ParamIndexOf(id) | (id & kInternalParamBit));
+}
+
+// The largest output message of the instrument's engine that may not be lost: the declared size of
+// a data parameter the engine receives (the controller takes no more from the engine, unless the
+// size may vary, where the declared one is all that is known beforehand).
+std::uint64_t LargestKeptMessage(const ParameterDescriptors& descriptors)
+{
+    std::uint64_t largest = 0;
+    const auto consider = [&](const ParameterDescriptor& descriptor) {
+        if (descriptor.IsSentToEngine() && descriptor.mDefaultValue.IsData() &&
+            !descriptor.mCanLoseMessageFromProcessor)
+            largest = std::max(largest, descriptor.mDefaultValue.GetLength());
+    };
+    for (ParamId index = 0; index < descriptors.GetNbVstParams(); ++index)
+        consider(descriptors.GetDescriptor(index));
+    for (ParamId index = 0; index < descriptors.GetNbInternalParams(); ++index)
+        consider(descriptors.GetDescriptor(index | kInternalParamBit));
+    return largest;
+}
+
+// Room for as many of the largest message as the output queue holds, with the one the drain is
+// delivering and the one being carved: whatever the arena holds, such a message always finds room
+// while the queue does (a payload fits while the bytes in use leave the main block one payload).
+OutputMessageArena::Sizes MessageReserveSizes(std::uint64_t largest)
+{
+    constexpr std::uint64_t kLimit = ProcessDataManager::kMessageReserveLimit;
+    const std::uint64_t payload = std::min(largest, kLimit / 2);
+    const std::uint64_t main =
+        std::clamp<std::uint64_t>((SlotQueues::kOutputMessages + 2) * payload, payload, kLimit - payload);
+    return {main, payload};
+}
+
 } // namespace
 
 ProcessDataManager::ProcessDataManager(std::uint32_t engineSlots)
@@ -162,6 +198,7 @@ void ProcessDataManager::InitSlotValues(std::uint32_t slot)
     const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
     if (descriptors == nullptr)
         return;
+    SizeMessageReserve(slot, *descriptors);
 
     CachedValues& cached = mCachedValues[slot];
     cached.mVst.assign(descriptors->GetNbVstParams(), 0.0f);
@@ -393,7 +430,8 @@ bool ProcessDataManager::AddEnginePoints(ProcessDataWithBuffers& record, PlugInH
                                          const ParameterDescriptor& descriptor, std::int32_t sampleOffset, float value)
 {
     Processor::NorvaneParameterPoint point;
-    if (!handler.CreateParameterPacket(descriptor, point, value))
+    if (!handler.CreateParameterPacket(descriptor, {mController->GetSlotInstrumentId(SlotOfParam(id)), id}, point,
+                                       value))
         return false;
     point.mSampleOffset = sampleOffset;
     if (!record.AddParameterPoint(point))
@@ -1000,6 +1038,7 @@ void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, s
         return;
     SlotQueues& queues = *QueuesOf(slot);
     OutputMessageArena& arena = *mArenas[slot];
+    OutputMessageArena* reserve = mReserves[slot].get();
     if (data.mOutputMessageCount > SlotQueues::kOutputMessages - queues.mMessageOutputQueue.Size())
         AudioFaults::Shared().Raise(AudioFault::OutputMessageOverflow);
     const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
@@ -1022,13 +1061,20 @@ void ProcessDataManager::CollectOutputMessages(ProcessDataWithBuffers& record, s
         const bool fromArena = payload != nullptr;
         if (!fromArena)
         {
-            if (descriptors.GetDescriptor(id % kParamIdsPerSlot | (id & kInternalParamBit)).mCanLoseMessageFromProcessor)
+            if (DescriptorOfSlotParam(descriptors, id).mCanLoseMessageFromProcessor)
                 continue;
-            payload = MakeDataMessageCopy(nullptr, size);
+            payload = reserve != nullptr ? reserve->Take(size) : nullptr;
+            if (payload == nullptr)
+            {
+                const auto amount = std::uint32_t(std::min<std::uint64_t>(size, 0xFFFFFFFFu));
+                AudioFaults::Shared().RaiseNaming(AudioFault::OutputMessageLost,
+                                                  {{instrument, id}, {}, nullptr, amount});
+                continue;
+            }
         }
         if (size > 0 && message.mData != nullptr)
             std::memcpy(payload, message.mData, size);
-        queues.mMessageOutputQueue.Push({id, fromArena, std::int64_t(size), payload});
+        queues.mMessageOutputQueue.Push({id, fromArena, std::int64_t(size), payload, !fromArena});
     }
 }
 
@@ -1050,8 +1096,7 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
             AudioFaults::Shared().RaiseShowing(AudioFault::UnknownEngineOutput, change.mIndex);
             continue;
         }
-        const ParameterDescriptor& descriptor =
-            descriptors.GetDescriptor(id % kParamIdsPerSlot | (id & kInternalParamBit));
+        const ParameterDescriptor& descriptor = DescriptorOfSlotParam(descriptors, id);
         std::uint32_t valueCount = 0;
         if (descriptor.mProcessorTarget == ProcessorTarget::PreProcessor)
             valueCount = handler.GetPreProcessorValueCount(std::uint32_t(change.mIndex));
@@ -1061,7 +1106,8 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
             if (const auto found = infos.find(std::uint32_t(change.mIndex)); found != infos.end())
                 valueCount = found->second.mValueCount;
         }
-        const float value = PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue);
+        const float value =
+            PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue, {instrument, id});
         const OutputValue output{id, std::int32_t(change.mSampleOffset), value,
                                  QueuesOf(slot)->mParamInputQueue.ReadCount()};
         if (!PushOutputValue(slot, output))
@@ -1215,15 +1261,27 @@ void ProcessDataManager::CollectNoteEvents(std::uint32_t slot, std::span<const N
 // ---------------------------------------------------------------------------------------------
 // Message thread
 
-void ProcessDataManager::ReleaseMessage(OutputMessageArena& arena, OutputMessage& message)
+void ProcessDataManager::ReleaseMessage(OutputMessageArena& store, OutputMessage& message)
 {
     if (message.mPayload == nullptr)
         throw std::logic_error("invalid free");
-    if (message.mFromArena)
-        arena.Release(message.mPayload, std::uint64_t(message.mSize));
-    else
-        FreeDataMessageCopy(message.mPayload);
+    store.Release(message.mPayload, std::uint64_t(message.mSize));
     message = OutputMessage{};
+}
+
+void ProcessDataManager::SizeMessageReserve(std::uint32_t slot, const ParameterDescriptors& descriptors)
+{
+    if (QueuesOf(slot) == nullptr)
+        return;
+    const OutputMessageArena::Sizes sizes = MessageReserveSizes(LargestKeptMessage(descriptors));
+    const std::unique_ptr<OutputMessageArena>& reserve = mReserves[slot];
+    if (sizes.mMaxPayload == 0 || (reserve != nullptr && reserve->GetSizes().mMaxPayload >= sizes.mMaxPayload))
+        return;
+    // The slot is not processed meanwhile: what it sent before is delivered first, so that no
+    // message still points into the reserve that goes.
+    while (!QueuesOf(slot)->mMessageOutputQueue.IsEmpty())
+        DrainOutputMessages(slot, mController != nullptr);
+    mReserves[slot] = std::make_unique<OutputMessageArena>(sizes);
 }
 
 bool ProcessDataManager::PushKeyboardNote(ParamId id, std::uint32_t slot, float value)
@@ -1262,13 +1320,12 @@ bool ProcessDataManager::SetEngineDirectly(std::uint32_t slot, const ParameterDe
         float value = 0.0f;
         std::memcpy(&value, bytes, sizeof value);
         Processor::NorvaneParameterPoint point;
-        if (!handler->CreateParameterPacket(descriptor, point, value))
+        if (!handler->CreateParameterPacket(descriptor, {mController->GetSlotInstrumentId(slot), id}, point, value))
         {
             CSingleton<CLog>::GetInstance().Log("message", CLog::Error, "PushParamDataToProcessorFromUIThread",
                                                 " CreateParamPacket failed for param ", descriptor.name);
             return false;
         }
-        (void)id;
         return handler->SetParameter(descriptor, point.mValue);
     }
     std::int32_t byteSize = std::int32_t(size);
@@ -1373,7 +1430,10 @@ void ProcessDataManager::DrainOutputMessages(std::uint32_t slot, bool deliver)
     {
         if (deliver)
             --budget;
-        if (message.mFromArena && message.mPayload != arena.ExpectedPayload())
+        if (message.mFromReserve && mReserves[slot] == nullptr)
+            throw std::logic_error("invalid free");
+        OutputMessageArena& store = message.mFromReserve ? *mReserves[slot] : arena;
+        if (message.mPayload != store.ExpectedPayload())
             throw std::logic_error("forgot to free");
         if (deliver && mController != nullptr)
         {
@@ -1381,7 +1441,7 @@ void ProcessDataManager::DrainOutputMessages(std::uint32_t slot, bool deliver)
             value.SetData(message.mPayload, std::uint64_t(message.mSize));
             mController->SetParamValueFromEngine(message.mId, value);
         }
-        ReleaseMessage(arena, message);
+        ReleaseMessage(store, message);
     }
     if (deliver && budget < 0)
         CSingleton<CLog>::GetInstance().Log("message", CLog::Error, "Condition failed  => ", "nb_messages_max >= 0",

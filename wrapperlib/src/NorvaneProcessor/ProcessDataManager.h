@@ -34,6 +34,7 @@ class IProcessingController;
 class IProcessorSlots;
 class OutputMidiQueues;
 class PlugInHandler;
+class ParameterDescriptors;
 class ProcessDataWithBuffers;
 struct ParameterDescriptor;
 
@@ -78,7 +79,7 @@ public:
     // Message thread.
     void SetUp(IProcessingController* controller, IProcessorSlots* processorSlots);
     // Message thread, whenever a slot's instrument is set up; the caller keeps the slot from
-    // being processed meanwhile.
+    // being processed meanwhile. Sizes the slot's output-message reserve for the instrument.
     void InitSlotValues(std::uint32_t slot);
 
     // Audio side, in this order per block and slot.
@@ -131,8 +132,12 @@ public:
     // values the engines computed before they had taken those values (a formant band derived from
     // the vowel the host had set before the state) are dropped instead of reaching the parameters.
     void FenceEngineOutputs();
-    // Message thread: gives an output message's payload back. Throws std::logic_error.
-    static void ReleaseMessage(OutputMessageArena& arena, OutputMessage& message);
+    // Message thread: gives an output message's payload back to the store it was carved from (the
+    // slot's arena or its reserve). Throws std::logic_error.
+    static void ReleaseMessage(OutputMessageArena& store, OutputMessage& message);
+
+    // The most bytes a slot's output-message reserve holds; a message may take half of them.
+    static constexpr std::uint64_t kMessageReserveLimit = 4u << 20;
 
     // Message thread, while the slot is not processed.
     void ResizeFeedbackStreams(std::uint32_t slot, std::size_t count);
@@ -175,6 +180,8 @@ public:
     SlotQueues& GetSlotQueues(std::uint32_t slot) { return *mQueues->mSlots[slot]; }
     bool HasSlotQueues(std::uint32_t slot) const { return QueuesOf(slot) != nullptr; }
     OutputMessageArena& GetArena(std::uint32_t slot) { return *mArenas[slot]; }
+    // Null until the slot's instrument is set up with a data parameter the engine may send.
+    const OutputMessageArena* GetMessageReserve(std::uint32_t slot) const { return mReserves[slot].get(); }
     bool IsOutputOverflowing(std::uint32_t slot) const { return mOutputOverflow[slot].load(std::memory_order_acquire); }
 
     // The slot's cached value of a parameter (0 when unknown); audio side.
@@ -243,6 +250,7 @@ private:
     void SleepUnlessPending();
     void Wake();
     void DrainOutputMessages(std::uint32_t slot, bool deliver);
+    void SizeMessageReserve(std::uint32_t slot, const ParameterDescriptors& descriptors);
     bool PushKeyboardNote(ParamId id, std::uint32_t slot, float value);
     bool SetEngineDirectly(std::uint32_t slot, const ParameterDescriptor& descriptor, ParamId id, const void* bytes,
                            std::uint64_t size);
@@ -262,6 +270,12 @@ private:
     // Set by the audio thread when a block left work the rings do not show (the caller's).
     std::atomic<bool> mCallerWork{false};
     std::array<std::unique_ptr<OutputMessageArena>, kQueueSlots> mArenas;
+    // Per slot: the payloads of output messages that may not be lost and that the arena had no
+    // room for (larger than its payloads, or met with it full). Sized when the slot's instrument is
+    // set up, for a queue's worth of the instrument's largest such message (up to
+    // kMessageReserveLimit): such a message finds room while the queue does. The audio thread never
+    // allocates: a message neither store can take is dropped and counted (AudioFault::OutputMessageLost).
+    std::array<std::unique_ptr<OutputMessageArena>, kQueueSlots> mReserves;
     std::array<std::atomic<bool>, kQueueSlots> mOutputOverflow{};
     // Per slot: engine output values that had taken fewer parameter inputs than this are stale.
     std::array<std::atomic<std::uint64_t>, kQueueSlots> mOutputFence{};

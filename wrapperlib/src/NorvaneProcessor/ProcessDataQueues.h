@@ -42,12 +42,15 @@ struct ForwardedValue
     std::int32_t mSampleOffset = 0;
 };
 
+// An engine output message on its way to the user interface. Its payload is carved from the slot's
+// arena, or from the slot's reserve where the arena had no room (see ProcessDataManager).
 struct OutputMessage
 {
     ParamId mId = 0;
     bool mFromArena = false;
     std::int64_t mSize = 0;
     std::byte* mPayload = nullptr;
+    bool mFromReserve = false;
 };
 
 struct OutputValue

@@ -560,7 +560,8 @@ void BaseController::ApplyEngineOutputValue(std::uint32_t slot, const EngineValu
     if (value.IsFloat())
     {
         value.SetFloat(
-            PlugInHandler::ScaleIProcessorValueToParam(DescriptorOf(id), entry.mEngineValueCount, value.GetFloat()));
+            PlugInHandler::ScaleIProcessorValueToParam(DescriptorOf(id), entry.mEngineValueCount, value.GetFloat(),
+                                                       {mLiveSet.mSlots[slot].mInstrumentId, id}));
         // The same value again would only wake the parameter's listeners and the host.
         const BaseParameter* parameter = FindParamInterface(id);
         if (parameter != nullptr && parameter->GetValue().IsFloat() &&
