@@ -824,6 +824,82 @@ TEST_F(EditorViewTest, AnUnreadableDescriptionSaysWhyInTheEditor)
     DropHostWindow(window);
 }
 
+// A description that cannot be read leaves no tree and so no message popup: the editor shows its
+// error screen and the toolkit's alert. Its "Reinstall" reads the resources address from the
+// instrument's product information, where Tarsel3 gives none: the browser opens nothing and the log
+// says why. Every opening shows the alert again, and an alert still open goes with the instrument.
+TEST_F(EditorViewTest, AnUnreadableDescriptionShowsTheReinstallAlert)
+{
+    // The bundle's description comes back whatever the test's end (the next opening reads it again).
+    struct Damaged
+    {
+        std::string file = GuiFile();
+        std::string kept;
+        Damaged()
+        {
+            std::ifstream in(file);
+            std::stringstream text;
+            text << in.rdbuf();
+            kept = text.str();
+            std::ofstream(file, std::ios::trunc) << "<rootnode syntax_version=\"2\"><components";
+        }
+        ~Damaged() { std::ofstream(file, std::ios::trunc) << kept; }
+    } damaged;
+    // Another instance of the host's keeps the toolkit's loop running after this one goes.
+    MakeInstance();
+    HostWindow window = MakeHostWindow();
+    const auto alerts = [] {
+        int count = 0;
+        for (int i = 0; i < juce::TopLevelWindow::getNumTopLevelWindows(); ++i)
+            count += dynamic_cast<juce::AlertWindow*>(juce::TopLevelWindow::getTopLevelWindow(i)) != nullptr ? 1 : 0;
+        return count;
+    };
+    TestSupport::LogRecorder log;
+    TestSupport::ScopedLogCapture capture({{"gui", CLog::Notice}}, &log);
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    IPtr<BaseController> instrument = owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&mHost), kResultOk);
+    IPtr<IPlugView> view = owned(instrument->createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    // No browser on this machine: the launcher records what it would open.
+    std::vector<std::string> opened;
+    OnMessageThread([&] {
+        JucedViewComp* root = instrument->GetRootView();
+        ASSERT_NE(root, nullptr);
+        root->SetUrlLauncher([&](const std::string& url) { opened.push_back(url); });
+        EXPECT_FALSE(instrument->GetOpenView()->mGuiUsable) << "the error screen";
+        juce::AlertWindow* alert = root->GetLoadingErrorAlert();
+        ASSERT_NE(alert, nullptr);
+        EXPECT_EQ(alerts(), 1);
+        EXPECT_TRUE(alert->isVisible());
+        EXPECT_TRUE(alert->isCurrentlyModal());
+        EXPECT_EQ(alert->getName(), "Error while loading the plugin interface");
+        EXPECT_EQ(alert->getDescription(), "Error while loading the plugin interface. Something went wrong, we "
+                                           "strongly recommend you to reinstall the product.");
+        EXPECT_EQ(alert->getNumButtons(), 2);
+        alert->triggerButtonClick("Reinstall");
+    });
+    EXPECT_TRUE(log.WaitForLine("Reinstall: the product gives no resources address", std::chrono::seconds(60)));
+    OnMessageThread([&] { EXPECT_TRUE(opened.empty()); });
+
+    EXPECT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    view = owned(instrument->createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
+    OnMessageThread([&] {
+        ASSERT_NE(instrument->GetRootView()->GetLoadingErrorAlert(), nullptr) << "shown again";
+        EXPECT_EQ(alerts(), 1);
+    });
+    EXPECT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    ASSERT_EQ(instrument->terminate(), kResultOk);
+    instrument = nullptr;
+    OnMessageThread([&] { EXPECT_EQ(alerts(), 0) << "the alert went with the instrument"; });
+    DropHostWindow(window);
+}
+
 TEST_F(EditorViewTest, AnInstrumentTerminatedUnderAnOpenEditorLeavesTheViewHarmless)
 {
     // Another instance of the host's keeps the toolkit's loop running after this one goes.

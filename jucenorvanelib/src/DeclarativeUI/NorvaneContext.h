@@ -82,6 +82,8 @@ struct NorvaneContext : Graphics::IShaderContext
     juce::AffineTransform mTransform;
     int mFramebufferHeight = 0;
     RenderBuffer mBuffer;
+    // The frame's animation time and the largest display scale: no widget of this instrument
+    // animates or sizes by them, so the frames leave them at their first values.
     float mTime = 0.0f;
     std::deque<Rect> mScissorStack;
     std::deque<Rect> mViewportStack;

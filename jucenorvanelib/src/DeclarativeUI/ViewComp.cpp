@@ -114,18 +114,28 @@ void ViewComp::ShowLoadingError(const std::string& error)
     AlertRequest request;
     request.title = "Error while loading the plugin interface";
     request.message = "Something went wrong, we strongly recommend you to reinstall the product.";
-    request.onClose = [this](int result) {
-        if (result == 1)
-            Reinstall();
+    // The alert may outlive the root view (it belongs to no component): its answer then goes nowhere.
+    request.onClose = [self = juce::Component::SafePointer<ViewComp>(this)](int result) {
+        if (result == 1 && self != nullptr)
+            self->Reinstall();
     };
     mAlertPresenter(request);
 }
 
 void ViewComp::Reinstall()
 {
-    if (mBaseView == nullptr || mBaseView->GetBuilder() == nullptr || mReinstallUrl.empty() || !mUrlLauncher)
+    UIBuilder* builder = mBaseView != nullptr ? mBaseView->GetBuilder() : nullptr;
+    if (builder == nullptr || !mReinstallAddress)
         return;
-    mUrlLauncher(mReinstallUrl);
+    const std::optional<std::string> url = mReinstallAddress(builder->GetPresetManager());
+    if (!url.has_value() || url->empty())
+    {
+        // Nothing to open; the log tells support why the choice did nothing.
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Notice, "Reinstall: the product gives no resources address");
+        return;
+    }
+    if (mUrlLauncher)
+        mUrlLauncher(*url);
 }
 
 bool ViewComp::RenderSnapshotBackground()

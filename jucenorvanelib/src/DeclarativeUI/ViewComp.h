@@ -10,10 +10,15 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Norvane::Performance {
 class IPerformanceManager;
+}
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
 }
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -45,6 +50,9 @@ public:
     using AlertPresenter = std::function<void(const AlertRequest&)>;
     // Opens an address in the user's browser (injected for the same reason).
     using UrlLauncher = std::function<void(const std::string&)>;
+    // The address the "Reinstall" choice opens, read from the preset manager of the view's builder
+    // (null when it has none) when the choice is made; nothing: the choice opens nothing.
+    using ReinstallAddress = std::function<std::optional<std::string>(IPresetManager* presets)>;
     // Shows a loading error inside the built tree (the dialogs' shared message popup), with an "Ok" and
     // a "Reinstall" choice, and gives the popup that shows it; null when the tree holds no such popup.
     // The dialogs stand above this view and install it, once for the process.
@@ -89,10 +97,10 @@ public:
     float GetReferenceWidth() const { return mReferenceWidth; }
     int GetRequestedHeight() const { return mRequestedHeight; }
 
+    // Without a presenter, a launcher or an address, the alert and the "Reinstall" choice do nothing.
     void SetAlertPresenter(AlertPresenter presenter) { mAlertPresenter = std::move(presenter); }
     void SetUrlLauncher(UrlLauncher launcher) { mUrlLauncher = std::move(launcher); }
-    // The address the "Reinstall" choice opens; empty: the choice does nothing.
-    void SetReinstallUrl(std::string url) { mReinstallUrl = std::move(url); }
+    void SetReinstallAddress(ReinstallAddress address) { mReinstallAddress = std::move(address); }
 
     // Emits "GuiWillRebuild" (when someone asked for it).
     void EmitGuiWillRebuild();
@@ -127,7 +135,7 @@ private:
     std::unique_ptr<NorvaneContext> mContext;
     AlertPresenter mAlertPresenter;
     UrlLauncher mUrlLauncher;
-    std::string mReinstallUrl;
+    ReinstallAddress mReinstallAddress;
     // The tree's popup while it shows the loading error; it goes with the tree.
     juce::Component::SafePointer<SmartComponent> mErrorPopup;
 };

@@ -1,11 +1,14 @@
 #include "VST3/JucedViewComp.h"
 
 #include "DeclarativeUI/BaseView.h"
+#include "DeclarativeUI/Builder/BuilderConstants.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "IPerformanceManager.h"
+#include "Instruments/InstrumentTable.h"
 #include "NorvaneProcessor/HostApplication.h"
+#include "PresetBrowser/ProductUrl.h"
 #include "Signals/SignalConnector.h"
 #include "VST3/HostWindowViewable.h"
 #include "VST3/JucedBaseView.h"
@@ -41,6 +44,29 @@ JucedViewComp::JucedViewComp() : ViewComp(kName)
     // The controller's focus timer stops once the focus is in this view; the keys it does not use
     // still reach the editor's shortcuts in the view holding it.
     setWantsKeyboardFocus(true);
+    // A failed interface: the alert, and its "Reinstall" opens the product's resources page as the
+    // settings menu's Help entries open theirs.
+    SetAlertPresenter([this](const AlertRequest& request) { ShowLoadingErrorAlert(request); });
+    SetReinstallAddress([](JuceNorvaneLib::IPresetManager* presets) {
+        return JuceNorvaneLib::GetProductUrl(presets, JuceNorvaneLib::ThisInstrumentId,
+                                             std::string(BuilderConstants::kResourcesUrl));
+    });
+    SetUrlLauncher([](const std::string& url) {
+        juce::URL(juce::String::fromUTF8(url.c_str())).launchInDefaultBrowser();
+    });
+}
+
+void JucedViewComp::ShowLoadingErrorAlert(const AlertRequest& request)
+{
+    // One alert at a time: every opening of a failed editor shows it again.
+    delete mLoadingErrorAlert.getComponent();
+    auto* alert = new juce::AlertWindow(juce::String::fromUTF8(request.title.c_str()),
+                                        juce::String::fromUTF8(request.message.c_str()),
+                                        juce::MessageBoxIconType::InfoIcon);
+    alert->addButton("Reinstall", 1, juce::KeyPress(juce::KeyPress::returnKey));
+    alert->addButton("Cancel", 0, juce::KeyPress(juce::KeyPress::escapeKey));
+    mLoadingErrorAlert = alert;
+    alert->enterModalState(true, juce::ModalCallbackFunction::create(request.onClose), true);
 }
 
 const RetainedFrameCache* JucedViewComp::GetFrameCache() const
@@ -57,6 +83,8 @@ void JucedViewComp::SetFrameClosed(bool closed)
 JucedViewComp::~JucedViewComp()
 {
     mSizeTimer.reset();
+    // An alert still open when the instrument goes must not outlive the code that answers it.
+    delete mLoadingErrorAlert.getComponent();
 }
 
 void JucedViewComp::RegisterSignals()

@@ -28,7 +28,9 @@ class RetainedFrameCache;
 // Beyond the root view it offers the description the plug-in's named signals and slots (about box,
 // zoom, size optimisation, arrow keys, slot and GUI notifications), follows the view it is attached
 // to (the view, and through it the host window, takes the root's size), and fits its height to the
-// display it is shown on.
+// display it is shown on. When the interface failed to load and the tree has no message popup, it
+// shows the toolkit's alert, whose "Reinstall" opens the product's resources address (under
+// "ResourcesUrl" in the product information) in the system's browser.
 //
 // Thread: the message thread only.
 class JucedViewComp final : public JuceNorvaneLib::DeclarativeUI::ViewComp, public ISizeUpdatable
@@ -78,6 +80,8 @@ public:
     const RetainedFrameCache* GetFrameCache() const;
     // The editor closed or shows again: see RetainedFrameCache::SetClosed.
     void SetFrameClosed(bool closed);
+    // The alert showing that the interface failed to load, while it is open; null otherwise.
+    juce::AlertWindow* GetLoadingErrorAlert() const { return mLoadingErrorAlert.getComponent(); }
 
     // The instance's recorder, which then receives a record of every frame the OpenGL layer
     // renders; set before the render context is made.
@@ -101,6 +105,7 @@ public:
 
 private:
     void UpdateFocusWish();
+    void ShowLoadingErrorAlert(const AlertRequest& request);
     // The view follows the root: the view's own layout then asks the host for the new size.
     void UpdateBaseViewBounds() override;
     void RegisterSignals();
@@ -127,6 +132,8 @@ private:
     bool mPendingHeight = false;
     bool mCanOptimize = false;
     bool mRepaintPending = false;
+    // Deleted by the toolkit when answered, by this root view when it goes first.
+    juce::Component::SafePointer<juce::AlertWindow> mLoadingErrorAlert;
 };
 
 } // namespace Norvane::WrapperLib

@@ -53,7 +53,13 @@ TEST_F(RootViewTest, FailedBuildShowsTheAlertAndTheErrorScreen)
     mRoot->SetAlertPresenter([&](const ViewComp::AlertRequest& request) { alerts.push_back(request.title); });
     std::string opened;
     mRoot->SetUrlLauncher([&](const std::string& url) { opened = url; });
-    mRoot->SetReinstallUrl("https://example.invalid/reinstall");
+    // The address is read when the choice is made, from the builder's preset manager.
+    std::vector<Norvane::JuceNorvaneLib::IPresetManager*> asked;
+    std::optional<std::string> address;
+    mRoot->SetReinstallAddress([&](Norvane::JuceNorvaneLib::IPresetManager* presets) {
+        asked.push_back(presets);
+        return address;
+    });
     ViewComp::AlertRequest shown;
     mRoot->SetAlertPresenter([&](const ViewComp::AlertRequest& request) {
         alerts.push_back(request.title);
@@ -66,9 +72,13 @@ TEST_F(RootViewTest, FailedBuildShowsTheAlertAndTheErrorScreen)
     EXPECT_FALSE(view.mGuiUsable);
     ASSERT_EQ(alerts, std::vector<std::string>{"Error while loading the plugin interface"});
     shown.onClose(0);
-    EXPECT_EQ(opened, "");
+    EXPECT_TRUE(asked.empty()) << "Cancel reads no address";
+    shown.onClose(1);
+    EXPECT_EQ(opened, "") << "a product without an address opens nothing";
+    address = "https://example.invalid/reinstall";
     shown.onClose(1);
     EXPECT_EQ(opened, "https://example.invalid/reinstall");
+    EXPECT_EQ(asked, (std::vector<Norvane::JuceNorvaneLib::IPresetManager*>(2, mBuilder->GetPresetManager())));
 
     // The error screen: a dimmed view with an opaque box in its middle.
     mRoot->setVisible(false);
@@ -88,7 +98,9 @@ TEST_F(RootViewTest, AFailedBuildWithTheSharedPopupShowsItsErrorInThePopup)
     mRoot->SetAlertPresenter([&](const ViewComp::AlertRequest&) { alerted = true; });
     std::string opened;
     mRoot->SetUrlLauncher([&](const std::string& url) { opened = url; });
-    mRoot->SetReinstallUrl("https://example.invalid/reinstall");
+    mRoot->SetReinstallAddress([](Norvane::JuceNorvaneLib::IPresetManager*) {
+        return std::optional<std::string>("https://example.invalid/reinstall");
+    });
     auto* popup = dynamic_cast<MessagePopup*>(Find("MessagePopup"));
     ASSERT_NE(popup, nullptr);
 
