@@ -60,6 +60,17 @@ template struct PrivateMember<DesktopTag, &juce::Desktop::instance>;
 
 using namespace Detail;
 
+void ForgetWindowFocus(juce::ComponentPeer& window)
+{
+    auto* linuxWindow = dynamic_cast<juce::LinuxComponentPeer*>(&window);
+    if (linuxWindow == nullptr || !linuxWindow->focused)
+        return;
+    // What the toolkit does at a focus-out notice once the display confirmed the loss.
+    linuxWindow->focused = false;
+    juce::LinuxComponentPeer::isActiveApplication = false;
+    linuxWindow->handleFocusLoss();
+}
+
 void SetWindowRefreshRunning(juce::ComponentPeer& window, bool running)
 {
     auto* linuxWindow = dynamic_cast<juce::LinuxComponentPeer*>(&window);
