@@ -78,6 +78,12 @@ int DigitOf(const juce::KeyPress& key)
     return 0;
 }
 
+// The closed editors of a process keep one window image, the last closed one's (as they keep one
+// frame of their interface): an image is as large as the window, and the editor a user reopens is
+// mostly the one just closed; an editor closed earlier paints into a new image when reopened
+// (message thread).
+JucedBaseView* gKeptImageView = nullptr;
+
 bool HasExactly(const juce::KeyPress& key, int modifiers)
 {
     return (key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers) == modifiers;
@@ -96,6 +102,8 @@ JucedBaseView::JucedBaseView(BaseController& controller, UIBuilder* builder, Juc
 
 JucedBaseView::~JucedBaseView()
 {
+    if (gKeptImageView == this)
+        gKeptImageView = nullptr;
     stopTimer();
     StopHearing();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
@@ -155,6 +163,8 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     setVisible(false);
     if (mRoot != nullptr)
         setSize(std::max(1, mRoot->getWidth()), std::max(1, mRoot->getHeight()));
+    if (gKeptImageView == this)
+        gKeptImageView = nullptr;
     if (!ReuseKeptWindow(parent))
     {
         if (isOnDesktop())
@@ -239,7 +249,12 @@ void JucedBaseView::RemoveFromParent()
     if (juce::ComponentPeer* peer = getPeer(); peer != nullptr && !MoveWindowInto(peer->getNativeHandle(), nullptr))
         removeFromDesktop();
     if (juce::ComponentPeer* peer = getPeer())
+    {
         Toolkit::ForgetWindowFocus(*peer);
+        if (gKeptImageView != nullptr && gKeptImageView != this && gKeptImageView->getPeer() != nullptr)
+            Toolkit::ReleaseWindowImage(*gKeptImageView->getPeer());
+        gKeptImageView = this;
+    }
     // A closed editor's window does not refresh.
     mRefreshGate.Follow(getPeer());
     mRefreshGate.Hold();
