@@ -13,6 +13,7 @@
 #include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "Preset/InstrumentTable.h"
+#include "VST3/HostWindowViewable.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -245,6 +246,61 @@ TEST_F(EditorViewHostingTest, InTheStandaloneApplicationTheAttachAsksTheWindowFo
     }
     DropHostWindow(window);
     OnMessageThread([&] { return standalone->terminate(); });
+}
+
+// The host lets go of the view after each close and makes a window of its own for each opening:
+// the window of the first opening moves into the host's new one (a reopening makes none); a view let go of while still attached, its window gone with the host's,
+// makes a new one at the next opening; the instance's end destroys the window it kept.
+TEST_F(EditorViewHostingTest, AReopenedViewShowsInItsKeptWindowAndTheInstancesEndDestroysIt)
+{
+    using Norvane::WrapperLib::WindowExists;
+    BaseController& instrument = MakeInstance();
+    const auto nativeWindow = [](IPlugView& view) {
+        return OnMessageThread([&] {
+            juce::ComponentPeer* peer = dynamic_cast<JucedBaseView&>(view).getPeer();
+            return peer != nullptr ? peer->getNativeHandle() : nullptr;
+        });
+    };
+    const auto shows = [](IPlugView& view) {
+        return OnMessageThread([&] { return dynamic_cast<JucedBaseView&>(view).isShowing(); });
+    };
+    HostWindow first = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(first.mHandle, kX11), kResultTrue);
+    void* const kept = nativeWindow(*view);
+    ASSERT_NE(kept, nullptr);
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    // The host destroys its window after the view was removed, and every window still inside it.
+    DropHostWindow(first);
+    Flush();
+    EXPECT_TRUE(OnMessageThread([&] { return WindowExists(kept); })) << "the closed editor's window went";
+
+    HostWindow second = MakeHostWindow();
+    view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(second.mHandle, kX11), kResultTrue);
+    EXPECT_EQ(nativeWindow(*view), kept) << "the reopening made a new window";
+    EXPECT_TRUE(shows(*view));
+    // Let go of while attached: the host's window goes with the editor's inside it.
+    view = nullptr;
+    DropHostWindow(second);
+    Flush();
+
+    HostWindow third = MakeHostWindow();
+    view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(third.mHandle, kX11), kResultTrue);
+    void* const remade = nativeWindow(*view);
+    EXPECT_TRUE(OnMessageThread([&] { return WindowExists(remade); })) << "no window after one was lost";
+    EXPECT_TRUE(shows(*view));
+    ASSERT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(third);
+    OnMessageThread([&] { return instrument.terminate(); });
+    Flush();
+    EXPECT_FALSE(OnMessageThread([&] { return WindowExists(remade); })) << "the instance's end left its window";
 }
 
 // The editor closed while the pointer rested on a control (no exit event comes then): its polls,

@@ -46,6 +46,10 @@ struct AreasToPaintTag
 {
     friend constexpr auto Reach(AreasToPaintTag);
 };
+struct WindowImageTag
+{
+    friend constexpr auto Reach(WindowImageTag);
+};
 struct DesktopTag
 {
     friend constexpr auto Reach(DesktopTag);
@@ -55,10 +59,31 @@ template struct PrivateMember<RefreshRateTag, &juce::LinuxComponentPeer::updateV
 template struct PrivateMember<RepainterTag, &juce::LinuxComponentPeer::repainter>;
 template struct PrivateMember<AreasToPaintTag, &juce::LinuxComponentPeer::LinuxRepaintManager::regionsNeedingRepaint>;
 template struct PrivateMember<DesktopTag, &juce::Desktop::instance>;
+template struct PrivateMember<WindowImageTag, &juce::LinuxComponentPeer::LinuxRepaintManager::image>;
 
 } // namespace Detail
 
 using namespace Detail;
+
+void ReleaseWindowImage(juce::ComponentPeer& window)
+{
+    auto* linuxWindow = dynamic_cast<juce::LinuxComponentPeer*>(&window);
+    if (linuxWindow == nullptr)
+        return;
+    if (const auto& repainter = linuxWindow->*Reach(RepainterTag{}); repainter != nullptr)
+        (*repainter).*Reach(WindowImageTag{}) = juce::Image();
+}
+
+void ForgetWindowFocus(juce::ComponentPeer& window)
+{
+    auto* linuxWindow = dynamic_cast<juce::LinuxComponentPeer*>(&window);
+    if (linuxWindow == nullptr || !linuxWindow->focused)
+        return;
+    // What the toolkit does at a focus-out notice once the display confirmed the loss.
+    linuxWindow->focused = false;
+    juce::LinuxComponentPeer::isActiveApplication = false;
+    linuxWindow->handleFocusLoss();
+}
 
 void SetWindowRefreshRunning(juce::ComponentPeer& window, bool running)
 {

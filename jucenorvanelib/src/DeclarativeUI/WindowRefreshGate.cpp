@@ -24,6 +24,7 @@ void WindowRefreshGate::Follow(juce::ComponentPeer* window)
     }
     mWindow = window;
     mIdleRefreshes = 0;
+    mHeld = false;
     if (mWindow == nullptr)
         return;
     mWindow->addVBlankListener(this);
@@ -31,10 +32,17 @@ void WindowRefreshGate::Follow(juce::ComponentPeer* window)
     Toolkit::SetWindowRefreshRunning(*mWindow, true);
 }
 
+void WindowRefreshGate::Hold()
+{
+    mHeld = true;
+    if (mWindow != nullptr)
+        Toolkit::SetWindowRefreshRunning(*mWindow, false);
+}
+
 void WindowRefreshGate::RequestFrame()
 {
     mIdleRefreshes = 0;
-    if (mWindow == nullptr || Toolkit::IsWindowRefreshRunning(*mWindow))
+    if (mHeld || mWindow == nullptr || Toolkit::IsWindowRefreshRunning(*mWindow))
         return;
     ++mRestarts;
     Toolkit::SetWindowRefreshRunning(*mWindow, true);
@@ -51,6 +59,11 @@ void WindowRefreshGate::onVBlank()
     // refresh is painted by this one, so counting starts again there.
     if (mWindow == nullptr)
         return;
+    if (mHeld)
+    {
+        Toolkit::SetWindowRefreshRunning(*mWindow, false);
+        return;
+    }
     // A paint still owed (areas waiting for the display to take the last image, however long a
     // busy display takes) is made by a later refresh: nothing else would make it before the next
     // event.

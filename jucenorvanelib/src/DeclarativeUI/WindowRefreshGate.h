@@ -37,8 +37,13 @@ public:
     void Follow(juce::ComponentPeer* window);
     juce::ComponentPeer* GetWindow() const { return mWindow; }
 
-    // A frame is asked for: the window refreshes again.
+    // A frame is asked for: the window refreshes again (unless held).
     void RequestFrame();
+    // Held, the followed window does not refresh whatever asks (a closed editor's window, kept
+    // unseen for the next opening): the toolkit's own restart of its timer (it restarts it when
+    // it measures the window again) stops at the first refresh. Following a window lets go.
+    void Hold();
+    bool IsHeld() const { return mHeld; }
     bool IsRefreshing() const;
 
     // How many times the window's refresh was started again (for the tests).
@@ -62,6 +67,7 @@ private:
     ExposeListener mExposeListener{*this};
     int mIdleRefreshes = 0;
     int mOwedRefreshes = 0;
+    bool mHeld = false;
     std::uint64_t mRestarts = 0;
 };
 

@@ -41,6 +41,19 @@ bool IsWindowPaintOwed(juce::ComponentPeer& window);
 void AddWindowExposeListener(juce::ComponentPeer& window, juce::Component& listener);
 void RemoveWindowExposeListener(juce::ComponentPeer& window, juce::Component& listener);
 
+// The image the window paints into and hands to the display (kept for the window's life, unless it
+// painted nothing for three seconds while refreshing) goes; the next paint makes a new one. Nothing
+// for a window of another platform.
+//
+// Thread: the message thread.
+void ReleaseWindowImage(juce::ComponentPeer& window);
+// The window no longer has the keyboard, as the toolkit's own handling of the display's notice would
+// conclude (it tells the window's components of the loss): for a window put away unseen, whose
+// queued notices were dropped (the toolkit would ask the display about windows that may be gone by
+// then). Nothing for a window of another platform or one that did not have the keyboard.
+//
+// Thread: the message thread.
+void ForgetWindowFocus(juce::ComponentPeer& window);
 // While any desktop-wide mouse listener exists (every text field of the toolkit holds one for its
 // whole life) the toolkit polls the pointer, ten times a second and fifty once it moved, to send
 // those listeners moves made outside its windows; moves, clicks and drags over its windows reach

@@ -1202,6 +1202,10 @@ protected:
     std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
     // Not owned; the editor view while one exists.
     Steinberg::Vst::EditorView* mPlugView = nullptr;
+    // The editor view kept across the host's views (through a reference of its own, given up by
+    // DestroyGui): a reopening hands it out again, its window and the window's image with it.
+    // Message thread.
+    JucedBaseView* mKeptView = nullptr;
     // The editor's interface (EditorGui.h); null until the first opening.
     struct EditorGui;
     std::shared_ptr<EditorGui> mEditorGui;

@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -136,11 +137,26 @@ IPlugView* BaseController::CreateEditorView()
     }
     // The same view under every wrapper: the one that would pass the controls' touches on as host
     // gestures (the maker's AAX wrapper) does not run on this platform.
-    // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
     // The interface is built (or the kept one placed) once the host asks the view something that
     // needs it (ConnectEditorView).
+    if (mKeptView != nullptr && mKeptView->IsParked())
+    {
+        // The view the host let go of last, with its window and that window's image: a reopening
+        // makes no native window (the host's is all that is new).
+        mKeptView->ReturnToHost();
+        mKeptView->addRef();
+        mPlugView = mKeptView;
+        return mKeptView;
+    }
+    // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
+    // The controller keeps it (and the window of its first attach) for the openings to come.
     auto* view = new JucedBaseView(*this, nullptr, nullptr, false);
     mPlugView = view;
+    if (mKeptView == nullptr)
+    {
+        view->KeepForController();
+        mKeptView = view;
+    }
     DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
     return view;
 }
@@ -346,9 +362,12 @@ bool BaseController::IsCpuLoadSent() const
 
 void BaseController::DestroyGui()
 {
+    const MessageThreadHold messageThreadHeld;
+    // The kept view goes with the interface (now where no host holds it), and its window with it.
+    if (JucedBaseView* kept = std::exchange(mKeptView, nullptr))
+        kept->LetGo();
     if (mEditorGui == nullptr)
         return;
-    const MessageThreadHold messageThreadHeld;
     // A view the host still holds answers without an interface from now on.
     if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
         view->DetachRoot();

@@ -7,6 +7,49 @@
 
 namespace Norvane::WrapperLib {
 
+#if JUCE_LINUX || JUCE_BSD
+namespace {
+
+// While it lives, an X error (a window that went) is noted instead of reaching the process's
+// handler, which may be Xlib's own that ends the process (a host's toolkit put it back). Made and
+// ended with the toolkit's lock held; ending waits for the server's answers.
+class ScopedXErrorTrap
+{
+public:
+    explicit ScopedXErrorTrap(::Display* display)
+        : mDisplay(display), mFormer(juce::X11Symbols::getInstance()->xSetErrorHandler(&Note))
+    {
+        sFailed = false;
+    }
+    ~ScopedXErrorTrap()
+    {
+        juce::X11Symbols::getInstance()->xSync(mDisplay, False);
+        juce::X11Symbols::getInstance()->xSetErrorHandler(mFormer);
+    }
+    ScopedXErrorTrap(const ScopedXErrorTrap&) = delete;
+    ScopedXErrorTrap& operator=(const ScopedXErrorTrap&) = delete;
+
+    bool Failed() const
+    {
+        juce::X11Symbols::getInstance()->xSync(mDisplay, False);
+        return sFailed;
+    }
+
+private:
+    static int Note(::Display*, XErrorEvent*)
+    {
+        sFailed = true;
+        return 0;
+    }
+
+    ::Display* mDisplay;
+    XErrorHandler mFormer;
+    static inline bool sFailed = false;
+};
+
+} // namespace
+#endif
+
 bool IsHostWindowViewable(void* parentWindow)
 {
 #if JUCE_LINUX || JUCE_BSD
@@ -88,6 +131,77 @@ void SetHostWindowBackground(void* parentWindow, std::uint32_t argb)
 #else
     (void)parentWindow;
     (void)argb;
+#endif
+}
+
+bool MoveWindowInto(void* window, void* parent)
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (window == nullptr)
+        return false;
+    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display == nullptr)
+        return false;
+    const auto toWindow = [](void* handle) { return static_cast<::Window>(reinterpret_cast<std::uintptr_t>(handle)); };
+    juce::X11Symbols& x = *juce::X11Symbols::getInstance();
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    {
+        const ScopedXErrorTrap trap(display);
+        XWindowAttributes attributes{};
+        if (x.xGetWindowAttributes(display, toWindow(window), &attributes) == 0)
+            return false;
+        const ::Window target = parent != nullptr ? toWindow(parent) : x.xDefaultRootWindow(display);
+        if (parent != nullptr && x.xGetWindowAttributes(display, target, &attributes) == 0)
+            return false;
+        x.xReparentWindow(display, toWindow(window), target, 0, 0);
+        // Done (the trap waits for it) before the host may destroy its window, from its own
+        // connection, once the call that asked this returns.
+        if (trap.Failed())
+            return false;
+    }
+    // The window keeps its place and size in either parent. Put away, what is still queued for it
+    // from while it showed goes as with a destroyed window: at these the toolkit measures an
+    // embedded window again, which starts its refresh timer again (a closed editor's window must
+    // not tick); at a focus notice it asks the display which window has the keyboard and then
+    // about that window, which the host may have destroyed meanwhile (an error that ends the
+    // process where Xlib's own handler is in force); the next attach exposes the window whole. An
+    // embedding host's own move of the window goes with ours. Button releases stay: the toolkit
+    // would take the button for held.
+    if (parent == nullptr)
+        for (const int type : {ReparentNotify, ConfigureNotify, GravityNotify, EnterNotify, Expose, FocusIn, FocusOut})
+        {
+            XEvent queued{};
+            while (x.xCheckTypedWindowEvent(display, toWindow(window), type, &queued) != 0)
+            {
+            }
+        }
+    return true;
+#else
+    (void)window;
+    (void)parent;
+    return false;
+#endif
+}
+
+bool WindowExists(void* window)
+{
+#if JUCE_LINUX || JUCE_BSD
+    if (window == nullptr)
+        return false;
+    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    if (display == nullptr)
+        return false;
+    juce::XWindowSystemUtilities::ScopedXLock lock;
+    const ScopedXErrorTrap trap(display);
+    XWindowAttributes attributes{};
+    return juce::X11Symbols::getInstance()->xGetWindowAttributes(
+               display, static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window)), &attributes) != 0 &&
+           !trap.Failed();
+#else
+    (void)window;
+    return false;
 #endif
 }
 

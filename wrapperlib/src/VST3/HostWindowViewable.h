@@ -26,4 +26,18 @@ std::optional<std::pair<int, int>> GetWindowScreenPosition(void* window);
 // Thread: the message thread.
 void SetHostWindowBackground(void* parentWindow, std::uint32_t argb);
 
+// Moves a window of ours (an X11 window id) into the host's window, at its top left corner, or, with
+// no parent, under the screen's root window, where it waits unseen for the next host window: the
+// editor's window and its image then outlive the host's window it was shown in (a host destroys
+// its window, and every window inside it, once the editor was removed). Waits until the X server
+// did it; the window keeps its place and size. Put under the root, what the window still had queued
+// from while it showed (crossings, exposures, focus notices, its moves) goes as for a destroyed
+// window (the caller tells the toolkit the window lost the keyboard). False where
+// there is no display or either window is gone. Thread: the message thread.
+bool MoveWindowInto(void* window, void* parent);
+
+// Whether the X server still knows the window (false where there is no display). Thread: the
+// message thread.
+bool WindowExists(void* window);
+
 } // namespace Norvane::WrapperLib

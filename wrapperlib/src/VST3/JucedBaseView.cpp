@@ -31,6 +31,7 @@
 #include <cstring>
 #include <filesystem>
 #include <mutex>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -77,6 +78,12 @@ int DigitOf(const juce::KeyPress& key)
     return 0;
 }
 
+// The closed editors of a process keep one window image, the last closed one's (as they keep one
+// frame of their interface): an image is as large as the window, and the editor a user reopens is
+// mostly the one just closed; an editor closed earlier paints into a new image when reopened
+// (message thread).
+JucedBaseView* gKeptImageView = nullptr;
+
 bool HasExactly(const juce::KeyPress& key, int modifiers)
 {
     return (key.getModifiers().getRawFlags() & juce::ModifierKeys::allKeyboardModifiers) == modifiers;
@@ -95,6 +102,8 @@ JucedBaseView::JucedBaseView(BaseController& controller, UIBuilder* builder, Juc
 
 JucedBaseView::~JucedBaseView()
 {
+    if (gKeptImageView == this)
+        gKeptImageView = nullptr;
     stopTimer();
     StopHearing();
     if (mRoot != nullptr && mRoot->GetBaseView() == this)
@@ -150,14 +159,19 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
 {
     mRefreshGate.Follow(nullptr);
     StopHearing();
-    if (isOnDesktop())
-        removeFromDesktop();
     setOpaque(true);
     setVisible(false);
     if (mRoot != nullptr)
         setSize(std::max(1, mRoot->getWidth()), std::max(1, mRoot->getHeight()));
-    // The host's window becomes our window's parent: the toolkit makes a child window inside it.
-    addToDesktop(0, parent);
+    if (gKeptImageView == this)
+        gKeptImageView = nullptr;
+    if (!ReuseKeptWindow(parent))
+    {
+        if (isOnDesktop())
+            removeFromDesktop();
+        // The host's window becomes our window's parent: the toolkit makes a child window inside it.
+        addToDesktop(0, parent);
+    }
     setVisible(true);
     mRefreshGate.Follow(getPeer());
     mParent = parent;
@@ -193,6 +207,14 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     });
 }
 
+bool JucedBaseView::ReuseKeptWindow(void* parent)
+{
+    // The toolkit remembers whether its window is embedded, not in which window (an embedding
+    // host tells it the new one through the embedding protocol).
+    juce::ComponentPeer* peer = getPeer();
+    return isOnDesktop() && peer != nullptr && MoveWindowInto(peer->getNativeHandle(), parent);
+}
+
 tresult PLUGIN_API JucedBaseView::removed()
 {
     return Guarded("JucedBaseView::removed", [&] {
@@ -221,9 +243,21 @@ void JucedBaseView::RemoveFromParent()
     if (mRoot != nullptr && hasKeyboardFocus(true))
         // A field that keeps the focus of a closed editor would blink its caret.
         giveAwayKeyboardFocus();
-    if (isOnDesktop())
-        removeFromDesktop();
     setVisible(false);
+    // The window and its image wait, unseen, for the next attach: the host destroys its own window,
+    // and every window inside it, once this returns.
+    if (juce::ComponentPeer* peer = getPeer(); peer != nullptr && !MoveWindowInto(peer->getNativeHandle(), nullptr))
+        removeFromDesktop();
+    if (juce::ComponentPeer* peer = getPeer())
+    {
+        Toolkit::ForgetWindowFocus(*peer);
+        if (gKeptImageView != nullptr && gKeptImageView != this && gKeptImageView->getPeer() != nullptr)
+            Toolkit::ReleaseWindowImage(*gKeptImageView->getPeer());
+        gKeptImageView = this;
+    }
+    // A closed editor's window does not refresh.
+    mRefreshGate.Follow(getPeer());
+    mRefreshGate.Hold();
     // What only works while seen stops: the interface is not shown until the next opening.
     if (mRoot != nullptr)
         mRoot->OnShowingChanged(false);
@@ -336,8 +370,71 @@ tresult PLUGIN_API JucedBaseView::checkSizeConstraint(ViewRect* rect)
 uint32 PLUGIN_API JucedBaseView::release()
 {
     uint32 remaining = 0;
-    CallOnMessageThread([&] { remaining = EditorView::release(); });
+    CallOnMessageThread([&] {
+        remaining = EditorView::release();
+        // Only the controller's reference is left: the host let go. Parking may end this view (its
+        // controller's end lets go of it): nothing of it is read after.
+        if (remaining == 1 && mKept && !mParked)
+            GuiBorder::Run("JucedBaseView::Park", [this] { Park(); });
+    });
     return remaining;
+}
+
+void JucedBaseView::KeepForController()
+{
+    mKept = true;
+    addRef();
+}
+
+void JucedBaseView::Park()
+{
+    // Let go of while attached: the host's window, and ours inside it, may be gone already.
+    if (mParent != nullptr)
+    {
+        RemoveFromParent();
+        mRefreshGate.Follow(nullptr);
+        if (isOnDesktop())
+            removeFromDesktop();
+    }
+    stopTimer();
+    StopHearing();
+    DetachRoot();
+    mConnected = false;
+    mConnectAsked = false;
+    mFrame = nullptr;
+    EditorView::setFrame(nullptr);
+    if (mHostRunLoop != nullptr)
+        LinuxMessageThread::Acquire()->DetachHostRunLoop(mHostRunLoop);
+    mHostRunLoop = nullptr;
+    mParked = true;
+    // The controller hears of the view's end as from a view that went, and its reference goes
+    // last: a parked view holds none, so the controller may end (and let go of this view) here.
+    Vst::EditController* owner = std::exchange(controller, nullptr);
+    if (owner != nullptr)
+    {
+        owner->editorDestroyed(this);
+        owner->release();
+    }
+}
+
+void JucedBaseView::ReturnToHost()
+{
+    mParked = false;
+    controller = &mController;
+    controller->addRef();
+    mHostAsks = 0;
+    mVisible.store(true);
+    mKeyWindow.store(true);
+}
+
+void JucedBaseView::LetGo()
+{
+    if (!mKept)
+        return;
+    mKept = false;
+    DetachRoot();
+    // The caller holds the message thread; a view no host holds goes here.
+    EditorView::release();
 }
 
 void JucedBaseView::RequestWindowFrame()

@@ -25,8 +25,14 @@ class BaseController;
 class JucedViewComp;
 
 // The editor view the host receives from createView: a thin shell that embeds the controller's
-// interface (the root view, built once and kept by the controller) in the host's X11 window. One is
-// made per editor opening and goes when the host lets go of it; the root view survives it.
+// interface (the root view, built once and kept by the controller) in the host's X11 window.
+//
+// Its X11 window (and the toolkit's image of it) outlives each host window: removed, the window
+// moves under the screen's root, unseen, and the next attach moves it into the host's new window
+// instead of making one. The controller keeps the view once the host let go of it (parked) and
+// hands the same view out at the next createView, so that a reopening makes no new native window
+// and paints into the image it painted last. The view, and its window, go when the controller
+// lets go of it (its interface torn down) and no host holds it.
 //
 // It answers the host's view calls (platform type, attach and remove, sizes), keeps the host
 // window at the root's size (the root asks through FollowRoot, the host is asked through its plug
@@ -69,8 +75,20 @@ public:
     Steinberg::tresult PLUGIN_API setFrame(Steinberg::IPlugFrame* frame) override;
     Steinberg::tresult PLUGIN_API canResize() override { return Steinberg::kResultFalse; }
     Steinberg::tresult PLUGIN_API checkSizeConstraint(Steinberg::ViewRect* rect) override;
-    // The last reference goes on the message thread: the view is a toolkit component.
+    // The last reference goes on the message thread: the view is a toolkit component. The host's
+    // last reference of a view the controller keeps parks it (Park).
     Steinberg::uint32 PLUGIN_API release() override;
+
+    // The controller keeps the view across the host's views (KeepForController, with the reference
+    // the controller holds). Parked, the host has let go: the view holds neither the controller
+    // nor an interface, and waits under the screen's root for the controller to hand it out again
+    // (ReturnToHost, before the host's reference is added). LetGo gives up the controller's
+    // reference: a parked view goes at once (on the caller's thread, which holds the message
+    // thread), a view a host still holds goes with the host's last reference.
+    void KeepForController();
+    bool IsParked() const { return mParked; }
+    void ReturnToHost();
+    void LetGo();
 
     // The root asks the view (and through it the host) for the root's size.
     void FollowRoot(int width, int height);
@@ -173,6 +191,12 @@ private:
     // only to learn that there is an editor builds nothing.
     void EnsureInterface();
     void RemoveFromParent();
+    // The window the view kept from its last attach, moved into the host's window; false when the
+    // view has none or it is gone (the view then makes one).
+    bool ReuseKeptWindow(void* parent);
+    // The host let go of a view the controller keeps: what the view's end would do, but the
+    // window.
+    void Park();
     Steinberg::tresult Guarded(const char* where, const std::function<Steinberg::tresult()>& call);
 
     BaseController& mController;
@@ -182,6 +206,8 @@ private:
     Steinberg::IPtr<Steinberg::IPlugFrame> mFrame;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     void* mParent = nullptr;
+    bool mKept = false;
+    bool mParked = false;
     bool mInternalResize = false;
     // The host is asked for the root's size when it offers another, at most kMaxHostAsks times
     // per attach.

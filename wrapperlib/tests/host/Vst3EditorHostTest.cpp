@@ -465,6 +465,72 @@ TEST_F(Vst3EditorHost, AReopenedEditorRepaintsWhatTheHostUncovers)
     CloseEditor();
 }
 
+// The children of the screen's root window (a closed editor's window waits among them).
+std::set<Window> RootChildren(Display* display)
+{
+    Window root = 0;
+    Window parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    std::set<Window> found;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) == 0)
+        return found;
+    found.insert(children, children + count);
+    if (children != nullptr)
+        XFree(children);
+    return found;
+}
+
+// A reopening moves the window the plug-in made at the first opening into the host's new window
+// instead of making one, and shows the interface as it was closed; closed, that window waits unseen
+// under the screen's root, and it goes with the instance.
+TEST_F(Vst3EditorHost, AReopenedEditorShowsTheWindowItWasClosedWithAndTheInstanceTakesItAlong)
+{
+    ASSERT_TRUE(OpenEditor());
+    const juce::Rectangle<int> whole{0, 0, mEditor->getWidth(), mEditor->getHeight()};
+    const auto hostWindow = [&] { return reinterpret_cast<Window>(mEditor->getPeer()->getNativeHandle()); };
+    std::vector<Window> firstWindows;
+    CollectDescendants(mDisplay, hostWindow(), firstWindows);
+    std::vector<unsigned long> closedWith;
+    ASSERT_TRUE(PumpUntilAtRest("the first opening is drawn", [&] {
+        closedWith = PixelsIn(mDisplay, hostWindow(), whole);
+        return closedWith;
+    }));
+    CloseEditor();
+    // The host's windows went; of the first opening's, the plug-in's own is left, unmapped.
+    const std::set<Window> underRoot = RootChildren(mDisplay);
+    std::vector<Window> kept;
+    std::copy_if(firstWindows.begin(), firstWindows.end(), std::back_inserter(kept),
+                 [&](Window window) { return underRoot.contains(window); });
+    ASSERT_EQ(kept.size(), 1u) << "the closed editor kept no window of its own (or more than one)";
+    XWindowAttributes attributes{};
+    ASSERT_NE(XGetWindowAttributes(mDisplay, kept[0], &attributes), 0);
+    EXPECT_NE(attributes.map_state, IsViewable) << "the closed editor's window shows";
+
+    ASSERT_TRUE(OpenEditor());
+    std::vector<Window> secondWindows;
+    CollectDescendants(mDisplay, hostWindow(), secondWindows);
+    EXPECT_NE(std::find(secondWindows.begin(), secondWindows.end(), kept[0]), secondWindows.end())
+        << "the reopened editor made a new window";
+    std::vector<unsigned long> reopened;
+    ASSERT_TRUE(PumpUntilAtRest("the reopening is drawn", [&] {
+        reopened = PixelsIn(mDisplay, hostWindow(), whole);
+        return reopened;
+    }));
+    ASSERT_EQ(reopened.size(), closedWith.size());
+    // The same interface at the same place; only the default patch's swaying cables may have moved.
+    std::size_t same = 0;
+    for (std::size_t i = 0; i < reopened.size(); ++i)
+        same += reopened[i] == closedWith[i] ? 1 : 0;
+    EXPECT_GT(static_cast<double>(same), 0.95 * static_cast<double>(reopened.size()))
+        << same << " of " << reopened.size() << " pixels as the editor was closed";
+    CloseEditor();
+
+    mInstance.reset();
+    Drain();
+    EXPECT_FALSE(RootChildren(mDisplay).contains(kept[0])) << "the instance's end left its editor's window";
+}
+
 // The same bundle's VST2 face in JUCE's VST2 hosting: the host's window is exactly the size of the
 // view embedded in it, no band of the host's window showing below or beside the interface.
 TEST_F(Vst3EditorHost, TheVst2EditorsWindowIsExactlyTheViewsSize)
