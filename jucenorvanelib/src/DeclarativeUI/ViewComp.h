@@ -34,7 +34,8 @@ class BaseView;
 // current base view. The tree's widgets share this view's render context.
 //
 // Thread: the message thread. mFrameRendered is also written by the accelerated layer's render
-// thread, hence atomic.
+// thread, hence atomic. That thread's frames also read the base view, mOpenGLBackground, the
+// rendering switch and the snapshot state, only while the message manager is locked for them.
 class ViewComp : public SmartComponent, public juce::DragAndDropContainer
 {
 public:

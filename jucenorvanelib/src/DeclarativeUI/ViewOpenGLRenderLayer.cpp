@@ -1,7 +1,9 @@
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 
+#include "CLog.h"
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 
@@ -16,8 +18,15 @@ ViewOpenGLRenderLayer::~ViewOpenGLRenderLayer()
 bool ViewOpenGLRenderLayer::Attach(BaseView& view)
 {
     mOptions.frameRate = mView.GetFrameRate();
-    mLayer.SetVersionHandler([&view](const std::optional<std::string>& version) {
+    mLayer.SetVersionHandler([this, &view](const std::optional<std::string>& version) {
         view.mOpenGLVersion = version.value_or(std::string());
+        if (!version || version->empty())
+            return;
+        // An animated background needs a frame every period; the tree alone draws on repaints.
+        mLayer.SetContinuousRepainting(mView.mOpenGLBackground != nullptr);
+        const auto& images = CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance();
+        CSingleton<CLog>::GetInstance().Log("timing", CLog::Notice, "[Images] Total Loading time : ",
+                                            images.GetTotalLoadTime() / 1000, " ms.");
     });
     mLayer.Attach(view, mOptions);
     return mLayer.HasContext();
@@ -51,12 +60,15 @@ void ViewOpenGLRenderLayer::renderOpenGLBackground()
     glDisable(GL_SCISSOR_TEST);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    if (mView.mOpenGLBackground != nullptr)
+    // A view shown as a still image (an animation or a blur over it) has the background in it.
+    if (mView.mOpenGLBackground != nullptr && !mView.IsInSnapshotState())
         mView.mOpenGLBackground->RenderBackground();
 }
 
 void ViewOpenGLRenderLayer::renderOpenGL()
 {
+    if (!mView.IsOpenGLRenderingEnabled() || !mView.isVisible() || mView.IsInSnapshotState())
+        return;
     NorvaneContext& context = mView.GetRenderContext();
     // Framebuffer pixels per unit of the view: the display's scale and any scaling of the view on
     // its way to the window. The clips and the widgets' line widths are drawn at it. Written only
@@ -79,7 +91,10 @@ void ViewOpenGLRenderLayer::openGLContextClosing()
 
 bool ViewOpenGLRenderLayer::shouldRenderOpenGL()
 {
-    return mView.IsOpenGLRenderingEnabled();
+    // The editor view knows whether the host shows it (its answer is an atomic the message thread
+    // keeps); with no view there is no one to hide it.
+    BaseView* view = mView.GetBaseView();
+    return view == nullptr || view->ShouldRenderOpenGL();
 }
 
 } // namespace Norvane::JuceNorvaneLib::DeclarativeUI

@@ -1,16 +1,22 @@
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/IOpenGLBackground.h"
 #include "DeclarativeUI/NorvaneContext.h"
+#include "DeclarativeUI/SignalInfo.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
+#include "LogTestSupport.h"
+#include "LookAndFeel/NorvaneImageManager.h"
 #include "OpenGLViewTestSupport.h"
 #include "UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,6 +111,74 @@ private:
 
 class ViewCompOpenGLTest : public UiTest::UiFixture
 {
+};
+
+// The editor view as the host shows or hides it; counts the frames that asked it.
+class ShownEditorView : public BaseView
+{
+public:
+    explicit ShownEditorView(ViewComp* root) : BaseView(nullptr, root, true) {}
+    bool ShouldRenderOpenGL() override
+    {
+        ++mAsked;
+        return mShown.load();
+    }
+    std::atomic<bool> mShown{true};
+    std::atomic<int> mAsked{0};
+};
+
+// A root view of 120 x 80 with a red OpenGL widget and, when asked, the green background, drawn
+// through its OpenGL layer in an editor view on the desktop.
+struct RenderedRoot
+{
+    static constexpr int kWidth = 120;
+    static constexpr int kHeight = 80;
+
+    explicit RenderedRoot(bool withBackground)
+    {
+        root->setBounds(0, 0, kWidth, kHeight);
+        auto widget = std::make_unique<RedReadingWidget>("red");
+        red = widget.get();
+        red->setBounds(20, 10, 30, 20);
+        red->mFrameWidth = kWidth;
+        red->mFrameHeight = kHeight;
+        root->addAndMakeVisible(*red);
+        root->AddChild(std::move(widget));
+        red->SetOpenGLRendered(true);
+        if (withBackground)
+            root->mOpenGLBackground = &background;
+        auto owned = std::make_unique<ViewOpenGLRenderLayer>(*root);
+        layer = &owned->GetLayer();
+        root->SetRenderLayer(std::move(owned));
+        view.setBounds(0, 0, kWidth, kHeight);
+        view.setOpaque(true);
+        view.addToDesktop(0);
+        view.setVisible(true);
+        root->SetBaseView(&view);
+    }
+    ~RenderedRoot() { root.reset(); }
+
+    // Sets OpenGL up and waits until the version was read.
+    bool Start()
+    {
+        root->InitRenderContext();
+        return layer->GetContext() != nullptr && UiTest::PumpUntil([&] { return !view.mOpenGLVersion.empty(); });
+    }
+    // Asks for frames until done answers true.
+    bool RepaintUntil(const std::function<bool()>& done)
+    {
+        return UiTest::PumpUntil([&] {
+            if (layer->GetContext() != nullptr)
+                layer->GetContext()->triggerRepaint();
+            return done();
+        });
+    }
+
+    GreenBackground background;
+    std::unique_ptr<ViewComp> root = std::make_unique<ViewComp>("RootWindow");
+    ShownEditorView view{root.get()};
+    RedReadingWidget* red = nullptr;
+    OpenGLViewLayer* layer = nullptr;
 };
 
 // The root view with its OpenGL layer draws its tree into the editor view's frame: the background
@@ -226,6 +300,94 @@ TEST_F(ViewCompOpenGLTest, TheTreeIsDrawnAtTheRenderingScaleOfTheDisplay)
                            Probe{102, 40, kGreen}, Probe{70, 62, kGreen}, Probe{200, 140, kGreen}})
         EXPECT_TRUE(UiTest::PixelIs(frame, p.x, p.y, p.colour)) << p.x << ", " << p.y;
     root.reset();
+}
+
+// A hidden or closed editor view renders nothing: each frame asks the view first, and a frame it
+// turns down draws neither the background nor the tree, nor counts as rendered. Shown again, the
+// view gets its frames.
+TEST_F(ViewCompOpenGLTest, AFrameAsksTheEditorViewWhetherItIsShown)
+{
+    SKIP_WITHOUT_DISPLAY();
+    RenderedRoot gl(true);
+    gl.view.mShown = false;
+    ASSERT_TRUE(gl.Start());
+    ASSERT_TRUE(gl.RepaintUntil([&] { return gl.view.mAsked.load() >= 3; })) << "no frame asked the editor view";
+    EXPECT_EQ(gl.layer->GetFramesRendered(), 0u);
+    EXPECT_EQ(gl.background.mFrames.load(), 0);
+    EXPECT_FALSE(gl.root->IsFrameRendered());
+
+    gl.view.mShown = true;
+    EXPECT_TRUE(gl.RepaintUntil([&] { return gl.root->IsFrameRendered(); }));
+    EXPECT_GT(gl.background.mFrames.load(), 0);
+}
+
+// While the root view is shown as a still image (an animation or a blur over it), or hidden, or
+// its OpenGL rendering is switched off, the frames go by without drawing the tree; only a still
+// image holds the background back too. Back to normal, the tree is drawn.
+TEST_F(ViewCompOpenGLTest, AStillHiddenOrSwitchedOffRootViewDrawsNoTree)
+{
+    SKIP_WITHOUT_DISPLAY();
+    struct Case
+    {
+        const char* what;
+        std::function<void(ViewComp&, bool)> set;
+        bool drawsBackground;
+    };
+    const std::vector<Case> cases = {
+        {"snapshot", [](ViewComp& root, bool on) { root.SetSnapshotState(on); }, false},
+        {"hidden", [](ViewComp& root, bool on) { root.setVisible(!on); }, true},
+        {"rendering off",
+         [](ViewComp& root, bool on) {
+             SignalInfo slot;
+             ASSERT_TRUE(root.GetSlot("SetOpenGLRendering", slot));
+             boost::any_cast<std::function<void(int)>>(slot.mValue)(on ? 1 : 0);
+         },
+         true},
+    };
+    for (const Case& c : cases)
+    {
+        RenderedRoot gl(true);
+        c.set(*gl.root, true);
+        ASSERT_TRUE(gl.Start()) << c.what;
+        const auto frames = gl.layer->GetFramesRendered();
+        ASSERT_TRUE(gl.RepaintUntil([&] { return gl.layer->GetFramesRendered() >= frames + 2; })) << c.what;
+        EXPECT_FALSE(gl.root->IsFrameRendered()) << c.what;
+        EXPECT_EQ(gl.background.mFrames.load() > 0, c.drawsBackground) << c.what;
+
+        c.set(*gl.root, false);
+        EXPECT_TRUE(gl.RepaintUntil([&] { return gl.root->IsFrameRendered(); })) << c.what;
+        EXPECT_GT(gl.background.mFrames.load(), 0) << c.what;
+    }
+}
+
+// Once the OpenGL version is read, frames come continuously exactly when the root view has an
+// OpenGL background, and the time spent loading the interface's images is logged.
+TEST_F(ViewCompOpenGLTest, AnOpenedContextPacesFramesForABackgroundAndLogsTheImageLoadingTime)
+{
+    SKIP_WITHOUT_DISPLAY();
+    TestSupport::FreshLogger logger;
+    TestSupport::LogRecorder log;
+    TestSupport::SwitchLoggingOn({{"timing", CLog::Notice}});
+    logger.Log().SetOutput(&log);
+    for (const bool withBackground : {true, false})
+    {
+        {
+            const std::lock_guard lock(log.mutex);
+            log.lines.clear();
+        }
+        RenderedRoot gl(withBackground);
+        ASSERT_TRUE(gl.Start()) << withBackground;
+        EXPECT_EQ(gl.layer->GetFramePacer().IsRunning(), withBackground);
+        const auto total = CSingleton<Norvane::JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::GetInstance()
+                               .GetTotalLoadTime();
+        const std::string line = "[Images] Total Loading time : " + std::to_string(total / 1000) + " ms.";
+        const std::lock_guard lock(log.mutex);
+        EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                                [&](const std::string& l) { return l.find(line) != std::string::npos; }),
+                  1)
+            << line;
+    }
+    logger.Log().SetOutput(nullptr);
 }
 
 } // namespace
