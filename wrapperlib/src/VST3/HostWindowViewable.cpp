@@ -165,11 +165,13 @@ bool MoveWindowInto(void* window, void* parent)
     // embedded window again, which starts its refresh timer again (a closed editor's window must
     // not tick); at a focus notice it asks the display which window has the keyboard and then
     // about that window, which the host may have destroyed meanwhile (an error that ends the
-    // process where Xlib's own handler is in force); the next attach exposes the window whole. An
+    // process where Xlib's own handler is in force), also at an embedding host's focus notices,
+    // which come as client messages; the next attach exposes the window whole. An
     // embedding host's own move of the window goes with ours. Button releases stay: the toolkit
     // would take the button for held.
     if (parent == nullptr)
-        for (const int type : {ReparentNotify, ConfigureNotify, GravityNotify, EnterNotify, Expose, FocusIn, FocusOut})
+        for (const int type : {ReparentNotify, ConfigureNotify, GravityNotify, EnterNotify, Expose, FocusIn, FocusOut,
+                                ClientMessage})
         {
             XEvent queued{};
             while (x.xCheckTypedWindowEvent(display, toWindow(window), type, &queued) != 0)
