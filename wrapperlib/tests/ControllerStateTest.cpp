@@ -10,6 +10,7 @@
 #include "Params/ParameterDescriptor.h"
 
 #include "LogTestSupport.h"
+#include "MessageThreadCall.h"
 #include "Resources.h"
 #include "InstrumentBundle.h"
 #include "RealInstrumentTest.h"
@@ -550,6 +551,29 @@ TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadHoldsTheEditsGivenJustBefo
     Flush();
     for (const auto& [id, value] : edits)
         EXPECT_EQ(fresh.getParamNormalized(id), value) << "parameter " << id;
+}
+
+// A host saves on its own thread while the message thread builds the current preset (a save, the
+// console, the hardware's screen): the state holds the state's parameters all the same, and the
+// preset the preset's. Nothing orders the two.
+TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadWhileThePresetIsBuiltHoldsTheStatesParameters)
+{
+    BaseController& edited = MakeInstance();
+    EditSome(edited);
+    Flush();
+    const PresetData alone = StateOf(edited);
+    const auto buildPreset = [&edited] { return edited.GetPresetManager()->GetCurrentPresetData(); };
+    const PresetData presetAlone = TestSupport::OnMessageThread(buildPreset);
+    ASSERT_NE(alone.mParamValues.size(), presetAlone.mParamValues.size()) << "the two kinds hold the same";
+
+    auto built = std::make_shared<std::promise<PresetData>>();
+    std::future<PresetData> preset = built->get_future();
+    juce::MessageManager::callAsync([built, buildPreset] { built->set_value(buildPreset()); });
+    std::future<PresetData> state = std::async(std::launch::async, [&] { return StateOf(edited); });
+    ASSERT_EQ(state.wait_for(60s), std::future_status::ready);
+    ASSERT_EQ(preset.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(state.get().mParamValues, alone.mParamValues);
+    EXPECT_EQ(preset.get().mParamValues, presetAlone.mParamValues);
 }
 
 TEST_F(ControllerStateTest, UndoAndRedoTakeAnEditorEditBackAndForthInTheParametersAndTheState)

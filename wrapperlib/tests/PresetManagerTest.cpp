@@ -316,6 +316,32 @@ TEST_F(PresetManagerTest, AsyncLoadPreparesTheLoadingSetAndSwapsItOnTheMessageTh
     EXPECT_TRUE(Logged("Load 'Next' Step 1 Async"));
 }
 
+// The message thread builds the current preset (a save, the console, an undo) while the worker
+// applies a load: each goes through a bridge of its own, so that neither changes the mode of the
+// other's transfer. The read is taken right after the worker goes on, nothing ordering the two.
+TEST_F(PresetManagerTest, TheCurrentPresetReadWhileTheWorkerAppliesALoadIsTheLiveOne)
+{
+    mController->SetLive(kCutoff, 0.4f);
+    const PresetData before = mManager->GetCurrentPresetData();
+    ASSERT_FALSE(before.mParamValues.empty());
+    const std::string path = Write(MakePreset("Next", 0.7f, 0.2f, "saw"));
+    mController->HoldNextLoad();
+    ASSERT_TRUE(mManager->RequestLoad(Request(path, true)));
+    ASSERT_TRUE(PumpUntil([&] { return mController->IsHeld(); }));
+    mController->Release();
+    const PresetData during = mManager->GetCurrentPresetData();
+
+    ASSERT_TRUE(PumpUntil([&] { return mListener.loaded > 0; }));
+    ASSERT_TRUE(WaitIdle());
+    // The live set until the message thread swaps the sets: the values as they were.
+    EXPECT_EQ(during.mParamValues, before.mParamValues);
+    EXPECT_EQ(during.mDataParamValues, before.mDataParamValues);
+    EXPECT_FLOAT_EQ(Float(mController->LiveValue(kCutoff)), 0.7f);
+    EXPECT_FLOAT_EQ(Float(mController->LiveValue(kResonance)), 0.2f);
+    EXPECT_EQ(Data(mController->LiveValue(kWave)), "saw");
+    EXPECT_NE(mManager->GetCurrentPresetData().mParamValues, before.mParamValues);
+}
+
 TEST_F(PresetManagerTest, LoadFailingHalfWayLeavesThePreviousPresetInForce)
 {
     const std::string good = Write(MakePreset("Good", 0.6f, 0.4f, "saw"));

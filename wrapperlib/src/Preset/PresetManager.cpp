@@ -41,6 +41,7 @@ PresetManager::PresetManager(IPresetController* controller)
     mSoundDesignEnabled = modes.mEnabled;
     mValidatorMode = modes.mValidator;
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
+    mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mPresetLoader = std::make_unique<AsyncPresetLoader>(*this);
     if (!mResourcesFolder.empty())
         mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
@@ -115,7 +116,7 @@ bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
         NORVANE_LOG("preset", CLog::Error, "Preset version not supported by the installed instruments: ",
                     preset.mId.ToString());
     else
-        step1 = loader.LoadStep1(preset, info, *mPresetParamWrapper);
+        step1 = loader.LoadStep1(preset, info, *mLoadParamWrapper);
 
     // The new processors take the loaded values on this thread, then replace the playing ones
     // with a fade; the message thread's swap of the sets then changes no value the engine plays.

@@ -238,6 +238,10 @@ private:
     };
 
     IPresetController* mController = nullptr;
+    // The loads' own bridge. A bridge's mode belongs to one transfer, and the loader's thread
+    // applies a preset while the message thread (a save, the console, an undo) or a host's
+    // getState builds the current preset through the shared bridge: each keeps its own mode.
+    std::unique_ptr<PresetParamWrapper> mLoadParamWrapper;
     std::optional<LoadedSound> mLoadedSound;
     std::atomic<bool> mAbort{false};
     int mCurrentPart = 0;

@@ -19,6 +19,9 @@ struct ParameterDescriptor;
 // The bridge between preset records and the plug-in's parameters: which parameters a transfer
 // touches (by their description flags), under which name a record holds each value, and the
 // writes through the controller.
+// Threads: one transfer at a time. The mode selectors set what the next transfer touches, so
+// transfers that may run at once (the loader thread's load, the message thread's save, a host's
+// getState from any thread) each go through a bridge of their own.
 class PresetParamWrapper : public JuceNorvaneLib::IPresetParamWrapper
 {
 public:

@@ -119,8 +119,9 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
         // cannot wait for it: it runs here, so that the state holds the opening preset.
         else
             RunInitializeTail();
-        mPresetManager->AssertPresetParamWrapper();
-        PresetParamWrapper& wrapper = mPresetManager->GetParamWrapper();
+        // A bridge of its own: this call may come from any thread while the message thread or the
+        // loader's thread transfers through the manager's bridges, each in its own mode.
+        PresetParamWrapper wrapper(*mPresetManager);
         wrapper.SetParamFilter(ParamFlags::SavedInState);
         PresetData record = mPresetManager->BuildCurrentPresetData(wrapper, 0, 0);
 
