@@ -1,6 +1,7 @@
 #include "BuilderTestSupport.h"
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
+#include "Description/LoopVariables.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "ui/UiTestHarness.h"
 
@@ -170,6 +171,64 @@ TEST_F(AttributeUtilsTest, SearchesAndNumericAliases)
     EXPECT_EQ(context.mConstants.at("A"), "12abc");
     EXPECT_EQ(context.mVariables.count("A"), 0u);
     EXPECT_EQ(context.mVariables.at("B"), 7.0);
+}
+
+// The constants a <with> scope or a loop step brings in: every kind enters its store (a double
+// also as the text of its integer part), leaves it again, and a name already taken is refused.
+TEST_F(AttributeUtilsTest, LoopConstantsEnterAndLeaveTheirStoresAndRefuseTakenNames)
+{
+    LoopContext scope;
+    scope.mStrings = {{"LABEL", "Cutoff"}};
+    scope.mDoubles = {{"HALF", -7.75}};
+    scope.mColours = {{"TINT", juce::Colour(0xFF102030)}};
+    XMLUtils::SetLoopConstants(scope, context);
+    EXPECT_EQ(context.mConstants.at("LABEL"), "Cutoff");
+    EXPECT_EQ(context.mVariables.at("HALF"), -7.75);
+    EXPECT_EQ(context.mConstants.at("HALF"), "-7");
+    EXPECT_EQ(context.mColourConstants.at("TINT"), juce::Colour(0xFF102030));
+    XMLUtils::RemoveLoopConstants(scope, context);
+    EXPECT_FALSE(context.mConstants.contains("LABEL"));
+    EXPECT_FALSE(context.mConstants.contains("HALF"));
+    EXPECT_EQ(context.mVariables.count("HALF"), 0u);
+    EXPECT_EQ(context.mColourConstants.count("TINT"), 0u);
+    EXPECT_EQ(ErrorOf([&] { XMLUtils::RemoveLoopConstants(scope, context); }), "(no error)");
+
+    context.mConstants["S"] = "x";
+    context.mVariables["D"] = 1;
+    context.mColourConstants["C"] = juce::Colours::red;
+    const std::pair<LoopContext, std::string> taken[] = {
+        {{{{"S", "y"}}, {}, {}}, "String constant S already exists !"},
+        {{{}, {{"D", 2.0}}, {}}, "Double constant Dalready exists !"},
+        {{{}, {}, {{"C", juce::Colours::blue}}}, "Color constant C already exists !"},
+    };
+    for (const auto& [names, error] : taken)
+        EXPECT_EQ(ErrorOf([&] { XMLUtils::SetLoopConstants(names, context); }), error);
+
+    // A loop variable's first step adds its constants the same way.
+    LoopVariable variable;
+    variable.mName = "S";
+    variable.mFirst = "1";
+    variable.mEnd = "3";
+    variable.mNumeric = true;
+    EXPECT_EQ(ErrorOf([&] { XMLUtils::AdvanceLoopVariable(variable, context, true); }),
+              "String constant S already exists !");
+}
+
+// Mirrored numeric values: the first value of a list is read as a double, the later ones as
+// integers; the last step takes the variable and its constant away.
+TEST_F(AttributeUtilsTest, MirroredValueListsReadTheFirstValueAsADouble)
+{
+    LoopVariable variable;
+    variable.mName = "V";
+    variable.mNumeric = true;
+    variable.mValues = {"1.5", "2.5"};
+    variable.mHasValueList = true;
+    std::vector<std::pair<std::string, double>> steps;
+    while (XMLUtils::AdvanceLoopVariable(variable, context, true))
+        steps.emplace_back(context.mConstants.at("V"), context.mVariables.at("V"));
+    EXPECT_EQ(steps, (std::vector<std::pair<std::string, double>>{{"1.5", 1.5}, {"2.5", 2.0}}));
+    EXPECT_FALSE(context.mConstants.contains("V"));
+    EXPECT_EQ(context.mVariables.count("V"), 0u);
 }
 
 } // namespace
