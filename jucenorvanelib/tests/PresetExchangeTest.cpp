@@ -1466,3 +1466,77 @@ TEST_F(PresetExchangeTest, TheEditorsImportWhoseListingPartTheIndexRefusesEndsLi
                 [&listed](const StatementRow& row) { listed = static_cast<std::size_t>(row.Int64(0)); });
     EXPECT_EQ(listed, 0u) << "the rows were written one by one";
 }
+
+// The end reads every preset the archive held; only then are they freed, a part at a time in messages of their own,
+// so that thousands of them never hold the message thread in one step.
+TEST_F(PresetExchangeTest, TheEditorsImportFreesThePresetsItReadInLaterPartsAfterItsEnd)
+{
+    const std::string archive = (mFolder.Path() / "Freed.zip").string();
+    WriteArchive(archive, {{"1", PresetEntry(MakePreset("One", "Freed"))},
+                           {"2", PresetEntry(MakePreset("Two", "Freed"))},
+                           {"3", PresetEntry(MakePreset("Three", "Freed"))}});
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::deque<std::function<void()>> posted;
+    PresetImportJob::Options options;
+    options.post = [&](int, std::function<void()> part) {
+        const std::lock_guard lock(mutex);
+        posted.push_back(std::move(part));
+        changed.notify_all();
+    };
+    std::optional<std::size_t> readAtTheEnd;
+    std::unique_ptr<PresetImportJob> job;
+    bool releasedAtTheEnd = true;
+    job = std::make_unique<PresetImportJob>(
+        *mManager, archive, PresetImportJob::Progress{}, [&](ImportSaving& saving) {
+            readAtTheEnd = saving.mPresets.size();
+            releasedAtTheEnd = job->IsReleased();
+        },
+        options);
+    const auto runNext = [&] {
+        std::function<void()> next;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return !posted.empty(); });
+            next = std::move(posted.front());
+            posted.pop_front();
+        }
+        next();
+    };
+    for (int parts = 0; !readAtTheEnd; ++parts)
+    {
+        ASSERT_LT(parts, 1000) << "the import never ends";
+        runNext();
+    }
+    EXPECT_EQ(*readAtTheEnd, 3u);
+    EXPECT_FALSE(releasedAtTheEnd);
+    EXPECT_FALSE(job->IsReleased()) << "freed within the end's message";
+    int freeParts = 0;
+    for (; !job->IsReleased(); ++freeParts)
+    {
+        ASSERT_LT(freeParts, 100) << "the presets are never freed";
+        runNext();
+    }
+    EXPECT_GE(freeParts, 1);
+    const std::lock_guard lock(mutex);
+    EXPECT_TRUE(posted.empty());
+}
+
+// A part frees presets until its time is spent, at least one.
+TEST(PresetImportJobRelease, APartFreesPresetsUntilItsTimeIsSpent)
+{
+    struct Case
+    {
+        std::chrono::milliseconds step; // how far the clock moves at each look
+        std::size_t left;               // of ten presets
+    };
+    for (const Case& test : {Case{std::chrono::milliseconds(3), 6}, Case{std::chrono::milliseconds(20), 9},
+                             Case{std::chrono::milliseconds(0), 0}})
+    {
+        std::vector<PresetData> presets(10);
+        auto now = std::chrono::steady_clock::time_point{};
+        StepDeadline deadline([&] { return now += test.step; });
+        PresetImportJob::ReleasePart(presets, deadline);
+        EXPECT_EQ(presets.size(), test.left) << test.step.count() << " ms a look";
+    }
+}

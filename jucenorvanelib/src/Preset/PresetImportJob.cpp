@@ -51,11 +51,12 @@ PresetImportJob::~PresetImportJob()
         mWorker.join();
 }
 
-void PresetImportJob::PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, const Post& post, int afterMs)
+void PresetImportJob::PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, const Post& post, int afterMs,
+                                   void (PresetImportJob::*step)())
 {
-    const auto next = [alive] {
+    const auto next = [alive, step] {
         if (const auto job = alive.lock())
-            (*job)->SaveNextPart();
+            ((*job)->*step)();
     };
     if (post)
         post(afterMs, next);
@@ -134,6 +135,30 @@ void PresetImportJob::SaveNextPart()
     mFinished = true;
     if (mDone)
         mDone(mSaving);
+    // What the end read is told; freeing thousands of presets at once would hold the message thread, so they go a
+    // part at a time, each in a message of its own.
+    mReleasing = std::move(mSaving.mPresets);
+    mSaving.mPresets.clear();
+    if (mReleasing.empty())
+        mReleased = true;
+    else
+        PostNextPart(mAlive, mPost, 0, &PresetImportJob::ReleaseNextPart);
+}
+
+void PresetImportJob::ReleaseNextPart()
+{
+    StepDeadline deadline;
+    ReleasePart(mReleasing, deadline);
+    if (!mReleasing.empty())
+        return PostNextPart(mAlive, mPost, 0, &PresetImportJob::ReleaseNextPart);
+    mReleasing.shrink_to_fit();
+    mReleased = true;
+}
+
+void PresetImportJob::ReleasePart(std::vector<PresetData>& presets, StepDeadline& deadline)
+{
+    while (!presets.empty() && deadline.More())
+        presets.pop_back();
 }
 
 } // namespace Norvane::JuceNorvaneLib

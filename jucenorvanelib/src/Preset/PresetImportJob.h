@@ -8,8 +8,11 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
+
+class StepDeadline;
 
 // An import of one exchange archive for the editor: the archive is read and checked on a worker
 // thread, then its presets are saved a part at a time, each part in a message of its own and
@@ -18,7 +21,9 @@ namespace Norvane::JuceNorvaneLib {
 // to disk never hold the message thread), later parts list them, and the last parts settle the
 // import and refresh the lists a step at a time. Destroying the job asks its worker to stop, joins it (it never
 // waits for the message thread; a long read ends at its next part, a write at its next file) and
-// drops what is still to be saved.
+// drops what is still to be saved. Once its end is told, the presets it read (thousands of them, each with its
+// values, take a large share of a second to free) are freed a part at a time in later messages; a job destroyed
+// before (a close) frees the rest then.
 //
 // Thread: made, used and destroyed on the message thread; the worker reads the archive, then
 // writes the files of each part (and takes back the additional files of an import that saved
@@ -48,16 +53,24 @@ public:
     PresetImportJob& operator=(const PresetImportJob&) = delete;
 
     bool IsFinished() const { return mFinished; }
+    // Its end was told and the presets it read are all freed: the job may go without holding the message thread.
+    bool IsReleased() const { return mReleased; }
+
+    // Frees presets from the back until the part's time is spent (at least one).
+    static void ReleasePart(std::vector<PresetData>& presets, StepDeadline& deadline);
 
 private:
     void SaveNextPart();
+    void ReleaseNextPart();
     // One part of the saving; true when it handed the part's files to the worker, which posts
     // the next part once they are written.
     bool SaveStep();
     // Runs work on the worker (the message thread leaves the saving alone meanwhile), then posts the next part.
     void StartWorker(std::function<void()> work);
     // afterMs: the part waits that long first (the index written by another instance).
-    static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, const Post& post, int afterMs = 0);
+    // step: the part to run (the saving's, or the free's after the end).
+    static void PostNextPart(const std::weak_ptr<PresetImportJob*>& alive, const Post& post, int afterMs = 0,
+                             void (PresetImportJob::*step)() = &PresetImportJob::SaveNextPart);
 
     IPresetManager& mManager;
     std::string mPath;
@@ -67,6 +80,9 @@ private:
     const Post mPost;
     ImportSaving mSaving;
     bool mFinished = false;
+    // The presets read, moved out of the saving once its end was told, and freed a part at a time.
+    std::vector<PresetData> mReleasing;
+    bool mReleased = false;
     // The worker took back the additional files of an import that saved nothing.
     bool mFilesSettled = false;
     std::atomic<bool> mStopping{false};

@@ -1063,6 +1063,33 @@ TEST_F(PresetToolbar, AnArchivesImportFiltersTheListOnceAndAgainOnlyToShowItsBan
     }
 }
 
+// Without the filters changed after an import, an archive of several presets ends within its job's end, and the
+// pick's next archive starts there: the ended job is kept (it frees what it read in later messages), never destroyed
+// inside its own end. Both archives come in.
+TEST_F(PresetToolbar, APickOfArchivesWithTheFiltersLeftAloneStartsEachNextArchiveInsideTheLastOnesEnd)
+{
+    ASSERT_TRUE(Build(R"( extension="tpx" update-filters-after-import="0")")) << mPresetBuilder->GetLastError();
+    MakeCurrent("Deep Bass");
+    Strings archives;
+    for (const std::string bank : {"First", "Second", "Third"})
+    {
+        PresetData one = mPresets.mCurrentPreset;
+        one.mId.mBank = bank;
+        one.mId.mIsFactory = false;
+        one.mId.mName = bank + " One";
+        PresetData two = one;
+        two.mId.mName = bank + " Two";
+        archives.push_back((mOutFolder.Path() / (bank + ".tpx")).string());
+        ASSERT_TRUE(mPresets.Export(archives.back(), {one, two}).mOk);
+    }
+    Bar().ImportFiles(archives);
+    ASSERT_TRUE(UiTest::PumpUntil([&] { return Shown() != "Importing, please wait . . ."; }));
+    EXPECT_EQ(Shown(), "Presets imported successfully.");
+    for (const std::string name : {"First One", "Second Two", "Third One", "Third Two"})
+        EXPECT_FALSE(PathOf(name).empty()) << name;
+    Message().setVisible(false);
+}
+
 // A system-exclusive dump (in any letter case) goes to the product's converter, which writes its
 // presets beside the dump; without a converter the dialog offers no dumps and a picked one is not
 // converted, and a dump that is missing, converts to nothing or makes the converter fail is

@@ -139,6 +139,7 @@ BrowserToolbarPreset::BrowserToolbarPreset(const std::string& name, IPresetManag
 BrowserToolbarPreset::~BrowserToolbarPreset()
 {
     mArchiveImport.reset();
+    mRetiredImports.clear();
     mPlaylistImporter.reset();
     mSoundDesignWindow.reset();
     stopTimer(kStepLoadTimer);

@@ -612,6 +612,9 @@ private:
     std::unique_ptr<PlaylistController> mPlaylistImporter;
     // The last archive import; its worker ends with the toolbar.
     std::unique_ptr<PresetImportJob> mArchiveImport;
+    // Earlier archive imports that ended and still free what they read, a part at a time; they go at the next import
+    // once they have, or with the toolbar.
+    std::vector<std::unique_ptr<PresetImportJob>> mRetiredImports;
     // A file of the import changed what the list shows without listing it anew (a playlist's archive, a dump):
     // FinishImport lists once. A preset archive's last part lists it itself, over the whole index.
     bool mListAfterImport = false;

@@ -472,7 +472,11 @@ bool BrowserToolbarPreset::ImportFile(const std::string& path, std::function<voi
             !RunUserAction("BrowserToolbarPreset archive import", self, [&] { self->FinishArchiveImport(path, result, tell); }))
             tell(false);
     };
-    // The previous import has ended (files are imported one after the other): its worker is done.
+    // The previous import has ended (files are imported one after the other): its worker is done. This may run inside
+    // its end (the next file of a pick) and it frees what it read in later messages: it is kept until it has.
+    std::erase_if(mRetiredImports, [](const std::unique_ptr<PresetImportJob>& job) { return job->IsReleased(); });
+    if (mArchiveImport != nullptr && mArchiveImport->IsFinished())
+        mRetiredImports.push_back(std::move(mArchiveImport));
     mArchiveImport.reset();
     // Its presets are counted once the file is read.
     DeclarativeUI::SignalSlotOwner::Emit("BrowserToolbarPreset import", mImportProgress, -1.0);
