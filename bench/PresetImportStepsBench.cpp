@@ -375,9 +375,10 @@ BENCHMARK(BM_PresetImportSettlingTakesBackItsFiles)
     ->Iterations(3);
 
 // The presets an editor's import read, freed once its end is told: 3,000 of them with 1,272 values each, as a real
-// preset has. With parts 0 in one step on the message thread (as before, when the job freed them as it went); with 1
-// a part at a time as the job frees them now. Five runs (load 1.1): in one step longest_part_ms 89.2-91.1; in parts
-// 10.03 (9 parts, 129-131 ms in all).
+// preset has. With parts 0 in one step on the message thread (as before, when the job kept them until the next
+// archive or the editor's close and freed them there at once); with 1 a part at a time as the job frees them now. Five
+// runs (load 1.1): in one step longest_part_ms 89.2-91.1; in parts 10.03. Five runs (load 3.3): 70.6-75.0 in one step;
+// in parts 10.02-10.03 in 8 parts, the whole iteration 107-114 ms.
 void BM_PresetImportFreesWhatItRead(benchmark::State& state)
 {
     const bool inParts = state.range(0) == 1;
