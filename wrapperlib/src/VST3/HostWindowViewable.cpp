@@ -47,6 +47,18 @@ private:
     static inline bool sFailed = false;
 };
 
+// The toolkit's own connection to the display; null before the toolkit made one.
+::Display* ToolkitDisplay()
+{
+    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
+    return system != nullptr ? system->getDisplay() : nullptr;
+}
+
+::Window ToWindow(void* handle)
+{
+    return static_cast<::Window>(reinterpret_cast<std::uintptr_t>(handle));
+}
+
 } // namespace
 #endif
 
@@ -55,13 +67,12 @@ bool IsHostWindowViewable(void* parentWindow)
 #if JUCE_LINUX || JUCE_BSD
     if (parentWindow == nullptr)
         return true;
-    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    ::Display* display = ToolkitDisplay();
     if (display == nullptr)
         return true;
     XWindowAttributes attributes{};
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto window = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(parentWindow));
+    const auto window = ToWindow(parentWindow);
     if (juce::X11Symbols::getInstance()->xGetWindowAttributes(display, window, &attributes) == 0)
         return true;
     return attributes.map_state == IsViewable;
@@ -76,12 +87,11 @@ std::optional<std::pair<int, int>> GetWindowScreenPosition(void* window)
 #if JUCE_LINUX || JUCE_BSD
     if (window == nullptr)
         return std::nullopt;
-    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    ::Display* display = ToolkitDisplay();
     if (display == nullptr)
         return std::nullopt;
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto handle = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window));
+    const auto handle = ToWindow(window);
     int x = 0;
     int y = 0;
     ::Window child = 0;
@@ -100,12 +110,11 @@ void SetHostWindowBackground(void* parentWindow, std::uint32_t argb)
 #if JUCE_LINUX || JUCE_BSD
     if (parentWindow == nullptr)
         return;
-    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    ::Display* display = ToolkitDisplay();
     if (display == nullptr)
         return;
     juce::XWindowSystemUtilities::ScopedXLock lock;
-    const auto window = static_cast<::Window>(reinterpret_cast<std::uintptr_t>(parentWindow));
+    const auto window = ToWindow(parentWindow);
     XWindowAttributes attributes{};
     if (juce::X11Symbols::getInstance()->xGetWindowAttributes(display, window, &attributes) == 0 ||
         attributes.visual == nullptr)
@@ -139,22 +148,20 @@ bool MoveWindowInto(void* window, void* parent)
 #if JUCE_LINUX || JUCE_BSD
     if (window == nullptr)
         return false;
-    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    ::Display* display = ToolkitDisplay();
     if (display == nullptr)
         return false;
-    const auto toWindow = [](void* handle) { return static_cast<::Window>(reinterpret_cast<std::uintptr_t>(handle)); };
     juce::X11Symbols& x = *juce::X11Symbols::getInstance();
     juce::XWindowSystemUtilities::ScopedXLock lock;
     {
         const ScopedXErrorTrap trap(display);
         XWindowAttributes attributes{};
-        if (x.xGetWindowAttributes(display, toWindow(window), &attributes) == 0)
+        if (x.xGetWindowAttributes(display, ToWindow(window), &attributes) == 0)
             return false;
-        const ::Window target = parent != nullptr ? toWindow(parent) : x.xDefaultRootWindow(display);
+        const ::Window target = parent != nullptr ? ToWindow(parent) : x.xDefaultRootWindow(display);
         if (parent != nullptr && x.xGetWindowAttributes(display, target, &attributes) == 0)
             return false;
-        x.xReparentWindow(display, toWindow(window), target, 0, 0);
+        x.xReparentWindow(display, ToWindow(window), target, 0, 0);
         // Done (the trap waits for it) before the host may destroy its window, from its own
         // connection, once the call that asked this returns.
         if (trap.Failed())
@@ -174,7 +181,7 @@ bool MoveWindowInto(void* window, void* parent)
                                 ClientMessage})
         {
             XEvent queued{};
-            while (x.xCheckTypedWindowEvent(display, toWindow(window), type, &queued) != 0)
+            while (x.xCheckTypedWindowEvent(display, ToWindow(window), type, &queued) != 0)
             {
             }
         }
@@ -191,15 +198,14 @@ bool WindowExists(void* window)
 #if JUCE_LINUX || JUCE_BSD
     if (window == nullptr)
         return false;
-    juce::XWindowSystem* system = juce::XWindowSystem::getInstanceWithoutCreating();
-    ::Display* display = system != nullptr ? system->getDisplay() : nullptr;
+    ::Display* display = ToolkitDisplay();
     if (display == nullptr)
         return false;
     juce::XWindowSystemUtilities::ScopedXLock lock;
     const ScopedXErrorTrap trap(display);
     XWindowAttributes attributes{};
     return juce::X11Symbols::getInstance()->xGetWindowAttributes(
-               display, static_cast<::Window>(reinterpret_cast<std::uintptr_t>(window)), &attributes) != 0 &&
+               display, ToWindow(window), &attributes) != 0 &&
            !trap.Failed();
 #else
     (void)window;
