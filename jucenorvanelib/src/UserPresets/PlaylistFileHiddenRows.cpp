@@ -1,5 +1,6 @@
 #include "UserPresets/PlaylistFile.h"
 
+#include "UserPresets/IPlaylistHost.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "PresetIndex/PresetQuery.h"

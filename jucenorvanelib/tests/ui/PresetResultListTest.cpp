@@ -16,6 +16,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "UserPresets/TagFile.h"
+#include "Widgets/TextBox.h"
 
 #include "LookAndFeel/NFont.h"
 

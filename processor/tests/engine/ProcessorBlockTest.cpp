@@ -1,4 +1,5 @@
 #include "TarselProcessor.h"
+#include "ParameterIds.h"
 
 #include "DenormalGuard.h"
 

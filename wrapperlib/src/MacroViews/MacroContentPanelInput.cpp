@@ -3,6 +3,7 @@
 #include "MacroViews/MacroContentPanel.h"
 
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/IViewControlled.h"
 #include "Macros/MacroEditGesture.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Params/ParamChangeOrigin.h"

@@ -3,6 +3,7 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "LookAndFeel/NColour.h"
+#include "PresetBrowser/Filters/SmartFilledController.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/EditableButton.h"

@@ -7,6 +7,7 @@
 #include "DeclarativeUI/Builder/BuilderServices.h"
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "DeclarativeUI/TagHash.h"
 
 #include <gtest/gtest.h>

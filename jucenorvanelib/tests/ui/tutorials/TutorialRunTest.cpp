@@ -18,6 +18,7 @@
 #include <algorithm>
 
 using namespace Norvane::JuceNorvaneLib::Widgets::Tutorials;
+using Norvane::JuceNorvaneLib::Widgets::ZoomableComponent;
 using TutorialsTest::Tour;
 namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
 
