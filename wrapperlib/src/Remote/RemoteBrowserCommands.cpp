@@ -173,9 +173,17 @@ std::string RemoteController::StepPreset(const Tokens& tokens)
     PresetManager* manager = mController->GetPresetManagerObject();
     if (manager == nullptr)
         return "Error: no preset manager";
+    // A row without an instrument cannot become current: its load would reload the previous preset.
+    if (target.mPath.empty() || target.mId.mInstrument == 0)
+    {
+        mFailedStep = FailedStep{from, target.mPath};
+        return "Error: " + target.mId.mName + " cannot be loaded: the preset list names no instrument for it." +
+               " The previous preset stays loaded.";
+    }
     PresetLoadRequest request;
     request.mPath = target.mPath;
-    request.mInstrumentId = target.mId.mInstrument;
+    // The instrument the browser loads into, as its own selection asks.
+    request.mInstrumentId = JuceNorvaneLib::ThisInstrumentId;
     // Loaded at once, as load does: the reply comes once the preset is in place, or says why not.
     const PresetLoadOutcome outcome = manager->GetLoader().LoadNow(request);
     if (!outcome.mLoaded)

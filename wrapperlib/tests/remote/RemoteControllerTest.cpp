@@ -397,6 +397,8 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
          "Error: unknown log level 'Debug'. Levels: debug, info, notice, warning, error, except, assert.\n"},
         {"get_preset x", "Error: You don't need to provide arguments to this command.\n"},
         {"smooth_preset_transition On", "Error: invalid parameter, please use 'on' or 'off'"},
+        {"list factory", "Error: list takes factory_only or nothing, not 'factory' (list_presets filters by factory, user "
+                         "or all, by bank and by instrument)."},
         {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
         {"deletebank ../Factory", "Error: bank names must be plain names."},
         {"saveas Bank", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name"},
@@ -799,6 +801,9 @@ TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
     // Below a regular file no folder can be made.
     const std::string unwritable = file + "/x.tpreset";
     EXPECT_EQ(Execute("saveto " + unwritable), "Error: " + file + " is not a folder. Nothing was saved.");
+    const std::string nowhere = (folder.Path() / "missing").string();
+    EXPECT_EQ(Execute("saveto " + nowhere + "/x.tpreset"),
+              "Error: the folder " + nowhere + " does not exist. Nothing was saved.");
     EXPECT_EQ(Execute("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
 }
 
@@ -2697,6 +2702,8 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
     const std::string archive = out + "/Mine.bank";
     const std::string damagedArchive = out + "/Damaged.bank";
     const std::string report = out + "/report.json";
+    const std::string link = out + "/link.json";
+    std::filesystem::create_symlink(decoy, link);
     const std::string resources = sBundle->ResourcesFolder() + (sBundle->ResourcesFolder().ends_with('/') ? "" : "/");
     const std::string noEditor = "Error: no editor is open: open the instrument's editor, then try again.";
     const std::string kept = ". The previous preset stays loaded.";
@@ -2758,6 +2765,7 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
                                "no other file: name another. Nothing was written."},
         {"perf dump " + report, "Dumped performance statistics to file '" + report + "'."},
         {"perf dump " + report, "Dumped performance statistics to file '" + report + "'."},
+        {"perf dump " + link, "Error: " + link + " is a link; a report is never written through one. Nothing was written."},
     };
     for (const ConsoleRow& row : rows)
     {
