@@ -3,7 +3,7 @@
 namespace Norvane {
 
 CException::CException(const std::string& message, const char* location, int line)
-    : mText(message + "(" + (location ? location : "") + ":" + std::to_string(line) + ")")
+    : mMessage(message), mText(message + "(" + (location ? location : "") + ":" + std::to_string(line) + ")")
 {
 }
 

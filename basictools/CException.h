@@ -14,11 +14,23 @@ public:
     CException(const std::string& message, const char* location, int line);
     ~CException() override = default;
 
+    // The message followed by "(<location>:<line>)".
     const char* what() const noexcept override;
+    // The message alone: what a user is told, who has no use for where in the code it was found.
+    const std::string& Message() const noexcept { return mMessage; }
 
 private:
+    std::string mMessage;
     std::string mText;
 };
+
+// What a user is told of an exception: a CException's message without its location, any other's what().
+inline std::string MessageOf(const std::exception& error)
+{
+    if (const auto* own = dynamic_cast<const CException*>(&error))
+        return own->Message();
+    return error.what();
+}
 
 } // namespace Norvane
 

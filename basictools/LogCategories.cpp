@@ -17,6 +17,11 @@ constexpr std::string_view kProgramCategories[] = {
 
 } // namespace
 
+std::span<const std::string_view> ProgramLogCategories()
+{
+    return kProgramCategories;
+}
+
 bool IsProgramLogCategory(std::string_view category)
 {
     return std::find(std::begin(kProgramCategories), std::end(kProgramCategories), category) !=

@@ -410,8 +410,7 @@ public:
     std::string Document(const std::string& testName, const std::string& date) const
     {
         std::ostringstream out;
-        out << "{\n"
-            << "  \"testSuites\": [\n"
+        out << PerformanceManagerImpl::kReportHead
             << "    {\n"
             << "      \"name\": \"Tarsel3\",\n"
             << "      \"date\": \"" << date << "\",\n"

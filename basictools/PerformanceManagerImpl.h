@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace Norvane::JuceNorvaneLib::Performance {
@@ -65,6 +66,9 @@ public:
     static constexpr std::size_t kHistoryCapacity = 100;
     // A normal recording never reallocates while it runs.
     static constexpr std::size_t kRecordingReserve = 1048576;
+
+    // How every report begins: what tells an earlier report from another file.
+    static constexpr std::string_view kReportHead = "{\n  \"testSuites\": [\n";
 
     // Bits of WriteReport's flags.
     static constexpr std::uint64_t ReportAudio = 0x1;

@@ -4,8 +4,8 @@
 // the plug-in's re-buffering is always at work. Its file and the engine-only player's agree in notes
 // and loudness, not sample for sample: DemoSong.h says why.
 //
-//   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] [--block <frames>]
-//                      [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]
+//   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s, at most 600>]
+//                      [--block <frames>] [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]
 //
 // --set gives a parameter its host value (0 to 1) after the demo patch; with --bare the demo patch
 // is left out, so the instrument plays its description's values and the --set ones only, as it
@@ -15,7 +15,7 @@
 // instrument for its remote console and plays in real time for --seconds (or until interrupted),
 // playing only the MIDI the console sends, so that another terminal can script the instrument with
 // tarsel_console. It reports on standard output the console MIDI it plays and every parameter change
-// it sees as the host.
+// it sees as the host, also those of a preset load.
 
 #include "DemoSong.h"
 #include "VST3/IStandaloneHostLink.h"
@@ -46,6 +46,11 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace juce {
+// The toolkit's own "serve the next message" step (its message loop's body); not in its headers.
+bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
+} // namespace juce
 
 namespace {
 
@@ -268,6 +273,21 @@ private:
     bool mServes = false;
 };
 
+// Until the time of the next block, the host's own messages are served as a host's message loop
+// serves them: the instrument tells of the values a preset load changed by asking the host to read
+// them again, which the host does on its message thread, this one.
+void ServeHostMessagesUntil(std::chrono::steady_clock::time_point deadline)
+{
+    constexpr auto kMessageWait = std::chrono::milliseconds(2);
+    do
+    {
+        while (juce::dispatchNextMessageOnSystemQueue(true))
+        {
+        }
+        std::this_thread::sleep_until(std::min(deadline, std::chrono::steady_clock::now() + kMessageWait));
+    } while (std::chrono::steady_clock::now() < deadline);
+}
+
 // The host's values of every parameter, to report what changes.
 std::vector<float> HostValues(juce::AudioPluginInstance& instance)
 {
@@ -389,7 +409,8 @@ int Play(const Options& options)
         if (console)
         {
             // In real time, so that the console is served while a listener would hear it.
-            std::this_thread::sleep_until(started + std::chrono::duration<double>(double(start) / kSampleRate));
+            ServeHostMessagesUntil(started + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                 std::chrono::duration<double>(double(start) / kSampleRate)));
             ReportChangedParameters(*instance, knownValues);
         }
         // The last block is as short as the file needs; the buffer is only ever given what it holds.
@@ -438,7 +459,7 @@ int main(int argc, char** argv)
     const std::optional<Options> options = ParseOptions(argc, argv);
     if (!options)
     {
-        std::cerr << "usage: tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s>] "
+        std::cerr << "usage: tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s, at most 600>] "
                      "[--block <frames, 1-4096>] [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]\n";
         return 2;
     }

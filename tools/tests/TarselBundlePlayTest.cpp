@@ -268,6 +268,15 @@ TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)
     EXPECT_TRUE(set.text.starts_with("\"VOLUME_VCA1\" -> 0.500000 (")) << set.text;
     // The console names the parameter by its code name; the host sees it under its display name.
     EXPECT_TRUE(player.WaitForLine("host sees Amp 1 Level = "));
+    // A preset load changes the values without announcing them one by one: the host reads them
+    // again when the instrument asks, and sees what the preset holds.
+    // (The factory bank is listed once the first start's scan has filled the index.)
+    ConsoleReply load = RunConsole("load \"Acid Line\"", name);
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+         load.text == "Error: preset not found.\n" && std::chrono::steady_clock::now() < until;)
+        load = RunConsole("load \"Acid Line\"", name);
+    EXPECT_EQ(load.status, 0) << load.text;
+    EXPECT_TRUE(player.WaitForLine("host sees Voice Glide Time = 0.400000"));
 
     // Each MIDI line comes once its block is rendered: the note sounds at least from its own block
     // until the block of its end.

@@ -119,6 +119,14 @@ public:
     // record untouched when the file cannot be opened or its archive is damaged.
     static bool WritePresetFile(const std::string& path, const PresetData& preset);
     static bool ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags);
+    // Why a read failed, for the user: damaged when the file is there but is no readable preset.
+    struct ReadFailure
+    {
+        std::string mReason;
+        bool mDamaged = false;
+    };
+    // As ReadPresetFile; on failure `failure` says why.
+    static bool ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags, ReadFailure& failure);
     // As SaveToFileFromFullPath, as the file name in an open folder (never through a link, over a FIFO or
     // another user's file in a shared root: UserFolder::Replace).
     static bool WritePresetFileInto(const Norvane::UserFolder& folder, const std::string& name,

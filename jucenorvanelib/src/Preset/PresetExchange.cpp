@@ -345,8 +345,8 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
     ZipFileReader archive;
     const auto refuseArchive = [&](const std::exception& e) {
         out.mError = dynamic_cast<const ZipFileReader::CutShort*>(&e) != nullptr
-                         ? path + " could not be read whole: " + e.what()
-                         : path + " is a damaged archive: " + e.what();
+                         ? path + " could not be read whole: " + MessageOf(e)
+                         : path + " is a damaged archive: " + MessageOf(e);
         NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
         return false;
     };

@@ -6,6 +6,7 @@
 #include "Preset/PresetTaxonomy.h"
 #include "Preset/PresetTypes.h"
 
+#include "CException.h"
 #include "CLog.h"
 #include "Resources.h"
 #include "UserFolder.h"
@@ -445,17 +446,46 @@ void PresetData::UpdatePartInstruments(PresetData& preset)
 namespace {
 
 // The preset that input holds, read from path (named for the log and the reconciliation).
-bool ReadPresetInput(PresetInput& input, const std::string& path, PresetData& preset, unsigned flags)
+// Why a file that opened could not be read as a preset, in the user's words.
+std::string DescribeDamage(const std::exception& error, const std::string& path)
 {
+    const auto* archive = dynamic_cast<const PresetArchiveError*>(&error);
+    if (archive == nullptr)
+        return MessageOf(error);
+    std::error_code sizeError;
+    if (std::filesystem::file_size(path, sizeError) == 0 && !sizeError)
+        return "the file is empty";
+    if (archive->GetKind() == PresetArchiveError::Kind::UnsupportedVersion)
+        return "the file was written by a newer version of the instrument";
+    // A preset's first bytes say what it is; a file that ends early or holds a damaged value has them.
+    std::string head(64, '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<std::size_t>(std::max<std::streamsize>(in.gcount(), 0)));
+    if (archive->GetKind() == PresetArchiveError::Kind::InvalidSignature || IsRefusedArchiveHead(head))
+        return "the file is not a preset file";
+    return "the file is cut short or holds data that cannot be read";
+}
+
+bool ReadPresetInput(PresetInput& input, const std::string& path, PresetData& preset, unsigned flags,
+                     PresetData::ReadFailure* failure = nullptr)
+{
+    const auto fail = [&](std::string reason, bool damaged) {
+        if (failure != nullptr)
+            *failure = {std::move(reason), damaged};
+        return false;
+    };
     try
     {
         if (!input.IsOpen())
         {
             if (input.IsMissing())
+            {
                 NORVANE_LOG("preset", CLog::Error, "Could not read preset. File not found: ", QuotedPath(path));
-            else
-                NORVANE_LOG("preset", CLog::Error, "Could not read preset: ", input.Reason(QuotedPath(path)));
-            return false;
+                return fail("the file does not exist", false);
+            }
+            NORVANE_LOG("preset", CLog::Error, "Could not read preset: ", input.Reason(QuotedPath(path)));
+            return fail(input.Reason(path), false);
         }
         // Worked on a copy: a file that fails any step leaves the caller's record as it was.
         PresetData result = preset;
@@ -482,12 +512,13 @@ bool ReadPresetInput(PresetInput& input, const std::string& path, PresetData& pr
     {
         NORVANE_LOG("preset", CLog::Error, "Invalid preset : could not read data \"", QuotedPath(path),
                     "\" with error : ", e.what());
+        return fail(DescribeDamage(e, path), true);
     }
     catch (...)
     {
         NORVANE_LOG("preset", CLog::Error, "Invalid preset : could not read data \"", QuotedPath(path), "\"");
     }
-    return false;
+    return fail("the file holds data that cannot be read", true);
 }
 
 } // namespace
@@ -496,6 +527,12 @@ bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, uns
 {
     PresetInput input(path);
     return ReadPresetInput(input, path, preset, flags);
+}
+
+bool PresetData::ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags, ReadFailure& failure)
+{
+    PresetInput input(path);
+    return ReadPresetInput(input, path, preset, flags, &failure);
 }
 
 bool PresetData::ReadPresetFileIn(const UserFolder& folder, const std::string& name, PresetData& preset, unsigned flags)

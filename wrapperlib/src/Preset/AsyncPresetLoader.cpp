@@ -110,18 +110,31 @@ bool AsyncPresetLoader::TakeSecondStep()
     return pending && !WorkerRequestPredatesState();
 }
 
-bool AsyncPresetLoader::Load(const PresetLoadRequest& incoming)
+namespace {
+
+// Requests come from the thread that owns the current preset: a part request takes its copy now.
+PresetLoadRequest WithCurrentPreset(PresetLoadRequest request, const JuceNorvaneLib::PresetData& current)
 {
-    PresetLoadRequest request = incoming;
-    // Requests come from the thread that owns the current preset: a part request takes its copy now.
     if (request.mSlot >= 1 && !request.mCurrentPresetAtRequest)
-        request.mCurrentPresetAtRequest = std::make_shared<const JuceNorvaneLib::PresetData>(mManager.mCurrentPreset);
-    if (request.mAsync != 0)
-    {
-        if (mStopping.load())
-            return false;
-        return Enqueue(request);
-    }
+        request.mCurrentPresetAtRequest = std::make_shared<const JuceNorvaneLib::PresetData>(current);
+    return request;
+}
+
+} // namespace
+
+bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
+{
+    if (request.mAsync == 0)
+        return LoadNow(request).mLoaded;
+    if (mStopping.load())
+        return false;
+    return Enqueue(WithCurrentPreset(request, mManager.mCurrentPreset));
+}
+
+PresetLoadOutcome AsyncPresetLoader::LoadNow(const PresetLoadRequest& incoming)
+{
+    PresetLoadRequest request = WithCurrentPreset(incoming, mManager.mCurrentPreset);
+    request.mAsync = 0;
     // A synchronous load takes over: queued requests are dropped and a load under way on the
     // worker gives way. The wait runs the manager's message-thread work, which a worker load may be
     // waiting for.
@@ -138,11 +151,17 @@ bool AsyncPresetLoader::Load(const PresetLoadRequest& incoming)
     mDropRequested.store(false);
 
     JuceNorvaneLib::PresetData preset;
-    const bool loaded = InitPresetToLoad(request, preset, true) == kPrepared && LoadPreparedPreset(mCurrentRequest, preset);
+    PresetLoadOutcome outcome;
+    if (InitPresetToLoad(request, preset, true, &outcome) == kPrepared)
+    {
+        outcome.mLoaded = LoadPreparedPreset(mCurrentRequest, preset);
+        if (!outcome.mLoaded)
+            outcome.mReason = "the instrument could not apply its values";
+    }
     // A load that failed ends like any other: conversions and name updates wait only for a load
     // that is under way.
     mLoadInProgress.store(false);
-    return loaded;
+    return outcome;
 }
 
 void AsyncPresetLoader::Execute()
@@ -228,8 +247,13 @@ void AsyncPresetLoader::ReportStatus(int status, const std::string& path)
 }
 
 int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
-                                        bool notify)
+                                        bool notify, PresetLoadOutcome* failure)
 {
+    const auto refuse = [failure](int status, std::string reason, bool damaged) {
+        if (failure != nullptr)
+            *failure = {false, damaged, std::move(reason)};
+        return status;
+    };
     mLoadInProgress.store(false);
     {
         std::lock_guard lock(mQueueMutex);
@@ -256,28 +280,36 @@ int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNo
     {
         NORVANE_LOG("preset", CLog::Error, "Error preset file does not exist at path: ",
                     JuceNorvaneLib::QuotedPath(request.mPath));
-        return kFileMissing;
+        return refuse(kFileMissing, "the file does not exist", false);
     }
     if (mBeforeRead && IsLoaderThread())
         mBeforeRead();
-    if (!JuceNorvaneLib::PresetData::ReadPresetFile(request.mPath, preset, request.mReadOptions))
+    JuceNorvaneLib::PresetData::ReadFailure unread;
+    if (!JuceNorvaneLib::PresetData::ReadPresetFile(request.mPath, preset, request.mReadOptions, unread))
     {
         preset = JuceNorvaneLib::PresetData();
         NORVANE_LOG("preset", CLog::Error, "Error could not read preset file");
-        return kNotLoadable;
+        return refuse(kNotLoadable, unread.mReason, unread.mDamaged);
     }
-    return CheckReadPreset(request, preset);
+    return CheckReadPreset(request, preset, failure);
 }
 
-int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)
+int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
+                                       PresetLoadOutcome* failure)
 {
+    const auto refuse = [failure](std::string reason) {
+        if (failure != nullptr)
+            *failure = {false, false, std::move(reason)};
+        return kNotLoadable;
+    };
     if (const std::optional<std::string> names = FindForbiddenInstruments(preset))
     {
         NORVANE_LOG("preset", CLog::Error, "Error preset includes forbidden instrument: ", *names);
-        return kNotLoadable;
+        return refuse("it holds a preset of " + *names + ", which this instrument does not load");
     }
 
-    const std::string& version = preset.mId.mInstrumentVersion;
+    // A copy: the preset is emptied before its refusal is told.
+    const std::string version = preset.mId.mInstrumentVersion;
     if (const std::size_t point = version.find('.'); point != std::string::npos)
     {
         int major = 0;
@@ -291,7 +323,7 @@ int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNor
             NORVANE_LOG("preset", CLog::Error,
                         "Error while checking if the current plugin's version is compatible with the preset's version",
                         exception.what());
-            return kNotLoadable;
+            return refuse("its instrument version " + version + " cannot be read");
         }
         const JuceNorvaneLib::InstrumentInfo* info = JuceNorvaneLib::FindInstrumentInfo(preset.mId.mInstrument);
         const std::int64_t max = info ? static_cast<std::int64_t>(info->majorVersion) : 0;
@@ -299,7 +331,7 @@ int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNor
         {
             preset = JuceNorvaneLib::PresetData();
             NORVANE_LOG("preset", CLog::Error, "Error instrument preset version mismatch: ", major, " > ", max);
-            return kNotLoadable;
+            return refuse("it was saved by version " + version + " of its instrument, newer than this one");
         }
     }
 
@@ -313,7 +345,7 @@ int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNor
         {
             NORVANE_LOG("preset", CLog::Error, "Preset converted coming from instrument ",
                         JuceNorvaneLib::GetInstrumentName(preset.mId.mInstrument, false));
-            return kNotLoadable;
+            return refuse("it is a preset of " + JuceNorvaneLib::GetInstrumentName(preset.mId.mInstrument, false));
         }
     }
 

@@ -38,6 +38,15 @@ struct PresetLoadRequest : JuceNorvaneLib::PresetLoader::PresetToLoadInfo
     std::uint64_t mStateRestoresBefore = 0;
 };
 
+// What a synchronous load came to: loaded, or why not in the user's words; damaged when the file
+// is there but is no readable preset.
+struct PresetLoadOutcome
+{
+    bool mLoaded = false;
+    bool mDamaged = false;
+    std::string mReason;
+};
+
 // The plug-in's preset loader. Asynchronous requests wait in a small ring for the worker thread
 // "AsyncPresetLoader", which prepares and applies them one at a time; a synchronous request runs
 // on the calling thread once the worker has dropped what was queued.
@@ -64,6 +73,8 @@ public:
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or
     // loads a synchronous one at once on this thread.
     bool Load(const PresetLoadRequest& request);
+    // Loads a request at once on this thread, as Load does a synchronous one, saying why it failed.
+    PresetLoadOutcome LoadNow(const PresetLoadRequest& request);
     // The first step of the manager's load: the preset's values into the slot's parameters.
     // kStepLoaded, kStepFailed, or kStepSkipped when stopped or superseded by a newer request.
     int LoadStep1(const JuceNorvaneLib::PresetData& preset, const PresetToLoadInfo& request,
@@ -73,8 +84,10 @@ public:
     bool IsLoading() const { return mBusy.load(); }
     bool IsBusy() const { return IsLoading(); }
 
-    // The preparation of a request: reads, checks and upgrades the preset into `preset`.
-    int InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, bool notify);
+    // The preparation of a request: reads, checks and upgrades the preset into `preset`; why it
+    // is not loadable goes to `failure` when given.
+    int InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, bool notify,
+                         PresetLoadOutcome* failure = nullptr);
     // Hands a prepared preset to the manager's load.
     bool LoadPreparedPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
 
@@ -128,7 +141,7 @@ public:
 
 private:
     // The checks and conversions of a read preset before it may be loaded; kPrepared or why not.
-    int CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
+    int CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
     bool Enqueue(const PresetLoadRequest& request);
     bool TakeNewest(PresetLoadRequest& request);
     bool HasNewerRequest() const;

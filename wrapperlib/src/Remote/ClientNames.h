@@ -52,6 +52,10 @@ enum class ConsoleWrite
 // on its way is judged by where it leads too.
 std::string RefuseOwnFile(const std::string& target, ConsoleWrite write, const OwnFiles& own);
 
+// Why no file can be written at target, for the user: it is a folder, or the folder it names does
+// not exist; empty when a write may be tried.
+std::string RefuseWriteTarget(const std::string& target);
+
 // Whether a file name of the configuration folder is one the instrument reads back: its settings,
 // its MIDI configurations, its opening preset, or a copy of one kept aside.
 bool IsConfigurationFileName(const std::string& name);

@@ -14,14 +14,17 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetSlots.h"
+#include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Remote/ClientNames.h"
+#include "PresetFolderNames.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <map>
 
 namespace Norvane::WrapperLib {
 
@@ -84,14 +87,6 @@ Browser::PresetQueryFilter MakeFilter(const std::string& bank, int origin, std::
     return filter;
 }
 
-const char* const kNoPartsError = "Error: this instrument has no parts.";
-
-// Whether this instrument holds presets of other instruments in parts.
-bool HasParts()
-{
-    return JuceNorvaneLib::IsHostKind(BaseController::kMainInstrument);
-}
-
 bool IsSameFile(const std::string& a, const std::string& b)
 {
     std::error_code error;
@@ -105,95 +100,9 @@ std::string Token(const RemoteController::Tokens& tokens, std::size_t index)
 
 } // namespace
 
-bool IsIndexFile(const std::string& path, const std::string& index)
+bool RemoteController::HasParts()
 {
-    if (index.empty())
-        return false;
-    std::error_code error;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
-    if (error)
-        return false;
-    const std::string canonicalIndex = std::filesystem::weakly_canonical(index, error).string();
-    if (error)
-        return false;
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-        if (target == canonicalIndex + suffix)
-            return true;
-    return false;
-}
-
-namespace {
-
-namespace fs = std::filesystem;
-
-bool IsWithin(const fs::path& path, const fs::path& folder)
-{
-    const auto [inFolder, inPath] = std::mismatch(folder.begin(), folder.end(), path.begin(), path.end());
-    return inFolder == folder.end() && inPath != path.end();
-}
-
-fs::path Resolved(const std::string& folder)
-{
-    std::error_code error;
-    const fs::path resolved = folder.empty() ? fs::path() : fs::weakly_canonical(folder, error);
-    return error ? fs::path() : resolved;
-}
-
-// Where a write to target lands: in its folder as resolved (a write goes through the links on its
-// way) and, when target is a link, where that leads.
-std::vector<fs::path> Landings(const std::string& target)
-{
-    std::vector<fs::path> landings;
-    const fs::path given(target);
-    if (const fs::path folder = Resolved(given.parent_path().string()); !folder.empty())
-        landings.push_back(folder / given.filename());
-    if (const fs::path resolved = Resolved(target); !resolved.empty())
-        landings.push_back(resolved);
-    return landings;
-}
-
-} // namespace
-
-bool IsConfigurationFileName(const std::string& name)
-{
-    for (const std::string own : {"plugin.pref.xml", "plugin.prefmidi.xml", "controllers.prefmidi.xml"})
-        if (name == own || name.starts_with(own + "."))
-            return true;
-    // "defaultpreset.pref", an effect's "defaultpreset<suffix>.pref", and their copies kept aside.
-    return name.starts_with("defaultpreset") && (name.ends_with(".pref") || name.find(".pref.") != std::string::npos);
-}
-
-std::string RefuseOwnFile(const std::string& target, ConsoleWrite write, const OwnFiles& own)
-{
-    const fs::path configuration = Resolved(own.mConfigurationFolder);
-    const fs::path presets = Resolved(own.mPresetsFolder);
-    const fs::path current = Resolved(own.mCurrentPreset);
-    for (const fs::path& landing : Landings(target))
-    {
-        if (!configuration.empty() && IsWithin(landing, configuration))
-        {
-            if (write == ConsoleWrite::Export)
-                return target + " is in the instrument's configuration folder " + own.mConfigurationFolder +
-                       ", which holds its settings; an export is never written there";
-            if (write == ConsoleWrite::SaveTo)
-                return target + " is in the instrument's configuration folder " + own.mConfigurationFolder +
-                       ", which holds its settings; a preset is never saved there with saveto";
-            if (IsConfigurationFileName(landing.filename().string()))
-                return target + " is one of the instrument's own files in " + own.mConfigurationFolder +
-                       "; a report never replaces it";
-        }
-        std::error_code error;
-        if (presets.empty() || !IsWithin(landing, presets) || !fs::exists(fs::symlink_status(landing, error)))
-            continue;
-        if (write == ConsoleWrite::SaveTo && !current.empty() && landing == current)
-            continue;
-        const std::string what = target + " is a file of the presets folder " + own.mPresetsFolder +
-                                 " (a preset, a tag, a playlist or the index)";
-        if (write == ConsoleWrite::SaveTo)
-            return what + "; saveto replaces no file there but the loaded preset's own";
-        return what + (write == ConsoleWrite::Export ? "; an export never replaces it" : "; a report never replaces it");
-    }
-    return {};
+    return JuceNorvaneLib::IsHostKind(BaseController::kMainInstrument);
 }
 
 Browser& RemoteController::GetBrowser() const
@@ -241,18 +150,84 @@ std::string RemoteController::RefusalOfIndexChange() const
 std::string RemoteController::StepPreset(const Tokens& tokens)
 {
     Browser& browser = GetBrowser();
-    const int count = static_cast<int>(browser.GetResultRows().size());
+    const auto& rows = browser.GetResultRows();
+    const int count = static_cast<int>(rows.size());
     // An empty result list has no row to wrap to.
     if (count == 0)
         return "Error: the preset list is empty.";
     const int direction = tokens[0] == "next" ? 1 : -1;
     const int current = browser.GetCurrentRow();
+    const std::string from = current >= 0 && current < count ? rows[static_cast<std::size_t>(current)].mPath : "";
+    int start = current;
+    // A step that failed left the current preset where it was: the next one goes on from the row it
+    // failed at, so that a preset that cannot be loaded never stops the stepping.
+    if (mFailedStep && mFailedStep->mFrom == from)
+        if (const auto failed = std::find_if(rows.begin(), rows.end(),
+                                             [&](const auto& row) { return row.mPath == mFailedStep->mFailed; });
+            failed != rows.end())
+            start = static_cast<int>(failed - rows.begin());
+    mFailedStep.reset();
     // Without a current row the first step lands on either end of the list.
-    const int row = current < 0 || current >= count ? (direction > 0 ? 0 : count - 1)
-                                                    : (current + direction + count) % count;
-    if (!browser.SelectPresetAt(row))
-        return "Error: failed to load preset";
-    return "Loaded preset: " + browser.GetResultRows()[static_cast<std::size_t>(row)].mId.mName;
+    const int row = start < 0 || start >= count ? (direction > 0 ? 0 : count - 1) : (start + direction + count) % count;
+    const auto target = rows[static_cast<std::size_t>(row)];
+    PresetManager* manager = mController->GetPresetManagerObject();
+    if (manager == nullptr)
+        return "Error: no preset manager";
+    // A row without an instrument cannot become current: its load would reload the previous preset.
+    if (target.mPath.empty() || target.mId.mInstrument == 0)
+    {
+        mFailedStep = FailedStep{from, target.mPath};
+        return "Error: " + target.mId.mName + " cannot be loaded: the preset list names no instrument for it." +
+               " The previous preset stays loaded.";
+    }
+    PresetLoadRequest request;
+    request.mPath = target.mPath;
+    // The instrument the browser loads into, as its own selection asks.
+    request.mInstrumentId = JuceNorvaneLib::ThisInstrumentId;
+    // Loaded at once, as load does: the reply comes once the preset is in place, or says why not.
+    const PresetLoadOutcome outcome = manager->GetLoader().LoadNow(request);
+    if (!outcome.mLoaded)
+    {
+        mFailedStep = FailedStep{from, target.mPath};
+        return DescribeFailedLoad(outcome, target.mPath);
+    }
+    return "Loaded preset: " + target.mId.mName;
+}
+
+std::string RemoteController::DescribeFailedLoad(const PresetLoadOutcome& outcome, const std::string& path)
+{
+    return "Error: " + path + (outcome.mDamaged ? " is damaged: " : " could not be loaded: ") + outcome.mReason +
+           ". The previous preset stays loaded.";
+}
+
+std::string RemoteController::RefuseUnlistedPreset(const std::string& name, const std::string& bank) const
+{
+    namespace fs = std::filesystem;
+    const fs::path user = GetBrowser().GetUserFolder();
+    std::error_code error;
+    for (const fs::path& kind : {user.parent_path() / std::string(FactoryFolderName), user})
+    {
+        std::vector<fs::path> banks;
+        if (!bank.empty())
+            banks.push_back(kind / bank);
+        else
+            for (const fs::directory_entry& entry : fs::directory_iterator(kind, error))
+                if (entry.is_directory(error))
+                    banks.push_back(entry.path());
+        for (const fs::path& folder : banks)
+        {
+            const fs::path file = folder / name;
+            if (!fs::is_regular_file(fs::symlink_status(file, error)))
+                continue;
+            JuceNorvaneLib::PresetData preset;
+            JuceNorvaneLib::PresetData::ReadFailure failure;
+            if (JuceNorvaneLib::PresetData::ReadPresetFile(file.string(), preset, 0, failure))
+                return "Error: preset not found in the preset list, which does not hold " + file.string() + " yet.";
+            return "Error: " + file.string() + (failure.mDamaged ? " is damaged: " : " could not be read: ") +
+                   failure.mReason + ". The preset list leaves it out.";
+        }
+    }
+    return {};
 }
 
 std::string RemoteController::LoadPreset(const Tokens& tokens)
@@ -275,8 +250,14 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
     const std::int32_t instrument = ResolveInstrument(instrumentName);
     if (!instrumentName.empty() && instrument == 0)
         return "Error: unknown instrument " + instrumentName;
+    // The start's scan leaves out the files it cannot read: a preset that is there but not listed
+    // is named with the reason, never "not found".
+    const bool ownInstrument = instrument == 0 || instrument == JuceNorvaneLib::ThisInstrumentId;
     if (!bank.empty() && !browser.BankExists(bank))
-        return "Error: unknown bank " + bank;
+    {
+        const std::string unlisted = ownInstrument && !preset.empty() ? RefuseUnlistedPreset(preset, bank) : "";
+        return !unlisted.empty() ? unlisted : "Error: unknown bank " + bank;
+    }
 
     PresetManager* manager = mController->GetPresetManagerObject();
     if (manager == nullptr)
@@ -293,7 +274,10 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
 
     const auto files = browser.FindPresetFiles(preset, bank, instrument);
     if (files.empty())
-        return "Error: preset not found.";
+    {
+        const std::string unlisted = ownInstrument && !preset.empty() ? RefuseUnlistedPreset(preset, bank) : "";
+        return !unlisted.empty() ? unlisted : "Error: preset not found.";
+    }
     if (files.size() > 1)
     {
         std::vector<std::string> paths;
@@ -306,7 +290,8 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
     request.mPath = files.front().first;
     request.mInstrumentId = files.front().second;
     // Synchronous, so that the reply comes once the preset is in place.
-    return manager->RequestLoad(request) ? std::string() : "Error: failed to load preset";
+    const PresetLoadOutcome outcome = manager->GetLoader().LoadNow(request);
+    return outcome.mLoaded ? std::string() : DescribeFailedLoad(outcome, request.mPath);
 }
 
 std::string RemoteController::CompleteLoad(const Tokens& tokens, unsigned long index)
@@ -348,33 +333,52 @@ std::string RemoteController::ListPresets(int origin, const std::string& bank, s
 
 std::string RemoteController::List(const Tokens& tokens)
 {
-    return ListPresets(Token(tokens, 1) == "factory_only" ? 0 : 2, {}, 0);
+    const std::string filter = Token(tokens, 1);
+    if (tokens.size() > 2 || (!filter.empty() && filter != "factory_only"))
+        return "Error: list takes factory_only or nothing, not '" + filter +
+               "' (list_presets filters by factory, user or all, by bank and by instrument).";
+    return ListPresets(filter.empty() ? 2 : 0, {}, 0);
 }
 
 std::string RemoteController::ListPresetsCommand(const Tokens& tokens)
 {
+    if (tokens.size() > 4)
+        return "Error: incorrect number of arguments in command 'list_presets'.\nusage: " +
+               GetCommand("list_presets").usage;
+    static const std::map<std::string, int> kOrigins = {{"", 2}, {"all", 2}, {"factory", 0}, {"user", 1}};
     const std::string originToken = Token(tokens, 1);
-    const int origin = originToken == "user" ? 1 : originToken == "factory" ? 0 : 2;
+    const auto origin = kOrigins.find(originToken);
+    // A word the listing does not know would list everything, as if it filtered.
+    if (origin == kOrigins.end())
+        return "Error: unknown filter '" + originToken + "': use factory, user or all.";
+    const std::string bank = Token(tokens, 2);
+    if (!bank.empty() && !GetBrowser().BankExists(bank))
+        return "Error: unknown bank " + bank;
     const std::string instrumentName = Token(tokens, 3);
     // The listing names instruments with their major version: that name is taken back too.
     const std::int32_t instrument = ResolveInstrument(instrumentName);
     if (!instrumentName.empty() && instrument == 0)
         return "Error: Could not find instrument " + instrumentName;
-    return ListPresets(origin, Token(tokens, 2), instrument);
+    return ListPresets(origin->second, bank, instrument);
 }
 
 std::string RemoteController::Save(const Tokens& /*tokens*/)
 {
     Browser& browser = GetBrowser();
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
-    if (manager->IsPreviewMode() || !browser.CanOverwriteCurrentPreset())
-        return "Error: the current preset cannot be overwritten.";
+    const JuceNorvaneLib::PresetDataId& current = manager->mCurrentPreset.mId;
+    if (manager->IsPreviewMode())
+        return "Error: the current preset is only previewed, which a save does not write: load it first.";
+    if (!browser.CanOverwriteCurrentPreset())
+        return "Error: " + current.mName +
+               " is a factory preset, which cannot be overwritten: use saveas to save it in a bank of yours.";
     // A save writes where the preset's identity says; that must be the file the current preset
     // came from, or the edit lands in another file and the user's preset stays as it was.
-    const JuceNorvaneLib::PresetDataId& current = manager->mCurrentPreset.mId;
     if (current.mPlaylistPreset == 0 && !manager->mCurrentPath.empty() &&
         !IsSameFile(manager->GetPresetSavePath(current), manager->mCurrentPath))
-        return "Error: the current preset cannot be overwritten.";
+        return "Error: the current preset cannot be overwritten: a save would write " +
+               manager->GetPresetSavePath(current) + ", not its file " + manager->mCurrentPath +
+               ". Use saveas to save it as a new preset.";
     if (!manager->Save(manager->mCurrentPreset, 0, false))
         return "Error: " + manager->DescribeSaveFailure(manager->mCurrentPreset.mId);
     return {};
@@ -383,12 +387,32 @@ std::string RemoteController::Save(const Tokens& /*tokens*/)
 std::string RemoteController::DeleteBank(const Tokens& tokens)
 {
     if (tokens.size() != 2)
-        return "Error: incorrect number of arguments in command 'deletebank'.\n";
-    if (!IsPlainName(tokens[1]))
+        return "Error: incorrect number of arguments in command 'deletebank'.\nusage: " +
+               GetCommand("deletebank").usage;
+    const std::string& bank = tokens[1];
+    if (!IsPlainName(bank))
         return "Error: bank names must be plain names.";
-    if (!GetBrowser().DeleteBank(tokens[1]))
-        return "Error: the bank " + tokens[1] + " could not be deleted.";
-    return "Deleted bank " + tokens[1];
+    Browser& browser = GetBrowser();
+    if (!browser.BankExists(bank))
+        return "Error: there is no bank " + bank + ".";
+    if (bank == JuceNorvaneLib::FactoryBankName || !browser.IsUserBank(bank))
+        return "Error: " + bank + " is a factory bank, which cannot be deleted: only banks of yours can.";
+    // Its rows may all belong to no instrument or another one, whose files are not this instrument's to delete.
+    if (browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 1, JuceNorvaneLib::ThisInstrumentId, true)).empty())
+        return "Error: the bank " + bank + " holds no preset of this instrument. Nothing was deleted.";
+    if (!browser.DeleteBank(bank))
+    {
+        // What stayed in the bank's folder (the browser logs why each file stayed).
+        namespace fs = std::filesystem;
+        std::error_code error;
+        const fs::path folder = fs::path(browser.GetUserFolder()) / bank;
+        std::string left;
+        for (const fs::directory_entry& entry : fs::directory_iterator(folder, error))
+            left += (left.empty() ? "" : ", ") + entry.path().filename().string();
+        return "Error: the bank " + bank + " could not be deleted whole" +
+               (left.empty() ? std::string(".") : ": " + folder.string() + " still holds " + left + ".");
+    }
+    return "Deleted bank " + bank;
 }
 
 std::string RemoteController::Export(const Tokens& tokens)
@@ -412,9 +436,16 @@ std::string RemoteController::Export(const Tokens& tokens)
                " is the preset browser's index; an export never writes over it. Nothing was exported.";
     if (const std::string refusal = RefuseOwnFile(path, ConsoleWrite::Export, GetOwnFiles()); !refusal.empty())
         return "Error: " + refusal + ". Nothing was exported.";
+    if (const std::string refusal = RefuseWriteTarget(path); !refusal.empty())
+        return "Error: " + refusal + ". Nothing was exported.";
+    if (!browser.BankExists(bank))
+        return "Error: there is no bank " + bank + ". Nothing was exported.";
     std::vector<JuceNorvaneLib::PresetData> presets;
-    for (const JuceNorvaneLib::PresetDataId& id :
-         browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, JuceNorvaneLib::ThisInstrumentId, true)))
+    const std::vector<JuceNorvaneLib::PresetDataId> ids =
+        browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, JuceNorvaneLib::ThisInstrumentId, true));
+    if (ids.empty())
+        return "Error: the bank " + bank + " holds no preset of this instrument. Nothing was exported.";
+    for (const JuceNorvaneLib::PresetDataId& id : ids)
         if (std::optional<JuceNorvaneLib::PresetData> preset = JuceNorvaneLib::LoadPresetDataForId(*manager, id))
             presets.push_back(std::move(*preset));
     CSingleton<CLog>::GetInstance().Log("preset", CLog::Info, "Exporting bank ", bank, " with ",

@@ -1,5 +1,6 @@
 // The console's commands with the texts `help` prints; they are part of what users see and script
-// against, so they are kept exactly, typos included.
+// against, so they are kept, typos included, except where they told of a form or a file the
+// command does not take: help and the commands agree on every usage line.
 
 #include "Remote/RemoteController.h"
 
@@ -45,7 +46,8 @@ std::string GetPresetDetails(const std::string& name)
 {
     return "   Ex: " + name + "\n   > Classic Road\n   > Factory";
 }
-const std::string kImportDetails = "    path_to_file must be an absolute path to an exported file on the disk.\n"
+const std::string kImportDetails = "    path_to_file must be an absolute path to an exported file on the disk: a preset or bank\n"
+                                   "    archive, a preset file written by saveto, or a playlist archive.\n"
                                    "    Ex: import /root/.config/MyBank.tmbx // Import THV preset or bank\n"
                                    "    Ex: import /root/MyPlaylist.nplst // Import playlist";
 const std::string kLoadDetails = "    Usually you can give only the preset name,\n"
@@ -54,7 +56,11 @@ const std::string kLoadDetails = "    Usually you can give only the preset name,
                                  "    Ex: load \"Mystic Pluck\" // instrument and bank are deduced\n"
                                  "    Ex: load Saw Factory Corvel // Saw exists also in Tarsel and Hallow\n"
                                  "    Ex: load Saw \"\" Corvel // the bank is deduced\n";
-const std::string kLogsDetails = "Check log.conf for the list of categories and levels.";
+const std::string kLogsDetails =
+    "    category: one of the instrument's (an unknown one is answered with their list) or one log.conf names.\n"
+    "    level: debug, info, notice, warning, error, except or assert.\n"
+    "    log.conf is read from the bundle's Contents/Resources/ when the instrument starts; log.conf.example\n"
+    "    there shows how it is written. Without it nothing is logged.";
 const std::string kMidiDetails = "    message : any list of hex digits. spaces are removed.\n"
                                  "    See also the 'note' and 'cc' commands for simpler midi messages.\n"
                                  "    Ex: midi 90 3c 40 // note on C3 velo 64\n"

@@ -1,5 +1,6 @@
 #include "Remote/RemoteController.h"
 
+#include "CException.h"
 #include "CLog.h"
 #include "Remote/CommandTokenizer.h"
 #include "UserPresets/PlaylistController.h"
@@ -150,7 +151,7 @@ void RemoteController::RunImportOnWorker(const std::shared_ptr<IPC::IMessageServ
                     }
                     catch (const std::exception& error)
                     {
-                        failure = error.what();
+                        failure = MessageOf(error);
                     }
                     return std::string();
                 },
@@ -164,7 +165,7 @@ void RemoteController::RunImportOnWorker(const std::shared_ptr<IPC::IMessageServ
     }
     catch (const std::exception& error)
     {
-        reply = std::string("Error: ") + error.what();
+        reply = "Error: " + MessageOf(error);
     }
     // The handler has long returned: the server's thread sends the answer.
     if (!abandoned && expectsReply)
@@ -198,7 +199,7 @@ std::string RemoteController::ExecuteOnMessageThread(const std::string& request)
     }
     catch (const std::exception& error)
     {
-        reply = std::string("Error: ") + error.what();
+        reply = "Error: " + MessageOf(error);
     }
     catch (...)
     {

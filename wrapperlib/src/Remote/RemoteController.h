@@ -22,6 +22,7 @@
 
 namespace Norvane::JuceNorvaneLib {
 class PlaylistController;
+class PresetData;
 }
 namespace Norvane::JuceNorvaneLib::Browser {
 class PresetBrowserController;
@@ -31,6 +32,7 @@ namespace Norvane::WrapperLib {
 
 class BaseController;
 struct OwnFiles;
+struct PresetLoadOutcome;
 struct ParameterDescriptor;
 
 // The remote console: one-line text commands from another process on the same machine (through
@@ -115,6 +117,11 @@ private:
         bool operator()(const std::string& a, const std::string& b) const;
     };
 
+    // Whether this instrument holds presets of other instruments in parts, which the part commands
+    // (load1, set2, ...) act on; without parts they answer kNoPartsError.
+    static bool HasParts();
+    static constexpr const char* kNoPartsError = "Error: this instrument has no parts.";
+
     void RegisterCommands();
     std::string ExecuteOnMessageThread(const std::string& request);
     // The tokens of an "import" request (not a completion), which the server's thread runs itself.
@@ -147,6 +154,11 @@ private:
 
     // ---- preset commands
     std::string StepPreset(const Tokens& tokens);
+    // A failed load's reply: the file, whether it is damaged, why, and that nothing changed.
+    static std::string DescribeFailedLoad(const PresetLoadOutcome& outcome, const std::string& path);
+    // The reply to a preset the browser does not list while a bank folder of this instrument holds
+    // its file (which the start's scan left out as unreadable); empty when no folder does.
+    std::string RefuseUnlistedPreset(const std::string& name, const std::string& bank) const;
     std::string LoadPreset(const Tokens& tokens);
     std::string CompleteLoad(const Tokens& tokens, unsigned long index);
     std::string IsLoadingPreset(const Tokens& tokens);
@@ -174,6 +186,9 @@ private:
     void RunImportOnWorker(const std::shared_ptr<IPC::IMessageServer::Session>& session, const Tokens& tokens,
                            bool expectsReply);
     std::string ImportPlaylistArchive(const std::string& path, const MessageThreadRunner& onMessageThread);
+    // A single preset file (as saveto writes), imported as an archive of that preset is.
+    std::string ImportPresetFile(const std::string& path, JuceNorvaneLib::PresetData preset,
+                                 const MessageThreadRunner& onMessageThread);
     // Between two message-thread parts of an import, on the thread that runs it.
     void AfterImportPart();
     // A system-exclusive dump goes to the preset manager's converter, as the toolbar's import sends
@@ -223,6 +238,14 @@ private:
     // Indexes imported playlists (message thread).
     std::unique_ptr<JuceNorvaneLib::PlaylistController> mPlaylistImporter;
     std::bitset<128> mNotesOn;
+    // The last step (next, prev) that could not load its row: from the preset file that was
+    // current then to the one that failed.
+    struct FailedStep
+    {
+        std::string mFrom;
+        std::string mFailed;
+    };
+    std::optional<FailedStep> mFailedStep;
     // The import worker (started and joined by the server's thread and the destructor, which
     // closes the gate first so that the worker gives up its message-thread parts).
     std::thread mImportWorker;

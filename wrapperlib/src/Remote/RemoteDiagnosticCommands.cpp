@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 #include <stdexcept>
@@ -39,7 +40,7 @@ std::string TokenOr(const RemoteController::Tokens& tokens, std::size_t index, c
 // A report named without a folder lands in the user's own folder, never in the host's working
 // folder, which may be the read-only bundle; a name with a folder part (or "..") would land
 // elsewhere, unseen, and is refused. An absolute path is the client's choice: the console only
-// serves the instrument's own user.
+// serves the instrument's own user (and a report there replaces only an earlier report).
 std::filesystem::path PerfReportPath(const std::string& file, std::string& error)
 {
     const std::filesystem::path given(file);
@@ -55,6 +56,30 @@ std::filesystem::path PerfReportPath(const std::string& file, std::string& error
         return {};
     }
     return std::filesystem::path(folder) / given;
+}
+
+// Why a report may not be written at path, whose file a report would replace: only an earlier
+// report is replaced, never a file of the user's, a link (which would lead the write elsewhere), a
+// folder or a FIFO. Empty when nothing is there or an earlier report is.
+std::string RefuseReplacedFile(const std::filesystem::path& path)
+{
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_status status = fs::symlink_status(path, error);
+    if (!fs::exists(status))
+        return {};
+    const std::string shown = path.string();
+    if (fs::is_symlink(status))
+        return shown + " is a link; a report is never written through one";
+    if (!fs::is_regular_file(status))
+        return shown + " is not a file a report may replace";
+    std::string head(PerformanceManagerImpl::kReportHead.size(), '\0');
+    std::ifstream in(path, std::ios::binary);
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    if (!in || head != PerformanceManagerImpl::kReportHead)
+        return shown + " exists and is not an earlier performance report; a report replaces no other file: "
+                       "name another";
+    return {};
 }
 
 std::string PerfStart(PerformanceManagerImpl& recorder, const RemoteController::Tokens& tokens)
@@ -84,6 +109,10 @@ std::string PerfDump(PerformanceManagerImpl& recorder, const RemoteController::T
     const std::string path = PerfReportPath(TokenOr(tokens, 2, "perflog.json"), error).string();
     if (error.empty())
         error = RefuseOwnFile(path, ConsoleWrite::Report, own);
+    if (error.empty())
+        error = RefuseWriteTarget(path);
+    if (error.empty())
+        error = RefuseReplacedFile(path);
     if (!error.empty())
         return "Error: " + error + ". Nothing was written.";
     if (!recorder.WriteReport(path.c_str(), flags | PerformanceManagerImpl::ClearAfterReport))
@@ -101,6 +130,22 @@ std::string PerfGetNamedDataPointValue(PerformanceManagerImpl& recorder, const R
 {
     const auto point = recorder.FindValue(tokens.size() > 2 ? tokens[2] : std::string());
     return point ? std::to_string(point->mValue) : "null";
+}
+
+// The categories a client may name, and where the configuration that may name more is read.
+std::string LogCategoriesHint()
+{
+    std::string names;
+    for (const std::string_view name : ProgramLogCategories())
+        names += (names.empty() ? "" : ", ") + std::string(name);
+    std::string resources = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+    if (resources.empty())
+        resources = "the bundle's Contents/Resources/";
+    else if (resources.back() != '/')
+        resources += '/';
+    return "The instrument's categories: " + names + ". A log configuration names more: the instrument reads " +
+           resources + "log.conf when it starts (" + resources +
+           "log.conf.example shows how one is written; logging is off without it).";
 }
 
 } // namespace
@@ -236,7 +281,7 @@ std::string RemoteController::Perf(const Tokens& tokens)
 std::string RemoteController::Logs(const Tokens& tokens)
 {
     if (tokens.size() != 3)
-        return "Error: incorrect number of arguments in command 'logs'\n";
+        return "Error: incorrect number of arguments in command 'logs'.\nusage: " + GetCommand("logs").usage;
     // A level the logger does not know would be taken as "error" while the reply named the level.
     int level = CLog::Debug;
     while (level <= CLog::Assert && tokens[2] != CLog::LevelName(level))
@@ -245,7 +290,7 @@ std::string RemoteController::Logs(const Tokens& tokens)
         return "Error: unknown log level '" + tokens[2] + "'. Levels: debug, info, notice, warning, error, except, assert.\n";
     // A client could otherwise make the logger keep any number of names of any length.
     if (!SetKnownCategoryLevel(CSingleton<CLog>::GetInstance(), tokens[1], level))
-        return "Error: unknown log category '" + tokens[1] + "'. Check log.conf for the list of categories.\n";
+        return "Error: unknown log category '" + tokens[1] + "'. " + LogCategoriesHint() + "\n";
     return "[LOG] Category " + tokens[1] + " updated to " + tokens[2] + "\n";
 }
 

@@ -32,6 +32,9 @@ namespace DUI = JuceNorvaneLib::DeclarativeUI;
 
 using ClickHandler = std::string (*)(JucedUIBuilder&, const RemoteController::Tokens&);
 
+// The editor commands act on the components of the editor the host has open.
+const char* const kNoEditor = "Error: no editor is open: open the instrument's editor, then try again.";
+
 // The console's own signal: a slot without arguments is connected to it, run once and let go.
 class ConsoleSignal final : public DUI::Signals
 {
@@ -157,7 +160,7 @@ std::string RemoteController::DebugRepaint(const Tokens& tokens)
 {
     JucedViewComp* root = OpenEditorBuilder(mController) != nullptr ? mController->GetRootView() : nullptr;
     if (root == nullptr)
-        return "Error: no editor is open";
+        return kNoEditor;
     const bool show = tokens.size() > 1 && tokens[1] == "1";
     // Zones already drawn stay on screen until the whole view is drawn again without them.
     if (!show && root->mShowRepaints)
@@ -175,21 +178,30 @@ std::string RemoteController::CompleteDebugRepaint(const Tokens& tokens, unsigne
 
 std::string RemoteController::Mouse(const Tokens& tokens)
 {
-    if (tokens.size() != 4)
-        return "Error: incorrect number of arguments in command 'mouse'.\n";
-    const std::string& action = tokens[1];
+    const std::string action = tokens.size() > 1 ? tokens[1] : std::string();
+    const bool press = action == "up" || action == "down";
+    if (tokens.size() > 1 && !press && action != "hover")
+        return "Error:  Action not found " + action;
+    // "mouse up|down component" as help shows it; a word before the component, as the earlier form
+    // "mouse up x component" has, is passed over. "mouse hover true|false component".
+    const bool counted = press ? tokens.size() == 3 || tokens.size() == 4 : tokens.size() == 4;
+    if (!counted)
+        return "Error: incorrect number of arguments in command 'mouse'.\nusage:\n" + GetCommand("mouse").usage;
+    if (!press && tokens[2] != "true" && tokens[2] != "false")
+        return "Error: mouse hover takes true or false, not '" + tokens[2] + "'.";
+    const std::string& name = tokens.back();
     JucedUIBuilder* builder = OpenEditorBuilder(mController);
-    SmartComponent* component = builder != nullptr ? FindComponent(*builder, tokens[3]) : nullptr;
+    if (builder == nullptr)
+        return kNoEditor;
+    SmartComponent* component = FindComponent(*builder, name);
     if (component == nullptr)
-        return "Error: Component doesn't exist " + tokens[3];
+        return "Error: Component doesn't exist " + name;
     if (action == "up")
         component->mouseUp(component->MakeSyntheticMouseEvent());
     else if (action == "down")
         component->mouseDown(component->MakeSyntheticMouseEvent());
-    else if (action == "hover")
-        component->SetForcedHover(tokens[2] == "true");
     else
-        return "Error:  Action not found " + action;
+        component->SetForcedHover(tokens[2] == "true");
     return "Simulated " + action;
 }
 
@@ -203,7 +215,7 @@ std::string RemoteController::Click(const Tokens& tokens)
     };
     JucedUIBuilder* builder = OpenEditorBuilder(mController);
     if (builder == nullptr)
-        return "Error: UIBuilder not ready yet";
+        return kNoEditor;
     if (tokens.size() > 1)
         if (const auto kind = kinds.find(tokens[1]); kind != kinds.end())
             return kind->second(*builder, tokens);
@@ -221,7 +233,7 @@ std::string RemoteController::Signal(const Tokens& tokens)
     const std::string failure = "Error while sending signal : " + componentName;
     JucedUIBuilder* builder = OpenEditorBuilder(mController);
     if (builder == nullptr)
-        return "Error: BaseController or UIBuilder not ready yet";
+        return kNoEditor;
     DUI::Slots* receiver = nullptr;
     try
     {

@@ -5,8 +5,10 @@
 
 #include "Remote/RemoteController.h"
 
+#include "CException.h"
 #include "CLog.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/PresetData.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/StepDeadline.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -17,10 +19,14 @@
 #include <cctype>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
+
+#include <stdlib.h>
 
 namespace Norvane::WrapperLib {
 
@@ -40,6 +46,60 @@ std::string Lower(std::string text)
 {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Far above any preset file the instrument writes (a few kilobytes): a larger file is no preset.
+constexpr std::uintmax_t kMaxPresetFileBytes = 16u << 20;
+
+// The preset held by a single preset file (as saveto writes one), not an archive; none otherwise.
+std::optional<JuceNorvaneLib::PresetData> ReadSinglePresetFile(const std::string& path)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error) || std::filesystem::file_size(path, error) > kMaxPresetFileBytes ||
+        error)
+        return std::nullopt;
+    // Every archive starts with a ZIP record's signature.
+    char head[2] = {};
+    std::ifstream(path, std::ios::binary).read(head, sizeof head);
+    if (head[0] == 'P' && head[1] == 'K')
+        return std::nullopt;
+    JuceNorvaneLib::PresetData preset;
+    JuceNorvaneLib::PresetData::ReadFailure failure;
+    if (!JuceNorvaneLib::PresetData::ReadPresetFile(path, preset, 0, failure))
+        return std::nullopt;
+    return preset;
+}
+
+// A folder of its own for the archive a single preset is imported through, removed with it.
+class ScratchFolder
+{
+public:
+    ScratchFolder()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tarsel-import-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            mPath = pattern;
+    }
+    ~ScratchFolder()
+    {
+        std::error_code error;
+        if (!mPath.empty())
+            std::filesystem::remove_all(mPath, error);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return mPath; }
+
+private:
+    std::filesystem::path mPath;
+};
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); !from.empty() && at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
     return text;
 }
 
@@ -80,7 +140,21 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
         return ImportSysexDump(path, onMessageThread);
     if (extension == playlistExtension)
         return ImportPlaylistArchive(path, onMessageThread);
+    if (std::optional<JuceNorvaneLib::PresetData> preset = ReadSinglePresetFile(path))
+        return ImportPresetFile(path, std::move(*preset), onMessageThread);
     return ImportArchive(path, onMessageThread, progress);
+}
+
+std::string RemoteController::ImportPresetFile(const std::string& path, JuceNorvaneLib::PresetData preset,
+                                               const MessageThreadRunner& onMessageThread)
+{
+    // Through an archive of that one preset: the same checks, names and answers as an archive's.
+    const ScratchFolder scratch;
+    const std::string archive = (scratch.Path() / std::filesystem::path(path).filename()).string();
+    std::vector<JuceNorvaneLib::PresetData> presets{std::move(preset)};
+    if (scratch.Path().empty() || !JuceNorvaneLib::PresetData::Export(archive, presets, {}).mOk)
+        return "Error: An error occured while importing " + path + ": no scratch archive could be written for it";
+    return ReplaceAll(ImportArchive(archive, onMessageThread, {}), archive, path);
 }
 
 std::string RemoteController::ImportArchive(const std::string& path, const MessageThreadRunner& onMessageThread,
@@ -109,7 +183,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     {
         Log().Log("preset", CLog::Error, "Import of ", path, " failed: ", error.what());
         saving.mReport.mFiles.Discard();
-        return failed + ": " + error.what();
+        return failed + ": " + MessageOf(error);
     }
     // Read whole but not to be saved: the files it wrote go with it.
     if (mStopImport.load())
@@ -134,7 +208,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
             }
             catch (const std::exception& e)
             {
-                error = e.what();
+                error = MessageOf(e);
                 saving.mNext = saving.mPresets.size();
             }
         });

@@ -13,11 +13,15 @@
 #include "VST3/BaseParameter.h"
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <limits>
 #include <stdexcept>
+#include <unordered_map>
+#include <variant>
 
 namespace Norvane::WrapperLib {
 
@@ -34,13 +38,28 @@ std::size_t SlotOf(const std::string& name)
     return 0;
 }
 
-int ParseMidiByte(const std::string& token, int maximum)
+// A MIDI data value written as a whole decimal number from 0 to maximum; why not otherwise.
+std::variant<int, std::string> ParseMidiByte(const std::string& token, int maximum)
 {
     maximum = std::min(maximum, 127);
-    const int value = std::stoi(token);
-    if (value < 0 || value > maximum)
-        throw std::out_of_range("must be between 0 and " + std::to_string(maximum) + ".");
+    const std::string range = "between 0 and " + std::to_string(maximum) + ".";
+    int value = 0;
+    const auto [end, error] = std::from_chars(token.data(), token.data() + token.size(), value);
+    if (token.empty() || error == std::errc::invalid_argument || end != token.data() + token.size())
+        return "'" + token + "' is not a number; it must be " + range;
+    if (error != std::errc() || value < 0 || value > maximum)
+        return "must be " + range;
     return value;
+}
+
+// The note number of a token: a number 0..127 or a note name; why not otherwise.
+std::variant<int, std::string> ParseNote(const std::unordered_map<std::string, int>& names, const std::string& token)
+{
+    if (const auto named = names.find(token); named != names.end())
+        return named->second;
+    if (!token.empty() && std::isdigit(static_cast<unsigned char>(token.front())))
+        return ParseMidiByte(token, 127);
+    return "'" + token + "' is neither a note number 0..127 nor a note name C-2..G8 (C3 is 60, sharps as C#3).";
 }
 
 // The length of the message of a status byte; 0 for system exclusive, which ends at F7.
@@ -131,29 +150,20 @@ std::string RemoteController::Cc(const Tokens& tokens)
         return kStandaloneOnly;
     if (tokens.size() < 4 || tokens.size() % 2 != 0)
         return "Error: incorrect number of arguments in command 'cc'.\nusage:\n" + GetCommand("cc").usage;
-    int channel = 0;
-    try
-    {
-        channel = ParseMidiByte(tokens[1], 15);
-    }
-    catch (const std::logic_error& error)
-    {
-        return std::string("Error: bad channel: ") + error.what();
-    }
+    const auto channel = ParseMidiByte(tokens[1], 15);
+    if (const auto* why = std::get_if<std::string>(&channel))
+        return "Error: bad channel: " + *why;
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 2; i + 1 < tokens.size(); i += 2)
     {
-        try
-        {
-            const int number = ParseMidiByte(tokens[i], 127);
-            const int value = ParseMidiByte(tokens[i + 1], 127);
-            bytes.insert(bytes.end(), {static_cast<std::uint8_t>(0xB0 + channel), static_cast<std::uint8_t>(number),
-                                       static_cast<std::uint8_t>(value)});
-        }
-        catch (const std::logic_error& error)
-        {
-            return std::string("Error: bad cc/value: ") + error.what();
-        }
+        const auto number = ParseMidiByte(tokens[i], 127);
+        const auto value = ParseMidiByte(tokens[i + 1], 127);
+        for (const auto* read : {&number, &value})
+            if (const auto* why = std::get_if<std::string>(read))
+                return "Error: bad cc/value: " + *why;
+        bytes.insert(bytes.end(), {static_cast<std::uint8_t>(0xB0 + std::get<int>(channel)),
+                                   static_cast<std::uint8_t>(std::get<int>(number)),
+                                   static_cast<std::uint8_t>(std::get<int>(value))});
     }
     return SendMidiMessages(bytes);
 }
@@ -169,15 +179,10 @@ std::string RemoteController::Note(const Tokens& tokens)
     if (tokens[1] != "on" && tokens[1] != "off")
         return "Error: expected 'on' or 'off' after 'note'";
     const bool on = tokens[1] == "on";
-    int channel = 0;
-    try
-    {
-        channel = ParseMidiByte(tokens[2], 15);
-    }
-    catch (const std::logic_error& error)
-    {
-        return std::string("Error: bad channel: ") + error.what();
-    }
+    const auto channelRead = ParseMidiByte(tokens[2], 15);
+    if (const auto* why = std::get_if<std::string>(&channelRead))
+        return "Error: bad channel: " + *why;
+    const int channel = std::get<int>(channelRead);
     if (tokens[3] == "all")
     {
         if (on)
@@ -198,18 +203,14 @@ std::string RemoteController::Note(const Tokens& tokens)
     std::vector<std::uint8_t> bytes;
     for (std::size_t i = 3; i + 1 < tokens.size(); i += 2)
     {
-        try
-        {
-            const auto named = mNoteNumbers.find(tokens[i]);
-            const int note = named != mNoteNumbers.end() ? named->second : ParseMidiByte(tokens[i], 127);
-            const int velocity = ParseMidiByte(tokens[i + 1], 127);
-            bytes.insert(bytes.end(),
-                         {status, static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity)});
-        }
-        catch (const std::logic_error& error)
-        {
-            return std::string("Error: bad note/velo : ") + error.what();
-        }
+        const auto note = ParseNote(mNoteNumbers, tokens[i]);
+        if (const auto* why = std::get_if<std::string>(&note))
+            return "Error: bad note: " + *why;
+        const auto velocity = ParseMidiByte(tokens[i + 1], 127);
+        if (const auto* why = std::get_if<std::string>(&velocity))
+            return "Error: bad velocity: " + *why;
+        bytes.insert(bytes.end(), {status, static_cast<std::uint8_t>(std::get<int>(note)),
+                                   static_cast<std::uint8_t>(std::get<int>(velocity))});
     }
     return SendMidiMessages(bytes);
 }
@@ -259,9 +260,12 @@ std::optional<RemoteController::ResolvedParam> RemoteController::ResolveParam(st
 
 std::string RemoteController::SetParams(const Tokens& tokens)
 {
+    const std::size_t slot = SlotOf(tokens[0]);
+    // Every name would be refused as unknown, while the names are right and the parts are missing.
+    if (slot != 0 && !HasParts())
+        return kNoPartsError;
     if (tokens.size() < 3 || tokens.size() % 2 == 0)
         return ArgumentCountError(tokens[0], GetCommand(tokens[0]).usage);
-    const std::size_t slot = SlotOf(tokens[0]);
     std::string reply;
     for (std::size_t i = 1; i + 1 < tokens.size(); i += 2)
         reply += SetOneParam(slot, tokens[i], tokens[i + 1]);
@@ -302,7 +306,8 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
     const std::string_view rest(end);
     if (end == token.c_str() || !(rest.empty() || rest == "n"))
         return "Error: incorrect value for param " + name + ": " + token + "\n";
-    const bool normalisedToken = token.back() == 'n';
+    // "nan" reads whole as a number: only an "n" after the number marks a normalised value.
+    const bool normalisedToken = rest == "n";
     float p = 0.0f;
     if (normalisedToken)
     {
@@ -341,9 +346,11 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
 
 std::string RemoteController::GetParams(const Tokens& tokens)
 {
+    const std::size_t slot = SlotOf(tokens[0]);
+    if (slot != 0 && !HasParts())
+        return kNoPartsError;
     if (tokens.size() < 2)
         return ArgumentCountError(tokens[0], GetCommand(tokens[0]).usage);
-    const std::size_t slot = SlotOf(tokens[0]);
     std::string reply;
     for (std::size_t i = 1; i < tokens.size(); ++i)
         reply += GetOneParam(slot, tokens[i]);

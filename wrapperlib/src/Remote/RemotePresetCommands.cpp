@@ -71,7 +71,7 @@ std::string RemoteController::GetPreset(const Tokens& tokens)
 std::string RemoteController::SaveAs(const Tokens& tokens)
 {
     if (tokens.size() < 3)
-        return "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument";
+        return "Error: incorrect number of arguments in command 'saveas'.\nusage: " + GetCommand("saveas").usage;
     if (!IsPlainName(tokens[1]) || !IsPlainName(tokens[2]))
         return "Error: bank and preset names must be plain names.";
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
@@ -119,6 +119,8 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
     if (IsIndexFile(tokens[1], index))
         return "Error: " + tokens[1] + " is the preset browser's index; a preset never replaces it. Nothing was saved.";
     if (const std::string refusal = RefuseOwnFile(tokens[1], ConsoleWrite::SaveTo, GetOwnFiles()); !refusal.empty())
+        return "Error: " + refusal + ". Nothing was saved.";
+    if (const std::string refusal = RefuseWriteTarget(tokens[1]); !refusal.empty())
         return "Error: " + refusal + ". Nothing was saved.";
     if (!JuceNorvaneLib::PresetData::WritePresetFile(tokens[1], manager->mCurrentPreset))
         return "Error: the preset could not be written to " + tokens[1];

@@ -57,6 +57,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <map>
@@ -390,24 +391,27 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
         {"noteplayed", "[]"},
         {"noteplayed x", "Error: incorrect number of arguments in command 'note played'\n"},
         {"logs gui debug", "[LOG] Category gui updated to debug\n"},
-        {"logs nosuch debug", "Error: unknown log category 'nosuch'. Check log.conf for the list of categories.\n"},
         {"logs database nosuchlevel",
          "Error: unknown log level 'nosuchlevel'. Levels: debug, info, notice, warning, error, except, assert.\n"},
         {"logs database Debug",
          "Error: unknown log level 'Debug'. Levels: debug, info, notice, warning, error, except, assert.\n"},
         {"get_preset x", "Error: You don't need to provide arguments to this command.\n"},
         {"smooth_preset_transition On", "Error: invalid parameter, please use 'on' or 'off'"},
+        {"list factory", "Error: list takes factory_only or nothing, not 'factory' (list_presets filters by factory, user "
+                         "or all, by bank and by instrument)."},
         {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
         {"deletebank ../Factory", "Error: bank names must be plain names."},
-        {"saveas Bank", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank instrument"},
+        {"saveas Bank", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name"},
         {"saveas ../x Lead", "Error: bank and preset names must be plain names."},
         // What the save dialog refuses, the console refuses with the dialog's words.
         {"saveas Bank \\ lead", "Error: This preset name cannot start or end with a space."},
         {"saveas Bank lead\\ ", "Error: This preset name cannot start or end with a space."},
         {"saveas ... Lead", "Error: This bank name cannot start or end with a dot."},
         {"saveas Bank CON", "Error: This preset name cannot be used because it's reserved by the system."},
-        {"mouse up Play", "Error: incorrect number of arguments in command 'mouse'.\n"},
-        {"click Play", "Error: UIBuilder not ready yet"},
+        {"mouse up", "Error: incorrect number of arguments in command 'mouse'.\nusage:\nmouse up|down component :\n"
+                     "mouse hover true|false component :"},
+        {"mouse hover maybe Play", "Error: mouse hover takes true or false, not 'maybe'."},
+        {"click Play", "Error: no editor is open: open the instrument's editor, then try again."},
         {"show_macro Nope", "Nope [param not found]\n"},
         {"show_macro __Macro1 x", "Error: bad 'depth' argument in command 'show_macro'. Integer expected."},
         {"show_macro _Slot5_Cutoff", ""},
@@ -485,7 +489,8 @@ TEST_F(RemoteControllerTest, SetChangesTheParameterAndGetReadsItBack)
     EXPECT_EQ(Execute("get Nope"), "Error: invalid parameter name: Nope\n");
     EXPECT_EQ(Execute("set VOLUME_VCA1 x"), "Error: incorrect value for param VOLUME_VCA1: x\n");
     EXPECT_EQ(Execute("set VOLUME_VCA1 2n"), "Error: bad normalized value for param VOLUME_VCA1: 2n\n");
-    EXPECT_EQ(Execute("set VOLUME_VCA1 nan"), "Error: bad normalized value for param VOLUME_VCA1: nan\n");
+    EXPECT_TRUE(Execute("set VOLUME_VCA1 nan").starts_with("Error: bad mapped value for param VOLUME_VCA1: nan.\n"));
+    EXPECT_EQ(Execute("set VOLUME_VCA1 nann"), "Error: bad normalized value for param VOLUME_VCA1: nann\n");
     EXPECT_TRUE(Execute("set VOLUME_VCA1 1e30").starts_with("Error: bad mapped value for param VOLUME_VCA1: 1e30.\n"
                                                          "Should be between "));
     EXPECT_EQ(Execute("set VOLUME_VCA1"),
@@ -596,7 +601,12 @@ TEST_F(RemoteControllerTest, MidiCommandsPlayOnlyThroughTheStandaloneApplication
         {"cc -1 1 1", "Error: bad channel: must be between 0 and 15."},
         {"cc 0 1", "Error: incorrect number of arguments in command 'cc'.\nusage:\ncc channel number value [number "
                    "value ...] :"},
-        {"note on 0 c3 100", "Error: bad note/velo : stoi"},
+        {"note on 0 c3 100",
+         "Error: bad note: 'c3' is neither a note number 0..127 nor a note name C-2..G8 (C3 is 60, sharps as C#3)."},
+        {"note on 0 60x 100", "Error: bad note: '60x' is not a number; it must be between 0 and 127."},
+        {"note on 0 C3 loud", "Error: bad velocity: 'loud' is not a number; it must be between 0 and 127."},
+        {"cc x 1 1", "Error: bad channel: 'x' is not a number; it must be between 0 and 15."},
+        {"cc 0 74 +5", "Error: bad cc/value: '+5' is not a number; it must be between 0 and 127."},
         {"note ON 0 60 1", "Error: expected 'on' or 'off' after 'note'"},
         {"note on 3 all", "Error: can't use 'all' for note on. Only note off."},
         {"midi", "Error: empty midi message."},
@@ -790,7 +800,10 @@ TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
     EXPECT_TRUE(std::filesystem::exists(file));
     // Below a regular file no folder can be made.
     const std::string unwritable = file + "/x.tpreset";
-    EXPECT_EQ(Execute("saveto " + unwritable), "Error: the preset could not be written to " + unwritable);
+    EXPECT_EQ(Execute("saveto " + unwritable), "Error: " + file + " is not a folder. Nothing was saved.");
+    const std::string nowhere = (folder.Path() / "missing").string();
+    EXPECT_EQ(Execute("saveto " + nowhere + "/x.tpreset"),
+              "Error: the folder " + nowhere + " does not exist. Nothing was saved.");
     EXPECT_EQ(Execute("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
 }
 
@@ -839,7 +852,7 @@ TEST_F(RemoteControllerTest, BrowserCommandsListLoadAndStepThroughTheFixturePres
         {"load Deep ../Mine", "Error: bank and preset names must be plain names."},
         {"load \"\"", "Error: preset not found."},
         {"load a b c d", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
-        {"deletebank Basses", "Error: the bank Basses could not be deleted."},
+        {"deletebank Basses", "Error: Basses is a factory bank, which cannot be deleted: only banks of yours can."},
         {"export Mine", "Error: incorrect number of arguments in command 'export'.\nusage:\nexport bank_name path_to_file :"},
     };
     for (const auto& [request, reply] : refusals)
@@ -1001,8 +1014,8 @@ TEST_F(RemoteControllerTest, PartCommandsAreRefusedAndSaveWritesOverTheLoadedFil
         {"load2 \"\"", "Error: this instrument has no parts."},
         {"load1 P1 MyBank", "Error: this instrument has no parts."},
         {"load2 P1", "Error: this instrument has no parts."},
-        {"set1 VOLUME_VCA1 0.5n", "Error: invalid parameter name: VOLUME_VCA1"},
-        {"get2 VOLUME_VCA1", "Error: invalid parameter name: VOLUME_VCA1"},
+        {"set1 VOLUME_VCA1 0.5n", "Error: this instrument has no parts."},
+        {"get2 VOLUME_VCA1", "Error: this instrument has no parts."},
     });
 
     // The edit goes over the file the preset was loaded from, and nowhere else.
@@ -1018,7 +1031,11 @@ TEST_F(RemoteControllerTest, PartCommandsAreRefusedAndSaveWritesOverTheLoadedFil
         return 0;
     });
     ASSERT_EQ(Execute("set VOLUME_VCA1 0.75n"), "\"VOLUME_VCA1\" -> 0.750000n\n");
-    EXPECT_EQ(Ask("save"), "Error: the current preset cannot be overwritten.");
+    const std::string refused = Ask("save");
+    EXPECT_TRUE(refused.starts_with("Error: the current preset cannot be overwritten: a save would write " +
+                                    hostFolder + "/"))
+        << refused;
+    EXPECT_TRUE(refused.ends_with(", not its file " + file + ". Use saveas to save it as a new preset.")) << refused;
     EXPECT_FLOAT_EQ(FileVolume(file), 0.25f);
     EXPECT_FALSE(std::filesystem::exists(hostFolder));
 }
@@ -1332,7 +1349,7 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
     std::filesystem::create_directories(root + "/User/Old");
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(strayFile, stray));
     ASSERT_TRUE(OnMessageThread<bool>([&] { return browser.AddOrUpdatePreset(stray.mId, strayFile, 0, false); }));
-    EXPECT_EQ(Execute("deletebank Old"), "Error: the bank Old could not be deleted.");
+    EXPECT_EQ(Execute("deletebank Old"), "Error: the bank Old holds no preset of this instrument. Nothing was deleted.");
     EXPECT_TRUE(std::filesystem::exists(strayFile));
 }
 
@@ -1376,7 +1393,7 @@ TEST_F(RemoteControllerTest, AMidiListIsCheckedWholeBeforeAnyOfItPlays)
         {"midi 90 3c 40 3c", "Error: bad midi message : should start with a status byte"},
         {"midi 90 3c 40 F0 00", "Error: Unfinished SysEx: missing F7."},
         {sysex(65535), "Error: SysEx too long: at most 65536 bytes."},
-        {"note on 0 C3 100 E3 128", "Error: bad note/velo : must be between 0 and 127."},
+        {"note on 0 C3 100 E3 128", "Error: bad velocity: must be between 0 and 127."},
     };
     for (const auto& [request, reply] : refusals)
     {
@@ -1474,8 +1491,7 @@ TEST_F(RemoteControllerTest, PerfRecordsAndDumpsAWellFormedReportInTheUserFolder
 
     // Below a regular file nothing can be written, and the console says so.
     const std::string unwritable = path + "/report.json";
-    EXPECT_EQ(Ask("perf dump \"" + unwritable + "\""),
-              "Error: could not write performance statistics to file '" + unwritable + "'.");
+    EXPECT_EQ(Ask("perf dump \"" + unwritable + "\""), "Error: " + path + " is not a folder. Nothing was written.");
 }
 
 TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
@@ -1664,11 +1680,13 @@ private:
 TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWhenNoneIsOpen)
 {
     const std::string sync = "Ctl_SYNC_ON_OSC1";
+    const std::string noEditor = "Error: no editor is open: open the instrument's editor, then try again.";
     ExpectReplies({
-        {"click " + sync, "Error: UIBuilder not ready yet"},
-        {"mouse down x " + sync, "Error: Component doesn't exist " + sync},
-        {"signal OpenComponentVoid MessagePopup", "Error: BaseController or UIBuilder not ready yet"},
-        {"debug_repaint 1", "Error: no editor is open"},
+        {"click " + sync, noEditor},
+        {"mouse down x " + sync, noEditor},
+        {"mouse down " + sync, noEditor},
+        {"signal OpenComponentVoid MessagePopup", noEditor},
+        {"debug_repaint 1", noEditor},
     });
 
     EditorOpen editor(*mController);
@@ -1680,6 +1698,11 @@ TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWh
     EXPECT_EQ(Ask("click " + sync), "MouseClick " + sync);
     EXPECT_NE(value(), off);
     ExpectReplies({{"mouse down x " + sync, "Simulated down"}, {"mouse up x " + sync, "Simulated up"}});
+    EXPECT_EQ(value(), off);
+    EXPECT_EQ(Ask("signal SimulateMouseClick " + sync), "SimulateMouseClick" + sync);
+    EXPECT_NE(value(), off);
+    // The form help shows, without the word the earlier form has before the component.
+    ExpectReplies({{"mouse down " + sync, "Simulated down"}, {"mouse up " + sync, "Simulated up"}});
     EXPECT_EQ(value(), off);
     EXPECT_EQ(Ask("signal SimulateMouseClick " + sync), "SimulateMouseClick" + sync);
     EXPECT_NE(value(), off);
@@ -2608,4 +2631,360 @@ TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAn
             EXPECT_EQ(bytes(root + "/db.db3"), index) << "the index is as it was";
         }
     }
+}
+
+namespace {
+
+// What a file holds, byte for byte.
+std::string FileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// One console input and its reply: the whole reply, or the parts it must hold in that order.
+struct ConsoleRow
+{
+    std::string request;
+    std::string reply;
+    std::vector<std::string> parts = {};
+};
+
+} // namespace
+
+// Each console input a newcomer's first day found answered unclearly or wrongly, with the reply it
+// gets now: why it is refused and what to do, and no claim of what did not happen. Through the
+// socket, on the instrument over presets of the test's own, some of them damaged as the newcomer's
+// were.
+TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
+{
+    using Norvane::JuceNorvaneLib::GetInstrumentName;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string essentials = "Tarsel3 Essentials";
+    WritePreset(root, "Factory", essentials, "Acid Line", 0.3f);
+    WritePreset(root, "Factory", essentials, "Init Ramp", 0.2f);
+    WritePreset(root, "User", "Mine", "First", 0.5f);
+    WritePreset(root, "User", "Broken", "BadValue", 0.6f);
+    WritePreset(root, "User", "Broken", "Truncated", 0.7f);
+    WritePreset(root, "User", "Broken", "Future", 0.7f);
+    const std::string user = root + "/" + GetInstrumentName(2, true) + "/User/";
+    const std::string broken = user + "Broken/";
+    // One value overwritten by bytes that are no number; a file cut to half its length; a preset of
+    // a version to come; bytes that are no preset at all, and an empty file (these two the start's
+    // scan leaves out).
+    std::string bytes = FileBytes(broken + "BadValue");
+    const std::size_t value = bytes.find("VOLUME_VCA1 ");
+    ASSERT_NE(value, std::string::npos);
+    const std::size_t number = value + std::string("VOLUME_VCA1 ").size();
+    bytes.replace(number, bytes.find(' ', number) - number, "#garbage#");
+    WriteBytes(broken + "BadValue", bytes);
+    const std::string whole = FileBytes(broken + "Truncated");
+    WriteBytes(broken + "Truncated", whole.substr(0, whole.size() / 2));
+    Norvane::JuceNorvaneLib::PresetData future;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(broken + "Future", future, 0));
+    future.mId.mInstrumentVersion = "99.0";
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::WritePresetFile(broken + "Future", future));
+    WriteBytes(broken + "Garbage", "not a preset at all <<<");
+    WriteBytes(broken + "Empty", "");
+    StatePresetBrowserController& browser = UseBrowserOver(root);
+    RecordingHost host;
+    AttachHost(host);
+
+    const std::string out = folder.MakeFolder("out");
+    const std::string decoy = folder.Write("out/decoy.txt", "the user's notes");
+    const std::string presetFile = out + "/first.preset";
+    const std::string archive = out + "/Mine.bank";
+    const std::string damagedArchive = out + "/Damaged.bank";
+    const std::string report = out + "/report.json";
+    const std::string link = out + "/link.json";
+    std::filesystem::create_symlink(decoy, link);
+    const std::string resources = sBundle->ResourcesFolder() + (sBundle->ResourcesFolder().ends_with('/') ? "" : "/");
+    const std::string noEditor = "Error: no editor is open: open the instrument's editor, then try again.";
+    const std::string kept = ". The previous preset stays loaded.";
+    const std::string cutShort = "the file is cut short or holds data that cannot be read";
+
+    // The rows that set a row up have their replies too.
+    const std::vector<ConsoleRow> rows = {
+        // Parameters and MIDI.
+        {"set VOLUME_VCA1 nan", "", {"Error: bad mapped value for param VOLUME_VCA1: nan.\nShould be between "}},
+        {"set1 VOLUME_VCA1 0.5", "Error: this instrument has no parts."},
+        {"get1 VOLUME_VCA1", "Error: this instrument has no parts."},
+        {"note on 0 H3 100",
+         "Error: bad note: 'H3' is neither a note number 0..127 nor a note name C-2..G8 (C3 is 60, sharps as C#3)."},
+        // Logs: which categories there are, and where a configuration goes.
+        {"logs nope debug",
+         "",
+         {"Error: unknown log category 'nope'. The instrument's categories: GUI, ", ", arc, ", ", preset, ",
+          ". A log configuration names more: the instrument reads " + resources + "log.conf when it starts (" +
+              resources + "log.conf.example shows how one is written"}},
+        {"logs", "Error: incorrect number of arguments in command 'logs'.\nusage: logs category level :"},
+        // Listings.
+        {"list_presets all Nope", "Error: unknown bank Nope"},
+        {"list_presets bogus", "Error: unknown filter 'bogus': use factory, user or all."},
+        // The editor commands without an editor; mouse in the form its help shows.
+        {"click Foo", noEditor},
+        {"signal a b", noEditor},
+        {"mouse up Foo", noEditor},
+        // Saves.
+        {"load \"Init Ramp\"", ""},
+        {"save", "Error: Init Ramp is a factory preset, which cannot be overwritten: use saveas to save it in a bank of "
+                 "yours."},
+        {"saveas Mine", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name"},
+        // saveas Mine First over the existing preset: its row comes with the refusal of a save over a
+        // preset of the same name.
+        {"saveto " + out, "Error: " + out + " is a folder: give the path of the file to write. Nothing was saved."},
+        // Exports and imports.
+        {"export NoBank " + archive, "Error: there is no bank NoBank. Nothing was exported."},
+        {"export Mine " + out, "Error: " + out + " is a folder: give the path of the file to write. Nothing was exported."},
+        {"export Mine " + archive, "Export ok !"},
+        {"export Mine " + damagedArchive, "Export ok !"},
+        {"load First Mine", ""},
+        {"saveto " + presetFile, ""},
+        {"import " + presetFile, "Imported 1 preset: Mine_1/First"},
+        {"deletebank Mine_1", "Deleted bank Mine_1"},
+        // Banks.
+        {"deletebank NoBank", "Error: there is no bank NoBank."},
+        {"deletebank \"" + essentials + "\"",
+         "Error: " + essentials + " is a factory bank, which cannot be deleted: only banks of yours can."},
+        // Damaged presets: listed ones that fail to load, and files the scan left out.
+        {"load Truncated", "Error: " + broken + "Truncated is damaged: " + cutShort + kept},
+        {"load BadValue", "Error: " + broken + "BadValue is damaged: " + cutShort + kept},
+        {"load Future", "Error: " + broken + "Future could not be loaded: it was saved by version 99.0 of its "
+                        "instrument, newer than this one" + kept},
+        {"load Garbage Broken", "Error: " + broken + "Garbage is damaged: the file is not a preset file. The preset list "
+                                "leaves it out."},
+        {"load Empty", "Error: " + broken + "Empty is damaged: the file is empty. The preset list leaves it out."},
+        // A report replaces an earlier report only.
+        {"perf dump " + decoy, "Error: " + decoy + " exists and is not an earlier performance report; a report replaces "
+                               "no other file: name another. Nothing was written."},
+        {"perf dump " + report, "Dumped performance statistics to file '" + report + "'."},
+        {"perf dump " + report, "Dumped performance statistics to file '" + report + "'."},
+        {"perf dump " + link, "Error: " + link + " is a link; a report is never written through one. Nothing was written."},
+    };
+    for (const ConsoleRow& row : rows)
+    {
+        const std::string reply = Ask(row.request);
+        if (row.parts.empty())
+        {
+            EXPECT_EQ(reply, row.reply) << row.request;
+        }
+        for (std::size_t at = 0; const std::string& part : row.parts)
+        {
+            at = reply.find(part, at);
+            EXPECT_NE(at, std::string::npos) << row.request << "\nlacks: " << part << "\nreply: " << reply;
+        }
+        EXPECT_EQ(reply.find(".cpp:"), std::string::npos) << "a source file in the reply to " << row.request;
+    }
+    EXPECT_EQ(FileBytes(decoy), "the user's notes");
+    EXPECT_FALSE(std::filesystem::exists(out + "/NoBank"));
+    // An archive with a byte inside its entry's data flipped.
+    std::string zip = FileBytes(damagedArchive);
+    ASSERT_GT(zip.size(), 100u);
+    zip[zip.size() / 3] = static_cast<char>(zip[zip.size() / 3] ^ 0x5A);
+    WriteBytes(damagedArchive, zip);
+    const std::string damaged = Ask("import " + damagedArchive);
+    EXPECT_TRUE(damaged.starts_with("Error: An error occured while importing " + damagedArchive + ": " + damagedArchive +
+                                    " is a damaged archive: "))
+        << damaged;
+    EXPECT_EQ(damaged.find(".cpp:"), std::string::npos) << damaged;
+
+    // next onto a damaged preset says so and leaves the sound; the next step goes past it.
+    ASSERT_EQ(Ask("load \"Acid Line\""), "");
+    const auto rowOf = [&](const std::string& name) {
+        return OnMessageThread<int>([&] {
+            const auto& results = browser.GetResultRows();
+            for (std::size_t i = 0; i < results.size(); ++i)
+                if (results[i].mId.mName == name)
+                    return static_cast<int>(i);
+            return -1;
+        });
+    };
+    ASSERT_EQ(rowOf("BadValue"), rowOf("Acid Line") + 1) << "the rows are in the order of their names";
+    ASSERT_EQ(RowName(browser, rowOf("BadValue") + 1), "First");
+    const float sound = StateVolume();
+    EXPECT_EQ(Ask("next"), "Error: " + broken + "BadValue is damaged: " + cutShort + kept);
+    EXPECT_EQ(Ask("get_preset"), "Acid Line\n" + essentials);
+    EXPECT_FLOAT_EQ(StateVolume(), sound);
+    EXPECT_EQ(Ask("next"), "Loaded preset: First");
+    EXPECT_EQ(Ask("get_preset"), "First\nMine");
+    EXPECT_EQ(Ask("prev"), "Error: " + broken + "BadValue is damaged: " + cutShort + kept);
+    EXPECT_EQ(Ask("prev"), "Loaded preset: Acid Line");
+    EXPECT_EQ(Ask("get_preset"), "Acid Line\n" + essentials);
+}
+
+// Every form help shows is one its command takes: each usage line, its alternatives and optional
+// parts spelt out and its placeholders given sample values, is sent with an editor open and never
+// refused for its form.
+TEST_F(RemoteControllerTest, EveryFormHelpShowsIsOneItsCommandTakes)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "Mine", "First", 0.5f);
+    WritePreset(root, "User", "Spare", "Other", 0.4f);
+    UseBrowserOver(root);
+    RecordingHost host;
+    AttachHost(host);
+    EditorOpen editor(*mController);
+    ASSERT_TRUE(editor.IsOpen());
+
+    const std::string sync = "Ctl_SYNC_ON_OSC1";
+    // A placeholder's sample, or "<command> <placeholder>" for one command's own.
+    const std::map<std::string, std::string> samples = {
+        {"channel", "0"},
+        {"number", "74"},
+        {"value", "1"},
+        {"note", "C3"},
+        {"velo", "100"},
+        {"message", "90 3c 40"},
+        {"param", "VOLUME_VCA1"},
+        {"param_name", "Macro1"},
+        {"depth", "1"},
+        {"command", "cc"},
+        {"comp_name", sync},
+        {"component", sync},
+        {"sc_name", "\"Banks Filter\""},
+        {"index", "0"},
+        {"[0-9]", "0"},
+        {"textbox_name", "Search"},
+        {"text", "hello"},
+        {"slot_name", "SimulateMouseClick"},
+        {"category", "gui"},
+        {"level", "debug"},
+        {"preset", "First"},
+        {"bank", "Mine"},
+        {"deletebank bank", "Spare"},
+        {"bank_name", "Mine"},
+        {"name", "Second"},
+        {"instrument", Norvane::JuceNorvaneLib::GetInstrumentName(2, true)},
+        {"path_to_file", (folder.Path() / "Mine.bank").string()},
+        {"filepath", (folder.Path() / "walk.preset").string()},
+        {"filename", "walk-report.json"},
+        {"recording name", "\"walk run\""},
+    };
+    const std::set<std::string> words = {"on",    "off",  "up",       "down",        "hover",      "true",
+                                         "false", "all",  "playlist", "smartfilled", "smartfilledchild",
+                                         "textbox", "start", "stop",   "dump",        "clean_named_dps",
+                                         "no_named_dps",    "only_named_dps", "factory_only", "factory", "user",
+                                         "0",     "1"};
+    // Replies that refuse a request for its form rather than for what it names.
+    const std::vector<std::string> formRefusals = {
+        "incorrect number of argu", "usage", "Action not found", "expected 'on' or 'off'", "unknown perf command",
+        "please use 'on' or 'off'", "not found. Type 'help'", "can't parse", "bad ", "unknown filter",
+        "Integer expected", "takes true or false", "list takes"};
+
+    using Alternatives = std::vector<std::vector<std::string>>;
+    const auto append = [](const Alternatives& heads, const Alternatives& tails) {
+        Alternatives joined;
+        for (const auto& head : heads)
+            for (const auto& tail : tails)
+            {
+                joined.push_back(head);
+                joined.back().insert(joined.back().end(), tail.begin(), tail.end());
+            }
+        return joined;
+    };
+    // What one word of a usage line stands for: its sample, each of its alternatives, or itself.
+    std::function<Alternatives(const std::string&, const std::string&)> expand =
+        [&](const std::string& command, const std::string& word) -> Alternatives {
+        if (const auto own = samples.find(command + " " + word); own != samples.end())
+            return {{own->second}};
+        if (const auto sample = samples.find(word); sample != samples.end())
+            return {{sample->second}};
+        if (word.find('|') != std::string::npos)
+        {
+            Alternatives choices;
+            std::istringstream text(word);
+            for (std::string choice; std::getline(text, choice, '|');)
+                for (const auto& one : expand(command, choice))
+                    choices.push_back(one);
+            return choices;
+        }
+        EXPECT_TRUE(words.contains(word)) << "help of " << command << " shows a word the walk does not know: " << word;
+        return {{word}};
+    };
+    // An optional part "[...]" as it is given: its sample, or its words one after the other.
+    const auto expandOptional = [&](const std::string& command, const std::string& part) {
+        std::string inner = part.substr(1, part.size() - 2);
+        if (inner.ends_with(" ..."))
+            inner.resize(inner.size() - 4);
+        if (samples.contains(inner))
+            return expand(command, inner);
+        Alternatives given = {{}};
+        std::istringstream text(inner);
+        for (std::string word; text >> word;)
+            given = append(given, expand(command, word));
+        return given;
+    };
+
+    const std::string names = Execute("--complete 0");
+    std::istringstream namesText(names);
+    std::size_t walked = 0;
+    for (std::string name; std::getline(namesText, name);)
+    {
+        std::string lines = OnMessageThread<std::string>([&] { return mConsole->GetCommand(name).usage; });
+        std::replace(lines.begin(), lines.end(), '\t', '\n');
+        std::istringstream linesText(lines);
+        for (std::string line; std::getline(linesText, line);)
+        {
+            // Its words, a bracketed part as one; the final colon belongs to no word.
+            while (!line.empty() && (line.back() == ':' || line.back() == ' '))
+                line.pop_back();
+            if (line.empty())
+                continue;
+            std::vector<std::string> elements;
+            for (std::size_t at = 0; at < line.size();)
+            {
+                if (line[at] == ' ')
+                {
+                    ++at;
+                    continue;
+                }
+                const std::size_t end =
+                    line[at] == '[' ? line.find(']', at) + 1 : std::min(line.find(' ', at), line.size());
+                elements.push_back(line.substr(at, end - at));
+                at = end;
+            }
+            ASSERT_FALSE(elements.empty()) << name;
+            EXPECT_EQ(elements.front(), name) << "a usage line of " << name << " names another command: " << line;
+            // Optional parts are positional: a later one is given only with the ones before it.
+            const auto optional = [&](const std::string& element) {
+                return element.starts_with("[") && !samples.contains(element);
+            };
+            const auto optionals = static_cast<std::size_t>(std::count_if(elements.begin(), elements.end(), optional));
+            for (std::size_t given = 0; given <= optionals; ++given)
+            {
+                Alternatives requests = {{name}};
+                std::size_t seen = 0;
+                for (std::size_t i = 1; i < elements.size(); ++i)
+                {
+                    if (!optional(elements[i]))
+                        requests = append(requests, expand(name, elements[i]));
+                    else if (seen++ < given)
+                        requests = append(requests, expandOptional(name, elements[i]));
+                }
+                for (const auto& tokens : requests)
+                {
+                    std::string request;
+                    for (const std::string& token : tokens)
+                        request += (request.empty() ? "" : " ") + token;
+                    const std::string reply = Ask(request);
+                    ++walked;
+                    for (const std::string& refusal : formRefusals)
+                        EXPECT_EQ(reply.find(refusal), std::string::npos)
+                            << "help shows \"" << line << "\", yet \"" << request << "\" is refused: " << reply;
+                }
+            }
+        }
+    }
+    EXPECT_GT(walked, 60u);
+    // The walk's reports went to the configuration folder.
+    const std::string config = CSingleton<Norvane::Resources>::GetInstance().PrepareUserTmpFolder();
+    for (const char* report : {"walk-report.json", "perflog.json", "no_named_dps", "only_named_dps"})
+        std::filesystem::remove(std::filesystem::path(config) / report);
 }
