@@ -2871,7 +2871,7 @@ TEST_F(RemoteControllerTest, EveryFormHelpShowsIsOneItsCommandTakes)
                                          "false", "all",  "playlist", "smartfilled", "smartfilledchild",
                                          "textbox", "start", "stop",   "dump",        "clean_named_dps",
                                          "no_named_dps",    "only_named_dps", "factory_only", "factory", "user",
-                                         "0",     "1"};
+                                         "0",     "1",    "--replace"};
     // Replies that refuse a request for its form rather than for what it names.
     const std::vector<std::string> formRefusals = {
         "incorrect number of argu", "usage", "Action not found", "expected 'on' or 'off'", "unknown perf command",
