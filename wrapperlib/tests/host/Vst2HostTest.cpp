@@ -3,6 +3,7 @@
 // directly for what JUCE does not show (capabilities, vendor calls, malformed chunks, host calls).
 
 #include "HostParameterNames.h"
+#include "HostStateText.h"
 #include "InstrumentFolders.h"
 #include "ScratchBundle.h"
 #include "SineFrequency.h"
@@ -1470,6 +1471,80 @@ TEST(Vst2Editor, ADragOfAKnobTheMacrosDriveReachesTheHostAsAGestureOfItsMacro)
     EXPECT_EQ(IndexesTold(edits, "automate"), std::set<int>{timbre}) << ::testing::PrintToString(edits);
     EXPECT_FALSE(IndexesTold(edits, "automate").contains(resonance));
     EXPECT_EQ(IndexesTold(edits, "begin"), std::set<int>{timbre});
+}
+
+namespace {
+
+// The assignments of the MIDI configuration a chunk's component part holds.
+std::vector<std::string> ChunkAssignments(const std::vector<char>& chunk)
+{
+    // Two lengths of 8 bytes, then the component part.
+    constexpr std::size_t kHeader = 16;
+    if (chunk.size() < kHeader)
+        return {};
+    const std::size_t componentSize = std::min<std::size_t>(ReadLength(chunk, 0), chunk.size() - kHeader);
+    return HostStateText::MidiAssignments(std::string(chunk.data() + kHeader, componentSize));
+}
+
+} // namespace
+
+// A VST2 host hands the effect its controllers as MIDI events, which reach the instrument's
+// processor alone (Ardour's way): learn on, a click on Filter 2 Cutoff and controller 20 moved on
+// channel 1 while the host plays learn the controller for the control, and the chunk the host saves
+// holds the assignment.
+TEST(Vst2Editor, AControllerTheHostSendsAsMidiIsLearnedForTheClickedControl)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    const std::optional<juce::Rectangle<int>> tab = PlacedInDescription("Tab_Patch");
+    const std::optional<juce::Rectangle<int>> learn = PlacedInDescription("MidiLearnSwitch");
+    const std::optional<juce::Rectangle<int>> knob = PlacedInDescription("Ctl_FREQ_FILTRE2");
+    ASSERT_TRUE(tab && learn && knob);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    // A host parameter's id is its index on both faces.
+    const std::string assignment =
+        "controller=\"20\" paramid=\"" + std::to_string(effect.IndexOf("FREQ_FILTRE2")) + "\" channel=\"0\"";
+    const auto learned = [&] {
+        const std::vector<std::string> assignments = ChunkAssignments(effect.Chunk());
+        return std::find(assignments.begin(), assignments.end(), assignment) != assignments.end();
+    };
+    ASSERT_FALSE(learned());
+    ASSERT_FALSE(ChunkAssignments(effect.Chunk()).empty()) << "the chunk holds no MIDI configuration";
+
+    constexpr int kFrames = 256;
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, kFrames);
+    effect.Dispatch(effMainsChanged, 0, 1);
+    EditorOnScreen editor(effect, display);
+    ASSERT_TRUE(editor.Open());
+    editor.ClickAt(tab->getCentre());
+    editor.ClickAt(learn->getCentre());
+    editor.ClickAt(knob->getCentre());
+    // The host's audio thread: controller 20 rising with every block, as a hand turns a knob.
+    std::atomic<bool> playing{true};
+    std::thread audio([&] {
+        std::vector<std::vector<float>> channels(4, std::vector<float>(kFrames));
+        std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+        std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+        OneMidiEvent midi;
+        for (int block = 0; playing.load(); ++block)
+        {
+            midi.Set(0xB0, 20, block % 128);
+            effect.Dispatch(effProcessEvents, 0, 0, midi.Events());
+            effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), kFrames);
+        }
+    });
+    const bool learnedWhilePlaying = IdleUntil(effect, display, learned);
+    playing.store(false);
+    audio.join();
+    EXPECT_TRUE(learnedWhilePlaying) << "controller 20 was not learned for Filter 2 Cutoff: "
+                                     << ::testing::PrintToString(ChunkAssignments(effect.Chunk()));
+    effect.Dispatch(effMainsChanged, 0, 0);
 }
 
 TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)
