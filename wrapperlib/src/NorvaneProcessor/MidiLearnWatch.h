@@ -3,6 +3,7 @@
 #include "NorvaneProcessor/SpscRing.h"
 
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 
 namespace Norvane::WrapperLib {
