@@ -20,6 +20,8 @@
 #include <optional>
 #include <span>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace juce {
 // The toolkit's "serve the next event" step (its message loop's body); not in its headers.
@@ -408,6 +410,56 @@ TEST(ProcessDataManager, MidiControllerHelpersDriveTheirAssignedTarget)
     rig.controller.mMidiSwitch = true;
     rig.SetUpOnly();
     EXPECT_TRUE(Points(rig.record).empty());
+}
+
+// A host that hands controllers to the processor alone: while learning, a helper drives nothing and
+// the drain hands its controller over to be learned, once however many blocks carried it, and only
+// for the target it was moved for.
+TEST(ProcessDataManager, WhileLearningAHelperDrivesNothingAndItsControllerIsHandedOverToLearn)
+{
+    Rig rig;
+    MidiCcAssignment assignment;
+    assignment.mTargetId = kGain;
+    assignment.mFound = true;
+    assignment.mActive = true;
+    rig.controller.mAssignments[{7, 2}] = assignment;
+    const auto moveController = [&](int controller, int channel) {
+        rig.host.ClearEvents();
+        rig.host.mChanges.Add(kFirstHelper + static_cast<ParamId>(channel * 130 + controller), {{0, 0.5}});
+        rig.SetUpOnly();
+    };
+    const auto learned = [&] {
+        rig.manager.timerCallback();
+        return std::exchange(rig.controller.mLearned, {});
+    };
+    using Learned = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+    rig.controller.mLearn.Follow(true, static_cast<std::int32_t>(kLevel));
+    for (int block = 0; block < 3; ++block)
+    {
+        moveController(7, 2);
+        EXPECT_TRUE(Points(rig.record).empty()) << "a value drove the assigned target while learning";
+    }
+    moveController(9, 0);
+    EXPECT_EQ(learned(), (Learned{{7, 2}, {9, 0}}));
+    moveController(7, 2);
+    EXPECT_EQ(learned(), (Learned{{7, 2}})) << "a controller moved again after it was taken is told again";
+
+    // Moved for one target, taken once the next is selected: not learned for either.
+    moveController(7, 2);
+    rig.controller.mLearn.Follow(true, static_cast<std::int32_t>(kMode));
+    EXPECT_EQ(learned(), Learned{});
+    // Learn mode on with no target: values still drive nothing, and nothing is learned.
+    rig.controller.mLearn.Follow(true, -1);
+    moveController(7, 2);
+    EXPECT_TRUE(Points(rig.record).empty());
+    EXPECT_EQ(learned(), Learned{});
+
+    // Learn mode off: the helper drives its assigned target again.
+    rig.controller.mLearn.Follow(false, -1);
+    moveController(7, 2);
+    EXPECT_EQ(Points(rig.record), (std::vector<std::tuple<int, int, float>>{{1, 0, 0.5f}}));
+    EXPECT_EQ(learned(), Learned{});
 }
 
 // ---------------------------------------------------------------------------------------------

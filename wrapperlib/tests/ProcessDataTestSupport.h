@@ -8,6 +8,7 @@
 
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/IProcessorSlots.h"
+#include "NorvaneProcessor/MidiLearnWatch.h"
 #include "NorvaneProcessor/OutputMidiQueues.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PrePlugInHandler.h"
@@ -164,6 +165,11 @@ public:
         value = controllerValue;
         return true;
     }
+    MidiLearnWatch* GetMidiLearnWatch() override { return &mLearn; }
+    void LearnHeardController(std::int32_t controller, std::int32_t channel) override
+    {
+        mLearned.emplace_back(controller, channel);
+    }
     IMacroMappings* GetParamMappingMgr() override { return mMacros; }
     OutputMidiQueues* GetOutputMidiManager() override { return mOutputMidi; }
 
@@ -176,6 +182,9 @@ public:
     int mDeliveries = 0;
     bool mMidiSwitch = false;
     std::map<std::pair<std::int32_t, std::int32_t>, MidiCcAssignment> mAssignments;
+    MidiLearnWatch mLearn;
+    // The controllers the drain handed over to learn, in order.
+    std::vector<std::pair<std::int32_t, std::int32_t>> mLearned;
     OutputMidiQueues* mOutputMidi = nullptr;
     // The macro manager, when a test gives one.
     IMacroMappings* mMacros = nullptr;

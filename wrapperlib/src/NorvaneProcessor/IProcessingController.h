@@ -10,6 +10,7 @@
 namespace Norvane::WrapperLib {
 
 class IMacroMappings;
+class MidiLearnWatch;
 class OutputMidiQueues;
 
 // The MIDI-learn assignment of one controller on one channel; the range is normalised.
@@ -57,6 +58,13 @@ public:
     // current value on entry and the value to apply on return.
     virtual bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
                                    float controllerValue) = 0;
+
+    // Audio and message thread: what the audio thread does for MIDI learn (see MidiLearnWatch); none
+    // without MIDI learn.
+    virtual MidiLearnWatch* GetMidiLearnWatch() { return nullptr; }
+    // Message thread: a controller the audio thread heard while learning, to learn as one that came
+    // the controller's own way.
+    virtual void LearnHeardController(std::int32_t /*controller*/, std::int32_t /*channel*/) {}
 
     // None when there are no macros.
     virtual IMacroMappings* GetParamMappingMgr() = 0;

@@ -5,6 +5,7 @@
 #include "NorvaneProcessor/DescriptorRoles.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/IProcessorSlots.h"
+#include "NorvaneProcessor/MidiLearnWatch.h"
 #include "NorvaneProcessor/OutputMidiQueues.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/ProcessDataWithBuffers.h"
@@ -530,6 +531,7 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
         return;
 
     const bool switchOn = mController->IsMidiControllerSwitchOn();
+    MidiLearnWatch* const learn = mController->GetMidiLearnWatch();
     const InstrumentId slotInstrument =
         handler != nullptr ? InstrumentId(handler->GetInstrumentId()) : mController->GetSlotInstrumentId(slot);
     const ParameterDescriptors* slotDescriptors = FindParameterDescriptors(slotInstrument);
@@ -562,6 +564,14 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
             const std::uint32_t helper = target - *firstHelper;
             channel = std::int32_t(helper / kMidiCcHelperControllers);
             controller = std::int32_t(helper % kMidiCcHelperControllers);
+            if (learn != nullptr && learn->IsLearning())
+            {
+                // The controller is being learned: it drives nothing meanwhile, and the message
+                // thread learns it (the main slot's, the one the host maps controllers to).
+                if (slot == 0)
+                    learn->Heard(controller, channel);
+                continue;
+            }
             assignment = mController->GetMidiAssignment(controller, channel);
             if (!assignment.mFound || !assignment.mActive || switchOn || assignment.mTargetId < 0)
                 continue;
@@ -1477,6 +1487,17 @@ bool ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
     return took;
 }
 
+bool ProcessDataManager::LearnHeardControllers()
+{
+    MidiLearnWatch* learn = mController->GetMidiLearnWatch();
+    if (learn == nullptr || !learn->HasHeard())
+        return false;
+    learn->TakeHeard([this](std::int32_t controller, std::int32_t channel) {
+        mController->LearnHeardController(controller, channel);
+    });
+    return true;
+}
+
 bool ProcessDataManager::HasWorkForTimer() const
 {
     if (AudioFaults::Shared().HasPending())
@@ -1490,7 +1511,8 @@ bool ProcessDataManager::HasWorkForTimer() const
             !queues.mParamOutputQueue.IsEmpty())
             return true;
     }
-    return false;
+    const MidiLearnWatch* learn = mController != nullptr ? mController->GetMidiLearnWatch() : nullptr;
+    return learn != nullptr && learn->HasHeard();
 }
 
 void ProcessDataManager::WakeIfPending(bool callerHasWork)
@@ -1552,6 +1574,7 @@ void ProcessDataManager::timerCallback()
     }
     if (mIsSetUp.load(std::memory_order_acquire))
         mController->DeliverPendingEngineValues();
+    took = LearnHeardControllers() || took;
     mIdleDrains = took ? 0 : mIdleDrains + 1;
     if (mIdleDrains >= kIdleDrainsBeforeSleep && isTimerRunning())
         SleepUnlessPending();

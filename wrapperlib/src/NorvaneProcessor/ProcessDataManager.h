@@ -113,8 +113,8 @@ public:
     // Message thread: a parameter the engine receives changed on the user-interface side.
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size);
     // The drain of what the audio thread sends back (engine values and messages, returned data
-    // copies, the controller's pending engine values) and of the lines the audio path owes the log
-    // (AudioFaults): every 20 ms while anything comes back. It
+    // copies, the controller's pending engine values, the controllers heard while learning) and of
+    // the lines the audio path owes the log (AudioFaults): every 20 ms while anything comes back. It
     // sleeps once half a second of drains found nothing, and the end of the block that leaves
     // something again wakes it (WakeIfPending).
     void timerCallback() override;
@@ -246,6 +246,9 @@ private:
     bool PushOutputValue(std::uint32_t slot, const OutputValue& value);
     // True when it took anything.
     bool DrainSlotForTimer(std::uint32_t slot);
+    // The controllers the audio thread heard while learning, handed to the controller to learn;
+    // true when there were any.
+    bool LearnHeardControllers();
     bool HasWorkForTimer() const;
     void SleepUnlessPending();
     void Wake();

@@ -22,11 +22,8 @@ inline constexpr int kHostIOChanged = 13;
 inline constexpr int kHostVendorSpecific = 35;
 inline constexpr int kHostUpdateDisplay = 42;
 
-// String buffers the host hands over, terminator included. Parameter labels and display texts
-// have room for 8 bytes; names use the extended size every current host provides.
-inline constexpr std::size_t kShortTextSize = 8;
-inline constexpr std::size_t kParamNameSize = 32;
-inline constexpr std::size_t kProgramNameSize = 24;
+// String buffers the host hands over, terminator included (the parameters' and programs' texts,
+// whose room depends on the host, are Vst2TextRoom's).
 inline constexpr std::size_t kEffectNameSize = 32;
 inline constexpr std::size_t kVendorTextSize = 64;
 

@@ -171,6 +171,7 @@ bool Vst2Wrapper::Init(IPluginFactory& factory)
     }
     if (std::string product; GetHostProductString(product))
         mHostProductString = product;
+    mTextRoom = Vst2TextRoom::ForHost(mHostProductString);
     mEffect.initialDelay = static_cast<std::int32_t>(mProcessor->getLatencySamples());
     return true;
 }

@@ -6,6 +6,7 @@
 #include "VST2/Vst2HostCopy.h"
 #include "VST2/Vst2ParamQueue.h"
 #include "VST2/Vst2ParameterChanges.h"
+#include "VST2/Vst2TextRoom.h"
 #include "VST3/AudioCallFailures.h"
 #include "VST3/ValueMirror.h"
 
@@ -217,6 +218,8 @@ private:
     std::string mSubCategories;
     std::int32_t mVersion = 0;
     std::string mHostProductString;
+    // What the host's buffers hold of each kind of text, known from its product string.
+    Vst2TextRoom mTextRoom;
 
     Steinberg::IPtr<Steinberg::Vst::IComponent> mComponent;
     Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> mProcessor;

@@ -6,6 +6,7 @@
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
+#include "VST2/Vst2ShortTexts.h"
 #include "VST3/EntryGuard.h"
 
 #include "CLog.h"
@@ -19,6 +20,8 @@
 #include <cctype>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
@@ -51,6 +54,17 @@ void CopyText(void* target, std::string_view text, std::size_t size)
     const std::string_view kept = stlutils::Utf8Prefix(text, size - 1);
     std::memcpy(target, kept.data(), kept.size());
     static_cast<char*>(target)[kept.size()] = '\0';
+}
+
+// The whole text where the host's buffer of `room` bytes holds it, else its short form where that
+// fits; a text that has none is cut by CopyText.
+std::string Fitted(std::string_view text, std::size_t room)
+{
+    if (text.size() < room)
+        return std::string(text);
+    if (std::optional<std::string> shortText = Vst2ShortTexts::For(text); shortText && shortText->size() < room)
+        return *std::move(shortText);
+    return std::string(text);
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b)
@@ -90,7 +104,7 @@ std::string ToAscii(const Vst::String128 text)
 }
 
 // A value text without the unit it ends with: VST2 hosts show the unit from the label call, and
-// the display call's 7 characters are the number's.
+// the display call's room is the number's.
 std::string_view WithoutUnit(std::string_view text, std::string_view units)
 {
     if (units.empty() || text.size() <= units.size() || text.substr(text.size() - units.size()) != units)
@@ -209,9 +223,9 @@ VstIntPtr Vst2Wrapper::OnGetProgramNameIndexed(const DispatchArgs& a)
         return 0;
     Vst::String128 name{};
     if (mUnitInfo && mProgramCount > 0 && mUnitInfo->getProgramName(mProgramListId, a.index, name) == kResultOk)
-        CopyText(a.ptr, ToAscii(name), Vst2::kProgramNameSize);
+        CopyText(a.ptr, ToAscii(name), mTextRoom.mProgramName);
     else
-        CopyText(a.ptr, "Default", Vst2::kProgramNameSize);
+        CopyText(a.ptr, "Default", mTextRoom.mProgramName);
     return 1;
 }
 
@@ -219,35 +233,38 @@ VstIntPtr Vst2Wrapper::OnGetProgramNameIndexed(const DispatchArgs& a)
 
 VstIntPtr Vst2Wrapper::OnGetParamLabel(const DispatchArgs& a)
 {
-    CopyText(a.ptr, "", Vst2::kShortTextSize);
+    CopyText(a.ptr, "", mTextRoom.mLabel);
     Vst::ParameterInfo info{};
     if (!ParamInfoAt(a.index, info))
         return 0;
     std::string units = ToAscii(info.units);
     if (mNKSHostNotifier != nullptr && mNKSHostNotifier->IsNksHost() && ContainsIgnoringCase(units, "semitone"))
         units = "semi";
-    CopyText(a.ptr, units, Vst2::kShortTextSize);
+    CopyText(a.ptr, units, mTextRoom.mLabel);
     return 0;
 }
 
 VstIntPtr Vst2Wrapper::OnGetParamDisplay(const DispatchArgs& a)
 {
-    CopyText(a.ptr, "", Vst2::kShortTextSize);
+    CopyText(a.ptr, "", mTextRoom.mDisplay);
     Vst::ParameterInfo info{};
     if (!ParamInfoAt(a.index, info))
         return 0;
     Vst::String128 text{};
     if (mController->getParamStringByValue(info.id, GetParameter(a.index), text) == kResultOk)
-        CopyText(a.ptr, WithoutUnit(ToAscii(text), ToAscii(info.units)), Vst2::kShortTextSize);
+    {
+        const std::string value = ToAscii(text);
+        CopyText(a.ptr, Fitted(WithoutUnit(value, ToAscii(info.units)), mTextRoom.mDisplay), mTextRoom.mDisplay);
+    }
     return 0;
 }
 
 VstIntPtr Vst2Wrapper::OnGetParamName(const DispatchArgs& a)
 {
-    CopyText(a.ptr, "", Vst2::kParamNameSize);
+    CopyText(a.ptr, "", mTextRoom.mParamName);
     Vst::ParameterInfo info{};
     if (ParamInfoAt(a.index, info))
-        CopyText(a.ptr, ToAscii(info.title), Vst2::kParamNameSize);
+        CopyText(a.ptr, Fitted(ToAscii(info.title), mTextRoom.mParamName), mTextRoom.mParamName);
     return 0;
 }
 

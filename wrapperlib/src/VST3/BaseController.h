@@ -3,6 +3,7 @@
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
 #include "NorvaneProcessor/IParametersModifier.h"
 #include "NorvaneProcessor/IProcessingController.h"
+#include "NorvaneProcessor/MidiLearnWatch.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
 #include "NorvaneProcessor/StreamRegistry.h"
@@ -824,6 +825,9 @@ public:
     // ---- MIDI controller mapping (BaseControllerMidi.cpp)
     bool ProcessRpnNrpn(ParamId& id, ParamValue& value, const MidiRPN::Message& message);
     void LearnMidiController(std::int32_t controller, std::int32_t channel);
+    // A controller the audio thread heard while learning (a host that hands controllers to the
+    // processor only): learned as one the host set on its helper parameter.
+    void LearnHeardController(std::int32_t controller, std::int32_t channel);
     // Selector 0: the current configuration, 1: the controller (fallback) configuration.
     std::int32_t GetAssignedParamId(std::int32_t controller, std::int32_t channel, std::int32_t selector);
     std::int32_t MIDICCAssignmentParamChanged() const override;
@@ -1048,6 +1052,11 @@ protected:
         MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;
         bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
                                float controllerValue) override;
+        MidiLearnWatch* GetMidiLearnWatch() override { return &mOwner.mMidiLearnWatch; }
+        void LearnHeardController(std::int32_t controller, std::int32_t channel) override
+        {
+            mOwner.LearnHeardController(controller, channel);
+        }
         IMacroMappings* GetParamMappingMgr() override { return mOwner.mMacroMappings; }
         OutputMidiQueues* GetOutputMidiManager() override;
 
@@ -1311,6 +1320,8 @@ protected:
     bool mLatencyUpdated = false;
     bool mMappingLoad = false;
     bool mMidiAssignMode = false;
+    // The learn mode and target as the audio thread follows them.
+    MidiLearnWatch mMidiLearnWatch;
     std::atomic<bool> mMidiControllerSwitch{false};
     std::array<std::atomic<bool>, 3> mSecondEngineList{};
     bool mEngineSwapDeferred = false;

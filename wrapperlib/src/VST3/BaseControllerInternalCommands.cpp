@@ -20,6 +20,7 @@ namespace Norvane::WrapperLib {
 
 namespace {
 
+constexpr std::int32_t kInternalLearnTarget = 3;
 constexpr std::int32_t kInternalPreviewMode = 10;
 constexpr std::int32_t kInternalTakeOverMode = 13;
 constexpr std::int32_t kInternalGlobalInputMidiChannel = 24;
@@ -65,9 +66,13 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     const ReservedIdTables& tables = mLiveSet.mReserved[0];
     const auto is = [id](ParamId reserved) { return reserved != kNoParamId && id == reserved; };
 
-    if (is(tables.mInternal[ReservedInternal::MidiAssign]))
+    const bool learnMode = is(tables.mInternal[ReservedInternal::MidiAssign]);
+    if (learnMode)
         mMidiAssignMode = value.IsFloat() && value.GetFloat() >= 0.5f;
-    else if (mMidiAssignMode && !is(tables.mInternal[ReservedInternal::MidiController]))
+    if (learnMode || is(tables.mInternal[kInternalLearnTarget]))
+        // The audio thread learns too, for hosts that hand controllers to the processor alone.
+        mMidiLearnWatch.Follow(mMidiAssignMode, MIDICCAssignmentParamChanged());
+    if (!learnMode && mMidiAssignMode && !is(tables.mInternal[ReservedInternal::MidiController]))
         // While learning, the controls only pick the parameter to learn.
         return;
 

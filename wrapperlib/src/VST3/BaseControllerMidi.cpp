@@ -368,6 +368,15 @@ void BaseController::LearnMidiController(std::int32_t controller, std::int32_t c
     SetMIDICCAssigned(target, controller, channel, false, true);
 }
 
+void BaseController::LearnHeardController(std::int32_t controller, std::int32_t channel)
+{
+    // What the helper path takes before it learns: bank selects choose songs and playlists, and
+    // the RPN and NRPN controllers carry numbers and values, not a control's movement.
+    if (controller == kBankSelectLsb || controller == kBankSelectMsb || IsRpnController(controller))
+        return;
+    LearnMidiController(controller, channel);
+}
+
 std::int32_t BaseController::GetAssignedParamId(std::int32_t controller, std::int32_t channel,
                                                 std::int32_t selector)
 {

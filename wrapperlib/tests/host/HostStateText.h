@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace HostStateText {
 
@@ -36,6 +37,21 @@ inline std::string ArchivedTextAfter(const std::string& archive, const std::stri
         return {};
     const std::size_t length = std::stoul(archive.substr(at, space - at));
     return archive.substr(space + 1, length);
+}
+
+// The assignments of the MIDI configuration an archive keeps, each as its attributes
+// ("controller=\"20\" paramid=\"280\" channel=\"0\""), in the configuration's order.
+inline std::vector<std::string> MidiAssignments(const std::string& archive)
+{
+    const std::string config = ArchivedTextAfter(archive, "__STATE__RESERVED__MIDICONFIG");
+    const std::string opening = "<assignment ";
+    std::vector<std::string> assignments;
+    for (std::size_t at = config.find(opening); at != std::string::npos; at = config.find(opening, at + 1))
+    {
+        const std::size_t from = at + opening.size();
+        assignments.push_back(config.substr(from, config.find_first_of("/>", from) - from));
+    }
+    return assignments;
 }
 
 } // namespace HostStateText

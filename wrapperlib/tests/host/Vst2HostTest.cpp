@@ -3,6 +3,7 @@
 // directly for what JUCE does not show (capabilities, vendor calls, malformed chunks, host calls).
 
 #include "HostParameterNames.h"
+#include "HostStateText.h"
 #include "InstrumentFolders.h"
 #include "ScratchBundle.h"
 #include "SineFrequency.h"
@@ -334,54 +335,159 @@ TEST(Vst2Entry, TheEffectNamesItselfAsTheInstrumentWithItsUniqueIdAndPackedVersi
 // A VST2 host lists the parameters under the names the description gives musicians, never the
 // code names behind them; a name longer than the interface's buffer is cut to it, and nothing is
 // written past it.
-TEST(Vst2Entry, ParameterNamesAreTheDisplayNamesCutToTheHostsBuffer)
+namespace {
+
+// A host's buffer of `size` bytes for one text, with guard bytes after it.
+class HostBuffer
 {
-    ScriptedHost host;
-    RawEffect effect(host);
-    ASSERT_NE(effect.Get(), nullptr);
-    const std::map<std::string, std::string>& described = HostParameterNames::DisplayNames(kBundle);
-    ASSERT_GT(described.size(), 1000u);
-    std::map<std::string, std::string> cutNames; // cut display name -> code name
-    for (const auto& [code, display] : described)
-        cutNames.emplace(display.substr(0, kParamNameLength), code);
-
-    std::map<std::string, int> read; // code name -> index
-    int cut = 0;
-    for (int i = 0; i < effect->numParams; ++i)
+public:
+    explicit HostBuffer(std::size_t size) : mSize(size), mBytes(size + 16, '#') {}
+    void* Data() { return mBytes.data(); }
+    std::string Text() const
     {
-        std::array<char, 64> text;
-        text.fill('#');
-        effect.Dispatch(effGetParamName, i, 0, text.data());
-        ASSERT_LE(std::strlen(text.data()), std::size_t(kParamNameLength)) << i;
-        ASSERT_EQ(text[kParamNameLength + 1], '#') << "written past the buffer at " << i;
-        const std::string name = text.data();
-        const auto asCode = described.find(name);
-        EXPECT_TRUE(asCode == described.end() || asCode->second == name) << "index " << i << " shows its code name " << name;
-        if (const auto found = cutNames.find(name); found != cutNames.end())
-        {
-            read.emplace(found->second, i);
-            cut += described.at(found->second).size() > name.size() ? 1 : 0;
-        }
+        const auto end = std::find(mBytes.begin(), mBytes.begin() + static_cast<std::ptrdiff_t>(mSize), '\0');
+        return {mBytes.begin(), end};
     }
-    // The description's internal parameters are not the host's: most described ones are.
-    EXPECT_GT(read.size(), 800u) << "described parameters the host does not list by name";
-    EXPECT_GT(cut, 0) << "no name long enough to be cut";
+    // The text ends inside the buffer and nothing was written past it.
+    bool Kept() const
+    {
+        return std::find(mBytes.begin(), mBytes.begin() + static_cast<std::ptrdiff_t>(mSize), '\0') !=
+                   mBytes.begin() + static_cast<std::ptrdiff_t>(mSize) &&
+               std::all_of(mBytes.begin() + static_cast<std::ptrdiff_t>(mSize), mBytes.end(),
+                           [](char c) { return c == '#'; });
+    }
 
-    struct Named
-    {
-        const char* code;
-        const char* shown;
+private:
+    std::size_t mSize;
+    std::vector<char> mBytes;
+};
+
+// The buffers of each host the instrument knows, as that host's own code gives them, and of one it
+// does not know, which gets the sizes the VST2 interface names.
+struct HostTexts
+{
+    const char* product;
+    std::size_t display;
+    std::size_t name;
+    bool known;
+};
+const std::vector<HostTexts> kHostTexts = {
+    {"Ardour", 64, 64, true},
+    {"Qtractor", 64, 64, true},
+    {"Juce VST Host", 256, 256, true},
+    {"Harness Host", 8, 32, false},
+};
+
+// The item lists of the description's parameters, each list once (the cable inputs share one), under
+// the code name of the first parameter that has it.
+std::vector<std::pair<std::string, std::vector<std::string>>> DescribedLists()
+{
+    const std::unique_ptr<juce::XmlElement> root =
+        juce::XmlDocument::parse(juce::File(kBundle + "/Contents/Resources/Tarsel3.xml"));
+    std::map<juce::String, std::vector<std::string>> named;
+    std::vector<std::pair<std::string, std::vector<std::string>>> lists;
+    std::set<std::vector<std::string>> seen;
+    const auto itemsOf = [](const juce::XmlElement& node) {
+        std::vector<std::string> items;
+        for (const juce::XmlElement* item : node.getChildWithTagNameIterator("item"))
+            items.push_back(item->getStringAttribute("text").toStdString());
+        return items;
     };
-    for (const Named& c : {Named{"FREQ_FILTRE1", "Filter 1 Cutoff"}, Named{"VOLUME_VCA1", "Amp 1 Level"},
-                           Named{"IN_FM2_FILTRE1", "Filter 1 FM 2 Input"},
-                           Named{"FORMANT1_RM_AMOUNT", "Formant Band 1 Resonance Mod Am"}})
+    std::function<void(const juce::XmlElement&)> walk = [&](const juce::XmlElement& node) {
+        for (const juce::XmlElement* child : node.getChildIterator())
+        {
+            if (child->hasTagName("item_list") && child->getChildByName("item") != nullptr)
+                named[child->getStringAttribute("name")] = itemsOf(*child);
+            if (child->hasTagName("param"))
+            {
+                std::vector<std::string> items = itemsOf(*child);
+                if (const juce::XmlElement* list = child->getChildByName("item_list"))
+                    items = named[list->getStringAttribute("name")];
+                if (items.size() > 1 && seen.insert(items).second)
+                    lists.emplace_back(child->getStringAttribute("name").toStdString(), items);
+            }
+            walk(*child);
+        }
+    };
+    if (root != nullptr)
+        walk(*root);
+    return lists;
+}
+
+} // namespace
+
+// A VST2 host hands the effect a buffer for each text and never says how large it is. The hosts the
+// instrument knows read list items and names whole ("1 octave below"); a host it does not know has
+// the interface's 7 characters for a value and 31 for a name, and reads a longer list item or name
+// in a short form of its own ("-1 oct"), never cut, the items of one list still told apart. No text
+// is written past a buffer.
+TEST(Vst2Entry, EachHostReadsListTextsAndNamesWholeWhereItsBufferHoldsThemAndAShortFormWhereNot)
+{
+    const std::vector<std::pair<std::string, std::vector<std::string>>> lists = DescribedLists();
+    ASSERT_GT(lists.size(), 8u);
+    const std::map<std::string, std::string>& described = HostParameterNames::DisplayNames(kBundle);
+    for (const HostTexts& c : kHostTexts)
     {
-        SCOPED_TRACE(c.code);
-        ASSERT_EQ(read.count(c.code), 1u);
-        std::array<char, 64> text{};
-        effect.Dispatch(effGetParamName, read.at(c.code), 0, text.data());
-        EXPECT_STREQ(text.data(), c.shown);
-        EXPECT_STRNE(text.data(), c.code);
+        SCOPED_TRACE(c.product);
+        ScriptedHost host;
+        host.product = c.product;
+        RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        std::map<std::string, int> indexes;
+        std::string faults;
+        for (int i = 0; i < effect->numParams; ++i)
+        {
+            HostBuffer name(c.name);
+            effect.Dispatch(effGetParamName, i, 0, name.Data());
+            if (!name.Kept())
+                faults += " [name " + std::to_string(i) + " not kept in its buffer]";
+            indexes.emplace(name.Text(), i);
+        }
+        // A name too long for the buffer is never cut: the formant bands' longest show whole, or in
+        // their short form.
+        int longNames = 0;
+        for (const auto& [code, display] : described)
+            if (display.size() >= c.name)
+            {
+                ++longNames;
+                if (indexes.contains(display.substr(0, c.name - 1)))
+                    faults += " [" + code + " cut]";
+            }
+        EXPECT_EQ(longNames > 0, !c.known) << "names longer than the buffer";
+        EXPECT_TRUE(indexes.contains(c.known ? "Formant Band 1 Resonance Mod Amount" : "Formant Band 1 Res Mod Amount"));
+
+        const auto display = [&](int index) {
+            HostBuffer text(c.display);
+            effect.Dispatch(effGetParamDisplay, index, 0, text.Data());
+            if (!text.Kept())
+                faults += " [value " + std::to_string(index) + " not kept in its buffer]";
+            return text.Text();
+        };
+        for (const auto& [code, items] : lists)
+        {
+            const auto found = indexes.find(HostParameterNames::HostTitleOf(kBundle, code));
+            if (found == indexes.end())
+                continue; // the controller's own, which the host does not list
+            std::set<std::string> shown;
+            for (std::size_t i = 0; i < items.size(); ++i)
+            {
+                effect->setParameter(effect.Get(), found->second, (static_cast<float>(i) + 0.5f) / static_cast<float>(items.size()));
+                const std::string text = display(found->second);
+                shown.insert(text);
+                // A short form may be the item's first words, never a word cut.
+                const bool cut = text == items[i].substr(0, c.display - 1) && items[i][c.display - 1] != ' ';
+                if (items[i].size() < c.display ? text != items[i] : cut)
+                    faults += " [" + code + " shows \"" + text + "\" for \"" + items[i] + "\"]";
+            }
+            if (shown.size() != items.size())
+                faults += " [" + code + " shows " + std::to_string(shown.size()) + " texts for " +
+                          std::to_string(items.size()) + " items]";
+        }
+        EXPECT_EQ(faults, "");
+
+        // The finding that started it: Osc 1 Range at its third item.
+        effect->setParameter(effect.Get(), effect.IndexOf("RANGE_OSC1"), 0.4f);
+        EXPECT_EQ(display(effect.IndexOf("RANGE_OSC1")), c.known ? "1 octave below" : "-1 oct");
     }
 }
 
@@ -1472,6 +1578,80 @@ TEST(Vst2Editor, ADragOfAKnobTheMacrosDriveReachesTheHostAsAGestureOfItsMacro)
     EXPECT_EQ(IndexesTold(edits, "begin"), std::set<int>{timbre});
 }
 
+namespace {
+
+// The assignments of the MIDI configuration a chunk's component part holds.
+std::vector<std::string> ChunkAssignments(const std::vector<char>& chunk)
+{
+    // Two lengths of 8 bytes, then the component part.
+    constexpr std::size_t kHeader = 16;
+    if (chunk.size() < kHeader)
+        return {};
+    const std::size_t componentSize = std::min<std::size_t>(ReadLength(chunk, 0), chunk.size() - kHeader);
+    return HostStateText::MidiAssignments(std::string(chunk.data() + kHeader, componentSize));
+}
+
+} // namespace
+
+// A VST2 host hands the effect its controllers as MIDI events, which reach the instrument's
+// processor alone (Ardour's way): learn on, a click on Filter 2 Cutoff and controller 20 moved on
+// channel 1 while the host plays learn the controller for the control, and the chunk the host saves
+// holds the assignment.
+TEST(Vst2Editor, AControllerTheHostSendsAsMidiIsLearnedForTheClickedControl)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr)
+        GTEST_SKIP() << "no display";
+    UiTest::MakeWindowManagerAtoms();
+    const std::unique_ptr<Display, int (*)(Display*)> closeDisplay(display, XCloseDisplay);
+    const std::optional<juce::Rectangle<int>> tab = PlacedInDescription("Tab_Patch");
+    const std::optional<juce::Rectangle<int>> learn = PlacedInDescription("MidiLearnSwitch");
+    const std::optional<juce::Rectangle<int>> knob = PlacedInDescription("Ctl_FREQ_FILTRE2");
+    ASSERT_TRUE(tab && learn && knob);
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    // A host parameter's id is its index on both faces.
+    const std::string assignment =
+        "controller=\"20\" paramid=\"" + std::to_string(effect.IndexOf("FREQ_FILTRE2")) + "\" channel=\"0\"";
+    const auto learned = [&] {
+        const std::vector<std::string> assignments = ChunkAssignments(effect.Chunk());
+        return std::find(assignments.begin(), assignments.end(), assignment) != assignments.end();
+    };
+    ASSERT_FALSE(learned());
+    ASSERT_FALSE(ChunkAssignments(effect.Chunk()).empty()) << "the chunk holds no MIDI configuration";
+
+    constexpr int kFrames = 256;
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, kFrames);
+    effect.Dispatch(effMainsChanged, 0, 1);
+    EditorOnScreen editor(effect, display);
+    ASSERT_TRUE(editor.Open());
+    editor.ClickAt(tab->getCentre());
+    editor.ClickAt(learn->getCentre());
+    editor.ClickAt(knob->getCentre());
+    // The host's audio thread: controller 20 rising with every block, as a hand turns a knob.
+    std::atomic<bool> playing{true};
+    std::thread audio([&] {
+        std::vector<std::vector<float>> channels(4, std::vector<float>(kFrames));
+        std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+        std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+        OneMidiEvent midi;
+        for (int block = 0; playing.load(); ++block)
+        {
+            midi.Set(0xB0, 20, block % 128);
+            effect.Dispatch(effProcessEvents, 0, 0, midi.Events());
+            effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), kFrames);
+        }
+    });
+    const bool learnedWhilePlaying = IdleUntil(effect, display, learned);
+    playing.store(false);
+    audio.join();
+    EXPECT_TRUE(learnedWhilePlaying) << "controller 20 was not learned for Filter 2 Cutoff: "
+                                     << ::testing::PrintToString(ChunkAssignments(effect.Chunk()));
+    effect.Dispatch(effMainsChanged, 0, 0);
+}
+
 TEST(Vst2Entry, TruncatedAndOversizedChunksAreRefusedAndTheStateIsKept)
 {
     ScriptedHost host;
@@ -1843,7 +2023,8 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     EXPECT_TRUE(vst2->acceptsMidi());
     // The same parameters with the same values, but for the 2080 that stand for MIDI controllers on
     // the VST3 face (a VST2 host sends those as MIDI events); the VST3 host orders them by unit, the
-    // VST2 host by index. Names are cut to the 31 characters the VST2 interface carries.
+    // VST2 host by index. Names are compared in their first 31 characters, all a VST2 host of the
+    // interface's sizes reads.
     const auto listing = [](juce::AudioPluginInstance& instance, int& controllers) {
         std::vector<std::pair<std::string, float>> entries;
         controllers = 0;
@@ -1876,10 +2057,11 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     {
         Steinberg::Vst::ParameterInfo info{};
         ASSERT_EQ(controller->getParameterInfo(i, info), Steinberg::kResultOk);
-        const std::string title = Text(info.title).substr(0, kParamNameLength);
+        // A name longer than the host's 31 characters shows in a short form of its own.
+        const std::string title = Text(info.title);
         std::array<char, 64> name{};
         effect.Dispatch(effGetParamName, i, 0, name.data());
-        if (title != name.data())
+        if (title.size() <= std::size_t(kParamNameLength) ? title != name.data() : title.starts_with(name.data()))
             moved += " " + std::to_string(i) + ": " + title + " / " + name.data();
     }
     EXPECT_EQ(moved, "");
@@ -1927,6 +2109,20 @@ TEST_F(BothFaces, AVst2HostReadsTheValueAndItsUnitApartAsTheVst3FaceWritesThem)
     effect.Dispatch(effGetParamDisplay, effect.IndexOf("FREQ_FILTRE1"), 0, cutoff.data());
     EXPECT_EQ(std::string(cutoff.data()).find_first_not_of("0123456789"), std::string::npos) << cutoff.data();
     EXPECT_GE(std::strlen(cutoff.data()), 5u) << cutoff.data();
+}
+
+// JUCE's VST2 hosting reads a value's text and a name into 256 bytes: it shows list items and the
+// longest names whole, as the VST3 face writes them.
+TEST_F(BothFaces, JucesVst2HostingShowsListItemsAndNamesWhole)
+{
+    auto vst2 = Load(mVst2, kModule);
+    ASSERT_NE(vst2, nullptr);
+    juce::AudioProcessorParameter* range = Find(*vst2, "RANGE_OSC1");
+    juce::AudioProcessorParameter* formant = Find(*vst2, "FORMANT1_RM_AMOUNT");
+    ASSERT_TRUE(range && formant);
+    range->setValue(0.4f);
+    EXPECT_EQ(range->getCurrentValueAsText().toStdString(), "1 octave below");
+    EXPECT_EQ(formant->getName(128).toStdString(), "Formant Band 1 Resonance Mod Amount");
 }
 
 // The sequencer's triggers (start, stop, set a row, set a step) are host parameters a host

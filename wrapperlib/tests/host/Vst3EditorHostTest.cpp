@@ -43,6 +43,7 @@
 
 #include "../../../jucenorvanelib/tests/DatabaseLockHolder.h"
 #include "EditorLayoutSupport.h"
+#include "HostBlockSupport.h"
 #include "HostParameterNames.h"
 #include "HostStateText.h"
 #include "ResidentMemory.h"
@@ -2165,6 +2166,41 @@ protected:
         LoadInstance();
     }
 
+    // How a controller reaches the instrument: JUCE's hosting sets the helper parameter the
+    // instrument maps it to on both sides (the processor's block and the controller), Ardour's
+    // hands it to the processor alone, in the block's parameter changes.
+    enum class ControllerPath
+    {
+        BothSides,
+        ProcessorAlone,
+    };
+    void SendController(ControllerPath path, int channel, int number, int value)
+    {
+        if (path == ControllerPath::BothSides)
+            SendController(channel, number, value);
+        else
+            SendControllerToProcessor(channel, number, value);
+    }
+    // One block whose parameter changes carry the helper parameter the instrument maps the
+    // controller to (as the host asked it through IMidiMapping); the controller is told nothing.
+    void SendControllerToProcessor(int channel, int number, int value)
+    {
+        Steinberg::FUnknownPtr<Steinberg::Vst::IMidiMapping> mapping(mController);
+        Steinberg::FUnknownPtr<Steinberg::Vst::IAudioProcessor> processor(mController);
+        ASSERT_TRUE(mapping && processor);
+        Steinberg::Vst::ParamID helper = 0;
+        ASSERT_EQ(mapping->getMidiControllerAssignment(0, static_cast<Steinberg::int16>(channel - 1), number, helper),
+                  Steinberg::kResultOk);
+        TestSupport::HostBlock block(kBlock);
+        block.mContext.sampleRate = 48000.0;
+        block.mChanges.Add(helper, {{8, value / 127.0}});
+        // On a thread of its own, as a host's audio thread calls it.
+        Steinberg::tresult result = Steinberg::kResultFalse;
+        std::thread audio([&] { result = processor->process(block.mData); });
+        audio.join();
+        ASSERT_EQ(result, Steinberg::kResultOk);
+        Drain();
+    }
     // One block carrying a controller value on a channel (1-16).
     void SendController(int channel, int number, int value)
     {
@@ -2348,7 +2384,8 @@ protected:
     }
     // Learn on, a click on the control, the controller moved on channel 1, learn off: the control
     // shows its learned marking.
-    void LearnController(const MidiPage& page, const Placed& control, int number)
+    void LearnController(const MidiPage& page, const Placed& control, int number,
+                         ControllerPath path = ControllerPath::BothSides)
     {
         ClickAndSee(*page.firstTab);
         const auto looks = [&] { return PixelsIn(mDisplay, EditorWindow(), control.bounds); };
@@ -2361,10 +2398,20 @@ protected:
         EXPECT_TRUE(PumpUntilDone("the control shows it is the learn target",
                                   [&] { return looks() != tinted; })) << "not the learn target";
         const std::vector<unsigned long> targeted = looks();
-        SendController(1, number, 64);
+        SendController(path, 1, number, 64);
         EXPECT_TRUE(PumpUntilDone("the control shows its learned marking",
                                   [&] { return looks() != targeted; })) << "no learned marking";
         ClickAndSee(*page.learn);
+    }
+    // The assignments of the instance's MIDI configuration, as its state keeps them.
+    std::vector<std::string> StateAssignments()
+    {
+        return HostStateText::MidiAssignments(HostStateText::ComponentState(*mInstance));
+    }
+    std::string HostIdOf(const juce::String& name)
+    {
+        auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter(name));
+        return parameter != nullptr ? parameter->getParameterID().toStdString() : std::string();
     }
 
     void Connect()
@@ -2436,6 +2483,42 @@ TEST_F(Vst3MidiLearnHost, ALearnedControllerDrivesTheCutoffComesBackAndIsDeleted
         const std::string files = UserMidiFiles();
         return files.find("hosttest") != std::string::npos && files.find("controller=\"74\"") == std::string::npos;
     })) << UserMidiFiles();
+    Disconnect();
+    CloseEditor();
+}
+
+// Ardour hands a controller to the processor alone, in the block's parameter changes, and never
+// to the controller: learn on, a click on Filter 2 Cutoff and controller 20 moved on channel 1
+// still learn it. The cutoff shows its learned marking, the MIDI page lists the assignment and the
+// instance's state holds it. A controller that comes both ways (JUCE's hosting) is learned once,
+// beside it, for the control it was moved for.
+TEST_F(Vst3MidiLearnHost, AControllerTheHostHandsToTheProcessorAloneIsLearned)
+{
+    const MidiPage page;
+    const std::optional<Placed> cutoff = FindInDescription("Ctl_FREQ_FILTRE2");
+    ASSERT_TRUE(page.Complete() && cutoff);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const std::string cutoffId = HostIdOf("FREQ_FILTRE2");
+    ASSERT_FALSE(cutoffId.empty());
+    ASSERT_TRUE(OpenEditor());
+    ClickAndSee(*page.midiTab);
+    const juce::Rectangle<int> firstRow = page.FirstRow();
+    const std::vector<unsigned long> emptyRow = PixelsIn(mDisplay, EditorWindow(), firstRow);
+    ASSERT_EQ(StateAssignments(), std::vector<std::string>{});
+
+    LearnController(page, *cutoff, 20, ControllerPath::ProcessorAlone);
+    ClickAndSee(*page.midiTab);
+    EXPECT_TRUE(PumpUntilDone("the list shows the assignment",
+                              [&] { return PixelsIn(mDisplay, EditorWindow(), firstRow) != emptyRow; }))
+        << "the list shows no assignment";
+    EXPECT_EQ(StateAssignments(),
+              std::vector<std::string>{"controller=\"20\" paramid=\"" + cutoffId + "\" channel=\"0\""});
+
+    LearnController(page, *page.cutoff, 21, ControllerPath::BothSides);
+    EXPECT_EQ(StateAssignments(),
+              (std::vector<std::string>{"controller=\"20\" paramid=\"" + cutoffId + "\" channel=\"0\"",
+                                        "controller=\"21\" paramid=\"" + HostIdOf("FREQ_FILTRE1") +
+                                            "\" channel=\"0\""}));
     Disconnect();
     CloseEditor();
 }
