@@ -69,6 +69,9 @@ FileRefusal RefusalOfErrno(int error)
         return FileRefusal::Missing;
     case ELOOP:
         return FileRefusal::Link;
+    case ENOSPC:
+    case EDQUOT:
+        return FileRefusal::DiskFull;
     default:
         return FileRefusal::Failed;
     }
@@ -136,18 +139,57 @@ FileText ReadDescriptor(int fd, std::uint64_t size, std::uint64_t maxBytes)
 }
 
 
+std::atomic<NoReplaceMoves>& AllowedMoves()
+{
+    static std::atomic<NoReplaceMoves> moves{NoReplaceMoves::All};
+    return moves;
+}
+
+// The file system does not offer that kind of move (a network or user-space file system).
+bool IsUnsupported(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
+}
+
+// A rename that never replaces: 0, the error (EEXIST when to is taken), or ENOTSUP where the file
+// system has no such rename.
+int RenameWithoutReplacing(int folder, const std::string& from, int targetFolder, const std::string& to)
+{
+    if (AllowedMoves().load() != NoReplaceMoves::All)
+        return ENOTSUP;
+    if (::renameat2(folder, from.c_str(), targetFolder, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    return IsUnsupported(errno) ? ENOTSUP : errno;
+}
+
+// The same move of a file (never of a folder) as a hard link, which takes a name only while it is
+// free, and the removal of the old name: 0, the error, or ENOTSUP without hard links there.
+int LinkWithoutReplacing(int folder, const std::string& from, int targetFolder, const std::string& to)
+{
+    if (AllowedMoves().load() == NoReplaceMoves::WithoutNoReplaceRenameOrLinks)
+        return ENOTSUP;
+    if (::linkat(folder, from.c_str(), targetFolder, to.c_str(), 0) != 0)
+        return errno == EPERM || errno == EMLINK || IsUnsupported(errno) ? ENOTSUP : errno;
+    ::unlinkat(folder, from.c_str(), 0);
+    return 0;
+}
+
 // Renames between two open folders (often the same), never over an existing entry.
 int RenameNoReplace(int folder, const std::string& from, int targetFolder, const std::string& to)
 {
-    if (::renameat2(folder, from.c_str(), targetFolder, to.c_str(), RENAME_NOREPLACE) == 0)
-        return 0;
-    if (errno != EINVAL && errno != ENOSYS)
-        return errno;
-    // A file system without the flag: check, then rename (the folder is one only the user writes
-    // or one checked for ownership already).
+    if (const int renamed = RenameWithoutReplacing(folder, from, targetFolder, to); renamed != ENOTSUP)
+        return renamed;
     struct stat status
     {
     };
+    if (::fstatat(folder, from.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno;
+    if (!S_ISDIR(status.st_mode))
+        if (const int linked = LinkWithoutReplacing(folder, from, targetFolder, to); linked != ENOTSUP)
+            return linked;
+    // A file system with neither: check, then rename (the folder is one only the user writes or one
+    // checked for ownership already). A folder renamed so replaces at most an empty folder: the
+    // system never renames one over a folder that holds anything, nor over a file.
     if (::fstatat(targetFolder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
         return EEXIST;
     return ::renameat(folder, from.c_str(), targetFolder, to.c_str()) == 0 ? 0 : errno;
@@ -177,6 +219,8 @@ std::string_view DescribeFileRefusal(FileRefusal refusal)
         return "is not a plain file name";
     case FileRefusal::Exists:
         return "is already taken";
+    case FileRefusal::DiskFull:
+        return "could not be written: the disk is full";
     case FileRefusal::Failed:
         return "could not be accessed";
     }
@@ -861,6 +905,50 @@ FileText UserFolder::Read(const std::string& name, std::uint64_t maxBytes) const
     return ReadOpened(OpenFile(name, maxBytes), maxBytes);
 }
 
+namespace {
+
+// The refusal of a write that failed with error: a full disk said as such.
+FileRefusal WriteRefusal(int error)
+{
+    return error == ENOSPC || error == EDQUOT ? FileRefusal::DiskFull : FileRefusal::Failed;
+}
+
+// A new temporary file beside name in folder holding text, synced and closed, with the mode when
+// given; made gets its status. On a failure nothing of it stays.
+FileRefusal WriteTemporary(int folder, const std::string& name, std::string_view text, const mode_t* mode,
+                           std::string& temporary, struct stat& made)
+{
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
+    {
+        temporary = TemporaryFileName(name);
+        fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return WriteRefusal(errno);
+    }
+    if (fd < 0)
+        return FileRefusal::Failed;
+    bool ok = WriteAll(fd, text);
+    if (ok && mode != nullptr)
+        ok = ::fchmod(fd, *mode) == 0;
+    if (ok)
+        ok = ::fsync(fd) == 0;
+    if (ok)
+        ok = ::fstat(fd, &made) == 0;
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok)
+    {
+        error = errno;
+        ok = false;
+    }
+    if (ok)
+        return FileRefusal::None;
+    ::unlinkat(folder, temporary.c_str(), 0);
+    return WriteRefusal(error);
+}
+
+} // namespace
+
 FileRefusal UserFolder::Replace(const std::string& name, std::string_view text, FileIdentity* written) const
 {
     struct stat existing
@@ -869,33 +957,17 @@ FileRefusal UserFolder::Replace(const std::string& name, std::string_view text, 
     const FileRefusal present = CheckEntry(name, existing);
     if (present != FileRefusal::None && present != FileRefusal::Missing)
         return present;
-    std::string temporary;
-    int fd = -1;
-    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt)
-    {
-        temporary = TemporaryFileName(name);
-        fd = ::openat(mFd, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            return FileRefusal::Failed;
-    }
-    if (fd < 0)
-        return FileRefusal::Failed;
-    bool ok = WriteAll(fd, text);
     // The replacement keeps the permissions of the file it replaces.
-    if (ok && present == FileRefusal::None)
-        ok = ::fchmod(fd, existing.st_mode & 07777) == 0;
-    if (ok)
-        ok = ::fsync(fd) == 0;
+    const mode_t mode = existing.st_mode & 07777;
+    std::string temporary;
     struct stat made
     {
     };
-    if (ok && written != nullptr)
-        ok = ::fstat(fd, &made) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    if (ok)
-        ok = ::renameat(mFd, temporary.c_str(), mFd, name.c_str()) == 0;
-    if (!ok)
+    if (const FileRefusal refusal =
+            WriteTemporary(mFd, name, text, present == FileRefusal::None ? &mode : nullptr, temporary, made);
+        refusal != FileRefusal::None)
+        return refusal;
+    if (::renameat(mFd, temporary.c_str(), mFd, name.c_str()) != 0)
     {
         ::unlinkat(mFd, temporary.c_str(), 0);
         return FileRefusal::Failed;
@@ -922,16 +994,65 @@ FileRefusal UserFolder::Create(const std::string& name, std::string_view text, F
     };
     if (ok && made != nullptr)
         ok = ::fstat(fd, &status) == 0;
-    if (::close(fd) != 0)
+    int error = ok ? 0 : errno;
+    if (::close(fd) != 0 && ok)
+    {
+        error = errno;
         ok = false;
+    }
     if (!ok)
     {
         ::unlinkat(mFd, name.c_str(), 0);
-        return FileRefusal::Failed;
+        return WriteRefusal(error);
     }
     ::fsync(mFd);
     if (made != nullptr)
         *made = IdentityOf(status);
+    return FileRefusal::None;
+}
+
+FileRefusal UserFolder::WriteNew(const std::string& name, std::string_view text, FileIdentity* made) const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    if (!IsPlainPathComponent(name))
+        return FileRefusal::BadName;
+    // A name taken already costs no write; one taken while the file is written is found below.
+    struct stat status
+    {
+    };
+    if (::fstatat(mFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
+        return FileRefusal::Exists;
+    std::string temporary;
+    if (const FileRefusal refusal = WriteTemporary(mFd, name, text, nullptr, temporary, status);
+        refusal != FileRefusal::None)
+        return refusal;
+    int error = RenameWithoutReplacing(mFd, temporary, mFd, name);
+    if (error == ENOTSUP)
+        error = LinkWithoutReplacing(mFd, temporary, mFd, name);
+    if (error != 0)
+        ::unlinkat(mFd, temporary.c_str(), 0);
+    if (error == ENOTSUP)
+        return Create(name, text, made);
+    if (error == EEXIST)
+        return FileRefusal::Exists;
+    if (error != 0)
+        return RefusalOfErrno(error);
+    ::fsync(mFd);
+    if (made != nullptr)
+        *made = IdentityOf(status);
+    return FileRefusal::None;
+}
+
+FileRefusal UserFolder::MakeFolder(const std::string& name) const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    if (!IsPlainPathComponent(name))
+        return FileRefusal::BadName;
+    if (::mkdirat(mFd, name.c_str(), 0777) != 0)
+        return errno == EEXIST ? FileRefusal::Exists : RefusalOfErrno(errno);
+    ::fsync(mFd);
     return FileRefusal::None;
 }
 
@@ -1133,6 +1254,16 @@ FileRefusal UserFolder::RemoveEmptyFolder(const std::string& name) const
     if (::unlinkat(mFd, name.c_str(), AT_REMOVEDIR) == 0)
         return FileRefusal::None;
     return errno == ENOTEMPTY || errno == EEXIST ? FileRefusal::Exists : RefusalOfErrno(errno);
+}
+
+ScopedNoReplaceMovesForTesting::ScopedNoReplaceMovesForTesting(NoReplaceMoves moves)
+    : mPrevious(AllowedMoves().exchange(moves))
+{
+}
+
+ScopedNoReplaceMovesForTesting::~ScopedNoReplaceMovesForTesting()
+{
+    AllowedMoves().store(mPrevious);
 }
 
 bool WriteAll(int fd, std::string_view text)

@@ -39,6 +39,8 @@ enum class FileRefusal
     ForeignOwner,
     BadName,
     Exists,
+    // A write found no room left on the disk (or in the user's quota).
+    DiskFull,
     Failed,
 };
 
@@ -228,6 +230,18 @@ public:
     // included, which is neither followed nor replaced): Exists then. On a failed write the file
     // made is removed again. made, when given, gets the new file's identity.
     FileRefusal Create(const std::string& name, std::string_view text, FileIdentity* made = nullptr) const;
+    // Makes the new file name with text as Replace writes a file (a synced temporary file put in
+    // place whole, so that no reader meets it half written), but never over anything at name, a
+    // link included: Exists then, and nothing of the write stays. Whether the name is free and
+    // taking it are one step against every other process: the temporary file takes the name with a
+    // rename that never replaces, or with a hard link where the file system renames only over; on
+    // a file system that does neither, the name is made exclusively and written in place (a crash
+    // there may leave it short, never another file replaced). made, when given, gets the new file's
+    // identity.
+    FileRefusal WriteNew(const std::string& name, std::string_view text, FileIdentity* made = nullptr) const;
+    // Makes the new folder name, never taking one already there (nor anything else of that name):
+    // Exists then. The claim of a name no other process gets too.
+    FileRefusal MakeFolder(const std::string& name) const;
     // Renames the regular file name to "<name>.corrupt-<seconds>" (a counter added when taken),
     // keeping its bytes, in this folder or in into (on the same file system); keptAs gets the new
     // name. Missing when there is nothing to keep.
@@ -291,5 +305,26 @@ bool IsPlainPathComponent(std::string_view name);
 
 // Writes all of text to fd, resuming after short writes and interruptions; false on an error.
 bool WriteAll(int fd, std::string_view text);
+
+// How far a test lets a file system's moves go, to run the steps the program falls back on where
+// a file system lacks them: no rename that never replaces, and then no hard links either.
+enum class NoReplaceMoves
+{
+    All,
+    WithoutNoReplaceRename,
+    WithoutNoReplaceRenameOrLinks,
+};
+// Restored at the end of the scope; not for use beside other threads touching user files.
+class ScopedNoReplaceMovesForTesting
+{
+public:
+    explicit ScopedNoReplaceMovesForTesting(NoReplaceMoves moves);
+    ~ScopedNoReplaceMovesForTesting();
+    ScopedNoReplaceMovesForTesting(const ScopedNoReplaceMovesForTesting&) = delete;
+    ScopedNoReplaceMovesForTesting& operator=(const ScopedNoReplaceMovesForTesting&) = delete;
+
+private:
+    NoReplaceMoves mPrevious;
+};
 
 } // namespace Norvane

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace TestSupport {
@@ -60,6 +62,18 @@ public:
         while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush())
         {
         }
+    }
+    // Fills the disk, then gives back room (in whole pages) to leave at least bytes free: a disk with a little room
+    // that no preset fits in.
+    void FillLeaving(std::size_t bytes) const
+    {
+        Fill();
+        const std::string filler = mFolder + "/filler";
+        struct stat status
+        {
+        };
+        if (::stat(filler.c_str(), &status) == 0)
+            ::truncate(filler.c_str(), status.st_size > static_cast<off_t>(bytes) ? status.st_size - static_cast<off_t>(bytes) : 0);
     }
     // Makes empty files in the folder until no entry more fits (a disk made with mostEntries): then not even an empty
     // file can be made there.

@@ -9,6 +9,8 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -324,4 +326,72 @@ TEST_F(UserFolderTest, AFolderOpenedInsideAnOpenOneKeepsTheRulesAndItsDescriptor
     ASSERT_TRUE(shared.IsShared());
     const ScopedTrustedOwnersForTesting strangerMadeThem({::geteuid() + 1000});
     EXPECT_EQ(shared.OpenFolder("Tags").GetRefusal(), FileRefusal::ForeignOwner);
+}
+
+// A new file or folder never takes a name already there, whichever moves the file system offers:
+// the rename that never replaces, else a hard link, else a name made exclusively and written in
+// place. Writers racing for the same names each get a name of their own or are told it is taken,
+// and every file holds the bytes of the one writer that took it.
+TEST_F(UserFolderTest, ANewFileOrFolderNeverTakesANameAlreadyThereWhateverMovesTheFileSystemOffers)
+{
+    for (const NoReplaceMoves moves :
+         {NoReplaceMoves::All, NoReplaceMoves::WithoutNoReplaceRename, NoReplaceMoves::WithoutNoReplaceRenameOrLinks})
+    {
+        SCOPED_TRACE(static_cast<int>(moves));
+        const ScopedNoReplaceMovesForTesting offered(moves);
+        const fs::path bank = fs::path(mRoot) / "Bank";
+        fs::remove_all(bank);
+        fs::create_directories(bank);
+        mFolder.Write("root/Bank/Mine", "mine");
+        fs::create_symlink(mOutside + "-gone", bank / "Dangling");
+        const UserFolder folder = UserFolder::Open(mRoot, "Bank");
+        ASSERT_TRUE(folder.IsOpen());
+
+        FileIdentity made;
+        ASSERT_EQ(folder.WriteNew("New", "new", &made), FileRefusal::None);
+        EXPECT_EQ(Bytes(bank / "New"), "new");
+        FileIdentity there;
+        ASSERT_EQ(folder.Check("New", &there), FileRefusal::None);
+        EXPECT_EQ(there, made);
+        EXPECT_EQ(folder.WriteNew("Mine", "theirs"), FileRefusal::Exists);
+        EXPECT_EQ(folder.WriteNew("Dangling", "theirs"), FileRefusal::Exists);
+        EXPECT_EQ(Bytes(bank / "Mine"), "mine");
+        EXPECT_FALSE(fs::exists(mOutside + "-gone"));
+        EXPECT_EQ(folder.Rename("New", "Mine"), FileRefusal::Exists);
+        EXPECT_EQ(folder.Rename("New", "Moved"), FileRefusal::None);
+        EXPECT_EQ(Bytes(bank / "Moved"), "new");
+        EXPECT_EQ(folder.MakeFolder("Sub"), FileRefusal::None);
+        EXPECT_EQ(folder.MakeFolder("Sub"), FileRefusal::Exists);
+        EXPECT_EQ(folder.MakeFolder("Mine"), FileRefusal::Exists);
+
+        constexpr int kWriters = 4;
+        constexpr int kNames = 40;
+        std::vector<std::vector<FileRefusal>> results(kWriters, std::vector<FileRefusal>(kNames));
+        std::vector<std::thread> writers;
+        for (int writer = 0; writer < kWriters; ++writer)
+            writers.emplace_back([&, writer] {
+                for (int name = 0; name < kNames; ++name)
+                    results[writer][name] = folder.WriteNew("P" + std::to_string(name), "writer " + std::to_string(writer));
+            });
+        for (std::thread& writer : writers)
+            writer.join();
+        for (int name = 0; name < kNames; ++name)
+        {
+            int winner = -1;
+            for (int writer = 0; writer < kWriters; ++writer)
+            {
+                if (results[writer][name] == FileRefusal::None)
+                {
+                    EXPECT_EQ(winner, -1) << "two writers took P" << name;
+                    winner = writer;
+                }
+                else
+                    EXPECT_EQ(results[writer][name], FileRefusal::Exists);
+            }
+            ASSERT_NE(winner, -1) << "nobody took P" << name;
+            EXPECT_EQ(Bytes(bank / ("P" + std::to_string(name))), "writer " + std::to_string(winner));
+        }
+        for (const fs::directory_entry& left : fs::directory_iterator(bank))
+            EXPECT_EQ(left.path().filename().string().find(".tmp"), std::string::npos) << left.path();
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <atomic>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <thread>
 
 using namespace Norvane::JuceNorvaneLib;
@@ -172,7 +174,7 @@ TEST_F(IPresetManagerTest, SaveWithoutMakingCurrentWritesTheFileAndRowOnly)
     Manager().SetCurrentPreset(MakePreset("Current", "Mine"), "/current", 0);
     const PresetData before = Manager().mCurrentPreset;
 
-    ASSERT_TRUE(Manager().Save(MakePreset("Other", "Mine"), 0, false));
+    ASSERT_TRUE(Manager().Save(MakePreset("Other", "Mine"), {}).mOk);
     const std::string path = mRoot + "/Tarsel3/User/Mine/Other";
     EXPECT_TRUE(std::filesystem::exists(path));
     ASSERT_EQ(mBrowser->mRows.size(), 1u);
@@ -186,9 +188,59 @@ TEST_F(IPresetManagerTest, SaveWithoutMakingCurrentWritesTheFileAndRowOnly)
     EXPECT_EQ(saved.mParamValues.at("Cutoff"), 0.25f);
     EXPECT_EQ(saved.mDataParamValues.at("Wave"), "saw");
 
-    ASSERT_TRUE(Manager().Save(MakePreset("Other", "Mine"), 0, true));
+    ASSERT_TRUE(Manager().Save(MakePreset("Other", "Mine"), {.mMakeCurrent = true, .mTaken = TakenName::Replace}).mOk);
     EXPECT_EQ(Manager().mCurrentPreset.mId.mName, "Other");
     EXPECT_EQ(Manager().mCurrentPath, path);
+}
+
+// A file that took the save's name after the save was made ready (another instance's save or
+// import a moment before): a save the user asked to write over the preset replaces it; a new
+// preset's save writes nothing and says the name is taken; an import's takes the next free
+// "<name>_<n>" and reports it. Whatever was not replaced keeps its bytes.
+TEST_F(IPresetManagerTest, ANameTakenSinceTheSaveWasPreparedIsWrittenOverOnlyWhenTheUserAskedForIt)
+{
+    struct Case
+    {
+        TakenName taken;
+        bool written;
+        const char* writtenAs;
+    };
+    const Case cases[] = {{TakenName::Replace, true, "P"}, {TakenName::Refuse, false, ""}, {TakenName::NextFree, true, "P_2"}};
+    const std::string bank = mRoot + "/Tarsel3/User/Mine/";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.writtenAs);
+        std::filesystem::remove_all(bank);
+        mBrowser->mRows.clear();
+        std::optional<PreparedSave> save = Manager().PrepareSave(MakePreset("P", "Mine"), 0, true, c.taken);
+        ASSERT_TRUE(save);
+        // Another instance's files, written meanwhile: the name itself and its first suffix.
+        ASSERT_TRUE(PresetData::WritePresetFile(bank + "P", MakePreset("Theirs", "Mine")));
+        ASSERT_TRUE(PresetData::WritePresetFile(bank + "P_1", MakePreset("Theirs too", "Mine")));
+
+        EXPECT_EQ(IPresetManager::WritePreparedSave(*save), c.written);
+        EXPECT_EQ(save->mNameTaken, !c.written);
+        const auto nameIn = [](const std::string& path) {
+            PresetData read;
+            return PresetData::ReadPresetFile(path, read, 0) ? read.mId.mName : std::string("(unread)");
+        };
+        EXPECT_EQ(nameIn(bank + "P"), c.taken == TakenName::Replace ? "P" : "Theirs");
+        EXPECT_EQ(nameIn(bank + "P_1"), "Theirs too");
+        if (!c.written)
+        {
+            EXPECT_FALSE(std::filesystem::exists(bank + "P_2"));
+            continue;
+        }
+        // The save's record follows the name it got: the list and the answer name that file.
+        EXPECT_EQ(save->mCopy.mId.mName, c.writtenAs);
+        EXPECT_EQ(save->mPath, bank + c.writtenAs);
+        EXPECT_EQ(nameIn(save->mPath), c.writtenAs);
+        ASSERT_TRUE(Manager().ListPreparedSave(*save, false).mOk);
+        ASSERT_EQ(mBrowser->mRows.size(), 1u);
+        EXPECT_EQ(mBrowser->mRows[0].path, bank + c.writtenAs);
+    }
+    for (const auto& entry : std::filesystem::directory_iterator(bank))
+        EXPECT_NE(entry.path().filename().string().front(), '.') << "a temporary file stayed: " << entry.path();
 }
 
 // The browser is handed the preset just before it is written, with the instrument's values in
@@ -200,7 +252,7 @@ TEST_F(IPresetManagerTest, TheBrowsersSavingHookAmendsThePresetBeforeItIsWritten
         cutoffSeen = preset.mParamValues.count("Cutoff") ? preset.mParamValues.at("Cutoff") : -1.0f;
         preset.mId.mComment = "stamped";
     };
-    ASSERT_TRUE(Manager().Save(MakePreset("Hooked", "Mine"), 0, false));
+    ASSERT_TRUE(Manager().Save(MakePreset("Hooked", "Mine"), {}).mOk);
     EXPECT_EQ(cutoffSeen, 0.25f);
     PresetData saved;
     ASSERT_TRUE(PresetData::ReadPresetFile(mRoot + "/Tarsel3/User/Mine/Hooked", saved, 0));
@@ -215,7 +267,7 @@ TEST_F(IPresetManagerTest, TheRowOfASaveNamesTheFileItWrote)
     // and the reported path must name that file, not a User file that does not exist.
     PresetData factory = MakePreset("Shipped", "Basses");
     factory.mId.mIsFactory = true;
-    ASSERT_TRUE(Manager().Save(factory, 0, true));
+    ASSERT_TRUE(Manager().Save(factory, {.mMakeCurrent = true}).mOk);
     const std::string path = mRoot + "/Tarsel3/Factory/Basses/Shipped";
     EXPECT_TRUE(std::filesystem::exists(path));
     ASSERT_EQ(mBrowser->mRows.size(), 1u);

@@ -1233,7 +1233,7 @@ TEST_F(PresetTree, WhileTheIndexCanOnlyBeReadASaveWritesNothingAndSaysWhy)
         SCOPED_TRACE(room ? "room again" : "the disk full");
         if (room)
             disk.Free();
-        EXPECT_FALSE(manager.SavePresetFileAndUpdatePresetList(preset, 0, true, true).mOk);
+        EXPECT_FALSE(manager.SavePresetFileAndUpdatePresetList(preset, 0, true, true, TakenName::Refuse).mOk);
         EXPECT_EQ(manager.DescribeSaveFailure(preset.mId),
                   "The preset was not saved: the preset browser can only read its index now: the disk holding " +
                       mRoot + " is full. Nothing was changed.");
@@ -2551,10 +2551,12 @@ class SavingManager final : public IPresetManager
 {
 public:
     SavingManager() : IPresetManager(nullptr) {}
-    bool Save(const PresetData& preset, int slot, bool) override
+    SaveResult Save(const PresetData& preset, const SaveOptions& options) override
     {
-        mSaves.emplace_back(preset, slot);
-        return mAccept;
+        mSaves.emplace_back(preset, options.mSlot);
+        SaveResult result;
+        result.mOk = mAccept;
+        return result;
     }
     std::vector<std::pair<PresetData, int>> mSaves;
     bool mAccept = true;

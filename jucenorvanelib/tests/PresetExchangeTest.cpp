@@ -442,7 +442,7 @@ TEST_F(PresetExchangeTest, ASaveNeverGoesThroughALinkedBankFolderNorIntoAnotherU
     const std::string user = mRoot + "/" + GetInstrumentName(2, true) + "/User";
     fs::create_directories(user);
     fs::create_directory_symlink(victim, user + "/K");
-    EXPECT_FALSE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "K"), 0, true, false).mOk);
+    EXPECT_FALSE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "K"), 0, true, false, TakenName::Refuse).mOk);
     EXPECT_EQ(ReadFile(victim + "/P"), "my file");
     EXPECT_TRUE(Logged("is a symbolic link, which is never followed there"));
     EXPECT_TRUE(mBrowser->mRows.empty());
@@ -452,10 +452,10 @@ TEST_F(PresetExchangeTest, ASaveNeverGoesThroughALinkedBankFolderNorIntoAnotherU
     fs::create_directories(user + "/Theirs");
     {
         const Norvane::ScopedTrustedOwnersForTesting stranger({::geteuid() + 1000});
-        EXPECT_FALSE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "Theirs"), 0, true, false).mOk);
+        EXPECT_FALSE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "Theirs"), 0, true, false, TakenName::Refuse).mOk);
     }
     EXPECT_TRUE(fs::is_empty(user + "/Theirs"));
-    EXPECT_TRUE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "Mine"), 0, true, false).mOk)
+    EXPECT_TRUE(mManager->SavePresetFileAndUpdatePresetList(MakePreset("P", "Mine"), 0, true, false, TakenName::Refuse).mOk)
         << "the user's own folders of a shared root are the user's";
 }
 

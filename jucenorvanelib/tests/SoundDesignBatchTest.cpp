@@ -20,7 +20,7 @@ protected:
     {
         PresetData preset = MakePreset(name, "Pack");
         preset.mId.mSoundDesigner = designer;
-        const SaveResult saved = mManager->SavePresetFileAndUpdatePresetList(preset, 0, true, false);
+        const SaveResult saved = mManager->SavePresetFileAndUpdatePresetList(preset, 0, true, false, TakenName::Replace);
         EXPECT_TRUE(saved.mOk) << name;
         return {preset.mId, saved.mPath};
     }

@@ -175,7 +175,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, SavingAndRestoringAStateNeverWaitForA
     ASSERT_EQ(OnMessageThread([&] { return instance.getState(&state); }), Steinberg::kResultOk);
     {
         DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Wal);
-        EXPECT_TRUE(OnMessageThread([&] { return ManagerOf(instance).Save(preset, 0, true); }));
+        EXPECT_TRUE(OnMessageThread([&] { return ManagerOf(instance).Save(preset, {.mMakeCurrent = true}).mOk; }));
         state.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
         EXPECT_EQ(OnMessageThread([&] { return instance.setState(&state); }), Steinberg::kResultOk);
         Flush();

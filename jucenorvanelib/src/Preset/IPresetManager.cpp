@@ -215,8 +215,10 @@ bool IPresetManager::Load(const PresetData& preset, const PresetLoader::PresetTo
     return loaded;
 }
 
-bool IPresetManager::Save(const PresetData& preset, int slot, bool makeCurrent)
+SaveResult IPresetManager::Save(const PresetData& preset, const SaveOptions& options)
 {
+    const int slot = options.mSlot;
+    const bool makeCurrent = options.mMakeCurrent;
     AssertPresetParamWrapper();
     mPresetParamWrapper->PrepareSave();
     PresetData record = BuildCurrentPresetData(*mPresetParamWrapper, slot, 0);
@@ -228,7 +230,7 @@ bool IPresetManager::Save(const PresetData& preset, int slot, bool makeCurrent)
     record.mChildren = preset.mChildren;
     record.mChildLists = preset.mChildLists;
 
-    const SaveResult saved = SavePresetFileAndUpdatePresetList(record, slot, false, makeCurrent);
+    const SaveResult saved = SavePresetFileAndUpdatePresetList(record, slot, false, makeCurrent, options.mTaken);
     if (saved.mOk && makeCurrent)
     {
         const PresetDataId& current = mCurrentPreset.mId;
@@ -240,7 +242,7 @@ bool IPresetManager::Save(const PresetData& preset, int slot, bool makeCurrent)
         if (otherPreset)
             EndPresetChange();
     }
-    return saved.mOk;
+    return saved;
 }
 
 std::string IPresetManager::GetPluginInstrumentName()

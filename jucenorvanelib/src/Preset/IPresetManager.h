@@ -4,9 +4,11 @@
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetLoader.h"
+#include "Preset/TakenName.h"
 #include "Preset/ISysexConverter.h"
 
 #include <SharedConstants.h>
+#include <UserFolder.h>
 #include <juce_events/juce_events.h>
 
 #include <chrono>
@@ -52,14 +54,18 @@ private:
     IPresetManager& mManager;
 };
 
-// Result of a save: the file written, empty with ok false on failure.
 // One preset save in its three steps (IPresetManager::PrepareSave, WritePreparedSave,
-// ListPreparedSave): the copy as it is written and its file, and whether it was written.
+// ListPreparedSave): the copy as it is written and its file (both renamed when a NextFree save
+// took another name), and whether it was written, or why not.
 struct PreparedSave
 {
     PresetData mCopy;
     std::string mPath;
+    TakenName mTaken = TakenName::Refuse;
     bool mWritten = false;
+    // Not written: the name was taken (a Refuse save), or the system's error number (ENOSPC).
+    bool mNameTaken = false;
+    int mError = 0;
 };
 
 // The saving half of an import, done a part at a time (IPresetManager::SaveImportedPresets).
@@ -92,6 +98,9 @@ struct ImportSaving
     // the same taken names again), and the next "<bank>_<n>" the bank's choice tries (0: the bank's own name).
     std::map<std::string, int> mNameSuffixes;
     int mBankSuffix = 0;
+    // The bank folder this import made to claim its bank (another instance importing at once then
+    // finds it taken and takes another), removed again when it is left empty; empty when none.
+    std::string mClaimedFolder;
     // The steps of the settling run so far (SettleImportedPart), and whether all did.
     std::size_t mSettleSteps = 0;
     bool mSettled = false;
@@ -107,10 +116,25 @@ struct ImportSaving
     bool Done() const { return mNext >= mPresets.size(); }
 };
 
+// Result of a save: the file written (empty when none was), whether the save succeeded, and why it
+// did not where that is known: the name was taken, the system's error number of the write, or why
+// the file's place was refused before anything was written ("<path> is a symbolic link, ...").
 struct SaveResult
 {
     std::string mPath;
     bool mOk = false;
+    bool mNameTaken = false;
+    int mError = 0;
+    std::string mRefusal;
+};
+
+// How IPresetManager::Save saves the current sound.
+struct SaveOptions
+{
+    int mSlot = 0;
+    // The saved preset becomes the current one (its path, its identity).
+    bool mMakeCurrent = false;
+    TakenName mTaken = TakenName::Refuse;
 };
 
 // The widget library's preset manager: the current preset and its file, the focus shown by
@@ -208,7 +232,7 @@ public:
     virtual void ClearCurrentPresetComment();
     virtual void FocusPresetOnSlot(int slotIndex, int childIndex);
     virtual bool Load(const PresetData& preset, const PresetLoader::PresetToLoadInfo& info);
-    virtual bool Save(const PresetData& preset, int slot, bool makeCurrent);
+    virtual SaveResult Save(const PresetData& preset, const SaveOptions& options);
     virtual std::string GetPluginInstrumentName();
     // The name of the instrument loaded in the slot, with its major version from 2 on (as
     // GetInstrumentName gives it); this product's instrument where the manager knows no slots.
@@ -364,18 +388,21 @@ public:
     // The file a save of an ordinary (not playlist) preset of this identity writes.
     std::string GetPresetSavePath(const PresetDataId& id) const;
     // What the user is told of a save of this identity that failed: "The preset could not be
-    // saved", with why where it is known ("... : the disk holding <folder> is full."); while the
-    // browser's index can only be read, its refusal ("The preset was not saved: the preset browser
-    // can only read its index now: … Nothing was changed."), and the save writes nothing then.
-    std::string DescribeSaveFailure(const PresetDataId& id) const;
+    // saved", with why where it is known ("... : the disk holding <folder> is full.", from the
+    // write's own error in result or from the disk's free room); while the browser's index can
+    // only be read, its refusal ("The preset was not saved: the preset browser can only read its
+    // index now: … Nothing was changed."), and the save writes nothing then.
+    std::string DescribeSaveFailure(const PresetDataId& id, const SaveResult& result = {}) const;
     SaveCheckResult CheckCanSave(const PresetDataId& id);
-    SaveResult SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
-                                                 bool refresh);
+    // taken: what the save does when its file's name is taken (TakenName).
+    SaveResult SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions, bool refresh,
+                                                 TakenName taken);
     // The same save in its three steps, for a caller that writes the file on a worker (its syncs
     // to disk may take long on a busy disk): the copy and its file made ready (message thread;
     // null, logged, for a file the save may not go to), written (any thread; logged when not),
-    // then listed (message thread).
-    std::optional<PreparedSave> PrepareSave(const PresetData& preset, int slot, bool keepVersions);
+    // then listed (message thread). refusal, when given, gets why a file's place was refused.
+    std::optional<PreparedSave> PrepareSave(const PresetData& preset, int slot, bool keepVersions, TakenName taken,
+                                            std::string* refusal = nullptr);
     static bool WritePreparedSave(PreparedSave& save);
     SaveResult ListPreparedSave(const PreparedSave& save, bool refresh);
     bool ClearTemporaryPresets();
@@ -477,9 +504,15 @@ private:
     std::string FreeImportBank(const std::vector<PresetData>& presets);
     // The same from candidate next on (0: the bank's own name), one at least, the next ones while
     // more() allows (none: all); nothing when more() ended the search first, next then the one to
-    // go on with.
+    // go on with. With claimFor, a candidate is free only once its folder is made here (its path
+    // kept in claimFor's mClaimedFolder): one another instance made a moment before is taken.
     std::optional<std::string> FreeImportBankFrom(const std::vector<PresetData>& presets, int& next,
-                                                  const std::function<bool()>& more);
+                                                  const std::function<bool()>& more, ImportSaving* claimFor = nullptr);
+    // The folder the presets of this import's first preset go to in bank.
+    std::string ImportBankFolder(const PresetData& preset, const std::string& bank) const;
+    // Makes the folder of bank for the import: None when made here (kept in claimFor), Exists when
+    // another import made it first, another refusal when it cannot be made (the saves then say why).
+    FileRefusal ClaimImportBankFolder(const PresetData& preset, const std::string& bank, ImportSaving& claimFor) const;
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <locale>
 
@@ -26,29 +27,27 @@ namespace {
 
 // A save below the presets root goes into folders reached without a link, made when missing, and
 // in a root several users share never into another user's folder nor over another user's file:
-// a bank folder that is a link could otherwise put the file anywhere its writer may write.
-bool IsSafeSaveTarget(const std::string& root, const std::string& path)
+// a bank folder that is a link could otherwise put the file anywhere its writer may write. Why a
+// place is refused ("<path> is a symbolic link, ..."), empty when the save may go there.
+std::string RefusalOfSaveTarget(const std::string& root, const std::string& path)
 {
     namespace fs = std::filesystem;
     if (!fs::path(root).is_absolute())
-        return true;
+        return {};
     const fs::path relative = fs::path(path).lexically_normal().lexically_relative(fs::path(root).lexically_normal());
     if (relative.empty() || *relative.begin() == "..")
-        return true;
+        return {};
     const UserFolder folder = UserFolder::Open(root, relative.parent_path().string(), {.create = true});
+    std::string refusal;
     if (!folder.IsOpen())
-    {
-        NORVANE_LOG("preset", CLog::Error, "Refused to save ", path, ": ", folder.RefusalReason());
-        return false;
-    }
+        refusal = folder.RefusalReason();
     // A link at the file itself is replaced by the rename of the save, never followed.
-    const FileRefusal at = folder.Check(relative.filename().string());
-    if (at == FileRefusal::ForeignOwner || at == FileRefusal::NotRegular)
-    {
-        NORVANE_LOG("preset", CLog::Error, "Refused to save ", path, ": it ", DescribeFileRefusal(at));
-        return false;
-    }
-    return true;
+    else if (const FileRefusal at = folder.Check(relative.filename().string());
+             at == FileRefusal::ForeignOwner || at == FileRefusal::NotRegular)
+        refusal = path + " " + std::string(DescribeFileRefusal(at));
+    if (!refusal.empty())
+        NORVANE_LOG("preset", CLog::Error, "Refused to save ", path, ": ", refusal);
+    return refusal;
 }
 
 } // namespace
@@ -69,13 +68,18 @@ namespace {
 constexpr std::string_view kSaveRefused = "The preset was not saved";
 }
 
-std::string IPresetManager::DescribeSaveFailure(const PresetDataId& id) const
+std::string IPresetManager::DescribeSaveFailure(const PresetDataId& id, const SaveResult& result) const
 {
     if (mPresetBrowserController)
         if (std::string refusal = mPresetBrowserController->RefusalOfIndexChange(kSaveRefused); !refusal.empty())
             return refusal;
     const std::string folder =
         id.mPlaylistPreset == 0 ? std::filesystem::path(GetPresetSavePath(id)).parent_path().string() : mPresetsRoot;
+    if (!result.mRefusal.empty())
+        return "The preset could not be saved: " + result.mRefusal + ".";
+    // A write that ran out of room with a few blocks still free: the disk is as full as it gets for a preset.
+    if (result.mError == ENOSPC || result.mError == EDQUOT)
+        return "The preset could not be saved: the disk holding " + folder + " is full.";
     return "The preset could not be saved" + DiskFullNote(folder) + ".";
 }
 
@@ -85,7 +89,7 @@ SaveCheckResult IPresetManager::CheckCanSave(const PresetDataId& id)
 }
 
 SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& preset, int slot, bool keepVersions,
-                                                             bool refresh)
+                                                             bool refresh, TakenName taken)
 {
     // An index that can only be read would not list the file: nothing is written, and the failure says why.
     if (mPresetBrowserController)
@@ -94,15 +98,27 @@ SaveResult IPresetManager::SavePresetFileAndUpdatePresetList(const PresetData& p
             NORVANE_LOG("preset", CLog::Error, refusal);
             return {};
         }
-    std::optional<PreparedSave> save = PrepareSave(preset, slot, keepVersions);
-    if (!save || !WritePreparedSave(*save))
-        return {};
+    std::string refusal;
+    std::optional<PreparedSave> save = PrepareSave(preset, slot, keepVersions, taken, &refusal);
+    SaveResult failed;
+    if (!save)
+    {
+        failed.mRefusal = std::move(refusal);
+        return failed;
+    }
+    if (!WritePreparedSave(*save))
+    {
+        failed.mNameTaken = save->mNameTaken;
+        failed.mError = save->mError;
+        return failed;
+    }
     return ListPreparedSave(*save, refresh);
 }
 
-std::optional<PreparedSave> IPresetManager::PrepareSave(const PresetData& preset, int slot, bool keepVersions)
+std::optional<PreparedSave> IPresetManager::PrepareSave(const PresetData& preset, int slot, bool keepVersions,
+                                                        TakenName taken, std::string* refusal)
 {
-    PreparedSave save{preset, {}};
+    PreparedSave save{preset, {}, taken};
     PresetData& copy = save.mCopy;
     copy.ConvertTimbrehallSlotToPluginSingle(static_cast<std::uint32_t>(slot), false);
     DeriveVariationIndex(copy);
@@ -116,24 +132,62 @@ std::optional<PreparedSave> IPresetManager::PrepareSave(const PresetData& preset
     {
         // The path reported and indexed is the file written.
         save.mPath = GetPresetSavePath(copy.mId);
-        if (IsSafeSaveTarget(mPresetsRoot, save.mPath))
+        std::string refused = RefusalOfSaveTarget(mPresetsRoot, save.mPath);
+        if (refused.empty())
             return save;
+        if (refusal != nullptr)
+            *refusal = std::move(refused);
     }
     else
     {
+        // A playlist preset is saved into its entry's own copy, which it updates.
         save.mPath = mPresetBrowserController ? mPresetBrowserController->GetLivePlaylistCurrentPath() : std::string();
+        save.mTaken = TakenName::Replace;
         return save;
     }
     NORVANE_LOG("preset", CLog::Error, "could not save to file ", copy.mId.ToString());
     return std::nullopt;
 }
 
+namespace {
+
+// The names a NextFree save tries after its own before it gives up: far more than two instances
+// importing one bank at once ever take from each other.
+constexpr int kMostNextFreeNames = 1000;
+
+} // namespace
+
 bool IPresetManager::WritePreparedSave(PreparedSave& save)
 {
-    save.mWritten = PresetData::SaveToFileFromFullPath(save.mCopy, save.mPath);
-    if (!save.mWritten)
+    if (save.mPath.empty() || !PresetData::HasSavableName(save.mCopy))
+    {
         NORVANE_LOG("preset", CLog::Error, "could not save to file ", save.mCopy.mId.ToString());
-    return save.mWritten;
+        return save.mWritten = false;
+    }
+    const std::string base = StripNumericSuffix(save.mCopy.mId.mName);
+    for (int next = 1;; ++next)
+    {
+        // Whether the name is free and taking it are one step of the file system's, so that two instances saving
+        // the same name at once never write over each other: the one that comes second finds the name taken.
+        const PresetData::FileWrite written = save.mTaken == TakenName::Replace
+                                                  ? PresetData::ReplacePresetFile(save.mPath, save.mCopy)
+                                                  : PresetData::WriteNewPresetFile(save.mPath, save.mCopy);
+        save.mWritten = written.Written();
+        save.mNameTaken = written.mOutcome == PresetData::FileWrite::Outcome::NameTaken;
+        save.mError = written.mError;
+        if (save.mWritten)
+            return true;
+        if (!save.mNameTaken || save.mTaken != TakenName::NextFree || next > kMostNextFreeNames)
+            break;
+        const std::string name = base + "_" + std::to_string(next);
+        NORVANE_LOG("preset", CLog::Notice, "The name of ", QuotedPath(save.mPath), " was taken meanwhile: trying ",
+                    name);
+        save.mCopy.mId.mName = name;
+        save.mPath = (std::filesystem::path(save.mPath).parent_path() / name).string();
+    }
+    NORVANE_LOG("preset", CLog::Error, "could not save to file ", save.mCopy.mId.ToString(),
+                save.mNameTaken ? ": its name is taken" : "");
+    return false;
 }
 
 SaveResult IPresetManager::ListPreparedSave(const PreparedSave& save, bool refresh)
@@ -144,7 +198,9 @@ SaveResult IPresetManager::ListPreparedSave(const PreparedSave& save, bool refre
     {
         NORVANE_LOG("preset", CLog::Error, "the preset was written to ", QuotedPath(save.mPath),
                     " but the preset database could not list it");
-        return {save.mPath, false};
+        SaveResult unlisted;
+        unlisted.mPath = save.mPath;
+        return unlisted;
     }
 
     if (!mBatchSave && mPresetBrowserController)
@@ -153,7 +209,10 @@ SaveResult IPresetManager::ListPreparedSave(const PreparedSave& save, bool refre
         mPresetBrowserController->filterPresetList(true, refresh);
     }
     mBatchSave = false;
-    return {save.mPath, true};
+    SaveResult saved;
+    saved.mPath = save.mPath;
+    saved.mOk = true;
+    return saved;
 }
 
 bool IPresetManager::ClearTemporaryPresets()

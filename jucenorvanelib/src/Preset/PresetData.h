@@ -115,9 +115,33 @@ public:
 
     std::string ToString() const;
 
-    // Preset files. Write: written and read back identical. Read: false on any failure, the
-    // record untouched when the file cannot be opened or its archive is damaged.
+    // What a write of a preset file came to: written, refused because a file already had its name
+    // (a new preset's write only), or failed; mError is the system's error number of a failure
+    // where one is known (ENOSPC on a full disk).
+    struct FileWrite
+    {
+        enum class Outcome
+        {
+            Written,
+            NameTaken,
+            Failed,
+        };
+        Outcome mOutcome = Outcome::Failed;
+        int mError = 0;
+        bool Written() const { return mOutcome == Outcome::Written; }
+    };
+
+    // Preset files. Write: written and read back identical, over any file at path. Read: false on
+    // any failure, the record untouched when the file cannot be opened or its archive is damaged.
     static bool WritePresetFile(const std::string& path, const PresetData& preset);
+    // WritePresetFile with what it came to.
+    static FileWrite ReplacePresetFile(const std::string& path, const PresetData& preset);
+    // A new preset file at path (its folder made when missing), checked in memory as
+    // WritePresetFileInto checks it and never written over anything already at path, a link
+    // included: NameTaken then, and nothing is written (UserFolder::WriteNew).
+    static FileWrite WriteNewPresetFile(const std::string& path, const PresetData& preset);
+    static FileWrite WriteNewPresetFileInto(const Norvane::UserFolder& folder, const std::string& name,
+                                            const PresetData& preset);
     static bool ReadPresetFile(const std::string& path, PresetData& preset, unsigned flags);
     // Why a read failed, for the user: damaged when the file is there but is no readable preset.
     struct ReadFailure
@@ -140,6 +164,9 @@ public:
     // is refused.
     static bool SaveToFile(const PresetData& preset, const std::string& folder);
     static bool SaveToFileFromFullPath(const PresetData& preset, const std::string& path);
+    // Whether the preset's name and bank let it be saved where the browser lists it (both given,
+    // the name not starting with a dot); logged when not. What the saves above check first.
+    static bool HasSavableName(const PresetData& preset);
 
     // Gives the record read from path the name (and, unless a playlist preset, the bank) of its
     // file and folder; the file is left as it is.

@@ -26,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -511,6 +512,13 @@ bool SettleImport(ImportSaving& saving, const std::function<bool()>& more = {})
     }
     else
         saving.mReport.mFiles.Keep();
+    // The bank folder this import made for presets none of which was saved: it goes, unless a file
+    // is in it now (one written but not listed, which the next start lists).
+    if (saving.mReport.mImported.empty() && !saving.mClaimedFolder.empty())
+    {
+        const fs::path folder = std::exchange(saving.mClaimedFolder, {});
+        UserFolder::Open(folder.parent_path().string(), "").RemoveEmptyFolder(folder.filename().string());
+    }
     ImportedBankImage& image = saving.mReport.mBankImage;
     if (!image.IsHeld())
         return true;
@@ -640,8 +648,12 @@ void IPresetManager::SaveImportedPart(ImportSaving& saving, bool fromImport,
         if (!NameImportedPreset(preset, bank, {}, saving.mNameSuffixes, [&more] { return more(false); }))
             break;
         mBatchSave = true;
+        const SaveResult saved = SavePresetFileAndUpdatePresetList(preset, 0, fromImport, false, TakenName::NextFree);
+        // Another instance may have taken the name meanwhile: the preset is reported under the one it got.
+        if (saved.mOk)
+            preset.mId.mName = fs::path(saved.mPath).filename().string();
         const std::string shown = preset.mId.mBank + "/" + preset.mId.mName;
-        if (SavePresetFileAndUpdatePresetList(preset, 0, fromImport, false).mOk)
+        if (saved.mOk)
             saving.mReport.mImported.push_back(shown);
         else
         {
@@ -706,7 +718,8 @@ void IPresetManager::PrepareImportedPart(ImportSaving& saving, StepDeadline& dea
                                 [&more] { return more(false); }))
             break;
         saving.mNamesGiven.insert(preset.mId.mName);
-        saving.mReady.push_back({preset.mId.mBank + "/" + preset.mId.mName, PrepareSave(preset, 0, true)});
+        saving.mReady.push_back(
+            {preset.mId.mBank + "/" + preset.mId.mName, PrepareSave(preset, 0, true, TakenName::NextFree)});
     }
 }
 
@@ -730,8 +743,14 @@ void IPresetManager::ListImportedPart(ImportSaving& saving, StepDeadline& deadli
     const auto listPart = [&] {
         for (; saving.mNext < saving.mPrepared && deadline.More(); ++saving.mNext)
         {
-            const ImportSaving::Ready& ready = saving.mReady[saving.mNext - first];
+            ImportSaving::Ready& ready = saving.mReady[saving.mNext - first];
             mBatchSave = true;
+            // Written under another name when another instance took the one it was given meanwhile.
+            if (ready.mSave && ready.mSave->mWritten)
+            {
+                ready.mShown = ready.mSave->mCopy.mId.mBank + "/" + ready.mSave->mCopy.mId.mName;
+                saving.mPresets[saving.mNext].mId.mName = ready.mSave->mCopy.mId.mName;
+            }
             if (ready.mSave && ready.mSave->mWritten && ListPreparedSave(*ready.mSave, false).mOk)
                 imported.push_back(ready.mShown);
             else
@@ -863,9 +882,20 @@ bool IPresetManager::ChooseImportBankPart(ImportSaving& saving, const std::funct
             return false;
         saving.mBankTaken = IsImportNameTaken(InImportBank(presets[saving.mBankChecked], bank), false);
     }
+    // A bank folder that is not there yet is claimed by making it: another instance importing the same bank at once
+    // finds it made and takes the next "<bank>_<n>", so that no two imports share a bank they both found empty.
+    if (!saving.mBankTaken)
+    {
+        std::error_code error;
+        const bool there = fs::exists(fs::symlink_status(ImportBankFolder(presets.front(), bank), error));
+        saving.mBankTaken = !there && ClaimImportBankFolder(presets.front(), bank, saving) == FileRefusal::Exists;
+        if (saving.mBankTaken)
+            saving.mBankSuffix = 1;
+    }
     if (saving.mBankTaken)
     {
-        std::optional<std::string> free = FreeImportBankFrom(presets, saving.mBankSuffix, [&more] { return more(true); });
+        std::optional<std::string> free =
+            FreeImportBankFrom(presets, saving.mBankSuffix, [&more] { return more(true); }, &saving);
         if (!free)
             return false;
         saving.mBank = std::move(*free);
@@ -874,6 +904,29 @@ bool IPresetManager::ChooseImportBankPart(ImportSaving& saving, const std::funct
         saving.mBank = bank;
     saving.mBankChosen = true;
     return true;
+}
+
+std::string IPresetManager::ImportBankFolder(const PresetData& preset, const std::string& bank) const
+{
+    return fs::path(GetPresetSavePath(InImportBank(preset, bank))).parent_path().string();
+}
+
+FileRefusal IPresetManager::ClaimImportBankFolder(const PresetData& preset, const std::string& bank,
+                                                  ImportSaving& claimFor) const
+{
+    const fs::path folder = ImportBankFolder(preset, bank);
+    const fs::path relative = folder.lexically_relative(fs::path(mPresetsRoot).lexically_normal());
+    if (relative.empty() || *relative.begin() == "..")
+        return FileRefusal::BadName;
+    // The folders on the way are opened without following a link, as a save opens them.
+    const UserFolder parent = UserFolder::Open(mPresetsRoot, relative.parent_path().string(), {.create = true});
+    const FileRefusal made = parent.MakeFolder(relative.filename().string());
+    if (made == FileRefusal::None)
+        claimFor.mClaimedFolder = folder.string();
+    else if (made != FileRefusal::Exists)
+        NORVANE_LOG("preset", CLog::Error, "Import : the bank folder ", QuotedPath(folder.string()),
+                    " could not be made: it ", DescribeFileRefusal(made));
+    return made;
 }
 
 std::string IPresetManager::ChooseImportBank(const std::vector<PresetData>& presets)
@@ -892,16 +945,18 @@ std::string IPresetManager::FreeImportBank(const std::vector<PresetData>& preset
 }
 
 std::optional<std::string> IPresetManager::FreeImportBankFrom(const std::vector<PresetData>& presets, int& next,
-                                                              const std::function<bool()>& more)
+                                                              const std::function<bool()>& more, ImportSaving* claimFor)
 {
     PresetBrowserController* browser = mPresetBrowserController.get();
     const std::string& bank = presets.front().mId.mBank;
     const std::string base = StripNumericSuffix(bank);
     const auto taken = [&](const std::string& name) {
+        if (browser && browser->BankExists(name))
+            return true;
+        if (claimFor != nullptr)
+            return ClaimImportBankFolder(presets.front(), name, *claimFor) == FileRefusal::Exists;
         std::error_code error;
-        return (browser && browser->BankExists(name)) ||
-               fs::exists(fs::symlink_status(fs::path(GetPresetSavePath(InImportBank(presets.front(), name))).parent_path(),
-                                             error));
+        return fs::exists(fs::symlink_status(ImportBankFolder(presets.front(), name), error));
     };
     for (;; ++next)
     {

@@ -238,12 +238,14 @@ namespace {
 // Writes bytes to a new file at temporary and syncs it: renamed over a preset afterwards, the
 // file is whole on disk before its name replaces the old one, so that a power cut or a crash
 // right after the save leaves either preset, never an empty file under the name. False (errno
-// text in error) removes what was made.
-bool WriteSyncedTemporary(const std::string& temporary, std::string_view bytes, std::string& error)
+// text in error, the number in errorNumber) removes what was made.
+bool WriteSyncedTemporary(const std::string& temporary, std::string_view bytes, std::string& error,
+                          int& errorNumber)
 {
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
     if (fd < 0)
     {
+        errorNumber = errno;
         error = std::strerror(errno);
         return false;
     }
@@ -260,15 +262,24 @@ bool WriteSyncedTemporary(const std::string& temporary, std::string_view bytes, 
     }
     ok = ok && ::fsync(fd) == 0;
     if (!ok)
-        error = std::strerror(errno);
+        errorNumber = errno;
     if (::close(fd) != 0 && ok)
     {
-        error = std::strerror(errno);
+        errorNumber = errno;
         ok = false;
     }
     if (!ok)
+    {
+        error = std::strerror(errorNumber);
         ::unlink(temporary.c_str());
+    }
     return ok;
+}
+
+bool WriteSyncedTemporary(const std::string& temporary, std::string_view bytes, std::string& error)
+{
+    int errorNumber = 0;
+    return WriteSyncedTemporary(temporary, bytes, error, errorNumber);
 }
 
 // The rename of a saved preset reaches the disk too.
@@ -314,10 +325,16 @@ void WritePresetArchiveFile(const std::string& path, PresetData& preset)
 
 bool PresetData::WritePresetFile(const std::string& path, const PresetData& preset)
 {
+    return ReplacePresetFile(path, preset).Written();
+}
+
+PresetData::FileWrite PresetData::ReplacePresetFile(const std::string& path, const PresetData& preset)
+{
+    FileWrite failed;
     if (path.empty())
     {
         NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file, empty path");
-        return false;
+        return failed;
     }
     std::error_code error;
     const fs::file_status existing = fs::symlink_status(path, error);
@@ -326,7 +343,7 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& pres
         // A device, folder or socket is never replaced by a preset file.
         NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file over something that is not a file: ",
                     QuotedPath(path));
-        return false;
+        return failed;
     }
     if (fs::exists(existing))
         NORVANE_LOG("preset", CLog::Info, "Writing preset to a file that already exists.", QuotedPath(path));
@@ -340,7 +357,7 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& pres
     try
     {
         std::string error;
-        if (!WriteSyncedTemporary(temporary, ArchiveBytes(written), error))
+        if (!WriteSyncedTemporary(temporary, ArchiveBytes(written), error, failed.mError))
         {
             NORVANE_LOG("preset", CLog::Error, "could not reopen preset for save for error checking permissions: ", path);
             throw PresetArchiveError(PresetArchiveError::Kind::OutputStream, "output stream error: " + error);
@@ -351,13 +368,13 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& pres
     {
         fs::remove(temporary, error);
         NORVANE_LOG("preset", CLog::Error, "Failed to write data to ", QuotedPath(path), " with error : ", e.what());
-        return false;
+        return failed;
     }
     catch (...)
     {
         fs::remove(temporary, error);
         NORVANE_LOG("preset", CLog::Error, "Failed to write data to ", QuotedPath(path));
-        return false;
+        return failed;
     }
 
     bool same = false;
@@ -391,7 +408,7 @@ bool PresetData::WritePresetFile(const std::string& path, const PresetData& pres
     // A file that does not read back as written never replaces the previous one.
     if (!same)
         fs::remove(temporary, error);
-    return same;
+    return same ? FileWrite{FileWrite::Outcome::Written} : failed;
 }
 
 void DeriveVariationIndex(PresetData& preset)
@@ -564,6 +581,11 @@ bool IsSavableName(const PresetData& preset)
 
 } // namespace
 
+bool PresetData::HasSavableName(const PresetData& preset)
+{
+    return IsSavableName(preset);
+}
+
 bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
 {
     if (!IsSavableName(preset))
@@ -571,39 +593,98 @@ bool PresetData::SaveToFile(const PresetData& preset, const std::string& folder)
     return WritePresetFile(GetPresetFilePath(preset.mId, folder, preset.mId.mIsFactory), preset);
 }
 
-bool PresetData::WritePresetFileInto(const UserFolder& folder, const std::string& name, const PresetData& preset)
+namespace {
+
+// The archive of preset as its file holds it, checked in memory as WritePresetFile checks its
+// temporary file: only bytes that read back as the record are ever written. Empty (logged) when
+// they do not.
+std::string CheckedArchiveBytes(const PresetData& preset)
 {
-    if (!IsSavableName(preset))
-        return false;
+    PresetData written = preset;
+    std::string bytes = ArchiveBytes(written);
+    std::istringstream in(bytes, std::ios::binary);
+    PresetData reread;
+    ReadPresetDataArchive(reread, in);
+    if (reread == written)
+        return bytes;
+    NORVANE_LOG("preset", CLog::Error, "error while writing preset ", preset.mId.ToString());
+    return {};
+}
+
+// Writes the checked archive of preset as name in folder with write (Replace or WriteNew).
+template <class Write>
+PresetData::FileWrite WriteCheckedInto(const UserFolder& folder, const std::string& name, const PresetData& preset,
+                                       Write write)
+{
+    using FileWrite = PresetData::FileWrite;
     const std::string path = folder.PathOf(name);
     try
     {
-        // Checked in memory as WritePresetFile checks its temporary file: only bytes that read
-        // back as the record are ever written.
-        PresetData written = preset;
-        const std::string bytes = ArchiveBytes(written);
-        std::istringstream in(bytes, std::ios::binary);
-        PresetData reread;
-        ReadPresetDataArchive(reread, in);
-        if (!(reread == written))
+        const std::string bytes = CheckedArchiveBytes(preset);
+        if (bytes.empty())
+            return {};
+        const FileRefusal refusal = write(bytes);
+        if (refusal == FileRefusal::Exists)
         {
-            NORVANE_LOG("preset", CLog::Error, "error while writing preset ", preset.mId.ToString());
-            return false;
+            NORVANE_LOG("preset", CLog::Notice, "Not written: the name of ", QuotedPath(path), " is taken");
+            return {FileWrite::Outcome::NameTaken};
         }
-        if (const FileRefusal refusal = folder.Replace(name, bytes); refusal != FileRefusal::None)
+        if (refusal != FileRefusal::None)
         {
             NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file ", QuotedPath(path), ": it ",
                         DescribeFileRefusal(refusal));
-            return false;
+            return {FileWrite::Outcome::Failed, refusal == FileRefusal::DiskFull ? ENOSPC : 0};
         }
         NORVANE_LOG("preset", CLog::Notice, "save preset to file : ", path);
-        return true;
+        return {FileWrite::Outcome::Written};
     }
     catch (const std::exception& e)
     {
         NORVANE_LOG("preset", CLog::Error, "Failed to write data to ", QuotedPath(path), " with error : ", e.what());
     }
-    return false;
+    return {};
+}
+
+} // namespace
+
+bool PresetData::WritePresetFileInto(const UserFolder& folder, const std::string& name, const PresetData& preset)
+{
+    if (!IsSavableName(preset))
+        return false;
+    return WriteCheckedInto(folder, name, preset,
+                            [&](std::string_view bytes) { return folder.Replace(name, bytes); })
+        .Written();
+}
+
+PresetData::FileWrite PresetData::WriteNewPresetFileInto(const UserFolder& folder, const std::string& name,
+                                                         const PresetData& preset)
+{
+    if (!IsSavableName(preset))
+        return {};
+    return WriteCheckedInto(folder, name, preset, [&](std::string_view bytes) { return folder.WriteNew(name, bytes); });
+}
+
+PresetData::FileWrite PresetData::WriteNewPresetFile(const std::string& path, const PresetData& preset)
+{
+    const fs::path target(path);
+    if (path.empty() || !target.has_filename())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file, no file name in ", QuotedPath(path));
+        return {};
+    }
+    std::error_code error;
+    if (target.has_parent_path())
+        fs::create_directories(target.parent_path(), error);
+    // The folder as the system resolves it, as a write to the path would go; the file itself is
+    // made inside it without following anything at its name.
+    const UserFolder folder = UserFolder::Open(target.has_parent_path() ? target.parent_path().string() : ".", "");
+    if (!folder.IsOpen())
+    {
+        NORVANE_LOG("preset", CLog::Error, "Couldn't write preset file ", QuotedPath(path), ": ",
+                    folder.RefusalReason(), error ? " (" + error.message() + ")" : std::string());
+        return {FileWrite::Outcome::Failed, error.value() == ENOSPC ? ENOSPC : 0};
+    }
+    return WriteNewPresetFileInto(folder, target.filename().string(), preset);
 }
 
 bool PresetData::SaveToFileFromFullPath(const PresetData& preset, const std::string& path)

@@ -19,9 +19,11 @@
 #include "UserFolder.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <iomanip>
 #include <sstream>
+#include <stdexcept>
 
 namespace fs = std::filesystem;
 
@@ -322,7 +324,7 @@ bool PresetBrowserController::SavePresetInPart(const PresetDataId& id, int part)
         return false;
     if (copy.mId.mName.empty() || copy.mId.mBank.empty())
         return false;
-    return mManager->Save(copy, part, true);
+    return mManager->Save(copy, {.mSlot = part, .mMakeCurrent = true, .mTaken = TakenName::Replace}).mOk;
 }
 
 bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message)
@@ -423,8 +425,18 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
         if (preset.mId.mInstrument == 0)
             preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
         fs::create_directories(fs::path(target).parent_path());
-        // Written beside the target and renamed over it: a failure throws and leaves both files.
-        WritePresetArchiveFile(target, preset);
+        // In place, written beside the target and renamed over it: a failure throws and leaves both files. Moved
+        // to another name, the file is a new one, which never takes a name another instance took meanwhile.
+        if (samePlace)
+            WritePresetArchiveFile(target, preset);
+        else if (const PresetData::FileWrite written = PresetData::WriteNewPresetFile(target, preset); !written.Written())
+        {
+            Log().Log("database", CLog::Error,
+                      written.mOutcome == PresetData::FileWrite::Outcome::NameTaken ? "A preset file is already at "
+                                                                                       : "Could not write ",
+                      target);
+            return false;
+        }
 
         const std::string canonicalTarget = CanonicalPath(target, true);
         if (!request.mOldPath.empty() && !samePlace)
@@ -675,14 +687,15 @@ CopyToBankResult PresetBrowserController::CopyPresetsToBank(const std::string& b
                 continue;
             }
             const std::string target = GetPresetTargetPath(copy.mId);
-            std::error_code error;
-            if (fs::exists(fs::symlink_status(target, error)))
+            // Whether the place is free and taking it are one step: another instance's file is never replaced.
+            const PresetData::FileWrite written = PresetData::WriteNewPresetFile(target, copy);
+            if (written.mOutcome == PresetData::FileWrite::Outcome::NameTaken)
             {
                 result.mSkipped.push_back({name, "a file is already in its place"});
                 continue;
             }
-            fs::create_directories(fs::path(target).parent_path());
-            WritePresetArchiveFile(target, copy);
+            if (!written.Written())
+                throw std::runtime_error(written.mError != 0 ? std::strerror(written.mError) : "the file was not written");
             WritePresetRow(copy.mId, target, 0, true);
             ++result.mCopied;
         }

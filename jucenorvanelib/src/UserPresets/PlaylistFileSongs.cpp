@@ -277,8 +277,10 @@ bool PlaylistFile::RenamePreset(const std::string& uuid, const std::string& newN
     const bool samePath = newCopy == oldCopy;
     const fs::path written = samePath ? fs::path(oldCopy.string() + ".renaming") : newCopy;
     const std::string writtenName = written.filename().string();
-    if ((!samePath && folder.Check(fileName) != FileRefusal::Missing) ||
-        !PresetData::WritePresetFileInto(folder, writtenName, data))
+    // A new name is taken only while it is free, against another instance too.
+    const bool copied = samePath ? PresetData::WritePresetFileInto(folder, writtenName, data)
+                                 : PresetData::WriteNewPresetFileInto(folder, writtenName, data).Written();
+    if (!copied)
     {
         if (samePath)
             folder.Remove(writtenName);

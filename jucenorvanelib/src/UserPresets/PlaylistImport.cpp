@@ -82,6 +82,15 @@ std::string TooLongForAFile(const std::string& what)
            " bytes.";
 }
 
+// The names a playlist tries when each is taken by another instance's import as it is moved into place.
+constexpr int kMostPlacements = 100;
+
+std::function<void(const std::string&)>& BeforePlacement()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
 bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& budget,
                 const std::function<bool()>& stop)
 {
@@ -396,31 +405,57 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     if (playlist.name != name)
         LogImport(CLog::Warning, "The playlist file names the playlist ", playlist.name,
                   "; it takes the name of its folder in the archive, ", name);
-    const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
-    // Its file is the name with ".json" after it, which no file system takes past 255 bytes.
-    if (finalName.size() + 5 > kMaxFileNameBytes)
-        return Refuse(TooLongForAFile("The playlist's file would be named " + ShortenedName(finalName) + ".json"));
-    playlist.name = finalName;
+    UserFolder playlists;
     playlist.version = 2;
-    Outcome outcome{true, {}, finalName};
-    RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
-                   finalName != name, outcome);
-    const std::string rewritten =
-        JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    if (unpacked.Replace(finalName + ".json", rewritten) != FileRefusal::None ||
-        (finalName != name && unpacked.Remove(json) != FileRefusal::None))
-        return Refuse("The playlist could not be written.");
-    const UserFolder playlists = OpenPlaylistsFolder(presetsFolder, instrument);
-    if (!playlists.IsOpen())
-        return Refuse("The playlist could not be put in place: " + playlists.RefusalReason());
-    if (const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists); moved != FileRefusal::None)
+    Outcome outcome{true, {}, name};
+    // The file in the unpacked folder now, and whether its entries took new uuids already.
+    std::string written = json;
+    bool renewed = false;
+    // A name another instance's import takes between the choice and the move moves this one on to the next free name.
+    for (int placement = 1;; ++placement)
     {
+        const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
+        // Its file is the name with ".json" after it, which no file system takes past 255 bytes.
+        if (finalName.size() + 5 > kMaxFileNameBytes)
+            return Refuse(TooLongForAFile("The playlist's file would be named " + ShortenedName(finalName) + ".json"));
+        if (!playlists.IsOpen())
+            playlists = OpenPlaylistsFolder(presetsFolder, instrument);
+        if (!playlists.IsOpen())
+            return Refuse("The playlist could not be put in place: " + playlists.RefusalReason());
+        playlist.name = finalName;
+        outcome.mName = finalName;
+        outcome.mCopies.clear();
+        const bool renew = finalName != name && !renewed;
+        RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
+                       renew, outcome);
+        renewed = renewed || renew;
+        const std::string rewritten =
+            JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        const std::string file = finalName + ".json";
+        if (unpacked.Replace(file, rewritten) != FileRefusal::None ||
+            (written != file && unpacked.Remove(written) != FileRefusal::None))
+            return Refuse("The playlist could not be written.");
+        written = file;
+        if (BeforePlacement())
+            BeforePlacement()(finalName);
+        const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists);
+        if (moved == FileRefusal::None)
+            return outcome;
+        if (moved == FileRefusal::Exists && placement < kMostPlacements)
+        {
+            LogImport(CLog::Notice, "The name ", finalName, " was taken meanwhile: the playlist takes the next free one");
+            continue;
+        }
         LogImport(CLog::Error, "Failed to rename  : ", scratch.PathOf(name), " to ", playlists.PathOf(finalName), " : ",
                   DescribeFileRefusal(moved));
         return Refuse("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
                       std::string(DescribeFileRefusal(moved)));
     }
-    return outcome;
+}
+
+void SetBeforePlacementForTesting(std::function<void(const std::string& name)> hook)
+{
+    BeforePlacement() = std::move(hook);
 }
 
 std::string QuotePathForLog(const std::string& path)

@@ -73,12 +73,17 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
 // Finds the unpacked playlist (under the archive file's stem, else the archive's top folder),
 // checks that it belongs to instrument, gives it a name that no instrument's playlists use (new
 // uuids for its entries when the name changed), rewrites its file and moves its folder into
-// presetsFolder / instrument / "Playlists" (never over anything there). stop, when given, is asked
+// presetsFolder / instrument / "Playlists" (never over anything there: a name another instance's
+// import took meanwhile moves it on to the next free one). stop, when given, is asked
 // between the copies an older project's playlist makes: true refuses it there (the caller removes
 // the scratch folder, and with it the copies made).
 Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
                         const std::string& archiveFolder, const std::string& presetsFolder,
                         const std::string& instrument, const std::function<bool()>& stop = {});
+
+// Runs hook with the name a playlist is about to be moved into place under (PreparePlaylist), so that a test can
+// take that name first as another instance would; empty to stop. Set it while no import runs.
+void SetBeforePlacementForTesting(std::function<void(const std::string& name)> hook);
 
 // A path as the import's log lines show it: in double quotes, with "&" before any double quote
 // or "&" inside, so that a name holding quotes still reads as one path.

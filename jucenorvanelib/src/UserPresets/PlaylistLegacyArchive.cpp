@@ -173,18 +173,40 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
         LogLegacyImport("Couldn't UpdatePathPresetToMove : ", legacy.PathOf(concert));
         return RefuseLegacy("The older playlist project holds no preset that could be read.");
     }
-    const std::string text = JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    const UserFolder stagedFolder = UserFolder::Open(scratchFolder, stagingName + "/" + finalName);
-    if (stagedFolder.Replace(finalName + ".json", text) != FileRefusal::None)
-        return RefuseLegacy("The playlist could not be written.");
     const UserFolder playlists = OpenPlaylistsFolder(presetsFolder, instrument);
     if (!playlists.IsOpen())
         return RefuseLegacy("The playlist could not be put in place: " + playlists.RefusalReason());
     const UserFolder staging = UserFolder::Open(scratchFolder, stagingName);
-    if (const FileRefusal moved = staging.RenameFolder(finalName, finalName, &playlists); moved != FileRefusal::None)
-        return RefuseLegacy("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
-                            std::string(DescribeFileRefusal(moved)));
-    return outcome;
+    // A name another instance's import takes between the choice and the move moves this one on to the next free name:
+    // its staged folder, its file and the paths of its entries take that name.
+    for (std::string placed = finalName;;)
+    {
+        const std::string text =
+            JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+        if (UserFolder::Open(scratchFolder, stagingName + "/" + placed).Replace(placed + ".json", text) != FileRefusal::None)
+            return RefuseLegacy("The playlist could not be written.");
+        const FileRefusal moved = staging.RenameFolder(placed, placed, &playlists);
+        if (moved == FileRefusal::None)
+            return outcome;
+        const std::string next = MakeUniquePlaylistName(presetsFolder, projectName);
+        if (moved != FileRefusal::Exists || next == placed || !IsPlainFileName(next) ||
+            staging.RenameFolder(placed, next) != FileRefusal::None ||
+            UserFolder::Open(scratchFolder, stagingName + "/" + next).Remove(placed + ".json") != FileRefusal::None)
+            return RefuseLegacy("The playlist could not be put in place: " + playlists.PathOf(placed) + " " +
+                                std::string(DescribeFileRefusal(moved)));
+        NORVANE_LOG("playlists", CLog::Notice, "[PlaylistImport] The name ", placed,
+                    " was taken meanwhile: the playlist takes the next free one, ", next);
+        const std::string before = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + placed + "/";
+        const std::string after = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + next + "/";
+        for (JsonData::Song& song : playlist.songs)
+            for (JsonData::PlaylistPreset& entry : song.presets)
+                entry.path = after + entry.path.substr(before.size());
+        for (std::string& copy : outcome.mCopies)
+            copy = after + copy.substr(before.size());
+        playlist.name = next;
+        outcome.mName = next;
+        placed = next;
+    }
 }
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistImport

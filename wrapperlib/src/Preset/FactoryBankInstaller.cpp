@@ -64,9 +64,15 @@ FactoryBankInstall InstallFactoryBank(const fs::path& shipped, const fs::path& f
     fs::remove_all(scratch, error);
     error.clear();
     result.mPresetCount = CopyTree(shipped, scratch, error);
-    // rename() refuses to replace a folder that is not empty: an instance that got there first wins.
+    // The bank goes in place in one rename that never replaces anything: an instance that got there
+    // first wins, even one whose folder is still empty.
     if (!error)
-        fs::rename(scratch, factoryFolder, error);
+    {
+        const UserFolder parent = UserFolder::Open(factoryFolder.parent_path().string(), "");
+        if (const FileRefusal moved = parent.RenameFolder(scratch.filename().string(), factoryFolder.filename().string());
+            moved != FileRefusal::None)
+            error = std::make_error_code(moved == FileRefusal::Exists ? std::errc::file_exists : std::errc::io_error);
+    }
     if (error)
     {
         std::error_code ignored;

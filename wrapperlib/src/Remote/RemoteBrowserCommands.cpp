@@ -379,8 +379,11 @@ std::string RemoteController::Save(const Tokens& /*tokens*/)
         return "Error: the current preset cannot be overwritten: a save would write " +
                manager->GetPresetSavePath(current) + ", not its file " + manager->mCurrentPath +
                ". Use saveas to save it as a new preset.";
-    if (!manager->Save(manager->mCurrentPreset, 0, false))
-        return "Error: " + manager->DescribeSaveFailure(manager->mCurrentPreset.mId);
+    // save writes over the file of the loaded preset: the one replace the console makes unasked.
+    const JuceNorvaneLib::SaveResult saved =
+        manager->Save(manager->mCurrentPreset, {.mTaken = JuceNorvaneLib::TakenName::Replace});
+    if (!saved.mOk)
+        return "Error: " + manager->DescribeSaveFailure(manager->mCurrentPreset.mId, saved);
     return {};
 }
 

@@ -186,9 +186,10 @@ void RemoteController::RegisterCommands()
          &RC::Perf, nullptr},
         {{"prev", "prev :", "load the previous preset in the main slot.", ""}, &RC::StepPreset, nullptr},
         {{"save", "save :", "Save the current preset.", ""}, &RC::Save, nullptr},
-        {{"saveas", "saveas bank name",
+        {{"saveas", "saveas bank name [--replace]",
           "Saves the current preset with the specified name in the specified bank.\nThe preset will be saved as "
-          "Factory if the Sound Design mode is on, otherwise it\nwill save as a User preset.",
+          "Factory if the Sound Design mode is on, otherwise it\nwill save as a User preset. A preset of that bank "
+          "and name is never written over\nunless --replace is given.",
           kSaveAsDetails},
          &RC::SaveAs, nullptr},
         {{"saveto", "saveto filepath :", "Save the current preset to the given file.", kSaveToDetails}, &RC::SaveTo,

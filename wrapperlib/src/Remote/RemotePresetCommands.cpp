@@ -14,6 +14,11 @@
 #include "VST3/BaseController.h"
 #include "actions/EngineCache.h"
 
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
 namespace Norvane::WrapperLib {
 
 std::string RemoteController::IsLoadingPreset(const Tokens& /*tokens*/)
@@ -68,10 +73,26 @@ std::string RemoteController::GetPreset(const Tokens& tokens)
     return id->mName + "\n" + id->mBank;
 }
 
+namespace {
+
+constexpr std::string_view kReplaceFlag = "--replace";
+
+// The refusal of a saveas whose bank and name a preset (or any file) has already.
+std::string TakenNameRefusal(const JuceNorvaneLib::PresetDataId& id)
+{
+    return "Error: the preset \"" + id.mName + "\" of the bank \"" + id.mBank +
+           "\" exists: use save, or saveas with another name, or add " + std::string(kReplaceFlag) +
+           " to write over it. Nothing was saved.";
+}
+
+} // namespace
+
 std::string RemoteController::SaveAs(const Tokens& tokens)
 {
     if (tokens.size() < 3)
         return "Error: incorrect number of arguments in command 'saveas'.\nusage: " + GetCommand("saveas").usage;
+    // Only said after the names: "--replace" alone is a preset's name like any other.
+    const bool replace = std::find(tokens.begin() + 3, tokens.end(), kReplaceFlag) != tokens.end();
     if (!IsPlainName(tokens[1]) || !IsPlainName(tokens[2]))
         return "Error: bank and preset names must be plain names.";
     JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
@@ -91,8 +112,17 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
         copy.mId.mInstrument = BaseController::kMainInstrument;
     if (!manager->IsSoundDesignModeEnabled())
         copy.mId.mIsFactory = false;
-    if (!manager->Save(copy, 0, false))
-        return "Error: " + manager->DescribeSaveFailure(copy.mId);
+    // As the save dialog asks before it writes over a preset, saveas writes over one only when told.
+    std::error_code error;
+    if (!replace && std::filesystem::exists(std::filesystem::symlink_status(manager->GetPresetSavePath(copy.mId), error)))
+        return TakenNameRefusal(copy.mId);
+    const JuceNorvaneLib::SaveResult saved = manager->Save(
+        copy, {.mTaken = replace ? JuceNorvaneLib::TakenName::Replace : JuceNorvaneLib::TakenName::Refuse});
+    // Taken since it was looked at: another instance saved that preset a moment before.
+    if (saved.mNameTaken)
+        return TakenNameRefusal(copy.mId);
+    if (!saved.mOk)
+        return "Error: " + manager->DescribeSaveFailure(copy.mId, saved);
     // Without a browser (its index could not be opened) nothing lists the file: no success to
     // report, as with an index that cannot be written.
     if (manager->mPresetBrowserController == nullptr)

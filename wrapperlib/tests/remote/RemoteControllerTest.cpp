@@ -16,6 +16,7 @@
 #include "Preset/StatePresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistImport.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Remote/CommandTokenizer.h"
@@ -28,6 +29,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
+#include "../../../jucenorvanelib/tests/ChildProcessLine.h"
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
 #include "ipc/SocketFrame.h"
@@ -45,6 +47,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -401,7 +404,7 @@ TEST_F(RemoteControllerTest, DispatchAndCompletionAnswerAsTheConsoleDoes)
                          "or all, by bank and by instrument)."},
         {"load", "Error: incorrect number of arguments in command 'load'.\nusage: load preset [bank] [instrument]"},
         {"deletebank ../Factory", "Error: bank names must be plain names."},
-        {"saveas Bank", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name"},
+        {"saveas Bank", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name [--replace]"},
         {"saveas ../x Lead", "Error: bank and preset names must be plain names."},
         // What the save dialog refuses, the console refuses with the dialog's words.
         {"saveas Bank \\ lead", "Error: This preset name cannot start or end with a space."},
@@ -1293,11 +1296,23 @@ TEST_F(RemoteControllerTest, OnADiskThatFillsASaveSaysTheDiskIsFull)
     WritePreset(root, "User", "K", "P", 0.5f);
     UseBrowserOver(root);
     ASSERT_EQ(Execute("load P K"), "");
-    disk.Fill();
-    EXPECT_EQ(Execute("save"), "Error: The preset could not be saved: the disk holding " + own + "/User/K is full.");
-    EXPECT_EQ(Execute("saveas Fresh P2"),
-              "Error: The preset could not be saved: the disk holding " + own + "/User/Fresh is full.");
-    disk.Free();
+    const auto bytes = [](const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string before = bytes(own + "/User/K/P");
+    // No byte left, or a few kilobytes that no preset fits in: the write's own error says the disk is full.
+    for (const std::size_t left : {std::size_t{0}, std::size_t{8} << 10})
+    {
+        SCOPED_TRACE(left);
+        disk.FillLeaving(left);
+        EXPECT_EQ(Execute("save"), "Error: The preset could not be saved: the disk holding " + own + "/User/K is full.");
+        EXPECT_EQ(Execute("saveas Fresh P2"),
+                  "Error: The preset could not be saved: the disk holding " + own + "/User/Fresh is full.");
+        EXPECT_EQ(bytes(own + "/User/K/P"), before);
+        EXPECT_FALSE(std::filesystem::exists(own + "/User/Fresh/P2"));
+        disk.Free();
+    }
     EXPECT_EQ(Execute("saveas Fresh P2"), "saved");
 }
 
@@ -1351,6 +1366,42 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
     ASSERT_TRUE(OnMessageThread<bool>([&] { return browser.AddOrUpdatePreset(stray.mId, strayFile, 0, false); }));
     EXPECT_EQ(Execute("deletebank Old"), "Error: the bank Old holds no preset of this instrument. Nothing was deleted.");
     EXPECT_TRUE(std::filesystem::exists(strayFile));
+}
+
+// saveas keeps a preset already saved under its bank and name, as the save dialog asks first: it
+// refuses and says what to do, unless told to write over it; a name another instance takes between
+// the look and the write is refused the same way. A refused place is named in the answer.
+TEST_F(RemoteControllerTest, SaveAsKeepsAnExistingPresetUnlessToldToReplaceItAndNamesARefusedPlace)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "Mine", "First", 0.3f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load First Mine"), "");
+    ASSERT_FALSE(Execute("set VOLUME_VCA1 0.9n").starts_with("Error"));
+    const std::string refusal = "Error: the preset \"First\" of the bank \"Mine\" exists: use save, or saveas with "
+                                "another name, or add --replace to write over it. Nothing was saved.";
+    EXPECT_EQ(Execute("saveas Mine First"), refusal);
+    EXPECT_FLOAT_EQ(FileVolume(own + "/User/Mine/First"), 0.3f);
+    EXPECT_EQ(Execute("saveas Mine Second"), "saved");
+    EXPECT_EQ(Execute("saveas Mine First --replace"), "saved");
+    EXPECT_NE(FileVolume(own + "/User/Mine/First"), 0.3f);
+    EXPECT_NE(Execute("help saveas").find("saveas bank name [--replace]"), std::string::npos);
+
+    // Whatever stands at the name counts as taken: a link is neither followed nor replaced unasked.
+    const std::string elsewhere = (folder.Path() / "elsewhere").string();
+    std::filesystem::create_symlink(elsewhere, own + "/User/Mine/Linked");
+    EXPECT_EQ(Execute("saveas Mine Linked").rfind("Error: the preset \"Linked\" of the bank \"Mine\" exists", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(elsewhere));
+
+    // The instrument's folder a link: the answer names it, and nothing is written where it leads.
+    const std::string target = folder.MakeFolder("target");
+    std::filesystem::rename(own, root + "/moved");
+    std::filesystem::create_directory_symlink(target, own);
+    EXPECT_EQ(Execute("saveas K Z"),
+              "Error: The preset could not be saved: " + own + " is a symbolic link, which is never followed there.");
+    EXPECT_TRUE(std::filesystem::is_empty(target));
 }
 
 TEST_F(RemoteControllerTest, ParametersOfPartsTheInstrumentLacksAreRefused)
@@ -1552,7 +1603,7 @@ TEST_F(RemoteControllerTest, SavesThatWouldBeLostOrLandElsewhereAreRefused)
     };
     queryOnly(true);
     EXPECT_TRUE(Execute("saveas MyBank P2").starts_with("Error:"));
-    EXPECT_TRUE(Execute("saveas MyBank P1").starts_with("Error:")) << "an existing row that cannot be updated";
+    EXPECT_TRUE(Execute("saveas MyBank P1 --replace").starts_with("Error:")) << "an existing row that cannot be updated";
     queryOnly(false);
     EXPECT_EQ(Execute("saveas MyBank P3"), "saved");
     EXPECT_EQ(Execute("load P3 MyBank"), "");
@@ -1956,6 +2007,229 @@ TEST_F(RemoteControllerTest, AnImportNeverReplacesAnotherPresetAndSaysWhatItImpo
 }
 
 namespace {
+
+// Another instance of the instrument in a process of its own (this test program again, as its
+// instance test) importing into a presets root that a second such process shares: once its browser
+// is open it says so, and at the word imports: it names the archive's presets, says so and waits
+// for the word, writes and lists them, sends what its import answered, and at the next word what
+// its browser lists.
+constexpr const char* kSharedRoot = "TARSEL_TEST_SHARED_PRESETS_ROOT";
+constexpr const char* kImportedArchive = "TARSEL_TEST_IMPORTED_ARCHIVE";
+constexpr int kInstanceLine = 3;
+
+// A message on a line: its length, a line feed, its bytes.
+void SendMessage(int line, const std::string& text)
+{
+    const std::string framed = std::to_string(text.size()) + "\n" + text;
+    ::send(line, framed.data(), framed.size(), MSG_NOSIGNAL);
+}
+
+// The next message on the line; none when the other end went first.
+std::optional<std::string> ReceiveMessage(int line)
+{
+    const auto ready = [line] {
+        pollfd in{line, POLLIN, 0};
+        return ::poll(&in, 1, static_cast<int>(std::chrono::milliseconds(kHangGuard).count())) == 1;
+    };
+    std::string length;
+    char c = 0;
+    while (ready() && ::recv(line, &c, 1, 0) == 1 && c != '\n')
+        length += c;
+    if (c != '\n' || length.empty())
+        return std::nullopt;
+    std::string text(std::stoul(length), '\0');
+    for (std::size_t got = 0; got < text.size();)
+    {
+        const ssize_t read = ready() ? ::recv(line, text.data() + got, text.size() - got, 0) : -1;
+        if (read <= 0)
+            return std::nullopt;
+        got += static_cast<std::size_t>(read);
+    }
+    return text;
+}
+
+class InstanceProcess
+{
+public:
+    InstanceProcess(const std::string& root, const std::string& archive)
+    {
+        const TestSupport::ChildProcessLine child = TestSupport::StartChildWithLine(
+            "instance",
+            {"--gtest_filter=RemoteControllerTest.DISABLED_ImportsIntoASharedRootAsAnotherInstance",
+             "--gtest_also_run_disabled_tests"},
+            {std::string(kSharedRoot) + "=" + root, std::string(kImportedArchive) + "=" + archive},
+            {.mChildLine = kInstanceLine, .mQuietErrors = true});
+        mChild = child.mChild;
+        mLine = child.mLine;
+    }
+    ~InstanceProcess()
+    {
+        ::close(mLine);
+        ::waitpid(mChild, nullptr, 0);
+    }
+    InstanceProcess(const InstanceProcess&) = delete;
+    InstanceProcess& operator=(const InstanceProcess&) = delete;
+
+    std::string Next() { return ReceiveMessage(mLine).value_or("(the instance ended)"); }
+    void Go() { SendMessage(mLine, "go"); }
+
+private:
+    pid_t mChild = 0;
+    int mLine = -1;
+};
+
+// "Imported 8 presets: Big/P0, Big/P1" as the set of what it names.
+std::set<std::string> ImportedNames(const std::string& answer)
+{
+    std::set<std::string> names;
+    const std::size_t colon = answer.find(": ");
+    for (std::size_t start = colon == std::string::npos ? answer.size() : colon + 2; start < answer.size();)
+    {
+        const std::size_t end = std::min({answer.find(", ", start), answer.find('\n', start), answer.size()});
+        names.insert(answer.substr(start, end - start));
+        start = end + 2;
+        if (end < answer.size() && answer[end] == '\n')
+            break;
+    }
+    return names;
+}
+
+} // namespace
+
+// The other instance's side of TwoInstancesImportingIntoOneRootAtOnceLoseNothingAndSayWhereEachPresetWent.
+TEST_F(RemoteControllerTest, DISABLED_ImportsIntoASharedRootAsAnotherInstance)
+{
+    const char* root = std::getenv(kSharedRoot);
+    const char* archive = std::getenv(kImportedArchive);
+    if (root == nullptr || archive == nullptr)
+        GTEST_SKIP() << "runs only as an instance of another test";
+    UseBrowserOver(root);
+    SendMessage(kInstanceLine, "ready");
+    if (!ReceiveMessage(kInstanceLine))
+        return;
+    // A part's time never runs out: the first part names every preset of the archive.
+    mConsole->SetImportClockForTesting([] { return std::chrono::steady_clock::time_point{}; });
+    bool held = false;
+    mConsole->SetBetweenImportPartsForTesting([&held] {
+        if (std::exchange(held, true))
+            return;
+        SendMessage(kInstanceLine, "named");
+        ReceiveMessage(kInstanceLine);
+    });
+    std::string answer;
+    {
+        Norvane::IPC::IPCClient client("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+        ASSERT_TRUE(client.SendRequest("import " + std::string(archive), true).IsSuccess());
+        ASSERT_TRUE(client.WaitForReply(answer).IsSuccess());
+    }
+    SendMessage(kInstanceLine, answer);
+    if (ReceiveMessage(kInstanceLine))
+        SendMessage(kInstanceLine, Ask("list_presets user"));
+}
+
+// Two instances (two processes) importing archives of the same bank and names into one presets
+// root at once, both having named their presets before either writes one: no preset of either is
+// written over, each answer names exactly the files that hold its own presets, and the index and
+// both instances' lists hold every file. A name the other took meanwhile moves to the next
+// "<name>_<n>"; with no folder of the bank yet, the one that makes it first keeps the bank, and the
+// other takes "<bank>_1" when it looked before that, else the next free names beside it.
+TEST_F(RemoteControllerTest, TwoInstancesImportingIntoOneRootAtOnceLoseNothingAndSayWhereEachPresetWent)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    constexpr int kPresets = 8;
+    TestSupport::TempFolder folder;
+    const auto archive = [&](const std::string& file, const std::string& designer) {
+        std::vector<PresetData> presets;
+        for (int i = 0; i < kPresets; ++i)
+        {
+            PresetData data = HostState();
+            data.mDataParamValues.clear();
+            data.mId = {};
+            data.mId.mName = "P" + std::to_string(i);
+            data.mId.mBank = "Big";
+            data.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+            data.mId.mType = "Bass";
+            data.mId.mSoundDesigner = designer;
+            presets.push_back(std::move(data));
+        }
+        const std::string path = (folder.Path() / file).string();
+        EXPECT_TRUE(PresetData::Export(path, presets, {}).mOk);
+        return path;
+    };
+    const std::string archiveA = archive("A.bank", "Team A");
+    const std::string archiveB = archive("B.bank", "Team B");
+
+    for (const bool bankThere : {true, false})
+    {
+        SCOPED_TRACE(bankThere ? "the bank's folder is there" : "no folder of the bank yet");
+        const std::string root = folder.MakeFolder(bankThere ? "there" : "new");
+        const std::string user = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User";
+        if (bankThere)
+            WritePreset(root, "User", "Big", "Other", 0.3f, "Designer");
+        std::filesystem::create_directories(user);
+
+        // The index made first and the instances started one after the other: the test is about their imports.
+        UseBrowserOver(root);
+        InstanceProcess a(root, archiveA);
+        ASSERT_EQ(a.Next(), "ready");
+        InstanceProcess b(root, archiveB);
+        ASSERT_EQ(b.Next(), "ready");
+        for (InstanceProcess* instance : {&a, &b})
+            instance->Go();
+        ASSERT_EQ(a.Next(), "named");
+        ASSERT_EQ(b.Next(), "named");
+        a.Go();
+        b.Go();
+        const std::string answerA = a.Next();
+        const std::string answerB = b.Next();
+        EXPECT_EQ(answerA.rfind("Imported 8 presets: ", 0), 0u) << answerA;
+        EXPECT_EQ(answerB.rfind("Imported 8 presets: ", 0), 0u) << answerB;
+
+        // Every file, by the designer its bytes name.
+        std::map<std::string, std::set<std::string>> byDesigner;
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(user))
+        {
+            if (!entry.is_regular_file())
+                continue;
+            const std::string shown =
+                entry.path().parent_path().filename().string() + "/" + entry.path().filename().string();
+            PresetData read;
+            ASSERT_TRUE(PresetData::ReadPresetFile(entry.path().string(), read, 0)) << entry.path();
+            byDesigner[read.mId.mSoundDesigner].insert(shown);
+            files.insert(shown);
+        }
+        EXPECT_EQ(files.size(), 2u * kPresets + (bankThere ? 1u : 0u));
+        EXPECT_EQ(byDesigner["Team A"], ImportedNames(answerA)) << answerA;
+        EXPECT_EQ(byDesigner["Team B"], ImportedNames(answerB)) << answerB;
+
+        // The index holds a row for every file and for nothing else, and both instances list them all.
+        std::set<std::string> rows;
+        {
+            Norvane::JuceNorvaneLib::Database index(root + "/db.db3", 1000);
+            index.query("SELECT file_path FROM Preset_Id", [&](const Norvane::JuceNorvaneLib::StatementRow& row) {
+                const std::filesystem::path path(std::string(row.Text(0)));
+                rows.insert(path.parent_path().filename().string() + "/" + path.filename().string());
+            });
+        }
+        EXPECT_EQ(rows, files);
+        for (InstanceProcess* instance : {&a, &b})
+        {
+            instance->Go();
+            std::set<std::string> listed;
+            for (const std::string& line : Lines(instance->Next()))
+            {
+                // "name" "bank" "instrument"
+                const std::vector<std::string> parts = SplitCommand(line);
+                if (parts.size() == 3)
+                    listed.insert(parts[1] + "/" + parts[0]);
+            }
+            EXPECT_EQ(listed, files);
+        }
+    }
+}
+
+namespace {
 // An archive as another machine sends one: each entry's stored name and its bytes.
 std::string MakeArchive(const std::string& path, const std::vector<std::pair<std::string, std::string>>& entries)
 {
@@ -2086,6 +2360,42 @@ TEST_F(RemoteControllerTest, APlaylistImportTakesItsFoldersNameAndSaysWhenANameI
               "Error: Couldn't import playlist: The playlist archive holds the name " + std::string(40, 'M') + "..." +
                   tooLong);
     EXPECT_FALSE(std::filesystem::exists(playlists + longer));
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+}
+
+// A playlist name another instance's import takes between this import's choice and its move into
+// place moves this one on to the next free name, with its file and entries: the other playlist's
+// folder stays as it is, and the answer names the playlist where it went.
+TEST_F(RemoteControllerTest, APlaylistNameTakenWhileTheImportPlacesItMovesItToTheNextFreeName)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string uuid = "aaaa-bbbb-cccc-dddd";
+    const std::string archive = MakeArchive(
+        (folder.Path() / "Set.nplst").string(),
+        {{"Set/Set.json", PlaylistJson("Set", R"({"name":"S","idx":0,"presets":[)" +
+                                                  PlaylistEntry("N", uuid, "/Tarsel3/Playlists/Set/S/" + uuid + "/N", 0) +
+                                                  "]}")},
+         {"Set/S/" + uuid + "/N", ReadBytes(own + "/User/K/P")}});
+    int placements = 0;
+    Norvane::JuceNorvaneLib::PlaylistImport::SetBeforePlacementForTesting([&](const std::string& name) {
+        if (placements++ > 0)
+            return;
+        std::filesystem::create_directories(own + "/Playlists/" + name);
+        std::ofstream(own + "/Playlists/" + name + "/theirs.txt") << "theirs";
+    });
+    EXPECT_EQ(Ask("import " + archive), "Imported the playlist Set (1)");
+    Norvane::JuceNorvaneLib::PlaylistImport::SetBeforePlacementForTesting({});
+    EXPECT_EQ(placements, 2);
+    EXPECT_EQ(ReadBytes(own + "/Playlists/Set/theirs.txt"), "theirs");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own + "/Playlists/Set"), {}), 1);
+    const std::string placed = ReadBytes(own + "/Playlists/Set (1)/Set (1).json");
+    EXPECT_NE(placed.find("\"name\":\"Set (1)\""), std::string::npos) << placed;
+    EXPECT_NE(placed.find("/Tarsel3/Playlists/Set (1)/S/"), std::string::npos) << placed;
+    EXPECT_FALSE(std::filesystem::exists(own + "/Playlists/Set (1)/Set.json"));
     EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
 }
 
@@ -2735,7 +3045,7 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
         {"load \"Init Ramp\"", ""},
         {"save", "Error: Init Ramp is a factory preset, which cannot be overwritten: use saveas to save it in a bank of "
                  "yours."},
-        {"saveas Mine", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name"},
+        {"saveas Mine", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name [--replace]"},
         // saveas Mine First over the existing preset: its row comes with the refusal of a save over a
         // preset of the same name.
         {"saveto " + out, "Error: " + out + " is a folder: give the path of the file to write. Nothing was saved."},

@@ -112,7 +112,10 @@ PresetManagerStore::PresetManagerStore(IPresetManager& manager, const UtilityCon
 std::string PresetManagerStore::Save(const PresetData& preset)
 {
     SaveResult result;
-    if (!RunWithMessageThread(mControl, [&] { result = mManager.SavePresetFileAndUpdatePresetList(preset, 0, true, true); }))
+    // A batch operation writes its changes over the presets it was given.
+    if (!RunWithMessageThread(mControl, [&] {
+            result = mManager.SavePresetFileAndUpdatePresetList(preset, 0, true, true, TakenName::Replace);
+        }))
         return {};
     return result.mOk ? result.mPath : std::string();
 }

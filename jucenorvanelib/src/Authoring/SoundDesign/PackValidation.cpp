@@ -187,7 +187,7 @@ bool SoundDesignerModeController::SaveFixedPreset(const PresetCheckResult& resul
         NORVANE_LOG("preset", CLog::Error, "The fixed preset is not saved: ", refusal);
     else
         GetRunner().Context().RunWithMessageThreadLock(
-            [&] { saved = mPresetManager->SavePresetFileAndUpdatePresetList(fixed.preset, 0, true, true); });
+            [&] { saved = mPresetManager->SavePresetFileAndUpdatePresetList(fixed.preset, 0, true, true, TakenName::Replace); });
 
     // The old file goes only once the fixed copy is written elsewhere: a failed save keeps it.
     if (saved.mOk && !fixed.shownPath.empty() && !SameFile(saved.mPath, fixed.shownPath) &&

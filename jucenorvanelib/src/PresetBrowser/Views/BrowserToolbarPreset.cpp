@@ -926,11 +926,12 @@ void BrowserToolbarPreset::SaveCurrentPreset()
         return;
     }
     const PresetData edited = mPresetManager->GetCurrentEditedPresetData();
-    const SaveResult saved = mPresetManager->SavePresetFileAndUpdatePresetList(edited, 0, false, true);
+    // The toolbar's Save writes the edit over the preset it was loaded from.
+    const SaveResult saved = mPresetManager->SavePresetFileAndUpdatePresetList(edited, 0, false, true, TakenName::Replace);
     if (!saved.mOk)
     {
         NORVANE_LOG("preset", CLog::Error, "could not save preset ... ", edited.mId.ToString());
-        OpenMessagePopup("Error", mPresetManager->DescribeSaveFailure(edited.mId), false);
+        OpenMessagePopup("Error", mPresetManager->DescribeSaveFailure(edited.mId, saved), false);
     }
     UpdateDisplay();
     if (saved.mOk)

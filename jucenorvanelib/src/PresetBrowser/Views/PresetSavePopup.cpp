@@ -434,7 +434,8 @@ bool PresetSavePopup::StopOnFactoryOverwrite(const PresetDataId& presetId)
         std::error_code error;
         if (mPrepared.mId.mIsFactory || !fs::exists(mPresetManager->GetPresetSavePath(presetId), error))
             return false;
-        AskThenContinue(kUserOverFactoryMessage, [presetId](PresetSavePopup& popup) { popup.Save(presetId); });
+        AskThenContinue(kUserOverFactoryMessage,
+                        [presetId](PresetSavePopup& popup) { popup.Save(presetId, TakenName::Replace); });
         return true;
     }
     if (presetId.mIsFactory)
@@ -457,7 +458,7 @@ bool PresetSavePopup::StopOnExistingPreset(const PresetDataId& presetId)
     if (mMessagePopup == nullptr || !fs::exists(mPresetManager->GetPresetSavePath(presetId), error))
         return false;
     AskThenContinue(OverwriteMessage(mPresetManager->IsSoundDesignModeEnabled(), presetId.mIsFactory),
-                    [presetId](PresetSavePopup& popup) { popup.Save(presetId); });
+                    [presetId](PresetSavePopup& popup) { popup.Save(presetId, TakenName::Replace); });
     return true;
 }
 
@@ -484,21 +485,24 @@ void PresetSavePopup::CancelledSave()
         log.Log("preset", CLog::Info, kCancelledLog, BuildPresetFromFields().mId.ToString());
 }
 
-bool PresetSavePopup::Save(const PresetDataId& id)
+bool PresetSavePopup::Save(const PresetDataId& id, TakenName taken)
 {
     PresetData preset = BuildPresetFromFields();
     preset.mId = id;
-    return Save(preset);
+    return Save(preset, taken);
 }
 
-bool PresetSavePopup::Save(const PresetData& preset)
+bool PresetSavePopup::Save(const PresetData& preset, TakenName taken)
 {
     // Without a parameter wrapper there are no instrument versions to bring up to date.
     const bool keepVersions = mPresetManager->mPresetParamWrapper == nullptr;
-    const SaveResult saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, keepVersions, true);
+    const SaveResult saved = mPresetManager->SavePresetFileAndUpdatePresetList(preset, 0, keepVersions, true, taken);
+    // Free when it was checked, the name was taken since (another instance saved it): asked as if it had been.
+    if (saved.mNameTaken && StopOnExistingPreset(preset.mId))
+        return false;
     if (!saved.mOk)
     {
-        OpenMessagePopup("Error", mPresetManager->DescribeSaveFailure(preset.mId), false);
+        OpenMessagePopup("Error", mPresetManager->DescribeSaveFailure(preset.mId, saved), false);
         return false;
     }
     if (PresetBrowserController* browser = FindBrowser(mPresetManager))

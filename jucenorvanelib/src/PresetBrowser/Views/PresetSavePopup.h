@@ -5,6 +5,7 @@
 #include "Dialogs/PopupsHelper.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetSaveAsHelper.h"
+#include "Preset/TakenName.h"
 #include "PresetBrowser/Views/ISavePopupListener.h"
 #include "PresetFolderNames.h"
 
@@ -150,12 +151,14 @@ public:
     DeclarativeUI::SmartComponent* FindRole(Role role) const;
 
 private:
-    bool Save(const PresetData& preset);
+    // taken: Replace once the user confirmed an overwrite, else Refuse (a name taken meanwhile, by
+    // another instance too, asks the question then).
+    bool Save(const PresetData& preset, TakenName taken);
     void FillCharacteristics(const PresetDataId& preset);
     void TakeFields(PresetDataId& preset) const;
     void TakeTypeFromSelector(PresetDataId& preset) const;
     void TakeCharacteristicsFromLists(PresetDataId& preset) const;
-    bool Save(const PresetDataId& id);
+    bool Save(const PresetDataId& id, TakenName taken = TakenName::Refuse);
     // Hides the dialog under a question; Ok runs then, Cancel shows the dialog again.
     void AskThenContinue(const std::string& message, std::function<void(PresetSavePopup&)> then);
     // No at a question: the dialog comes back with its entries.
