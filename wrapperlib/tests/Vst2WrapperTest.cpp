@@ -12,6 +12,9 @@
 #include "InstrumentFolders.h"
 #include "TempFolder.h"
 #include "VST3/ProductInfo.h"
+#include "AllocationCounter.h"
+#include "LockCounter.h"
+#include "LogTestSupport.h"
 
 #include <pluginterfaces/base/ustring.h>
 
@@ -145,6 +148,36 @@ public:
         return programChanges;
     }
 
+    // The parameters each block's changes carry, in order, and the controller mapping questions
+    // asked on the thread that hands the effect its events.
+    tresult PLUGIN_API process(Vst::ProcessData& data) override
+    {
+        if (data.inputParameterChanges != nullptr)
+        {
+            std::lock_guard lock(blockIdsMutex);
+            for (int32 i = 0; i < data.inputParameterChanges->getParameterCount(); ++i)
+                if (Vst::IParamValueQueue* queue = data.inputParameterChanges->getParameterData(i))
+                    blockIds.push_back(queue->getParameterId());
+        }
+        return BaseController::process(data);
+    }
+    tresult PLUGIN_API getMidiControllerAssignment(int32 bus, int16 channel, Vst::CtrlNumber number,
+                                                   Vst::ParamID& id) override
+    {
+        if (std::this_thread::get_id() == eventThread.load())
+            mappingQuestionsOnEventThread.fetch_add(1);
+        return BaseController::getMidiControllerAssignment(bus, channel, number, id);
+    }
+    std::vector<Vst::ParamID> TakeBlockIds()
+    {
+        std::lock_guard lock(blockIdsMutex);
+        return std::exchange(blockIds, {});
+    }
+
+    std::mutex blockIdsMutex;
+    std::vector<Vst::ParamID> blockIds;
+    std::atomic<std::thread::id> eventThread{};
+    std::atomic<int> mappingQuestionsOnEventThread{0};
     RecordingView* view = nullptr;
     int viewRequests = 0;
     std::atomic<int> readsOffMessageThread{0};
@@ -666,6 +699,87 @@ TEST_F(Vst2Wrapped, TheHostsParameterCallsOnItsAudioThreadReadNoValueOfTheContro
     audio.join();
     EXPECT_EQ(controller.readsOffMessageThread.load(), 0);
     EXPECT_NE(before, 0.75f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A VST2 host hands the effect its controllers as MIDI events on its audio thread: the effect finds
+// the parameter each stands for in what it keeps of the controller's mapping, asks the controller
+// nothing there and takes no lock and allocates nothing, even with the MIDI log on (the controller's
+// own answer logs each question). When the controller's mapping changes (it listens to channel 2
+// alone from then on), what the effect keeps follows.
+TEST_F(Vst2Wrapped, ControllerEventsOnTheAudioThreadAskTheControllerNothingAndTakeNoLock)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    InspectableController& controller = *factory.made;
+    const auto dispatch = [effect](int opcode, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f) {
+        return effect->dispatcher(effect, opcode, 0, value, ptr, opt);
+    };
+    dispatch(effSetSampleRate, 0, nullptr, 48000.0f);
+    dispatch(effSetBlockSize, 256);
+    dispatch(effMainsChanged, 1);
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogCapture capture({{"midi", CLog::Debug}}, &recorder);
+
+    // One block carrying controller 20 on a channel (0-15): the parameters the block handed over.
+    const auto blockWithController = [&](int channel, std::size_t& allocations, std::size_t& locks) {
+        VstMidiEvent event{};
+        event.type = kVstMidiType;
+        event.byteSize = sizeof(VstMidiEvent);
+        event.midiData[0] = static_cast<char>(0xB0 | channel);
+        event.midiData[1] = 20;
+        event.midiData[2] = 64;
+        std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
+        auto* list = reinterpret_cast<VstEvents*>(storage.data());
+        list->numEvents = 1;
+        list->events[0] = reinterpret_cast<VstEvent*>(&event);
+        std::vector<std::vector<float>> channels(4, std::vector<float>(256));
+        std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+        std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+        controller.TakeBlockIds();
+        std::thread audio([&] {
+            controller.eventThread.store(std::this_thread::get_id());
+            {
+                TestSupport::AllocationCounter allocated;
+                TestSupport::LockCounter locked;
+                dispatch(effProcessEvents, 0, list);
+                allocations = allocated.Count();
+                locks = locked.Count();
+            }
+            effect->processReplacing(effect, inputs.data(), outputs.data(), 256);
+            controller.eventThread.store({});
+        });
+        audio.join();
+        return controller.TakeBlockIds();
+    };
+    const auto helper = [&](int channel) {
+        return *controller.GetFirstMidiCcHelperId() + static_cast<Vst::ParamID>(channel * 130 + 20);
+    };
+    const auto carries = [](const std::vector<Vst::ParamID>& ids, Vst::ParamID id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+
+    std::size_t allocations = 0;
+    std::size_t locks = 0;
+    EXPECT_TRUE(carries(blockWithController(0, allocations, locks), helper(0)));
+    EXPECT_EQ(allocations, 0u);
+    if (TestSupport::LockCounter::Available())
+    {
+        EXPECT_EQ(locks, 0u);
+    }
+    EXPECT_EQ(controller.mappingQuestionsOnEventThread.load(), 0);
+
+    // The instrument listens to channel 2 alone: the "MIDI Channel" item of channel 2.
+    CallOnMessageThread([&] {
+        const ParamId channelId = *controller.GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
+        const auto items = static_cast<float>(controller.GetParamInterface(channelId).GetValueCount());
+        ParamValue second(2.5f / items);
+        controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), channelId, second);
+    });
+    EXPECT_FALSE(carries(blockWithController(0, allocations, locks), helper(0)));
+    EXPECT_TRUE(carries(blockWithController(1, allocations, locks), helper(1)));
+    dispatch(effMainsChanged, 0);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 

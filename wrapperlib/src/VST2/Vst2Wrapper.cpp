@@ -482,6 +482,8 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
         UpdateDisplay();
     if ((flags & Vst::kLatencyChanged) != 0)
         ReportLatency();
+    if ((flags & Vst::kMidiCCAssignmentChanged) != 0 && mMidiMapping)
+        mStoredMidiMapping.Store(*mMidiMapping);
     return kResultOk;
 }
 

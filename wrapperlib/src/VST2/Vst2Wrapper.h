@@ -4,6 +4,7 @@
 #include "VST2/Vst2Abi.h"
 #include "VST2/Vst2EventList.h"
 #include "VST2/Vst2HostCopy.h"
+#include "VST2/Vst2MidiMapping.h"
 #include "VST2/Vst2ParamQueue.h"
 #include "VST2/Vst2ParameterChanges.h"
 #include "VST2/Vst2TextRoom.h"
@@ -225,6 +226,8 @@ private:
     Steinberg::IPtr<Steinberg::Vst::IAudioProcessor> mProcessor;
     Steinberg::IPtr<Steinberg::Vst::IEditController> mController;
     Steinberg::IPtr<Steinberg::Vst::IMidiMapping> mMidiMapping;
+    // The controller's answers for the host's audio thread.
+    Vst2MidiMapping mStoredMidiMapping;
     Steinberg::IPtr<Steinberg::Vst::IUnitInfo> mUnitInfo;
     NKSHostNotifier* mNKSHostNotifier = nullptr;
     bool mInitialized = false;

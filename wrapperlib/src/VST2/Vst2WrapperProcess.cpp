@@ -54,6 +54,9 @@ void Vst2Wrapper::SetActive(bool active)
 {
     if (mActive == active)
         return;
+    // The controllers' parameters as the controller maps them now; the controller says when that changes.
+    if (active && mMidiMapping)
+        mStoredMidiMapping.Store(*mMidiMapping);
     mComponent->setActive(active);
     mActive = active;
 }
@@ -126,8 +129,9 @@ void Vst2Wrapper::AddMidiEvent(const VstMidiEvent& midi)
         controller = Vst::kPitchBend;
         value = ((data2 << 7) | data1) / 16383.0;
     }
-    Vst::ParamID id = Vst::kNoParamId;
-    if (controller >= 0 && mMidiMapping && mMidiMapping->getMidiControllerAssignment(0, channel, controller, id) == kResultTrue)
+    if (controller < 0)
+        return;
+    if (const Vst::ParamID id = mStoredMidiMapping.Find(channel, controller); id != Vst::kNoParamId)
         mHostChanges.Add(id, offset, value);
 }
 
