@@ -3046,8 +3046,8 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
         {"save", "Error: Init Ramp is a factory preset, which cannot be overwritten: use saveas to save it in a bank of "
                  "yours."},
         {"saveas Mine", "Error: incorrect number of arguments in command 'saveas'.\nusage: saveas bank name [--replace]"},
-        // saveas Mine First over the existing preset: its row comes with the refusal of a save over a
-        // preset of the same name.
+        {"saveas Mine First", "Error: the preset \"First\" of the bank \"Mine\" exists: use save, or saveas with "
+                              "another name, or add --replace to write over it. Nothing was saved."},
         {"saveto " + out, "Error: " + out + " is a folder: give the path of the file to write. Nothing was saved."},
         // Exports and imports.
         {"export NoBank " + archive, "Error: there is no bank NoBank. Nothing was exported."},
@@ -3092,6 +3092,7 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
         EXPECT_EQ(reply.find(".cpp:"), std::string::npos) << "a source file in the reply to " << row.request;
     }
     EXPECT_EQ(FileBytes(decoy), "the user's notes");
+    EXPECT_FLOAT_EQ(FileVolume(user + "Mine/First"), 0.5f) << "the saveas refused wrote over the preset";
     EXPECT_FALSE(std::filesystem::exists(out + "/NoBank"));
     // An archive with a byte inside its entry's data flipped.
     std::string zip = FileBytes(damagedArchive);
