@@ -12,7 +12,7 @@ holds one test name a line instead. The documents default to README.md and DEVEL
 A citation is, inside backticks or in a command of a fenced block: a full test name
 (`Suite.Name`), a name cut short with "…" (`Suite.Name…`, any test it begins), a gtest filter
 (`--gtest_filter='*Part*'`, `Suite.*`), a suite alone (a name ending in "Test" or "Tests", or the
-`Suite\\.` of a ctest -R), a ctest name (`scripts_...`), or a test's own name without its suite (a
+`Suite\\.` of a ctest -R), a ctest name (`scripts_...`, `wrapperlib_...`), or a test's own name without its suite (a
 name of seven or more capitalised words, which no class or function of the program has). File names
 and benchmarks are no test names. Prints each citation that names no test, with its place, and exits
 1 when there is one.
@@ -29,7 +29,7 @@ ROOT = Path(__file__).resolve().parent.parent
 FILE_SUFFIX = re.compile(r"\.(cpp|h|hpp|xml|png|txt|bin|md|py|sh|json|conf|vst3|so|nstr|pref|db3|mid|wav|cmake)\b")
 FULL = re.compile(r"^(?:\w+/)?([A-Z]\w*)\.([A-Z]\w*|\*)(…|\.\.\.)?$")
 SUITE = re.compile(r"^[A-Z]\w*Tests?$")
-CTEST = re.compile(r"^scripts_\w+$")
+CTEST = re.compile(r"^[a-z][a-z0-9]*_[A-Z]\w*$")
 SENTENCE = re.compile(r"^[A-Za-z0-9]*(?:[A-Z][a-z][A-Za-z0-9]*){7,}$")
 REGEX_SUITE = re.compile(r"-R\s+'?\^?([A-Z]\w*)\\\.")
 FILTER = re.compile(r"--gtest_filter=['\"]?([^'\"\s]+)")
