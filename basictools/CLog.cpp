@@ -24,10 +24,7 @@ CLog::CLog()
     std::cout.clear();
 }
 
-CLog::~CLog()
-{
-    RestoreStdout();
-}
+CLog::~CLog() = default;
 
 const char* CLog::LevelName(int level)
 {
@@ -84,7 +81,7 @@ void CLog::Write(std::string_view category, int level, const std::ostringstream&
         line = mSettings.CsvFormat ? FormatCsvLine(category, level, message.str()) : FormatLine(category, level, message.str());
         if (mSettings.mFile.is_open())
         {
-            std::cout << line << std::flush;
+            mSettings.mFile << line << std::flush;
         }
         else if (mSettings.LogInRelease)
         {
@@ -115,7 +112,7 @@ void CLog::Write(std::string_view category, int level, const std::ostringstream&
 void CLog::SetCategoryLevel(const std::string& category, int level)
 {
     std::lock_guard lock(mMutex);
-    std::cout << "[LOG] Setting category " << category << " to level " << LevelName(level) << "\n";
+    Announce("[LOG] Setting category " + category + " to level " + LevelName(level));
     mSettings.mCategories[category] = level;
 }
 
@@ -151,10 +148,7 @@ CLog::Output* CLog::GetOutput()
 void CLog::ReplaceSettings(Settings&& settings)
 {
     if (mSettings.mFile.is_open())
-    {
-        RestoreStdout();
         mSettings.mFile.close();
-    }
     mSettings.mCategories = std::move(settings.mCategories);
     mSettings.OutputFile = std::move(settings.OutputFile);
     mSettings.LogRotate = settings.LogRotate;
@@ -167,23 +161,16 @@ void CLog::ReplaceSettings(Settings&& settings)
     mFileOutputActive.store(false);
 }
 
-void CLog::RedirectStdoutToFile()
+void CLog::StartFileOutput()
 {
-    std::streambuf* previous = std::cout.rdbuf(mSettings.mFile.rdbuf());
-    if (!mSavedStdoutBuffer)
-        mSavedStdoutBuffer = previous;
     mSettings.mFileOutputActive = true;
     mFileOutputActive.store(true);
 }
 
-void CLog::RestoreStdout()
+void CLog::Announce(const std::string& text)
 {
-    if (mSavedStdoutBuffer)
-    {
-        std::cout.flush();
-        std::cout.rdbuf(mSavedStdoutBuffer);
-        mSavedStdoutBuffer = nullptr;
-    }
+    std::ostream& out = mSettings.mFile.is_open() ? static_cast<std::ostream&>(mSettings.mFile) : std::cout;
+    out << text << std::endl;
 }
 
 void LogInfo(const std::string& category, const std::string& message)

@@ -14,7 +14,9 @@
 
 // The process-wide logger. Every message has a free-text category and one of seven levels;
 // it is written when its level reaches the category's threshold. Logging stays off (each call
-// costs two atomic reads) until a configuration switches it on.
+// costs two atomic reads) until a configuration switches it on. Lines go into the log file the
+// configuration names, or to standard output when it names none; the logger never takes the
+// process's standard output for its file (inside a host, that stream is the host's).
 class CLog : public CSingleton<CLog>
 {
 public:
@@ -97,8 +99,11 @@ public:
     void ReplaceSettings(Settings&& settings);
 
 private:
-    void RedirectStdoutToFile();
-    void RestoreStdout();
+    // Marks the open log file as the lines' destination; the caller holds GetMutex().
+    void StartFileOutput();
+    // A line of the logger's own (not a message): into the log file when one is open, else to
+    // standard output. The caller holds GetMutex().
+    void Announce(const std::string& text);
 
     Output* mListener = nullptr;
     const std::uint8_t mCategoryWidth = 11;
@@ -111,7 +116,6 @@ private:
     std::mutex mMutex;
     // Serialises delivery to the listener with its replacement.
     std::mutex mListenerMutex;
-    std::streambuf* mSavedStdoutBuffer = nullptr;
 };
 
 void LogInfo(const std::string& category, const std::string& message);

@@ -305,9 +305,11 @@ void CLog::ReadConfig(const std::string& configPath, const std::string& outputFi
         OpenLogFile(mSettings.mFile, output);
     if (mSettings.mFile.is_open())
     {
-        Print("#### Redirect stdout to file " + output);
-        RedirectStdoutToFile();
-        Print("#### Stdout redirected to file " + output);
+        // Said where the user looks for it (the name may have gained a date), then as the file's
+        // first line; standard output stays the process's own.
+        Print("#### Log file " + output);
+        Announce("#### Log file " + output);
+        StartFileOutput();
     }
     else if (verbose)
     {

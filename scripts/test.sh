@@ -37,6 +37,9 @@ phase "building everything in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARSEL_UNITY="${TARSEL_UNITY:-ON}" \
   -DTARSEL_UNITY_LIBRARIES="${TARSEL_UNITY_LIBRARIES:-${TARSEL_UNITY:-ON}}"
 cmake --build "$build" --parallel "$TARSEL_JOBS"
+phase "checking the test names the docs cite"
+# Every test README.md and DEVELOPING.md name must be in the built list (a second or two).
+python3 scripts/check-doc-test-names.py "$build"
 phase "running the tests"
 # Tests run under a fresh home so that user folders never touch the real ones (nor the desktop's
 # configuration and data folders, which would otherwise be named apart from the home). Each test

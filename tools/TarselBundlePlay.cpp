@@ -4,9 +4,10 @@
 // the plug-in's re-buffering is always at work. Its file and the engine-only player's agree in notes
 // and loudness, not sample for sample: DemoSong.h says why.
 //
-//   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s, at most 600>]
+//   tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--force] [--seconds <s, at most 600>]
 //                      [--block <frames>] [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]
 //
+// --out replaces an earlier render; any other existing file only with --force.
 // --set gives a parameter its host value (0 to 1) after the demo patch; with --bare the demo patch
 // is left out, so the instrument plays its description's values and the --set ones only, as it
 // does after loading a preset that holds just those (how the factory sounds are auditioned).
@@ -18,13 +19,13 @@
 // it sees as the host, also those of a preset load.
 
 #include "DemoSong.h"
+#include "OptionTable.h"
+#include "RenderedWav.h"
 #include "VST3/IStandaloneHostLink.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <pluginterfaces/vst/ivstcomponent.h>
-
-#include <sndfile.h>
 
 #include <algorithm>
 #include <atomic>
@@ -40,7 +41,6 @@
 #include <map>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -64,6 +64,7 @@ struct Options
     int block = 333;
     bool console = false;
     bool bare = false;
+    bool force = false;
     std::vector<std::pair<std::string, float>> settings;
     // Empty: the instrument's own console name.
     std::string consoleName;
@@ -121,49 +122,60 @@ private:
     std::vector<std::vector<std::uint8_t>> mPending;
 };
 
-std::optional<Options> ParseOptions(int argc, char** argv)
+constexpr const char* kUsage =
+    "usage: tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--force] [--seconds <s, at most 600>] "
+    "[--block <frames, 1-4096>] [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]\n";
+
+const Norvane::Tools::OptionTable<Options>& OptionHandlers()
 {
-    Options options;
+    using Handler = Norvane::Tools::OptionHandler<Options>;
+    const auto flag = [](bool Options::*member) {
+        return Handler{false, [member](Options& o, const std::string&) {
+                           o.*member = true;
+                           return std::string();
+                       }};
+    };
+    const auto text = [](std::string Options::*member) {
+        return Handler{true, [member](Options& o, const std::string& v) {
+                           o.*member = v;
+                           return std::string();
+                       }};
+    };
+    static const Norvane::Tools::OptionTable<Options> table{
+        {"--bundle", text(&Options::bundle)},
+        {"--out", text(&Options::out)},
+        {"--force", flag(&Options::force)},
+        {"--seconds", Handler{true, [](Options& o, const std::string& v) { return Norvane::Tools::ReadSeconds(v, o.seconds); }}},
+        {"--block", Handler{true, [](Options& o, const std::string& v) { return Norvane::Tools::ReadBlock(v, o.block); }}},
+        {"--console", flag(&Options::console)},
+        {"--bare", flag(&Options::bare)},
+        {"--set", Handler{true,
+                          [](Options& o, const std::string& v) {
+                              std::pair<std::string, float> setting;
+                              const std::string refusal = Norvane::Tools::ReadHostSetting(v, setting);
+                              if (!refusal.empty())
+                                  return "--set " + refusal;
+                              o.settings.push_back(std::move(setting));
+                              return std::string();
+                          }}},
+        {"--console-name", text(&Options::consoleName)},
+    };
+    return table;
+}
+
+// The options, or why the command line is refused (nothing is played then).
+std::string ReadCommandLine(int argc, char** argv, Options& options)
+{
 #ifdef TARSEL_DEFAULT_BUNDLE
     options.bundle = TARSEL_DEFAULT_BUNDLE;
 #endif
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--bundle" && hasValue)
-            options.bundle = argv[++i];
-        else if (arg == "--out" && hasValue)
-            options.out = argv[++i];
-        else if (arg == "--seconds" && hasValue)
-            options.seconds = std::atof(argv[++i]);
-        else if (arg == "--block" && hasValue)
-            options.block = std::atoi(argv[++i]);
-        else if (arg == "--console")
-            options.console = true;
-        else if (arg == "--bare")
-            options.bare = true;
-        else if (arg == "--set" && hasValue)
-        {
-            const std::string pair = argv[++i];
-            const std::size_t equals = pair.find('=');
-            if (equals == std::string::npos || equals == 0)
-                return std::nullopt;
-            char* end = nullptr;
-            const float value = std::strtof(pair.c_str() + equals + 1, &end);
-            if (end == pair.c_str() + equals + 1 || *end != '\0' || !(value >= 0.0f && value <= 1.0f))
-                return std::nullopt;
-            options.settings.emplace_back(pair.substr(0, equals), value);
-        }
-        else if (arg == "--console-name" && hasValue)
-            options.consoleName = argv[++i];
-        else
-            return std::nullopt;
-    }
-    if (options.bundle.empty() || options.seconds <= 0.0 || options.seconds > 600.0 || options.block < 1 ||
-        options.block > 4096)
-        return std::nullopt;
-    return options;
+    std::string refusal = Norvane::Tools::ReadOptions(OptionHandlers(), argc, argv, options);
+    if (refusal.empty() && options.bundle.empty())
+        refusal = "--bundle names the bundle to play";
+    if (refusal.empty())
+        refusal = Norvane::Tools::RefuseOutput(Norvane::Tools::WavOutputRule(),
+                                               {.mPath = options.out, .mInputs = {options.bundle}, .mForce = options.force});
+    return refusal;
 }
 
 // The code names of the bundle's description with the display names the host shows for them.
@@ -199,28 +211,6 @@ juce::AudioProcessorParameter* FindParameter(juce::AudioPluginInstance& instance
         if (parameter->getName(128) == title)
             return parameter;
     return nullptr;
-}
-
-bool WriteWav(const std::string& path, const std::vector<float>& interleaved, std::int64_t frames)
-{
-    SF_INFO format{};
-    format.samplerate = static_cast<int>(kSampleRate);
-    format.channels = 2;
-    format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-    SNDFILE* file = sf_open(path.c_str(), SFM_WRITE, &format);
-    if (!file)
-    {
-        std::cerr << "cannot write " << path << ": " << sf_strerror(nullptr) << "\n";
-        return false;
-    }
-    const sf_count_t written = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(frames));
-    sf_close(file);
-    if (written != frames)
-    {
-        std::cerr << "short write to " << path << "\n";
-        return false;
-    }
-    return true;
 }
 
 // The instrument's channel to a standalone application, while the player stands in for one.
@@ -442,13 +432,20 @@ int Play(const Options& options)
     instance->releaseResources();
     instance.reset();
 
-    if (!WriteWav(options.out, interleaved, rendered))
+    if (const std::string error = Norvane::Tools::WriteRenderedWav(options.out, interleaved, kSampleRate); !error.empty())
+    {
+        std::cerr << error << "\n";
         return 1;
-    float peak = 0.0f;
-    for (float x : interleaved)
-        peak = std::max(peak, std::fabs(x));
-    std::cout << "wrote " << options.out << ": " << rendered << " frames at " << kSampleRate << " Hz, peak " << peak
-              << "\n";
+    }
+    const Norvane::Tools::RenderReport report = Norvane::Tools::ReportRender(options.out, interleaved, kSampleRate);
+    std::cout << report.mWrote << "\n";
+    if (!report.mWarning.empty())
+        std::cerr << report.mWarning
+                  << (options.bare && !options.console && report.mSilent
+                          ? " (--bare plays the description's values and the --set ones alone, which sound nothing "
+                            "by themselves: set a patch with --set, or leave --bare out for the demo patch)"
+                          : "")
+                  << "\n";
     return 0;
 }
 
@@ -456,11 +453,10 @@ int Play(const Options& options)
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> options = ParseOptions(argc, argv);
-    if (!options)
+    Options options;
+    if (const std::string refusal = ReadCommandLine(argc, argv, options); !refusal.empty())
     {
-        std::cerr << "usage: tarsel_bundle_play [--bundle <Tarsel3.vst3>] [--out <file.wav>] [--seconds <s, at most 600>] "
-                     "[--block <frames, 1-4096>] [--bare] [--set NAME=VALUE ...] [--console [--console-name <name>]]\n";
+        std::cerr << refusal << "\n" << kUsage;
         return 2;
     }
     // An interrupted play still writes what it played.
@@ -468,5 +464,5 @@ int main(int argc, char** argv)
     std::signal(SIGTERM, [](int) { gInterrupted = 1; });
     // The host's toolkit runs for the whole play; the instrument is created and released inside it.
     const juce::ScopedJuceInitialiser_GUI juceRuntime;
-    return Play(*options);
+    return Play(options);
 }

@@ -4,8 +4,11 @@
 // Its file and the bundle player's agree in notes and loudness, not sample for sample: DemoSong.h
 // says why.
 //
-//   tarsel_play --engine <libtarselProcessor.so> [--out <file.wav>] [--seconds <s>] [--midi <file.mid>]
-//               [--block <frames>]
+//   tarsel_play --engine <libtarselProcessor.so> [--out <file.wav>] [--force] [--seconds <s>]
+//               [--midi <file.mid>] [--block <frames>]
+//
+// --out replaces an earlier render; any other existing file only with --force, and never the MIDI
+// file or the engine it plays.
 
 #include "NorvaneProcessor/AudioFaults.h"
 #include "NorvaneProcessor/PlugInHandler.h"
@@ -15,16 +18,17 @@
 #include "DynamicLibrary.h"
 
 #include "DemoSong.h"
-
-#include <sndfile.h>
+#include "OptionTable.h"
+#include "RenderedWav.h"
+#include "StandardMidiFile.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +47,12 @@ struct Options
     double seconds = 6.0;
     std::string midi;
     std::int32_t block = 100;
+    bool force = false;
 };
+
+constexpr const char* kUsage =
+    "usage: tarsel_play --engine <engine library> [--out <file.wav>] [--force] [--seconds <s, at most 600>] "
+    "[--midi <file.mid>] [--block <frames, 1-4096>]\n";
 
 struct NoteEvent
 {
@@ -51,33 +60,18 @@ struct NoteEvent
     MidiWord word;
 };
 
-std::optional<Options> ParseOptions(int argc, char** argv)
+const Tools::OptionTable<Options>& OptionHandlers()
 {
-    Options options;
-#ifdef TARSEL_DEFAULT_ENGINE
-    options.engine = TARSEL_DEFAULT_ENGINE;
-#endif
-    for (int i = 1; i < argc; ++i)
-    {
-        const std::string arg = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (arg == "--engine" && hasValue)
-            options.engine = argv[++i];
-        else if (arg == "--out" && hasValue)
-            options.out = argv[++i];
-        else if (arg == "--seconds" && hasValue)
-            options.seconds = std::atof(argv[++i]);
-        else if (arg == "--midi" && hasValue)
-            options.midi = argv[++i];
-        else if (arg == "--block" && hasValue)
-            options.block = std::atoi(argv[++i]);
-        else
-            return std::nullopt;
-    }
-    if (options.engine.empty() || options.seconds <= 0.0 || options.seconds > 600.0 || options.block < 1 ||
-        options.block > 4096)
-        return std::nullopt;
-    return options;
+    using Handler = Tools::OptionHandler<Options>;
+    static const Tools::OptionTable<Options> table{
+        {"--engine", Handler{true, [](Options& o, const std::string& v) { o.engine = v; return std::string(); }}},
+        {"--out", Handler{true, [](Options& o, const std::string& v) { o.out = v; return std::string(); }}},
+        {"--force", Handler{false, [](Options& o, const std::string&) { o.force = true; return std::string(); }}},
+        {"--seconds", Handler{true, [](Options& o, const std::string& v) { return Tools::ReadSeconds(v, o.seconds); }}},
+        {"--midi", Handler{true, [](Options& o, const std::string& v) { o.midi = v; return std::string(); }}},
+        {"--block", Handler{true, [](Options& o, const std::string& v) { return Tools::ReadBlock(v, o.block); }}},
+    };
+    return table;
 }
 
 std::vector<NoteEvent> DemoNotes(double seconds)
@@ -88,134 +82,68 @@ std::vector<NoteEvent> DemoNotes(double seconds)
     return notes;
 }
 
-// Standard MIDI files, format 0 or 1: note-on, note-off and tempo; everything else is skipped.
-std::optional<std::vector<NoteEvent>> ReadMidiFile(const std::string& path)
+// The notes of a MIDI file, or why it is not played.
+std::string ReadMidiFile(const std::string& path, std::vector<NoteEvent>& notes)
 {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error))
+        return std::filesystem::exists(path, error) ? "it is not a file" : "no such file";
     std::ifstream file(path, std::ios::binary);
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    std::size_t p = 0;
-    const auto need = [&](std::size_t n) { return p + n <= bytes.size(); };
-    const auto u32 = [&] {
-        const std::uint32_t v = (bytes[p] << 24) | (bytes[p + 1] << 16) | (bytes[p + 2] << 8) | bytes[p + 3];
-        p += 4;
-        return v;
-    };
-    const auto u16 = [&] {
-        const std::uint32_t v = (bytes[p] << 8) | bytes[p + 1];
-        p += 2;
-        return v;
-    };
-    if (!need(14) || std::string(bytes.begin(), bytes.begin() + 4) != "MThd")
-        return std::nullopt;
-    p = 4;
-    const std::uint32_t headerLength = u32();
-    u16(); // format
-    const std::uint32_t tracks = u16();
-    const std::uint32_t division = u16();
-    if ((division & 0x8000) || division == 0)
-        return std::nullopt; // time-code divisions are not played
-    p = 8 + headerLength;
+    const Tools::MidiFileNotes read = Tools::ReadStandardMidiFile(bytes);
+    for (const Tools::MidiFileNote& note : read.mNotes)
+        notes.push_back({static_cast<std::int64_t>(note.mSeconds * kSampleRate),
+                         MakeMidiWord(note.mStatus, note.mKey, note.mVelocity)});
+    return read.mError;
+}
 
-    struct TickEvent
-    {
-        std::uint64_t tick;
-        int kind; // 0 note, 1 tempo
-        std::uint32_t value;
-    };
-    std::vector<TickEvent> events;
-    for (std::uint32_t t = 0; t < tracks && need(8); ++t)
-    {
-        if (std::string(bytes.begin() + std::ptrdiff_t(p), bytes.begin() + std::ptrdiff_t(p + 4)) != "MTrk")
-            return std::nullopt;
-        p += 4;
-        const std::size_t end = std::min<std::size_t>(p + 4 + u32(), bytes.size());
-        std::uint64_t tick = 0;
-        std::uint8_t running = 0;
-        while (p < end)
-        {
-            std::uint32_t delta = 0;
-            for (int i = 0; i < 4 && p < end; ++i)
-            {
-                delta = (delta << 7) | (bytes[p] & 0x7F);
-                if (!(bytes[p++] & 0x80))
-                    break;
-            }
-            tick += delta;
-            if (p >= end)
-                break;
-            std::uint8_t status = bytes[p];
-            if (status & 0x80)
-                ++p;
-            else
-                status = running;
-            if (status == 0xFF || status == 0xF0 || status == 0xF7)
-            {
-                const std::uint8_t type = status == 0xFF && p < end ? bytes[p++] : 0;
-                std::uint32_t length = 0;
-                for (int i = 0; i < 4 && p < end; ++i)
-                {
-                    length = (length << 7) | (bytes[p] & 0x7F);
-                    if (!(bytes[p++] & 0x80))
-                        break;
-                }
-                if (type == 0x51 && length == 3 && p + 3 <= end)
-                    events.push_back({tick, 1, std::uint32_t((bytes[p] << 16) | (bytes[p + 1] << 8) | bytes[p + 2])});
-                p += length;
-                continue;
-            }
-            running = status;
-            const int dataBytes = (status & 0xF0) == 0xC0 || (status & 0xF0) == 0xD0 ? 1 : 2;
-            if (p + std::size_t(dataBytes) > end)
-                break;
-            const std::uint8_t d1 = bytes[p];
-            const std::uint8_t d2 = dataBytes == 2 ? bytes[p + 1] : 0;
-            p += std::size_t(dataBytes);
-            if ((status & 0xF0) == 0x90 || (status & 0xF0) == 0x80)
-                events.push_back({tick, 0, MakeMidiWord(status, d1, d2)});
-        }
-        p = end;
-    }
-    std::stable_sort(events.begin(), events.end(), [](const TickEvent& a, const TickEvent& b) { return a.tick < b.tick; });
-
-    std::vector<NoteEvent> notes;
-    double microsPerQuarter = 500000.0;
-    double seconds = 0.0;
-    std::uint64_t lastTick = 0;
-    for (const TickEvent& e : events)
-    {
-        seconds += double(e.tick - lastTick) * microsPerQuarter / 1e6 / division;
-        lastTick = e.tick;
-        if (e.kind == 1)
-            microsPerQuarter = e.value;
-        else
-            notes.push_back({static_cast<std::int64_t>(seconds * kSampleRate), e.value});
-    }
-    return notes;
+// Why an engine library did not load, in the user's terms: the loader's own reason, or what the
+// file lacks.
+std::string EngineLoadFailure(const std::string& path, const DynamicLibrary& tried)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(path, error))
+        return "no such file";
+    if (!std::filesystem::is_regular_file(path, error))
+        return "it is not a file";
+    DynamicLibrary probe;
+    if (!probe.LoadLib(path.c_str(), false))
+        return probe.GetLastError().empty() ? tried.GetLastError() : probe.GetLastError();
+    if (probe.GetFunction("GetProcessorFactory", false) == nullptr)
+        return "it has no GetProcessorFactory entry, so it is not an engine library (the plug-in module, perhaps: "
+               "the engine is libtarselProcessor.so)";
+    return "its factory could not be created";
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::optional<Options> parsed = ParseOptions(argc, argv);
-    if (!parsed)
+    Options options;
+#ifdef TARSEL_DEFAULT_ENGINE
+    options.engine = TARSEL_DEFAULT_ENGINE;
+#endif
+    std::string refusal = Tools::ReadOptions(OptionHandlers(), argc, argv, options);
+    if (refusal.empty() && options.engine.empty())
+        refusal = "--engine names the engine library to play";
+    if (refusal.empty())
+        refusal = Tools::RefuseOutput(Tools::WavOutputRule(), {.mPath = options.out,
+                                                               .mInputs = {options.midi, options.engine},
+                                                               .mForce = options.force});
+    if (!refusal.empty())
     {
-        std::cerr << "usage: tarsel_play --engine <engine library> [--out <file.wav>] [--seconds <s>] "
-                     "[--midi <file.mid>] [--block <frames, 1-4096>]\n";
+        std::cerr << refusal << "\n" << kUsage;
         return 2;
     }
-    const Options& options = *parsed;
 
     std::vector<NoteEvent> notes;
     if (!options.midi.empty())
     {
-        auto read = ReadMidiFile(options.midi);
-        if (!read)
+        if (const std::string error = ReadMidiFile(options.midi, notes); !error.empty())
         {
-            std::cerr << "cannot read the MIDI file " << options.midi << "\n";
+            std::cerr << "cannot play the MIDI file " << options.midi << ": " << error << "\n";
             return 1;
         }
-        notes = std::move(*read);
     }
     else
         notes = DemoNotes(options.seconds);
@@ -224,7 +152,8 @@ int main(int argc, char** argv)
     PlugInFactories factories = PlugInHandler::LoadLibrary(library, options.engine);
     if (!factories.mProcessor)
     {
-        std::cerr << "cannot load the engine " << options.engine << "\n";
+        std::cerr << "cannot load the engine " << options.engine << ": " << EngineLoadFailure(options.engine, library)
+                  << "\n";
         return 1;
     }
     std::unique_ptr<PrePlugInHandler> preProcessor;
@@ -316,27 +245,14 @@ int main(int argc, char** argv)
         }
     }
 
-    SF_INFO format{};
-    format.samplerate = static_cast<int>(kSampleRate);
-    format.channels = 2;
-    format.format = SF_FORMAT_WAV | SF_FORMAT_PCM_24;
-    SNDFILE* file = sf_open(options.out.c_str(), SFM_WRITE, &format);
-    if (!file)
+    if (const std::string error = Tools::WriteRenderedWav(options.out, interleaved, kSampleRate); !error.empty())
     {
-        std::cerr << "cannot write " << options.out << ": " << sf_strerror(nullptr) << "\n";
+        std::cerr << error << "\n";
         return 1;
     }
-    const sf_count_t written = sf_writef_float(file, interleaved.data(), static_cast<sf_count_t>(total));
-    sf_close(file);
-    if (written != total)
-    {
-        std::cerr << "short write to " << options.out << "\n";
-        return 1;
-    }
-    float peak = 0.0f;
-    for (float x : interleaved)
-        peak = std::max(peak, std::fabs(x));
-    std::cout << "wrote " << options.out << ": " << total << " frames at " << kSampleRate << " Hz, peak " << peak
-              << "\n";
+    const Tools::RenderReport report = Tools::ReportRender(options.out, interleaved, kSampleRate);
+    std::cout << report.mWrote << "\n";
+    if (!report.mWarning.empty())
+        std::cerr << report.mWarning << "\n";
     return 0;
 }

@@ -7,7 +7,8 @@ SOURCE is the bank's text (see its head for the format), DESCRIPTION the process
 (resources/Tarsel3.xml) whose parameter names, item lists and patch sources the values are checked
 against, WRITER the built tarsel_preset_writer, which writes each file in the instrument's own
 format. The presets land in OUTPUT_DIR/<bank>/<name>; OUTPUT_DIR is emptied first, so a sound
-removed from the source leaves no file behind. With --check instead of WRITER and OUTPUT_DIR, the
+removed from the source leaves no file behind (it is refused when it holds an input or anything
+but an earlier run's bank folders). With --check instead of WRITER and OUTPUT_DIR, the
 source is only read and checked.
 
 A value is a number (the host's value, 0 to 1) or a quoted text: an item of the parameter's list
@@ -127,7 +128,25 @@ def styles(name, text):
     return pairs
 
 
-def write_bank(header, sounds, writer, output):
+def check_output(output, inputs):
+    """OUTPUT_DIR is emptied before the bank is written: it must hold none of the inputs, and nothing
+    but an earlier run's bank folders of preset files, so that a mistyped folder loses nobody's files."""
+    real = os.path.realpath(output)
+    for path in inputs:
+        if os.path.commonpath([real, os.path.realpath(path)]) == real:
+            fail(output, "holds %s, an input of this run: give the bank a folder of its own" % path)
+    if not os.path.lexists(output):
+        return
+    if not os.path.isdir(output) or os.path.islink(output):
+        fail(output, "is not a folder: give the bank a folder of its own")
+    for entry in os.scandir(output):
+        inside = list(os.scandir(entry.path)) if entry.is_dir(follow_symlinks=False) else None
+        if inside is None or any(not f.is_file(follow_symlinks=False) for f in inside):
+            fail(output, "holds %s, which no earlier run wrote: give the bank an empty or new folder" % entry.name)
+
+
+def write_bank(header, sounds, writer, output, inputs):
+    check_output(output, inputs)
     if os.path.isdir(output):
         shutil.rmtree(output)
     folder = os.path.join(output, header["bank"])
@@ -154,7 +173,7 @@ def main(argv):
     if len(argv) != 5:
         sys.exit(__doc__)
     header, sounds = read_source(argv[1], read_description(argv[2]))
-    write_bank(header, sounds, argv[3], argv[4])
+    write_bank(header, sounds, argv[3], argv[4], argv[1:4])
     return 0
 
 

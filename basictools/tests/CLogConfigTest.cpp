@@ -52,8 +52,7 @@ protected:
     TempFolder mTemp;
     ScopedEnv mHome{"HOME", (mTemp.Path() / "home").c_str()};
     TestSupport::StreamCapture mOut{std::cout};
-    // Declared after the capture: a logger writing into a file gives standard output back to the
-    // capture when it goes, so it must go first.
+    // Declared after the capture: the logger may write to standard output until it goes.
     TestSupport::FreshLogger mLogger;
 };
 
@@ -135,7 +134,7 @@ TEST_F(CLogConfigTest, DebugAllFlagAppliesOnlyToLaterCategories)
               (std::map<std::string, int, std::less<>>{{"gui", CLog::Info}, {"preset", CLog::Notice}}));
 }
 
-TEST_F(CLogConfigTest, VerboseReadingPrintsEverythingAndRedirectsIntoLogFile)
+TEST_F(CLogConfigTest, VerboseReadingPrintsEverythingAndLogsIntoTheFile)
 {
     const std::string logFile = (mTemp.Path() / "out/app_Log.txt").string();
     mTemp.MakeFolder("out");
@@ -150,16 +149,20 @@ TEST_F(CLogConfigTest, VerboseReadingPrintsEverythingAndRedirectsIntoLogFile)
                          "## Category : gui          level : debug\n"
                          "###################### \n"
                          "## Final Output File : " + logFile + "\n"
-                         "#### Redirect stdout to file " + logFile + "\n");
+                         "#### Log file " + logFile + "\n");
     EXPECT_TRUE(Log().GetSettings().mFileOutputActive);
     Log().Log("gui", CLog::Info, "into the file");
+    // Inside a host, standard output is the host's: the open log file never takes it.
+    std::cout << "the host's own line" << std::flush;
+    EXPECT_EQ(TakeOut(), "the host's own line");
+    Log().SetCategoryLevel("preset", CLog::Debug);
     CSingleton<CLog>::DestroyInstance();
     const std::string written = ReadFile(logFile);
-    EXPECT_TRUE(written.starts_with("#### Stdout redirected to file " + logFile + "\n")) << written;
+    EXPECT_TRUE(written.starts_with("#### Log file " + logFile + "\n")) << written;
     EXPECT_NE(written.find("| info    | into the file\n"), std::string::npos) << written;
-    // Standard output is back on the capture.
-    std::cout << "after";
-    EXPECT_EQ(TakeOut(), "after");
+    EXPECT_NE(written.find("[LOG] Setting category preset to level debug\n"), std::string::npos) << written;
+    EXPECT_EQ(written.find("the host's own line"), std::string::npos) << written;
+    EXPECT_EQ(TakeOut(), "");
 }
 
 TEST_F(CLogConfigTest, MissingConfigurationKeepsSettings)
@@ -290,7 +293,7 @@ TEST_F(CLogConfigTest, TheLogFileIsNeverOpenedThroughALinkOrAFifoOrAnotherUsersF
     std::ofstream(file) << "an old session";
     Read(config);
     ASSERT_TRUE(Log().GetSettings().mFile.is_open());
-    std::cout << "a new session" << std::endl;
+    Log().Log("gui", CLog::Error, "a new session");
     EXPECT_EQ(ReadFile(file).find("an old session"), std::string::npos);
     EXPECT_NE(ReadFile(file).find("a new session"), std::string::npos);
 }
@@ -315,7 +318,7 @@ TEST_F(CLogConfigTest, TheLogIsWrittenThroughItsCheckedDescriptorEvenWithoutProc
         Read(config);
         if (!Log().GetSettings().mFile.is_open())
             ::_exit(1);
-        std::cout << "logged without proc" << std::endl;
+        Log().Log("gui", CLog::Error, "logged without proc");
         ::_exit(0);
     }
     int status = 0;
@@ -324,7 +327,7 @@ TEST_F(CLogConfigTest, TheLogIsWrittenThroughItsCheckedDescriptorEvenWithoutProc
     if (WEXITSTATUS(status) == kCannotHideProc)
         GTEST_SKIP() << "this machine lets no process hide /proc in a mount namespace of its own";
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the log file did not open";
-    EXPECT_NE(ReadFile(file).find("logged without proc\n"), std::string::npos) << ReadFile(file);
+    EXPECT_NE(ReadFile(file).find("| logged without proc\n"), std::string::npos) << ReadFile(file);
 }
 
 TEST_F(CLogConfigTest, BareOutputNameGoesToDesktopWithStartTimeSuffix)
@@ -344,7 +347,7 @@ TEST_F(CLogConfigTest, BareOutputNameGoesToDesktopWithStartTimeSuffix)
     date = date.substr(20, 4) + date.substr(3, 16);
     EXPECT_EQ(output, Desktop() + "Tarsel3_Log.txt_" + date);
     EXPECT_TRUE(std::regex_match(date, std::regex(R"(\d{4}_[A-Z][a-z]{2}_(_\d|\d\d)_\d\d-\d\d-\d\d)"))) << date;
-    EXPECT_EQ(TakeOut(), "#### Log conf file empty.\n#### Redirect stdout to file " + output + "\n");
+    EXPECT_EQ(TakeOut(), "#### Log conf file empty.\n#### Log file " + output + "\n");
     EXPECT_TRUE(Log().GetSettings().mFileOutputActive);
     EXPECT_TRUE(std::filesystem::exists(output));
 }

@@ -108,7 +108,7 @@ inline void SwitchLoggingOn(CategoryLevels categories, LogFormat format = {})
 
 // A fresh logger with the given categories on for one scope, writing to listener when one is given.
 // A listener or a StreamCapture of std::cout must be declared before the guard: the logger may still
-// write to them, and restores standard output, until the guard is gone.
+// write to them until the guard is gone.
 class ScopedLogging : public FreshLogger
 {
 public:

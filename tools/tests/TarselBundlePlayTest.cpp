@@ -3,6 +3,7 @@
 #include "ChordPeaks.h"
 #include "SocketTestSupport.h"
 #include "TempFolder.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
@@ -240,6 +241,42 @@ TEST(TarselBundlePlay, RefusesUnknownOptionsAndMissingBundlesWithoutWritingAFile
     EXPECT_NE(RunTool("--set NO_SUCH_PARAMETER=0.5 --out " + Quoted(out)), 0);
     EXPECT_NE(RunTool("--bundle " + Quoted(folder.Path() / "None.vst3") + " --out " + Quoted(out)), 0);
     EXPECT_FALSE(std::filesystem::exists(out));
+}
+
+// A refusal names what the option takes; a render that clips or is silent says so, and the file
+// holds the clipped samples at full scale; no file that is not a render is replaced.
+TEST(TarselBundlePlay, SaysWhatIsWrongWithARefusedOptionOrARenderThatClipsOrIsSilent)
+{
+    TestSupport::TempFolder folder;
+    const std::string out = folder.Slash() + "x.wav";
+    const std::string notes = folder.Write("notes.txt", "my notes");
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--seconds", "700"}, 2, "--seconds takes a length of more than 0 and at most 600 seconds, not 700"},
+        {{"--block", "5000"}, 2, "--block takes a whole number of frames from 1 to 4096, not 5000"},
+        {{"--set", "FREQ_FILTRE1=2"}, 2, "--set FREQ_FILTRE1=2: the value is the parameter's host value, a number from 0 to 1"},
+        {{"--set", "FREQ_FILTRE1=0.2n"}, 2, "--set FREQ_FILTRE1=0.2n: the value is the parameter's host value"},
+        {{"--set", "FREQ_FILTRE1"}, 2, "--set FREQ_FILTRE1 is not NAME=VALUE"},
+        {{"--out", notes}, 2, notes + " exists and is not a WAV file"},
+        {{"--bare"}, 0, "the render is silent: every sample is 0 (--bare plays the description's values"},
+        {{"--set", "VOLUME_GENERAL=1", "--set", "VOLUME_VCA1=1"}, 0, "the render clips: "},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> arguments{"--bundle", TARSEL_BUNDLE, "--out", out, "--seconds", "1"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const TestSupport::ToolRun run = TestSupport::RunToolIn(folder.Path(), TARSEL_BUNDLE_PLAY, arguments);
+        EXPECT_EQ(run.status, c.status) << c.said << "\n" << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(std::filesystem::exists(out), c.status == 0) << c.said;
+        std::filesystem::remove(out);
+    }
+    EXPECT_EQ(TestSupport::ReadWhole(notes), "my notes");
 }
 
 TEST(TarselBundlePlay, ServesTheConsoleToAnotherProcessWhilePlaying)

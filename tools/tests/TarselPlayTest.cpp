@@ -2,9 +2,12 @@
 
 #include "ChordPeaks.h"
 #include "TempFolder.h"
+#include "ToolRun.h"
 
 #include <gtest/gtest.h>
 #include <sndfile.h>
+
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <cmath>
@@ -166,4 +169,135 @@ TEST(TarselPlay, RefusesUnknownOptionsAndMissingEngines)
     EXPECT_NE(RunTool(std::string("--engine \"") + (folder.Path() / "none.so").string() + "\" --out \"" +
                   (folder.Path() / "x.wav").string() + "\""),
               0);
+}
+
+// Every refusal names what is wrong and what the option takes, not the bare usage line; nothing
+// is written.
+TEST(TarselPlay, RefusalsSayWhatIsWrong)
+{
+    TestSupport::TempFolder folder;
+    const std::string out = folder.Slash() + "x.wav";
+    const std::string text = folder.Write("notes.txt", "not an engine");
+    Dl_info library{};
+    ASSERT_NE(::dladdr(reinterpret_cast<void*>(&sf_open), &library), 0);
+    struct Case
+    {
+        std::vector<std::string> arguments;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {{"--seconds", "700"}, 2, "--seconds takes a length of more than 0 and at most 600 seconds, not 700"},
+        {{"--seconds", "0"}, 2, "--seconds takes a length of more than 0 and at most 600 seconds, not 0"},
+        {{"--seconds", "2s"}, 2, "not 2s"},
+        {{"--block", "5000"}, 2, "--block takes a whole number of frames from 1 to 4096, not 5000"},
+        {{"--frobnicate"}, 2, "unknown option --frobnicate"},
+        {{"--midi"}, 2, "--midi needs a value"},
+        {{"--engine", folder.Slash() + "none.so"}, 1, "cannot load the engine " + folder.Slash() + "none.so: no such file"},
+        {{"--engine", text}, 1, "cannot load the engine " + text + ": "},
+        {{"--engine", library.dli_fname}, 1, "it has no GetProcessorFactory entry, so it is not an engine library"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<std::string> arguments{"--out", out};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const TestSupport::ToolRun run = TestSupport::RunToolIn(folder.Path(), TARSEL_PLAY, arguments);
+        EXPECT_EQ(run.status, c.status) << c.said;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find(".cpp"), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out)) << c.said;
+    }
+}
+
+// A file cut short leaves its notes hanging: it is refused with the reason, and nothing plays.
+TEST(TarselPlay, RefusesAMidiFileCutShortOrWhoseTracksBreakTheFormat)
+{
+    TestSupport::TempFolder folder;
+    const std::string header("MThd\0\0\0\x06\0\0\0\x01\0\x60", 14);
+    // A chord of three notes, released a quarter later.
+    const std::string chord("\x00\x90\x3c\x64\x00\x90\x40\x64\x00\x90\x43\x64"
+                            "\x60\x80\x3c\x00\x00\x80\x40\x00\x00\x80\x43\x00\x00\xff\x2f\x00",
+                            28);
+    const std::string track = std::string("MTrk\0\0\0\x1c", 8) + chord;
+    const std::string whole = header + track;
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"cut to 30 bytes", whole.substr(0, 30), "track 1 announces 28 bytes and the file holds 8 more: it is cut short"},
+        {"a second track announced and missing", std::string("MThd\0\0\0\x06\0\x01\0\x02\0\x60", 14) + track,
+         "the header announces 2 tracks and the file ends before track 2: it is cut short"},
+        {"a track whose length cuts a note in two", header + std::string("MTrk\0\0\0\x0e", 8) + chord.substr(0, 14),
+         "an event of track 1 runs past the end of the track"},
+        {"a meta event longer than its track", header + std::string("MTrk\0\0\0\x04\x00\xff\x01\x10", 12),
+         "an event of track 1 runs past the end of the track"},
+        {"a data byte before any status", header + std::string("MTrk\0\0\0\x04\x00\x3c\x64\x00", 12),
+         "track 1 has an event without a status byte"},
+        {"a header cut short", whole.substr(0, 10), "its header is cut short"},
+        {"text", "just some text", "it is not a standard MIDI file (it does not start with MThd)"},
+    };
+    const std::string out = folder.Slash() + "x.wav";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const std::string midi = folder.Write("song.mid", c.bytes);
+        const TestSupport::ToolRun run =
+            TestSupport::RunToolIn(folder.Path(), TARSEL_PLAY, {"--midi", midi, "--out", out, "--seconds", "1"});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_NE(run.err.find("cannot play the MIDI file " + midi + ": " + c.said), std::string::npos) << run.err;
+        EXPECT_FALSE(std::filesystem::exists(out));
+    }
+    // The whole file plays.
+    const std::string midi = folder.Write("song.mid", whole);
+    EXPECT_EQ(TestSupport::RunToolIn(folder.Path(), TARSEL_PLAY, {"--midi", midi, "--out", out, "--seconds", "1"}).status,
+              0);
+}
+
+// The render never replaces the MIDI file or the engine it plays, nor a file that is no WAV unless
+// told to with --force; an earlier render it replaces.
+TEST(TarselPlay, NeverReplacesItsInputsNorAFileThatIsNoWavUnlessForced)
+{
+    TestSupport::TempFolder folder;
+    const std::string midi = folder.Write("c.mid", std::string("MThd\0\0\0\x06\0\0\0\x01\0\x60"
+                                                               "MTrk\0\0\0\x0c"
+                                                               "\x00\x90\x3c\x64"
+                                                               "\x60\x80\x3c\x00"
+                                                               "\x00\xff\x2f\x00",
+                                                               14 + 8 + 12));
+    const std::string midiBytes = TestSupport::ReadWhole(midi);
+    const std::string notes = folder.Write("notes.txt", "my notes");
+    const std::string earlier = folder.Slash() + "earlier.wav";
+    ASSERT_EQ(TestSupport::RunToolIn(folder.Path(), TARSEL_PLAY, {"--out", earlier, "--seconds", "0.1"}).status, 0);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> arguments;
+        int status;
+        std::string said;
+    };
+    const Case cases[] = {
+        {"onto the MIDI file", {"--midi", midi, "--out", midi, "--force"}, 2, "a writer never replaces its own input"},
+        {"onto a text file", {"--out", notes}, 2,
+         notes + " exists and is not a WAV file: nothing was written. Give another name, or --force to replace it."},
+        {"onto an earlier render", {"--out", earlier}, 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments{"--seconds", "0.2"};
+        arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+        const TestSupport::ToolRun run = TestSupport::RunToolIn(folder.Path(), TARSEL_PLAY, arguments);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.said), std::string::npos) << run.err;
+        EXPECT_EQ(TestSupport::ReadWhole(midi), midiBytes);
+        EXPECT_EQ(TestSupport::ReadWhole(notes), "my notes");
+    }
+    Wav wav;
+    ASSERT_TRUE(ReadWav(earlier, wav));
+    EXPECT_EQ(wav.info.frames, 9600) << "the earlier render was replaced";
+    EXPECT_EQ(TestSupport::RunToolIn(folder.Path(), TARSEL_PLAY, {"--out", notes, "--force", "--seconds", "0.1"}).status, 0);
+    EXPECT_TRUE(ReadWav(notes, wav));
 }

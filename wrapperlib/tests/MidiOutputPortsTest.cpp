@@ -120,7 +120,7 @@ TEST(MidiOutputPorts, MissingLibraryOrFunctionFallsBackToTheToolkitOnce)
     EXPECT_EQ(ExceptionText("/nonexistent/liblonewire.so"), "Cannot locate the Lonewire shared lib");
 
     TestSupport::LogRecorder recorder;
-    TestSupport::ScopedLogging logging({{"midi", CLog::Error}}, &recorder);
+    TestSupport::ScopedLogging logging({{"midi", CLog::Info}}, &recorder);
     int popups = 0;
     MidiOutputPortFactoryChoice choice;
     choice.mOnLibraryMissing = [&popups] { ++popups; };
@@ -129,17 +129,23 @@ TEST(MidiOutputPorts, MissingLibraryOrFunctionFallsBackToTheToolkitOnce)
     EXPECT_NE(dynamic_cast<JuceMidiOutputPortFactory*>(fallback.get()), nullptr);
     EXPECT_EQ(popups, 1);
     ASSERT_EQ(recorder.lines.size(), 1u);
-    EXPECT_NE(recorder.lines[0].find("lonewire.dll not found !"), std::string::npos);
+    EXPECT_NE(recorder.lines[0].find("| error   | The single-port MIDI library cannot be used (Could not locate the "
+                                     "function LonewireOutput_LockPort"),
+              std::string::npos)
+        << recorder.lines[0];
 
     choice.mLibraryPath = TARSEL_TEST_LONEWIRE;
     const auto chosen = ChooseMidiOutputPortFactory(choice);
     EXPECT_NE(dynamic_cast<LonewireOutputPortFactory*>(chosen.get()), nullptr);
     EXPECT_EQ(popups, 1);
 
-    // A machine without the library is no damaged installation: nothing to tell the user.
+    // A machine without the library (every Linux machine) is no damaged installation: nothing to
+    // tell the user, and no error in the log at every start.
+    recorder.lines.clear();
     choice.mLibraryPath = "/nonexistent/liblonewire.so";
     EXPECT_NE(dynamic_cast<JuceMidiOutputPortFactory*>(ChooseMidiOutputPortFactory(choice).get()), nullptr);
     EXPECT_EQ(popups, 1);
+    EXPECT_EQ(recorder.lines, std::vector<std::string>{});
 }
 
 // The machine has no MIDI device: the toolkit's outputs must fail cleanly.

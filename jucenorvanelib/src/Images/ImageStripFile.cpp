@@ -40,6 +40,11 @@ bool WithinLimits(const ImageSize& size)
            && std::int64_t{size.width} * size.height <= kMaxFramePixels;
 }
 
+std::string SizeText(const ImageSize& size)
+{
+    return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
 void WriteWord(juce::OutputStream& out, std::uint32_t value)
 {
     out.writeInt(static_cast<int>(value)); // JUCE writes little-endian
@@ -96,13 +101,22 @@ std::string WriteImageStrip(const std::vector<juce::MemoryBlock>& frames, juce::
     std::vector<ImageSize> sizes;
     for (std::size_t i = 0; i < frames.size(); ++i)
     {
+        const std::string frame = "frame " + std::to_string(i + 1);
         juce::MemoryInputStream in(frames[i], false);
         ImageSize size;
         const bool known = ReadImageHeaderSize(in, size) && WithinLimits(size) && in.setPosition(0)
                            && juce::ImageFileFormat::findImageFormatForStream(in) != nullptr;
         if (!known)
-            return "frame " + std::to_string(i + 1) + " is not a PNG, JPEG or GIF picture of at most "
-                   + std::to_string(kMaxFrameSide) + " pixels a side";
+            return frame + " is not a PNG, JPEG or GIF picture of at most " + std::to_string(kMaxFrameSide)
+                   + " pixels a side";
+        // A header alone is no picture: the editor decodes each frame as it shows it, so a frame
+        // that does not decode whole here would show as nothing there.
+        if (!in.setPosition(0) || !DecodeImage(in).isValid())
+            return frame + " does not decode: the picture is damaged or cut short";
+        // The header holds one frame size, which the editor takes for every frame.
+        if (!sizes.empty() && (size.width != sizes.front().width || size.height != sizes.front().height))
+            return frame + " is " + SizeText(size) + " and frame 1 " + SizeText(sizes.front())
+                   + ": every frame of a strip has the first one's size";
         sizes.push_back(size);
     }
     std::uint64_t offset = kImageStripHeaderBytes + 4 * std::uint64_t{frames.size()};

@@ -37,9 +37,10 @@ inline constexpr std::int64_t kMaxFramePixels = std::int64_t{4096} * 4096;
 // in category "gui" naming pathForMessages; a stream without the magic gives null silently.
 juce::Image ReadImageStripFrame(juce::InputStream& stream, std::uint32_t k, const std::string& pathForMessages);
 
-// Writes a strip file from encoded frames (each a complete PNG, JPEG or GIF file). The header's
-// frame size is that of the first frame. Returns an error text, empty on success: no frames, a
-// frame of no known kind or too large, or a file that would pass 4 GB.
+// Writes a strip file from encoded frames (each a complete PNG, JPEG or GIF file), all of the
+// first frame's size, which the header holds. Returns an error text, empty on success (nothing is
+// written otherwise): no frames, a frame of no known kind, too large, that does not decode whole or
+// of another size than the first, or a file that would pass 4 GB.
 std::string WriteImageStrip(const std::vector<juce::MemoryBlock>& frames, juce::OutputStream& out);
 
 // juce::File of a path that may be relative to the working directory.

@@ -128,6 +128,33 @@ TEST_F(ImageStripFileTest, WriterRefusesWhatIsNoPicture)
     EXPECT_FALSE(WriteImageStrip({Block(Png(kMaxFrameSide + 1, 1))}, out).empty());
 }
 
+// A frame whose header reads but whose picture does not decode, or of another size than the
+// first, would show wrong in the editor: the writer says which frame and why, and writes nothing.
+TEST_F(ImageStripFileTest, WriterRefusesFramesThatDoNotDecodeOrDifferInSize)
+{
+    const std::string png = Png(16, 16);
+    struct Case
+    {
+        const char* what;
+        std::vector<std::string> frames;
+        std::string error;
+    };
+    const Case cases[] = {
+        {"a PNG cut after its header", {png, png.substr(0, 40)}, "frame 2 does not decode"},
+        {"a PNG cut inside its picture data", {png.substr(0, png.size() - 20)}, "frame 1 does not decode"},
+        {"frames of two sizes", {png, Png(32, 8)}, "frame 2 is 32x8 and frame 1 16x16"},
+    };
+    for (const Case& c : cases)
+    {
+        std::vector<juce::MemoryBlock> blocks;
+        for (const std::string& frame : c.frames)
+            blocks.push_back(Block(frame));
+        juce::MemoryOutputStream written;
+        EXPECT_NE(WriteImageStrip(blocks, written).find(c.error), std::string::npos) << c.what;
+        EXPECT_EQ(written.getDataSize(), 0u) << c.what;
+    }
+}
+
 TEST_F(ImageStripFileTest, SizesComeFromTheHeadersWithoutDecoding)
 {
     TempFolder folder;

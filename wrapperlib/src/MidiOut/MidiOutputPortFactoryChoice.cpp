@@ -6,24 +6,34 @@
 #include "MidiOut/LonewireOutputPortFactory.h"
 
 #include <stdexcept>
+#include <string>
 
 namespace Norvane::WrapperLib {
 
 std::unique_ptr<IMidiOutputPortFactory> ChooseMidiOutputPortFactory(const MidiOutputPortFactoryChoice& choice)
 {
+    std::string reason;
     try
     {
         return std::make_unique<LonewireOutputPortFactory>(choice.mOnPortState, choice.mLibraryPath);
     }
     catch (const std::runtime_error& error)
     {
-        CSingleton<CLog>::GetInstance().Log("midi", CLog::Info, error.what());
+        reason = error.what();
     }
     auto factory = std::make_unique<JuceMidiOutputPortFactory>();
-    CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "lonewire.dll not found !");
-    // An absent library is an option this machine lacks, not a damaged installation: the toolkit's
-    // ports serve without a word to the user. A library that is there but unusable is told.
-    if (choice.mOnLibraryMissing && LonewireOutputPortFactory::IsLibraryInstalled(choice.mLibraryPath))
+    // An absent library is an option this machine lacks, not a damaged installation (no Linux
+    // machine has it): the toolkit's ports serve without an error line or a word to the user. A
+    // library that is there but unusable is an error, told to the user too.
+    if (!LonewireOutputPortFactory::IsLibraryInstalled(choice.mLibraryPath))
+    {
+        CSingleton<CLog>::GetInstance().Log("midi", CLog::Debug,
+                                            "No single-port MIDI library (liblonewire): the toolkit's MIDI outputs serve");
+        return factory;
+    }
+    CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "The single-port MIDI library cannot be used (", reason,
+                                        "): the toolkit's MIDI outputs serve instead");
+    if (choice.mOnLibraryMissing)
         choice.mOnLibraryMissing();
     return factory;
 }

@@ -19,8 +19,9 @@ struct MidiOutputPortFactoryChoice
     std::string mLibraryPath;
 };
 
-// The single-port library's factory when it loads, else the toolkit's outputs, logging
-// "lonewire.dll not found !". Message thread, once per output manager.
+// The single-port library's factory when it loads, else the toolkit's outputs: an absent library
+// is logged at debug level only, one that is installed but unusable as an error with its reason.
+// Message thread, once per output manager.
 std::unique_ptr<IMidiOutputPortFactory> ChooseMidiOutputPortFactory(const MidiOutputPortFactoryChoice& choice);
 
 } // namespace Norvane::WrapperLib

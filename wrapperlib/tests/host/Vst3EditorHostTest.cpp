@@ -3665,6 +3665,10 @@ protected:
         for (const auto& [page, controls] : ListControlsByPage())
             for (const auto& [param, placed] : controls)
             {
+                // The hardware model belongs to the user's MIDI configuration, not to a sound: no
+                // preset keeps it, and the preset writer refuses it.
+                if (param == "MIDI Controller")
+                    continue;
                 first.values.push_back(param + "=0");
                 last.values.push_back(param + "=1");
             }
