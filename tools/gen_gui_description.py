@@ -1750,9 +1750,11 @@ def text_input_popup_lines(indent):
                                                           ("y", (HEIGHT - height) // 2), ("w", width), ("h", height),
                                                           ("bg-color", PANEL_COLOUR), ("hide", 1)]),
             inner + "<label%s/>" % attributes([("title", "TextInputPopup Title"), ("x", 16), ("y", 10),
-                                               ("w", width - 32), ("h", 22)] + label),
+                                               ("w", width - 32), ("h", 22),
+                                               ("text-fontsize", POPUP_TITLE_FONT)] + label),
             inner + "<label%s/>" % attributes([("title", "TextInputPopup Message"), ("x", 16), ("y", 36),
-                                               ("w", width - 32), ("h", 20)] + label),
+                                               ("w", width - 32), ("h", 20),
+                                               ("text-fontsize", POPUP_TEXT_FONT)] + label),
             inner + "<textbox%s/>" % attributes([("title", "TextInputPopup Text Entry"), ("x", 16), ("y", 66),
                                                  ("w", width - 32), ("h", 26), ("editable", 1),
                                                  ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR),
@@ -1907,19 +1909,28 @@ def styles():
                      ("bg-active-color", BUTTON_ON_COLOUR)])]
 
 
+# The popups' texts: a title, and messages and questions of a few lines read at a glance.
+POPUP_TITLE_FONT = 16
+POPUP_TEXT_FONT = 13
+
+
 def message_popup_lines(indent, title="MessagePopup"):
     """The shared message popup that the editor finds by its title and fills for every message: its
-    title, its message (the popup grows or shrinks to it) and two buttons; hidden until shown."""
+    title, its message (the popup grows or shrinks to it) and two buttons; hidden until shown,
+    centred over the editor."""
     inner = indent + "\t"
     width, height = 420, 150
     label = [("text-color", TITLE_COLOUR)]
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]
-    return [indent + "<message-popup%s>" % attributes([("title", title), ("x", 0), ("y", 0), ("w", width),
+    return [indent + "<message-popup%s>" % attributes([("title", title), ("x", (WIDTH - width) // 2),
+                                                       ("y", (HEIGHT - height) // 2), ("w", width),
                                                        ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)]),
             inner + "<label%s/>" % attributes([("title", title + " Title"), ("x", 16), ("y", 10),
-                                               ("w", width - 32), ("h", 22)] + label),
+                                               ("w", width - 32), ("h", 22),
+                                               ("text-fontsize", POPUP_TITLE_FONT)] + label),
             inner + "<label%s/>" % attributes([("title", title + " Message"), ("x", 16), ("y", 40),
-                                               ("w", width - 32), ("h", 60), ("text-multiline", 1)] + label),
+                                               ("w", width - 32), ("h", 60), ("text-multiline", 1),
+                                               ("text-fontsize", POPUP_TEXT_FONT)] + label),
             inner + "<button%s/>" % attributes([("title", title + " Buttons 1"), ("x", width - 116),
                                                 ("y", height - 40), ("w", 100), ("h", 28)] + button),
             inner + "<button%s/>" % attributes([("title", title + " Buttons 2"), ("x", width - 226),

@@ -622,7 +622,7 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(const std::string& n
                 return true;
             },
             true, true);
-        popup->setVisible(true);
+        popup->Show();
         return true;
     });
 }
