@@ -2204,14 +2204,17 @@ SOURCE_LABELS = {"Filter 4": "Output", "Formant Filter": "Output"}
 
 def label_directions(controls):
     """Jacks of one panel that share a label say whether they are inputs or outputs ("In 1" and
-    "Out 1", "Low-Pass In" and "Low-Pass Out"). A knob and the jack that modulates it keep one label."""
+    "Out 1", "Low-Pass In" and "Low-Pass Out"), and so does a jack that shares its label with a
+    switch or a list of its panel (the sequencer's "Start" switch and its "Start In" trigger). A knob
+    and the jack that modulates it keep one label."""
     counts = {}
     for c in controls:
         if c[3] in ("jack", "source"):
             counts[c[2]] = counts.get(c[2], 0) + 1
+    switched = {c[2] for c in controls if c[3] in ("buttoncontrolled", "combobox")}
     named = []
     for c in controls:
-        if c[3] in ("jack", "source") and counts[c[2]] > 1:
+        if c[3] in ("jack", "source") and (counts[c[2]] > 1 or c[2] in switched):
             direction = "In" if c[3] == "jack" else "Out"
             label = "%s %s" % (direction, c[2]) if c[2].isdigit() else "%s %s" % (c[2], direction)
             c = (c[0], c[1], label) + tuple(c[3:])
