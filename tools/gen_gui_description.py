@@ -1750,9 +1750,11 @@ def text_input_popup_lines(indent):
                                                           ("y", (HEIGHT - height) // 2), ("w", width), ("h", height),
                                                           ("bg-color", PANEL_COLOUR), ("hide", 1)]),
             inner + "<label%s/>" % attributes([("title", "TextInputPopup Title"), ("x", 16), ("y", 10),
-                                               ("w", width - 32), ("h", 22)] + label),
+                                               ("w", width - 32), ("h", 22),
+                                               ("text-fontsize", POPUP_TITLE_FONT)] + label),
             inner + "<label%s/>" % attributes([("title", "TextInputPopup Message"), ("x", 16), ("y", 36),
-                                               ("w", width - 32), ("h", 20)] + label),
+                                               ("w", width - 32), ("h", 20),
+                                               ("text-fontsize", POPUP_TEXT_FONT)] + label),
             inner + "<textbox%s/>" % attributes([("title", "TextInputPopup Text Entry"), ("x", 16), ("y", 66),
                                                  ("w", width - 32), ("h", 26), ("editable", 1),
                                                  ("bg-color", BACKGROUND), ("text-color", TITLE_COLOUR),
@@ -1907,19 +1909,28 @@ def styles():
                      ("bg-active-color", BUTTON_ON_COLOUR)])]
 
 
+# The popups' texts: a title, and messages and questions of a few lines read at a glance.
+POPUP_TITLE_FONT = 16
+POPUP_TEXT_FONT = 13
+
+
 def message_popup_lines(indent, title="MessagePopup"):
     """The shared message popup that the editor finds by its title and fills for every message: its
-    title, its message (the popup grows or shrinks to it) and two buttons; hidden until shown."""
+    title, its message (the popup grows or shrinks to it) and two buttons; hidden until shown,
+    centred over the editor."""
     inner = indent + "\t"
     width, height = 420, 150
     label = [("text-color", TITLE_COLOUR)]
     button = [("bg-color", BUTTON_COLOUR), ("text-color", VALUE_COLOUR)]
-    return [indent + "<message-popup%s>" % attributes([("title", title), ("x", 0), ("y", 0), ("w", width),
+    return [indent + "<message-popup%s>" % attributes([("title", title), ("x", (WIDTH - width) // 2),
+                                                       ("y", (HEIGHT - height) // 2), ("w", width),
                                                        ("h", height), ("bg-color", PANEL_COLOUR), ("hide", 1)]),
             inner + "<label%s/>" % attributes([("title", title + " Title"), ("x", 16), ("y", 10),
-                                               ("w", width - 32), ("h", 22)] + label),
+                                               ("w", width - 32), ("h", 22),
+                                               ("text-fontsize", POPUP_TITLE_FONT)] + label),
             inner + "<label%s/>" % attributes([("title", title + " Message"), ("x", 16), ("y", 40),
-                                               ("w", width - 32), ("h", 60), ("text-multiline", 1)] + label),
+                                               ("w", width - 32), ("h", 60), ("text-multiline", 1),
+                                               ("text-fontsize", POPUP_TEXT_FONT)] + label),
             inner + "<button%s/>" % attributes([("title", title + " Buttons 1"), ("x", width - 116),
                                                 ("y", height - 40), ("w", 100), ("h", 28)] + button),
             inner + "<button%s/>" % attributes([("title", title + " Buttons 2"), ("x", width - 226),
@@ -2193,14 +2204,17 @@ SOURCE_LABELS = {"Filter 4": "Output", "Formant Filter": "Output"}
 
 def label_directions(controls):
     """Jacks of one panel that share a label say whether they are inputs or outputs ("In 1" and
-    "Out 1", "Low-Pass In" and "Low-Pass Out"). A knob and the jack that modulates it keep one label."""
+    "Out 1", "Low-Pass In" and "Low-Pass Out"), and so does a jack that shares its label with a
+    switch or a list of its panel (the sequencer's "Start" switch and its "Start In" trigger). A knob
+    and the jack that modulates it keep one label."""
     counts = {}
     for c in controls:
         if c[3] in ("jack", "source"):
             counts[c[2]] = counts.get(c[2], 0) + 1
+    switched = {c[2] for c in controls if c[3] in ("buttoncontrolled", "combobox")}
     named = []
     for c in controls:
-        if c[3] in ("jack", "source") and counts[c[2]] > 1:
+        if c[3] in ("jack", "source") and (counts[c[2]] > 1 or c[2] in switched):
             direction = "In" if c[3] == "jack" else "Out"
             label = "%s %s" % (direction, c[2]) if c[2].isdigit() else "%s %s" % (c[2], direction)
             c = (c[0], c[1], label) + tuple(c[3:])

@@ -19,11 +19,13 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/module/EditorLayoutReport.h"
+#include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableJack.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/SimulatedCable.h"
 #include "Widgets/CablesKeyboards/ModuleManager.h"
 #include "Widgets/CablesKeyboards/ModuleSlotSelector.h"
+#include "Widgets/ButtonBase.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/TextBox.h"
 
@@ -458,7 +460,9 @@ TEST_F(EditorLabelsOnInstrumentTest, ACableWithinARowOfJacksHangsAboveTheNextRow
 
 // No two jacks of a panel share a label: an input and an output of one name say which is which
 // ("Low-Pass In", "Low-Pass Out"; "In 1", "Out 1"), and the outputs named after no module of the
-// panel read "Output" (the filter bank's is the engine's "Filter 4").
+// panel read "Output" (the filter bank's is the engine's "Filter 4"). Nor does a jack share its
+// label with a switch or a list of its panel: a sequencer step's "Set" switch and its "Set In"
+// trigger (a knob and the jack that modulates it keep one name: "FM 1" over both).
 TEST_F(EditorLabelsOnInstrumentTest, NoTwoJacksOfAPanelShareALabel)
 {
     BaseController& instrument = MakeInstance();
@@ -475,6 +479,20 @@ TEST_F(EditorLabelsOnInstrumentTest, NoTwoJacksOfAPanelShareALabel)
             {
                 ++panels;
                 std::map<std::string, int> seen;
+                // The labels of the panel's switches and lists, by their controls' kinds.
+                std::map<std::string, std::string> switched;
+                for (const juce::Component* child : c.getChildren())
+                {
+                    const auto* control = dynamic_cast<const SmartComponent*>(child);
+                    if (control == nullptr || control->GetTitle().rfind("Ctl_", 0) != 0)
+                        continue;
+                    const bool switchOrList = dynamic_cast<const W::ButtonBase*>(child) != nullptr
+                                              || dynamic_cast<const W::Combobox*>(child) != nullptr;
+                    const std::string name = control->GetTitle().substr(4);
+                    if (const auto* label = dynamic_cast<const SmartComponent*>(smart->FindChild("Label_" + name, false, 1));
+                        label != nullptr && switchOrList)
+                        switched[label->GetTextPart().GetText()] = control->GetTitle();
+                }
                 for (const juce::Component* child : c.getChildren())
                     if (const auto* label = dynamic_cast<const SmartComponent*>(child);
                         label != nullptr && label->GetTitle().rfind("PatchLabel_", 0) == 0)
@@ -482,6 +500,8 @@ TEST_F(EditorLabelsOnInstrumentTest, NoTwoJacksOfAPanelShareALabel)
                         const std::string text = label->GetTextPart().GetText();
                         labelsOf[smart->GetTitle()].push_back(text);
                         EXPECT_EQ(++seen[text], 1) << smart->GetTitle() << " has two jacks labelled \"" << text << "\"";
+                        EXPECT_EQ(switched.count(text), 0u)
+                            << smart->GetTitle() << ": a jack and " << switched[text] << " are both \"" << text << "\"";
                     }
             }
             // A page made adds cables to the patch view above it: the children as they were.
@@ -497,7 +517,8 @@ TEST_F(EditorLabelsOnInstrumentTest, NoTwoJacksOfAPanelShareALabel)
         };
         for (const auto& [panel, text] : std::vector<std::pair<std::string, std::string>>{
                  {"Panel_Noise", "Low-Pass In"}, {"Panel_Noise", "Low-Pass Out"}, {"Panel_Trigger_Delay", "In 1"},
-                 {"Panel_Trigger_Delay", "Out 2"}, {"Panel_Filter_Bank", "Output"}, {"Panel_Formant", "Output"}})
+                 {"Panel_Trigger_Delay", "Out 2"}, {"Panel_Filter_Bank", "Output"}, {"Panel_Formant", "Output"},
+                 {"Panel_Seq_Step_1", "Set In"}, {"Panel_Sequencer", "Start In"}, {"Panel_Sequencer", "Stop In"}})
             EXPECT_TRUE(has(panel, text)) << panel << " has no jack labelled \"" << text << "\"";
         EXPECT_FALSE(has("Panel_Filter_Bank", "Filter 4")) << "the bank is no fourth filter";
         editor.builder.reset();

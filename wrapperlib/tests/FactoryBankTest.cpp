@@ -3,6 +3,7 @@
 // file holds.
 
 #include "RunningInstrumentSupport.h"
+#include "FactorySounds.h"
 #include "TempFolder.h"
 
 #include "Authoring/SoundDesign/SoundDesignerModeController.h"
@@ -14,7 +15,9 @@
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <public.sdk/source/common/memorystream.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -48,12 +51,7 @@ std::map<std::string, std::string> Files(const fs::path& folder)
 
 std::vector<fs::path> ShippedPresets()
 {
-    std::vector<fs::path> presets;
-    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(TARSEL_FACTORY_PRESETS_FOLDER))
-        if (entry.is_regular_file())
-            presets.push_back(entry.path());
-    std::sort(presets.begin(), presets.end());
-    return presets;
+    return TestSupport::FactorySounds();
 }
 
 // No scratch folder of an install is ever left beside the target.
@@ -191,9 +189,9 @@ protected:
         bool on;
     };
 
-    Hearing Play(BaseController& instrument)
+    // A chord held for 1.5 s, then a phrase of short notes over it, then silence for the tails.
+    static std::vector<Note> ChordAndPhrase()
     {
-        // A chord held for 1.5 s, then a phrase of short notes over it, then silence for the tails.
         std::vector<Note> notes;
         for (int pitch : {48, 55, 60, 64})
         {
@@ -206,6 +204,13 @@ protected:
             notes.push_back({300 + 45 * i, phrase[i], true});
             notes.push_back({300 + 45 * i + 35, phrase[i], false});
         }
+        return notes;
+    }
+
+    Hearing Play(BaseController& instrument) { return Play(instrument, ChordAndPhrase(), 0.8f); }
+
+    Hearing Play(BaseController& instrument, const std::vector<Note>& notes, float velocity)
+    {
         EditingHost& host = HostOf(instrument);
         TestSupport::HostBlock block(kBlock);
         Hearing hearing;
@@ -220,7 +225,7 @@ protected:
                 if (note.block == index)
                 {
                     if (note.on)
-                        block.mInputEvents.NoteOn(0, note.pitch, 0.8f);
+                        block.mInputEvents.NoteOn(0, note.pitch, velocity);
                     else
                         block.mInputEvents.NoteOff(0, note.pitch);
                 }
@@ -249,14 +254,9 @@ protected:
 
     void Load(BaseController& instrument, const fs::path& file)
     {
-        PresetManager& manager = ManagerOf(instrument);
-        PresetLoadRequest request;
-        request.mPath = file.string();
-        request.mInstrumentId = JNL::ThisInstrumentId;
-        request.mAsync = 0;
-        ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(request); })) << file;
-        Flush();
-        ASSERT_EQ(OnMessageThread([&manager] { return manager.mCurrentPreset.mId.mName; }), file.filename().string());
+        LoadFile(instrument, file);
+        ASSERT_EQ(OnMessageThread([&] { return ManagerOf(instrument).mCurrentPreset.mId.mName; }),
+                  file.filename().string());
     }
 };
 
@@ -281,6 +281,61 @@ TEST_F(FactoryBankOnInstrumentTest, EverySoundIsHeardUnclippedAndNoTwoSoundAlike
         for (std::size_t b = a + 1; b < heard.size(); ++b)
             EXPECT_GT(heard[a].second.Distance(heard[b].second), 1.5)
                 << heard[a].first << " and " << heard[b].first << " sound alike";
+}
+
+// A C major chord (C3 G3 C4 E4) held for 2.5 s at velocity 100, then released for the tails.
+constexpr int kChordOffBlock = 470;
+
+// How loud a sound plays the held chord: the level of its loudest 400 ms (four windows) while the
+// chord is held, in dB. A pad that rises slowly and a pluck that dies fast are both judged at their
+// fullest.
+double HeldChordLoudness(const Hearing& hearing, int window)
+{
+    constexpr std::size_t kSpan = 4;
+    const std::size_t held = static_cast<std::size_t>(kChordOffBlock / window);
+    double loudest = -200.0;
+    for (std::size_t w = 0; w + kSpan <= std::min(held, hearing.levels.size()); ++w)
+    {
+        double energy = 0.0;
+        for (std::size_t i = w; i < w + kSpan; ++i)
+            energy += std::pow(10.0, hearing.levels[i] / 10.0);
+        loudest = std::max(loudest, 10.0 * std::log10(energy / kSpan));
+    }
+    return loudest;
+}
+
+// The bank plays at one loudness, so that a musician stepping through it keeps the level where it
+// was: each sound's held chord at velocity 100 is within 3 dB of the bank's median.
+TEST_F(FactoryBankOnInstrumentTest, TheBankPlaysAHeldChordWithinAFewDecibelsOfOneLoudness)
+{
+    BaseController& instrument = MakeInstance();
+    std::vector<Note> chord;
+    for (int pitch : {48, 55, 60, 64})
+    {
+        chord.push_back({2, pitch, true});
+        chord.push_back({kChordOffBlock, pitch, false});
+    }
+    std::vector<std::pair<std::string, double>> loudness;
+    for (const fs::path& file : ShippedPresets())
+    {
+        SCOPED_TRACE(file.filename().string());
+        Load(instrument, file);
+        Play(instrument); // lets the previous sound's tails and effects die away
+        const Hearing hearing = Play(instrument, chord, 100.0f / 127.0f);
+        EXPECT_LT(hearing.peak, 1.0f) << "clips";
+        loudness.emplace_back(file.filename().string(), HeldChordLoudness(hearing, kWindow));
+    }
+    ASSERT_GE(loudness.size(), 24u);
+    std::vector<double> sorted;
+    for (const auto& [name, level] : loudness)
+        sorted.push_back(level);
+    std::sort(sorted.begin(), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    for (const auto& [name, level] : loudness)
+    {
+        std::printf("%-16s %6.1f dB (%+.1f)\n", name.c_str(), level, level - median);
+        EXPECT_NEAR(level, median, 3.0) << name << " plays at " << level << " dB, the bank at " << median << " dB";
+    }
 }
 
 // What a sound's comment says it is made of is what it plays: each waveform or noise the comment

@@ -114,6 +114,41 @@ TEST_F(MidiPageOnInstrumentTest, TheControllerCellShowsItsNumberOnceCentred)
     });
 }
 
+// The controller column reads as the rest of its row: a cell's ground beside its number is the
+// row's own (the column was a black slab), so the rows' dividers and hover run through it too.
+TEST_F(MidiPageOnInstrumentTest, TheControllerColumnTakesItsRowsGround)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        editor.builder->FindComponent("Page_MIDI")->setVisible(true);
+        const int index = AssignLevelTo20(instrument, editor);
+        ASSERT_GE(index, 0);
+        const auto row = editor.list->GetAssignmentRows().begin() + index;
+        ASSERT_NE(row->controllerSelector, nullptr);
+        ASSERT_NE(row->channelSelector, nullptr);
+        const juce::Rectangle<int> cc = row->controllerSelector->getBounds();
+        const juce::Rectangle<int> ch = row->channelSelector->getBounds();
+        const juce::Image shot = editor.list->createComponentSnapshot(editor.list->getLocalBounds(), true, 1.0f);
+        const auto near = [](juce::Colour a, juce::Colour b) {
+            return std::abs(a.getRed() - b.getRed()) + std::abs(a.getGreen() - b.getGreen())
+                       + std::abs(a.getBlue() - b.getBlue())
+                   <= 12;
+        };
+        // Each line of the row, beside the number (its first pixels) and in the channel's cell.
+        for (int y = cc.getY(); y < cc.getBottom(); ++y)
+        {
+            const juce::Colour inCc = shot.getPixelAt(cc.getX() + 3, y);
+            const juce::Colour inCh = shot.getPixelAt(ch.getX() + 3, y);
+            EXPECT_TRUE(near(inCc, inCh)) << "line " << y - cc.getY() << " of the row: " << inCc.toString()
+                                          << " in the controller's cell, " << inCh.toString() << " in the channel's";
+        }
+        editor.builder.reset();
+        editor.root.reset();
+    });
+}
+
 // The controller combobox lists the maker's controller models in their fixed order (the generic
 // controller first), then the other controllers of the instrument's controllers file.
 TEST_F(MidiPageOnInstrumentTest, TheControllerModelsAreListedInTheirFixedOrder)

@@ -432,6 +432,19 @@ protected:
         });
     }
 
+    // Loads a preset file into slot 0 as a load that waits for it does (on the message thread), then
+    // lets what the load posted run.
+    static void LoadFile(BaseController& instrument, const std::filesystem::path& file)
+    {
+        PresetManager& manager = ManagerOf(instrument);
+        PresetLoadRequest request;
+        request.mPath = file.string();
+        request.mInstrumentId = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        request.mAsync = 0;
+        ASSERT_TRUE(OnMessageThread([&] { return manager.RequestLoad(request); })) << file;
+        Flush();
+    }
+
     // Waits until everything posted to the message thread so far has run. Without a message loop
     // (the last instance took the toolkit with it) nothing is pending and nothing can be posted.
     static void Flush()

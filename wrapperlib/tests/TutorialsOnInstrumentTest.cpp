@@ -6,6 +6,8 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "HostWindowSupport.h"
+
 #include "LogTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "WindowManagerAtoms.h"
@@ -19,6 +21,7 @@
 #include "Params/Preferences.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
 #include "Widgets/Button.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/Tutorials/TutoFocusComponent.h"
@@ -316,10 +319,16 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
         EXPECT_NEAR(host.Announced(cable).value_or(-1.0), 95.0 / 159.0, 1e-6);
         EXPECT_EQ(instrument.GetUndo().GetCurrentTransactionIndex(), transactions + 1) << "the step's edits are one undo step";
 
+        EXPECT_TRUE(editor.list->GetCloseButton()->isVisible());
         ASSERT_TRUE(editor.action->ShowStep(1));
+        // The last step's buttons read "Prev | Close": its Next closes the tour, and only it.
         EXPECT_EQ(editor.list->GetNextButton()->GetText(), "Close");
+        EXPECT_TRUE(editor.list->GetNextButton()->isVisible());
+        EXPECT_FALSE(editor.list->GetCloseButton()->isVisible()) << "a second Close on the last step";
         ASSERT_TRUE(editor.action->ShowStep(0));
         EXPECT_EQ(editor.list->GetStepCounter()->GetText(), "2/3");
+        EXPECT_EQ(editor.list->GetNextButton()->GetText(), "Next");
+        EXPECT_TRUE(editor.list->GetCloseButton()->isVisible());
         ASSERT_TRUE(editor.action->CloseTuto());
         EXPECT_FALSE(editor.focus->isVisible());
         EXPECT_EQ(Pixel(editor, 1000, 990), undimmed);
@@ -389,6 +398,82 @@ TEST_F(TutorialsOnInstrumentTest, TheToursPanelAndATourAnswerThePointerAndEscape
         EXPECT_EQ(editor.action->GetCurrentTutoIndex(), -1);
         Destroy(editor);
     });
+}
+
+// The Tours list in the plug-in's own view inside a host's window, as a host shows the editor: the
+// view is the window's top component and the editor's root a child of it, so a key that nothing
+// focused takes reaches the view, not the root. Escape closes the list whenever it shows: right
+// after a tour's Close brings it back, and after the window system gave the window its focus again.
+TEST_F(TutorialsOnInstrumentTest, TheToursPanelClosesOnEscapeInAHostsWindow)
+{
+    if (std::getenv("DISPLAY") == nullptr)
+        GTEST_SKIP() << "the editor is a window here: no display";
+    UiTest::MakeWindowManagerAtoms();
+    BaseController& instrument = MakeInstance();
+    TestSupport::HostWindow window = TestSupport::MakeHostWindow();
+    Steinberg::IPtr<Steinberg::IPlugView> view =
+        Steinberg::owned(instrument.createView(Steinberg::Vst::ViewType::kEditor));
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->attached(window.mHandle, "X11EmbedWindowID"), Steinberg::kResultTrue);
+    OnMessageThread([&] {
+        UIBuilder* builder = instrument.GetUIBuilder();
+        ASSERT_NE(builder, nullptr);
+        juce::Component* root = instrument.GetRootView();
+        ASSERT_NE(root, nullptr);
+        juce::ComponentPeer* peer = root->getPeer();
+        ASSERT_NE(peer, nullptr);
+        ASSERT_NE(&peer->getComponent(), root) << "the root is inside the view";
+        SmartComponent* panel = builder->FindComponent("Tours Panel");
+        SmartComponent* button = builder->FindComponent("Tours_Button");
+        auto* list = dynamic_cast<T::TutoListComponent*>(builder->FindComponent("Tuto_List"));
+        ASSERT_TRUE(panel != nullptr && button != nullptr && list != nullptr);
+        // A press and release at a component's centre, through the window, as the pointer gives them.
+        const auto click = [&](juce::Component& c) {
+            const juce::Point<float> at =
+                peer->getComponent().getLocalPoint(&c, c.getLocalBounds().getCentre()).toFloat();
+            using Source = juce::MouseInputSource;
+            static std::int64_t time = 5'000'000;
+            for (const auto mods : {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                                    juce::ModifierKeys()})
+                peer->handleMouseEvent(Source::InputSourceType::mouse, at, mods, Source::defaultPressure,
+                                       Source::defaultOrientation, time += 20);
+        };
+        const auto escape = [&] { peer->handleKeyPress(juce::KeyPress(juce::KeyPress::escapeKey)); };
+
+        click(*button);
+        ASSERT_TRUE(panel->isVisible());
+        const auto items = list->GetItems("Getting Started");
+        ASSERT_FALSE(items.empty());
+        click(*items[0]);
+        // An opening sound the view loaded is asked about first: Ok starts the tour.
+        if (auto* question = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(
+                builder->FindComponent("MessagePopup"));
+            question != nullptr && question->isVisible())
+            click(*question->GetButton(0));
+        ASSERT_NE(list->GetCloseButton(), nullptr);
+        ASSERT_TRUE(list->GetCloseButton()->isShowing()) << "the tour runs";
+        click(*list->GetCloseButton());
+        ASSERT_TRUE(panel->isVisible()) << "the tour's Close brings the list back";
+        escape();
+        EXPECT_FALSE(panel->isVisible()) << "Escape right after the tour";
+
+        // The window loses the focus and gets it back from the window system.
+        peer->handleFocusLoss();
+        peer->handleFocusGain();
+        click(*button);
+        ASSERT_TRUE(panel->isVisible());
+        escape();
+        EXPECT_FALSE(panel->isVisible()) << "Escape after the window got the focus back";
+        click(*button);
+        ASSERT_TRUE(panel->isVisible());
+        peer->handleFocusLoss();
+        peer->handleFocusGain();
+        escape();
+        EXPECT_FALSE(panel->isVisible()) << "Escape with the list open while the window got the focus back";
+    });
+    EXPECT_EQ(view->removed(), Steinberg::kResultTrue);
+    view = nullptr;
+    TestSupport::DropHostWindow(window);
 }
 
 TEST_F(TutorialsOnInstrumentTest, TheSettingsMenusTutorialsOpenTheListOfTours)

@@ -173,7 +173,9 @@ void IMessagePopup::ResizeToMessage(std::string_view text)
     const float textHeight = glyphs.getNumGlyphs() > 0 ? glyphs.getBoundingBox(0, -1, true).getHeight() : 0.0f;
     const int messageHeight = static_cast<int>(static_cast<float>(mChromeHeight) * 0.15f + textHeight);
     mMessage->SetHeight(messageHeight);
-    mMessage->SetFont(font, true);
+    // The font goes back as it was laid out, at its own size: taken again as a size in points it
+    // would shrink by the typeface's points factor at every message (a few messages drew 5 px text).
+    mMessage->SetFont(font, false);
 
     std::array<int, kButtonCount> gaps{};
     for (int i = 0; i < kButtonCount; ++i)

@@ -236,7 +236,10 @@ TEST_F(MessagePopupTest, TheInstrumentsDescriptionHoldsABuildableSharedPopup)
     ASSERT_NE(begin, std::string::npos);
     ASSERT_NE(end, std::string::npos);
     const std::string popupXml = text.substr(begin, end + std::string("</message-popup>").size() - begin);
-    ASSERT_TRUE(Build(Description(popupXml))) << mBuilder->GetLastError();
+    // Over a root of the editor's size, in the middle of which the popup stands.
+    ASSERT_TRUE(Build("<rootnode syntax_version=\"2\"><components x=\"0\" y=\"0\" w=\"1580\" h=\"1024\">" + popupXml
+                      + "</components><actions/></rootnode>"))
+        << mBuilder->GetLastError();
     Norvane::JuceNorvaneLib::Dialogs::PopupsHelper helper;
     helper.InitPopups(mBuilder->GetContext());
     ASSERT_NE(helper.GetMessagePopup(), nullptr);

@@ -1335,7 +1335,8 @@ TEST_F(PresetToolbar, TheSaveDialogClosingReleasesPreviousAndNext)
     EXPECT_FALSE(dialog.keyPressed(juce::KeyPress(juce::KeyPress::escapeKey))) << "a hidden dialog leaves Escape";
 }
 
-// "Resize Window": Zoom Out and Zoom In step the editor one size each, the sizes are listed with
+// "Resize Window": Zoom Out and Zoom In step the editor one size each, each offered only where it
+// acts (not at the smallest size, nor at the largest the screen holds), the sizes are listed with
 // the current one ticked and a choice takes it; a description that listens to "ZoomIn" or
 // "ZoomOut" takes the step over.
 TEST_F(PresetToolbar, ResizeWindowStepsTheEditorOneSizeOrTakesTheChosenOne)
@@ -1362,10 +1363,21 @@ TEST_F(PresetToolbar, ResizeWindowStepsTheEditorOneSizeOrTakesTheChosenOne)
     {
         Bar().ChooseSetting(step.id);
         EXPECT_EQ(context.mCurrentResolution, step.current) << step.id;
+        if (step.current == "75%")
+            EXPECT_EQ(entries(), (Strings{"Zoom Out(off)", "Zoom In", "75%*", "125%", "100%"}));
     }
-    EXPECT_EQ(entries(), (Strings{"Zoom Out", "Zoom In", "75%", "125%*", "100%"}));
+    EXPECT_EQ(entries(), (Strings{"Zoom Out", "Zoom In(off)", "75%", "125%*", "100%"}));
+    // A screen that holds 100 % and no more: nothing above it to zoom into.
+    mPresetBuilder->SetDisplayQuery([](juce::Point<int>) {
+        return Norvane::JuceNorvaneLib::DeclarativeUI::UIBuilder::DisplayInfo{juce::Rectangle<int>(0, 0, 900, 700), 1.0};
+    });
+    mPresetBuilder->SetResolution("100%");
+    EXPECT_EQ(entries(), (Strings{"Zoom Out", "Zoom In(off)", "75%", "125%(off)", "100%*"}));
+    mPresetBuilder->SetResolution("125%");
 
     Record({"ZoomIn", "ZoomOut"});
+    EXPECT_EQ(entries(), (Strings{"Zoom Out", "Zoom In", "75%", "125%*(off)", "100%"}))
+        << "the description decides what its steps do";
     Bar().ChooseSetting(Toolbar::kZoomOut);
     Bar().ChooseSetting(Toolbar::kZoomIn);
     EXPECT_EQ(mEmitted, (Strings{"ZoomOut", "ZoomIn"}));
@@ -1505,7 +1517,12 @@ TEST_F(PresetToolbar, TheSaveEntriesAreEnabledAsThePresetThePreviewAndTheSelecti
 // application and in an application hosting the editor, not inside a plug-in host.
 TEST_F(PresetToolbar, TheZoomEntriesNameTheirKeysInTheStandaloneApplicationAndAHostingApplication)
 {
-    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    // A middle size of three, so that both steps act.
+    ASSERT_TRUE(Build("", R"(<resolutions><resolution name="75%" w="600" h="450"/>)"
+                          R"(<resolution name="125%" w="1000" h="750"/><resolution name="100%" w="800" h="600"/>)"
+                          "</resolutions>"))
+        << mPresetBuilder->GetLastError();
+    mPresetBuilder->SetResolution("100%");
     Bar().SetUIBuilder(mPresetBuilder.get());
     using Host = Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host;
     struct Case
@@ -1525,7 +1542,9 @@ TEST_F(PresetToolbar, TheZoomEntriesNameTheirKeysInTheStandaloneApplicationAndAH
     {
         mPresets.mStandalone = c.standalone;
         mPresetBuilder->GetContext().mHost = c.host;
-        EXPECT_EQ(Texts(Bar().SettingsEntries(), Toolbar::kResizeWindowText), c.zoom) << c.standalone;
+        Strings shown = Texts(Bar().SettingsEntries(), Toolbar::kResizeWindowText);
+        shown.resize(std::min<std::size_t>(shown.size(), 2)); // the steps, before the sizes
+        EXPECT_EQ(shown, c.zoom) << c.standalone;
     }
     mPresetBuilder->GetContext().mHost = Host::Editor;
     // The entries still zoom.

@@ -1811,7 +1811,9 @@ TEST_F(Vst3BrowserHost, APresetSavedIntoANewBankIsListedAndFoundByTheNextInstanc
     int bottom = centre.y;
     while (bottom < mEditor->getHeight() && isPopupPanel(bottom))
         ++bottom;
-    const juce::Rectangle<int> ok(left + ok1->bounds.getX(), bottom - (popup->bounds.getHeight() - ok1->bounds.getY()),
+    // The button's place in the popup (the description gives both in the editor's coordinates).
+    const juce::Point<int> inPopup = ok1->bounds.getPosition() - popup->bounds.getPosition();
+    const juce::Rectangle<int> ok(left + inPopup.x, bottom - (popup->bounds.getHeight() - inPopup.y),
                                   ok1->bounds.getWidth(), ok1->bounds.getHeight());
     if (const char* path = std::getenv("TARSEL_EDITOR_SCREENSHOT"))
         SaveScreenshot(mDisplay, EditorWindow(), mEditor->getWidth(), mEditor->getHeight(),

@@ -108,6 +108,9 @@ public:
     // true when a resolution was set.
     bool SelectNextResolution();
     bool SelectPreviousResolution();
+    // Whether a step up or down would find a size to set (the menu offers only the steps that act).
+    bool HasNextResolution() const { return NeighbourResolution(+1).has_value(); }
+    bool HasPreviousResolution() const { return NeighbourResolution(-1).has_value(); }
     void SetSkin(const std::string& name, bool rebuild);
     float GetScaleFactor() const { return mScaleFactor; }
     void SetDisplayQuery(DisplayQuery query) { mDisplayQuery = std::move(query); }
@@ -259,6 +262,8 @@ private:
     std::optional<DisplayInfo> DisplayAt(juce::Point<int> point) const;
     int IndexOfResolution(const std::string& name) const;
     bool SelectNeighbourResolution(int direction);
+    // The index of the size one step up (+1) or down (-1) from the current one; none at either end.
+    std::optional<std::size_t> NeighbourResolution(int direction) const;
     // Also the image manager's "__SIZE__": picture names written with it take this folder.
     void SetImageFolder(const std::string& folder);
     double& Variable(std::string_view name);

@@ -259,16 +259,15 @@ bool UIBuilder::SelectPreviousResolution()
 // The steps go by size, which is the list's order when it is sorted: a description drawn at a middle
 // size lists its drawn size last (the reference and fallback) and the larger sizes before it. With
 // no current size, "previous" selects the last entry and "next" nothing.
-bool UIBuilder::SelectNeighbourResolution(int direction)
+std::optional<std::size_t> UIBuilder::NeighbourResolution(int direction) const
 {
     const auto& list = mShared.mResolutions;
     const int current = IndexOfResolution(mShared.mCurrentResolution);
     if (current < 0)
     {
         if (direction > 0 || list.empty())
-            return false;
-        SetResolution(list.back().mName);
-        return true;
+            return std::nullopt;
+        return list.size() - 1;
     }
     const auto size = [&](std::size_t i) { return NumberOf(list[i].mName).value_or(0); };
     const int from = size(static_cast<std::size_t>(current));
@@ -280,9 +279,15 @@ bool UIBuilder::SelectNeighbourResolution(int direction)
         if (beyond && (!chosen || (direction > 0 ? n < size(*chosen) : n > size(*chosen))))
             chosen = i;
     }
+    return chosen;
+}
+
+bool UIBuilder::SelectNeighbourResolution(int direction)
+{
+    const std::optional<std::size_t> chosen = NeighbourResolution(direction);
     if (!chosen)
         return false;
-    SetResolution(list[*chosen].mName);
+    SetResolution(mShared.mResolutions[*chosen].mName);
     return true;
 }
 

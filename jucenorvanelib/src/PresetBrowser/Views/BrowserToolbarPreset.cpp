@@ -603,9 +603,18 @@ bool BrowserToolbarPreset::HasZoomShortcuts() const
 void BrowserToolbarPreset::AddResolutionEntries(std::vector<MenuEntry>& entries) const
 {
     const bool shortcuts = HasZoomShortcuts();
-    entries.push_back(Item(kZoomOut, std::string("Zoom Out") + (shortcuts ? kZoomOutShortcutText : ""), true, false,
+    // A step is offered where it acts: not below the smallest size, nor above the largest that fits
+    // the screen. A description that takes the step itself (its signal connected) decides alone.
+    const auto acts = [&](const char* signal, bool (DeclarativeUI::UIBuilder::*has)() const) {
+        if (const auto* connected = mVoidSignals.at(signal); connected != nullptr && !connected->empty())
+            return true;
+        return mUIBuilder != nullptr && (mUIBuilder->*has)();
+    };
+    const bool smaller = acts("ZoomOut", &DeclarativeUI::UIBuilder::HasPreviousResolution);
+    const bool larger = acts("ZoomIn", &DeclarativeUI::UIBuilder::HasNextResolution);
+    entries.push_back(Item(kZoomOut, std::string("Zoom Out") + (shortcuts ? kZoomOutShortcutText : ""), smaller, false,
                            kResizeWindowText));
-    entries.push_back(Item(kZoomIn, std::string("Zoom In") + (shortcuts ? kZoomInShortcutText : ""), true, false,
+    entries.push_back(Item(kZoomIn, std::string("Zoom In") + (shortcuts ? kZoomInShortcutText : ""), larger, false,
                            kResizeWindowText));
     if (mUIBuilder == nullptr)
         return;

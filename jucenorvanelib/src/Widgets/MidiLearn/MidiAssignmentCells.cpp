@@ -101,6 +101,9 @@ MidiAssignementCC::MidiAssignementCC(const std::string& name, IMidiAssignmentMan
     : MidiAssignementWidgetBase{manager, controller, channel, false, fallback}, TextBox(name, ControllerBoxRecord()),
       mLastCommittedText(std::to_string(controller))
 {
+    // The cell reads as the rest of its row: the list's row colours and dividers show through it
+    // (a box's own ground is black). Set before the box takes it as its enabled ground.
+    GetBackground().WriteColour(juce::Colours::transparentBlack);
     // As a box read from a description ends: the editor alone shows the number, or it would be
     // drawn twice, the drawable's text under the editor's.
     UpdateAfterChildrenLoading();

@@ -29,7 +29,6 @@ constexpr int kJustifyCentred = 36;
 constexpr int kJustifyCentredLeft = 33;
 constexpr float kStepsPerRange = 127.0f;
 constexpr juce::uint32 kInvisibleBar = 0x00FFFFFF;
-constexpr juce::uint32 kEditorBackground = 0x16FFFFFF;
 
 struct ColumnEntry
 {
@@ -297,9 +296,7 @@ void MidiAssignmentResultList::PlaceSelectors(MidiAssignmentRow& row, int top)
     // A new colour rewrites the box's text: only when it changes (reused cells keep theirs).
     if (box.GetTextPart().GetColour() != GetTextPart().GetColour())
         box.SetTextColour(GetTextPart().GetColour());
-    box.SetBackgroundColour(juce::Colour(0x00000000));
     box.SetAllowedCharacters(3, "0123456789");
-    box.GetEditor().setColour(juce::TextEditor::backgroundColourId, juce::Colour(kEditorBackground));
     if (!mLook.controllerEditMode)
     {
         box.setMouseCursor(juce::MouseCursor::IBeamCursor);

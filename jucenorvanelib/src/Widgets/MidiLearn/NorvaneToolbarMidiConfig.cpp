@@ -466,7 +466,7 @@ void NorvaneToolbarMidiConfig::GuardUnsavedChanges(std::function<void()> action)
         return true;
     }, true, true);
     mMessagePopup->SetButton(2, "Cancel", [] { return true; }, true, true);
-    mMessagePopup->setVisible(true);
+    mMessagePopup->Show();
 }
 
 namespace {

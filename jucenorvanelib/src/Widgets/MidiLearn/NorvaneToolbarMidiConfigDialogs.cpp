@@ -159,7 +159,7 @@ void NorvaneToolbarMidiConfig::SaveCurrentConfig_Ok()
             self->RefocusNameEditor();
         return true;
     }, true, true);
-    mMessagePopup->setVisible(true);
+    mMessagePopup->Show();
 }
 
 void NorvaneToolbarMidiConfig::SaveCurrentConfigAs(const std::string& rawName)
@@ -194,7 +194,7 @@ void NorvaneToolbarMidiConfig::AskDeleteCurrentConfig()
     juce::Component::SafePointer<NorvaneToolbarMidiConfig> self(this);
     mMessagePopup->SetButton(0, "Ok", [self] { return self == nullptr || self->DeleteCurrentConfig(); }, true, true);
     mMessagePopup->SetButton(1, "Cancel", [] { return true; }, true, true);
-    mMessagePopup->setVisible(true);
+    mMessagePopup->Show();
 }
 
 bool NorvaneToolbarMidiConfig::DeleteCurrentConfig()

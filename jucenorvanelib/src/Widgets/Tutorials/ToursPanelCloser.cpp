@@ -19,6 +19,8 @@ void ToursPanelCloser::Watch(juce::Component& root, DeclarativeUI::SmartComponen
     mPanel = &panel;
     root.addMouseListener(this, true);
     root.addKeyListener(this);
+    panel.addKeyListener(this);
+    panel.setWantsKeyboardFocus(true);
     panel.addComponentListener(this);
 }
 
@@ -30,9 +32,14 @@ void ToursPanelCloser::Unwatch()
         mRoot->removeKeyListener(this);
     }
     if (mPanel != nullptr)
+    {
+        mPanel->removeKeyListener(this);
         mPanel->removeComponentListener(this);
+    }
     mRoot = nullptr;
     mPanel = nullptr;
+    mFocusReturn = nullptr;
+    mPressed = nullptr;
     mPressedOutsideOpenPanel = false;
     mOpenedByPress = -1;
 }
@@ -44,13 +51,43 @@ bool ToursPanelCloser::IsOpen() const
 
 void ToursPanelCloser::componentVisibilityChanged(juce::Component&)
 {
+    if (!IsOpen())
+        return GiveFocusBack();
     const juce::Desktop& desktop = juce::Desktop::getInstance();
-    if (IsOpen() && desktop.getNumDraggingMouseSources() > 0)
+    if (desktop.getNumDraggingMouseSources() > 0)
         mOpenedByPress = desktop.getMouseButtonClickCounter();
+    TakeFocus();
+}
+
+void ToursPanelCloser::TakeFocus()
+{
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused != mPanel.getComponent() && !mPanel->isParentOf(focused))
+        mFocusReturn = focused;
+    mPressed = nullptr;
+    // A panel that is not on screen (an editor built hidden) cannot take it.
+    if (mPanel->isShowing())
+        mPanel->grabKeyboardFocus();
+}
+
+void ToursPanelCloser::GiveFocusBack()
+{
+    juce::Component* returned = std::exchange(mFocusReturn, nullptr).getComponent();
+    juce::Component* pressed = std::exchange(mPressed, nullptr).getComponent();
+    juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
+    // A component pressed while the panel was open (a field clicked, which closed it) keeps the
+    // focus that press gave it; otherwise the focus the panel took goes back, wherever the toolkit
+    // put it when the panel went.
+    const bool takenByPress =
+        focused != nullptr && pressed != nullptr && (focused == pressed || pressed->isParentOf(focused));
+    if (!takenByPress && returned != nullptr && returned->isShowing())
+        returned->grabKeyboardFocus();
 }
 
 void ToursPanelCloser::mouseDown(const juce::MouseEvent& e)
 {
+    if (IsOpen())
+        mPressed = e.eventComponent;
     // The pressed component had the press first: it may have opened the panel.
     mPressedOutsideOpenPanel = IsOpen() && mOpenedByPress != juce::Desktop::getInstance().getMouseButtonClickCounter()
                                && e.eventComponent != nullptr && e.eventComponent != mPanel.getComponent()

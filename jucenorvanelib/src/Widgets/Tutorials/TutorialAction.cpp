@@ -411,8 +411,13 @@ bool TutorialAction::ShowCurrentStep()
     mFocus->SetHighlightedComponents(highlighted);
     mFocus->ResetScrollOffset();
     mFocus->UpdateFocusArea();
-    if (SmartComponent* next = mList->GetNextButton())
-        next->setVisible(screen.condition == Condition::Next);
+    const bool next = screen.condition == Condition::Next;
+    if (SmartComponent* button = mList->GetNextButton())
+        button->setVisible(next);
+    // On the last step the next button reads "Close" and closes the tour: the box shows one Close.
+    const bool last = mStepIndex + 1 == static_cast<long long>(mCurrentSteps.size());
+    if (SmartComponent* close = mList->GetCloseButton())
+        close->setVisible(!(last && next));
     if (SmartComponent* prev = mList->GetPrevButton())
         prev->setVisible(mStepIndex != 0);
     ShowTextBox(false);
@@ -622,7 +627,7 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(const std::string& n
                 return true;
             },
             true, true);
-        popup->setVisible(true);
+        popup->Show();
         return true;
     });
 }

@@ -87,8 +87,8 @@ void TutorialAction::ShouldOverrideCurrentPresetAndLoadTuto(int index)
             },
             true, true);
         popup.SetButton(1, "Cancel", [] { return true; }, true, true);
-        popup.setVisible(true);
-        popup.toFront(false);
+        // Shown as every popup is: centred over the editor, which it darkens and keeps from clicks.
+        popup.Show();
         return true;
     });
 }
@@ -145,9 +145,7 @@ void TutorialAction::OfferWelcome()
         settings->SetSlotSetting(std::string(StartTutoOnLaunchName), "0", true, 0);
         settings->SetSlotSetting(std::string(StartNewsTutoName), "3", true, 0);
     }
-    popup.setVisible(true);
-    popup.toFront(false);
-    popup.setTopLeftPosition((ancestor->getWidth() - popup.getWidth()) / 2, (ancestor->getHeight() - popup.getHeight()) / 2);
+    popup.Show();
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Tutorials
