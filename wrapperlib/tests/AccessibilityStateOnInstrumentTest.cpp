@@ -38,7 +38,7 @@ protected:
     static void Toggle(BaseController& instrument, float value)
     {
         OnMessageThread([&] {
-            const ParamId accessibility = *instrument.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+            const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
             instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(value));
         });
     }

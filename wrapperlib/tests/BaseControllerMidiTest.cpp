@@ -156,7 +156,7 @@ protected:
     {
         return mFirst + static_cast<ParamId>(channel * 130 + controller);
     }
-    float Value(ParamId id) const { return mController->GetParamFloatValue(id); }
+    float Value(ParamId id) const { return mController->Params().GetParamFloatValue(id); }
     void Set(ParamId id, float value)
     {
         ParamValue v(value);
@@ -216,7 +216,7 @@ TEST_F(ControllerMidi, HostSeesTheUnitTreeAndSixteenProgramLists)
     EXPECT_EQ(Narrow(units.at(section.parentUnitId).name), "Oscillators");
     EXPECT_EQ(units.at(section.parentUnitId).parentUnitId, 0);
     // The program-change parameter of channel 16 belongs to its channel's unit.
-    const ParamId programChange0 = *mController->GetReservedVstParamId(3, 0);
+    const ParamId programChange0 = *mController->Params().GetReservedVstParamId(3, 0);
     Vst::ParameterInfo last{};
     ASSERT_EQ(mController->getParameterInfo(static_cast<int32>(programChange0 + 15), last), kResultOk);
     EXPECT_EQ(last.unitId, 16);
@@ -403,7 +403,7 @@ TEST_F(ControllerMidi, AProgramChangeTheBrowserRefusesIsLoggedAsNothingLoaded)
         Controller& c = *mController;
         PlaylistBrowser& browser = AttachBrowser();
         browser.refusePresets = true;
-        const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
+        const ParamId programChange0 = *c.Params().GetReservedVstParamId(3, 0);
         TestSupport::LogRecorder recorder;
         {
             TestSupport::ScopedLogging logging({{"midi", CLog::Debug}}, &recorder);
@@ -428,7 +428,7 @@ TEST_F(ControllerMidi, BankSelectAndProgramChangeBeforeTheBrowserSayItIsNotReady
         Controller& c = *mController;
         // As before the browser was made (the controller's start makes it once the host asks).
         c.GetPresetManagerObject()->mPresetBrowserController.reset();
-        const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
+        const ParamId programChange0 = *c.Params().GetReservedVstParamId(3, 0);
         TestSupport::LogRecorder recorder;
         {
             TestSupport::ScopedLogging logging({{"midi", CLog::Debug}, {"internal", CLog::Debug}}, &recorder);
@@ -460,7 +460,7 @@ TEST_F(ControllerMidi, BankSelectAndProgramChangeDriveTheBrowser)
     OnMessageThread([&] {
         Controller& c = *mController;
         PlaylistBrowser& browser = AttachBrowser();
-        const ParamId programChange0 = *c.GetReservedVstParamId(3, 0);
+        const ParamId programChange0 = *c.Params().GetReservedVstParamId(3, 0);
 
         EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.5), kResultOk); // 63.5 rounds to 64
         EXPECT_EQ(c.setParamNormalized(Helper(0, 0), 3 / 127.0), kResultOk);
@@ -517,7 +517,7 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
         // Deselecting stores -1.0, not a huge id.
         c.DeselectParameterForAssignment();
         EXPECT_EQ(c.GetLearnTargetParamId(), -1);
-        const ParamId selected = *c.GetReservedInternalParamId(3, 0);
+        const ParamId selected = *c.Params().GetReservedInternalParamId(3, 0);
         EXPECT_EQ(Value(selected), -1.0f);
         // Out of range controllers and channels are refused.
         EXPECT_EQ(c.GetAssignedParamId(-1, 0, 0), -1);
@@ -535,7 +535,7 @@ TEST_F(ControllerMidi, WidgetBindingsSelectForLearnAndSeeTheControllersState)
         Controller& c = *mController;
         DozozOreParamController freq(c, mFreq, 20);
         DozozOreParamController tune(c, mTune, 20);
-        const ParamId learnSwitch = *c.GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
+        const ParamId learnSwitch = *c.Params().GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
         DozozOreParamController learnButton(c, learnSwitch, 20);
 
         // Outside MIDI learn and macro assignment a click is not taken and selects nothing.
@@ -644,9 +644,9 @@ TEST_F(ControllerMidi, OnlyAControllerThatMustPickItsParameterUpSendsWhereItStan
             c.SetGlobalTakeoverMode(test.globalMode);
             Set(mFreq, 0.2f);
             PickUpPositions listener;
-            c.AddParamListener(mFreq, &listener);
+            c.Params().AddParamListener(mFreq, &listener);
             EXPECT_EQ(c.setParamNormalized(Helper(3, controller), 0.9), kResultOk) << label;
-            c.RemoveParamListenerById(mFreq, listener);
+            c.Params().RemoveParamListenerById(mFreq, listener);
             EXPECT_NEAR(Value(mFreq), test.value, 1e-5f) << label;
             if (test.ghost)
             {
@@ -695,7 +695,7 @@ TEST_F(ControllerMidi, ATakeoverModeChangeRepublishesTheAssignmentsItConcerns)
         const ParamId globalMode = *c.FindParamId(0, "MIDITakeOverMode");
         const auto recordId = static_cast<ParamId>(c.GetMidiAssignmentChangedParamId());
         Records records;
-        c.AddParamListener(recordId, &records);
+        c.Params().AddParamListener(recordId, &records);
 
         Set(globalMode, 0.5f); // hook
         EXPECT_EQ(c.GetGlobalTakeoverMode(), J::kTakeoverHook);
@@ -709,7 +709,7 @@ TEST_F(ControllerMidi, ATakeoverModeChangeRepublishesTheAssignmentsItConcerns)
         EXPECT_TRUE(records.Take().empty()) << "the mode stood";
         EXPECT_EQ(c.GetAssignedParamId(51, 3, 0), static_cast<std::int32_t>(mTune));
 
-        c.RemoveParamListenerById(recordId, records);
+        c.Params().RemoveParamListenerById(recordId, records);
         Set(globalMode, 0.0f);
     });
 }
@@ -738,7 +738,7 @@ TEST_F(ControllerMidi, ALearnedControllerDrivesItsControlAndItsSavedDefaultComes
     };
     const auto sweep = [&](Controller& c, int channel, int value) {
         EXPECT_EQ(c.setParamNormalized(Helper(channel, 74), value / 127.0), kResultOk);
-        return c.GetParamFloatValue(cutoff);
+        return c.Params().GetParamFloatValue(cutoff);
     };
     const std::string userFile = JuceNorvaneLib::MidiConfigManager::GetUserMidiConfigPath();
     std::filesystem::remove(userFile);
@@ -1054,9 +1054,9 @@ TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
     EXPECT_GT(size, 1u);
     EXPECT_FALSE(c.GetHostParamInfo(kInternalParamBit | 3, isList, size, name));
 
-    const auto mono = c.GetReservedStateParamId(9, 0);
-    const auto monoIn = c.GetReservedStateParamId(10, 0);
-    const auto monoOut = c.GetReservedStateParamId(11, 0);
+    const auto mono = c.Params().GetReservedStateParamId(9, 0);
+    const auto monoIn = c.Params().GetReservedStateParamId(10, 0);
+    const auto monoOut = c.Params().GetReservedStateParamId(11, 0);
     const bool expected = monoIn || monoOut || mono;
     EXPECT_EQ(c.SetMonoInputOutput(true, false), expected);
     if (monoIn)

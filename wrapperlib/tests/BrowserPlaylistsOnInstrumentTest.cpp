@@ -145,7 +145,7 @@ TEST_F(BrowserPlaylistsOnInstrumentTest, BankSelectAndProgramChangeLoadThePlayli
 {
     BaseController& instrument = MakeInstance();
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId programChange = *instrument.GetReservedVstParamId(3, 0);
+    const ParamId programChange = *instrument.Params().GetReservedVstParamId(3, 0);
     const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
     const auto bankSelect = [&](int controller, int value) {
         return OnMessageThread([&] { return instrument.setParamNormalized(firstHelper + controller, value / 127.0); });

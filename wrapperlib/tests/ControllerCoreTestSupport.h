@@ -8,9 +8,9 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "TempFolder.h"
-#include "VST3/BaseParameter.h"
+#include "ParamModel/BaseParameter.h"
 #include "VST3/IControllerCore.h"
-#include "VST3/VstParam.h"
+#include "ParamModel/VstParam.h"
 
 #include <gtest/gtest.h>
 

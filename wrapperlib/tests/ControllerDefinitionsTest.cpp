@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "LogTestSupport.h"
 #include "TempFolder.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 
 #include "Params/InstrumentParamDescArray.h"
 #include "VST3/MacroControllerBridge.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 #include "VST3/StartupTiming.h"
 
 #include <gtest/gtest.h>
@@ -103,24 +103,24 @@ TEST_F(ControllerLookupsTest, ReservedEntriesAreFoundByIndexAndSlotAndNamedWhenM
     BaseController& instrument = MakeInstance();
     const std::optional<ParamId> channel = instrument.FindParamId(0, "MIDI Channel");
     ASSERT_TRUE(channel.has_value());
-    EXPECT_EQ(instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 0), channel);
-    EXPECT_TRUE(instrument.HasReservedInternalParam(ReservedInternal::MidiChannel, 0));
+    EXPECT_EQ(instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0), channel);
+    EXPECT_TRUE(instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0).has_value());
     for (const std::int32_t index : {-1, 25})
-        EXPECT_FALSE(instrument.GetReservedInternalParamId(index, 0).has_value()) << index;
-    EXPECT_FALSE(instrument.GetReservedStateParamId(69, 0).has_value());
-    EXPECT_FALSE(instrument.GetReservedVstParamId(34, 0).has_value());
-    EXPECT_FALSE(instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 3).has_value());
+        EXPECT_FALSE(instrument.Params().GetReservedInternalParamId(index, 0).has_value()) << index;
+    EXPECT_FALSE(instrument.Params().GetReservedStateParamId(69, 0).has_value());
+    EXPECT_FALSE(instrument.Params().GetReservedVstParamId(34, 0).has_value());
+    EXPECT_FALSE(instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 3).has_value());
     // The part slots are empty: no entry of theirs is found.
-    EXPECT_FALSE(instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 1).has_value());
-    EXPECT_EQ(instrument.GetReservedStateParamInterface(0, 1), nullptr);
+    EXPECT_FALSE(instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 1).has_value());
+    EXPECT_EQ(instrument.Params().GetReservedStateParamInterface(0, 1), nullptr);
 
     const auto internalText = [&](std::int32_t index, std::uint32_t slot) {
         return OnMessageThread(
-            [&] { return OutOfRangeText([&] { instrument.GetReservedInternalParamInterface(index, slot); }); });
+            [&] { return OutOfRangeText([&] { instrument.Params().GetReservedInternalParamInterface(index, slot); }); });
     };
     const auto vstText = [&](std::int32_t index, std::uint32_t slot) {
         return OnMessageThread(
-            [&] { return OutOfRangeText([&] { instrument.GetReservedVstParamInterface(index, slot); }); });
+            [&] { return OutOfRangeText([&] { instrument.Params().GetReservedVstParamInterface(index, slot); }); });
     };
     EXPECT_EQ(internalText(ReservedInternal::MidiChannel, 0), "");
     EXPECT_EQ(internalText(ReservedInternal::MidiChannel, 1), "ParamInterface for reserved internal MIDI Channel not found");
@@ -144,7 +144,7 @@ TEST_F(ControllerLookupsTest, TheAnyThreadReadOfAValueAllocatesNothing)
         ParamValue value(0.625f);
         return instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *host, value);
     });
-    const float internalValue = instrument.FindParamInterface(*internal, 0)->ReadFloatFromAnyThread();
+    const float internalValue = instrument.Params().FindParamInterface(*internal, 0)->ReadFloatFromAnyThread();
 
     struct Case
     {
@@ -180,9 +180,9 @@ TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
     const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
     CountingListener controller;
     const std::vector<std::uint32_t> numbers = OnMessageThread([&] {
-        return std::vector<std::uint32_t>{instrument.RegisterController(level, &controller),
-                                          instrument.RegisterController(level, &controller),
-                                          instrument.RegisterController(kNoParamId, &controller)};
+        return std::vector<std::uint32_t>{instrument.Params().RegisterController(level, &controller),
+                                          instrument.Params().RegisterController(level, &controller),
+                                          instrument.Params().RegisterController(kNoParamId, &controller)};
     });
     ASSERT_EQ(numbers.size(), 3u);
     EXPECT_EQ(numbers[1], numbers[0] + 1);
@@ -197,7 +197,7 @@ TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
     change(0.31f);
     EXPECT_EQ(controller.heard, 1) << "one registration, however often it was asked";
 
-    OnMessageThread([&] { instrument.UnregisterController(level, &controller); });
+    OnMessageThread([&] { instrument.Params().UnregisterController(level, &controller); });
     change(0.62f);
     EXPECT_EQ(controller.heard, 1);
 }
@@ -237,9 +237,9 @@ TEST_F(ControllerLookupsTest, ChangingARegistrationMovesTheControllerToTheNewPar
         {
             TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
             OnMessageThread([&] {
-                before = instrument.RegisterController(c.registered, &controller);
-                instrument.ChangeRegisteredController(&controller, c.oldId, c.newId);
-                after = instrument.RegisterController(kNoParamId, &controller);
+                before = instrument.Params().RegisterController(c.registered, &controller);
+                instrument.Params().ChangeRegisteredController(&controller, c.oldId, c.newId);
+                after = instrument.Params().RegisterController(kNoParamId, &controller);
             });
         }
         EXPECT_EQ(after, before + 1) << c.what << ": the change takes no registration number";
@@ -259,8 +259,8 @@ TEST_F(ControllerLookupsTest, ChangingARegistrationMovesTheControllerToTheNewPar
         EXPECT_EQ(heard(first), c.hearsFirst) << c.what;
         EXPECT_EQ(heard(second), c.hearsSecond) << c.what;
         OnMessageThread([&] {
-            instrument.UnregisterController(first, &controller);
-            instrument.UnregisterController(second, &controller);
+            instrument.Params().UnregisterController(first, &controller);
+            instrument.Params().UnregisterController(second, &controller);
         });
     }
 }
@@ -319,15 +319,15 @@ TEST_F(ControllerLookupsTest, DescriptionsByNameGiveTheirFlagsAndFloatDefaults)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(instrument.HasParamNamed(c.name, kInstrument), c.found);
+        EXPECT_EQ(instrument.Params().HasParamNamed(c.name, kInstrument), c.found);
         float a = kUntouched;
         float b = kUntouched;
         float cDefault = kUntouched;
         // No parameter of this instrument asks for the optimised save.
-        EXPECT_FALSE(instrument.GetParamDescFlagA(c.name, a, kInstrument));
-        EXPECT_EQ(instrument.GetParamDescFlagB(c.name, b, kInstrument), c.savedInState);
-        EXPECT_EQ(instrument.GetParamDescFlagC(c.name, cDefault, kInstrument), c.savedInPreset);
-        EXPECT_EQ(instrument.GetParamDescFlagD(c.name, kInstrument), c.resetOnLoad);
+        EXPECT_FALSE(instrument.Params().GetParamDescFlagA(c.name, a, kInstrument));
+        EXPECT_EQ(instrument.Params().GetParamDescFlagB(c.name, b, kInstrument), c.savedInState);
+        EXPECT_EQ(instrument.Params().GetParamDescFlagC(c.name, cDefault, kInstrument), c.savedInPreset);
+        EXPECT_EQ(instrument.Params().GetParamDescFlagD(c.name, kInstrument), c.resetOnLoad);
         for (const float written : {a, b, cDefault})
             EXPECT_FLOAT_EQ(written, c.defaultValue);
     }
@@ -341,11 +341,11 @@ TEST_F(ControllerLookupsTest, ValuesByIdAnswerEmptyForNoParameterAndLogADataPara
     BaseController& instrument = MakeInstance();
     const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
     const ParamId tooltip = *instrument.FindParamId(0, "TOOLTIP_TEXT");
-    const ParamId channel = *instrument.GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
+    const ParamId channel = *instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
     ASSERT_NE(tooltip & kInternalParamBit, 0u);
     ASSERT_NE(channel & kInternalParamBit, 0u);
-    const float levelValue = OnMessageThread([&] { return instrument.GetParamFloatValue(level); });
-    const float channelValue = OnMessageThread([&] { return instrument.GetParamFloatValue(channel); });
+    const float levelValue = OnMessageThread([&] { return instrument.Params().GetParamFloatValue(level); });
+    const float channelValue = OnMessageThread([&] { return instrument.Params().GetParamFloatValue(channel); });
     constexpr std::uint8_t kUntouched = 7;
 
     struct FloatCase
@@ -369,7 +369,7 @@ TEST_F(ControllerLookupsTest, ValuesByIdAnswerEmptyForNoParameterAndLogADataPara
         float value = 0.0f;
         {
             TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
-            value = OnMessageThread([&] { return instrument.GetParamFloatValueAndFlag(c.id, flag); });
+            value = OnMessageThread([&] { return instrument.Params().GetParamFloatValueAndFlag(c.id, flag); });
         }
         EXPECT_FLOAT_EQ(value, c.value);
         EXPECT_EQ(flag, c.flag);
@@ -398,19 +398,19 @@ TEST_F(ControllerLookupsTest, ValuesByIdAnswerEmptyForNoParameterAndLogADataPara
         std::uint64_t length = 99;
         const void* bytes = &length;
         const std::uint8_t flag =
-            OnMessageThread([&] { return instrument.GetParamRawValueAndFlag(c.id, length, bytes); });
+            OnMessageThread([&] { return instrument.Params().GetParamRawValueAndFlag(c.id, length, bytes); });
         EXPECT_EQ(flag, 0);
         EXPECT_EQ(length, c.length);
         EXPECT_EQ(bytes != nullptr, c.hasBytes);
         std::uint64_t plainLength = 99;
         const void* plainBytes = nullptr;
-        OnMessageThread([&] { instrument.GetParamRawValue(c.id, plainLength, plainBytes); });
+        OnMessageThread([&] { instrument.Params().GetParamRawValue(c.id, plainLength, plainBytes); });
         EXPECT_EQ(plainLength, length);
         EXPECT_EQ(plainBytes, bytes);
     }
     std::uint64_t length = 0;
     const void* bytes = nullptr;
-    OnMessageThread([&] { instrument.GetParamRawValue(channel, length, bytes); });
+    OnMessageThread([&] { instrument.Params().GetParamRawValue(channel, length, bytes); });
     ASSERT_NE(bytes, nullptr);
     float read = 0.0f;
     std::memcpy(&read, bytes, sizeof read);

@@ -96,7 +96,7 @@ protected:
         // The object looks for its own files beside the module; the mapping file is here.
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mResourcesFolder.Path().string());
         for (const bool loading : {false, true})
-            mController->CreateSlotParameters(SlotData{0, kInstrument, loading}, kInstrument);
+            mController->Params().CreateSlotParameters(SlotData{0, kInstrument, loading}, kInstrument);
         ASSERT_TRUE(mController->InitializeMacroManager(kInstrument));
         mController->EnableMacroMappings();
     }
@@ -108,7 +108,7 @@ protected:
     }
 
     ParamId Id(const std::string& name) const { return GetParamIdFromName(kInstrument, name).value(); }
-    float Get(const std::string& name) const { return mController->GetParamFloatValue(Id(name)); }
+    float Get(const std::string& name) const { return mController->Params().GetParamFloatValue(Id(name)); }
     void Set(std::uint32_t origin, const std::string& name, float value)
     {
         ParamValue written(value);

@@ -65,7 +65,7 @@ protected:
                   Norvane::MultiThreadLoader::Loaded);
         mController = std::make_unique<Controller>("libTarsel3.so");
         for (const bool loading : {false, true})
-            mController->CreateSlotParameters(SlotData{0, kInstrument, loading}, kInstrument);
+            mController->Params().CreateSlotParameters(SlotData{0, kInstrument, loading}, kInstrument);
     }
 
     void TearDown() override
@@ -75,16 +75,16 @@ protected:
     }
 
     ParamId Id(const std::string& name) const { return GetParamIdFromName(kInstrument, name).value(); }
-    float Get(const std::string& name) const { return mController->GetParamFloatValue(Id(name)); }
+    float Get(const std::string& name) const { return mController->Params().GetParamFloatValue(Id(name)); }
     void Set(std::uint32_t origin, const std::string& name, float value)
     {
         ParamValue written(value);
         ASSERT_TRUE(mController->SetParamValue(origin, Id(name), written));
     }
-    ParamId Reserved(std::int32_t index) const { return *mController->GetReservedInternalParamId(index, 0); }
+    ParamId Reserved(std::int32_t index) const { return *mController->Params().GetReservedInternalParamId(index, 0); }
     std::string HardwareText() const
     {
-        const auto data = mController->GetParamRawData(Reserved(ReservedInternal::HardwareDisplay));
+        const auto data = mController->Params().GetParamRawData(Reserved(ReservedInternal::HardwareDisplay));
         if (!data)
             return {};
         return std::string(static_cast<const char*>(data->first), data->second);
@@ -169,10 +169,10 @@ TEST_F(ControllerParamChangesTest, AChannelChangeFromAControlOrActionSilencesAnd
         ASSERT_FLOAT_EQ(held[127], 100.0f / 127.0f);
 
         Recorder panic;
-        mController->AddParamListener(allSoundsOff, &panic);
-        ParamValue value(mController->GetParamFloatValue(channel) < 0.5f ? 0.75f : 0.25f);
+        mController->Params().AddParamListener(allSoundsOff, &panic);
+        ParamValue value(mController->Params().GetParamFloatValue(channel) < 0.5f ? 0.75f : 0.25f);
         mController->SetParamValue(origin, channel, value);
-        mController->RemoveParamListenerById(allSoundsOff, panic);
+        mController->Params().RemoveParamListenerById(allSoundsOff, panic);
 
         if (origin > BaseController::kOriginSingleGesture)
         {

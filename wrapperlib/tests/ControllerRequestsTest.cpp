@@ -77,10 +77,10 @@ TEST_F(ControllerRequestsTest, ValuesFromAnotherThreadArriveOnceAndDataNeverRepl
 TEST_F(ControllerRequestsTest, ASavedControllerNameFindsItsModelWithoutItsKeyCount)
 {
     BaseController& instrument = MakeInstance();
-    const std::optional<ParamId> controller = instrument.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+    const std::optional<ParamId> controller = instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiController, 0);
     ASSERT_TRUE(controller.has_value());
     const std::vector<std::string> items =
-        OnMessageThread([&] { return instrument.FindParamInterface(*controller, 0)->GetValueList().mTexts; });
+        OnMessageThread([&] { return instrument.Params().FindParamInterface(*controller, 0)->GetValueList().mTexts; });
     ASSERT_GE(items.size(), 3u);
     const auto itemOf = [&](const std::string& name) {
         const auto found = std::find(items.begin(), items.end(), name);

@@ -1,6 +1,6 @@
 #include "ControllerCoreTestSupport.h"
 #include "PerformanceManagerImpl.h"
-#include "VST3/DiagnosticLog.h"
+#include "Params/DiagnosticLog.h"
 #include "VST3/StartupTiming.h"
 #include "XmlTestSupport.h"
 

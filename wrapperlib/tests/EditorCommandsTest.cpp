@@ -188,15 +188,15 @@ TEST_F(EditorCommandsTest, TheLoadIsSentOnlyWhileAShownEditorHasAMeterOfIt)
     OnMessageThread([&] {
         instrument.SetGuiVisible(true);
         EXPECT_FALSE(instrument.IsCpuLoadSent()) << "the shipped editor shows no load";
-        const std::optional<ParamId> cpu = instrument.GetReservedInternalParamId(ReservedInternal::Cpu, 0);
+        const std::optional<ParamId> cpu = instrument.Params().GetReservedInternalParamId(ReservedInternal::Cpu, 0);
         ASSERT_TRUE(cpu.has_value());
         Meter meter;
-        instrument.AddParamListener(*cpu, &meter);
+        instrument.Params().AddParamListener(*cpu, &meter);
         instrument.SetGuiVisible(true);
         EXPECT_TRUE(instrument.IsCpuLoadSent()) << "a shown meter of the load";
         instrument.SetGuiVisible(false);
         EXPECT_FALSE(instrument.IsCpuLoadSent()) << "the meter's editor hidden";
-        instrument.RemoveParamListenerById(*cpu, meter);
+        instrument.Params().RemoveParamListenerById(*cpu, meter);
     });
     CloseEditor(view);
 }
@@ -381,7 +381,7 @@ TEST_F(EditorCommandsTest, AntiAliasingAndTheFrameLimitReachTheOpenEditorsRender
     EXPECT_FALSE(multisampling());
 
     const std::uint32_t items = OnMessageThread([&] {
-        return instrument.FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
+        return instrument.Params().FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
     });
     ASSERT_GT(items, 30u);
     const auto itemValue = [items](std::uint32_t item) {

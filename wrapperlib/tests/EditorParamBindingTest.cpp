@@ -142,7 +142,7 @@ TEST_F(EditorParamBindingTest, AnAssignmentRecordOfTheWrongSizeIsReportedByEachW
     BaseController& controller = MakeInstance();
     const ParamId volume = IdOf(controller, "VOLUME_VCA1");
     const auto record = static_cast<ParamId>(controller.GetMidiAssignmentChangedParamId());
-    ASSERT_NE(controller.FindParamInterface(record), nullptr);
+    ASSERT_NE(controller.Params().FindParamInterface(record), nullptr);
     EditorParamControllerGenerator generator(controller);
     std::unique_ptr<CpuMeter> meter;
     TestSupport::LogRecorder log;

@@ -344,7 +344,7 @@ TEST_F(EditorTextsOnInstrumentTest, EverySemitoneTypedOrSetByTheHostIsTheOneTheP
         instrument.SendComputerKeyboardNote(60, false, true);
         instrument.SendComputerKeyboardNote(60, true, false);
     });
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(coarse); }), 14.0f / 24.0f);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(coarse); }), 14.0f / 24.0f);
     EXPECT_TRUE(plays(1)) << played() << " Hz";
     EXPECT_EQ(reads(), "1 st");
     // A host that sends back the value it reads after the load sends the preset's own: it keeps

@@ -433,7 +433,7 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         if (!Norvane::WrapperLib::IsOpenGLOffered())
             GTEST_SKIP() << "the display offers no OpenGL";
         const std::uint32_t items = OnMessageThread([&] {
-            return instrument.FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
+            return instrument.Params().FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
         });
         ASSERT_GT(items, 40u);
         // Chosen before the editor ever opened (a saved state restores it so): the renderer takes it.

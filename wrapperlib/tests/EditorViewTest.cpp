@@ -462,7 +462,7 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
     HostWindow window = MakeHostWindow();
     const ParamId id = OnMessageThread([&] { return instrument.FindParamId(0, "SELECT_FILTRE1").value_or(kNoParamId); });
     ASSERT_NE(id, kNoParamId);
-    const std::uint32_t items = OnMessageThread([&] { return instrument.FindParamInterface(id)->GetValueCount(); });
+    const std::uint32_t items = OnMessageThread([&] { return instrument.Params().FindParamInterface(id)->GetValueCount(); });
     ASSERT_GE(items, 3u);
     const auto normalised = [items](int item) { return static_cast<float>(item) / static_cast<float>(items - 1); };
     const auto shownItem = [&] {

@@ -258,7 +258,7 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
     const Names ids = Find(instrument);
     EngineChanges level2;
     OnMessageThread([&] {
-        instrument.AddParamListener(ids.mLevel2, &level2);
+        instrument.Params().AddParamListener(ids.mLevel2, &level2);
         // The wheel moved after the engine's lists were made: what they hold for it is older.
         ParamValue wheel(0.5f);
         instrument.SetParamValue(static_cast<std::uint32_t>(kOriginHost), ids.mWheel, wheel);
@@ -292,7 +292,7 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
     });
     EXPECT_EQ(value(ids.mLevel1), 0.25f);
     EXPECT_EQ(OnMessageThread([&] {
-                  instrument.RemoveParamListenerById(ids.mLevel2, level2);
+                  instrument.Params().RemoveParamListenerById(ids.mLevel2, level2);
                   return level2.mCount;
               }),
               0);

@@ -1134,7 +1134,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.75), Steinberg::kResultOk);
         instrument.SetParamValue(kOriginEngine, heldKey, ParamValue(0.8f));
     });
-    const auto keyLit = [&] { return OnMessageThread([&] { return instrument.GetParamFloatValue(heldKey); }); };
+    const auto keyLit = [&] { return OnMessageThread([&] { return instrument.Params().GetParamFloatValue(heldKey); }); };
     const auto click = [&](const std::string& title) {
         OnMessageThread([&] {
             SmartComponent* button = editor.builder->FindComponent(title);
@@ -1148,7 +1148,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
     // The switch shows the A/B view parameter's item: 0 "A", 1 "B".
     const ParamId abView = *instrument.FindParamId(0, "ABView");
     const auto shown = [&] {
-        return OnMessageThread([&] { return instrument.GetParamFloatValue(abView) < 0.5f ? std::string("A") : "B"; });
+        return OnMessageThread([&] { return instrument.Params().GetParamFloatValue(abView) < 0.5f ? std::string("A") : "B"; });
     };
     const auto steps = [&] { return OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); }); };
     EXPECT_EQ(shown(), "A");

@@ -169,12 +169,12 @@ protected:
     }
     float Value(BaseController& instrument, const char* name)
     {
-        return OnMessageThread([&] { return instrument.GetParamFloatValue(Id(name)); });
+        return OnMessageThread([&] { return instrument.Params().GetParamFloatValue(Id(name)); });
     }
     std::string Item(BaseController& instrument, ParamId id)
     {
         return OnMessageThread([&] {
-            const BaseParameter* parameter = instrument.FindParamInterface(id);
+            const BaseParameter* parameter = instrument.Params().FindParamInterface(id);
             const auto index = instrument.ItemIndexOf(id, parameter->GetValue().GetFloat());
             return parameter->GetValueList().mTexts.at(static_cast<std::size_t>(index));
         });
@@ -185,7 +185,7 @@ protected:
     }
     ParamId Command(BaseController& instrument, std::int32_t index)
     {
-        return OnMessageThread([&] { return *instrument.GetReservedVstParamId(index, 0); });
+        return OnMessageThread([&] { return *instrument.Params().GetReservedVstParamId(index, 0); });
     }
     // Accessibility on, and what the screen reader would say collected.
     std::shared_ptr<std::vector<std::string>> Listen(BaseController& instrument)
@@ -193,7 +193,7 @@ protected:
         auto said = std::make_shared<std::vector<std::string>>();
         OnMessageThread([&] {
             instrument.SetAnnouncer([said](const std::string& text) { said->push_back(text); });
-            const ParamId accessibility = *instrument.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+            const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
             instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(1.0f));
         });
         return said;
@@ -451,7 +451,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     EXPECT_EQ(*said, std::vector<std::string>{"Browsing presets, " + rowName(1)});
     said->clear();
     OnMessageThread([&] {
-        const ParamId accessibility = *instrument.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+        const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
         instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(0.0f));
         instrument.BrowsePresetsFromHardware(-1, 0.0f);
     });
@@ -617,7 +617,7 @@ TEST_F(HardwareActionsOnInstrumentTest, ThePresetKnobStepsTheSelectionAndReturns
         EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), c.mPendingRow);
         if (c.mOrigin != 13 && c.mValue != 0.0f)
         {
-            EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(knob); }), rest);
+            EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(knob); }), rest);
         }
     }
 }
@@ -741,7 +741,7 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterSwitchesActOnlyForAcceptedOrigins)
     const ParamId multi = Command(instrument, 9);
     const ParamId preset = Command(instrument, 11);
     const ParamId category = Command(instrument, 12);
-    const ParamId display = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(12, 0); });
+    const ParamId display = OnMessageThread([&] { return *instrument.Params().GetReservedInternalParamId(12, 0); });
     struct Case
     {
         std::int32_t mOrigin;
@@ -758,7 +758,7 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterSwitchesActOnlyForAcceptedOrigins)
         Set(instrument, BaseController::kOriginInternal, display, 1.0f);
         OnMessageThread([&] { browser->GetPresetAtOffset(1); });
         Set(instrument, c.mOrigin, multi, c.mValue);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(multi); }), c.mMultiAfter);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(multi); }), c.mMultiAfter);
 
         Set(instrument, c.mOrigin, preset, c.mValue);
         EXPECT_EQ(OnMessageThread([&] { return instrument.IsActiveFilterPresetHeld(); }), c.mHeld);
@@ -774,7 +774,7 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterSwitchesActOnlyForAcceptedOrigins)
 
         Set(instrument, c.mOrigin, category, c.mValue);
         EXPECT_EQ(OnMessageThread([&] { return instrument.IsActiveFilterCategoryHeld(); }), c.mHeld);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(display); }), c.mHeld ? 0.0f : 1.0f)
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(display); }), c.mHeld ? 0.0f : 1.0f)
             << "the next category starts at the first filter button";
     }
 }
@@ -786,9 +786,9 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterButtonsSelectASnapshotOnOddValues)
     BaseController& instrument = MakeInstance();
     StatePresetBrowserController* browser = AddFilterBrowser(instrument);
     const ParamId button = Command(instrument, 20);
-    const ParamId display = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(12, 0); });
+    const ParamId display = OnMessageThread([&] { return *instrument.Params().GetReservedInternalParamId(12, 0); });
     const std::size_t items =
-        OnMessageThread([&] { return instrument.FindParamInterface(display)->GetValueList().mTexts.size(); });
+        OnMessageThread([&] { return instrument.Params().FindParamInterface(display)->GetValueList().mTexts.size(); });
     ASSERT_GT(items, 3u);
     Set(instrument, BaseController::kOriginInternal, display, 2.0f / static_cast<float>(items - 1));
     struct Case
@@ -822,9 +822,9 @@ TEST_F(HardwareActionsOnInstrumentTest, AFilterButtonKeepsTheActiveFiltersAndRec
     BaseController& instrument = MakeInstance();
     StatePresetBrowserController* browser = AddFilterBrowser(instrument);
     const ParamId button = Command(instrument, 20);
-    const ParamId display = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(12, 0); });
+    const ParamId display = OnMessageThread([&] { return *instrument.Params().GetReservedInternalParamId(12, 0); });
     const float items = OnMessageThread(
-        [&] { return static_cast<float>(instrument.FindParamInterface(display)->GetValueList().mTexts.size()); });
+        [&] { return static_cast<float>(instrument.Params().FindParamInterface(display)->GetValueList().mTexts.size()); });
     const auto press = [&](int item) {
         Set(instrument, BaseController::kOriginInternal, display, static_cast<float>(item) / (items - 1.0f));
         Set(instrument, BaseController::kOriginMidiController, button, 1.0f);
@@ -1047,15 +1047,15 @@ TEST_F(HardwareActionsOnInstrumentTest, TheStandaloneApplicationHearsTheSetUpWhe
     OnMessageThread([&] {
         const Tempo nan{std::nanf(""), 0};
         instrument.OnStandaloneHostMessage(3, &nan);
-        instrument.RemoveParamListenerById(tempo, counter);
+        instrument.Params().RemoveParamListenerById(tempo, counter);
     });
     EXPECT_EQ(Value(instrument, "StandaloneTempo"), 0.0f) << "a tempo that is no number is the lowest";
 
     // An output device of no known controller changes nothing.
-    const ParamId controller = *OnMessageThread([&] { return instrument.GetReservedInternalParamId(ReservedInternal::MidiController, 0); });
-    const float before = OnMessageThread([&] { return instrument.GetParamFloatValue(controller); });
+    const ParamId controller = *OnMessageThread([&] { return instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiController, 0); });
+    const float before = OnMessageThread([&] { return instrument.Params().GetParamFloatValue(controller); });
     OnMessageThread([&] { instrument.OnStandaloneHostMessage(0, "Nobody's Device"); });
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(controller); }), before);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(controller); }), before);
     OnMessageThread([&] { instrument.OnStandaloneHostAttached(nullptr); });
 }
 
@@ -1271,8 +1271,8 @@ protected:
     void Choose(const std::string& name, std::int32_t origin, float within = 0.5f)
     {
         OnMessageThread([&] {
-            const ParamId id = *mInstrument->GetReservedInternalParamId(ReservedInternal::MidiController, 0);
-            const std::vector<std::string>& names = mInstrument->FindParamInterface(id)->GetValueList().mTexts;
+            const ParamId id = *mInstrument->Params().GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+            const std::vector<std::string>& names = mInstrument->Params().FindParamInterface(id)->GetValueList().mTexts;
             const auto found = std::find(names.begin(), names.end(), name);
             ASSERT_NE(found, names.end()) << name;
             const float value = (static_cast<float>(found - names.begin()) + within) / static_cast<float>(names.size());
@@ -1283,7 +1283,7 @@ protected:
     std::string KeptControllerName()
     {
         return OnMessageThread([&] {
-            const ParamValue& value = mInstrument->GetReservedInternalParamInterface(8, 0).GetValue();
+            const ParamValue& value = mInstrument->Params().GetReservedInternalParamInterface(8, 0).GetValue();
             const auto* bytes = reinterpret_cast<const char*>(value.GetData());
             return std::string(bytes, std::find(bytes, bytes + value.GetLength(), '\0'));
         });
@@ -1341,7 +1341,7 @@ TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButto
     ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Tonedeck mk3");
     StatePresetBrowserController* browser = AddBrowser(instrument);
     const auto command = [&](std::int32_t index) {
-        return OnMessageThread([&] { return *instrument.GetReservedVstParamId(index, 0); });
+        return OnMessageThread([&] { return *instrument.Params().GetReservedVstParamId(index, 0); });
     };
     const auto turn = [&](std::int32_t index) {
         const ParamId id = command(index);
@@ -1369,10 +1369,10 @@ TEST_F(ControllersFileOnInstrumentTest, ChoosingAControllerHandsItsBrowsingFlags
     BaseController& instrument =
         Start("", "Tonedeck mk3 DAW", R"(<flags can_select_filtering_mode="1" add_back_button_in_category="1"/>)");
     StatePresetBrowserController* browser = AddBrowser(instrument);
-    const ParamId controller = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(7, 0); });
-    const ParamId mode = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(11, 0); });
+    const ParamId controller = OnMessageThread([&] { return *instrument.Params().GetReservedInternalParamId(7, 0); });
+    const ParamId mode = OnMessageThread([&] { return *instrument.Params().GetReservedInternalParamId(11, 0); });
     const float chosen = OnMessageThread([&] {
-        const std::vector<std::string>& names = instrument.FindParamInterface(controller)->GetValueList().mTexts;
+        const std::vector<std::string>& names = instrument.Params().FindParamInterface(controller)->GetValueList().mTexts;
         const auto found = std::find(names.begin(), names.end(), "Tonedeck mk3");
         EXPECT_NE(found, names.end());
         return (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
@@ -1387,7 +1387,7 @@ TEST_F(ControllersFileOnInstrumentTest, ChoosingAControllerHandsItsBrowsingFlags
     EXPECT_TRUE(copied.mBackItem);
     EXPECT_FALSE(copied.mSelectTypeOnEnter);
     EXPECT_FALSE(copied.mLoadOnClick);
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(mode); }), 1.0f);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(mode); }), 1.0f);
 }
 
 // A port that cannot be opened is announced only for a controller linked to a single instance

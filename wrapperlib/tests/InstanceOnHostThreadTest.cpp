@@ -363,7 +363,7 @@ TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParame
     EXPECT_EQ(controller->getParamNormalized(helper), last) << "read back at once";
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     EXPECT_EQ(controller->getParamNormalized(helper), last);
-    EXPECT_FLOAT_EQ(controller->GetParamFloatValue(*target), static_cast<float>(last))
+    EXPECT_FLOAT_EQ(controller->Params().GetParamFloatValue(*target), static_cast<float>(last))
         << "the controller's value reached its parameter";
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
 }

@@ -59,7 +59,7 @@ protected:
     juce::Component& Key(int note) const { return *mKeyboard->GetKey(note - kFirstNote); }
     float NoteValue(BaseController& instrument, int note) const
     {
-        return instrument.GetParamFloatValue(mFirst + static_cast<std::uint32_t>(note - kFirstNote));
+        return instrument.Params().GetParamFloatValue(mFirst + static_cast<std::uint32_t>(note - kFirstNote));
     }
 
     ParamId mFirst = 0;

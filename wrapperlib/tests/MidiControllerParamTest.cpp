@@ -4,7 +4,7 @@
 #include "RealInstrumentTest.h"
 
 #include "Params/ParamIdLookup.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include <gtest/gtest.h>
 
@@ -75,21 +75,21 @@ TEST_F(ControllerSlotQueriesTest, MidiControllerParametersOfTheInstrument)
         bool mExpected;
     };
     for (const Case& c : {Case{"VST3_PitchBend", true}, Case{"VST3_CtrlModWheel", true}, Case{"VOLUME_VCA1", false}})
-        EXPECT_EQ(controller.IsMidiControllerParam(idOf(c.mName)), c.mExpected) << c.mName;
+        EXPECT_EQ(controller.Params().IsMidiControllerParam(idOf(c.mName)), c.mExpected) << c.mName;
 
     // The same index in a slot that plays nothing, and ids past the last slot.
     const ParamId pitchBend = idOf("VST3_PitchBend");
-    EXPECT_FALSE(controller.IsMidiControllerParam(pitchBend + Norvane::WrapperLib::kParamIdsPerSlot));
-    EXPECT_FALSE(controller.IsMidiControllerParam(pitchBend + 5 * Norvane::WrapperLib::kParamIdsPerSlot));
+    EXPECT_FALSE(controller.Params().IsMidiControllerParam(pitchBend + Norvane::WrapperLib::kParamIdsPerSlot));
+    EXPECT_FALSE(controller.Params().IsMidiControllerParam(pitchBend + 5 * Norvane::WrapperLib::kParamIdsPerSlot));
 }
 
 TEST_F(ControllerSlotQueriesTest, OnlySlotZeroPlaysWithoutAMultiPreset)
 {
     BaseController& controller = MakeInstance();
-    EXPECT_TRUE(controller.IsSlotUsed(0));
-    EXPECT_FALSE(controller.IsSlotUsed(1));
-    EXPECT_FALSE(controller.IsSlotUsed(2));
-    EXPECT_FALSE(controller.IsSlotUsed(3));
+    EXPECT_TRUE(controller.Params().IsSlotUsed(0));
+    EXPECT_FALSE(controller.Params().IsSlotUsed(1));
+    EXPECT_FALSE(controller.Params().IsSlotUsed(2));
+    EXPECT_FALSE(controller.Params().IsSlotUsed(3));
 }
 
 } // namespace

@@ -198,9 +198,9 @@ TEST_F(MidiPageOnInstrumentTest, ChoosingAConfigurationPublishesItsAssignmentsTo
         instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
         toolbar->SaveCurrentConfigAs("Stage");
         instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), -1, -1, false, false);
-        instrument.AddParamListener(recordId, &records);
+        instrument.Params().AddParamListener(recordId, &records);
         toolbar->SelectMidiConfig({"Stage", false});
-        instrument.RemoveParamListenerById(recordId, records);
+        instrument.Params().RemoveParamListenerById(recordId, records);
 
         EXPECT_TRUE(std::any_of(records.published.begin(), records.published.end(), [&](const auto& record) {
             return record.mParamId == static_cast<std::int32_t>(level) && record.mController == 20 &&

@@ -221,7 +221,7 @@ protected:
     ParamId Id(const char* name) const { return *GetParamIdFromName(BaseController::kMainInstrument, name); }
     ParamId Command(std::int32_t index)
     {
-        return OnMessageThread([&] { return *mInstrument->GetReservedVstParamId(index, 0); });
+        return OnMessageThread([&] { return *mInstrument->Params().GetReservedVstParamId(index, 0); });
     }
     void Set(std::int32_t origin, ParamId id, float value)
     {
@@ -595,7 +595,7 @@ TEST_F(OutputHWOnInstrumentTest, ASoftConnectRequestIsAnswered)
     EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 00 21 06 00 F7"});
     constexpr std::int32_t kHardwareReceiveSoftConnect = 21;
     const ParamId request =
-        OnMessageThread([this] { return *mInstrument->GetReservedInternalParamId(kHardwareReceiveSoftConnect, 0); });
+        OnMessageThread([this] { return *mInstrument->Params().GetReservedInternalParamId(kHardwareReceiveSoftConnect, 0); });
     const auto lockState = [&] { return OnMessageThread([&] { return browser->GetMidiPortLockState(); }); };
     const int lockStateBefore = lockState();
 
@@ -673,7 +673,7 @@ TEST_F(OutputHWOnInstrumentTest, AStateRestoredAsEditedLightsTheSaveLed)
     Flush();
     OnMessageThread([&] {
         EXPECT_TRUE(instrument.GetPresetManagerObject()->IsModified());
-        EXPECT_FLOAT_EQ(instrument.GetParamFloatValue(led), 0.5f);
+        EXPECT_FLOAT_EQ(instrument.Params().GetParamFloatValue(led), 0.5f);
     });
 }
 
@@ -692,7 +692,7 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveLedLightsOnlyForAnEditedPresetThatCanBeS
     // The host's presses: the LED follows them, and nothing is saved.
     const auto lit = [&](float press) {
         Set(BaseController::kOriginHost, save, press);
-        return OnMessageThread([&] { return instrument.GetParamFloatValue(led); });
+        return OnMessageThread([&] { return instrument.Params().GetParamFloatValue(led); });
     };
     EXPECT_EQ(lit(1.0f), 0.0f) << "unedited, pressed";
     EXPECT_EQ(lit(0.0f), 0.0f) << "unedited, released";
@@ -749,8 +749,8 @@ TEST_F(OutputHWOnInstrumentTest, ScreenTextsAndTheControllersNameAreNotReadAsNum
     TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"internal", CLog::Debug}}, &recorder);
     OnHardware([](OutputHWManager& hw) { hw.WriteScreenText("Hello", false); });
     OnMessageThread([&] {
-        const ParamId id = *instrument.GetReservedInternalParamId(7, 0);
-        const std::vector<std::string>& names = instrument.FindParamInterface(id)->GetValueList().mTexts;
+        const ParamId id = *instrument.Params().GetReservedInternalParamId(7, 0);
+        const std::vector<std::string>& names = instrument.Params().FindParamInterface(id)->GetValueList().mTexts;
         const auto found = std::find(names.begin(), names.end(), "Palmkeys 3");
         ASSERT_NE(found, names.end());
         const float value = (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
@@ -894,7 +894,7 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
         {"the button's press while learning", true, BaseController::kOriginMidiController, 1.0f, false, true},
         {"the button's press", true, BaseController::kOriginMidiController, 1.0f, true},
     };
-    const ParamId learn = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(kMidiAssign, 0); });
+    const ParamId learn = OnMessageThread([&] { return *instrument.Params().GetReservedInternalParamId(kMidiAssign, 0); });
     float level = 0.3f;
     for (const Case& c : cases)
     {
@@ -1105,7 +1105,7 @@ TEST_F(OutputHWOnInstrumentTest, ScreenTreeBrowsesPresetsAndLoadsWhatItShowsAfte
     EXPECT_TRUE(showing(Screens(), Text("KEYBOARD SETTINGS")));
     // The back button: neither the host's automation of it nor a press while learning goes back.
     const ParamId back = Command(kHardwareBackControl);
-    const ParamId learn = OnMessageThread([&] { return *instrument.GetReservedInternalParamId(kMidiAssign, 0); });
+    const ParamId learn = OnMessageThread([&] { return *instrument.Params().GetReservedInternalParamId(kMidiAssign, 0); });
     const auto pressBack = [&](std::int32_t origin) {
         Set(origin, back, 1.0f);
         Set(origin, back, 0.0f);

@@ -8,7 +8,7 @@
 
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -161,9 +161,9 @@ TEST_F(OutputMidiOnInstrumentTest, OpensTheControllerPortSendsInitThenCurrentVal
     EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck mk3");
     // The controller models are the items of the "MIDI Controller" parameter, which shows the choice.
     OnMessageThread([&] {
-        const std::optional<ParamId> id = instrument.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+        const std::optional<ParamId> id = instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiController, 0);
         ASSERT_TRUE(id.has_value());
-        EXPECT_EQ(instrument.FindParamInterface(*id, 0)->GetValueList().mTexts,
+        EXPECT_EQ(instrument.Params().FindParamInterface(*id, 0)->GetValueList().mTexts,
                   (std::vector<std::string>{"Generic MIDI Controller", "Palmkeys 3", "Tonedeck mk3"}));
         EXPECT_EQ(instrument.GetParamValue(*id)->GetFloat(), 1.0f);
     });

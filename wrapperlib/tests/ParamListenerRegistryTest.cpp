@@ -4,8 +4,8 @@
 #include "Params/GuiParamController.h"
 #include "Params/IParamManager.h"
 #include "Params/ParamListenerRegistry.h"
-#include "VST3/BaseParameter.h"
-#include "VST3/ParamListenerTables.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParamListenerTables.h"
 
 #include "CLog.h"
 #include "XmlTestSupport.h"

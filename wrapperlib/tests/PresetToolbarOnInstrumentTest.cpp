@@ -167,7 +167,7 @@ TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageEditsNoth
     });
     ASSERT_NE(builder, nullptr);
     EXPECT_EQ(HostOf(instrument).Announced(*browsing), std::optional<double>(0.0));
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*browsing); }), 0.0f);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(*browsing); }), 0.0f);
     EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), steps);
 
     OnMessageThread([&] {

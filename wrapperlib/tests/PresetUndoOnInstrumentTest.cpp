@@ -121,7 +121,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
     ASSERT_TRUE(audio.WaitForBlock(sounds));
 
     // The A/B view is an internal parameter of the editor, which the host does not see.
-    const auto shownState = [&] { return instrument.GetParamFloatValue(abView); };
+    const auto shownState = [&] { return instrument.Params().GetParamFloatValue(abView); };
     const float view = OnMessageThread(shownState);
     OnMessageThread([&] {
         // The user's edit, and a switch at once after it.

@@ -397,7 +397,7 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
     });
     Flush();
     const auto preview = OnMessageThread([&] {
-        const std::optional<ParamValue> value = instrument.GetParamValue(*instrument.GetReservedInternalParamId(10, 0));
+        const std::optional<ParamValue> value = instrument.GetParamValue(*instrument.Params().GetReservedInternalParamId(10, 0));
         return value && value->IsFloat() && value->GetFloat() > 0.5f;
     });
     EXPECT_TRUE(preview);

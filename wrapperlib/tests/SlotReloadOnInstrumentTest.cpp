@@ -11,8 +11,8 @@
 #include "actions/SamplesManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
-#include "VST3/BaseParameter.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
 
 #include <algorithm>
@@ -173,7 +173,7 @@ TEST_F(SlotReloadOnInstrumentTest, TheSameInstrumentTwiceDoesNotReloadTheParamet
     OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginHost, *drive, ParamValue(0.25f)); });
 
     SetPart(instrument, kTwiceInstrument);
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*drive); }), 0.25f);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(*drive); }), 0.25f);
     EXPECT_EQ(CountLines(recorder, "Reload params " + NameOf(kTwiceInstrument)), 1u);
 }
 
@@ -189,8 +189,8 @@ TEST_F(SlotReloadOnInstrumentTest, InstrumentZeroEmptiesThePart)
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), 0u);
     EXPECT_FALSE(Drive(instrument).has_value());
     OnMessageThread([&] {
-        EXPECT_TRUE(instrument.GetSlotState(1).mVstParams.empty());
-        EXPECT_TRUE(instrument.GetSlotState(1).mInternalParams.empty());
+        EXPECT_TRUE(instrument.Params().GetSlotState(1).mVstParams.empty());
+        EXPECT_TRUE(instrument.Params().GetSlotState(1).mInternalParams.empty());
         // An engine set up for parts holds none for it either.
         const std::vector<ProcessorInstance>& engines = instrument.GetPlugInsManager()->GetActiveInstances();
         if (engines.size() > 1)
@@ -208,7 +208,7 @@ TEST_F(SlotReloadOnInstrumentTest, PreferencesFolderFollowsTheUserFolder)
     BaseController& instrument = MakeInstance();
     const std::filesystem::path folder = AddPart(kNoUserFolderInstrument);
     const std::filesystem::path tmp = folder.parent_path() / "tmp";
-    const auto prefsPath = [&] { return OnMessageThread([&] { return instrument.GetSlotState(1).mPreferences.GetPath(); }); };
+    const auto prefsPath = [&] { return OnMessageThread([&] { return instrument.Params().GetSlotState(1).mPreferences.GetPath(); }); };
 
     SetPart(instrument, kNoUserFolderInstrument);
     EXPECT_EQ(prefsPath(), (tmp / "plugin.pref.xml").string());
@@ -281,7 +281,7 @@ TEST_F(SlotReloadOnInstrumentTest, APartsControllerParametersComeFromItsNamesThe
     const auto entry = [&](std::size_t row, std::size_t column) {
         return OnMessageThread([&] {
             const ReservedIdTables::MidiControllerId found =
-                instrument.GetReservedTables(1).mMidiControllers[row][column];
+                instrument.Params().GetReservedTables(1).mMidiControllers[row][column];
             return found.mFound ? std::optional<ParamId>(found.mId) : std::nullopt;
         });
     };
@@ -337,15 +337,15 @@ TEST_F(SlotReloadOnInstrumentTest, APreparedPartsActionsNameTheIncomingInstrumen
     const std::vector<ParamId> watched = OnMessageThread([&] {
         const SlotData prepared{1, kPreparedPartInstrument, true};
         EXPECT_TRUE(instrument.LoadInstrumentParamFile(kPreparedPartInstrument).mLoaded);
-        instrument.CreateSlotParameters(prepared, kPreparedPartInstrument);
+        instrument.Params().CreateSlotParameters(prepared, kPreparedPartInstrument);
         instrument.CreateAndAddAllParamActions(prepared, NameOf(kPreparedPartInstrument));
-        const SamplesManager* samples = instrument.GetSlotState(1, true).mActions.mSamplesManager.get();
+        const SamplesManager* samples = instrument.Params().GetSlotState(1, true).mActions.mSamplesManager.get();
         return samples != nullptr ? samples->GetWatchedParamIds() : std::vector<ParamId>{};
     });
     EXPECT_EQ(watched, (std::vector<ParamId>{index("Wave"), index("WavePath")}));
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotState(1).mActions.mSamplesManager.get(); }), nullptr)
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetSlotState(1).mActions.mSamplesManager.get(); }), nullptr)
         << "the playing part keeps its own actions";
-    OnMessageThread([&] { instrument.CreateSlotParameters(SlotData{1, 0, true}, 0); });
+    OnMessageThread([&] { instrument.Params().CreateSlotParameters(SlotData{1, 0, true}, 0); });
 }
 
 // What follows a part's samples (a sample view, the missing-sample popup) hears that a reload of
@@ -379,7 +379,7 @@ TEST_F(SlotReloadOnInstrumentTest, AReloadedPartsSampleListenersFollowItsNewSamp
     SetPart(instrument, kReloadedSamplesInstrument);
     const auto liveSamples = [&] {
         return OnMessageThread([&]() -> ISamplesManager* {
-            return instrument.GetSlotState(1).mActions.mSamplesManager.get();
+            return instrument.Params().GetSlotState(1).mActions.mSamplesManager.get();
         });
     };
     Follower follower;
@@ -389,9 +389,9 @@ TEST_F(SlotReloadOnInstrumentTest, AReloadedPartsSampleListenersFollowItsNewSamp
 
     ISamplesManager* const prepared = OnMessageThread([&]() -> ISamplesManager* {
         const SlotData loading{1, kReloadedSamplesInstrument, true};
-        instrument.CreateSlotParameters(loading, kReloadedSamplesInstrument);
+        instrument.Params().CreateSlotParameters(loading, kReloadedSamplesInstrument);
         instrument.CreateAndAddAllParamActions(loading, NameOf(kReloadedSamplesInstrument));
-        return instrument.GetSlotState(1, true).mActions.mSamplesManager.get();
+        return instrument.Params().GetSlotState(1, true).mActions.mSamplesManager.get();
     });
     ASSERT_NE(prepared, nullptr);
     OnMessageThread([&] { instrument.SwapSlotSets(1, true); });
@@ -427,12 +427,12 @@ TEST_F(SlotReloadOnInstrumentTest, AfterALoadTheLoadingSetTakesTheLiveValuesAndT
         {"Wave", 0.75f, true, 0.125f, false, true},  // another value: the live one with its mark
     };
     OnMessageThread([&] {
-        instrument.CreateSlotParameters(SlotData{1, kSyncedPartInstrument, true}, kSyncedPartInstrument);
+        instrument.Params().CreateSlotParameters(SlotData{1, kSyncedPartInstrument, true}, kSyncedPartInstrument);
         const auto params = [&](const Case& c) -> std::pair<BaseParameter*, BaseParameter*> {
             const std::optional<ParamId> id = instrument.FindParamId(1, c.name);
             if (!id)
                 return {nullptr, nullptr};
-            return {instrument.FindParamInterface(*id, 0), instrument.FindParamInterface(*id, 1)};
+            return {instrument.Params().FindParamInterface(*id, 0), instrument.Params().FindParamInterface(*id, 1)};
         };
         for (const Case& c : cases)
         {
@@ -578,7 +578,7 @@ TEST_F(SlotReloadOnInstrumentTest, APartsPreferenceSettingOutlivesAnotherInstrum
         return OnMessageThread([&] {
             const std::optional<ParamId> id = instrument.FindParamId(1, "Brightness");
             EXPECT_TRUE(id.has_value());
-            return id ? instrument.GetParamFloatValue(*id) : -1.0f;
+            return id ? instrument.Params().GetParamFloatValue(*id) : -1.0f;
         });
     };
     const auto moveByHost = [&](float value) {
@@ -598,12 +598,12 @@ TEST_F(SlotReloadOnInstrumentTest, APartsPreferenceSettingOutlivesAnotherInstrum
     moveByHost(0.25f);
     OnMessageThread([&] {
         EXPECT_TRUE(instrument.LoadInstrumentParamFile(kOtherSettingPartInstrument).mLoaded);
-        instrument.CreateSlotParameters(SlotData{1, kOtherSettingPartInstrument, true}, kOtherSettingPartInstrument);
+        instrument.Params().CreateSlotParameters(SlotData{1, kOtherSettingPartInstrument, true}, kOtherSettingPartInstrument);
         instrument.SwapSlotSets(1, true);
     });
     SetPart(instrument, kSettingPartInstrument);
     EXPECT_EQ(brightness(), 0.25f) << "gone live after a load";
-    OnMessageThread([&] { instrument.CreateSlotParameters(SlotData{1, 0, true}, 0); });
+    OnMessageThread([&] { instrument.Params().CreateSlotParameters(SlotData{1, 0, true}, 0); });
 }
 
 } // namespace

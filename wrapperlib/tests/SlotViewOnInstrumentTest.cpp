@@ -18,7 +18,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 #include "Widgets/Button.h"
 #include "actions/SamplesManager.h"
 
@@ -238,9 +238,9 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
         EXPECT_EQ(panel->getBounds(), juce::Rectangle<int>(0, 0, 300, 80));
     });
     if (const std::optional<ParamId> shown =
-            OnMessageThread([&] { return instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1); }))
+            OnMessageThread([&] { return instrument.Params().GetReservedInternalParamId(ReservedInternal::GuiVisible, 1); }))
     {
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*shown); }), 1.0f);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(*shown); }), 1.0f);
     }
 
     OnMessageThread([&] {
@@ -254,9 +254,9 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
         instrument.CloseSlotView(1, true);
     });
     if (const std::optional<ParamId> shown =
-            OnMessageThread([&] { return instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1); }))
+            OnMessageThread([&] { return instrument.Params().GetReservedInternalParamId(ReservedInternal::GuiVisible, 1); }))
     {
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamFloatValue(*shown); }), 0.0f);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(*shown); }), 0.0f);
     }
 
     // Built again after the close, and taken down when the part's instrument goes.
@@ -307,7 +307,7 @@ TEST_F(SlotViewOnInstrumentTest, APartsMissingSampleShowsInTheMissingSamplePopup
     AddSamplePart();
     // The part's sample, stored as a file that is not there.
     const auto missWave = [&](const char* file) -> std::optional<ParamId> {
-        SamplesManager* samples = instrument.GetSlotState(1).mActions.mSamplesManager.get();
+        SamplesManager* samples = instrument.Params().GetSlotState(1).mActions.mSamplesManager.get();
         const std::optional<ParamId> wave = instrument.FindParamId(1, "Wave");
         EXPECT_NE(samples, nullptr);
         EXPECT_TRUE(wave.has_value());
@@ -359,7 +359,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     ASSERT_TRUE(OnMessageThread([&] { return instrument.LoadGuiDescription(false); }));
     std::thread loader([&] {
         const SlotData loading{1, kSamplePartInstrument, true};
-        instrument.CreateSlotParameters(loading, kSamplePartInstrument);
+        instrument.Params().CreateSlotParameters(loading, kSamplePartInstrument);
         instrument.CreateAndAddAllParamActions(loading,
                                                Norvane::JuceNorvaneLib::GetInstrumentName(kSamplePartInstrument, true));
     });
@@ -367,7 +367,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     std::int32_t wave = -1;
     const std::vector<std::int32_t> shown = OnMessageThread([&] {
         instrument.SwapSlotSets(1, true);
-        SamplesManager* samples = instrument.GetSlotState(1).mActions.mSamplesManager.get();
+        SamplesManager* samples = instrument.Params().GetSlotState(1).mActions.mSamplesManager.get();
         const std::optional<ParamId> id = instrument.FindParamId(1, "Wave");
         std::vector<std::int32_t> rows;
         if (samples == nullptr || !id)
@@ -384,7 +384,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     EXPECT_EQ(shown, std::vector<std::int32_t>{wave});
     OnMessageThread([&] {
         instrument.SetSlotInstrument(1, 0);
-        instrument.CreateSlotParameters(SlotData{1, 0, true}, 0);
+        instrument.Params().CreateSlotParameters(SlotData{1, 0, true}, 0);
     });
 }
 
@@ -400,7 +400,7 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
     std::ofstream(sPartFolder->Path() / sampleName / "resources" / (sampleName + "_gui.xml")) << PartGui(200, false);
     const auto docked = [&] { return MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(); };
     const auto prepare = [&](InstrumentId next) {
-        std::thread loader([&] { instrument.CreateSlotParameters(SlotData{1, next, true}, next); });
+        std::thread loader([&] { instrument.Params().CreateSlotParameters(SlotData{1, next, true}, next); });
         loader.join();
     };
     OnMessageThread([&] { ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false)); });
@@ -431,7 +431,7 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
         EXPECT_FALSE(instrument.IsSlotViewOpen(1));
         EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
         instrument.SetSlotInstrument(1, 0);
-        instrument.CreateSlotParameters(SlotData{1, 0, true}, 0);
+        instrument.Params().CreateSlotParameters(SlotData{1, 0, true}, 0);
     });
 }
 
@@ -721,10 +721,10 @@ TEST_F(PartViewOnInstrumentTest, TheEditedPartHearsTheEditorShowAndHideAsTheInst
     const auto shown = [&] {
         return OnMessageThread([&] {
             std::pair<float, float> values{-1.0f, -1.0f};
-            if (const auto id = instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
-                values.first = instrument.GetParamFloatValue(*id);
-            if (const auto id = instrument.GetReservedInternalParamId(ReservedInternal::GuiVisible, 1))
-                values.second = instrument.GetParamFloatValue(*id);
+            if (const auto id = instrument.Params().GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
+                values.first = instrument.Params().GetParamFloatValue(*id);
+            if (const auto id = instrument.Params().GetReservedInternalParamId(ReservedInternal::GuiVisible, 1))
+                values.second = instrument.Params().GetParamFloatValue(*id);
             return values;
         });
     };

@@ -208,7 +208,7 @@ protected:
     {
         std::map<std::string, float> values;
         for (const char* name : kSlotParams)
-            values[name] = controller.GetParamFloatValue(Id(name));
+            values[name] = controller.Params().GetParamFloatValue(Id(name));
         return values;
     }
 

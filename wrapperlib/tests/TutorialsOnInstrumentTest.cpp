@@ -193,7 +193,7 @@ TEST_F(TutorialsOnInstrumentTest, TheWelcomeIsOfferedOnceForAllInstances)
     EXPECT_EQ(OfferOnOpening(before, "Tarsel3_welcoming_gui.xml"), "") << "made before the offer, it reads the file";
     // Its own preferences, read before the offer, saved as every close saves them: the offer's
     // state stays in the file.
-    EXPECT_TRUE(OnMessageThread([&] { return before.SaveSlotPreferenceParams(0); }));
+    EXPECT_TRUE(OnMessageThread([&] { return before.Params().SaveSlotPreferenceParams(0); }));
     EXPECT_EQ(Stored("StartTutoOnLaunch"), "0");
     EXPECT_EQ(Stored("StartNewsTuto"), "3");
     BaseController& after = MakeInstance();

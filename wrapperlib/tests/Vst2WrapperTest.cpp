@@ -655,7 +655,7 @@ TEST_F(Vst2Wrapped, AMidiProgramChangeReachesTheInstrumentAsItsChannelsProgramCh
     AEffect* effect = MakeEffect(factory);
     ASSERT_NE(effect, nullptr);
     InspectableController& controller = *factory.made;
-    const ParamId programChange0 = *controller.GetReservedVstParamId(3, 0);
+    const ParamId programChange0 = *controller.Params().GetReservedVstParamId(3, 0);
     VstMidiEvent events[2]{};
     const std::array<std::array<std::uint8_t, 2>, 2> messages{{{0xC2, 5}, {0xC0, 127}}};
     // Room for both pointers whatever the header's own array holds.
@@ -772,7 +772,7 @@ TEST_F(Vst2Wrapped, ControllerEventsOnTheAudioThreadAskTheControllerNothingAndTa
 
     // The instrument listens to channel 2 alone: the "MIDI Channel" item of channel 2.
     CallOnMessageThread([&] {
-        const ParamId channelId = *controller.GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
+        const ParamId channelId = *controller.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
         const auto items = static_cast<float>(controller.GetParamInterface(channelId).GetValueCount());
         ParamValue second(2.5f / items);
         controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), channelId, second);
@@ -794,7 +794,7 @@ TEST_F(Vst2Wrapped, AProgramChangeValueTheHostSetIsNoValueALaterPresetLoadTellsI
     InspectableController& controller = *factory.made;
     for (int i = 0; i < effect->numParams; ++i)
         effect->getParameter(effect, i);
-    const ParamId programChange0 = *controller.GetReservedVstParamId(3, 0);
+    const ParamId programChange0 = *controller.Params().GetReservedVstParamId(3, 0);
     const int programIndex = ControllerIndexOf(controller, programChange0);
     ASSERT_GE(programIndex, 0);
     ASSERT_LT(programIndex, effect->numParams);

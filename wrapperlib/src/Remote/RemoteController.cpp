@@ -328,7 +328,7 @@ std::string RemoteController::CompleteHelp(const Tokens& tokens, unsigned long i
 
 std::string RemoteController::GetParamDisplayName(const BaseController& controller, ParamId id)
 {
-    const ParameterDescriptor* descriptor = controller.GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = controller.Params().GetParamDescriptorById(id);
     const std::string name = descriptor != nullptr ? descriptor->name : std::string();
     const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
     if (slot >= 1)

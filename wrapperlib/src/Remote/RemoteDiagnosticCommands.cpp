@@ -164,7 +164,7 @@ void RemoteController::GetMacroParamNames(std::vector<std::string>& out) const
 void RemoteController::PrintMacroTree(std::string& out, ParamId id, int depth, const std::string& indent,
                                       std::vector<ParamId>& path) const
 {
-    out += GetParamDisplayName(*mController, id) + " (" + std::to_string(mController->GetParamFloatValue(id)) + "n)";
+    out += GetParamDisplayName(*mController, id) + " (" + std::to_string(mController->Params().GetParamFloatValue(id)) + "n)";
     if (depth <= 0)
     {
         out += "\n";
@@ -231,7 +231,7 @@ std::string RemoteController::ShowMacro(const Tokens& tokens)
             if (slot > 2)
                 continue;
             if (slot >= 1)
-                id = GetParamIdFromSlotParamName(mController->GetSlotInstrument(static_cast<std::uint32_t>(slot)),
+                id = GetParamIdFromSlotParamName(mController->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot)),
                                                  name);
             else if (const ParameterDescriptors* descriptors = FindParameterDescriptors(BaseController::kMainInstrument))
                 id = descriptors->FindParamId(name);

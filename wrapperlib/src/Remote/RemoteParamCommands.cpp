@@ -10,7 +10,7 @@
 #include "Remote/CommandTokenizer.h"
 #include "Standalone/IStandaloneHost.h"
 #include "VST3/BaseController.h"
-#include "VST3/BaseParameter.h"
+#include "ParamModel/BaseParameter.h"
 
 #include <algorithm>
 #include <cctype>
@@ -240,7 +240,7 @@ std::string RemoteController::Midi(const Tokens& tokens)
 std::optional<RemoteController::ResolvedParam> RemoteController::ResolveParam(std::size_t slot,
                                                                                const std::string& name) const
 {
-    const InstrumentId instrument = mController->GetSlotInstrument(static_cast<std::uint32_t>(slot));
+    const InstrumentId instrument = mController->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot));
     std::optional<ParamId> id;
     if (slot == 0)
         id = GetParamIdFromSlotParamName(instrument, name);
@@ -250,9 +250,9 @@ std::optional<RemoteController::ResolvedParam> RemoteController::ResolveParam(st
         return std::nullopt;
     // A name may carry any part's prefix: the parameter must belong to a part this instrument has,
     // or a set would answer success for nothing and a get would show a sentinel as a value.
-    if (mController->FindParamInterface(*id) == nullptr)
+    if (mController->Params().FindParamInterface(*id) == nullptr)
         return std::nullopt;
-    const ParameterDescriptor* descriptor = mController->GetParamDescriptorById(*id);
+    const ParameterDescriptor* descriptor = mController->Params().GetParamDescriptorById(*id);
     if (descriptor == nullptr)
         return std::nullopt;
     return ResolvedParam{*id, descriptor};
@@ -379,7 +379,7 @@ std::string RemoteController::GetOneParam(std::size_t slot, const std::string& n
             shown.assign(bytes, static_cast<std::size_t>(value.GetLength()));
         return name + ": " + shown + "\n";
     }
-    const float p = mController->GetParamFloatValue(param->id);
+    const float p = mController->Params().GetParamFloatValue(param->id);
     const float shown = descriptor.mDiscrete ? static_cast<float>(DiscreteIndex(descriptor, p))
                                              : descriptor.mMapping.NormalizedToPlain(p);
     return name + ": " + std::to_string(shown) + "(" + std::to_string(p) + ")\n";
@@ -420,7 +420,7 @@ std::string RemoteController::CompleteSet(const Tokens& tokens, unsigned long in
     if (!param || param->descriptor->mDefaultValue.IsData())
         return {};
     const ParameterDescriptor& descriptor = *param->descriptor;
-    const float p = mController->GetParamFloatValue(param->id);
+    const float p = mController->Params().GetParamFloatValue(param->id);
     if (descriptor.mDiscrete)
     {
         const std::size_t n = ItemCount(descriptor);
@@ -444,7 +444,7 @@ std::string RemoteController::CompleteParamName(std::size_t slot, const std::str
     {
         std::cout << "Creating param names set." << std::flush;
         if (const ParameterDescriptors* descriptors =
-                FindParameterDescriptors(mController->GetSlotInstrument(static_cast<std::uint32_t>(slot))))
+                FindParameterDescriptors(mController->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot))))
         {
             for (std::size_t i = 0; i < descriptors->GetNbVstParams(); ++i)
                 names.insert(descriptors->GetDescriptor(static_cast<ParamId>(i)).name);

@@ -40,7 +40,7 @@ std::string RemoteController::SmoothPresetTransition(const Tokens& tokens)
     EngineCacheSettings settings = engines->GetEngineCacheSettings();
     if (state == "on")
     {
-        const EngineCache* cache = mController->GetSlotState(0).mActions.FindEngineCache();
+        const EngineCache* cache = mController->Params().GetSlotState(0).mActions.FindEngineCache();
         const std::int32_t kind = cache != nullptr ? cache->GetSettings().mTransitionKind : 0;
         settings.mTransitionKind = kind != 0 ? kind : 3;
         settings.mWaitForAsyncLoad = cache != nullptr && cache->GetSettings().mWaitForAsyncLoad;

@@ -22,7 +22,7 @@
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/DiagnosticLog.h"
+#include "Params/DiagnosticLog.h"
 #include "VST3/MacroControllerBridge.h"
 #include "VST3/MessageThreadHold.h"
 #include "VST3/StartupTiming.h"
@@ -123,8 +123,15 @@ BaseController::BaseController(const std::string& modulePath)
               static_cast<const void*>(this));
     counts.RegisterStartupTiming(
         std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
+    // The preset loader's thread applies an asynchronous load in the loading set.
+    mParams.SetLoadingSetQuery([this] { return mPresetManager && mPresetManager->GetLoader().UsesLoadingSet(); });
+    // The console names a slot's parameters afresh once they are made again.
+    mParams.SetSlotRemadeHandler([this](std::uint32_t slot) {
+        if (mRemoteController)
+            mRemoteController->ClearParamNames(slot);
+    });
     mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
-    mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mDescriptorProxy);
+    mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mParams.GetDescriptorProxy());
     mMacroMappings = mParamMappingMgr.get();
     // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
     mUndoSystem.SetMoveEndedHandler([this] {
@@ -196,8 +203,8 @@ BaseController::~BaseController()
         for (const auto& [id, registry] : registrations)
             if (registry != nullptr)
                 registry->RemoveListener(id, *this);
-        ClearHostParameters(parameters);
-        ClearHostParameters(mLoadingParameters);
+        mParams.ClearHostParameters(false);
+        mParams.ClearHostParameters(true);
         StartupTiming::UnregisterInstance();
     }
     CLog::RemoveUser();
@@ -230,15 +237,10 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
 
 // ---- terminate
 
-void BaseController::ClearHostParameters(Vst::ParameterContainer& container)
-{
-    container.removeAll();
-}
-
 void BaseController::TerminateBase()
 {
-    ClearHostParameters(parameters);
-    ClearHostParameters(mLoadingParameters);
+    mParams.ClearHostParameters(false);
+    mParams.ClearHostParameters(true);
     SingleComponentEffect::terminate();
     ShutdownGui();
 }
@@ -321,11 +323,11 @@ tresult PLUGIN_API BaseController::terminate()
             return kResultFalse;
 
         if (!guarded([&] {
-                ResetSlotDataParams(mLiveSet.mSlots[0].mInstrumentId, 0);
+                ResetSlotDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
                 const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
                 for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
-                    if (mLiveSet.mSlots[slot].mInstrumentId != 0)
-                        ResetSlotDataParams(mLiveSet.mSlots[slot].mInstrumentId, slot);
+                    if (mParams.Live().mSlots[slot].mInstrumentId != 0)
+                        ResetSlotDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
                 mPlugInsMixer.reset();
                 mPlugInsManager.reset();
                 mProcessDataManager.reset();
@@ -336,28 +338,28 @@ tresult PLUGIN_API BaseController::terminate()
                 mPlugView = nullptr;
                 // The parameters go below: a listener that outlives them must neither hear the next
                 // initialisation's parameters nor reach into these tables when it goes.
-                mLiveSet.mListeners.Close();
-                mLoadingSet.mListeners.Close();
+                mParams.Live().mListeners.Close();
+                mParams.Loading().mListeners.Close();
             }))
             return kResultFalse;
 
         if (!guarded([&] {
                 for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-                    SaveSlotPreferenceParams(slot);
+                    mParams.SaveSlotPreferenceParams(slot);
             }))
             return kResultFalse;
 
-        for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+        for (ParamSet* set : {&mParams.Live(), &mParams.Loading()})
             for (SlotState& slot : set->mSlots)
                 slot.mActions.Clear();
         mPresetBrowserStarter.reset();
         mPresetManager.reset();
 
-        mLiveSet.mSlots[0].mInternalParams.clear();
-        mLoadingSet.mSlots[0].mInternalParams.clear();
+        mParams.Live().mSlots[0].mInternalParams.clear();
+        mParams.Loading().mSlots[0].mInternalParams.clear();
         // One slot of both sets: its voice limiter back to no instrument, the slot empty.
         const auto emptySlot = [this](std::uint32_t slot) {
-            for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+            for (ParamSet* set : {&mParams.Live(), &mParams.Loading()})
             {
                 SlotState& state = set->mSlots[slot];
                 if (slot > 0)
@@ -384,8 +386,8 @@ tresult PLUGIN_API BaseController::terminate()
                     mHostNksInterface->release();
                     mHostNksInterface = nullptr;
                 }
-                ClearHostParameters(parameters);
-                ClearHostParameters(mLoadingParameters);
+                mParams.ClearHostParameters(false);
+                mParams.ClearHostParameters(true);
                 SingleComponentEffect::terminate();
             }))
             return kResultFalse;
@@ -426,123 +428,6 @@ std::size_t BaseController::GetOpenEditorCount()
         std::count_if(instances.begin(), instances.end(), [](const BaseController* c) { return c->mPlugView != nullptr; }));
 }
 
-// ---- by-name description queries
-
-namespace {
-
-struct NamedDescriptor
-{
-    const ParameterDescriptor* mDescriptor = nullptr;
-};
-
-} // namespace
-
-void BaseController::LogOutOfRangeParamId(ParamId id, std::uint32_t slot) const
-{
-    Log().Log("internal", CLog::Error, "out of range param id ", id, ". Deduced slot id :", slot);
-}
-
-bool BaseController::HasParamNamed(const std::string& name, InstrumentId instrument) const
-{
-    return GetParamIdFromSlotParamName(instrument, name).has_value();
-}
-
-namespace {
-
-const ParameterDescriptor* DescriptorByName(const BaseController& controller, const InstrumentParamDescProxy& proxy,
-                                            const std::string& name, InstrumentId instrument,
-                                            const std::function<void(ParamId, std::uint32_t)>& logOutOfRange)
-{
-    const std::optional<ParamId> id = GetParamIdFromSlotParamName(instrument, name);
-    if (!id)
-        return nullptr;
-    (void)controller;
-    const std::uint32_t slot = (*id & ~kInternalParamBit) / kParamIdsPerSlot;
-    if (slot < proxy.GetSlotNb())
-        return &proxy.GetParamDescriptor(instrument, *id - slot * kParamIdsPerSlot);
-    logOutOfRange(*id, slot);
-    return &proxy.GetParamDescriptor(0, 0);
-}
-
-} // namespace
-
-// The named parameter's description, or null; writes its default value when that default is a float.
-const ParameterDescriptor* BaseController::DescriptorWithDefault(const std::string& name, float* defaultValue,
-                                                                 InstrumentId instrument) const
-{
-    const ParameterDescriptor* d = DescriptorByName(*this, mDescriptorProxy, name, instrument,
-                                                    [this](ParamId id, std::uint32_t s) { LogOutOfRangeParamId(id, s); });
-    if (d != nullptr && defaultValue != nullptr && d->mDefaultValue.IsFloat())
-        *defaultValue = d->mDefaultValue.GetFloat();
-    return d;
-}
-
-bool BaseController::GetParamDescFlagA(const std::string& name, float& defaultValue, InstrumentId instrument) const
-{
-    const ParameterDescriptor* d = DescriptorWithDefault(name, &defaultValue, instrument);
-    return d != nullptr && d->HasFlag(ParamFlags::OptimizeSave);
-}
-
-bool BaseController::GetParamDescFlagB(const std::string& name, float& defaultValue, InstrumentId instrument) const
-{
-    const ParameterDescriptor* d = DescriptorWithDefault(name, &defaultValue, instrument);
-    return d != nullptr && d->HasFlag(ParamFlags::SavedInState);
-}
-
-bool BaseController::GetParamDescFlagC(const std::string& name, float& defaultValue, InstrumentId instrument) const
-{
-    const ParameterDescriptor* d = DescriptorWithDefault(name, &defaultValue, instrument);
-    return d != nullptr && !d->HasFlag(ParamFlags::SavedInPresetIfUserChangeMacro) &&
-           d->HasFlag(ParamFlags::SavedInPreset);
-}
-
-bool BaseController::GetParamDescFlagD(const std::string& name, InstrumentId instrument) const
-{
-    const ParameterDescriptor* d = DescriptorWithDefault(name, nullptr, instrument);
-    return d != nullptr && d->HasFlag(ParamFlags::ResetOnLoad);
-}
-
-// ---- value accessors
-
-float BaseController::GetParamFloatValueAndFlag(ParamId id, std::uint8_t& flag) const
-{
-    if (id == kNoParamId)
-        return -1.0f;
-    const BaseParameter* parameter = FindParamInterface(id);
-    if (parameter == nullptr)
-        return -1.0f;
-    flag = parameter->HasPendingChange() ? 1 : 0;
-    // GetFloat logs the data case and reads it as 0.
-    return parameter->GetValue().GetFloat();
-}
-
-std::uint8_t BaseController::GetParamRawValueAndFlag(ParamId id, std::uint64_t& length, const void*& value) const
-{
-    length = 0;
-    value = nullptr;
-    if (id == kNoParamId)
-        return 0;
-    const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
-    if (slot >= kSlotCount)
-        return 0;
-    const SlotState& state = SetOf(GetActiveParamSet() == 1).mSlots[slot];
-    const std::uint32_t index = ParamIndexOf(id);
-    if (index >= state.mInternalParams.size())
-        return 0;
-    const InternalParam& parameter = state.mInternalParams[index];
-    const ParamValue& current = parameter.GetValue();
-    length = current.GetLength();
-    value = current.GetData();
-    if (current.IsFloat())
-        length = sizeof(float);
-    return parameter.HasPendingChange() ? 1 : 0;
-}
-
-void BaseController::GetParamRawValue(ParamId id, std::uint64_t& length, const void*& value) const
-{
-    (void)GetParamRawValueAndFlag(id, length, value);
-}
-
 JuceNorvaneLib::Performance::PerformanceManagerImpl& BaseController::GetPerformanceRecorder()
 {
     return *mPerformanceRecorder;
@@ -552,21 +437,6 @@ bool BaseController::IsWrapperHost() const
 {
     return mHostName == kVst2WrapperName || mHostName == kVst3AuWrapperName || mHostName == kStandaloneName ||
            mHostName == kAaxWrapperName;
-}
-
-const SlotState& BaseController::GetSlotState(std::uint32_t slot, bool loadingSet) const
-{
-    return SetOf(loadingSet).mSlots.at(slot);
-}
-
-const ReservedIdTables& BaseController::GetReservedTables(std::uint32_t slot, bool loadingSet) const
-{
-    return SetOf(loadingSet).mReserved.at(slot);
-}
-
-ParamListenerTables& BaseController::GetListenerTables(bool loadingSet)
-{
-    return SetOf(loadingSet).mListeners;
 }
 
 bool BaseController::IsMessageThread() const

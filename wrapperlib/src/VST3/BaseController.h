@@ -7,7 +7,6 @@
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
 #include "NorvaneProcessor/StreamRegistry.h"
-#include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamListener.h"
@@ -21,6 +20,7 @@
 #include "Midi/MidiRPN.h"
 #include "VST3/AudioCallFailures.h"
 #include "VST3/IControllerCore.h"
+#include "ParamModel/ParameterModel.h"
 #include "VST3/OpenGestures.h"
 #include "VST3/OutputMidiOverrides.h"
 #include "VST3/ValueMirror.h"
@@ -30,15 +30,15 @@
 #include "NKS/NKSPluginFaces.h"
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
-#include "VST3/ParamListenerTables.h"
+#include "ParamModel/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
 #include "VST3/PostedChanges.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 #include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "VST3/SampleRateRange.h"
 #include "VST3/SingleComponentEffect.h"
 #include "VST3/UndoSystem.h"
-#include "VST3/VstParam.h"
+#include "ParamModel/VstParam.h"
 #include "actions/IActionsController.h"
 #include "actions/SampleExportHelper.h"
 #include "actions/SlotActions.h"
@@ -140,43 +140,12 @@ private:
     std::shared_ptr<LinuxMessageThread> mMessageLoop = LinuxMessageThread::Acquire();
 };
 
-// The parameters, actions and settings of one processor slot. Slot 0 always plays the main
-// instrument; slots 1 and 2 are in use only while their instrument id is not 0.
-struct SlotState
-{
-    InstrumentId mInstrumentId = 0;
-    std::string mDisplayName;
-    std::vector<InternalParam> mInternalParams;
-    // Host parameters of a part slot; slot 0's live in the set's host parameter container.
-    std::vector<VstParam> mVstParams;
-    // The actions, samples manager, voice limiter and value converter the slot's description built.
-    SlotActions mActions;
-    Preferences mPreferences;
-    bool mLoading = false;
-    // Set for a requested refresh of the slot's views.
-    bool mRefresh = false;
-    bool mEngineSwapPending = false;
-    // Set by the last SetSlotInstrument: the slot's processor must be checked (an engine runs or
-    // the instrument changed), and the part's instrument changed.
-    bool mProcessorChanged = false;
-    bool mInstrumentChanged = false;
-};
-
 // Outcome of reading another instrument's parameter description: the path is the file found, empty
 // when there is none.
 struct InstrumentParamFile
 {
     bool mLoaded = false;
     std::string mPath;
-};
-
-// One of the two parameter sets of the plug-in: the live one the instrument plays and the loading
-// one a preset is prepared in on the preset loader's thread.
-struct ParamSet
-{
-    std::array<SlotState, 3> mSlots;
-    std::array<ReservedIdTables, 3> mReserved;
-    ParamListenerTables mListeners;
 };
 
 // The plug-in object: one per plug-in instance in the host, at once the VST3 component, audio
@@ -360,8 +329,6 @@ public:
 
     // ---- Initialisation and its steps
     virtual void LocateResourceFiles(const std::string& moduleName);
-    // Creates (instrument not 0) or clears (0) the parameters of a slot of one set; always true.
-    bool CreateSlotParameters(const SlotData& slot, InstrumentId instrument);
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
     // The steps of SetSlotInstrument for a part slot (1 or 2).
@@ -379,7 +346,6 @@ public:
     void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
     void ApplySlotPreferenceParams(std::uint32_t slot);
-    bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
     bool LoadDefaultPreset(const std::string& bankName);
     // Message thread: what initialize leaves to it (the macro mappings, a restored state, the parts'
     // slots), then the opening preset when there is one.
@@ -455,65 +421,15 @@ public:
     void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);
     void ReleaseComputerKeyboardNotes();
 
-    // ---- Parameter metadata
-    float GetParamFloatValue(ParamId id) const;
-    float GetParamFloatValueAndFlag(ParamId id, std::uint8_t& flag) const;
-    std::uint8_t GetParamRawValueAndFlag(ParamId id, std::uint64_t& length, const void*& value) const;
-    void GetParamRawValue(ParamId id, std::uint64_t& length, const void*& value) const;
+    // ---- The parameters (ParamModel/ParameterModel.h)
+    ParameterModel& Params() { return mParams; }
+    const ParameterModel& Params() const { return mParams; }
+    // As the model's, and the host hears of new titles once the instrument is set up and no
+    // preset or state is being applied.
     void SetParamName(ParamId id, const std::string& name);
-    void SetParamDefaultValue(ParamId id, float value);
-    void SetParamMapping(ParamId id, const MappingTools::PotardMappingHolder& mapping);
-    void SetParamUnits(ParamId id, const std::string& units);
     bool TryApplyValueToParam(const SlotData& slot, const ParameterDescriptor& descriptor, std::uint32_t origin,
                               ParamId id, ParamValue& value);
     bool IsLoading() const;
-    bool HasParamNamed(const std::string& name, InstrumentId instrument) const;
-    bool GetParamDescFlagA(const std::string& name, float& defaultValue, InstrumentId instrument) const;
-    bool GetParamDescFlagB(const std::string& name, float& defaultValue, InstrumentId instrument) const;
-    bool GetParamDescFlagC(const std::string& name, float& defaultValue, InstrumentId instrument) const;
-    bool GetParamDescFlagD(const std::string& name, InstrumentId instrument) const;
-    const ParameterDescriptor* DescriptorWithDefault(const std::string& name, float* defaultValue,
-                                                     InstrumentId instrument) const;
-
-    // ---- Lookups and listeners
-    // 0 live, 1 loading (the preset loader's thread during an asynchronous load).
-    std::int32_t GetActiveParamSet() const;
-    SlotData GetSlotContext(std::uint32_t slot) const;
-    // Whether the slot plays an instrument, in the set the calling thread uses.
-    bool IsSlotUsed(std::uint32_t slot) const;
-    // Any thread, the audio one included (reads only): whether id is one of the MIDI controller
-    // parameters of its slot, in the set the calling thread uses.
-    bool IsMidiControllerParam(ParamId id) const;
-    // The parameter of an id in a set; null when there is none.
-    BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const;
-    BaseParameter* FindParamInterface(ParamId id) const { return FindParamInterface(id, GetActiveParamSet()); }
-    BaseParameter* FindParam(ParamId id) const { return FindParamInterface(id); }
-    // Slot 0's SDK parameter object or a part slot's host parameter; null when there is none.
-    VstParam* FindHostParameter(ParamId id) const;
-    std::optional<float> FindParamFloatValue(ParamId id, const SlotData& slot) const;
-    // The data bytes of a data parameter; none for floats and unknown ids.
-    std::optional<std::pair<const void*, std::uint64_t>> GetParamRawData(ParamId id) const;
-    // Adds the listener (when given) and returns the parameter; throws as GetParamInterface.
-    BaseParameter& AddParamListener(ParamId id, IParamListener* listener);
-    void RemoveParamListenerById(ParamId id, IParamListener& listener);
-    std::uint32_t RegisterController(ParamId id, IParamListener* controller);
-    void UnregisterController(ParamId id, IParamListener* controller);
-    void ChangeRegisteredController(IParamListener* controller, ParamId oldId, ParamId newId);
-    std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const;
-    std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const;
-    std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
-    bool HasReservedInternalParam(std::int32_t index, std::uint32_t slot) const;
-    bool HasReservedVstParam(std::int32_t index, std::uint32_t slot) const;
-    BaseParameter* GetReservedStateParamInterface(std::int32_t index, std::uint32_t slot) const;
-    // Throw std::out_of_range naming the reserved parameter when it is absent.
-    BaseParameter& GetReservedInternalParamInterface(std::int32_t index, std::uint32_t slot) const;
-    BaseParameter& GetReservedVstParamInterface(std::int32_t index, std::uint32_t slot) const;
-    std::optional<BaseParameter*> AddReservedInternalParamListener(std::int32_t index, std::uint32_t slot,
-                                                                   IParamListener& listener);
-    std::optional<BaseParameter*> AddReservedStateParamListener(std::int32_t index, std::uint32_t slot,
-                                                                IParamListener& listener);
-    bool RemoveReservedInternalParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
-    bool RemoveReservedStateParamListener(std::int32_t index, std::uint32_t slot, IParamListener& listener);
     void BuildActionsNode(const SlotData& slot, rapidxml::xml_node<char>* node, ActionsBuildContext& context,
                           const std::string& folder);
     bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
@@ -657,9 +573,6 @@ public:
     PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
     IProcessingController& GetProcessingController() { return mProcessingBridge; }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
-    const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const;
-    const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const;
-    ParamListenerTables& GetListenerTables(bool loadingSet = false);
     std::int32_t GetMidiInputChannel() const { return mMidiInputChannel; }
     // The host parameter whose gesture began last of those still open (a widget of two parameters,
     // an XY pad, edits both at once), kNoParamId when none is open.
@@ -674,10 +587,16 @@ public:
     void BeginEdit(std::int32_t origin, ParamId id) override;
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override;
     void EndEdit(std::int32_t origin, ParamId id) override;
-    BaseParameter& GetParamInterface(ParamId id) override;
-    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override;
+    BaseParameter& GetParamInterface(ParamId id) override { return mParams.GetParamInterface(id); }
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
+    {
+        return mParams.GetParamDescriptorById(id);
+    }
     JuceNorvaneLib::IPresetManager* GetPresetManager() override;
-    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override;
+    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override
+    {
+        return mParams.GetSlotInstrument(slot, prepared);
+    }
     bool IsAsyncLoadOnCallingThread() const override;
     void TryOpenMidiPort(const std::string& controllerName) override;
     void SendNKSKeyColors(std::int32_t paramId) override;
@@ -686,18 +605,24 @@ public:
     bool IsBusy() const override { return mPresetLoading || mApplyingStateData; }
 
     // ---- IActionsController
-    std::optional<ParamValue> GetParamValue(ParamId id) const override;
-    void AddParamListener(ParamId id, IParamListener& listener) override;
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mParams.GetParamValue(id); }
+    void AddParamListener(ParamId id, IParamListener& listener) override { mParams.AddParamListener(id, &listener); }
     std::int32_t TakeNextActionId() override { return mNextActionId++; }
-    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override;
+    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override
+    {
+        return mParams.GetFunParamNameToId(slot);
+    }
     JuceNorvaneLib::IPresetManager* GetPresetManager() const override;
     std::string GetUserSamplesFolder() const override { return {}; }
 
     // ---- IPresetController
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override;
-    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override;
+    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override
+    {
+        return mParams.FindParamId(slot, name);
+    }
     std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const override;
-    InstrumentId GetSlotInstrument(std::uint32_t slot) const override;
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mParams.GetSlotInstrument(slot); }
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
     // Reads the parameter description of an instrument once per process; its parameters are made
     // not MIDI-assignable, since a part's controls are reached through the part's own table.
@@ -715,7 +640,7 @@ public:
     bool IsRestoringState() const override { return mApplyingStateData; }
     bool IsApplyingPresetData() const override { return mApplyingStateData; }
     bool IsLoadingStartupPreset() const override { return mLoadingStartupPreset; }
-    bool IsSlotLoading() const override;
+    bool IsSlotLoading() const override { return mParams.IsSlotLoading(); }
     void SetPresetLoadingFlag(bool on) override { mPresetLoading = on; }
     bool GetPresetLoadingFlag() const override { return mPresetLoading; }
     // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
@@ -732,13 +657,28 @@ public:
     std::string LivePlaylistEntry() const;
     void PrepareLoadUndo(std::uint32_t slot) override;
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override;
-    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override;
-    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save) override;
+    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override
+    {
+        return mParams.GetSlotSetting(slot, key);
+    }
+    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save) override
+    {
+        mParams.SetSlotSetting(slot, key, value, save);
+    }
 
     // ---- IParametersModifier
-    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const override;
-    bool IsParamChangePending(const SlotData& slot, ParamId id) const override;
-    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const override;
+    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const override
+    {
+        return mParams.GetParamValue(slot, id);
+    }
+    bool IsParamChangePending(const SlotData& slot, ParamId id) const override
+    {
+        return mParams.IsParamChangePending(slot, id);
+    }
+    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const override
+    {
+        return mParams.GetReservedStateParamId(slot, name);
+    }
     std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const override;
     bool WantsSecondEngineValueList(std::uint32_t slot) const override;
 
@@ -1096,14 +1036,6 @@ protected:
         BaseController& mOwner;
     };
 
-    ParamSet& SetOf(bool loading) { return loading ? mLoadingSet : mLiveSet; }
-    const ParamSet& SetOf(bool loading) const { return loading ? mLoadingSet : mLiveSet; }
-    Steinberg::Vst::ParameterContainer& ContainerOf(bool loading) { return loading ? mLoadingParameters : parameters; }
-    const Steinberg::Vst::ParameterContainer& ContainerOf(bool loading) const
-    {
-        return loading ? mLoadingParameters : parameters;
-    }
-    const ParameterDescriptor& DescriptorOf(ParamId id) const;
     bool IsMessageThread() const;
     // Audio thread: the block's engine work with the exchanges and fades around it.
     bool RenderSlots(Steinberg::Vst::ProcessData& data);
@@ -1126,10 +1058,8 @@ protected:
     // reason in the editor's message popup, once the editor opens.
     void ShowRefusedFileNotice(const std::string& message);
     void RegisterReservedListeners();
-    void ClearHostParameters(Steinberg::Vst::ParameterContainer& container);
     void TerminateBase();
     void StopOutputTimer();
-    void LogOutOfRangeParamId(ParamId id, std::uint32_t slot) const;
     void SetReservedInternalFloat(std::int32_t index, float value);
     void PrepareMidiConfigForEdit(std::int32_t configuration);
     // The dependent parameters of a change, or the transfer of the changed parameter to the parts
@@ -1148,7 +1078,6 @@ protected:
     ProcessingBridge mProcessingBridge{*this};
     UndoGetter mUndoGetter{*this};
     StandaloneHostLinkBridge mStandaloneHostLink{*this};
-    InstrumentParamDescProxy mDescriptorProxy{kSlotCount, kMainInstrument};
 
     std::atomic<bool> mInitialized{false};
     std::atomic<bool> mTerminating{false};
@@ -1226,11 +1155,8 @@ protected:
     std::atomic<bool> mCpuLoadShown{false};
     std::int32_t mNextActionId = kOriginFirstAction;
 
-    ParamSet mLiveSet;
-    ParamSet mLoadingSet;
-    // Slot 0's host parameters of the loading set; the live ones are the SDK's container.
-    Steinberg::Vst::ParameterContainer mLoadingParameters;
-    std::uint32_t mRegistrationCounter = 0;
+    // The parameter sets; slot 0's live host parameters are the SDK's container.
+    ParameterModel mParams{parameters, kMainInstrument};
     std::set<ParamId> mReservedListenerIds;
 
     std::unique_ptr<PresetManager> mPresetManager;

@@ -17,7 +17,7 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
     const std::uint32_t slot = slotData.mSlotIndex;
     if (slot >= kSlotCount)
         return;
-    SlotState& state = SetOf(slotData.mLoadingSet).mSlots[slot];
+    SlotState& state = mParams.SetOf(slotData.mLoadingSet).mSlots[slot];
     std::string path;
     if (slot != 0)
     {
@@ -40,7 +40,7 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
     // Names resolve in the instrument of the set being built, whichever set the calling thread
     // uses: a prepared part's rules name its incoming instrument's parameters.
     context.mParamNameToId = [this, slot, loading = slotData.mLoadingSet](const std::string& name) -> ParamId {
-        const std::optional<ParamId> index = GetParamIdFromName(GetSlotInstrument(slot, loading), name);
+        const std::optional<ParamId> index = GetParamIdFromName(mParams.GetSlotInstrument(slot, loading), name);
         return index ? MakeSlotParamId(*index, slot) : kNoParamId;
     };
     // Throws, after logging, what the file's reading throws; the slot keeps what it had.
@@ -59,7 +59,7 @@ void BaseController::BuildActionsNode(const SlotData& slotData, rapidxml::xml_no
 {
     if (node == nullptr || slotData.mSlotIndex >= kSlotCount)
         return;
-    SlotActions& actions = SetOf(slotData.mLoadingSet).mSlots[slotData.mSlotIndex].mActions;
+    SlotActions& actions = mParams.SetOf(slotData.mLoadingSet).mSlots[slotData.mSlotIndex].mActions;
     for (rapidxml::xml_node<char>* child = node->first_node(); child != nullptr; child = child->next_sibling())
     {
         if (child->type() != rapidxml::node_element)
@@ -67,7 +67,7 @@ void BaseController::BuildActionsNode(const SlotData& slotData, rapidxml::xml_no
         if (std::unique_ptr<IParamAction> action = ParamActionsCreator::CreateParamAction(*child, context, folder, actions))
         {
             for (const ParamId id : action->GetWatchedParamIds())
-                AddParamListener(id, *action);
+                mParams.AddParamListener(id, action.get());
             actions.mActions.push_back(std::move(action));
         }
     }

@@ -40,7 +40,7 @@ void BaseController::ReportMidiPortLockState(std::int32_t state)
         mPresetManager->mPresetBrowserController->SetMidiPortLockState(state);
     if (state < 0 || state > 2)
         return;
-    if (const std::optional<ParamId> lock = GetReservedStateParamId(kMidiControllerLock, 0))
+    if (const std::optional<ParamId> lock = mParams.GetReservedStateParamId(kMidiControllerLock, 0))
         SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
 }
 

@@ -15,7 +15,7 @@
 #include "PerformanceManagerImpl.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/DiagnosticLog.h"
+#include "Params/DiagnosticLog.h"
 #include "VST3/EditorGui.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -221,7 +221,7 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
     {
         Log().Log("gui", CLog::Error, "The unsupported sample rate notice could not be shown: ", e.what());
     }
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(kPluginHostTypeIndex, 0))
+    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(kPluginHostTypeIndex, 0))
     {
         ParamValue hostCode(static_cast<float>(mHostApplication) / kHostCodeScale);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
@@ -289,7 +289,7 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     // The description's missing-sample popup hears every slot's samples manager, which tells it at
     // once of the samples missing already (a preset restored before the interface was built).
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-        if (SamplesManager* samples = GetSlotState(slot).mActions.mSamplesManager.get())
+        if (SamplesManager* samples = mParams.GetSlotState(slot).mActions.mSamplesManager.get())
             mEditorGui->mBuilder->RegisterWithSamplePopup(*samples, true);
     if (!built)
     {
@@ -323,10 +323,10 @@ void BaseController::SetGuiVisible(bool visible)
     mGuiVisible.store(visible);
     // The shipped editor shows no load: its values would wake the message thread for nothing. The
     // controller listens to every internal parameter itself; a control of the interface is another.
-    const std::optional<ParamId> cpu = GetReservedInternalParamId(ReservedInternal::Cpu, 0);
+    const std::optional<ParamId> cpu = mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0);
     const auto shownByControls = [&](ParamId id) {
         const std::size_t own = mReservedListenerIds.contains(id) ? 1 : 0;
-        return mLiveSet.mListeners.CountListeners(id) + mLoadingSet.mListeners.CountListeners(id) > own;
+        return mParams.Live().mListeners.CountListeners(id) + mParams.Loading().mListeners.CountListeners(id) > own;
     };
     mCpuLoadShown.store(visible && cpu.has_value() && shownByControls(*cpu));
     if (mPlugInsMixer)
@@ -341,7 +341,7 @@ void BaseController::SetGuiVisible(bool visible)
     else if (mMessageListener)
         mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
     ParamValue value(visible ? 1.0f : 0.0f);
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
+    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     // The part being edited shows in the editor's slot view: its engine hears of the editor's
     // showing as the instrument's own does. Its view stays counted as open (IsSlotViewOpen): it is
@@ -350,8 +350,8 @@ void BaseController::SetGuiVisible(bool visible)
     const int part = mPresetManager ? mPresetManager->GetCurrentPart() : 0;
     if ((part == 1 || part == 2) && GetSlotGuiBuilder(static_cast<std::uint32_t>(part)) != nullptr)
         if (const std::optional<ParamId> id =
-                GetReservedInternalParamId(ReservedInternal::GuiVisible, static_cast<std::uint32_t>(part));
-            id && FindParamInterface(*id, 0) != nullptr)
+                mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, static_cast<std::uint32_t>(part));
+            id && mParams.FindParamInterface(*id, 0) != nullptr)
             SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
 }
 

@@ -25,7 +25,7 @@ constexpr std::int32_t kLowestFrameRate = 1;
 BaseController::EditorCommandFlow BaseController::HandleEditorCommand(ParamId id, const ParamValue& value,
                                                                       std::int32_t origin)
 {
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const ReservedIdTables& tables = mParams.Live().mReserved[0];
     const auto is = [&](std::int32_t index) {
         const ParamId reserved = tables.mState[static_cast<std::size_t>(index)];
         return reserved != kNoParamId && reserved == id;
@@ -59,7 +59,7 @@ void BaseController::RestoreRendererSettings()
     if (root == nullptr)
         return;
     const auto valueOf = [this](std::int32_t index) -> std::optional<std::pair<ParamId, float>> {
-        const std::optional<ParamId> id = GetReservedStateParamId(index, 0);
+        const std::optional<ParamId> id = mParams.GetReservedStateParamId(index, 0);
         if (!id)
             return std::nullopt;
         const std::optional<ParamValue> value = GetParamValue(*id);
@@ -76,10 +76,10 @@ void BaseController::RestoreRendererSettings()
 void BaseController::ApplyGuiSize(float value)
 {
     JucedUIBuilder* builder = GetGuiBuilder();
-    const std::optional<ParamId> id = GetReservedStateParamId(ReservedState::GuiSize, 0);
+    const std::optional<ParamId> id = mParams.GetReservedStateParamId(ReservedState::GuiSize, 0);
     if (builder == nullptr || !id)
         return;
-    const BaseParameter* parameter = FindParamInterface(*id, 0);
+    const BaseParameter* parameter = mParams.FindParamInterface(*id, 0);
     if (parameter == nullptr || parameter->GetValueCount() == 0)
         return;
     const std::vector<std::string>& items = parameter->GetValueList().mTexts;
@@ -91,17 +91,17 @@ void BaseController::ApplyGuiSize(float value)
 
 void BaseController::RestoreGuiSize()
 {
-    const std::optional<ParamId> id = GetReservedStateParamId(ReservedState::GuiSize, 0);
+    const std::optional<ParamId> id = mParams.GetReservedStateParamId(ReservedState::GuiSize, 0);
     if (!id)
         return;
     float saved = 0.0f;
-    if (mLiveSet.mSlots[0].mPreferences.GetGuiValue("GUI Size", saved))
+    if (mParams.Live().mSlots[0].mPreferences.GetGuiValue("GUI Size", saved))
     {
         ParamValue value(saved);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
     // A value set while no editor was built (or written again unchanged) was never applied.
-    if (const BaseParameter* parameter = FindParamInterface(*id, 0))
+    if (const BaseParameter* parameter = mParams.FindParamInterface(*id, 0))
         ApplyGuiSize(parameter->GetValue().GetFloat());
 }
 

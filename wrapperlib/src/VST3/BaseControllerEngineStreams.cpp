@@ -106,7 +106,7 @@ void BaseController::UnbindEngineStreams(InstrumentId instrument, std::uint32_t 
             mStreamRegistry.Remove(bound->second);
             mBoundStreams.erase(bound);
         }
-        if (FindParamInterface(full, 0) == nullptr)
+        if (mParams.FindParamInterface(full, 0) == nullptr)
             continue;
         ParamValue none = HandleValue(StreamRegistry::kNoStream);
         SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, none);
@@ -119,7 +119,7 @@ bool BaseController::RebindEngineStreams(float rate)
     try
     {
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-            UnbindEngineStreams(mLiveSet.mSlots[slot].mInstrumentId, slot);
+            UnbindEngineStreams(mParams.Live().mSlots[slot].mInstrumentId, slot);
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
             for (std::size_t index = 0; index < mProcessDataManager->GetFeedbackStreamCount(slot); ++index)
             {
@@ -134,8 +134,8 @@ bool BaseController::RebindEngineStreams(float rate)
                 }
             }
         for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-            if (slot == 0 || mLiveSet.mSlots[slot].mInstrumentId != 0)
-                BindEngineStreams(mLiveSet.mSlots[slot].mInstrumentId, slot);
+            if (slot == 0 || mParams.Live().mSlots[slot].mInstrumentId != 0)
+                BindEngineStreams(mParams.Live().mSlots[slot].mInstrumentId, slot);
         return true;
     }
     catch (const std::exception& e)
@@ -158,7 +158,7 @@ void BaseController::RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> 
 
 void BaseController::PublishHeldNoteFrequencies()
 {
-    const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+    const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
     if (!mProcessDataManager || instrument == 0)
         return;
     const std::set<ParamId>& ids = GetParameterDescriptors(instrument).GetHeldNoteFrequencyIds();
@@ -170,7 +170,7 @@ void BaseController::PublishHeldNoteFrequencies()
     std::vector<float> frequencies;
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
     {
-        if (mLiveSet.mSlots[slot].mInstrumentId == 0)
+        if (mParams.Live().mSlots[slot].mInstrumentId == 0)
             continue;
         std::array<float, ProcessDataManager::kPlayedFrequencies> played{};
         if (const int count = mProcessDataManager->GetPlayedFrequencies(slot, played); count >= 0)
@@ -193,7 +193,7 @@ void BaseController::PublishHeldNoteFrequencies()
     for (const ParamId id : ids)
     {
         const ParamId full = MakeSlotParamId(id, 0);
-        const BaseParameter* parameter = FindParamInterface(full);
+        const BaseParameter* parameter = mParams.FindParamInterface(full);
         if (parameter == nullptr || !parameter->GetValue().IsData())
             continue;
         // As many as the parameter holds, the lowest first; the rest 0 (no note).

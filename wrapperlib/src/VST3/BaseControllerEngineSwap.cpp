@@ -136,7 +136,7 @@ BaseController::SlotEngineIds BaseController::GetSlotEngineIds(std::uint32_t slo
 
 void BaseController::RequestSlot0EngineSwap(const std::array<std::int32_t, kSlotCount>& engineIds, bool preparedSet)
 {
-    const ParamSet& set = SetOf(preparedSet);
+    const ParamSet& set = mParams.SetOf(preparedSet);
     std::array<bool, kSlotCount> taking{};
     bool any = false;
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
@@ -167,7 +167,7 @@ void BaseController::RequestSlot0EngineSwap(const std::array<std::int32_t, kSlot
 
 void BaseController::RequestSlotEngineSwap(std::uint32_t slot, std::int32_t engineId, bool preparedSet)
 {
-    if (slot >= kSlotCount || !SetOf(preparedSet).mSlots[slot].mEngineSwapPending)
+    if (slot >= kSlotCount || !mParams.SetOf(preparedSet).mSlots[slot].mEngineSwapPending)
         return;
     OnBeforeEngineSwap(slot);
     if (!mProcessingActive.load(std::memory_order_acquire))
@@ -300,9 +300,9 @@ void BaseController::StartRetiredEnginesTimer()
 
 bool BaseController::PrepareSlotEngine(std::uint32_t slot)
 {
-    const SlotState& loading = mLoadingSet.mSlots[slot];
+    const SlotState& loading = mParams.Loading().mSlots[slot];
     if (!mPlugInsManager || slot >= mPlugInsManager->GetSlotCount() || loading.mInstrumentId == 0 ||
-        loading.mInstrumentId != mLiveSet.mSlots[slot].mInstrumentId)
+        loading.mInstrumentId != mParams.Live().mSlots[slot].mInstrumentId)
         return false;
     const std::int32_t processorId = mPlugInsManager->GetSlotProcessorId(slot);
     if (processorId < 0)
@@ -330,7 +330,7 @@ void BaseController::ExchangeEnginesForLoad(const std::vector<std::uint32_t>& sl
     {
         if (slot >= kSlotCount)
             continue;
-        SlotState& loading = mLoadingSet.mSlots[slot];
+        SlotState& loading = mParams.Loading().mSlots[slot];
         loading.mEngineSwapPending = PrepareSlotEngine(slot);
         engineIds[slot] = mPlugInsManager->GetSlotProcessorId(slot);
         slot0 = slot0 || slot == 0;

@@ -77,7 +77,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
 {
     if (id == kNoParamId)
         return false;
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const ReservedIdTables& tables = mParams.Live().mReserved[0];
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
     const bool fromMidi = origin == kOriginMidiController;
@@ -114,8 +114,8 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         // filters in force under that button.
         const bool store = browser->GetHardwareButtons().mShift;
         browser->ValidateSelection(true);
-        const std::optional<ParamId> display = GetReservedInternalParamId(ReservedInternal::HardwareFilterDisplay, 0);
-        const int filter = display ? ItemIndexOf(*display, GetParamFloatValue(*display)) : 0;
+        const std::optional<ParamId> display = mParams.GetReservedInternalParamId(ReservedInternal::HardwareFilterDisplay, 0);
+        const int filter = display ? ItemIndexOf(*display, mParams.GetParamFloatValue(*display)) : 0;
         browser->SelectFilterSnapshot(filter, k);
         PressFilterSnapshotButton(*browser, filter, store);
         return false;
@@ -200,7 +200,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
 
 void BaseController::CyclePartControl()
 {
-    const std::optional<ParamId> tab = GetReservedStateParamId(ReservedState::MapControllerTab, 0);
+    const std::optional<ParamId> tab = mParams.GetReservedStateParamId(ReservedState::MapControllerTab, 0);
     if (!mPresetManager || !tab)
         return;
     ParamMappingMgr& mappings = GetParamMappingMgr();

@@ -63,8 +63,8 @@ float ItemValue(std::int32_t index, std::uint32_t count)
 
 void BaseController::AnnounceForAccessibility(const std::string& text) const
 {
-    const std::optional<ParamId> enabled = GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
-    if (!enabled || GetParamFloatValue(*enabled) < 0.5f)
+    const std::optional<ParamId> enabled = mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+    if (!enabled || mParams.GetParamFloatValue(*enabled) < 0.5f)
         return;
     if (mAnnouncer)
     {
@@ -77,8 +77,8 @@ void BaseController::AnnounceForAccessibility(const std::string& text) const
 
 bool BaseController::StepPartSetting(std::int32_t reservedIndex, std::int32_t steps)
 {
-    const std::optional<ParamId> id = GetReservedStateParamId(reservedIndex, 0);
-    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    const std::optional<ParamId> id = mParams.GetReservedStateParamId(reservedIndex, 0);
+    const BaseParameter* parameter = id ? mParams.FindParamInterface(*id, 0) : nullptr;
     if (parameter == nullptr)
         return false;
     const std::uint32_t count = parameter->GetValueCount();
@@ -97,8 +97,8 @@ void BaseController::StepPartTransposition(std::int32_t part, std::int32_t steps
         return;
     const std::size_t index = static_cast<std::size_t>(part - 1);
     const std::optional<ParamId> id =
-        GetReservedStateParamId(transposition ? kPartTranspose[index] : kPartOctave[index], 0);
-    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+        mParams.GetReservedStateParamId(transposition ? kPartTranspose[index] : kPartOctave[index], 0);
+    const BaseParameter* parameter = id ? mParams.FindParamInterface(*id, 0) : nullptr;
     if (parameter == nullptr)
         return;
     StepParamByEncoder(*id, steps, 0.0f);

@@ -43,7 +43,7 @@ Browser* ReadyBrowser(PresetManager* presets)
 
 bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const ReservedIdTables& tables = mParams.Live().mReserved[0];
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
     // Read once a command needs it: a data parameter (a screen's text, the controller's name) is

@@ -32,7 +32,7 @@ SampleExportDescription DescribeSamples(const SamplesManager& samples, const Bas
 {
     SampleExportDescription description;
     const auto nameOf = [&controller](std::uint32_t id) {
-        const ParameterDescriptor* descriptor = controller.GetParamDescriptorById(id);
+        const ParameterDescriptor* descriptor = controller.Params().GetParamDescriptorById(id);
         return descriptor != nullptr ? descriptor->name : std::string();
     };
     for (const std::uint32_t id : samples.GetSampleParameterIds())
@@ -66,9 +66,9 @@ bool BaseController::GetSampleExportDescription(InstrumentId instrument, SampleE
 {
     const SlotState* holder = nullptr;
     if (instrument == kMainInstrument)
-        holder = &mLiveSet.mSlots[0];
+        holder = &mParams.Live().mSlots[0];
     else
-        for (const SlotState& slot : mLiveSet.mSlots)
+        for (const SlotState& slot : mParams.Live().mSlots)
             if (slot.mInstrumentId == instrument)
             {
                 holder = &slot;

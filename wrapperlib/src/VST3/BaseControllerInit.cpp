@@ -16,7 +16,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "Preset/DefaultPresetPath.h"
-#include "VST3/DiagnosticLog.h"
+#include "Params/DiagnosticLog.h"
 #include "VST3/ProductInfo.h"
 #include "VST3/EditorPresetManager.h"
 #include "Preset/PresetArchive.h"
@@ -174,8 +174,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
             mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
-            mLiveSet.mListeners.SetSwitchedOff(false);
-            mLoadingSet.mListeners.SetSwitchedOff(false);
+            mParams.Live().mListeners.SetSwitchedOff(false);
+            mParams.Loading().mListeners.SetSwitchedOff(false);
 
             // The host context: the SDK's rule, one per initialisation.
             if (hostContext != nullptr)
@@ -200,16 +200,16 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (std::string notice = mPresetBrowserStarter->GetUserNotice(); !notice.empty())
                 PostDeferredEditorAction(
                     [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
-            mLiveSet.mSlots[0].mPreferences.Load();
+            mParams.Live().mSlots[0].mPreferences.Load();
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
             // neither read nor saved: the user hears why, not only the log.
-            if (std::string notice = mLiveSet.mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
+            if (std::string notice = mParams.Live().mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
                 PostDeferredEditorAction(
                     [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
 
-            if (mLiveSet.mSlots[0].mInstrumentId == 0)
-                mLiveSet.mSlots[0].mInstrumentId = kMainInstrument;
-            const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+            if (mParams.Live().mSlots[0].mInstrumentId == 0)
+                mParams.Live().mSlots[0].mInstrumentId = kMainInstrument;
+            const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
             // The controller models become the items of the "MIDI Controller" parameter.
             mControllerNames = ReadControllerNames(GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
@@ -238,8 +238,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             for (const bool loading : {false, true})
             {
-                SetOf(loading).mSlots[0].mInstrumentId = 0;
-                CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
+                mParams.SetOf(loading).mSlots[0].mInstrumentId = 0;
+                mParams.CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
             }
             if (!InitializeMacroManager(instrument))
                 return kResultFalse;
@@ -253,7 +253,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPresetLoading = true;
             {
                 ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
-                SetUpSlotsInEngine(GetSlotContext(0));
+                SetUpSlotsInEngine(mParams.GetSlotContext(0));
             }
             mPresetLoading = false;
             // A host that restores a state gives the first sound itself; the default preset is read
@@ -426,7 +426,7 @@ void BaseController::FinishInitialize(bool openingPreset)
     EnableMacroMappings();
     ApplyPendingState();
     for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
-        SetSlotActive(slot, static_cast<std::int32_t>(mLiveSet.mSlots[slot - 1].mInstrumentId));
+        SetSlotActive(slot, static_cast<std::int32_t>(mParams.Live().mSlots[slot - 1].mInstrumentId));
 
     // Nothing the process-data manager does differs under Live, so no flag is set for it there;
     // Digital Performer gets no MIDI from the instrument.
@@ -434,9 +434,9 @@ void BaseController::FinishInitialize(bool openingPreset)
         mProcessDataManager->SetMidiOutputEnabled(false);
 
     if (const std::optional<ParamId> accessibility =
-            GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
+            mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
     {
-        bool on = GetParamFloatValue(*accessibility) > 0.5f;
+        bool on = mParams.GetParamFloatValue(*accessibility) > 0.5f;
         // In the machine-wide folder, where another user may have put anything at the name: never
         // waited on, never read through a link. Only a missing state is written; anything else
         // there is left as it is and the instrument's own value is used.
@@ -460,17 +460,17 @@ void BaseController::FinishInitialize(bool openingPreset)
 
 void BaseController::RegisterReservedListeners()
 {
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const ReservedIdTables& tables = mParams.Live().mReserved[0];
     const auto listen = [&](ParamId first, std::uint32_t count) {
         if (first == kNoParamId)
             return;
         for (std::uint32_t i = 0; i < count; ++i)
         {
             const ParamId id = first + i;
-            if (mReservedListenerIds.contains(id) || FindParamInterface(id, 0) == nullptr)
+            if (mReservedListenerIds.contains(id) || mParams.FindParamInterface(id, 0) == nullptr)
                 continue;
             mReservedListenerIds.insert(id);
-            mLiveSet.mListeners.Add(id, *this);
+            mParams.Live().mListeners.Add(id, *this);
         }
     };
     for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)

@@ -45,7 +45,7 @@ bool IsPresetSaveDialogShowing(const JucedUIBuilder* builder)
 
 std::int32_t BaseController::ItemIndexOf(ParamId id, float value) const
 {
-    const BaseParameter* parameter = FindParamInterface(id, 0);
+    const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
     const auto n = static_cast<std::int32_t>(parameter ? parameter->GetValueCount() : 0);
     if (n < 1)
         return 0;
@@ -63,7 +63,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     // A ghost value is shown, never acted on.
     if (origin == kOriginMidiTakeover)
         return;
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const ReservedIdTables& tables = mParams.Live().mReserved[0];
     const auto is = [id](ParamId reserved) { return reserved != kNoParamId && id == reserved; };
 
     const bool learnMode = is(tables.mInternal[ReservedInternal::MidiAssign]);
@@ -78,7 +78,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
 
     if (is(tables.mInternal[ReservedInternal::MidiChannel]))
     {
-        const BaseParameter* parameter = FindParamInterface(id, 0);
+        const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
         const std::int32_t index = parameter ? ItemIndexOf(id, parameter->GetValue().GetFloat()) : 0;
         if (index == mMidiInputChannel)
             return;
@@ -133,7 +133,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     }
     if (is(tables.mState[kStateLatencyUpdated]))
     {
-        const BaseParameter* parameter = FindParamInterface(id, 0);
+        const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
         const bool on = parameter != nullptr && parameter->GetValue().GetFloat() > 0.5f;
         if (!mLatencyUpdated && on)
             RestartHostComponent(Steinberg::Vst::kLatencyChanged);
@@ -181,7 +181,7 @@ void BaseController::PreviewModeChanged()
                 notify();
         });
     }
-    if (const std::optional<ParamId> mode = GetReservedInternalParamId(kInternalPreviewMode, 0))
+    if (const std::optional<ParamId> mode = mParams.GetReservedInternalParamId(kInternalPreviewMode, 0))
     {
         ParamValue mirrored(on ? 1.0f : 0.0f);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *mode, mirrored);

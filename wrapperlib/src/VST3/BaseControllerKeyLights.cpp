@@ -44,7 +44,7 @@ constexpr ParamId kNoteColourCount = 128;
 
 void BaseController::UpdateKeyboardLights(std::int32_t id)
 {
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const ReservedIdTables& tables = mParams.Live().mReserved[0];
     const auto idOf = [&tables](std::int32_t index) -> std::optional<ParamId> {
         const ParamId found = tables.mState[static_cast<std::size_t>(index)];
         return found == kNoParamId ? std::nullopt : std::optional(found);
@@ -53,7 +53,7 @@ void BaseController::UpdateKeyboardLights(std::int32_t id)
         return reserved && static_cast<std::int32_t>(*reserved) == id;
     };
     const auto valueOf = [this](const std::optional<ParamId>& reserved) {
-        const BaseParameter* parameter = FindParamInterface(*reserved, 0);
+        const BaseParameter* parameter = mParams.FindParamInterface(*reserved, 0);
         return parameter != nullptr && parameter->GetValue().IsFloat() ? parameter->GetValue().GetFloat() : 0.0f;
     };
     const auto paint = [this](std::int32_t first, std::int32_t last, std::uint8_t colour) {
@@ -71,7 +71,7 @@ void BaseController::UpdateKeyboardLights(std::int32_t id)
     if (const std::optional<ParamId> firstPlayable = idOf(Light::FirstPlayableNote);
         firstPlayable && (id == -1 || is(firstPlayable)))
     {
-        const BaseParameter* parameter = FindParamInterface(*firstPlayable, 0);
+        const BaseParameter* parameter = mParams.FindParamInterface(*firstPlayable, 0);
         if (parameter == nullptr || parameter->GetValueCount() == 0)
             return;
         paint(0, ItemIndexOf(*firstPlayable, valueOf(firstPlayable)) - 1, Colour::Off);

@@ -44,7 +44,7 @@ void BaseController::AssignClickedToMacros(ParamId id, const ParameterDescriptor
     if (IsInternalParamId(id) || descriptor.nb_mapping > 1)
         return;
     const std::int32_t selected = macros.mLastAssignedSource;
-    const bool toMacro = selected == -1 || DescriptorOf(ParamId(selected)).nb_mapping >= 2 ||
+    const bool toMacro = selected == -1 || mParams.DescriptorOf(ParamId(selected)).nb_mapping >= 2 ||
                          macros.IsMirrorOfMacro(std::uint32_t(selected));
     // A knob's press opened a gesture of its own parameter: it is closed now, while the host still
     // knows it by that parameter (once mapped, its end would be sent as the macro's). The
@@ -88,7 +88,7 @@ void BaseController::BuildPartMacroPages(std::uint32_t slot)
     // Before initialize the manager knows no mapping families, so it has nothing to build with.
     if (slot == 0 || slot >= kSlotCount || mParamMappingMgr->mPresetManager == nullptr)
         return;
-    const auto instrument = static_cast<std::int32_t>(mLiveSet.mSlots[slot].mInstrumentId);
+    const auto instrument = static_cast<std::int32_t>(mParams.Live().mSlots[slot].mInstrumentId);
     // The build makes the part the manager's current slot, the page the main macros drive; the
     // page being edited stays the one it was (a load's reload of the mappings chooses it anew).
     const std::uint32_t edited = mParamMappingMgr->mCurrentSlot;
@@ -147,8 +147,8 @@ void BaseController::ReloadMappings(std::uint32_t slot)
 
 bool BaseController::IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const
 {
-    const std::optional<ParamId> id = FindParamId(slot, name);
-    const ParameterDescriptor* descriptor = id ? GetParamDescriptorById(*id) : nullptr;
+    const std::optional<ParamId> id = mParams.FindParamId(slot, name);
+    const ParameterDescriptor* descriptor = id ? mParams.GetParamDescriptorById(*id) : nullptr;
     return descriptor != nullptr && DescriptorRoles::IsMappingRangeEnd(*descriptor);
 }
 
@@ -177,7 +177,7 @@ bool BaseController::GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroI
 bool BaseController::ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single)
 {
     // A part slot without an instrument has nothing to rebuild.
-    if (slot >= kSlotCount || (slot != 0 && GetSlotInstrument(slot) == 0))
+    if (slot >= kSlotCount || (slot != 0 && mParams.GetSlotInstrument(slot) == 0))
         return true;
     if (!single)
     {
@@ -284,17 +284,17 @@ std::uint32_t MacroControllerBridge::GetSlotCount() const
 
 InstrumentId MacroControllerBridge::GetSlotInstrumentId(std::uint32_t slot) const
 {
-    return mOwner.GetSlotInstrument(slot);
+    return mOwner.Params().GetSlotInstrument(slot);
 }
 
 const ParameterDescriptor& MacroControllerBridge::GetParamDescriptor(ParamId id) const
 {
-    return mOwner.DescriptorOf(id);
+    return mOwner.Params().DescriptorOf(id);
 }
 
 const ParamValue& MacroControllerBridge::GetParamValue(ParamId id) const
 {
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.Params().FindParamInterface(id);
     if (parameter == nullptr)
         throw std::out_of_range("ParamInterface " + std::to_string(id) + " not found");
     return parameter->GetValue();
@@ -302,12 +302,12 @@ const ParamValue& MacroControllerBridge::GetParamValue(ParamId id) const
 
 bool MacroControllerBridge::HasParam(ParamId id) const
 {
-    return id != kNoParamId && mOwner.FindParamInterface(id) != nullptr;
+    return id != kNoParamId && mOwner.Params().FindParamInterface(id) != nullptr;
 }
 
 float MacroControllerBridge::GetParamFloatValue(ParamId id) const
 {
-    const BaseParameter* parameter = id != kNoParamId ? mOwner.FindParamInterface(id) : nullptr;
+    const BaseParameter* parameter = id != kNoParamId ? mOwner.Params().FindParamInterface(id) : nullptr;
     // GetFloat logs the data case and reads it as 0.
     return parameter != nullptr ? parameter->GetValue().GetFloat() : 0.0f;
 }
@@ -316,13 +316,13 @@ float MacroControllerBridge::ReadParamFloatFromAnyThread(ParamId id) const
 {
     // The live set only, as the engine hosting reads it: the lookup indexes fixed arrays, and the
     // value is the parameter's atomic copy, since the message thread may be storing a new one.
-    const BaseParameter* parameter = id != kNoParamId ? mOwner.FindParamInterface(id, 0) : nullptr;
+    const BaseParameter* parameter = id != kNoParamId ? mOwner.Params().FindParamInterface(id, 0) : nullptr;
     return parameter != nullptr ? parameter->ReadFloatFromAnyThread() : 0.0f;
 }
 
 std::uint32_t MacroControllerBridge::GetParamValueCount(ParamId id) const
 {
-    const BaseParameter* parameter = id != kNoParamId ? mOwner.FindParamInterface(id) : nullptr;
+    const BaseParameter* parameter = id != kNoParamId ? mOwner.Params().FindParamInterface(id) : nullptr;
     return parameter != nullptr ? parameter->GetValueCount() : 0;
 }
 
@@ -364,12 +364,12 @@ std::int32_t MacroControllerBridge::GetEditedParamId() const
 
 void MacroControllerBridge::AddParamListener(ParamId id, IParamListener& listener)
 {
-    mOwner.AddParamListener(id, &listener);
+    mOwner.mParams.AddParamListener(id, &listener);
 }
 
 void MacroControllerBridge::RemoveParamListenerById(ParamId id, IParamListener& listener)
 {
-    mOwner.RemoveParamListenerById(id, listener);
+    mOwner.Params().RemoveParamListenerById(id, listener);
 }
 
 // The manager numbers the reserved parameters by the 69-entry table ("MapAssignModeOn" at 12,
@@ -377,19 +377,19 @@ void MacroControllerBridge::RemoveParamListenerById(ParamId id, IParamListener& 
 // Assign" at 2, "MidiControllerName" at 8), which the object calls its internal table.
 std::optional<ParamId> MacroControllerBridge::GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.GetReservedStateParamId(index, slot);
+    return mOwner.Params().GetReservedStateParamId(index, slot);
 }
 
 std::optional<ParamId> MacroControllerBridge::GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.GetReservedInternalParamId(index, slot);
+    return mOwner.Params().GetReservedInternalParamId(index, slot);
 }
 
 bool MacroControllerBridge::HoldsAudioSample(ParamId id) const
 {
     if (!GetParamDescriptor(id).HasFlag(ParamFlags::IsAudioSampleObject))
         return false;
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.Params().FindParamInterface(id);
     return parameter != nullptr && parameter->GetValue().IsData() && parameter->GetValue().GetLength() != 0;
 }
 
@@ -420,7 +420,7 @@ bool MacroControllerBridge::IsEffectInstrument(InstrumentId instrument) const
 
 void MacroControllerBridge::SetMidiAssignMode(bool on)
 {
-    if (const auto id = GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
+    if (const auto id = mOwner.mParams.GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
     {
         ParamValue value(on ? 1.0f : 0.0f);
         mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
@@ -431,7 +431,7 @@ void MacroControllerBridge::SetMidiAssignSelectedParamId(std::int32_t id, bool n
 {
     // "CurrentParamIdSelectedForMidiCCAssignment".
     constexpr std::int32_t kSelectedForMidiAssignment = 3;
-    if (const auto reserved = GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
+    if (const auto reserved = mOwner.mParams.GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
     {
         ParamValue value(static_cast<float>(id));
         mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *reserved, value);
@@ -447,7 +447,7 @@ void MacroControllerBridge::RecordParameterUndoChange(std::int32_t /*origin*/, P
                                                       bool /*merge*/)
 {
     UndoSystem& undo = mOwner.mUndoSystem;
-    const BaseParameter* parameter = mOwner.FindParamInterface(id);
+    const BaseParameter* parameter = mOwner.Params().FindParamInterface(id);
     if (parameter == nullptr || undo.IsBusy() || !undo.IsEnabled())
         return;
     // The change that follows merges into this one, so the old value stands as "before".

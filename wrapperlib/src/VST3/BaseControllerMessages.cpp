@@ -244,10 +244,10 @@ bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, ParamId id
     const std::uint32_t slot = (id & ~(kInternalParamBit | 0x3fu)) / kParamIdsPerSlot;
     if (slot >= kSlotCount)
     {
-        LogOutOfRangeParamId(id, slot);
+        Log().Log("internal", CLog::Error, "out of range param id ", id, ". Deduced slot id :", slot);
         return false;
     }
-    BaseParameter* parameter = FindParamInterface(id, 0);
+    BaseParameter* parameter = mParams.FindParamInterface(id, 0);
     if (parameter == nullptr)
         return false;
     // A data value for a float parameter, or the other way round, is refused as it is.
@@ -267,7 +267,7 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
     // The slots whose views asked for a refresh are announced again, the mode being the origin of
     // the announcement.
     for (std::uint32_t s = every ? 0 : slot; s < (every ? kSlotCount : slot + 1); ++s)
-        if (mLiveSet.mSlots[s].mRefresh && mLiveSet.mSlots[s].mInstrumentId != 0)
+        if (mParams.Live().mSlots[s].mRefresh && mParams.Live().mSlots[s].mInstrumentId != 0)
         {
             SetPresetLoading(s, static_cast<std::uint32_t>(mode));
             if (callback)
@@ -296,8 +296,8 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
     // multi-part sounds (PresetManager::IsCurrentPresetMulti), and this one-slot instrument's parts
     // never hold an instrument.
     for (const std::uint32_t part : {1u, 2u})
-        if (IsSlotViewOpen(part) && mLiveSet.mSlots[part].mInstrumentId != 0)
-            BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(mLiveSet.mSlots[part].mInstrumentId, true), false);
+        if (IsSlotViewOpen(part) && mParams.Live().mSlots[part].mInstrumentId != 0)
+            BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(mParams.Live().mSlots[part].mInstrumentId, true), false);
     if (!mPresetManager)
         return true;
     if (!mPresetManager->mPresetBrowserController)
@@ -330,7 +330,7 @@ bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
 
     if (mHostName != kStandaloneName)
     {
-        const BaseParameter& nameParameter = GetReservedInternalParamInterface(kMidiControllerNameIndex, 0);
+        const BaseParameter& nameParameter = mParams.GetReservedInternalParamInterface(kMidiControllerNameIndex, 0);
         const std::string saved = DataText(nameParameter.GetValue());
         Log().Log("state", CLog::Notice, "Midi controller saved in state ", saved);
         SelectMidiControllerByName(CurrentControllerName(saved));
@@ -354,9 +354,9 @@ bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
 
 void BaseController::SelectMidiControllerByName(const std::string& name)
 {
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0))
+    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0))
     {
-        BaseParameter* controllerParam = FindParamInterface(*id, 0);
+        BaseParameter* controllerParam = mParams.FindParamInterface(*id, 0);
         // The model is chosen before anything is written: passing through the generic one would
         // close the controller's port and open it again, with its init and close messages.
         float target = 0.0f;
@@ -416,7 +416,7 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
     Log().Log("state", CLog::Info, "[loadMonoStereoDefault] Bank:", mDefaultPresetData.mId.mBank,
               " Preset:", mDefaultPresetData.mId.mName);
 
-    for (const InternalParam& parameter : mLiveSet.mSlots[0].mInternalParams)
+    for (const InternalParam& parameter : mParams.Live().mSlots[0].mInternalParams)
         if (parameter.GetName() == "Variations")
         {
             ParamValue variation(v);

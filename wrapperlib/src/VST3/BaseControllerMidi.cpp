@@ -57,7 +57,7 @@ bool IsValidControllerAndChannel(std::int32_t controller, std::int32_t channel)
 
 std::optional<ParamId> BaseController::GetFirstMidiCcHelperId() const
 {
-    const ParameterDescriptors* descriptors = FindParameterDescriptors(GetSlotInstrument(0, false));
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(mParams.GetSlotInstrument(0, false));
     if (!descriptors || descriptors->mFirstMIDIHelper == 0xFFFFFFFFu)
         return std::nullopt;
     return descriptors->mFirstMIDIHelper;
@@ -87,7 +87,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
         if (c > 15)
             return kResultFalse;
 
-        const InstrumentId instrument = GetSlotInstrument(0, false);
+        const InstrumentId instrument = mParams.GetSlotInstrument(0, false);
         if (busIndex == 0)
         {
             if (mMpeEnabled)
@@ -138,7 +138,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
             if (assignment.found && assignment.paramId != -1 &&
                 static_cast<ParamId>(assignment.paramId) < kParamIdsPerSlot && !IsMidiLearnActive())
             {
-                const ParameterDescriptor* target = GetParamDescriptorById(static_cast<ParamId>(assignment.paramId));
+                const ParameterDescriptor* target = mParams.GetParamDescriptorById(static_cast<ParamId>(assignment.paramId));
                 if (target && (target->mMappingRoles & 0x1) == 0 && target->HasFlag(ParamFlags::SavedInPreset))
                     return kResultFalse;
             }
@@ -162,7 +162,7 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
         if (IPresetBrowserSelection* selection = GetPresetBrowserSelection())
             selection->NotifyMidiCcHelper();
 
-    VstParam* helper = FindHostParameter(id);
+    VstParam* helper = mParams.FindHostParameter(id);
     if (helper)
         helper->StoreValue(ParamValue(value), kOriginHost);
 
@@ -218,8 +218,8 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
         return kResultOk;
     }
     const auto target = static_cast<ParamId>(assignment.paramId);
-    const std::optional<ParamId> browsePreset = GetReservedVstParamId(kVstBrowsePreset, 0);
-    const std::optional<ParamId> browseFilter = GetReservedVstParamId(kVstBrowseFilter, 0);
+    const std::optional<ParamId> browsePreset = mParams.GetReservedVstParamId(kVstBrowsePreset, 0);
+    const std::optional<ParamId> browseFilter = mParams.GetReservedVstParamId(kVstBrowseFilter, 0);
     if (helper && (target == browsePreset || target == browseFilter))
         // Browsing steps are relative: back to the centre so that the next step is a change again.
         helper->StoreValue(ParamValue(0.5f), kOriginHost);
@@ -231,7 +231,7 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     if (mode == JuceNorvaneLib::kTakeoverLegacyRelative)
         ApplyTakeover(0, k, c, JuceNorvaneLib::kTakeoverLegacyRelative, scaled, scaled);
 
-    const ParamValue& currentValue = GetParamInterface(target).GetValue();
+    const ParamValue& currentValue = mParams.GetParamInterface(target).GetValue();
     if (!currentValue.IsFloat())
         return kResultFalse;
     const float current = currentValue.GetFloat();
@@ -290,10 +290,10 @@ bool BaseController::IsCaughtByTheEngine(std::int32_t controller, std::int32_t c
 
 bool BaseController::HandleProgramChange(ParamId id, std::int32_t inputChannel, float value)
 {
-    const ParameterDescriptor* descriptor = GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(id);
     if (!descriptor || (descriptor->mHostFlags & HostFlags::ProgramChange) == 0)
         return false;
-    const std::optional<ParamId> base = GetReservedVstParamId(kVstProgramChange0, 0);
+    const std::optional<ParamId> base = mParams.GetReservedVstParamId(kVstProgramChange0, 0);
     if (!base || id < *base)
         return false;
     const auto channel = static_cast<std::int32_t>(id - *base);
@@ -324,7 +324,7 @@ bool BaseController::ProcessRpnNrpn(ParamId& id, ParamValue& value, const MidiRP
     if (entry == table.end())
         return false;
     id = static_cast<ParamId>(entry->second.paramId);
-    const ParameterDescriptor* descriptor = GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(id);
     if (!descriptor)
         return false;
 
@@ -388,7 +388,7 @@ std::int32_t BaseController::GetAssignedParamId(std::int32_t controller, std::in
 
 std::int32_t BaseController::MIDICCAssignmentParamChanged() const
 {
-    const ParamValue& value = GetReservedInternalParamInterface(kInternalSelectedForAssignment, 0).GetValue();
+    const ParamValue& value = mParams.GetReservedInternalParamInterface(kInternalSelectedForAssignment, 0).GetValue();
     if (value.GetLength() != 4)
     {
         Logger().Log("midi", CLog::Debug,
@@ -401,17 +401,17 @@ std::int32_t BaseController::MIDICCAssignmentParamChanged() const
 
 void BaseController::SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise)
 {
-    const std::optional<ParamId> midiAssign = GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
+    const std::optional<ParamId> midiAssign = mParams.GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
     if (midiAssign && id == *midiAssign && IsMidiLearnActive())
     {
         DeselectParameterForAssignment();
         return;
     }
-    const ParameterDescriptor* descriptor = GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(id);
     if (!descriptor)
         return;
 
-    const BaseParameter* mapAssign = GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
+    const BaseParameter* mapAssign = mParams.GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
     const bool macroAssignMode = mapAssign && mapAssign->GetValue().IsFloat() && mapAssign->GetValue().GetFloat() >= 0.5f;
     if (macroAssignMode)
     {
@@ -453,13 +453,13 @@ void BaseController::DeselectParameterForAssignment()
 
 bool BaseController::IsMidiAssignParam(ParamId id) const
 {
-    const std::optional<ParamId> midiAssign = GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
+    const std::optional<ParamId> midiAssign = mParams.GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
     return midiAssign && *midiAssign == id;
 }
 
 bool BaseController::IsMacroAssignModeOn() const
 {
-    const BaseParameter* mapAssign = GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
+    const BaseParameter* mapAssign = mParams.GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
     if (mapAssign == nullptr)
         return false;
     // A data value logs as a float read does and counts as off.
@@ -485,7 +485,7 @@ std::int32_t BaseController::ScaleEncoderSteps(std::int32_t steps)
 
 void BaseController::StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction)
 {
-    const BaseParameter& parameter = GetParamInterface(id);
+    const BaseParameter& parameter = mParams.GetParamInterface(id);
     const float delta = EncoderDecoding::EncoderDelta(wholeSteps, fraction, parameter.GetValueCount());
     ParamValue stepped(std::clamp(parameter.GetValue().GetFloat() + delta, 0.0f, 1.0f));
     SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, stepped);

@@ -63,7 +63,7 @@ void BaseController::LoadMidiLearnConfigurations()
     const std::string& controllers = GetOutputMidiControllersFile();
     if (controllers.empty())
         return;
-    const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+    const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
     const JuceNorvaneLib::ParamNameResolver resolver = [instrument](const std::string& name) {
         return static_cast<std::uint32_t>(GetParamIdFromName(instrument, name).value_or(kNoParamId));
     };
@@ -75,7 +75,7 @@ void BaseController::LoadMidiLearnConfigurations()
 
 void BaseController::SetReservedInternalFloat(std::int32_t index, float value)
 {
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(index, 0))
+    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(index, 0))
     {
         ParamValue v(value);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, v);
@@ -120,7 +120,7 @@ bool BaseController::SetMidiAssignmentOption(bool value, std::int32_t controller
 
 void BaseController::WriteAssignmentChangeRecord(const std::array<std::byte, kAssignmentChangeRecordSize>& record)
 {
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(kInternalAssignmentChanged, 0))
+    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(kInternalAssignmentChanged, 0))
     {
         ParamValue data;
         data.SetData(record.data(), record.size());
@@ -215,24 +215,24 @@ void BaseController::SetLearnTargetParamId(std::int32_t paramId, bool flag)
 
 std::int32_t BaseController::GetMidiLearnParamId() const
 {
-    const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
+    const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
     return id ? static_cast<std::int32_t>(*id) : -1;
 }
 
 std::int32_t BaseController::GetMidiAssignmentChangedParamId() const
 {
-    return static_cast<std::int32_t>(GetReservedInternalParamInterface(kInternalAssignmentChanged, 0).GetId());
+    return static_cast<std::int32_t>(mParams.GetReservedInternalParamInterface(kInternalAssignmentChanged, 0).GetId());
 }
 
 std::string BaseController::GetParamName(std::int32_t paramId) const
 {
-    const ParameterDescriptor* descriptor = GetParamDescriptorById(static_cast<ParamId>(paramId));
+    const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(static_cast<ParamId>(paramId));
     return descriptor ? descriptor->name : std::string();
 }
 
 std::string BaseController::GetParamDisplayName(std::int32_t paramId) const
 {
-    const ParameterDescriptor* descriptor = GetParamDescriptorById(static_cast<ParamId>(paramId));
+    const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(static_cast<ParamId>(paramId));
     if (descriptor == nullptr)
         return {};
     return !descriptor->display_name.empty() ? descriptor->display_name : descriptor->name;

@@ -92,7 +92,7 @@ std::vector<nks::NKSParameter> BaseController::GetNksPerformanceParameters() con
         if (!entry || entry->paramId == -1)
             continue;
         std::string name;
-        if (const ParameterDescriptor* d = GetParamDescriptorById(static_cast<ParamId>(entry->paramId)))
+        if (const ParameterDescriptor* d = mParams.GetParamDescriptorById(static_cast<ParamId>(entry->paramId)))
             name = d->short_display_name.empty() ? d->display_name : d->short_display_name;
         page.push_back(nks::NKSParameter{entry->paramId, std::move(name)});
     }
@@ -101,12 +101,12 @@ std::vector<nks::NKSParameter> BaseController::GetNksPerformanceParameters() con
 
 std::vector<nks::NKSGroup> BaseController::GetNksGroups() const
 {
-    const ParameterDescriptors* descriptors = FindParameterDescriptors(GetSlotInstrument(0, false));
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(mParams.GetSlotInstrument(0, false));
     if (!descriptors)
         return {};
     const std::vector<ParameterGroup> groups =
         BuildParameterGroups(descriptors->GetNbVstParams(),
-                             [this](ParamId id) { return GetParamDescriptorById(id); }, ParameterNameSource::DisplayName);
+                             [this](ParamId id) { return mParams.GetParamDescriptorById(id); }, ParameterNameSource::DisplayName);
     std::vector<nks::NKSGroup> result;
     for (const ParameterGroup& group : groups)
     {
@@ -139,11 +139,11 @@ nks::NKSMetadata BaseController::BuildNksMetadata() const
                 Log().Log("parameters", CLog::Info, "[NKS] Group: ", group.name, " Section:", section.name,
                           " Parameter:", parameter.name);
             }
-    const ParameterDescriptors* descriptors = FindParameterDescriptors(GetSlotInstrument(0, false));
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(mParams.GetSlotInstrument(0, false));
     const std::size_t count = descriptors ? descriptors->GetNbVstParams() : 0;
     for (std::size_t i = 0; i < count; ++i)
     {
-        const ParameterDescriptor* d = GetParamDescriptorById(static_cast<ParamId>(i));
+        const ParameterDescriptor* d = mParams.GetParamDescriptorById(static_cast<ParamId>(i));
         if (d == nullptr || !IsNksParameter(*d))
             continue;
         if (std::optional<nks::NKSParameterAttributes> attributes = nks::AttributesFor(*d))

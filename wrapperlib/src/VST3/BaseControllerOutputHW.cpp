@@ -13,7 +13,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/OutputHWHostAdaptor.h"
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -114,7 +114,7 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
     // A ghost value is shown, never acted on.
     if (!mOutputHWManager || id == kNoParamId || origin == kOriginMidiTakeover)
         return;
-    const ReservedIdTables& tables = mLiveSet.mReserved[0];
+    const ReservedIdTables& tables = mParams.Live().mReserved[0];
     OutputHWManager& hardware = *mOutputHWManager;
     // While learning, the controller's buttons only pick what to learn, as its other commands do.
     const bool pressFromHardware = origin == kOriginMidiController && !mMidiAssignMode;

@@ -82,13 +82,13 @@ bool BaseController::LoadOutputMidiControllers()
         return false;
     }
 
-    const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+    const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
     ControllersFileOptions fileOptions;
     fileOptions.mNameToId = [instrument](const std::string& name) {
         return GetParamIdFromName(instrument, name).value_or(kNoParamId);
     };
     fileOptions.mParamInfo = [this](std::uint32_t id) -> std::optional<ControllerParamInfo> {
-        const BaseParameter* parameter = FindParamInterface(id, 0);
+        const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
         if (parameter == nullptr)
             return std::nullopt;
         return ControllerParamInfo{parameter->IsDiscrete(), static_cast<std::int32_t>(parameter->GetValueCount()),
@@ -96,7 +96,7 @@ bool BaseController::LoadOutputMidiControllers()
     };
 
     std::string preferred;
-    mLiveSet.mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
+    mParams.Live().mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
     try
     {
         // A file that names parameters this instrument lacks is refused whole: the instrument
@@ -135,7 +135,7 @@ void BaseController::ChooseHardwareController()
     std::vector<std::string> connected;
     mOutputMidiManager->ListAvailableControllers(connected);
     std::string preferred;
-    mLiveSet.mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
+    mParams.Live().mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
 
     std::string chosen;
     if (connected.empty())
@@ -158,8 +158,8 @@ void BaseController::ChooseHardwareController()
 
 bool BaseController::SelectMidiControllerItem(const std::string& name)
 {
-    const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0);
-    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+    const BaseParameter* parameter = id ? mParams.FindParamInterface(*id, 0) : nullptr;
     if (parameter == nullptr)
         return false;
     const std::vector<std::string>& items = parameter->GetValueList().mTexts;
@@ -175,7 +175,7 @@ bool BaseController::SelectMidiControllerItem(const std::string& name)
 
 void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin)
 {
-    const BaseParameter* parameter = FindParamInterface(id, 0);
+    const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
     if (!mOutputMidiManager || parameter == nullptr || !value.IsFloat())
         return;
     const std::vector<std::string>& items = parameter->GetValueList().mTexts;
@@ -295,8 +295,8 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
     // The state keeps the controller's name, so that a restore selects it again instead of the
     // generic one (which would close the controller's port and open it again).
     constexpr std::int32_t kMidiControllerName = 8;
-    const std::optional<ParamId> id = GetReservedInternalParamId(kMidiControllerName, 0);
-    const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+    const std::optional<ParamId> id = mParams.GetReservedInternalParamId(kMidiControllerName, 0);
+    const BaseParameter* parameter = id ? mParams.FindParamInterface(*id, 0) : nullptr;
     if (parameter != nullptr && parameter->GetValue().IsData())
     {
         std::string bytes(static_cast<std::size_t>(parameter->GetValue().GetLength()), '\0');
@@ -360,7 +360,7 @@ void BaseController::OnControllerReplaced()
 void BaseController::ListenToParam(std::uint32_t paramId)
 {
     if (mOutputMidiListener)
-        mLiveSet.mListeners.Add(paramId, *mOutputMidiListener);
+        mParams.Live().mListeners.Add(paramId, *mOutputMidiListener);
 }
 
 OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()

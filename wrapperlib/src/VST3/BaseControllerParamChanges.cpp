@@ -58,13 +58,13 @@ bool BaseController::SetParamValue(std::uint32_t origin, ParamId id, ParamValue&
         }
     }
     std::uint32_t slot = 0;
-    if (!mDescriptorProxy.GetSlotIdFromParamId(id, slot))
+    if (!mParams.GetDescriptorProxy().GetSlotIdFromParamId(id, slot))
     {
         Log().Log("internal", CLog::Error, "ParameterDescriptors:789 [GetSlotIdFromParamId] out of range slot id ",
-                  "\n[LOG] ## outSlotId = ", slot, "\n[LOG] ## mSlotNb = ", mDescriptorProxy.GetSlotNb());
+                  "\n[LOG] ## outSlotId = ", slot, "\n[LOG] ## mSlotNb = ", mParams.GetDescriptorProxy().GetSlotNb());
         return false;
     }
-    return ApplyParamValue(origin, id, value, FindParamInterface(id, 0), slot);
+    return ApplyParamValue(origin, id, value, mParams.FindParamInterface(id, 0), slot);
 }
 
 bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValue& value, BaseParameter* parameter,
@@ -113,7 +113,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         RecordParameterUndo(origin, id, value, false);
     }
 
-    const ParameterDescriptor& d = DescriptorOf(id);
+    const ParameterDescriptor& d = mParams.DescriptorOf(id);
     const std::uint64_t capacity = d.mDefaultValue.IsFloat() ? sizeof(float) : d.mDefaultValue.GetLength();
     const std::uint64_t size = value.IsFloat() ? sizeof(float) : value.GetLength();
     if (d.mDefaultValue.IsData() != value.IsData())
@@ -160,11 +160,11 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         IsRecordedOrigin(origin) && (origin != kOriginEngine || d.updatepresetchangefromengine);
     if (mPresetManager && modifiedByOrigin &&
         d.HasFlag(ParamFlags::SavedInState | ParamFlags::SavedInPreset | ParamFlags::SavedInPrefFile) &&
-        !d.HasFlag(ParamFlags::NotSetModified) && !mPresetManager->IsPresetBeingApplied() && !IsSlotLoading() &&
+        !d.HasFlag(ParamFlags::NotSetModified) && !mPresetManager->IsPresetBeingApplied() && !mParams.IsSlotLoading() &&
         !mMappingLoad && !mParamMappingMgr->mLoadingMappings && (!(parameter->GetValue() == value) || origin == kOriginHost))
         mPresetManager->MarkPresetModified(id, static_cast<int>(slot), 0);
 
-    ParamSet& set = mLiveSet;
+    ParamSet& set = mParams.Live();
     if (origin == kOriginMidiTakeover)
     {
         // A hardware control's position is shown, not applied.
@@ -188,15 +188,15 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
         mProcessDataManager->HoldWholeUnitValue(id, q.GetFloat());
     if (slot == 0 && origin != kOriginMidiTakeover)
         ReportNoteToConsole(id, q);
-    if (slot == 0 && id == mLiveSet.mReserved[0].mState[ReservedState::MultiCore])
+    if (slot == 0 && id == mParams.Live().mReserved[0].mState[ReservedState::MultiCore])
         PublishMultiCoreRequest();
 
     ApplyPartTransfer(origin, id, slot, *parameter, d);
 
-    if (origin > kOriginSingleGesture && id == mLiveSet.mReserved[0].mInternal[ReservedInternal::MidiChannel])
+    if (origin > kOriginSingleGesture && id == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel])
     {
         const ReservedIdTables::MidiControllerId& allSoundsOff =
-            mLiveSet.mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
+            mParams.Live().mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
         if (allSoundsOff.mFound)
         {
             ParamValue on(1.0f);
@@ -225,14 +225,14 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     if (mHostType == 3 &&
         (origin == kOriginMidiController ||
          (origin == kOriginHost && (d.mHostFlags & HostFlags::CanAutomate) == 0 && slot == 0 &&
-          mLiveSet.mReserved[0].IsWheelParam(id))))
+          mParams.Live().mReserved[0].IsWheelParam(id))))
         announce = true;
     announce = announce && mInitialized.load() && !mTerminating.load();
     const bool always = d.HasFlag(ParamFlags::IsAudioSamplePath);
 
     if ((always || announce || origin == kOriginEngine) && mInitialized.load() &&
         d.HasFlag(ParamFlags::SavedInPrefFile))
-        SaveSlotPreferenceParams(slot, id);
+        mParams.SaveSlotPreferenceParams(slot, id);
 
     if (always || announce)
     {
@@ -278,10 +278,10 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
             // derives nothing from a value pushed here (each destination arrives as its own write), and
             // the value it caches is where its relative controllers and pick-up start and what it
             // evaluates the other macros of a chain with. Held back, those would work on a stale value.
-            if (slot < kSlotCount && IsSlotUsed(slot))
+            if (slot < kSlotCount && mParams.IsSlotUsed(slot))
             {
                 const std::optional<float> converted =
-                    mLiveSet.mSlots[slot].mActions.mValueConverter.Convert(id, q);
+                    mParams.Live().mSlots[slot].mActions.mValueConverter.Convert(id, q);
                 if (converted)
                     PushParamToProcessor(id, ParamValue(*converted));
                 else
@@ -314,7 +314,7 @@ bool BaseController::RaiseToWholeUnit(ParamId id, ParamValue& value) const
     if (!value.IsFloat())
         return false;
     const float written = value.GetFloat();
-    const float reaching = DescriptorOf(id).mMapping.ReachingWholeUnit(written);
+    const float reaching = mParams.DescriptorOf(id).mMapping.ReachingWholeUnit(written);
     if (reaching == written)
         return false;
     value = ParamValue(reaching);
@@ -325,7 +325,7 @@ void BaseController::PushParamToProcessor(ParamId id, const ParamValue& value)
 {
     const void* bytes = value.IsFloat() ? static_cast<const void*>(value.GetData()) : value.GetData();
     const std::uint64_t size = value.IsFloat() ? sizeof(float) : value.GetLength();
-    const BaseParameter* parameter = FindParamInterface(id, 0);
+    const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
     const std::string name = parameter ? parameter->GetName() : std::string();
     if (!mPlugInsManager || !mProcessDataManager)
     {
@@ -358,7 +358,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
         if (value < 0.0 || value > 1.0)
             return value == -1.0 ? kResultOk : kResultFalse;
 
-        const InstrumentId instrument = mLiveSet.mSlots[0].mInstrumentId;
+        const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
         if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
             descriptors != nullptr && descriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
         {
@@ -369,7 +369,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
                     return HandleMidiCcHelperValue(id, value);
                 // The controllers' assignments, takeover and learning live on the message thread;
                 // the host reads its value back at once.
-                if (VstParam* helper = FindHostParameter(id))
+                if (VstParam* helper = mParams.FindHostParameter(id))
                     helper->TakeHostValue(value);
                 RunOnMessageThreadLater([this, id, value] { HandleMidiCcHelperValue(id, value); });
                 return kResultOk;
@@ -385,10 +385,10 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
 
         // Read as any thread may: the value held and the host's own, which may be a newer one not
         // applied yet (a value equal to the one held then still takes the newer one's place).
-        VstParam* parameter = FindHostParameter(id);
+        VstParam* parameter = mParams.FindHostParameter(id);
         const bool equal = parameter != nullptr ? static_cast<double>(parameter->ReadFloatFromAnyThread()) == value &&
                                                       parameter->GetHostValue() == value
-                                                : static_cast<double>(GetParamFloatValue(id)) == value;
+                                                : static_cast<double>(mParams.GetParamFloatValue(id)) == value;
         if (equal)
         {
             Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (equal value) ", value);
@@ -425,7 +425,7 @@ void BaseController::ReleaseControllersOf(ParamId id, ParamId firstHelper)
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)
 {
-    const VstParam* parameter = FindHostParameter(id);
+    const VstParam* parameter = mParams.FindHostParameter(id);
     if (parameter == nullptr)
         return 0.0;
     // The host's side of the value: what setParamNormalized took at once, and what the message
@@ -470,7 +470,7 @@ ParamId OpenGestures::Last() const
 // begins and ends on its own, so the host never sees a gesture that does not end.
 void BaseController::BeginEdit(std::int32_t origin, ParamId id)
 {
-    const ParameterDescriptor& d = DescriptorOf(id);
+    const ParameterDescriptor& d = mParams.DescriptorOf(id);
     const ParamId h = GetHostEditParamId(d, id);
     if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot && mOpenGestures.Open(h))
     {
@@ -483,7 +483,7 @@ void BaseController::BeginEdit(std::int32_t origin, ParamId id)
 
 void BaseController::EndEdit(std::int32_t origin, ParamId id)
 {
-    const ParameterDescriptor& d = DescriptorOf(id);
+    const ParameterDescriptor& d = mParams.DescriptorOf(id);
     const ParamId h = GetHostEditParamId(d, id);
     if (h != kNoParamId && !IsInternalParamId(h) && h < kParamIdsPerSlot)
     {
@@ -506,14 +506,14 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
     if (slot >= kSlotCount)
         return false;
     const std::optional<ParamId> loadingParam =
-        slot != 0 && !mApplyingStateData ? GetReservedStateParamId(ReservedState::PresetLoading, slot) : std::nullopt;
+        slot != 0 && !mApplyingStateData ? mParams.GetReservedStateParamId(ReservedState::PresetLoading, slot) : std::nullopt;
     if (loadingParam)
     {
         Log().Log("gui", CLog::Notice, "[Controller] set param PresetLoading to 1");
         ParamValue on(1.0f);
         SetParamValue(static_cast<std::uint32_t>(kOriginMacroSilent), *loadingParam, on);
     }
-    SlotState& state = mLiveSet.mSlots[slot];
+    SlotState& state = mParams.Live().mSlots[slot];
     state.mRefresh = false;
     if (state.mInstrumentId != 0)
     {
@@ -531,21 +531,21 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
                 if (!wanted)
                     return;
             }
-            mLiveSet.mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
+            mParams.Live().mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
         };
         for (InternalParam& parameter : state.mInternalParams)
-            announce(parameter, DescriptorOf(parameter.GetId()), false);
+            announce(parameter, mParams.DescriptorOf(parameter.GetId()), false);
         if (callback)
             callback();
         if (slot == 0)
         {
             for (int32 i = 0; i < parameters.getParameterCount(); ++i)
                 if (auto* host = dynamic_cast<VstParam*>(parameters.getParameterByIndex(i)))
-                    announce(*host, DescriptorOf(host->GetId()), true);
+                    announce(*host, mParams.DescriptorOf(host->GetId()), true);
         }
         else
             for (VstParam& parameter : state.mVstParams)
-                announce(parameter, DescriptorOf(parameter.GetId()), true);
+                announce(parameter, mParams.DescriptorOf(parameter.GetId()), true);
     }
     if (loadingParam)
     {
@@ -558,7 +558,7 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
 
 void BaseController::AnnounceUnheardValues(std::uint32_t origin)
 {
-    SlotState& state = mLiveSet.mSlots[0];
+    SlotState& state = mParams.Live().mSlots[0];
     if (state.mInstrumentId == 0)
         return;
     if (state.mRefresh)
@@ -570,9 +570,9 @@ void BaseController::AnnounceUnheardValues(std::uint32_t origin)
         const std::int32_t last = parameter.GetLastOrigin();
         if (last != kOriginSilent && last != kOriginSilentAction)
             return;
-        if (DescriptorOf(parameter.GetId()).HasFlag(ParamFlags::IgnoreOnLoad))
+        if (mParams.DescriptorOf(parameter.GetId()).HasFlag(ParamFlags::IgnoreOnLoad))
             return;
-        mLiveSet.mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
+        mParams.Live().mListeners.Notify(parameter.GetId(), parameter.GetValue(), static_cast<std::int32_t>(origin));
     };
     for (const InternalParam& parameter : state.mInternalParams)
         announce(parameter);
@@ -584,7 +584,7 @@ void BaseController::AnnounceUnheardValues(std::uint32_t origin)
 void BaseController::PostControllerRequest(std::int32_t kind, std::int32_t argument, float value)
 {
     if (kind == eUpdateSlots)
-        for (SlotState& slot : mLiveSet.mSlots)
+        for (SlotState& slot : mParams.Live().mSlots)
             slot.mRefresh = true;
     const bool update = kind == eUpdateSlots;
     auto* request = new PostMessageToMessageQueue(kind, argument, update ? 0 : -1, ParamValue(update ? 0.0f : value));

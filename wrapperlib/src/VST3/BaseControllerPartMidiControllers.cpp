@@ -84,7 +84,7 @@ bool IsHostParamOf(InstrumentId instrument, std::int32_t index)
 void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
                                                  const std::string& name)
 {
-    ParamSet& set = SetOf(prepared);
+    ParamSet& set = mParams.SetOf(prepared);
     auto& rows = set.mReserved[slot].mMidiControllers;
     for (ReservedIdTables::MidiControllerRow& row : rows)
         row.fill(ReservedIdTables::MidiControllerId{});

@@ -65,10 +65,10 @@ void BaseController::ApplyPartTransfer(std::uint32_t origin, ParamId id, std::ui
 
 std::optional<float> BaseController::ToggleSlotTransfer(std::uint32_t part, const std::string& parameterName)
 {
-    const std::optional<ParamId> id = FindParamId(0, "SlotTransfer" + std::to_string(part) + "_" + parameterName);
+    const std::optional<ParamId> id = mParams.FindParamId(0, "SlotTransfer" + std::to_string(part) + "_" + parameterName);
     if (!id)
         return std::nullopt;
-    const BaseParameter* transfer = FindParamInterface(*id, 0);
+    const BaseParameter* transfer = mParams.FindParamInterface(*id, 0);
     if (transfer == nullptr || !transfer->GetValue().IsFloat())
         return std::nullopt;
     const float value = 1.0f - transfer->GetValue().GetFloat();
@@ -79,11 +79,11 @@ std::optional<float> BaseController::ToggleSlotTransfer(std::uint32_t part, cons
 
 void BaseController::ShowHardwareText(const std::string& text)
 {
-    const std::optional<ParamId> display = GetReservedInternalParamId(ReservedInternal::HardwareDisplay, 0);
+    const std::optional<ParamId> display = mParams.GetReservedInternalParamId(ReservedInternal::HardwareDisplay, 0);
     if (!display)
         return;
     // The display parameter holds a fixed number of bytes; a longer text is cut to them.
-    const ParameterDescriptor& d = DescriptorOf(*display);
+    const ParameterDescriptor& d = mParams.DescriptorOf(*display);
     const std::uint64_t capacity = d.mDefaultValue.IsData() ? d.mDefaultValue.GetLength() : 0;
     const std::uint64_t length =
         d.HasFlag(ParamFlags::VariableSize) ? text.size() : std::min<std::uint64_t>(text.size(), capacity);
@@ -94,11 +94,11 @@ void BaseController::ShowHardwareText(const std::string& text)
 
 void BaseController::SendComputerKeyboardNote(std::int32_t note, bool on, bool force)
 {
-    const std::optional<ParamId> first = GetReservedStateParamId(ReservedState::KeyboardNote1, 0);
+    const std::optional<ParamId> first = mParams.GetReservedStateParamId(ReservedState::KeyboardNote1, 0);
     if (!first || note < 0 || note >= kMidiNoteCount)
         return;
     const ParamId id = *first + static_cast<ParamId>(note);
-    const BaseParameter* key = FindParamInterface(id, 0);
+    const BaseParameter* key = mParams.FindParamInterface(id, 0);
     if (key == nullptr)
         return;
     // A key already up needs no note off, unless the caller makes sure every note is off.

@@ -54,7 +54,7 @@ void BaseController::ShowPartView(std::uint32_t part)
         CloseSlotView(part, true);
         root->SetCurrentGuiVariation(splash);
         PaintNow(*root);
-        if (GetSlotState(part).mInstrumentId != 0)
+        if (mParams.GetSlotState(part).mInstrumentId != 0)
         {
             if (BuildSlotView(part, name, false))
             {

@@ -13,7 +13,7 @@
 #include "Params/SharedPreferenceStrings.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
-#include "VST3/VstParam.h"
+#include "ParamModel/VstParam.h"
 
 #include "CLog.h"
 
@@ -29,16 +29,6 @@ JuceNorvaneLib::IPresetManager* BaseController::GetPresetManager() const
     return mPresetManager.get();
 }
 
-InstrumentId BaseController::GetSlotInstrument(std::uint32_t slot, bool prepared) const
-{
-    return slot < kSlotCount ? SetOf(prepared).mSlots[slot].mInstrumentId : 0;
-}
-
-InstrumentId BaseController::GetSlotInstrument(std::uint32_t slot) const
-{
-    return slot < kSlotCount ? SetOf(GetActiveParamSet() == 1).mSlots[slot].mInstrumentId : 0;
-}
-
 void BaseController::SendNKSKeyColors(std::int32_t paramId)
 {
     // Key colours reach an NKS host only; without one the messages are dropped.
@@ -51,20 +41,12 @@ bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const
     if (slot >= kSlotCount)
         return false;
     ParamValue copy(value);
-    return TryApplyValueToParam(GetSlotContext(slot), DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy);
-}
-
-std::optional<ParamId> BaseController::FindParamId(std::uint32_t slot, const std::string& name) const
-{
-    if (slot >= kSlotCount)
-        return std::nullopt;
-    const std::optional<ParamId> id = GetParamIdFromName(GetSlotInstrument(slot), name);
-    return id ? std::optional(MakeSlotParamId(*id, slot)) : std::nullopt;
+    return TryApplyValueToParam(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy);
 }
 
 std::optional<ParamId> BaseController::GetMultiModeParamId(std::uint32_t slot) const
 {
-    return FindParamId(slot, "MultiMode");
+    return mParams.FindParamId(slot, "MultiMode");
 }
 
 void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
@@ -85,12 +67,12 @@ void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
     const std::vector<ProcessorInstance>& active = mPlugInsManager->GetActiveInstances();
     if (slot >= active.size() || active[slot].mHandler == nullptr)
         return;
-    SlotState& state = mLiveSet.mSlots[slot];
+    SlotState& state = mParams.Live().mSlots[slot];
     // The way an edit reaches the engine, for every value the engine takes: a load stores its
     // values without announcing them one by one.
     const auto send = [&](const BaseParameter& parameter) {
         const ParamId id = parameter.GetId();
-        const ParameterDescriptor& descriptor = DescriptorOf(id);
+        const ParameterDescriptor& descriptor = mParams.DescriptorOf(id);
         if (descriptor.mProcessorTarget == ProcessorTarget::NotTransmitted)
             return;
         // Only what a load writes: the others kept the value the engine has. Some of them are
@@ -114,14 +96,6 @@ void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
     else
         for (const VstParam& parameter : state.mVstParams)
             send(parameter);
-}
-
-bool BaseController::IsSlotLoading() const
-{
-    for (const SlotState& slot : mLiveSet.mSlots)
-        if (slot.mLoading)
-            return true;
-    return false;
 }
 
 void BaseController::BeginPresetChange(int kind)
@@ -195,34 +169,6 @@ void BaseController::CancelPresetChange()
 
 void BaseController::PrepareLoadUndo(std::uint32_t /*slot*/)
 {
-}
-
-std::optional<std::string> BaseController::GetSlotSetting(std::uint32_t slot, const std::string& key) const
-{
-    if (slot >= kSlotCount)
-        return std::nullopt;
-    const Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
-    std::string value;
-    if (preferences.GetValue(key, value))
-        return value;
-    // A setting this instance never held may have been saved by another instance since this one
-    // read the file: the file is asked afresh.
-    if (!ReadSavedString(preferences, key, value))
-        return std::nullopt;
-    return value;
-}
-
-void BaseController::SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save)
-{
-    if (slot >= kSlotCount)
-        return;
-    Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
-    preferences.mGuiStrings[key] = value;
-    if (save)
-    {
-        AdoptSavedStrings(preferences);
-        preferences.Save();
-    }
 }
 
 } // namespace Norvane::WrapperLib

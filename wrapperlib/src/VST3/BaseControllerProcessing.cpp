@@ -239,7 +239,7 @@ bool BaseController::InitProcessing()
     mPerformanceRecorder->AddValue(
         "Audio Engine Creation", "ms",
         std::floor(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count()));
-    if (const EngineCache* cache = mLiveSet.mSlots[0].mActions.FindEngineCache())
+    if (const EngineCache* cache = mParams.Live().mSlots[0].mActions.FindEngineCache())
     {
         mPlugInsManager->SetEngineCacheSettings(cache->GetSettings());
         mPlugInsManager->InitEngineCache();
@@ -250,7 +250,7 @@ bool BaseController::InitProcessing()
     mPlugInsMixer = std::make_unique<PlugInsMixer>(*mPlugInsManager, *mProcessDataManager);
     mPlugInsMixer->SetPerformanceManager(mPerformanceRecorder.get());
     mPlugInsMixer->SetMidiTakeoverReset(this);
-    if (const std::optional<ParamId> cpu = GetReservedInternalParamId(ReservedInternal::Cpu, 0))
+    if (const std::optional<ParamId> cpu = mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0))
         mPlugInsMixer->SetCpuParamId(*cpu);
     mPlugInsMixer->SetCpuLoadWanted(mCpuLoadShown.load());
     mPlugInsMixer->SetSampleRate(mSampleRates.Clamp(static_cast<float>(mProcessSetup.sampleRate)), std::nullopt);
@@ -300,16 +300,16 @@ bool BaseController::SetUpSlotsInEngine(const SlotData& slotData, const SlotConn
 {
     if (!mPlugInsManager)
         return true;
-    const bool bothParts = mLiveSet.mSlots[1].mInstrumentId != 0 && mLiveSet.mSlots[2].mInstrumentId != 0;
-    for (SlotState& state : mLiveSet.mSlots)
+    const bool bothParts = mParams.Live().mSlots[1].mInstrumentId != 0 && mParams.Live().mSlots[2].mInstrumentId != 0;
+    for (SlotState& state : mParams.Live().mSlots)
         state.mActions.mPolyLimiter.SetInstrument(state.mInstrumentId, bothParts ? 1 : 0);
 
     bool result = true;
     const auto setUp = [&](std::uint32_t slot) {
         std::vector<ProcessorInstance>& active = mPlugInsManager->GetActiveInstances();
-        if (slot < active.size() && mLiveSet.mSlots[slot].mInstrumentId != 0 && active[slot].mHandler)
+        if (slot < active.size() && mParams.Live().mSlots[slot].mInstrumentId != 0 && active[slot].mHandler)
         {
-            const SlotData context = slot == slotData.mSlotIndex ? slotData : GetSlotContext(slot);
+            const SlotData context = slot == slotData.mSlotIndex ? slotData : mParams.GetSlotContext(slot);
             result = mPlugInsManager->ConnectSlotProcessor(active[slot], !mApplyingStateData, context,
                                                            callback ? *callback : SlotConnectCallback{}) &&
                      result;
@@ -517,8 +517,8 @@ bool BaseController::RenderSlots(Vst::ProcessData& data)
 
 void BaseController::PublishMultiCoreRequest()
 {
-    const ParamId id = mLiveSet.mReserved[0].mState[ReservedState::MultiCore];
-    const BaseParameter* parameter = id != kNoParamId ? FindParamInterface(id, 0) : nullptr;
+    const ParamId id = mParams.Live().mReserved[0].mState[ReservedState::MultiCore];
+    const BaseParameter* parameter = id != kNoParamId ? mParams.FindParamInterface(id, 0) : nullptr;
     const bool requested =
         parameter != nullptr && parameter->GetValue().IsFloat() && parameter->GetValue().GetFloat() > 0.5f;
     mMultiCoreRequested.store(requested, std::memory_order_release);
@@ -529,7 +529,7 @@ void BaseController::DeliverPendingEngineValues()
     mAudioCallFailures.LogPending(::Norvane::Detail::SourceFileName(__FILE__));
     // The note-activity pulse of the last blocks, on the message thread where values change.
     if (mNoteActivityPending.exchange(false, std::memory_order_acq_rel))
-        if (const std::optional<ParamId> id = GetReservedStateParamId(ReservedState::MidiEvent, 0))
+        if (const std::optional<ParamId> id = mParams.GetReservedStateParamId(ReservedState::MidiEvent, 0))
         {
             ParamValue pulse(1.0f);
             SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
@@ -542,7 +542,7 @@ void BaseController::DeliverPendingEngineValues()
     const std::vector<EngineValueLists> lists = mPlugInsManager->SwapEngineValueLists();
     for (std::uint32_t slot = 0; slot < lists.size() && slot < kSlotCount; ++slot)
     {
-        if (mLiveSet.mSlots[slot].mInstrumentId == 0)
+        if (mParams.Live().mSlots[slot].mInstrumentId == 0)
             continue;
         for (const EngineValueEntry& entry : lists[slot].mListA)
             ApplyEngineOutputValue(slot, entry);
@@ -560,10 +560,10 @@ void BaseController::ApplyEngineOutputValue(std::uint32_t slot, const EngineValu
     if (value.IsFloat())
     {
         value.SetFloat(
-            PlugInHandler::ScaleIProcessorValueToParam(DescriptorOf(id), entry.mEngineValueCount, value.GetFloat(),
-                                                       {mLiveSet.mSlots[slot].mInstrumentId, id}));
+            PlugInHandler::ScaleIProcessorValueToParam(mParams.DescriptorOf(id), entry.mEngineValueCount, value.GetFloat(),
+                                                       {mParams.Live().mSlots[slot].mInstrumentId, id}));
         // The same value again would only wake the parameter's listeners and the host.
-        const BaseParameter* parameter = FindParamInterface(id);
+        const BaseParameter* parameter = mParams.FindParamInterface(id);
         if (parameter != nullptr && parameter->GetValue().IsFloat() &&
             parameter->GetValue().GetFloat() == value.GetFloat())
             return;
@@ -580,29 +580,29 @@ void BaseController::UpdateTakeoverForTransport(bool playingOrOffline)
 
 const ParameterDescriptor& BaseController::ProcessingBridge::GetParamDescriptorById(ParamId id) const
 {
-    return mOwner.DescriptorOf(id);
+    return mOwner.Params().DescriptorOf(id);
 }
 
 InstrumentId BaseController::ProcessingBridge::GetSlotInstrumentId(std::uint32_t slot) const
 {
-    return slot < kSlotCount ? mOwner.mLiveSet.mSlots[slot].mInstrumentId : 0;
+    return slot < kSlotCount ? mOwner.mParams.Live().mSlots[slot].mInstrumentId : 0;
 }
 
 std::optional<ParamId> BaseController::ProcessingBridge::GetReservedInternalParamId(std::uint32_t slot,
                                                                                     std::int32_t index) const
 {
-    return mOwner.GetReservedInternalParamId(index, slot);
+    return mOwner.Params().GetReservedInternalParamId(index, slot);
 }
 
 std::optional<ParamId> BaseController::ProcessingBridge::GetReservedStateParamId(std::uint32_t slot,
                                                                                  std::int32_t index) const
 {
-    return mOwner.GetReservedStateParamId(index, slot);
+    return mOwner.Params().GetReservedStateParamId(index, slot);
 }
 
 ParamValue BaseController::ProcessingBridge::GetParamValue(ParamId id) const
 {
-    const BaseParameter* parameter = mOwner.FindParamInterface(id, 0);
+    const BaseParameter* parameter = mOwner.Params().FindParamInterface(id, 0);
     return parameter ? parameter->GetValue() : ParamValue(0.0f);
 }
 

@@ -63,8 +63,8 @@ void BaseController::LocateResourceFiles(const std::string& moduleName)
 
     // Slot 0's preferences: in the user's own folder, since the bundle may be read-only.
     const std::string userFolder = resources.GetUserTmpFolder();
-    mLiveSet.mSlots[0].mPreferences.SetFolder(userFolder);
-    mLoadingSet.mSlots[0].mPreferences.SetFolder(userFolder);
+    mParams.Live().mSlots[0].mPreferences.SetFolder(userFolder);
+    mParams.Loading().mSlots[0].mPreferences.SetFolder(userFolder);
 }
 
 } // namespace Norvane::WrapperLib

@@ -50,7 +50,7 @@ bool BaseController::WriteParamNames(const std::string& path, std::uint32_t slot
 {
     if (slot >= kSlotCount)
         return false;
-    const InstrumentId instrument = GetSlotInstrument(slot, false);
+    const InstrumentId instrument = mParams.GetSlotInstrument(slot, false);
     std::string target = path;
     if (target.empty())
         target = DesktopFolder() + "/" + JuceNorvaneLib::GetInstrumentName(instrument, true) + "_ParamNames.xml";
@@ -59,7 +59,7 @@ bool BaseController::WriteParamNames(const std::string& path, std::uint32_t slot
 
 bool BaseController::GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const
 {
-    const VstParam* parameter = FindHostParameter(id);
+    const VstParam* parameter = mParams.FindHostParameter(id);
     if (!parameter)
         return false;
     isList = parameter->IsDiscrete();
@@ -89,7 +89,7 @@ std::vector<std::pair<ParamId, std::string>> BaseController::GetNksPerformanceEn
 bool BaseController::WriteNksDescription() const
 {
     const std::string path = DesktopFolder() + "/" +
-                             JuceNorvaneLib::GetInstrumentName(GetSlotInstrument(0, false), false) + "_NKS2.txt";
+                             JuceNorvaneLib::GetInstrumentName(mParams.GetSlotInstrument(0, false), false) + "_NKS2.txt";
     std::ofstream file(path, std::ios::out | std::ios::trunc);
     if (!file)
         return false;
@@ -119,7 +119,7 @@ JuceNorvaneLib::PresetData BaseController::GetCurrentPresetData() const
 bool BaseController::SetMonoInputOutput(bool monoInput, bool monoOutput)
 {
     const auto set = [this](std::int32_t index, float value) {
-        const std::optional<ParamId> id = GetReservedStateParamId(index, 0);
+        const std::optional<ParamId> id = mParams.GetReservedStateParamId(index, 0);
         if (id)
         {
             ParamValue v(value);
@@ -155,7 +155,7 @@ const ParameterDescriptors& BaseController::GetPluginParameterDescriptors() cons
 
 const ParameterDescriptors& BaseController::GetCurrentParameterDescriptors() const
 {
-    return GetParameterDescriptors(mLiveSet.mSlots[0].mInstrumentId);
+    return GetParameterDescriptors(mParams.Live().mSlots[0].mInstrumentId);
 }
 
 void BaseController::RefreshBrowserFilters()

@@ -64,17 +64,17 @@ void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrume
 {
     if (slot >= kSlotCount)
         return;
-    const bool prepared = GetActiveParamSet() == 1;
-    SlotState& state = SetOf(prepared).mSlots[slot];
+    const bool prepared = mParams.GetActiveParamSet() == 1;
+    SlotState& state = mParams.SetOf(prepared).mSlots[slot];
     const bool ready = mPlugInsManager && mPlugInsManager->GetSlotCount() > 0;
-    const bool changed = instrument != mLiveSet.mSlots[slot].mInstrumentId;
+    const bool changed = instrument != mParams.Live().mSlots[slot].mInstrumentId;
     state.mProcessorChanged = ready || changed;
     // Slot 0 always plays the main instrument: a load only needs its parameters in the set it
     // fills (present already but for a first load), and its engine is prepared and exchanged by the
     // load itself (ExchangeEnginesForLoad), not put into the engine slot anew here.
     if (slot == 0)
     {
-        CreateSlotParameters(SlotData{slot, instrument, prepared}, instrument);
+        mParams.CreateSlotParameters(SlotData{slot, instrument, prepared}, instrument);
         return;
     }
     SetPartInstrument(slot, instrument, prepared, changed);
@@ -82,7 +82,7 @@ void BaseController::SetSlotInstrument(std::uint32_t slot, InstrumentId instrume
 
 void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrument, bool prepared, bool changed)
 {
-    SlotState& state = SetOf(prepared).mSlots[slot];
+    SlotState& state = mParams.SetOf(prepared).mSlots[slot];
     state.mInstrumentChanged = changed;
     const std::string name = InstrumentNameOf(instrument);
     const std::int32_t processor =
@@ -112,15 +112,15 @@ void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrume
             mParamMappingMgr->ClearSlot(slot, false);
         // The part's settings kept in its preferences file go with its parameters: what the host
         // or a controller moved was not saved as it changed.
-        if (!prepared && HasPreferenceParams(mLiveSet.mSlots[slot].mInstrumentId))
-            SaveSlotPreferenceParams(slot);
+        if (!prepared && HasPreferenceParams(mParams.Live().mSlots[slot].mInstrumentId))
+            mParams.SaveSlotPreferenceParams(slot);
         const InstrumentParamFile file = LoadInstrumentParamFile(instrument);
         loaded = file.mLoaded ? instrument : 0;
         if (!prepared)
             CloseSlotView(slot, false);
         // The live set is filled in place rather than swapped with the loading set, which belongs
         // to the loads; the preset manager keeps no mark of a lone part playing (nothing reads one).
-        CreateSlotParameters(SlotData{slot, loaded, prepared}, loaded);
+        mParams.CreateSlotParameters(SlotData{slot, loaded, prepared}, loaded);
         FillPartMidiControllerTable(slot, prepared, loaded, name);
         if (!name.empty() && !file.mPath.empty())
             SetPartPreferencesFolder(slot, prepared, name, file.mPath);
@@ -168,7 +168,7 @@ void BaseController::PutPartProcessor(std::uint32_t slot, std::int32_t processor
 void BaseController::SetPartPreferencesFolder(std::uint32_t slot, bool prepared, const std::string& name,
                                               const std::string& paramFile)
 {
-    Preferences& preferences = SetOf(prepared).mSlots[slot].mPreferences;
+    Preferences& preferences = mParams.SetOf(prepared).mSlots[slot].mPreferences;
     const std::string userFolder =
         CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/Norvane/" + name;
     std::error_code error;

@@ -60,8 +60,8 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     if (slot == 0 && mProcessDataManager)
         mProcessDataManager->ClearQueues(0, !keepNotes);
 
-    SlotState& live = mLiveSet.mSlots[slot];
-    SlotState& loading = mLoadingSet.mSlots[slot];
+    SlotState& live = mParams.Live().mSlots[slot];
+    SlotState& loading = mParams.Loading().mSlots[slot];
     bool rebuildView = false;
     bool otherInstrument = false;
     if (swapParameters)
@@ -79,7 +79,7 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             if (const ParameterDescriptors* descriptors =
                     slot != 0 && live.mInstrumentId != 0 ? FindParameterDescriptors(live.mInstrumentId) : nullptr;
                 descriptors != nullptr && !descriptors->GetPrefFileParams().empty())
-                SaveSlotPreferenceParams(slot);
+                mParams.SaveSlotPreferenceParams(slot);
             rebuildView = slot != 0 && IsSlotViewOpen(slot);
             if (slot != 0)
                 CloseSlotView(slot, false);
@@ -90,8 +90,8 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
             live.mActions.mSamplesManager->HandListenersTo(loading.mActions.mSamplesManager.get());
         if (slot != 0)
             live.mActions.Clear();
-        mLiveSet.mListeners.MergeSlotFrom(mLoadingSet.mListeners, slot);
-        mLiveSet.mReserved[slot].Swap(mLoadingSet.mReserved[slot]);
+        mParams.Live().mListeners.MergeSlotFrom(mParams.Loading().mListeners, slot);
+        mParams.Live().mReserved[slot].Swap(mParams.Loading().mReserved[slot]);
         std::swap(live.mInternalParams, loading.mInternalParams);
         std::swap(live.mVstParams, loading.mVstParams);
         if (slot != 0)
@@ -109,7 +109,7 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         std::swap(live.mEngineSwapPending, loading.mEngineSwapPending);
         if (slot == 0)
         {
-            SwapContainers(parameters, mLoadingParameters);
+            SwapContainers(parameters, mParams.ContainerOf(true));
             // A host set still on its way is applied to the parameter now live: neither set's
             // parameter waits for it any more.
             for (std::vector<VstParam>* set : {&live.mVstParams, &loading.mVstParams})
@@ -174,24 +174,24 @@ void BaseController::ShowSwappedValues(std::uint32_t slot)
     if (slot >= ParamListenerTables::kSlots)
         return;
     std::vector<ParamId> changed;
-    for (const auto& [id, listeners] : mLiveSet.mListeners.GetSlotTable(slot))
+    for (const auto& [id, listeners] : mParams.Live().mListeners.GetSlotTable(slot))
     {
-        const BaseParameter* now = FindParamInterface(id, 0);
-        const BaseParameter* before = FindParamInterface(id, 1);
+        const BaseParameter* now = mParams.FindParamInterface(id, 0);
+        const BaseParameter* before = mParams.FindParamInterface(id, 1);
         if (now != nullptr && (before == nullptr || !(before->GetValue() == now->GetValue())))
             changed.push_back(id);
     }
     // A binding told may make or drop others: the ids are gathered first.
     for (const ParamId id : changed)
-        if (const BaseParameter* now = FindParamInterface(id, 0))
-            mLiveSet.mListeners.NotifyShowingOnly(id, ParamValue(now->GetValue()), kOriginInternal);
+        if (const BaseParameter* now = mParams.FindParamInterface(id, 0))
+            mParams.Live().mListeners.NotifyShowingOnly(id, ParamValue(now->GetValue()), kOriginInternal);
 }
 
 std::pair<BaseParameter*, BaseParameter*> BaseController::GetLiveAndLoadingParams(const SlotData& slot,
                                                                                   ParamId id) const
 {
     (void)slot;
-    return {FindParamInterface(id, 0), FindParamInterface(id, 1)};
+    return {mParams.FindParamInterface(id, 0), mParams.FindParamInterface(id, 1)};
 }
 
 void BaseController::SyncLoadingSetAfterLoad(std::uint32_t slot)
@@ -200,7 +200,7 @@ void BaseController::SyncLoadingSetAfterLoad(std::uint32_t slot)
     // a value the history recorded before the load.
     mLastFloatValues.clear();
     mLastDataValues.clear();
-    if (slot >= kSlotCount || mLiveSet.mSlots[slot].mInstrumentId != mLoadingSet.mSlots[slot].mInstrumentId)
+    if (slot >= kSlotCount || mParams.Live().mSlots[slot].mInstrumentId != mParams.Loading().mSlots[slot].mInstrumentId)
         return;
     DiscardLoadingSet(slot);
 }
@@ -209,17 +209,17 @@ void BaseController::DiscardLoadingSet(std::uint32_t slot)
 {
     if (slot >= kSlotCount)
         return;
-    const SlotState& live = mLiveSet.mSlots[slot];
-    SlotState& loading = mLoadingSet.mSlots[slot];
+    const SlotState& live = mParams.Live().mSlots[slot];
+    SlotState& loading = mParams.Loading().mSlots[slot];
     if (live.mInstrumentId != loading.mInstrumentId)
-        CreateSlotParameters(SlotData{slot, live.mInstrumentId, true}, live.mInstrumentId);
+        mParams.CreateSlotParameters(SlotData{slot, live.mInstrumentId, true}, live.mInstrumentId);
     // Every parameter follows the live set, whichever of the description's lists it is in (the
     // descriptions here name none): the next load starts from exactly what plays. A restored
     // state is no exception: it was applied to the live set, and a parameter left behind here
     // would bring the sound from before the state back with the next preset.
     const auto copy = [&](ParamId id) {
-        const BaseParameter* from = FindParamInterface(id, 0);
-        BaseParameter* to = FindParamInterface(id, 1);
+        const BaseParameter* from = mParams.FindParamInterface(id, 0);
+        BaseParameter* to = mParams.FindParamInterface(id, 1);
         if (!from || !to)
             return;
         if (!(to->GetValue() == from->GetValue()))

@@ -179,8 +179,8 @@ bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view,
     SetPresetLoading(slot, static_cast<std::uint32_t>(kOriginInternal));
     view.LayoutChildren();
     slotView.mOpen.store(true);
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
-        id && FindParamInterface(*id, 0) != nullptr)
+    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
+        id && mParams.FindParamInterface(*id, 0) != nullptr)
     {
         ParamValue shown(1.0f);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, shown);
@@ -312,8 +312,8 @@ void BaseController::CloseSlotView(std::uint32_t slot, bool notify)
     slotView.mOpen.store(false);
     if (!notify || IsTerminating())
         return;
-    if (const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
-        id && FindParamInterface(*id, 0) != nullptr)
+    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
+        id && mParams.FindParamInterface(*id, 0) != nullptr)
     {
         ParamValue hidden(0.0f);
         SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hidden);

@@ -97,7 +97,7 @@ void BaseController::ReportNoteToConsole(ParamId id, const ParamValue& value)
 {
     if (!mRemoteController || !value.IsFloat())
         return;
-    const std::optional<ParamId> first = GetReservedStateParamId(kFirstNoteReservedIndex, 0);
+    const std::optional<ParamId> first = mParams.GetReservedStateParamId(kFirstNoteReservedIndex, 0);
     if (first && id >= *first && id < *first + kNoteCount)
         mRemoteController->SetNoteOn(id - *first, value.GetFloat() > 0.0f);
 }
@@ -172,8 +172,8 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
         });
         if (found == controllers.end())
             break;
-        const std::optional<ParamId> id = GetReservedInternalParamId(ReservedInternal::MidiController, 0);
-        const BaseParameter* parameter = id ? FindParamInterface(*id, 0) : nullptr;
+        const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+        const BaseParameter* parameter = id ? mParams.FindParamInterface(*id, 0) : nullptr;
         if (parameter == nullptr)
             break;
         const std::vector<std::string>& items = parameter->GetValueList().mTexts;
@@ -197,8 +197,8 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
         TempoPayload tempo{};
         std::memcpy(&tempo.mBeatsPerMinute, payload, sizeof tempo.mBeatsPerMinute);
         tempo.mExternalSync = static_cast<const std::uint8_t*>(payload)[sizeof tempo.mBeatsPerMinute];
-        if (const std::optional<ParamId> id = GetReservedStateParamId(kStandaloneTempo, 0))
-            if (const ParameterDescriptor* descriptor = GetParamDescriptorById(*id); descriptor != nullptr)
+        if (const std::optional<ParamId> id = mParams.GetReservedStateParamId(kStandaloneTempo, 0))
+            if (const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(*id); descriptor != nullptr)
             {
                 const MappingTools::PotardMappingHolder& mapping = descriptor->mMapping;
                 float position = tempo.mBeatsPerMinute;
@@ -210,7 +210,7 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
                 if (!(GetParamValue(*id) == std::optional<ParamValue>(value)))
                     SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
             }
-        if (const std::optional<ParamId> id = GetReservedStateParamId(kStandaloneTempoExternalSync, 0))
+        if (const std::optional<ParamId> id = mParams.GetReservedStateParamId(kStandaloneTempoExternalSync, 0))
         {
             ParamValue value(tempo.mExternalSync != 0 ? 1.0f : 0.0f);
             if (!(GetParamValue(*id) == std::optional<ParamValue>(value)))

@@ -2,7 +2,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/DiagnosticLog.h"
+#include "Params/DiagnosticLog.h"
 #include "Preset/IStateBrowser.h"
 #include "VST3/StateStream.h"
 #include "VST3/EntryGuard.h"

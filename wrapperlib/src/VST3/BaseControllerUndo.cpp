@@ -30,7 +30,7 @@ void BaseController::RecordParameterUndo(std::uint32_t origin, ParamId id, const
 {
     if (mTerminating.load() || origin == kOriginMidiTakeover || !mUndoRecordingEnabled)
         return;
-    const ParameterDescriptor& d = DescriptorOf(id);
+    const ParameterDescriptor& d = mParams.DescriptorOf(id);
     if (d.name.empty())
         return;
 
@@ -51,7 +51,7 @@ void BaseController::RecordParameterUndo(std::uint32_t origin, ParamId id, const
     else if (mUndoSkipIds.erase(id) != 0)
         return;
 
-    const BaseParameter* parameter = FindParamInterface(id, 0);
+    const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
     if (parameter == nullptr)
         return;
     ParamValue before = parameter->GetValue();

@@ -19,19 +19,19 @@ constexpr std::int32_t kVstProgramChange0 = 3;
 
 std::vector<ParameterGroup> BuildParameterGroups(const BaseController& controller)
 {
-    const ParameterDescriptors* descriptors = FindParameterDescriptors(controller.GetSlotInstrument(0, false));
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(controller.Params().GetSlotInstrument(0, false));
     if (!descriptors)
         return {};
     return BuildParameterGroups(descriptors->GetNbVstParams(),
-                                [&controller](ParamId id) { return controller.GetParamDescriptorById(id); });
+                                [&controller](ParamId id) { return controller.Params().GetParamDescriptorById(id); });
 }
 
 void BaseController::BuildUnitsAndProgramLists()
 {
     // A wrapper host may initialise the object again: the tree is rebuilt, never doubled.
     ClearUnitsAndProgramLists();
-    UnitsAndProgramLists::Build(*this, GetReservedVstParamId(kVstProgramChange0, 0), BuildParameterGroups(*this),
-                                [this](ParamId id) -> Vst::Parameter* { return FindHostParameter(id); });
+    UnitsAndProgramLists::Build(*this, mParams.GetReservedVstParamId(kVstProgramChange0, 0), BuildParameterGroups(*this),
+                                [this](ParamId id) -> Vst::Parameter* { return mParams.FindHostParameter(id); });
 }
 
 void BaseController::ClearUnitsAndProgramLists()

@@ -1,7 +1,7 @@
 #include "VST3/DozozOreParamController.h"
 
 #include "Params/ParameterDescriptor.h"
-#include "VST3/BaseParameter.h"
+#include "ParamModel/BaseParameter.h"
 #include "VST3/IControllerCore.h"
 
 #include <algorithm>

@@ -47,7 +47,7 @@ JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
 
 JuceNorvaneLib::ISamplesManager* JucedUIBuilder::GetSamplesManager()
 {
-    return mController.GetSlotState(mSlot).mActions.mSamplesManager.get();
+    return mController.Params().GetSlotState(mSlot).mActions.mSamplesManager.get();
 }
 
 void JucedUIBuilder::RegisterWithSamplePopup(SamplesManager& manager, bool refresh)

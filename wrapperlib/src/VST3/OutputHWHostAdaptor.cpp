@@ -29,17 +29,17 @@ OutputHWHostAdaptor::~OutputHWHostAdaptor()
 
 std::optional<ParamId> OutputHWHostAdaptor::GetFrameworkParamId(std::int32_t index) const
 {
-    return mController.GetReservedInternalParamId(index, 0);
+    return mController.Params().GetReservedInternalParamId(index, 0);
 }
 
 std::optional<ParamId> OutputHWHostAdaptor::GetDescribedParamId(std::int32_t index) const
 {
-    return mController.GetReservedStateParamId(index, 0);
+    return mController.Params().GetReservedStateParamId(index, 0);
 }
 
 const ParameterDescriptor* OutputHWHostAdaptor::GetDescriptor(ParamId id) const
 {
-    return mController.GetParamDescriptorById(id);
+    return mController.Params().GetParamDescriptorById(id);
 }
 
 std::optional<ParamValue> OutputHWHostAdaptor::GetParamValue(std::uint32_t id) const
@@ -59,7 +59,7 @@ std::uint32_t OutputHWHostAdaptor::GetParamSlot(ParamId id) const
 
 ParamId OutputHWHostAdaptor::GetParamIdFromName(const std::string& name) const
 {
-    return mController.GetFunParamNameToId(0)(name);
+    return mController.Params().GetFunParamNameToId(0)(name);
 }
 
 void OutputHWHostAdaptor::AddParamListener(ParamId id, IParamListener& listener)
@@ -108,7 +108,7 @@ std::optional<IOutputHWHost::MappedControl> OutputHWHostAdaptor::ResolveMappedCo
 {
     // Macros and hardware-mapped controls carry the mappable role.
     constexpr std::uint64_t kMappableRole = 0x1;
-    const ParameterDescriptor* descriptor = mController.GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mController.Params().GetParamDescriptorById(id);
     if (descriptor == nullptr || (descriptor->mMappingRoles & kMappableRole) == 0)
         return std::nullopt;
     ParamMappingMgr& mappings = mController.GetParamMappingMgr();
@@ -139,7 +139,7 @@ std::optional<IOutputHWHost::MappedControl> OutputHWHostAdaptor::ResolveMappedCo
 std::int32_t OutputHWHostAdaptor::GetTooltipNumber(ParamId id) const
 {
     // The engine words the values of its own parameters, by its parameter index.
-    const ParameterDescriptor* descriptor = mController.GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mController.Params().GetParamDescriptorById(id);
     if (descriptor == nullptr || !descriptor->IsSentToEngine() || descriptor->mEngineIndex < 0)
         return -1;
     return descriptor->mEngineIndex;

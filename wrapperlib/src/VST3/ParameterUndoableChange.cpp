@@ -3,9 +3,9 @@
 
 #include "Params/ParameterDescriptor.h"
 #include "Preset/IPresetManager.h"
-#include "VST3/BaseParameter.h"
+#include "ParamModel/BaseParameter.h"
 #include "VST3/IControllerCore.h"
-#include "VST3/VstParam.h"
+#include "ParamModel/VstParam.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Preset/IMidiLearnMark.h"
 #include "VST3/BaseController.h"
-#include "VST3/DiagnosticLog.h"
-#include "VST3/ReservedIdTables.h"
+#include "Params/DiagnosticLog.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include <juce_events/juce_events.h>
 
@@ -26,8 +26,8 @@ ViewParamController::ViewParamController(BaseController& controller, ParamId par
                                        JuceNorvaneLib::DeclarativeUI::IViewControlled* listener)
     : DozozOreParamController(controller, paramId, origin), mPlugin(controller), mListener(listener)
 {
-    if (paramId != kNoParamId && controller.FindParamInterface(paramId) != nullptr)
-        mPlugin.RegisterController(paramId, this);
+    if (paramId != kNoParamId && controller.Params().FindParamInterface(paramId) != nullptr)
+        mPlugin.Params().RegisterController(paramId, this);
     if (mListener != nullptr)
         RegisterLearnParams();
 }
@@ -41,14 +41,14 @@ ViewParamController::~ViewParamController()
 void ViewParamController::RegisterLearnParams()
 {
     const auto idOf = [this](std::int32_t index) {
-        return mPlugin.GetReservedInternalParamId(index, 0).value_or(kNoParamId);
+        return mPlugin.Params().GetReservedInternalParamId(index, 0).value_or(kNoParamId);
     };
     mLearnModeId = idOf(ReservedInternal::MidiAssign);
     mLearnTargetId = idOf(kInternalSelectedForAssignment);
     mAssignmentChangedId = idOf(kInternalAssignmentChanged);
     for (const ParamId id : {mLearnModeId, mLearnTargetId, mAssignmentChangedId})
-        if (id != kNoParamId && GetRegistrations().count(id) == 0 && mPlugin.FindParamInterface(id) != nullptr)
-            mPlugin.RegisterController(id, this);
+        if (id != kNoParamId && GetRegistrations().count(id) == 0 && mPlugin.Params().FindParamInterface(id) != nullptr)
+            mPlugin.Params().RegisterController(id, this);
 }
 
 bool ViewParamController::IsLearnParam(ParamId id) const
@@ -64,10 +64,10 @@ void ViewParamController::Retarget(ParamId paramId)
         return;
     // A widget that was bound to a learn parameter itself still hears it for its marking.
     if (GetRegistrations().count(old) != 0 && !IsLearnParam(old))
-        mPlugin.RemoveParamListenerById(old, *this);
+        mPlugin.Params().RemoveParamListenerById(old, *this);
     if (paramId != kNoParamId && GetRegistrations().count(paramId) == 0 &&
-        mPlugin.FindParamInterface(paramId) != nullptr)
-        mPlugin.RegisterController(paramId, this);
+        mPlugin.Params().FindParamInterface(paramId) != nullptr)
+        mPlugin.Params().RegisterController(paramId, this);
 }
 
 void ViewParamController::Deliver(std::function<void()> call)

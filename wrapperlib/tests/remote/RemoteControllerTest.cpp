@@ -485,7 +485,7 @@ TEST_F(RemoteControllerTest, SetChangesTheParameterAndGetReadsItBack)
     const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, "VOLUME_VCA1");
     const std::string reply = Execute("set VOLUME_VCA1 0.25n");
     EXPECT_EQ(reply, "\"VOLUME_VCA1\" -> 0.250000n\n");
-    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.25f);
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(id); }), 0.25f);
     EXPECT_TRUE(Execute("get VOLUME_VCA1").ends_with("(0.250000)\n"));
 
     EXPECT_EQ(Execute("set VOLUME_VCA1 0.5n Nope 1"), "\"VOLUME_VCA1\" -> 0.500000n\nError: invalid parameter name: Nope\n");
@@ -498,7 +498,7 @@ TEST_F(RemoteControllerTest, SetChangesTheParameterAndGetReadsItBack)
                                                          "Should be between "));
     EXPECT_EQ(Execute("set VOLUME_VCA1"),
               "Error: incorrect number of arguments in command 'set'.\nusage: set param value [param value ...] :");
-    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.5f);
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(id); }), 0.5f);
 }
 
 // A semitone set from the console is the semitone the engine plays (it takes 24 times the value
@@ -508,7 +508,7 @@ TEST_F(RemoteControllerTest, EverySemitoneSetIsTheSemitoneTheEngineTakes)
 {
     const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, "ACCORD_OSC1");
     const auto taken = [&] {
-        const float value = OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); });
+        const float value = OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(id); });
         return static_cast<int>(std::floor(24.0 * static_cast<double>(value)));
     };
     for (int k = 0; k <= 24; ++k)
@@ -535,7 +535,7 @@ TEST_F(RemoteControllerTest, SetRefusesAParameterAMacroDrivesAndSaysSo)
     ASSERT_TRUE(OnMessageThread<bool>([&] {
         return mController->GetParamMappingMgr().FindMappingRecord(cutoff).IsMacroDrivenDestination();
     })) << "the factory layout's Macro1 drives Filter 1 Cutoff";
-    const float before = OnMessageThread<float>([&] { return mController->GetParamFloatValue(cutoff); });
+    const float before = OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(cutoff); });
     const std::string shown = Ask("get FREQ_FILTRE1");
     // (A reply through the socket reads without its last newline.)
     const std::string refused = "Error: FREQ_FILTRE1 is driven by a macro: set the macro instead.";
@@ -543,12 +543,12 @@ TEST_F(RemoteControllerTest, SetRefusesAParameterAMacroDrivesAndSaysSo)
     {
         SCOPED_TRACE(request);
         EXPECT_EQ(Ask(request), refused);
-        EXPECT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(cutoff); }), before);
+        EXPECT_EQ(OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(cutoff); }), before);
         EXPECT_EQ(Ask("get FREQ_FILTRE1"), shown);
     }
     EXPECT_EQ(Ask("set VOLUME_VCA1 0.25n FREQ_FILTRE1 0.05n"), "\"VOLUME_VCA1\" -> 0.250000n\n" + refused);
-    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(volume); }), 0.25f);
-    EXPECT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(cutoff); }), before);
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(volume); }), 0.25f);
+    EXPECT_EQ(OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(cutoff); }), before);
     // The macro itself is the console's to set.
     EXPECT_EQ(Ask("set Macro1 0.25n"), "\"Macro1\" -> 0.250000n");
 }
@@ -565,10 +565,10 @@ TEST_F(RemoteControllerTest, DiscreteValuesAreCheckedBeforeTheyBecomeAnIndex)
     const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, name);
     EXPECT_EQ(Execute("set " + name + " " + std::to_string(count - 1)),
               "\"" + name + "\" -> " + std::to_string(float(count - 1)) + " (1.000000n)\n");
-    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 1.0f);
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(id); }), 1.0f);
     // Truncated toward zero.
     Execute("set " + name + " -0.5");
-    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }), 0.0f);
+    EXPECT_FLOAT_EQ(OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(id); }), 0.0f);
     EXPECT_TRUE(Execute("set " + name + " 1 --complete 2").starts_with("Range:0..." + std::to_string(count - 1) +
                                                                      "\nCurrent:0"));
 }
@@ -779,7 +779,7 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     EXPECT_EQ(mController->GetRemoteController(), first);
 
     // The instrument's keyboard-note parameters are what the engine reports sounding notes through.
-    EXPECT_TRUE(mController->GetReservedStateParamId(0, 0).has_value());
+    EXPECT_TRUE(mController->Params().GetReservedStateParamId(0, 0).has_value());
 
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
     EXPECT_EQ(mController->GetHost(), nullptr);
@@ -1407,7 +1407,7 @@ TEST_F(RemoteControllerTest, SaveAsKeepsAnExistingPresetUnlessToldToReplaceItAnd
 TEST_F(RemoteControllerTest, ParametersOfPartsTheInstrumentLacksAreRefused)
 {
     const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, kVolume);
-    const auto volume = [&] { return OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }); };
+    const auto volume = [&] { return OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(id); }); };
     const float before = volume();
     for (const std::string prefix : {"_Slot1_", "_Slot2_", "_Slot3_", "_Slot5_", "_Slot2147_"})
     {
@@ -1743,7 +1743,7 @@ TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWh
     EditorOpen editor(*mController);
     ASSERT_TRUE(editor.IsOpen());
     const ParamId id = *GetParamIdFromName(BaseController::kMainInstrument, "SYNC_ON_OSC1");
-    const auto value = [&] { return OnMessageThread<float>([&] { return mController->GetParamFloatValue(id); }); };
+    const auto value = [&] { return OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(id); }); };
     const float off = value();
     // A click toggles the switch, a press and a release toggle it back, its own slot once more.
     EXPECT_EQ(Ask("click " + sync), "MouseClick " + sync);

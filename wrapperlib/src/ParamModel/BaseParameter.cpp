@@ -1,4 +1,4 @@
-#include "VST3/BaseParameter.h"
+#include "ParamModel/BaseParameter.h"
 
 #include "Params/ParamListenerRegistry.h"
 

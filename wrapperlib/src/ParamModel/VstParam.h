@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/BaseParameter.h"
+#include "ParamModel/BaseParameter.h"
 #include "math/mapping/PotardMappingHolder.h"
 
 #include <public.sdk/source/vst/vstparameters.h>

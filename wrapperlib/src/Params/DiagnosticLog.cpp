@@ -1,4 +1,4 @@
-#include "VST3/DiagnosticLog.h"
+#include "Params/DiagnosticLog.h"
 
 #include "CLog.h"
 

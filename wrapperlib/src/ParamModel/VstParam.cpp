@@ -1,4 +1,4 @@
-#include "VST3/VstParam.h"
+#include "ParamModel/VstParam.h"
 #include "Params/ParamChangeOrigin.h"
 
 #include "Params/ValueText.h"

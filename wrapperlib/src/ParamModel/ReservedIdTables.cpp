@@ -1,4 +1,4 @@
-#include "VST3/ReservedIdTables.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include "Params/ParamIdLookup.h"
 

@@ -1,4 +1,4 @@
-#include "VST3/ParamListenerTables.h"
+#include "ParamModel/ParamListenerTables.h"
 
 #include "CLog.h"
 

@@ -1,0 +1,177 @@
+// The parameter model on its own, built from a real description without the controller: which set a
+// thread reads and writes, the slots' parameters made (and kept) for their instruments, the reserved
+// tables, the lookups of ids no slot holds, the listeners of each set, and the names views change.
+
+#include "DescriptionTestSupport.h"
+
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamIdLookup.h"
+#include "Params/ParamListener.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using DescriptionTestSupport::kInstrument;
+
+class Heard : public IParamListener
+{
+public:
+    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t) override
+    {
+        mValues.emplace_back(id, value.GetFloat());
+    }
+    std::vector<std::pair<ParamId, float>> mValues;
+};
+
+class ParameterModelTest : public DescriptionTestSupport::DescriptionTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Read(DescriptionTestSupport::Description(
+                      "<param name=\"Cutoff\" display_name=\"Filter Cutoff\" defaultvalnorm=\"0.25\"/>",
+                      "<param name=\"PresetLoading\" defaultvalnorm=\"0\"/>")),
+                  Norvane::MultiThreadLoader::Loaded);
+        mModel.SetSlotRemadeHandler([this](std::uint32_t slot) { mRemade.push_back(slot); });
+        mModel.SetLoadingSetQuery([this] { return mLoaderThread; });
+        for (const bool loading : {false, true})
+            mModel.CreateSlotParameters(SlotData{0, kInstrument, loading}, kInstrument);
+    }
+
+    ParamId Id(const std::string& name) const { return GetParamIdFromName(kInstrument, name).value(); }
+    void Write(bool loading, ParamId id, float value)
+    {
+        mModel.FindParamInterface(id, loading ? 1 : 0)->StoreValue(ParamValue(value), kOriginInternal);
+    }
+
+    Steinberg::Vst::ParameterContainer mHostParameters;
+    ParameterModel mModel{mHostParameters, kInstrument};
+    std::vector<std::uint32_t> mRemade;
+    bool mLoaderThread = false;
+};
+
+TEST_F(ParameterModelTest, SlotZeroOfTheLiveSetIsTheHandedContainerAndTheLoadingSetIsTheModelsOwn)
+{
+    const ParamId cutoff = Id("Cutoff");
+    EXPECT_EQ(mHostParameters.getParameterCount(), static_cast<Steinberg::int32>(Descriptors().GetNbVstParams()));
+    EXPECT_EQ(mModel.FindParamInterface(cutoff, 0), mModel.FindHostParameter(cutoff));
+    ASSERT_NE(mModel.FindParamInterface(cutoff, 1), nullptr);
+    EXPECT_NE(mModel.FindParamInterface(cutoff, 1), mModel.FindParamInterface(cutoff, 0));
+    EXPECT_FLOAT_EQ(mModel.GetParamFloatValue(cutoff), 0.25f);
+    // Only the live slot's parameters are news to whoever names them.
+    EXPECT_EQ(mRemade, std::vector<std::uint32_t>{0});
+}
+
+TEST_F(ParameterModelTest, EachThreadReadsTheSetItUsesAndAnExplicitSetWhateverItUses)
+{
+    const ParamId cutoff = Id("Cutoff");
+    Write(false, cutoff, 0.5f);
+    Write(true, cutoff, 0.75f);
+    struct Case
+    {
+        bool loaderThread;
+        float read;
+        std::int32_t set;
+    };
+    for (const Case c : {Case{false, 0.5f, 0}, Case{true, 0.75f, 1}})
+    {
+        mLoaderThread = c.loaderThread;
+        EXPECT_EQ(mModel.GetActiveParamSet(), c.set);
+        EXPECT_FLOAT_EQ(mModel.GetParamFloatValue(cutoff), c.read);
+        EXPECT_EQ(mModel.GetSlotContext(0).mLoadingSet, c.loaderThread);
+        EXPECT_FLOAT_EQ(mModel.FindParamFloatValue(cutoff, SlotData{0, kInstrument, false}).value(), 0.5f);
+        EXPECT_FLOAT_EQ(mModel.FindParamFloatValue(cutoff, SlotData{0, kInstrument, true}).value(), 0.75f);
+    }
+}
+
+TEST_F(ParameterModelTest, APartSlotKeepsItsParametersForTheSameInstrumentAndLosesThemWhenEmptied)
+{
+    const SlotData part{1, kInstrument, false};
+    mModel.CreateSlotParameters(part, kInstrument);
+    const ParamId partCutoff = MakeSlotParamId(Id("Cutoff"), 1);
+    BaseParameter* made = mModel.FindParamInterface(partCutoff, 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_TRUE(mModel.IsSlotUsed(1));
+    EXPECT_EQ(mModel.FindParamId(1, "Cutoff"), partCutoff);
+
+    mModel.CreateSlotParameters(part, kInstrument);
+    EXPECT_EQ(mModel.FindParamInterface(partCutoff, 0), made);
+    EXPECT_EQ(mRemade, (std::vector<std::uint32_t>{0, 1}));
+
+    mModel.CreateSlotParameters(SlotData{1, 0, false}, 0);
+    EXPECT_EQ(mModel.FindParamInterface(partCutoff, 0), nullptr);
+    EXPECT_FALSE(mModel.IsSlotUsed(1));
+    EXPECT_EQ(mModel.FindParamId(1, "Cutoff"), std::nullopt);
+}
+
+TEST_F(ParameterModelTest, TheReservedTablesFindTheirNamesInTheSlotsInstrument)
+{
+    const std::optional<ParamId> loading = mModel.GetReservedStateParamId(ReservedState::PresetLoading, 0);
+    ASSERT_TRUE(loading.has_value());
+    EXPECT_EQ(*loading, Id("PresetLoading"));
+    EXPECT_EQ(mModel.GetReservedStateParamId(0, "PresetLoading"), loading);
+    EXPECT_EQ(mModel.GetReservedStateParamId(ReservedState::PresetLoading, 1), std::nullopt);
+    EXPECT_EQ(mModel.GetReservedStateParamInterface(ReservedState::MultiCore, 0), nullptr);
+    // An empty part has no reserved parameter.
+    EXPECT_THROW((void)mModel.GetReservedInternalParamInterface(ReservedInternal::MidiChannel, 1), std::out_of_range);
+}
+
+TEST_F(ParameterModelTest, AnIdNoSlotHoldsFindsNothingAndItsParameterIsRefusedByName)
+{
+    for (const ParamId id : {kNoParamId, ParamId(4 * kParamIdsPerSlot + 1), ParamId(kParamIdsPerSlot + 3)})
+    {
+        EXPECT_EQ(mModel.FindParamInterface(id), nullptr) << id;
+        EXPECT_EQ(mModel.GetParamDescriptorById(id), nullptr) << id;
+        EXPECT_FLOAT_EQ(mModel.GetParamFloatValue(id), -1.0f) << id;
+        try
+        {
+            (void)mModel.GetParamInterface(id);
+            ADD_FAILURE() << id << " found";
+        }
+        catch (const std::out_of_range& e)
+        {
+            EXPECT_EQ(std::string(e.what()), "ParamInterface " + std::to_string(id) + " not found");
+        }
+    }
+}
+
+TEST_F(ParameterModelTest, AListenerHearsTheSetItWasAddedToOnly)
+{
+    const ParamId cutoff = Id("Cutoff");
+    Heard live;
+    Heard loading;
+    mModel.AddParamListener(cutoff, &live);
+    mLoaderThread = true;
+    mModel.AddParamListener(cutoff, &loading);
+    mModel.Live().mListeners.Notify(cutoff, ParamValue(0.5f), kOriginInternal);
+    mModel.Loading().mListeners.Notify(cutoff, ParamValue(0.75f), kOriginInternal);
+    EXPECT_EQ(live.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.5f}}));
+    EXPECT_EQ(loading.mValues, (std::vector<std::pair<ParamId, float>>{{cutoff, 0.75f}}));
+
+    mModel.RemoveParamListenerById(cutoff, live);
+    mModel.Live().mListeners.Notify(cutoff, ParamValue(0.1f), kOriginInternal);
+    EXPECT_EQ(live.mValues.size(), 1u);
+}
+
+TEST_F(ParameterModelTest, ANameChangeOfAHostParameterIsTheHostsNewsAndAnEmptyNameGivesTheDescriptionsBack)
+{
+    const ParamId cutoff = Id("Cutoff");
+    const ParamId loading = Id("PresetLoading");
+    EXPECT_TRUE(mModel.SetParamName(cutoff, "Brightness"));
+    EXPECT_EQ(mModel.FindParamInterface(cutoff)->GetName(), "Brightness");
+    EXPECT_FALSE(mModel.SetParamName(cutoff, "Brightness"));
+    EXPECT_TRUE(mModel.SetParamName(cutoff, ""));
+    EXPECT_EQ(mModel.FindParamInterface(cutoff)->GetName(), "Cutoff");
+    // An internal parameter has no host title.
+    EXPECT_FALSE(mModel.SetParamName(loading, "Busy"));
+    EXPECT_EQ(mModel.FindParamInterface(loading)->GetName(), "Busy");
+}
+
+} // namespace
