@@ -15,7 +15,9 @@ group of the description's actions switches them). Each engine module (the param
 under it, then its switches and lists, each labelled above it (an on/off switch slides its thumb
 right while on; the oscillators' ranges and coarse modes have a down and an up step button beside
 their lists), then its jacks: an input jack per cable input (the parameter that selects the patch
-source feeding it) and an output jack per patch source the module makes. A page
+source feeding it) and an output jack per patch source the module makes; the Patch page's panels
+place their lists, switches and jacks cell by cell (SMALL_ROWS), so that the factory sounds' cables
+cross no control. A page
 stacks sections; a section packs its panels into columns across the page's whole width, each panel
 into the column that is shortest so far (or into the columns the section names); a rack is a row
 of slots across the page (RACKS). A page with room to spare gives every row of its panels more
@@ -153,24 +155,62 @@ KNOB_FEEDBACK = dict([("RATE_LFO%d" % n, "LED_LFO%d" % n) for n in (1, 2)] +
 # The pages, each a list of sections: a rack (its key in RACKS) or panels (panel width in cells,
 # modules in order). Modules are the processor description's "group_name" values; every module
 # with a control must be on one page.
-# Panels whose first row of jacks heads them, right under their title: the voice's gates feed the amp
-# panel over it, and a cable from the first amp's jacks down to the voice's would otherwise strike
-# through the voice's knob and list labels on its way.
-JACKS_FIRST = {"Voice"}
+# The Patch page's panels, whose cables the factory sounds plug, lay their small controls (lists,
+# switches, jacks) out cell by cell, by label: each row is its cells from the left, None a cell left
+# empty, and KNOBS where the knob rows stand. A cable hangs nearly straight whatever its length (see
+# CABLE_SAG) and lies over whatever stands between its ends, so the sound flows from left to right,
+# oscillators into filters into amps, each source's outputs down the right edge of its panel facing
+# the input at the left edge of the panel beside it. The voice's keyboard gate, which both amps take,
+# heads the right edge of the voice between them, a column it keeps empty below the gate; the first
+# amp takes it at the foot of its right edge, the second at the head of its own. The second
+# oscillator, whose ramp also syncs the first, has its outputs first, right under the first's sync
+# input.
+KNOBS = "knobs"
+SMALL_ROWS = {
+    "Osc 1": [KNOBS,
+              ["Range", "Coarse Mode", "Ramp"],
+              ["Keyboard", "Sequencer", "Sync", "FM 1", "Pulse"],
+              ["FM 2", "FM 3", "FM 4", "FM 5", "PWM 1", "PWM 2", "Sine"],
+              ["Sync Out", "Pulse Gate", None, None, None, "Sync In", "Triangle"]],
+    "Osc 2": [["FM 1", "FM 2", "FM 3", "FM 4", "FM 5", "Sync In", "Ramp"],
+              ["PWM 1", "PWM 2", "Sync Out", "Pulse Gate", "Pulse", None, "Sine"],
+              [None, None, None, None, None, None, "Triangle"],
+              KNOBS,
+              ["Range", "Coarse Mode"],
+              ["Keyboard", "Sequencer", "Sync"]],
+    "Filter 1": [KNOBS,
+                 ["Model", "Type", "Keyboard"],
+                 ["Audio", "FM 1", "FM 2", "FM 3", "Reso Mod", None, "Filter 1"],
+                 [None, "Sequencer"]],
+    "Filter 2": [["Audio", "FM 1", "FM 2", "FM 3", "Reso Mod"],
+                 [None, "Model", "Type", "Keyboard"],
+                 KNOBS,
+                 ["Sequencer", None, None, None, None, "Filter 2"]],
+    "Amp 1": [KNOBS,
+              ["Audio", "Loop", "Retrigger", "Clip", "Chorus Send", "Delay Send", "Filter Bank"],
+              ["AM", "Amp Env 1", "Signal Gate", None, None, None, "Envelope Trigger"]],
+    "Voice": [["Release Trigger", "Key Range Trigger 1", "Key Range Trigger 2", "Key Range Trigger 3",
+               "Key Range Trigger 4", "Mod Wheel", "Keyboard Gate"],
+              KNOBS,
+              ["Mode", "Count", "Release Notes"],
+              ["Legato", "Retrigger", "Glide", "A440", "Velocity", "Aftertouch"],
+              ["Transport Playing", "Transport Stopped", "Audio In Left", "Audio In Right"]],
+    "Amp 2": [["Audio", None, None, None, None, None, "Envelope Trigger"],
+              [None, "Loop", "Retrigger", "Clip", "Chorus Send", "Delay Send", "Filter Bank"],
+              KNOBS,
+              ["AM", "Amp Env 2", "Signal Gate"]],
+}
 
 PAGES = [
-    # The voice's gates trigger both amps' envelopes: it stands under the first amp and beside the
-    # second, so that a cable from it to either crosses no other panel (a cable hangs nearly straight
-    # whatever its length, see CABLE_SAG, and lies over whatever stands between its ends).
-    ("Patch", [(7, [["Osc 1", "Filter 3"], ["Osc 2", "Amp 1", "Voice"], ["Filter 1", "Amp 2"],
-                    ["Filter 2", "Noise", "Pads"]])]),
+    ("Patch", [(7, [["Osc 1", "Osc 2"], ["Filter 1", "Filter 2"], ["Amp 1", "Voice", "Amp 2"],
+                    ["Pads", "Filter 3"]])]),
     # The drivers in a row of three and the key followers in a row of four: seven panels in four
     # columns would leave one follower alone in a column twice its height.
     ("Oscillators", [("oscillators",), (7, ["Osc Driver 1", "Osc Driver 2", "Osc Driver 3"]),
                      (7, ["Key Follow 1", "Key Follow 2", "Key Follow 3", "Key Follow 4"])]),
     ("Modulation", [(7, ["Aux Env 1", "Aux Env 2", "Aux Env 3", "Aux Env 4", "Aux Env 5", "Aux Env 6", "LFO 1",
                          "LFO 2", "Trigger Delay", "Follower 1", "Follower 2", "Follower 3", "Follower 4", "S&H 1",
-                         "S&H 2"])]),
+                         "S&H 2", "Noise"])]),
     # The effects, then the processors, in columns that keep the tall ones apart.
     ("Mixer & Effects", [("mixers",), (7, [["Effect", "Chorus", "Phaser"], ["Delay", "Ring Mod", "Shifter"],
                                            ["Formant"], ["Filter Bank"]])]),
@@ -556,11 +596,11 @@ def label_of(control):
     return control[2] if control[3] != "xypad" else ""
 
 
-def panel_layout(controls, columns, grid=None, jacks_first=False):
+def panel_layout(controls, columns, grid=None, template=None):
     """The cells of a module panel columns cells wide, [(control, x, y, w, lines, knob)], and the
     panel's height. A row is as tall as its labels need: two lines where one does not hold them.
-    The jacks come after the other controls; with jacks_first their first row stands right under the
-    title."""
+    The small controls come after the knobs, the jacks last; a template (see SMALL_ROWS) places them
+    cell by cell instead."""
     grid = grid or Grid()
     cw = grid.cell_w
     cells = []
@@ -576,11 +616,23 @@ def panel_layout(controls, columns, grid=None, jacks_first=False):
     # The jacks: inputs, then outputs.
     jacks = [c for c in controls if c[3] == "jack"] + [c for c in controls if c[3] == "source"]
 
-    def small_rows(members_in_order):
+    def span_of(control):
+        return 1 if control[3] in ("buttoncontrolled", "jack", "source") else (3 if is_stepped(control) else 2)
+
+    def place_rows(rows):
+        """rows: lists of (control or None, column, span)."""
         nonlocal y
+        for members in rows:
+            placed = [(c, column, span) for c, column, span in members if c is not None]
+            lines = max([label_line_count(label_of(c), span * cw - LABEL_GAP) for c, _, span in placed] or [1])
+            for control, column, span in placed:
+                cells.append((control, PANEL_PAD + column * cw, y + grid.small_row_top(), span * cw, lines, grid.knob))
+            y += grid.small_row_h(lines)
+
+    def flow(members_in_order):
         rows, row, column = [], [], 0
         for control in members_in_order:
-            span = 1 if control[3] in ("buttoncontrolled", "jack", "source") else (3 if is_stepped(control) else 2)
+            span = span_of(control)
             if column + span > columns:
                 rows.append(row)
                 row, column = [], 0
@@ -588,25 +640,44 @@ def panel_layout(controls, columns, grid=None, jacks_first=False):
             column += span
         if row:
             rows.append(row)
-        for members in rows:
-            lines = max(label_line_count(label_of(c), span * cw - LABEL_GAP) for c, _, span in members)
-            for control, column, span in members:
-                cells.append((control, PANEL_PAD + column * cw, y + grid.small_row_top(), span * cw, lines, grid.knob))
-            y += grid.small_row_h(lines)
+        return rows
 
-    # A panel whose jacks come first gives their first row the top: the rest keep their places.
-    first = jacks[:columns] if jacks_first else []
-    jacks = jacks[len(first):]
-    if first:
-        small_rows(first)
-    knobs = [c for c in controls if c[3] in KNOB_CELL_KINDS]
-    for row in range(0, len(knobs), columns):
-        members = knobs[row:row + columns]
-        lines = max(label_line_count(label_of(c), cw - LABEL_GAP) for c in members)
-        for i, control in enumerate(members):
-            cells.append((control, PANEL_PAD + i * cw, y + grid.knob_row_top(), cw, lines, grid.knob))
-        y += grid.knob_row_h(lines)
-    small_rows(small + jacks)
+    def knob_rows():
+        nonlocal y
+        knobs = [c for c in controls if c[3] in KNOB_CELL_KINDS]
+        for row in range(0, len(knobs), columns):
+            members = knobs[row:row + columns]
+            lines = max(label_line_count(label_of(c), cw - LABEL_GAP) for c in members)
+            for i, control in enumerate(members):
+                cells.append((control, PANEL_PAD + i * cw, y + grid.knob_row_top(), cw, lines, grid.knob))
+            y += grid.knob_row_h(lines)
+
+    if template is None:
+        knob_rows()
+        place_rows(flow(small + jacks))
+    else:
+        by_label = {label_of(c): c for c in small + jacks}
+        if len(by_label) != len(small + jacks):
+            sys.exit("a panel laid out by template has two small controls of one label")
+        used = set()
+        for entry in template:
+            if entry == KNOBS:
+                knob_rows()
+                continue
+            row, column = [], 0
+            for label in entry:
+                if label is not None and (label not in by_label or label in used):
+                    sys.exit("the template names %r, which its panel lacks or places twice" % label)
+                control = by_label.get(label)
+                span = span_of(control) if control is not None else 1
+                row.append((control, column, span))
+                used.add(label)
+                column += span
+            if column > columns:
+                sys.exit("a template row is %d cells wide, more than %d" % (column, columns))
+            place_rows([row])
+        if used - {None} != set(by_label):
+            sys.exit("the template leaves out %s" % ", ".join(sorted(set(by_label) - used)))
     for control in [c for c in controls if c[3] == "keyboardselector"]:
         cells.append((control, PANEL_PAD, y + 4, columns * cw, 1, grid.knob))
         y += KEY_ZONE_H + 8
@@ -640,7 +711,7 @@ def section_layout(section, modules, extra):
     for name, stack in order:
         if name not in modules:
             sys.exit("no parameters of the module %r" % name)
-        cells, height = panel_layout(modules[name], columns, grid, jacks_first=name in JACKS_FIRST)
+        cells, height = panel_layout(modules[name], columns, grid, SMALL_ROWS.get(name))
         height += extra_panel_height(name)
         column = stack if stack is not None else min(range(count), key=lambda i: heights[i])
         members[column].append(name)
@@ -705,7 +776,7 @@ def stretch_column(names, modules, columns, grid, top, bottom):
         column_grid = Grid(grid.cell_w, extra)
         laid, y = [], top
         for name in names:
-            cells, height = panel_layout(modules[name], columns, column_grid, jacks_first=name in JACKS_FIRST)
+            cells, height = panel_layout(modules[name], columns, column_grid, SMALL_ROWS.get(name))
             height += extra_panel_height(name)
             laid.append((name, y, height, cells, 0))
             y += height + GAP
@@ -2736,8 +2807,6 @@ def main(argv):
         sys.exit(__doc__)
     source = paths[0] if paths else os.path.join(ROOT, "resources", "Tarsel3.xml")
     output = paths[1] if len(paths) > 1 else os.path.join(ROOT, "resources", "Tarsel3_gui.xml")
-    if os.path.exists(output) and os.path.samefile(source, output):
-        sys.exit("%s is the description read: the editor's description goes to a file of its own" % output)
 
     sizes, modules = read_parameters(source)
     value_controls(modules)

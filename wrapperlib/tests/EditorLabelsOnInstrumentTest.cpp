@@ -11,6 +11,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "EditorLayoutSupport.h"
+#include "FactorySounds.h"
 #include "GalleryPageSupport.h"
 
 #include "Actions/TabbedGroup.h"
@@ -561,6 +562,22 @@ struct HungCable
     juce::Point<int> mTo;
 };
 
+// A cable hung between two points and stepped with the patch's 25-ms ticks until it rests, for at
+// most five minutes of its time; null, with the failure recorded, when it never rests.
+std::unique_ptr<W::SimulatedCable> HangBetween(const W::Physics& physics, juce::Point<int> from, juce::Point<int> to)
+{
+    auto simulated = std::make_unique<W::SimulatedCable>("hung", &physics, from.x, from.y, to.x, to.y);
+    std::int64_t now = 0;
+    for (int tick = 0; tick < 12000 && !simulated->IsAtRest(); ++tick)
+        simulated->StepPhysics(now += 25);
+    if (!simulated->IsAtRest())
+    {
+        ADD_FAILURE() << "the cable never rests";
+        return nullptr;
+    }
+    return simulated;
+}
+
 // The cable hung between its jacks' centres (in the root's coordinates) and stepped with the
 // patch's 25-ms ticks until it rests, for at most five minutes of its time.
 HungCable HangAtRest(juce::Component& root, JucedUIBuilder& builder, const W::CableManager& patch, const PatchCable& cable)
@@ -580,23 +597,14 @@ HungCable HangAtRest(juce::Component& root, JucedUIBuilder& builder, const W::Ca
         ADD_FAILURE() << "no jack " << (hung.mFrom.x < 0 ? cable.fromJack : cable.toJack);
         return hung;
     }
-    auto simulated = std::make_unique<W::SimulatedCable>("hung", &patch.GetPhysics(), hung.mFrom.x, hung.mFrom.y,
-                                                         hung.mTo.x, hung.mTo.y);
-    std::int64_t now = 0;
-    for (int tick = 0; tick < 12000 && !simulated->IsAtRest(); ++tick)
-        simulated->StepPhysics(now += 25);
-    if (!simulated->IsAtRest())
-    {
-        ADD_FAILURE() << "the cable never rests";
-        return hung;
-    }
-    hung.mCable = std::move(simulated);
+    hung.mCable = HangBetween(patch.GetPhysics(), hung.mFrom, hung.mTo);
     return hung;
 }
 
-// The cables of a first patch (an oscillator into the first amp, the keyboard's gate to both amps'
-// envelopes) hang, at rest under the patch's physics, over no panel but the two they join: the
-// voice, whose gates every amp takes, stands next to both amps.
+// The cables of a first patch (an oscillator through the first filter into the first amp, the
+// keyboard's gate to both amps' envelopes) hang, at rest under the patch's physics, over no panel but
+// the two they join: the sound flows from a panel into the one beside it, and the voice, whose gate
+// both amps take, stands between them.
 TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButTheirEnds)
 {
     BaseController& instrument = MakeInstance();
@@ -610,7 +618,8 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfAFirstPatchLieOverNoPanelButThei
         const W::CableManager* patch = FindPatch(*root);
         ASSERT_NE(patch, nullptr);
         const EditorLayout found = EditorLayout::FromText(EditorLayoutReport::Text(*root));
-        for (const PatchCable& cable : {PatchCable{"Panel_Osc_1", "Ramp", "Panel_Amp_1", "Audio"},
+        for (const PatchCable& cable : {PatchCable{"Panel_Osc_1", "Ramp", "Panel_Filter_1", "Audio"},
+                                        PatchCable{"Panel_Filter_1", "Filter 1", "Panel_Amp_1", "Audio"},
                                         PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_1", "Envelope Trigger"},
                                         PatchCable{"Panel_Voice", "Keyboard Gate", "Panel_Amp_2", "Envelope Trigger"}})
         {
@@ -644,6 +653,42 @@ juce::Rectangle<float> InkOf(juce::Component& root, const EditorLayoutReport::Sh
     return root.getLocalArea(shown.mComponent, ink).getIntersection(shown.mShown.toFloat());
 }
 
+// Whether a cable at rest passes over an area, in the root's coordinates.
+bool Crosses(const W::SimulatedCable& cable, juce::Rectangle<float> area)
+{
+    const std::vector<W::CablePoint>& points = cable.GetPoints();
+    for (std::size_t i = 1; i < points.size(); ++i)
+    {
+        const juce::Line<float> link(static_cast<float>(points[i - 1].x), static_cast<float>(points[i - 1].y),
+                                     static_cast<float>(points[i].x), static_cast<float>(points[i].y));
+        if (area.intersects(link))
+            return true;
+    }
+    return false;
+}
+
+// The labels whose text a cable at rest between two jacks crosses, but the jacks' own labels, which
+// stand over them: each as its title, its text and where its ink is.
+std::vector<std::string> CrossedLabels(juce::Component& root, const std::vector<EditorLayoutReport::ShownLabel>& labels,
+                                       const W::SimulatedCable& cable, juce::Point<int> a, juce::Point<int> b)
+{
+    std::vector<std::string> crossed;
+    for (const EditorLayoutReport::ShownLabel& shown : labels)
+    {
+        const auto& label = dynamic_cast<const SmartComponent&>(*shown.mComponent);
+        const juce::Rectangle<float> ink = InkOf(root, shown);
+        const auto over = [&](juce::Point<int> jack) {
+            const juce::Point<float> centre = ink.getCentre();
+            return std::abs(centre.x - static_cast<float>(jack.x)) < 4.0f && centre.y < static_cast<float>(jack.y)
+                   && centre.y > static_cast<float>(jack.y) - 40.0f;
+        };
+        if (ink.isEmpty() || over(a) || over(b) || !Crosses(cable, ink))
+            continue;
+        crossed.push_back(label.GetTitle() + " \"" + label.GetTextPart().GetText() + "\" at " + ink.toString().toStdString());
+    }
+    return crossed;
+}
+
 // The cables of the patch every factory sound starts from (an oscillator through the first filter
 // into the first amp, the keyboard's gate on the amp's envelope), hung at rest under the patch's
 // physics, cross the text of no label but those of the jacks they end on (a cable reaches its jack
@@ -668,33 +713,76 @@ TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfTheFactorysBasePatchCrossTheText
             ASSERT_NE(hung.mCable, nullptr);
             const juce::Point<int> a = hung.mFrom;
             const juce::Point<int> b = hung.mTo;
-            const std::vector<W::CablePoint>& points = hung.mCable->GetPoints();
-            const auto at = [&](std::size_t i) {
-                return juce::Point<float>(static_cast<float>(points[i].x), static_cast<float>(points[i].y));
-            };
-            for (const EditorLayoutReport::ShownLabel& shown : labels)
+            for (const std::string& crossed : CrossedLabels(root, labels, *hung.mCable, a, b))
+                ADD_FAILURE() << "the cable crosses " << crossed;
+        }
+        editor.builder.reset();
+        editor.root.reset();
+    });
+}
+
+// The cables of every factory sound, as the editor draws them on each page of the rack and hung at
+// rest under the patch's physics, cross no control (a knob, switch, list, field or another jack)
+// and no label's text but those of the jacks they end on: the patch reads around them. (Warm Pad's
+// keyboard gate ran across the whole voice panel into the second amp.)
+TEST_F(EditorLabelsOnInstrumentTest, TheCablesOfEveryFactorySoundCrossNoControlNorLabelButTheirJacks)
+{
+    BaseController& instrument = MakeInstance();
+    BuiltEditor editor = OnMessageThread([&] { return BuildShippedEditor(instrument); });
+    ASSERT_NE(editor.pages, nullptr);
+    int cables = 0;
+    for (const std::filesystem::path& sound : TestSupport::FactorySounds())
+    {
+        SCOPED_TRACE(sound.filename().string());
+        LoadFile(instrument, sound);
+        OnMessageThread([&] {
+            // The traces of the test's thread are not the message thread's.
+            SCOPED_TRACE(sound.filename().string());
+            juce::Component& root = *editor.root;
+            const W::CableManager* patch = FindPatch(root);
+            ASSERT_NE(patch, nullptr);
+            for (int page = 0; page < static_cast<int>(editor.pages->GetEntries().size()); ++page)
             {
-                const auto& label = dynamic_cast<const SmartComponent&>(*shown.mComponent);
-                const juce::Rectangle<float> ink = InkOf(root, shown);
-                // The jacks' own labels stand over them.
-                const auto over = [&](juce::Point<int> jack) {
-                    const juce::Point<float> centre = ink.getCentre();
-                    return std::abs(centre.x - static_cast<float>(jack.x)) < 4.0f && centre.y < static_cast<float>(jack.y)
-                           && centre.y > static_cast<float>(jack.y) - 40.0f;
-                };
-                const bool own = over(a) || over(b);
-                if (own || ink.isEmpty())
+                editor.pages->SetActivePage(page, true);
+                if (!Shows(*patch, root))
                     continue;
-                for (std::size_t i = 1; i < points.size(); ++i)
+                SCOPED_TRACE("page " + std::to_string(page + 1));
+                const std::vector<Label> controls = ShownControls(root);
+                const std::vector<EditorLayoutReport::ShownLabel> labels = EditorLayoutReport::ShownLabels(root);
+                for (int position = 0; position < patch->GetSettings().mNbInputs; ++position)
                 {
-                    if (!ink.intersects(juce::Line<float>(at(i - 1), at(i))))
+                    const W::CableInput* input = patch->GetBoundInput(position);
+                    const W::SimulatedCable* drawn = patch->GetCable(position);
+                    if (input == nullptr || drawn == nullptr || patch->GetDrawnIndex(position) < 0
+                        || !drawn->GetStyle().isVisible())
                         continue;
-                    ADD_FAILURE() << "the cable crosses " << label.GetTitle() << " \"" << label.GetTextPart().GetText()
-                                  << "\" at " << ink.toString() << ", near " << at(i).toString();
-                    break;
+                    ++cables;
+                    const auto end = [&](const W::CablePoint& p) {
+                        return root.getLocalPoint(patch, juce::Point<double>(p.x, p.y).roundToInt());
+                    };
+                    const juce::Point<int> a = end(drawn->GetPoints().front());
+                    const juce::Point<int> b = end(drawn->GetPoints().back());
+                    SCOPED_TRACE("the cable into " + input->GetTitle() + " from " + a.toString().toStdString() + " to "
+                                 + b.toString().toStdString());
+                    const std::unique_ptr<W::SimulatedCable> hung = HangBetween(patch->GetPhysics(), a, b);
+                    ASSERT_NE(hung, nullptr);
+                    for (const Label& control : controls)
+                    {
+                        // Its own two jacks.
+                        if (control.bounds.contains(a) || control.bounds.contains(b))
+                            continue;
+                        if (Crosses(*hung, control.bounds.reduced(1).toFloat()))
+                            ADD_FAILURE() << "it crosses " << control.component->GetTitle() << " at "
+                                          << control.bounds.toString();
+                    }
+                    for (const std::string& crossed : CrossedLabels(root, labels, *hung, a, b))
+                        ADD_FAILURE() << "it crosses " << crossed;
                 }
             }
-        }
+        });
+    }
+    EXPECT_GT(cables, 26 * 3) << "every sound's cables are judged";
+    OnMessageThread([&] {
         editor.builder.reset();
         editor.root.reset();
     });
