@@ -219,7 +219,9 @@ TEST_F(EditorPopupsOnInstrumentTest, EveryPopupShowsCentredOverTheEditorWithText
                 shown.setVisible(true);
             }
             if (dynamic_cast<const JNL::Dialogs::IMessagePopup*>(&shown) != nullptr)
+            {
                 EXPECT_LT(Brightness(around), Brightness(bare) * 0.7f) << "a message that does not darken the editor";
+            }
             const juce::Rectangle<int> drawn = DrawnBox(around, shot);
             const juce::Rectangle<int> bounds = editor.root->getLocalArea(shown.getParentComponent(), shown.getBounds());
             EXPECT_TRUE(drawn.expanded(2).contains(bounds) && bounds.expanded(2).contains(drawn))

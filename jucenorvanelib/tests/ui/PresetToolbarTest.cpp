@@ -1364,7 +1364,9 @@ TEST_F(PresetToolbar, ResizeWindowStepsTheEditorOneSizeOrTakesTheChosenOne)
         Bar().ChooseSetting(step.id);
         EXPECT_EQ(context.mCurrentResolution, step.current) << step.id;
         if (step.current == "75%")
+        {
             EXPECT_EQ(entries(), (Strings{"Zoom Out(off)", "Zoom In", "75%*", "125%", "100%"}));
+        }
     }
     EXPECT_EQ(entries(), (Strings{"Zoom Out", "Zoom In(off)", "75%", "125%*", "100%"}));
     // A screen that holds 100 % and no more: nothing above it to zoom into.
