@@ -42,7 +42,7 @@ void VstParam::operator delete(void* object, std::size_t size) noexcept
     if (size <= pool.GetBlockSize())
         pool.Free(object);
     else
-        ::operator delete(object, size);
+        ::operator delete(object);
 }
 
 VstParam::VstParam(ParamId id, const std::string& name, const std::string& units, std::uint32_t hostFlags,
