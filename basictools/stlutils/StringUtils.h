@@ -41,6 +41,9 @@ std::string TrimChars(std::string_view text, std::string_view chars);
 // the markup bytes after it.
 std::string WithValidUtf8(std::string_view text);
 
+// Whether every byte of text belongs to a well-formed UTF-8 sequence (what WithValidUtf8 leaves as it is).
+bool IsValidUtf8(std::string_view text);
+
 // The longest start of text of at most maxBytes bytes that does not end inside a UTF-8 sequence.
 std::string_view Utf8Prefix(std::string_view text, std::size_t maxBytes);
 

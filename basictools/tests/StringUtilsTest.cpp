@@ -118,7 +118,11 @@ TEST(StringUtilsTest, WithValidUtf8ReplacesEachMalformedByteAndKeepsTheRest)
         {"end\xE2\x82", "end" + replacement + replacement}, // cut short at the end
     };
     for (const auto& c : cases)
+    {
         EXPECT_EQ(stlutils::WithValidUtf8(c.text), c.expected) << c.text;
+        // Valid exactly where nothing is replaced.
+        EXPECT_EQ(stlutils::IsValidUtf8(c.text), c.text == c.expected) << c.text;
+    }
 }
 
 TEST(StringUtilsTest, Utf8PrefixNeverEndsInsideACharacter)

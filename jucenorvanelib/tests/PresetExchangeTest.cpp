@@ -1100,7 +1100,7 @@ TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOf
     const std::string archive = (mFolder.Path() / "large.zip").string();
     WriteArchive(archive, {{"Pads.png", PictureEntry("their picture")},
                            {"Tarsel/User/Pads/Big", PresetEntry(MakePreset("Big", "Pads"),
-                                                                {{"Samples/big.wav", std::string(12u << 20, 'w')}})}});
+                                                                {{"Samples/big.wav", std::string(3u << 20, 'w')}})}});
     const fs::path destination = mFolder.Path() / "dest";
     const PresetData::ImportHook hook = [&](PresetData&, std::vector<FileToImport>&) { return destination; };
     std::size_t bigSize = 0;
@@ -1128,7 +1128,7 @@ TEST_F(PresetExchangeTest, AStopEndsTheReadingOfALargeArchivePartWayAndNothingOf
     {
         const char* what;
         int stopAt;
-    } cases[] = {{"before the large entry, its picture read", 3}, {"while the large entry is read", 100}};
+    } cases[] = {{"before the large entry, its picture read", 3}, {"while the large entry is read", 30}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);

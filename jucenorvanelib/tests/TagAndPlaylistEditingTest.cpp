@@ -854,7 +854,7 @@ TEST_F(TagAndPlaylistEditing, AnImportedPlaylistIsIndexedWithoutLookingUpEachEnt
 TEST_F(TagAndPlaylistEditing, AScratchFolderThatIsALinkOrAnotherUsersIsRefusedWithItsReasonAndReceivesNothing)
 {
     const std::string archive = MakeArchive(mFolder.MakeFolder("archives") + "/P.nplst",
-                                            {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", "preset"}});
+                                            {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", PresetBytes("N")}});
     const std::string elsewhere = mFolder.MakeFolder("elsewhere");
     const std::string tmp = mRoot + "/tmp";
     const struct
@@ -916,7 +916,7 @@ TEST_F(TagAndPlaylistEditing, AScratchFolderThatIsALinkOrAnotherUsersIsRefusedWi
 TEST_F(TagAndPlaylistEditing, FoldersSwappedForLinksDuringAnImportNeverReceiveThePlaylist)
 {
     const std::string archive = MakeArchive(mFolder.MakeFolder("archives") + "/P.nplst",
-                                            {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", "preset"}});
+                                            {{"P/P.json", kPlaylist}, {"P/S/aaaa-bbbb-cccc-dddd/N", PresetBytes("N")}});
     const std::string elsewhere = mFolder.MakeFolder("elsewhere");
     const std::string playlists = mOwn + "/Playlists";
     const std::string tmp = mRoot + "/tmp";

@@ -55,6 +55,19 @@ protected:
         return path;
     }
 
+    // The bytes of a preset file named name, written outside the presets root: a playlist archive's copy.
+    std::string PresetBytes(const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = "Mine";
+        preset.mId.mInstrument = ThisInstrumentId;
+        preset.mId.mType = "Bass";
+        const std::string path = mFolder.MakeFolder("copies") + "/" + name;
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return ReadBytes(path);
+    }
+
     void WriteTagFile(const std::string& name, const std::string& text)
     {
         fs::create_directories(mRoot + "/Shared/Tags");

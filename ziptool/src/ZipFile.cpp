@@ -3,6 +3,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "stlutils/StringUtils.h"
 
 #include <algorithm>
 #include <ctime>
@@ -24,11 +25,12 @@ constexpr std::uint16_t kVersionMadeBy = 20;
 // The entry's name is UTF-8 (general-purpose bit 11). Without it readers take the name as code page 437.
 constexpr std::uint16_t kUtf8NameFlag = 0x0800;
 
-// Names are stored as given (the program's are UTF-8); an ASCII name reads alike either way and keeps no flag.
+// Names are stored as given; an ASCII name reads alike either way and keeps no flag, and a name that is not UTF-8
+// text (a file named so by another program) is never marked as UTF-8, which readers would refuse or garble.
 std::uint16_t NameFlags(std::string_view name)
 {
     const bool ascii = std::all_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    return ascii ? 0 : kUtf8NameFlag;
+    return ascii || !stlutils::IsValidUtf8(name) ? 0 : kUtf8NameFlag;
 }
 
 void CurrentDosDateTime(std::uint16_t& dosTime, std::uint16_t& dosDate)

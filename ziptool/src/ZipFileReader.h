@@ -30,6 +30,13 @@ public:
     public:
         using CException::CException;
     };
+    // A well-formed archive in a form this reader does not take (ZIP64, compression, encryption, several
+    // disks): not a damaged one.
+    class Unsupported : public CException
+    {
+    public:
+        using CException::CException;
+    };
 
     struct Entry
     {

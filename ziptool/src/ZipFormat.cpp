@@ -2,6 +2,7 @@
 
 #include "CException.h"
 #include "CLog.h"
+#include "ZipFileReader.h"
 
 #include <zlib.h>
 
@@ -24,6 +25,11 @@ std::uint32_t Get32(std::string_view bytes, std::size_t at)
 void Malformed(const std::string& why)
 {
     NORVANE_THROW("Malformed zip archive: " + why);
+}
+
+void Unsupported(const std::string& why)
+{
+    throw ZipFileReader::Unsupported(why, __FILE__, __LINE__);
 }
 
 std::uint32_t Crc32(std::uint32_t crc, std::string_view bytes)
@@ -118,6 +124,9 @@ std::size_t FindEndRecord(std::string_view tail, std::size_t archiveSize, bool& 
     return 0;
 }
 
+constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
+constexpr std::size_t kZip64LocatorSize = 20;
+
 struct EndRecord
 {
     std::size_t at = 0;
@@ -147,8 +156,13 @@ Parsed ParseEndRecord(ArchiveBytes& bytes, EndRecord& end)
         return Parsed::NoArchive;
     }
     const std::string_view record = tail->substr(end.at - (size - tailSize), kEndRecordSize);
+    // An archive past the end record's limits (more than 65,535 entries, 4 GB) keeps its numbers in a ZIP64 record
+    // before it, which a locator right before the end record points at.
+    const std::size_t inTail = end.at - (size - tailSize);
+    if (inTail >= kZip64LocatorSize && Get32(*tail, inTail - kZip64LocatorSize) == kZip64LocatorSignature)
+        Unsupported("the ZIP64 form (an archive of more than 65,535 entries or 4 GB) is not supported");
     if (Get16(record, 4) != 0 || Get16(record, 6) != 0)
-        Malformed("archives that span several disks are not supported");
+        Unsupported("archives that span several disks are not supported");
     end.count = Get16(record, 10);
     if (Get16(record, 8) != end.count)
         Malformed("the end record disagrees on the number of entries");
@@ -191,13 +205,13 @@ Parsed ParseDirectory(ArchiveBytes& bytes, StopChecks& checks, const EndRecord& 
         if (directory.size() - at < recordSize)
             Malformed("central directory record " + std::to_string(index) + " runs past the directory");
         if (flags & kUnsupportedFlags)
-            Malformed("encrypted entries are not supported");
+            Unsupported("encrypted entries are not supported");
         if (method != kMethodStored)
-            Malformed("compression method " + std::to_string(method) + " is not supported");
+            Unsupported("compression method " + std::to_string(method) + " is not supported");
         if (compressedSize != size)
             Malformed("a stored entry has two different sizes");
         if (disk != 0)
-            Malformed("archives that span several disks are not supported");
+            Unsupported("archives that span several disks are not supported");
 
         ParsedEntry entry;
         entry.name.assign(directory.substr(at + kCentralHeaderSize, nameLength));

@@ -25,6 +25,8 @@ inline constexpr std::uint16_t kMethodStored = 0;
 std::uint16_t Get16(std::string_view bytes, std::size_t at);
 std::uint32_t Get32(std::string_view bytes, std::size_t at);
 [[noreturn]] void Malformed(const std::string& why);
+// Throws ZipFileReader::Unsupported: the archive is whole, in a form this library does not read.
+[[noreturn]] void Unsupported(const std::string& why);
 
 // The CRC of bytes, and the CRC of more bytes following those crc was taken of.
 std::uint32_t Crc32(std::string_view bytes);

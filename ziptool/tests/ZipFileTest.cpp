@@ -348,6 +348,13 @@ TEST_F(ZipFileTest, ANonAsciiNameIsMarkedUtf8AndArchivesWithoutTheMarkStillRead)
     EXPECT_EQ(get16(accentedLocal + 6), 0x0800u) << "local header of the non-ASCII name";
     EXPECT_EQ(get16(accentedCentral + 8), 0x0800u) << "directory record of the non-ASCII name";
 
+    // Bytes that are no UTF-8 text (a file another program named) are never marked as UTF-8.
+    ZipFile latin;
+    ASSERT_TRUE(Add(latin, "Tarsel3/User/Bad/\xff\xfe\xc0\xaf", "c"));
+    const std::string latinBytes = Written(latin);
+    EXPECT_EQ(static_cast<unsigned char>(latinBytes[7]) & 0x08u, 0u) << "local header";
+    EXPECT_EQ(static_cast<unsigned char>(latinBytes[30 + 21 + 1 + 9]) & 0x08u, 0u) << "directory record";
+
     ZipFile marked;
     ASSERT_TRUE(ReadBytes(marked, bytes));
     EXPECT_EQ(marked.GetEntries(), zip.GetEntries());
@@ -515,6 +522,65 @@ TEST_F(ZipFileTest, RefusesEveryDamagedFieldWholeAndLeavesTheArchiveAsItWas)
         EXPECT_EQ(zip.GetEntries().count("kept"), 1u);
         EXPECT_EQ(zip.GetDirectory().size(), 1u);
     }
+}
+
+// A whole archive in a form this reader does not take is told apart from a damaged one, so that the
+// user hears what it is: the ZIP64 form of an archive too large for the plain one, a compressed or an
+// encrypted entry, several disks. A damaged field stays damage.
+TEST_F(ZipFileTest, AnArchiveInAFormItDoesNotReadIsUnsupportedNotDamaged)
+{
+    // Offsets in kInfoZipArchive as above: central "Lead" 148, end record 315.
+    const std::vector<Damage> forms = {
+        {"the ZIP64 form", [](std::string& b) {
+             // Its end record and the locator pointing at it, before the plain end record.
+             std::string zip64(76, '\0');
+             Put32(zip64, 0, 0x06064b50);
+             Put32(zip64, 4, 44);
+             Put32(zip64, 24, 2);
+             Put32(zip64, 32, 2);
+             Put32(zip64, 40, 0xa7);
+             Put32(zip64, 48, 0x94);
+             Put32(zip64, 56, 0x07064b50);
+             Put32(zip64, 64, 315);
+             Put32(zip64, 72, 1);
+             b.insert(315, zip64);
+         }},
+        {"a deflated entry", [](std::string& b) {
+             Put16(b, 148 + 10, 8);
+             Put16(b, 8, 8);
+         }},
+        {"an encrypted entry", [](std::string& b) { Put16(b, 148 + 8, 1); }},
+        {"several disks", [](std::string& b) { Put16(b, 315 + 4, 1); }},
+    };
+    const auto unsupported = [](const std::function<void()>& read) {
+        try
+        {
+            read();
+        }
+        catch (const ZipFileReader::Unsupported&)
+        {
+            return true;
+        }
+        catch (const CException&)
+        {
+        }
+        return false;
+    };
+    for (const Damage& form : forms)
+    {
+        SCOPED_TRACE(form.what);
+        std::string bytes = InfoZipBytes();
+        form.apply(bytes);
+        ZipFile zip;
+        EXPECT_TRUE(unsupported([&] { ReadBytes(zip, bytes); }));
+        ZipFile::EntryMap fromFile;
+        EXPECT_TRUE(unsupported([&] { ReadFromFile(fromFile, bytes); })) << "read from its file";
+    }
+    std::string damaged = InfoZipBytes();
+    Put32(damaged, 148 + 20, 4);
+    ZipFile zip;
+    EXPECT_THROW(ReadBytes(zip, damaged), CException);
+    EXPECT_FALSE(unsupported([&] { ReadBytes(zip, damaged); })) << "two different sizes are damage";
 }
 
 TEST_F(ZipFileTest, RefusesEntriesThatShareBytes)

@@ -139,7 +139,7 @@ std::string StripNumericSuffix(const std::string& name)
 
 bool IsSafeImportedName(const std::string& name)
 {
-    if (name.empty() || name == "." || name == "..")
+    if (name.empty() || name == "." || name == ".." || !stlutils::IsValidUtf8(name))
         return false;
     for (const char c : name)
     {
@@ -345,8 +345,9 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
     // the entry being read, however large the archive.
     ZipFileReader archive;
     const auto refuseArchive = [&](const std::exception& e) {
-        out.mError = dynamic_cast<const ZipFileReader::CutShort*>(&e) != nullptr
-                         ? path + " could not be read whole: " + MessageOf(e)
+        out.mError = dynamic_cast<const ZipFileReader::CutShort*>(&e) != nullptr ? path + " could not be read whole: " + MessageOf(e)
+                     : dynamic_cast<const ZipFileReader::Unsupported*>(&e) != nullptr
+                         ? path + " is an archive in a form the instrument does not read: " + MessageOf(e)
                          : path + " is a damaged archive: " + MessageOf(e);
         NORVANE_LOG("preset", CLog::Error, "Couldn't import : ", out.mError);
         return false;
@@ -376,9 +377,20 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
     std::string content;
     for (const ZipFileReader::Entry& entry : archive.GetEntries())
     {
-        const std::string& entryName = entry.mName;
+        // Shown as text even where its bytes are not: the answer is read as UTF-8.
+        const std::string entryName = stlutils::WithValidUtf8(entry.mName);
         if (stopped())
             return false;
+        // Far larger than any preset: refused unread, so that a planted giant costs neither its size in memory nor
+        // the time to read it.
+        if (entry.mSize > kMaxPresetFileBytes)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName, " With error : ", entry.mSize,
+                        " bytes, larger than a preset may be");
+            out.mRefused.push_back(entryName + ": it is larger than a preset may be (" +
+                                   std::to_string(kMaxPresetFileBytes >> 20) + " MB)");
+            continue;
+        }
         // Its bytes whole and as the directory says, or nothing of the archive is taken. A large entry
         // is looked at first: one that cannot be an archive of ours is refused from its first bytes
         // (its read below fails on them as on the whole), never loaded.
@@ -427,6 +439,16 @@ bool ReadExchangeArchive(const std::string& path, std::vector<PresetData>& prese
             if (id.mBank.empty() || id.mName.empty())
             {
                 out.mRefused.push_back(entryName + ": the preset has no bank or no name");
+                continue;
+            }
+            // Bytes that are no UTF-8 text would show garbled in every list and leave again in an export marked as
+            // UTF-8 that other programs cannot read.
+            if (!stlutils::IsValidUtf8(id.mBank) || !stlutils::IsValidUtf8(id.mName))
+            {
+                NORVANE_LOG("preset", CLog::Error, "Couldn't import file: ", entryName,
+                            " With error : the bank or preset name is not UTF-8 text");
+                out.mRefused.push_back(entryName + ": the bank or preset name is not UTF-8 text");
+                failed.push_back(id);
                 continue;
             }
             // Bank and name become a folder and a file name when the preset is saved.

@@ -31,6 +31,14 @@ struct ExportResult
 // few kilobytes each), low enough that a planted giant file costs no start its memory.
 inline constexpr std::uint64_t kImportSizeCap = 256ull << 20;
 
+// The largest preset file an import unpacks, as an entry of an exchange archive or a playlist's copy:
+// refused before a byte of it is read or written. A preset of the instrument holds its 1,272 values,
+// about 25 KB as it saves them and under 50 KB with every value at its longest text, and its names,
+// comment and characteristics: 62 KB with every name at 255 bytes, a 16 KB comment and a hundred
+// characteristics. 4 MB leaves a margin of more than 50 times over that (a test holds it), and is the
+// cap of a playlist's own file.
+inline constexpr std::uint64_t kMaxPresetFileBytes = 4ull << 20;
+
 // What an import did: the presets it saved and what it refused, each with the reason. The console
 // and the toolbar tell the user from it.
 struct ImportReport
@@ -68,8 +76,8 @@ std::string StripNumericSuffix(const std::string& name);
 // Longest bank name an imported or renamed bank keeps.
 inline constexpr std::size_t kMaxBankNameLength = 24;
 
-// Whether an imported bank or preset name can become a folder or file name: one plain component
-// (no separator, NUL or control character, not "." or "..") that passes the name check.
+// Whether an imported bank or preset name can become a folder or file name: one plain component of
+// UTF-8 text (no separator, NUL or control character, not "." or "..") that passes the name check.
 bool IsSafeImportedName(const std::string& name);
 
 } // namespace Norvane::JuceNorvaneLib

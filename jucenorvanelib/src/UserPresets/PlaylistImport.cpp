@@ -1,6 +1,7 @@
 #include "UserPresets/PlaylistImport.h"
 
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
 #include "Preset/PresetTaxonomy.h"
 #include "UserPresets/JsonData.h"
 #include "UserPresets/JsonFile.h"
@@ -91,27 +92,54 @@ std::function<void(const std::string&)>& BeforePlacement()
     return hook;
 }
 
-bool CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t& budget,
+enum class Copy
+{
+    Done,
+    Stopped,
+    // The entry unpacked to more than an entry may, whatever size the archive gave it.
+    EntryTooLarge,
+    // The archive unpacked to more than all its entries may.
+    ArchiveTooLarge,
+    Failed,
+};
+
+// Unpacks in to target, at most entryCap bytes of it and at most budget (which it spends).
+Copy CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t entryCap, std::uint64_t& budget,
                 const std::function<bool()>& stop)
 {
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out)
-        return false;
+        return Copy::Failed;
     char buffer[65536];
-    for (;;)
+    for (std::uint64_t written = 0;;)
     {
         if (stop && stop())
-            return false;
+            return Copy::Stopped;
         const int read = in.read(buffer, sizeof buffer);
         if (read <= 0)
             break;
-        if (static_cast<std::uint64_t>(read) > budget)
-            return false;
-        budget -= static_cast<std::uint64_t>(read);
+        const auto bytes = static_cast<std::uint64_t>(read);
+        if (bytes > entryCap - written)
+            return Copy::EntryTooLarge;
+        if (bytes > budget)
+            return Copy::ArchiveTooLarge;
+        written += bytes;
+        budget -= bytes;
         out.write(buffer, read);
     }
     out.flush();
-    return static_cast<bool>(out);
+    return out ? Copy::Done : Copy::Failed;
+}
+
+// Why an archive holding the entry name is refused: it unpacks to more than any preset or playlist file
+// (a playlist's own file, or an older version's project file, is refused as the playlist file it is).
+std::string EntryTooLarge(const std::string& name, std::uint64_t size, std::uint64_t cap)
+{
+    const std::string file = fs::path(name).filename().string();
+    if (file.ends_with(".json") || file == LegacyConcertFileName)
+        return RefusalOfFileSize(std::max(size, kMaxPlaylistFileBytes + 1));
+    return "The playlist archive holds a file larger than a preset or a playlist file may be (" +
+           std::to_string(cap >> 20) + " MB): " + name;
 }
 
 // The copy an entry names, song / uuid / file inside the unpacked folder, when it is a regular file
@@ -121,6 +149,31 @@ bool IsUnpackedCopy(const UserFolder& unpacked, const std::string& song, const s
 {
     const UserFolder folder = unpacked.OpenFolder(song).OpenFolder(uuid);
     return folder.IsOpen() && folder.Check(file) == FileRefusal::None;
+}
+
+// Why the unpacked playlist may not be placed for its copies (relative to the presets folder as its
+// entries name them, "/<instrument>/Playlists/<playlist>/<song>/<uuid>/<file>"): one that does not read as a
+// preset would be placed and then never listed, the whole playlist refused by the index for it. Empty
+// when every copy reads; stop, when given, is asked between copies.
+std::string RefusalOfCopies(const UserFolder& unpacked, const std::vector<std::string>& copies,
+                            const std::function<bool()>& stop)
+{
+    for (const std::string& copy : copies)
+    {
+        if (stop && stop())
+            return "The playlist import was stopped.";
+        bool safe = false;
+        const std::vector<std::string> parts = SafeComponents(copy.substr(copy.empty() ? 0 : 1), safe);
+        if (!safe || parts.size() < 3)
+            return "The playlist archive names a preset copy outside its folder: " + copy;
+        const std::string& song = parts[parts.size() - 3];
+        const std::string& uuid = parts[parts.size() - 2];
+        PresetData preset;
+        if (!PresetData::ReadPresetFileIn(unpacked.OpenFolder(song).OpenFolder(uuid), parts.back(), preset, 0))
+            return "The playlist archive holds a preset copy that cannot be read: " + song + "/" + uuid + "/" +
+                   parts.back();
+    }
+    return {};
 }
 
 // Puts every entry of the unpacked playlist right: plain song names, copies that lie at
@@ -214,7 +267,12 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
         for (const std::string& part : parts)
             if (part.size() > kMaxFileNameBytes)
                 return Refuse(TooLongForAFile("The playlist archive holds the name " + ShortenedName(part)));
-        declared += static_cast<std::uint64_t>(std::max<juce::int64>(entry->uncompressedSize, 0));
+        const auto size = static_cast<std::uint64_t>(std::max<juce::int64>(entry->uncompressedSize, 0));
+        // A file far beyond any preset or playlist (a few bytes deflated from a gigabyte): refused before anything
+        // is unpacked.
+        if (size > limits.mMaxEntryBytes)
+            return Refuse(EntryTooLarge(name, size, limits.mMaxEntryBytes));
+        declared += size;
         if (declared > limits.mMaxBytes)
             return Refuse("The playlist archive is too large.");
         if (first.empty() || parts.front() < first)
@@ -243,10 +301,23 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
         if (item.folder)
             continue;
         std::unique_ptr<juce::InputStream> in(zip.createStreamForEntry(item.index));
-        if (in == nullptr || fs::exists(fs::symlink_status(target, error)) || !CopyCapped(*in, target, budget, stop))
-            return Refuse(stopped()     ? "The playlist import was stopped."
-                          : budget == 0 ? "The playlist archive is too large."
-                                        : "The playlist archive could not be unpacked.");
+        if (in == nullptr || fs::exists(fs::symlink_status(target, error)))
+            return Refuse("The playlist archive could not be unpacked.");
+        // The sizes the archive gives may lie: what it unpacks to is held to them too.
+        switch (CopyCapped(*in, target, limits.mMaxEntryBytes, budget, stop))
+        {
+        case Copy::Done:
+            break;
+        case Copy::Stopped:
+            return Refuse("The playlist import was stopped.");
+        case Copy::EntryTooLarge:
+            return Refuse(EntryTooLarge(zip.getEntry(item.index)->filename.toStdString(), limits.mMaxEntryBytes + 1,
+                                        limits.mMaxEntryBytes));
+        case Copy::ArchiveTooLarge:
+            return Refuse("The playlist archive is too large.");
+        case Copy::Failed:
+            return Refuse("The playlist archive could not be unpacked.");
+        }
     }
     return {true, {}, first};
 }
@@ -429,6 +500,9 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
                        renew, outcome);
         renewed = renewed || renew;
+        if (placement == 1)
+            if (const std::string refusal = RefusalOfCopies(unpacked, outcome.mCopies, stop); !refusal.empty())
+                return Refuse(refusal);
         const std::string rewritten =
             JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         const std::string file = finalName + ".json";

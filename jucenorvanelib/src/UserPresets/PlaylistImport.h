@@ -1,5 +1,8 @@
 #pragma once
 
+#include "Preset/PresetExchange.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -42,6 +45,9 @@ struct Limits
     // playlist's folder and file, a folder per song, and per entry its uuid folder and its copy.
     std::size_t mMaxEntries = 2 + kMaxSongs + 2 * kMaxPlaylistEntries;
     std::uint64_t mMaxBytes = 2ull << 30;
+    // What one file of the archive may unpack to: the largest of a preset copy and a playlist file
+    // (an older version's project file is held to the playlist file's cap too).
+    std::uint64_t mMaxEntryBytes = std::max(kMaxPresetFileBytes, kMaxPlaylistFileBytes);
 };
 
 // The largest archive file an import opens. It is read from its descriptor entry by entry, never

@@ -70,6 +70,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <utility>
 #include <iterator>
 #include <optional>
 #include <stdexcept>
@@ -121,6 +122,15 @@ public:
     bool mFailLoads = false;
     bool mInfoLocked = false;
     bool IsPresetInfoEditLocked() const override { return mInfoLocked; }
+    // Runs once, when a save asks whether the index may change: as another instance would, a moment before the file
+    // is written.
+    mutable std::function<void()> mBeforeIndexChange;
+    std::string RefusalOfIndexChange(std::string_view what) const override
+    {
+        if (mBeforeIndexChange)
+            std::exchange(mBeforeIndexChange, {})();
+        return PresetBrowserController::RefusalOfIndexChange(what);
+    }
 
 protected:
     void RequestLoad(const std::string& path) override
@@ -3003,6 +3013,39 @@ TEST_F(PresetSaveDialog, AnExistingPresetIsOverwrittenOnlyAfterTheQuestion)
     ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "My Lead"), after, 0));
     EXPECT_EQ(after.mComment, "second version");
     EXPECT_FALSE(dialog.isVisible());
+}
+
+// A name free when the dialog looked that another instance takes before the file is written is not written over: the
+// save asks the overwrite question as if the preset had been there, and writes over it only on Ok.
+TEST_F(PresetSaveDialog, ANameAnotherInstanceTakesWhileTheDialogSavesIsAskedAboutNotWrittenOver)
+{
+    Views::PresetSavePopup& dialog = Build();
+    dialog.Prepare(Current());
+    Fill("Fresh", "Mine", "mine");
+    mBrowser->mBeforeIndexChange = [&] {
+        PresetData theirs = Current();
+        theirs.mId.mName = "Fresh";
+        theirs.mId.mBank = "Mine";
+        theirs.mId.mComment = "theirs";
+        ASSERT_TRUE(PresetData::WritePresetFile(UserFile("Mine", "Fresh"), theirs));
+    };
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"preset", CLog::Error}}, &recorder);
+        EXPECT_FALSE(dialog.TrySave());
+    }
+    EXPECT_TRUE(std::any_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+        return line.find("its name is taken") != std::string::npos;
+    })) << "the name was taken after the dialog's look";
+    ASSERT_TRUE(Message().isVisible());
+    EXPECT_EQ(Message().GetMessageComponent()->GetText(), Views::PresetSavePopup::kOverwriteMessage);
+    Norvane::JuceNorvaneLib::PresetDataId kept;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "Fresh"), kept, 0));
+    EXPECT_EQ(kept.mComment, "theirs");
+    Message().OnButtonClicked(Message().GetButton(0));
+    Norvane::JuceNorvaneLib::PresetDataId replaced;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(UserFile("Mine", "Fresh"), replaced, 0));
+    EXPECT_EQ(replaced.mComment, "mine");
 }
 
 // The listener the dialog was prepared with hears every closing (Cancel, Escape, a question before

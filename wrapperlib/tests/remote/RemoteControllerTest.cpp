@@ -11,6 +11,10 @@
 #include "Params/ParameterDescriptors.h"
 #include "Preset/ISysexConverter.h"
 #include "Preset/InstrumentTable.h"
+#include "stlutils/StringUtils.h"
+#include "ZipFile.h"
+#include "Preset/PresetExchange.h"
+#include "Preset/PresetArchive.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
 #include "Preset/StatePresetBrowserController.h"
@@ -2318,6 +2322,195 @@ TEST_F(RemoteControllerTest, APlaylistImportSaysWhatItLeftOutAndRefusesOneTooLar
         EXPECT_FALSE(std::filesystem::exists(own + "/Playlists/" + c.name)) << c.name;
     }
     EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+}
+
+// Archives from outside that no export of the instrument makes: an entry larger than any preset is
+// refused unread, a name that is no UTF-8 text is refused, and a whole archive in a form the reader
+// does not take (ZIP64, compressed) says so rather than calling it damaged. Nothing of what is refused
+// is written.
+TEST_F(RemoteControllerTest, AnArchiveEntryNoPresetComesNearANameThatIsNoTextOrAFormNotReadIsRefusedWithItsReason)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const auto preset = [&](const std::string& bank, const std::string& name) {
+        PresetData data = HostState();
+        data.mDataParamValues.clear();
+        data.mId = {};
+        data.mId.mName = name;
+        data.mId.mBank = bank;
+        data.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        data.mId.mType = "Bass";
+        return data;
+    };
+    const auto exported = [&](const std::string& file, std::vector<PresetData> presets) {
+        const std::string path = (folder.Path() / file).string();
+        EXPECT_TRUE(PresetData::Export(path, presets, {}).mOk) << file;
+        return path;
+    };
+    const auto rewrite = [](const std::string& path, const std::function<void(std::string&)>& change) {
+        std::string bytes = ReadBytes(path);
+        change(bytes);
+        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+        return path;
+    };
+    const std::string error = "Error: An error occured while importing ";
+
+    // An entry whose bytes start as a preset's and run on far past any: 4 MB and one byte, stored.
+    const std::string huge = (folder.Path() / "huge.bank").string();
+    {
+        std::stringstream entry;
+        PresetData big = preset("Big", "Huge");
+        Norvane::JuceNorvaneLib::WritePresetDataArchive(entry, big);
+        std::string bytes = entry.str();
+        bytes.resize((4u << 20) + 1, ' ');
+        std::stringstream fine;
+        PresetData small = preset("Big", "Fine");
+        Norvane::JuceNorvaneLib::WritePresetDataArchive(fine, small);
+        Norvane::WrapperLib::ZipFile zip;
+        std::stringstream hugeEntry(bytes);
+        ASSERT_TRUE(zip.AddFile("Tarsel3/User/Big/Huge", hugeEntry));
+        ASSERT_TRUE(zip.AddFile("Tarsel3/User/Big/Fine", fine));
+        std::ofstream out(huge, std::ios::binary);
+        Norvane::WrapperLib::ZipFile::Write(out, zip);
+    }
+    const std::string notText = exported("names.bank", {preset("Bad8", "\xff\xfe\xc0\xaf"), preset("\xc3(bank", "N"),
+                                                        preset("Good", "G")});
+    const std::string zip64 = rewrite(exported("zip64.bank", {preset("Far", "P0")}), [](std::string& bytes) {
+        // The ZIP64 end record and its locator before the plain end record, as a tool writes them past 65,535 entries.
+        const std::size_t end = bytes.size() - 22;
+        std::string records(76, '\0');
+        const auto put32 = [&records](std::size_t at, std::uint32_t value) {
+            for (int i = 0; i < 4; ++i)
+                records[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        };
+        put32(0, 0x06064b50);
+        put32(4, 44);
+        put32(56, 0x07064b50);
+        put32(64, static_cast<std::uint32_t>(end));
+        put32(72, 1);
+        bytes.insert(end, records);
+    });
+    std::stringstream deflatedEntry;
+    PresetData deflatedPreset = preset("Far", "P1");
+    Norvane::JuceNorvaneLib::WritePresetDataArchive(deflatedEntry, deflatedPreset);
+    const std::string deflated =
+        MakeArchive((folder.Path() / "deflated.bank").string(), {{"Tarsel3/User/Far/P1", deflatedEntry.str()}});
+    const std::string notRead = " is an archive in a form the instrument does not read: ";
+    ExpectReplies({
+        {"import " + huge, "Imported 1 preset: Big/Fine\nRefused 1: Tarsel3/User/Big/Huge: it is larger than a preset "
+                           "may be (4 MB)"},
+        {"import " + notText, "Imported 1 preset: Good/G\nRefused 2: " +
+                                  stlutils::WithValidUtf8("Tarsel/User/Bad8/\xff\xfe\xc0\xaf") +
+                                  ": the bank or preset name is not UTF-8 text; " +
+                                  stlutils::WithValidUtf8("Tarsel/User/\xc3(bank/N") +
+                                  ": the bank or preset name is not UTF-8 text"},
+        {"import " + zip64, error + zip64 + ": " + zip64 + notRead +
+                                "the ZIP64 form (an archive of more than 65,535 entries or 4 GB) is not supported"},
+        {"import " + deflated, error + deflated + ": " + deflated + notRead + "compression method 8 is not supported"},
+    });
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        EXPECT_TRUE(stlutils::IsValidUtf8(entry.path().string())) << "a name that is no text was written";
+        EXPECT_EQ(entry.path().filename().string().find("Huge"), std::string::npos) << entry.path();
+        EXPECT_NE(entry.path().filename().string(), "Far") << entry.path();
+    }
+}
+
+namespace {
+// A playlist archive of the playlist name, its one entry's copy bytes at song "S", for the refusals below.
+std::string PlaylistArchiveWithCopy(const std::string& path, const std::string& name, const std::string& copy)
+{
+    const std::string uuid = "aaaa-bbbb-cccc-dddd";
+    return MakeArchive(path, {{name + "/" + name + ".json",
+                               PlaylistJson(name, R"({"name":"S","idx":0,"presets":[)" +
+                                                      PlaylistEntry("N", uuid, "/Tarsel3/Playlists/" + name + "/S/" +
+                                                                                   uuid + "/N",
+                                                                    0) +
+                                                      "]}")},
+                              {name + "/S/" + uuid + "/N", copy}});
+}
+} // namespace
+
+// A playlist archive that unpacks to a file far beyond any preset or playlist (a few kilobytes
+// deflated from 64 MB of zeros, declared so or lying about its size), or whose copy is no preset that
+// reads, is refused with that reason before anything is put in place: nothing of it stays in the
+// presets root, and no file larger than the cap was written there.
+TEST_F(RemoteControllerTest, APlaylistArchiveUnpackingToAGiantOrHoldingAnUnreadableCopyIsRefusedAndLeavesNothing)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string zeros(64u << 20, '\0');
+    const std::string bomb = PlaylistArchiveWithCopy((folder.Path() / "PLB.nplst").string(), "PLB", zeros);
+    // The same, its directory and local header claiming 100 bytes for the copy.
+    const std::string lying = (folder.Path() / "PLL.nplst").string();
+    {
+        std::string bytes = ReadBytes(PlaylistArchiveWithCopy(lying, "PLL", zeros));
+        const std::string copyName = "PLL/S/aaaa-bbbb-cccc-dddd/N";
+        for (const std::string& signature : {std::string("PK\x03\x04", 4), std::string("PK\x01\x02", 4)})
+            for (std::size_t at = bytes.find(signature); at != std::string::npos; at = bytes.find(signature, at + 4))
+            {
+                const bool central = signature[2] == '\x01';
+                const std::size_t name = at + (central ? 46 : 30);
+                if (bytes.compare(name, copyName.size(), copyName) != 0)
+                    continue;
+                const std::size_t size = at + (central ? 24 : 22);
+                bytes[size] = 100;
+                bytes[size + 1] = bytes[size + 2] = bytes[size + 3] = 0;
+            }
+        std::ofstream(lying, std::ios::binary | std::ios::trunc) << bytes;
+    }
+    const std::string unreadable =
+        PlaylistArchiveWithCopy((folder.Path() / "PLU.nplst").string(), "PLU", "not a preset, only a few words");
+    const std::string copy = "aaaa-bbbb-cccc-dddd/N";
+    ExpectReplies({
+        {"import " + bomb, "Error: Couldn't import playlist: The playlist archive holds a file larger than a preset or a "
+                           "playlist file may be (4 MB): PLB/S/" + copy},
+        {"import " + lying, "Error: Couldn't import playlist: The playlist archive holds a file larger than a preset or "
+                            "a playlist file may be (4 MB): PLL/S/" + copy},
+        {"import " + unreadable,
+         "Error: Couldn't import playlist: The playlist archive holds a preset copy that cannot be read: S/" + copy},
+    });
+    for (const char* name : {"PLB", "PLL", "PLU"})
+        EXPECT_FALSE(std::filesystem::exists(own + "/Playlists/" + name)) << name;
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root))
+    {
+        if (!entry.is_regular_file())
+            continue;
+        EXPECT_LE(entry.file_size(), Norvane::JuceNorvaneLib::kMaxPresetFileBytes) << entry.path();
+    }
+}
+
+// The largest preset the instrument writes, every value at its longest text and every text at the
+// longest the save takes (a 16 KB comment), stays far below what an archive entry may hold: the cap
+// refuses only what no preset of the instrument is.
+TEST_F(RemoteControllerTest, TheLargestPresetTheInstrumentWritesIsFarBelowTheCapOfAnArchiveEntry)
+{
+    using Norvane::JuceNorvaneLib::PresetData;
+    PresetData largest = HostState();
+    ASSERT_GE(largest.mParamValues.size(), 1000u);
+    for (auto& [name, value] : largest.mParamValues)
+        value = -1.17549435e-38f;
+    largest.mId.mName = std::string(255, 'N');
+    largest.mId.mBank = std::string(24, 'B');
+    largest.mId.mSoundDesigner = std::string(255, 'D');
+    largest.mId.mArtist = std::string(255, 'A');
+    largest.mId.mComment = std::string(16u << 10, 'C');
+    largest.mId.mType = std::string(255, 'T');
+    largest.mId.mSubtype = std::string(255, 'S');
+    for (const char* set : {"Styles", "Genres", "Characteristics"})
+        largest.mId.mCharacteristics[set] = std::vector<std::string>(32, std::string(64, 'x'));
+    TestSupport::TempFolder folder;
+    const std::string path = (folder.Path() / "largest").string();
+    ASSERT_TRUE(PresetData::WritePresetFile(path, largest));
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    EXPECT_LT(size * 50, Norvane::JuceNorvaneLib::kMaxPresetFileBytes) << size << " bytes";
 }
 
 // An imported playlist takes the name of its folder in the archive, whatever name its file gives
