@@ -37,6 +37,9 @@ enum class FileRefusal
     NotFolder,
     TooLarge,
     ForeignOwner,
+    // A file another user may write, or a folder another user may change (write in it without the sticky bit), where
+    // only what no other user could have put there counts (UserFolderOptions::othersCannotChange).
+    OthersMayWrite,
     BadName,
     Exists,
     // A write found no room left on the disk (or in the user's quota).
@@ -179,6 +182,12 @@ struct UserFolderOptions
 {
     // Missing folders below the root are made (owner-writable, as the umask allows).
     bool create = false;
+    // Only what no other user could have put there or changed counts, as in the machine-wide folder that every user
+    // of the machine reaches (MachineWideFolder): the root and every folder below it must be the user's or the
+    // administrator's and writable by others only with the sticky bit (which keeps their hands off what they do not
+    // own), and a file is used only when it is the user's or the administrator's and nobody else may write it
+    // (ForeignOwner, OthersMayWrite otherwise). Holds for the folders opened from this one too.
+    bool othersCannotChange = false;
 };
 
 // A folder below a root, opened component by component without following links, so that every
@@ -211,6 +220,9 @@ public:
     const std::string& GetRefusedPath() const { return mRefusedPath; }
     const std::string& GetPath() const { return mPath; }
     bool IsShared() const { return mShared; }
+    // Whether others may make entries in this very folder (it is writable by its group or by anyone, sticky or not):
+    // a folder whose files a caller reads by path, not through this object, counts as a whole only when they may not.
+    bool OthersMayWriteIn() const;
     // "<path> is a symbolic link": the refusal of Open for the caller's log line.
     std::string RefusalReason() const;
 
@@ -279,6 +291,7 @@ private:
 
     int mFd = -1;
     bool mShared = false;
+    bool mOthersCannotChange = false;
     FileRefusal mRefusal = FileRefusal::Missing;
     std::string mPath;
     std::string mRefusedPath;

@@ -3,6 +3,7 @@
 
 #include "Database/Database.h"
 #include "InstrumentBundle.h"
+#include "ForeignEntry.h"
 #include "LogTestSupport.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -148,6 +149,13 @@ protected:
         mController->terminate();
         OnMessageThread<int>([] { return 0; });
         mController = nullptr;
+    }
+
+    // The instrument closed and made anew, as a host's next instance is: what it reads once at its start is read again.
+    void Restart()
+    {
+        TearDown();
+        SetUp();
     }
 
     // One request through the socket, as a client in another process sends it.
@@ -1087,6 +1095,54 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
     browser = &UseBrowserOver(root);
     EXPECT_EQ(Lines(Execute("list_presets user")), listed);
     EXPECT_EQ(ResultNames(*browser), names);
+}
+
+// An empty sound-design marker that another user put in a machine-wide folder an installer left open to all
+// switches nothing for this user: a saveas stays a user preset, and a factory preset is not written over. The user's
+// own marker still switches the mode on (then the saveas of a factory preset is a factory preset).
+TEST_F(RemoteControllerTest, AnotherUsersSoundDesignMarkerLeavesTheUsersSavesTheirs)
+{
+    namespace fs = std::filesystem;
+    const std::string marker = Norvane::Resources::GetInstance().GetProgramDataFolder() + "/Norvane/sounddesignmode.txt";
+    fs::create_directories(fs::path(marker).parent_path());
+    struct RemovedAtTheEnd
+    {
+        std::string path;
+        ~RemovedAtTheEnd()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } const removed{marker};
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string instrument = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "Factory", "Essentials", "Warm", 0.6f);
+    for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(true, "another user's sound-design marker"))
+    {
+        SCOPED_TRACE(TestSupport::Describe(way));
+        std::ofstream(marker.c_str()).close();
+        const TestSupport::ForeignEntry foreign(marker, way);
+        Restart();
+        UseBrowserOver(root);
+        ASSERT_EQ(Execute("load Warm Essentials"), "");
+        EXPECT_EQ(Execute("saveas Mine X"), "saved");
+        EXPECT_TRUE(fs::exists(instrument + "/User/Mine/X"));
+        EXPECT_FALSE(fs::exists(instrument + "/Factory/Mine"));
+        ASSERT_EQ(Execute("load Warm Essentials"), "");
+        ASSERT_EQ(Execute("set VOLUME_VCA1 0.25n"), "\"VOLUME_VCA1\" -> 0.250000n\n");
+        EXPECT_EQ(Execute("save"), "Error: the current preset cannot be overwritten.");
+        EXPECT_FLOAT_EQ(FileVolume(instrument + "/Factory/Essentials/Warm"), 0.6f);
+        fs::remove_all(instrument + "/User");
+        fs::remove(marker);
+    }
+
+    std::ofstream(marker.c_str()).close();
+    Restart();
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load Warm Essentials"), "");
+    EXPECT_EQ(Execute("saveas Mine Y"), "saved");
+    EXPECT_TRUE(fs::exists(instrument + "/Factory/Mine/Y")) << "the user's own marker switches the mode on";
 }
 
 // On a full disk the index is whole but cannot be opened as usual: the browser the instrument starts lists and loads
