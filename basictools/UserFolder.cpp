@@ -1164,13 +1164,14 @@ FileRefusal UserFolder::Rename(const std::string& from, const std::string& to, c
     return FileRefusal::None;
 }
 
-FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string& to, const UserFolder* into) const
+FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string& to,
+                                     const FolderRenameOptions& options) const
 {
     if (mFd < 0)
         return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
     if (!IsPlainPathComponent(from) || !IsPlainPathComponent(to))
         return FileRefusal::BadName;
-    const UserFolder& target = into != nullptr ? *into : *this;
+    const UserFolder& target = options.into != nullptr ? *options.into : *this;
     if (target.mFd < 0)
         return FileRefusal::Failed;
     struct stat status
@@ -1189,8 +1190,16 @@ FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string&
         return FileRefusal::Exists;
     if (error != 0)
         return RefusalOfErrno(error);
-    ::fsync(target.mFd);
+    if (!options.unsynced)
+        ::fsync(target.mFd);
     return FileRefusal::None;
+}
+
+FileRefusal UserFolder::SyncFileSystem() const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    return ::syncfs(mFd) == 0 ? FileRefusal::None : FileRefusal::Failed;
 }
 
 namespace {

@@ -268,9 +268,25 @@ public:
     // Renames a regular file, never over anything already at to unless the options allow it.
     FileRefusal Rename(const std::string& from, const std::string& to, const RenameOptions& options) const;
     FileRefusal Rename(const std::string& from, const std::string& to) const { return Rename(from, to, {}); }
+    struct FolderRenameOptions
+    {
+        // The folder the folder moves into (on the same file system); this one when null.
+        const UserFolder* into = nullptr;
+        // The new name is not synced here: the caller makes a batch of renames durable with one
+        // sync at its end (SyncFileSystem).
+        bool unsynced = false;
+    };
     // Renames the folder from (a folder itself, never a link to one) to to in this folder or in
     // into, never over anything already there.
-    FileRefusal RenameFolder(const std::string& from, const std::string& to, const UserFolder* into = nullptr) const;
+    FileRefusal RenameFolder(const std::string& from, const std::string& to, const FolderRenameOptions& options) const;
+    FileRefusal RenameFolder(const std::string& from, const std::string& to, const UserFolder* into = nullptr) const
+    {
+        return RenameFolder(from, to, FolderRenameOptions{.into = into});
+    }
+    // Brings everything written to the file system holding this folder to the disk (files,
+    // renames, folders), all at once: one sync for a batch of writes that would otherwise each
+    // wait for the disk. Failed when the system reports an error.
+    FileRefusal SyncFileSystem() const;
     // Removes the folder name with everything it holds, never following a link: a link inside is
     // removed itself and its target stays. In a shared folder another user's entry is refused and
     // stays, and with it the folders that hold it. Missing when nothing is there.

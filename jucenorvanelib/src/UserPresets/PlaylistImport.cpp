@@ -176,16 +176,28 @@ std::string RefusalOfCopies(const UserFolder& unpacked, const std::vector<std::s
     return {};
 }
 
-// Puts every entry of the unpacked playlist right: plain song names, copies that lie at
-// song / uuid / file inside the unpacked folder and nowhere else, fresh uuids when the name
-// changed, paths below the playlist's final place. Entries that fail are left out, logged and
-// named in leftOut ("song: path"); the kept entries' copies go to copies.
-void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, const std::string& finalRelative,
-                    bool renewUuids, Outcome& outcome)
+struct RebuildOptions
 {
+    // The playlist's name changed: every copy's folder takes a fresh uuid.
+    bool renewUuids = false;
+    // Asked before each song and each copy renamed; true ends the rebuild there.
+    std::function<bool()> stop;
+};
+
+// Puts every entry of the unpacked playlist right: plain song names, copies that lie at
+// song / uuid / file inside the unpacked folder and nowhere else, fresh uuids when asked, paths
+// below the playlist's final place. Entries that fail are left out, logged and named in leftOut
+// ("song: path"); the kept entries' copies go to copies. The renames are not synced one by one: the
+// caller syncs the unpacked folder once before it moves it into place. False when stopped.
+bool RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, const std::string& finalRelative,
+                    const RebuildOptions& options, Outcome& outcome)
+{
+    const auto stopped = [&options] { return options.stop && options.stop(); };
     std::vector<JsonData::Song> songs;
     for (JsonData::Song& song : playlist.songs)
     {
+        if (stopped())
+            return false;
         if (!IsPlainFileName(song.name))
         {
             NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] song left out: ", song.name);
@@ -193,6 +205,7 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
                 outcome.mLeftOut.push_back(song.name + ": " + entry.path);
             continue;
         }
+        const UserFolder songFolder = options.renewUuids ? unpacked.OpenFolder(song.name) : UserFolder();
         std::vector<JsonData::PlaylistPreset> kept;
         for (JsonData::PlaylistPreset& entry : song.presets)
         {
@@ -206,10 +219,12 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
                 outcome.mLeftOut.push_back(song.name + ": " + entry.path);
                 continue;
             }
-            if (renewUuids)
+            if (options.renewUuids)
             {
+                if (stopped())
+                    return false;
                 const std::string uuid = MakePlaylistUuid();
-                if (unpacked.OpenFolder(song.name).RenameFolder(entry.uuid, uuid) != FileRefusal::None)
+                if (songFolder.RenameFolder(entry.uuid, uuid, {.unsynced = true}) != FileRefusal::None)
                 {
                     NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path,
                                 ": its copy could not take a new uuid");
@@ -228,6 +243,7 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
         songs.push_back(std::move(song));
     }
     playlist.songs = std::move(songs);
+    return true;
 }
 
 } // namespace
@@ -497,8 +513,10 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         outcome.mName = finalName;
         outcome.mCopies.clear();
         const bool renew = finalName != name && !renewed;
-        RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
-                       renew, outcome);
+        if (!RebuildEntries(playlist, unpacked,
+                            "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
+                            {.renewUuids = renew, .stop = stop}, outcome))
+            return Refuse("The playlist import was stopped.");
         renewed = renewed || renew;
         if (placement == 1)
             if (const std::string refusal = RefusalOfCopies(unpacked, outcome.mCopies, stop); !refusal.empty())
@@ -510,6 +528,12 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
             (written != file && unpacked.Remove(written) != FileRefusal::None))
             return Refuse("The playlist could not be written.");
         written = file;
+        if (stop && stop())
+            return Refuse("The playlist import was stopped.");
+        // Its copies as unpacked and their folders as renamed reach the disk together, before the playlist is in
+        // place: a power cut once it is there never leaves it with copies that are empty or under their old names.
+        if (unpacked.SyncFileSystem() != FileRefusal::None)
+            return Refuse("The playlist could not be written: its files did not reach the disk.");
         if (BeforePlacement())
             BeforePlacement()(finalName);
         const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists);
