@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -1222,8 +1223,11 @@ FileRefusal StatFolderEntry(int fd, FileRefusal openRefusal, const std::string& 
     return FileRefusal::None;
 }
 
-FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int depth)
+FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int depth,
+                          const std::function<bool()>& giveUp)
 {
+    if (giveUp && giveUp())
+        return FileRefusal::Failed;
     struct stat status
     {
     };
@@ -1253,7 +1257,7 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
     const bool below = shared || IsSharedFolderMode(status.st_uid, status.st_mode);
     FileRefusal result = FileRefusal::None;
     for (const std::string& child : names)
-        if (const FileRefusal removed = RemoveEntryAt(fd, child, below, depth + 1);
+        if (const FileRefusal removed = RemoveEntryAt(fd, child, below, depth + 1, giveUp);
             removed != FileRefusal::None && removed != FileRefusal::Missing)
             result = removed;
     CloseQuietly(fd);
@@ -1266,12 +1270,17 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
 
 FileRefusal UserFolder::RemoveFolder(const std::string& name) const
 {
+    return RemoveFolder(name, {});
+}
+
+FileRefusal UserFolder::RemoveFolder(const std::string& name, const std::function<bool()>& giveUp) const
+{
     struct stat status
     {
     };
     if (const FileRefusal refusal = StatFolderEntry(mFd, mRefusal, name, status); refusal != FileRefusal::None)
         return refusal;
-    const FileRefusal removed = RemoveEntryAt(mFd, name, mShared, 0);
+    const FileRefusal removed = RemoveEntryAt(mFd, name, mShared, 0, giveUp);
     if (removed == FileRefusal::None)
         ::fsync(mFd);
     return removed;

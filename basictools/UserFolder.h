@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -291,6 +292,8 @@ public:
     // removed itself and its target stays. In a shared folder another user's entry is refused and
     // stays, and with it the folders that hold it. Missing when nothing is there.
     FileRefusal RemoveFolder(const std::string& name) const;
+    // The same, asking giveUp before each entry: true leaves what is not removed yet (Failed then).
+    FileRefusal RemoveFolder(const std::string& name, const std::function<bool()>& giveUp) const;
     // Removes the regular file at name. A link there is refused like anything else that is not a
     // regular file (and, in a shared folder, another user's file): it stays, and so does its target.
     FileRefusal Remove(const std::string& name) const;

@@ -626,18 +626,21 @@ TEST_F(PlaylistImportIndexing, AStopWhileTheCopiesTakeNewUuidsEndsTheImportThere
         mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
     const std::string archive = MakePlaylistArchive(mFolder.MakeFolder("archives"), "Taken", kSongs, kPerSong, mPreset);
     fs::create_directories(mOwn + "/Playlists/Taken");
-    // Asked from the moment the unpacked playlist is about to be put right; true from its third asking on.
+    // Asked from the moment the unpacked playlist is about to be put right; true from its tenth asking on, once its
+    // file is read and a few copies have new uuids.
+    constexpr int kAskedBeforeTheClose = 9;
     std::atomic<bool> placing{false};
     std::atomic<int> askedWhilePlacing{0};
     PlaylistController::SetBeforePlacingForTesting([&](const std::string&) { placing = true; });
-    const auto stop = [&] { return placing.load() && ++askedWhilePlacing > 2; };
+    const auto stop = [&] { return placing.load() && ++askedWhilePlacing > kAskedBeforeTheClose; };
     const PlaylistController::ImportResult stopped = PlaylistController::UnpackImport(archive, mRoot, stop);
     PlaylistController::SetBeforePlacingForTesting({});
     EXPECT_FALSE(stopped.mOk);
     EXPECT_NE(stopped.mError.find("The playlist import was stopped."), std::string::npos) << stopped.mError;
-    EXPECT_EQ(askedWhilePlacing.load(), 3) << "the stop is not asked between the copies' renames";
+    EXPECT_GT(askedWhilePlacing.load(), kAskedBeforeTheClose) << "the stop is not asked between the copies' renames";
+    EXPECT_LE(askedWhilePlacing.load(), kAskedBeforeTheClose + 2) << "the import went on after its stop";
     EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Taken (1)"));
-    EXPECT_TRUE(fs::is_empty(mRoot + "/tmp")) << "the scratch folder stays";
+    EXPECT_TRUE(fs::is_empty(mRoot + "/tmp")) << "the scratch folder of a small playlist goes at once";
 
     const PlaylistController::ImportResult placed = PlaylistController::UnpackImport(archive, mRoot);
     ASSERT_TRUE(placed.mOk) << placed.mError;

@@ -17,12 +17,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::PlaylistImport {
@@ -377,6 +379,55 @@ UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::stri
     return UserFolder::Open(presetsFolder, instrument + "/" + std::string(PlaylistsFolderName), {.create = true});
 }
 
+namespace {
+
+constexpr std::string_view kAbandonedScratchPrefix = "playlist-import-abandoned-";
+
+} // namespace
+
+void RemoveScratchFolder(const UserFolder& tmp, const std::string& name, const ScratchRemoval& removal)
+{
+    const bool stopped = removal.stop && removal.stop();
+    const auto until = std::chrono::steady_clock::now() + removal.time;
+    const FileRefusal removed = tmp.RemoveFolder(name, [stopped, until] {
+        return stopped && std::chrono::steady_clock::now() >= until;
+    });
+    if (removed == FileRefusal::None || removed == FileRefusal::Missing)
+        return;
+    if (stopped)
+    {
+        const std::string aside = std::string(kAbandonedScratchPrefix) + MakePlaylistUuid();
+        if (tmp.RenameFolder(name, aside, {.unsynced = true}) == FileRefusal::None)
+        {
+            NORVANE_LOG("playlists", CLog::Notice, "Playlist import stopped: ", tmp.PathOf(aside),
+                        " is removed at the next start");
+            return;
+        }
+    }
+    NORVANE_LOG("playlists", CLog::Error, "Playlist import: ", tmp.PathOf(name), " could not be removed: it ",
+                DescribeFileRefusal(removed));
+}
+
+void RemoveAbandonedScratchFolders(const std::string& presetsFolder, const std::function<bool()>& stop)
+{
+    const UserFolder tmp = UserFolder::Open(presetsFolder, std::string(TempFolderName));
+    if (!tmp.IsOpen())
+        return;
+    std::vector<std::string> abandoned;
+    std::error_code error;
+    for (fs::directory_iterator it(tmp.DescriptorPath(), error), end; !error && it != end; it.increment(error))
+        if (const std::string name = it->path().filename().string(); name.starts_with(kAbandonedScratchPrefix))
+            abandoned.push_back(name);
+    for (const std::string& name : abandoned)
+    {
+        if (stop && stop())
+            return;
+        const FileRefusal removed = tmp.RemoveFolder(name, stop);
+        if (removed == FileRefusal::None)
+            NORVANE_LOG("playlists", CLog::Notice, "Removed what a stopped playlist import left: ", tmp.PathOf(name));
+    }
+}
+
 std::string RefusalOfFileSize(std::uint64_t bytes)
 {
     if (bytes <= kMaxPlaylistFileBytes)
@@ -423,6 +474,9 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     if (name != archiveStem)
         LogImport(CLog::Warning, "Playlist filename has been changed from ", archiveFolder, " to ", archiveStem);
     const std::string json = name + ".json";
+    const auto stopped = [&stop] { return stop && stop(); };
+    if (stopped())
+        return Refuse("The playlist import was stopped.");
     const FileText text = unpacked.Read(json);
     if (text.refusal == FileRefusal::Missing && IsLegacyProject(unpacked.DescriptorPath()))
     {
@@ -481,6 +535,8 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         return Refuse(std::string("The playlist file could not be read: ") + e.what());
     }
 
+    if (stopped())
+        return Refuse("The playlist import was stopped.");
     std::size_t entries = 0;
     for (const JsonData::Song& song : playlist.songs)
         entries += song.presets.size();
@@ -528,7 +584,7 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
             (written != file && unpacked.Remove(written) != FileRefusal::None))
             return Refuse("The playlist could not be written.");
         written = file;
-        if (stop && stop())
+        if (stopped())
             return Refuse("The playlist import was stopped.");
         // Its copies as unpacked and their folders as renamed reach the disk together, before the playlist is in
         // place: a power cut once it is there never leaves it with copies that are empty or under their old names.

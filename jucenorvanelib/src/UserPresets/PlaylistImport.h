@@ -3,6 +3,7 @@
 #include "Preset/PresetExchange.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -122,5 +123,20 @@ std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::
 // presetsFolder / instrument / "Playlists", made when missing, every folder below presetsFolder
 // opened without following a link (and, in a shared root, only when the user's).
 UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::string& instrument);
+
+struct ScratchRemoval
+{
+    // The import's stop: true when the instrument is closing.
+    std::function<bool()> stop;
+    // How long a stopped import spends removing its scratch folder before it leaves the rest.
+    std::chrono::milliseconds time{300};
+};
+// Removes the scratch folder name of tmp once an import is done with it. An import that its stop
+// ended (the instrument closing) removes it for removal.time at most and leaves the rest, under a
+// name of its own, to the next start (RemoveAbandonedScratchFolders): the close never waits for
+// thousands of copies to go.
+void RemoveScratchFolder(const UserFolder& tmp, const std::string& name, const ScratchRemoval& removal);
+// Removes what stopped imports left in presetsFolder / "tmp", asking stop before each file.
+void RemoveAbandonedScratchFolders(const std::string& presetsFolder, const std::function<bool()>& stop);
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistImport
