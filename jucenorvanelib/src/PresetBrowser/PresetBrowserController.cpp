@@ -564,9 +564,11 @@ void PresetBrowserController::StartPopulationTask()
         }
         try
         {
-            // Read on the message thread once the task's future has given its result.
-            mTaskClaim = Claim(true);
-            if (mTaskClaim->mFill)
+            // An instance closed before its fill began (a host's short-lived scan instance) claims nothing, so that
+            // its close releases nothing either. The claim is read on the message thread once the task has ended.
+            if (!mStopRequested.load())
+                mTaskClaim = Claim(true);
+            if (mTaskClaim && mTaskClaim->mFill)
                 populateDatabase();
         }
         catch (...)
