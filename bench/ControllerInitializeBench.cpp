@@ -87,11 +87,13 @@ bool InitializeAndTerminate(const Bundle& bundle, benchmark::State& state)
     controller->terminate();
     const auto terminated = std::chrono::steady_clock::now();
     state.PauseTiming();
+    const auto keepLongest = [&state](const char* name, double value) {
+        state.counters[name] = std::max(static_cast<double>(state.counters[name]), value);
+    };
     const auto ms = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
-    state.counters["initialize_ms"] = std::max(static_cast<double>(state.counters["initialize_ms"]), ms(initialized - start));
-    state.counters["terminate_ms"] = std::max(static_cast<double>(state.counters["terminate_ms"]), ms(terminated - initialized));
-    state.counters["initialize_syncs"] = std::max(static_cast<double>(state.counters["initialize_syncs"]),
-                                                  static_cast<double>(made));
+    keepLongest("initialize_ms", ms(initialized - start));
+    keepLongest("terminate_ms", ms(terminated - initialized));
+    keepLongest("initialize_syncs", static_cast<double>(made));
     Flush();
     controller = nullptr;
     state.ResumeTiming();

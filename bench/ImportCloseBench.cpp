@@ -6,9 +6,16 @@
 // copies start taking their new uuids) and timed to its end (close_ms, the longest of the iterations); stopped is
 // the share of closes whose import answered that it was stopped, the others had ended before.
 //
-// Run one kind and moment at a time (--benchmark_filter=BM_CloseDuringImport/kind:0/delay_ms:-1). Figures of
-// 2027-01-01, this 15-processor machine shared with other builds (load 12-16), the presets on its disk:
-// before, a playlist whose name was taken closed in ... ; after, ... (see the commit that brought this file).
+// Run one kind and moment at a time (--benchmark_filter=BM_CloseDuringImport/kind:0/delay_ms:-1), one process each.
+// Figures of 2027-01-01 (15 processors shared with other builds, load 12-22, the presets on the machine's disk; the
+// build before these changes and after them alternated, close_ms the longest of three closes, in two or three
+// series): the playlist whose name is taken, closed as its copies start taking new uuids, 4,328, 3,039, 1,954 and
+// 1,434 ms before (each copy's rename synced, the stop not asked), 378 and 374 ms after (the stop asked between the
+// copies, the scratch folder removed for at most 300 ms and the rest left to the next start), 2.2 s once at load
+// 22; 2 s into it, 30-153 ms before, 79 ms after, and 1,371 ms once when the close met the playlist's one sync of
+// its files (before, they were never synced); its name free, 42-107 ms before, 77-108 ms after; the largest preset
+// archive 2 and 10 s in, 635-1,044 ms before, 715-1,500 ms after. Before, no import the close cut short answered
+// its client (answered 0); after, every one did, saying it was stopped.
 #include "ConsoleBenchInstance.h"
 #include "PlaylistAtTheLimits.h"
 
@@ -132,7 +139,9 @@ void BM_CloseDuringImport(benchmark::State& state)
     for (auto _ : state)
     {
         state.PauseTiming();
-        ImportTree tree;
+        // Removed before the timing resumes: its folder may hold a placed playlist of 128 MB.
+        auto ownTree = std::make_unique<ImportTree>();
+        ImportTree& tree = *ownTree;
         auto instance = std::make_unique<ConsoleBenchInstance>();
         if (!instance->IsReady() || tree.root.empty())
         {
@@ -172,6 +181,7 @@ void BM_CloseDuringImport(benchmark::State& state)
         stopped += answer.starts_with("Error: the import was stopped") ? 1 : 0;
         answered += answer.empty() ? 0 : 1;
         instance.reset();
+        ownTree.reset();
         state.ResumeTiming();
     }
     state.counters["close_ms"] = closeMs;

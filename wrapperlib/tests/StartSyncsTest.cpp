@@ -31,7 +31,6 @@ namespace {
 using Norvane::WrapperLib::BaseController;
 using Norvane::WrapperLib::StatePresetBrowserController;
 using DatabaseTests::SyncRecordingVfs;
-using TestSupport::OnMessageThread;
 
 class StartSyncsTest : public ::testing::Test
 {
@@ -55,15 +54,16 @@ protected:
 
     static StatePresetBrowserController* BrowserOf(BaseController& controller)
     {
-        return dynamic_cast<StatePresetBrowserController*>(controller.GetPresetManager()->mPresetBrowserController.get());
+        auto& browser = controller.GetPresetManager()->mPresetBrowserController;
+        return dynamic_cast<StatePresetBrowserController*>(browser.get());
     }
 
     // How many of the syncs since the last call the thread asked for.
     static std::size_t SyncsOf(SyncRecordingVfs& vfs, std::thread::id thread)
     {
         const std::vector<SyncRecordingVfs::Sync> syncs = vfs.TakeSyncs();
-        return static_cast<std::size_t>(std::count_if(
-            syncs.begin(), syncs.end(), [thread](const SyncRecordingVfs::Sync& sync) { return sync.mThread == thread; }));
+        const auto ofThread = [thread](const SyncRecordingVfs::Sync& sync) { return sync.mThread == thread; };
+        return static_cast<std::size_t>(std::count_if(syncs.begin(), syncs.end(), ofThread));
     }
 
     // The index and the files the engine keeps beside it, gone: the next start makes it anew.
@@ -96,14 +96,17 @@ TEST_F(StartSyncsTest, NoHostThreadWaitsForTheDiskWhileAStartWritesTheIndex)
                 RemoveIndex(presetsFolder);
             Steinberg::IPtr<BaseController> controller = MakeController();
             // The message loop runs from the first plug-in object on.
-            const std::thread::id host =
-                onMessageThread ? OnMessageThread([] { return std::this_thread::get_id(); }) : std::this_thread::get_id();
+            const std::thread::id host = onMessageThread
+                                             ? TestSupport::OnMessageThread([] { return std::this_thread::get_id(); })
+                                             : std::this_thread::get_id();
             vfs.TakeSyncs();
             if (onMessageThread)
             {
                 // From initialize until the starter's turn has started the fill.
-                ASSERT_EQ(OnMessageThread([&] { return controller->initialize(&mHost); }), Steinberg::kResultOk);
-                while (OnMessageThread([&] { return controller->GetPresetBrowserStarter()->IsFillPending(); }))
+                ASSERT_EQ(TestSupport::OnMessageThread([&] { return controller->initialize(&mHost); }),
+                          Steinberg::kResultOk);
+                const auto fillPending = [&] { return controller->GetPresetBrowserStarter()->IsFillPending(); };
+                while (TestSupport::OnMessageThread(fillPending))
                 {
                 }
             }
@@ -118,7 +121,7 @@ TEST_F(StartSyncsTest, NoHostThreadWaitsForTheDiskWhileAStartWritesTheIndex)
             // The fill ends before the next start, whose index is then the one it filled.
             browser->WaitForPopulationTask();
             controller->terminate();
-            OnMessageThread([] { return 0; });
+            TestSupport::OnMessageThread([] { return 0; });
         }
 }
 

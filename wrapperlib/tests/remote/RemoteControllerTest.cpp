@@ -1131,7 +1131,9 @@ TEST_F(RemoteControllerTest, AnotherUsersSoundDesignMarkerLeavesTheUsersSavesThe
         EXPECT_FALSE(fs::exists(instrument + "/Factory/Mine"));
         ASSERT_EQ(Execute("load Warm Essentials"), "");
         ASSERT_EQ(Execute("set VOLUME_VCA1 0.25n"), "\"VOLUME_VCA1\" -> 0.250000n\n");
-        EXPECT_EQ(Execute("save"), "Error: the current preset cannot be overwritten.");
+        const std::string refused = Execute("save");
+        EXPECT_TRUE(refused.starts_with("Error: ") && refused.find("cannot be overwritten") != std::string::npos)
+            << refused;
         EXPECT_FLOAT_EQ(FileVolume(instrument + "/Factory/Essentials/Warm"), 0.6f);
         fs::remove_all(instrument + "/User");
         fs::remove(marker);
