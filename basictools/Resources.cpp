@@ -1,6 +1,7 @@
 #include "Resources.h"
 
 #include "CLog.h"
+#include "MachineWideFolder.h"
 #include "ModulePath.h"
 #include "stlutils/FolderMove.h"
 #include "stlutils/PathUtils.h"
@@ -33,6 +34,22 @@ std::string RemoveTrailingSeparators(std::string text)
     while (!text.empty() && (text.back() == '/' || text.back() == '\\'))
         text.pop_back();
     return text;
+}
+
+// The machine-wide folder of the program-data folder as the process finds it now.
+MachineWideFolder CurrentMachineWideFolder()
+{
+    std::string programData;
+    stlutils::GetSpecialFolder(0, programData);
+    return MachineWideFolder(RemoveTrailingSeparators(programData));
+}
+
+// Whether a candidate is there to be used: in the machine-wide folder, where any user of the machine may have put
+// something, only what no other user could have put there or changed (a description, a log configuration or a
+// library of a stranger's would be read or loaded as the user's own).
+bool Usable(const std::string& path, const MachineWideFolder& machine)
+{
+    return Exists(path) && machine.Counts(path);
 }
 
 std::string Up(std::string path, int levels)
@@ -194,10 +211,11 @@ bool Resources::FindFileInPaths(const std::string& fileName, std::string& folder
                                 bool quiet)
 {
     const int missingLevel = warnIfMissing ? CLog::Warning : CLog::Info;
+    const MachineWideFolder machine = CurrentMachineWideFolder();
     if (!fileName.empty() && (fileName.front() == '~' || fileName.front() == '/'))
     {
         folder.clear();
-        if (Exists(fileName))
+        if (Usable(fileName, machine))
             return true;
         if (!quiet)
             Log(missingLevel, "[CONF] File not found: ", fileName);
@@ -205,7 +223,7 @@ bool Resources::FindFileInPaths(const std::string& fileName, std::string& folder
     }
 
     const std::string inResources = resourcesFolder + fileName;
-    if (Exists(inResources))
+    if (Usable(inResources, machine))
     {
         folder = resourcesFolder;
         if (!quiet)
@@ -217,7 +235,7 @@ bool Resources::FindFileInPaths(const std::string& fileName, std::string& folder
     for (const std::string& entry : searchPaths)
     {
         const std::string candidate = entry + fileName;
-        if (Exists(candidate))
+        if (Usable(candidate, machine))
         {
             folder = entry;
             if (!quiet)
@@ -291,8 +309,9 @@ std::string Resources::GetSharedFolder()
         GetWorkingCopyFolder() + "/data/Shared/",
         mProgramDataFolder + "/Norvane/Shared/",
     };
+    const MachineWideFolder machine(mProgramDataFolder);
     for (const std::string& candidate : candidates)
-        if (Exists(candidate))
+        if (Usable(candidate, machine))
             return candidate;
     throw std::runtime_error("ERROR : unable to find Shared folder");
 }
@@ -311,9 +330,10 @@ std::string Resources::FindSharedFolder(const std::string& libraryName)
         GetResourcesFolder() + "../../Shared/" + file,
         mProgramDataFolder + "/Norvane/Shared/" + file,
     };
+    const MachineWideFolder machine(mProgramDataFolder);
     for (const std::string& candidate : candidates)
     {
-        if (Exists(candidate))
+        if (Usable(candidate, machine))
             return stlutils::GetParentFolder(candidate);
     }
     throw std::runtime_error("ERROR : unable to find " + libraryName + " folder");

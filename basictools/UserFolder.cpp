@@ -9,6 +9,7 @@
 #include <cstring>
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -77,15 +78,31 @@ FileRefusal RefusalOfErrno(int error)
     }
 }
 
-// What lies at status, for a file the program may read (and, in a shared folder, move or write).
-FileRefusal ClassifyFile(const struct stat& status, bool shared)
+constexpr mode_t kOthersWrite = S_IWGRP | S_IWOTH;
+
+// Whether another user could change what a folder with this status holds: another user's folder, or one others may
+// write without the sticky bit (which keeps them from renaming or removing what they do not own).
+FileRefusal ClassifyFolderForOthers(const struct stat& status)
+{
+    if (!IsTrustedEntry(status))
+        return FileRefusal::ForeignOwner;
+    if ((status.st_mode & kOthersWrite) != 0 && (status.st_mode & S_ISVTX) == 0)
+        return FileRefusal::OthersMayWrite;
+    return FileRefusal::None;
+}
+
+// What lies at status, for a file the program may read (and, in a shared folder, move or write); where others must
+// not have changed it, only a file of the user's or the administrator's that nobody else may write.
+FileRefusal ClassifyFile(const struct stat& status, bool shared, bool othersCannotChange)
 {
     if (S_ISLNK(status.st_mode))
         return FileRefusal::Link;
     if (!S_ISREG(status.st_mode))
         return FileRefusal::NotRegular;
-    if (shared && !IsTrustedEntry(status))
+    if ((shared || othersCannotChange) && !IsTrustedEntry(status))
         return FileRefusal::ForeignOwner;
+    if (othersCannotChange && (status.st_mode & kOthersWrite) != 0)
+        return FileRefusal::OthersMayWrite;
     return FileRefusal::None;
 }
 
@@ -215,6 +232,8 @@ std::string_view DescribeFileRefusal(FileRefusal refusal)
         return "is larger than the program reads";
     case FileRefusal::ForeignOwner:
         return "belongs to another user of this shared folder";
+    case FileRefusal::OthersMayWrite:
+        return "may be written by other users";
     case FileRefusal::BadName:
         return "is not a plain file name";
     case FileRefusal::Exists:
@@ -400,11 +419,15 @@ std::string Joined(const std::string& folder, const std::string& name)
 // Why a folder the resolution passed may not lead to the user's files, or empty.
 std::string RefusalOfFolderOnTheWay(const std::string& path, const struct stat& status)
 {
-    if (!IsTrustedEntry(status))
+    switch (ClassifyFolderForOthers(status))
+    {
+    case FileRefusal::ForeignOwner:
         return path + " belongs to another user";
-    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0 && (status.st_mode & S_ISVTX) == 0)
+    case FileRefusal::OthersMayWrite:
         return path + " may be written by other users";
-    return {};
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -559,7 +582,7 @@ RegularFileHandle RegularFileHandle::Open(const std::string& path, const Regular
             handle.mError = std::strerror(errno);
         return handle;
     }
-    if (const FileRefusal refusal = ClassifyFile(before, false); refusal != FileRefusal::None)
+    if (const FileRefusal refusal = ClassifyFile(before, false, false); refusal != FileRefusal::None)
     {
         handle.mRefusal = refusal;
         return handle;
@@ -657,9 +680,10 @@ FileText ReadRegularFile(const std::string& path, const RegularFileReadOptions& 
 namespace {
 
 // Replaces fd, a folder opened without following links, by its folder component, opened the same
-// way (made first when asked), and checks it for the ownership rule; shared becomes true below a
-// folder others may write. On a refusal fd is closed.
-FileRefusal StepInto(int& fd, bool& shared, const std::string& component, bool create)
+// way (made first when asked), and checks it for the ownership rule (and, where asked, for a folder
+// others cannot change); shared becomes true below a folder others may write. On a refusal fd is
+// closed.
+FileRefusal StepInto(int& fd, bool& shared, const std::string& component, bool create, bool othersCannotChange)
 {
     int next = ::openat(fd, component.c_str(), kFolderFlags | O_NOFOLLOW);
     if (next < 0 && errno == ENOENT && create)
@@ -690,6 +714,8 @@ FileRefusal StepInto(int& fd, bool& shared, const std::string& component, bool c
     FileRefusal refusal = FileRefusal::None;
     if (::fstat(fd, &status) != 0)
         refusal = FileRefusal::Failed;
+    else if (othersCannotChange)
+        refusal = ClassifyFolderForOthers(status);
     else if (shared && !IsTrustedEntry(status))
         refusal = FileRefusal::ForeignOwner;
     if (refusal != FileRefusal::None)
@@ -727,10 +753,13 @@ UserFolder UserFolder::Open(const std::string& root, const std::string& relative
     struct stat status
     {
     };
-    if (::fstat(fd, &status) != 0)
+    FileRefusal rootRefusal = ::fstat(fd, &status) != 0 ? FileRefusal::Failed : FileRefusal::None;
+    if (rootRefusal == FileRefusal::None && options.othersCannotChange)
+        rootRefusal = ClassifyFolderForOthers(status);
+    if (rootRefusal != FileRefusal::None)
     {
         CloseQuietly(fd);
-        folder.mRefusal = FileRefusal::Failed;
+        folder.mRefusal = rootRefusal;
         folder.mRefusedPath = root;
         return folder;
     }
@@ -752,7 +781,8 @@ UserFolder UserFolder::Open(const std::string& root, const std::string& relative
             folder.mRefusedPath = folder.mPath;
             return folder;
         }
-        if (const FileRefusal refusal = StepInto(fd, shared, component, options.create); refusal != FileRefusal::None)
+        if (const FileRefusal refusal = StepInto(fd, shared, component, options.create, options.othersCannotChange);
+            refusal != FileRefusal::None)
         {
             folder.mRefusal = refusal;
             folder.mRefusedPath = folder.mPath;
@@ -761,6 +791,7 @@ UserFolder UserFolder::Open(const std::string& root, const std::string& relative
     }
     folder.mFd = fd;
     folder.mShared = shared;
+    folder.mOthersCannotChange = options.othersCannotChange;
     folder.mRefusal = FileRefusal::None;
     return folder;
 }
@@ -788,11 +819,13 @@ UserFolder UserFolder::OpenFolder(const std::string& name, const UserFolderOptio
         return folder;
     }
     bool shared = mShared;
-    folder.mRefusal = StepInto(fd, shared, name, options.create);
+    const bool othersCannotChange = mOthersCannotChange || options.othersCannotChange;
+    folder.mRefusal = StepInto(fd, shared, name, options.create, othersCannotChange);
     if (folder.mRefusal != FileRefusal::None)
         return folder;
     folder.mFd = fd;
     folder.mShared = shared;
+    folder.mOthersCannotChange = othersCannotChange;
     folder.mRefusedPath.clear();
     return folder;
 }
@@ -808,8 +841,8 @@ UserFolder::~UserFolder()
 }
 
 UserFolder::UserFolder(UserFolder&& other) noexcept
-    : mFd(std::exchange(other.mFd, -1)), mShared(other.mShared), mRefusal(other.mRefusal),
-      mPath(std::move(other.mPath)), mRefusedPath(std::move(other.mRefusedPath))
+    : mFd(std::exchange(other.mFd, -1)), mShared(other.mShared), mOthersCannotChange(other.mOthersCannotChange),
+      mRefusal(other.mRefusal), mPath(std::move(other.mPath)), mRefusedPath(std::move(other.mRefusedPath))
 {
 }
 
@@ -820,6 +853,7 @@ UserFolder& UserFolder::operator=(UserFolder&& other) noexcept
         CloseQuietly(mFd);
         mFd = std::exchange(other.mFd, -1);
         mShared = other.mShared;
+        mOthersCannotChange = other.mOthersCannotChange;
         mRefusal = other.mRefusal;
         mPath = std::move(other.mPath);
         mRefusedPath = std::move(other.mRefusedPath);
@@ -845,7 +879,15 @@ FileRefusal UserFolder::CheckEntry(const std::string& name, struct stat& status)
         return FileRefusal::BadName;
     if (::fstatat(mFd, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return RefusalOfErrno(errno);
-    return ClassifyFile(status, mShared);
+    return ClassifyFile(status, mShared, mOthersCannotChange);
+}
+
+bool UserFolder::OthersMayWriteIn() const
+{
+    struct stat status
+    {
+    };
+    return mFd >= 0 && ::fstat(mFd, &status) == 0 && (status.st_mode & kOthersWrite) != 0;
 }
 
 FileRefusal UserFolder::Check(const std::string& name, FileIdentity* identity) const
@@ -885,6 +927,13 @@ RegularFileHandle UserFolder::OpenFile(const std::string& name, std::uint64_t ma
         CloseQuietly(fd);
         handle.mRefusal = FileRefusal::Failed;
         handle.mError = "the file changed while it was opened";
+        return handle;
+    }
+    // The opened file itself decides: its owner or mode may have changed since it was looked at.
+    if (const FileRefusal refusal = ClassifyFile(opened, mShared, mOthersCannotChange); refusal != FileRefusal::None)
+    {
+        CloseQuietly(fd);
+        handle.mRefusal = refusal;
         return handle;
     }
     const auto size = static_cast<std::uint64_t>(opened.st_size);
@@ -1116,13 +1165,14 @@ FileRefusal UserFolder::Rename(const std::string& from, const std::string& to, c
     return FileRefusal::None;
 }
 
-FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string& to, const UserFolder* into) const
+FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string& to,
+                                     const FolderRenameOptions& options) const
 {
     if (mFd < 0)
         return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
     if (!IsPlainPathComponent(from) || !IsPlainPathComponent(to))
         return FileRefusal::BadName;
-    const UserFolder& target = into != nullptr ? *into : *this;
+    const UserFolder& target = options.into != nullptr ? *options.into : *this;
     if (target.mFd < 0)
         return FileRefusal::Failed;
     struct stat status
@@ -1141,8 +1191,16 @@ FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string&
         return FileRefusal::Exists;
     if (error != 0)
         return RefusalOfErrno(error);
-    ::fsync(target.mFd);
+    if (!options.unsynced)
+        ::fsync(target.mFd);
     return FileRefusal::None;
+}
+
+FileRefusal UserFolder::SyncFileSystem() const
+{
+    if (mFd < 0)
+        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
+    return ::syncfs(mFd) == 0 ? FileRefusal::None : FileRefusal::Failed;
 }
 
 namespace {
@@ -1165,8 +1223,11 @@ FileRefusal StatFolderEntry(int fd, FileRefusal openRefusal, const std::string& 
     return FileRefusal::None;
 }
 
-FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int depth)
+FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int depth,
+                          const std::function<bool()>& giveUp)
 {
+    if (giveUp && giveUp())
+        return FileRefusal::Failed;
     struct stat status
     {
     };
@@ -1196,7 +1257,7 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
     const bool below = shared || IsSharedFolderMode(status.st_uid, status.st_mode);
     FileRefusal result = FileRefusal::None;
     for (const std::string& child : names)
-        if (const FileRefusal removed = RemoveEntryAt(fd, child, below, depth + 1);
+        if (const FileRefusal removed = RemoveEntryAt(fd, child, below, depth + 1, giveUp);
             removed != FileRefusal::None && removed != FileRefusal::Missing)
             result = removed;
     CloseQuietly(fd);
@@ -1209,12 +1270,17 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
 
 FileRefusal UserFolder::RemoveFolder(const std::string& name) const
 {
+    return RemoveFolder(name, {});
+}
+
+FileRefusal UserFolder::RemoveFolder(const std::string& name, const std::function<bool()>& giveUp) const
+{
     struct stat status
     {
     };
     if (const FileRefusal refusal = StatFolderEntry(mFd, mRefusal, name, status); refusal != FileRefusal::None)
         return refusal;
-    const FileRefusal removed = RemoveEntryAt(mFd, name, mShared, 0);
+    const FileRefusal removed = RemoveEntryAt(mFd, name, mShared, 0, giveUp);
     if (removed == FileRefusal::None)
         ::fsync(mFd);
     return removed;

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -37,6 +38,9 @@ enum class FileRefusal
     NotFolder,
     TooLarge,
     ForeignOwner,
+    // A file another user may write, or a folder another user may change (write in it without the sticky bit), where
+    // only what no other user could have put there counts (UserFolderOptions::othersCannotChange).
+    OthersMayWrite,
     BadName,
     Exists,
     // A write found no room left on the disk (or in the user's quota).
@@ -179,6 +183,12 @@ struct UserFolderOptions
 {
     // Missing folders below the root are made (owner-writable, as the umask allows).
     bool create = false;
+    // Only what no other user could have put there or changed counts, as in the machine-wide folder that every user
+    // of the machine reaches (MachineWideFolder): the root and every folder below it must be the user's or the
+    // administrator's and writable by others only with the sticky bit (which keeps their hands off what they do not
+    // own), and a file is used only when it is the user's or the administrator's and nobody else may write it
+    // (ForeignOwner, OthersMayWrite otherwise). Holds for the folders opened from this one too.
+    bool othersCannotChange = false;
 };
 
 // A folder below a root, opened component by component without following links, so that every
@@ -211,6 +221,9 @@ public:
     const std::string& GetRefusedPath() const { return mRefusedPath; }
     const std::string& GetPath() const { return mPath; }
     bool IsShared() const { return mShared; }
+    // Whether others may make entries in this very folder (it is writable by its group or by anyone, sticky or not):
+    // a folder whose files a caller reads by path, not through this object, counts as a whole only when they may not.
+    bool OthersMayWriteIn() const;
     // "<path> is a symbolic link": the refusal of Open for the caller's log line.
     std::string RefusalReason() const;
 
@@ -256,13 +269,31 @@ public:
     // Renames a regular file, never over anything already at to unless the options allow it.
     FileRefusal Rename(const std::string& from, const std::string& to, const RenameOptions& options) const;
     FileRefusal Rename(const std::string& from, const std::string& to) const { return Rename(from, to, {}); }
+    struct FolderRenameOptions
+    {
+        // The folder the folder moves into (on the same file system); this one when null.
+        const UserFolder* into = nullptr;
+        // The new name is not synced here: the caller makes a batch of renames durable with one
+        // sync at its end (SyncFileSystem).
+        bool unsynced = false;
+    };
     // Renames the folder from (a folder itself, never a link to one) to to in this folder or in
     // into, never over anything already there.
-    FileRefusal RenameFolder(const std::string& from, const std::string& to, const UserFolder* into = nullptr) const;
+    FileRefusal RenameFolder(const std::string& from, const std::string& to, const FolderRenameOptions& options) const;
+    FileRefusal RenameFolder(const std::string& from, const std::string& to, const UserFolder* into = nullptr) const
+    {
+        return RenameFolder(from, to, FolderRenameOptions{.into = into});
+    }
+    // Brings everything written to the file system holding this folder to the disk (files,
+    // renames, folders), all at once: one sync for a batch of writes that would otherwise each
+    // wait for the disk. Failed when the system reports an error.
+    FileRefusal SyncFileSystem() const;
     // Removes the folder name with everything it holds, never following a link: a link inside is
     // removed itself and its target stays. In a shared folder another user's entry is refused and
     // stays, and with it the folders that hold it. Missing when nothing is there.
     FileRefusal RemoveFolder(const std::string& name) const;
+    // The same, asking giveUp before each entry: true leaves what is not removed yet (Failed then).
+    FileRefusal RemoveFolder(const std::string& name, const std::function<bool()>& giveUp) const;
     // Removes the regular file at name. A link there is refused like anything else that is not a
     // regular file (and, in a shared folder, another user's file): it stays, and so does its target.
     FileRefusal Remove(const std::string& name) const;
@@ -279,6 +310,7 @@ private:
 
     int mFd = -1;
     bool mShared = false;
+    bool mOthersCannotChange = false;
     FileRefusal mRefusal = FileRefusal::Missing;
     std::string mPath;
     std::string mRefusedPath;

@@ -1,12 +1,15 @@
 // What a host waits for when it creates the plug-in object with the real instrument: initialize
 // (description read, parameters and actions created, engine loaded and set up) and terminate.
 // The first instance of a process reads the description and opens the engine library; later ones
-// find the description already read.
+// find the description already read. initialize_ms and terminate_ms time the two calls apart, and
+// initialize_syncs counts the syncs the index's engine asked for on the host's thread during
+// initialize (each the most of any iteration).
 
 #include "VST3/BaseController.h"
 
 #include "Resources.h"
 #include "InstrumentBundle.h"
+#include "SyncRecordingVfs.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
@@ -14,7 +17,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <thread>
+#include <vector>
 #include <future>
 #include <memory>
 #include <optional>
@@ -67,9 +74,26 @@ bool InitializeAndTerminate(const Bundle& bundle, benchmark::State& state)
 {
     Steinberg::Vst::HostApplication host;
     Steinberg::IPtr<BaseController> controller = Steinberg::owned(new BaseController(bundle.Module()));
+    // Installed before the first index opens: a connection keeps the file system it was opened with.
+    DatabaseTests::SyncRecordingVfs& vfs = DatabaseTests::SyncRecordingVfs::Install();
+    vfs.TakeSyncs();
+    const auto start = std::chrono::steady_clock::now();
     const bool ready = controller->initialize(&host) == Steinberg::kResultOk;
+    const auto initialized = std::chrono::steady_clock::now();
+    const std::vector<DatabaseTests::SyncRecordingVfs::Sync> syncs = vfs.TakeSyncs();
+    const auto made = std::count_if(syncs.begin(), syncs.end(), [](const DatabaseTests::SyncRecordingVfs::Sync& sync) {
+        return sync.mThread == std::this_thread::get_id();
+    });
     controller->terminate();
+    const auto terminated = std::chrono::steady_clock::now();
     state.PauseTiming();
+    const auto keepLongest = [&state](const char* name, double value) {
+        state.counters[name] = std::max(static_cast<double>(state.counters[name]), value);
+    };
+    const auto ms = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
+    keepLongest("initialize_ms", ms(initialized - start));
+    keepLongest("terminate_ms", ms(terminated - initialized));
+    keepLongest("initialize_syncs", static_cast<double>(made));
     Flush();
     controller = nullptr;
     state.ResumeTiming();

@@ -615,6 +615,44 @@ TEST_F(PlaylistImportIndexing, AnImportStoppedBetweenThePartsOfItsRowsLeavesNoRo
     }
 }
 
+// A playlist whose name is taken gives each of its copies a new uuid before it is placed: the instrument's close
+// (the import's stop) meanwhile ends the import at the copy it is at, instead of after all of them, and nothing of the
+// playlist is placed. Without a stop the same archive is placed under the next free name with every copy renamed.
+TEST_F(PlaylistImportIndexing, AStopWhileTheCopiesTakeNewUuidsEndsTheImportThereAndPlacesNothing)
+{
+    constexpr int kSongs = 10;
+    constexpr int kPerSong = 10;
+    if (mPreset.empty())
+        mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
+    const std::string archive = MakePlaylistArchive(mFolder.MakeFolder("archives"), "Taken", kSongs, kPerSong, mPreset);
+    fs::create_directories(mOwn + "/Playlists/Taken");
+    // Asked from the moment the unpacked playlist is about to be put right; true from its tenth asking on, once its
+    // file is read and a few copies have new uuids.
+    constexpr int kAskedBeforeTheClose = 9;
+    std::atomic<bool> placing{false};
+    std::atomic<int> askedWhilePlacing{0};
+    PlaylistController::SetBeforePlacingForTesting([&](const std::string&) { placing = true; });
+    const auto stop = [&] { return placing.load() && ++askedWhilePlacing > kAskedBeforeTheClose; };
+    const PlaylistController::ImportResult stopped = PlaylistController::UnpackImport(archive, mRoot, stop);
+    PlaylistController::SetBeforePlacingForTesting({});
+    EXPECT_FALSE(stopped.mOk);
+    EXPECT_NE(stopped.mError.find("The playlist import was stopped."), std::string::npos) << stopped.mError;
+    EXPECT_GT(askedWhilePlacing.load(), kAskedBeforeTheClose) << "the stop is not asked between the copies' renames";
+    EXPECT_LE(askedWhilePlacing.load(), kAskedBeforeTheClose + 2) << "the import went on after its stop";
+    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Taken (1)"));
+    EXPECT_TRUE(fs::is_empty(mRoot + "/tmp")) << "the scratch folder of a small playlist goes at once";
+
+    const PlaylistController::ImportResult placed = PlaylistController::UnpackImport(archive, mRoot);
+    ASSERT_TRUE(placed.mOk) << placed.mError;
+    EXPECT_EQ(placed.mName, "Taken (1)");
+    ASSERT_EQ(placed.mCopies.size(), static_cast<std::size_t>(kSongs * kPerSong));
+    for (const std::string& copy : placed.mCopies)
+    {
+        EXPECT_TRUE(fs::is_regular_file(mRoot + copy)) << copy;
+        EXPECT_EQ(copy.find("-bbbb-cccc-"), std::string::npos) << "a copy kept the archive's uuid: " << copy;
+    }
+}
+
 namespace {
 
 // The syncs of the index's files (its log, its file) among syncs.

@@ -784,6 +784,9 @@ TEST_F(PresetTree, AnInstanceWaitingForAFillThatStoppedFillsItself)
     other.GetModel().SetStatus("DBUpdate", "1");
     TestController waiting(database, nullptr, instruments);
     waiting.Initialize(true, true);
+    // The claim is the fill task's first step; the timer takes up what it decided.
+    waiting.WaitForPopulationTask();
+    waiting.timerCallback(0);
     EXPECT_TRUE(waiting.IsWaitingForPopulation());
     // The other instance goes before its fill ends: its claim is released without a time.
     other.GetModel().SetStatus("DBUpdate", "0", 0);
@@ -804,6 +807,9 @@ TEST_F(PresetTree, AStartRightAfterAnotherFillFillsOnceThatFillIsNoLongerRecent)
     Database& db = second.GetModel().GetDatabase();
     const std::string stamp = TestSupport::SingleValue(db, "SELECT timestamp FROM Status WHERE name = 'DBUpdate'");
     second.Initialize(true, true);
+    // The claim is the fill task's first step; the timer takes up what it decided.
+    second.WaitForPopulationTask();
+    second.timerCallback(0);
     EXPECT_FALSE(second.IsPopulationRunning()) << "a fill that ended a moment ago is not repeated at once";
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT timestamp FROM Status WHERE name = 'DBUpdate'"), stamp)
         << "passing over a recent fill must not make it look more recent";
@@ -1736,7 +1742,9 @@ TEST_F(PresetTree, IdentityListsKeepSameNamedPresetsApartAndSortByInstrument)
     EXPECT_EQ(controller->FindBankNames("B", "", 0), (std::vector<std::string>{"Basses"}));
 }
 
-TEST_F(PresetTree, TaskWithoutConnectionReleasesItsClaim)
+// The claim is the task's first step, on the task's own connection: a task that cannot open one claims nothing, and
+// no claim is left standing for this instance or another to wait for.
+TEST_F(PresetTree, TaskWithoutConnectionLeavesNoClaim)
 {
     WriteFixture();
     TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
@@ -1748,7 +1756,7 @@ TEST_F(PresetTree, TaskWithoutConnectionReleasesItsClaim)
     controller.timerCallback(0);
     EXPECT_FALSE(controller.IsPopulationRunning());
     EXPECT_FALSE(controller.IsWaitingForPopulation());
-    EXPECT_EQ(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"), "0");
+    EXPECT_NE(TestSupport::SingleValue(controller.GetModel().GetDatabase(), "SELECT value FROM Status WHERE name = 'DBUpdate'"), "1");
 }
 
 TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)

@@ -1,6 +1,7 @@
 #include "Preset/PresetContent.h"
 #include "Preset/PresetSlots.h"
 
+#include "ForeignEntry.h"
 #include "LogTestSupport.h"
 #include "TempFolder.h"
 
@@ -40,6 +41,30 @@ TEST(PresetContent, SoundDesignMarkers)
         EXPECT_EQ(flags.mAvailable, c.expected.mAvailable);
         EXPECT_EQ(flags.mEnabled, c.expected.mEnabled);
         EXPECT_EQ(flags.mValidator, c.expected.mValidator);
+        Norvane::Resources::DestroyInstance();
+    }
+}
+
+// Markers any user could have put in the machine-wide folder (an installer may leave it open to all) switch nothing:
+// another user's would send this user's saves into the factory bank.
+TEST(PresetContent, AnotherUsersMarkersSwitchNoMode)
+{
+    for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(true, "another user's markers"))
+    {
+        SCOPED_TRACE(TestSupport::Describe(way));
+        TestSupport::TempFolder folder;
+        TestSupport::ScopedEnv root("NORVANE_SYSTEM_ROOT", folder.Path().c_str());
+        Norvane::Resources::DestroyInstance();
+        const std::string soundDesign = folder.Write("Norvane/sounddesignmode.txt", "");
+        const std::string validator = folder.Write("Norvane/validatormode.txt", "");
+        {
+            const TestSupport::ForeignEntry foreignSoundDesign(soundDesign, way);
+            const TestSupport::ForeignEntry foreignValidator(validator, way);
+            const SoundDesignModeFlags flags = DetectSoundDesignModes();
+            EXPECT_FALSE(flags.mAvailable);
+            EXPECT_FALSE(flags.mEnabled);
+            EXPECT_FALSE(flags.mValidator);
+        }
         Norvane::Resources::DestroyInstance();
     }
 }

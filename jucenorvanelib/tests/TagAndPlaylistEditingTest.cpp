@@ -812,6 +812,29 @@ TEST_F(TagAndPlaylistEditing, AnImportToldToStopWhileItUnpacksLeavesNothingBehin
     }
 }
 
+// A stopped import whose scratch folder does not go within its time (thousands of copies on a slow disk; here no time
+// at all) leaves it under a name of its own rather than hold the close, and the next start's fill removes it. The
+// scratch folder of an import still running stays.
+TEST_F(TagAndPlaylistEditing, AStoppedImportsScratchFolderLeftAsideIsRemovedByTheNextFill)
+{
+    mFolder.Write("presets/tmp/playlist-import-stopped/P/S/aaaa-bbbb-cccc-dddd/N", std::string(1000, 'n'));
+    mFolder.Write("presets/tmp/playlist-import-running/P/P.json", "{}");
+    {
+        const Norvane::UserFolder tmp = Norvane::UserFolder::Open(mRoot, "tmp");
+        ASSERT_TRUE(tmp.IsOpen());
+        PlaylistImport::RemoveScratchFolder(tmp, "playlist-import-stopped",
+                                            {.stop = [] { return true; }, .time = std::chrono::milliseconds(0)});
+    }
+    EXPECT_FALSE(fs::exists(mRoot + "/tmp/playlist-import-stopped"));
+    const std::vector<std::string> aside = FilesNamed(mRoot + "/tmp", "playlist-import-abandoned-");
+    ASSERT_EQ(aside.size(), 1u) << "the rest is left aside whole";
+    EXPECT_TRUE(fs::is_regular_file(fs::path(aside[0]) / "P/S/aaaa-bbbb-cccc-dddd/N"));
+
+    Browser();
+    EXPECT_TRUE(FilesNamed(mRoot + "/tmp", "playlist-import-abandoned-").empty()) << "the fill left it";
+    EXPECT_TRUE(fs::is_regular_file(mRoot + "/tmp/playlist-import-running/P/P.json"));
+}
+
 // The part of a playlist import that indexes its entries on the message thread looks none of them
 // up one by one: their keys came with the registration of the copies, itself done a part at a
 // time. A playlist of 100 entries is indexed in a few statements, not in a hundred and more.

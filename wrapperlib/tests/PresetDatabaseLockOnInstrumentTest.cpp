@@ -595,8 +595,9 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AfterALateStartTheMenuFillsAtTheNotic
             << "the menu did not fill at the notice";
         EXPECT_GT(list->GetNbRows(), 1) << "the tags list did not fill at the notice";
         starter->Tick();
-        // Whether the worker is still filling is the worker's race; the claim is the tick's.
-        EXPECT_TRUE(started->IsWaitingForPopulation()) << "the tick claimed no fill";
+        // Whether the worker is still filling is the worker's race; the fill's start (its task, which claims first)
+        // is the tick's.
+        EXPECT_TRUE(started->HasPendingIndexWork()) << "the tick started no fill";
         EXPECT_TRUE(lists(menu->GetNames(), "Gone Late")) << "the menu changed before the fill ended";
         return started;
     });
@@ -688,8 +689,9 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ABrowserPageOnScreenAtALateStartShows
         EXPECT_EQ(std::find(atNotice.begin(), atNotice.end(), "Late On Screen"), atNotice.end()) << "listed before the fill";
         EXPECT_EQ(count(), Views::PresetBrowser::CountText(static_cast<int>(atNotice.size()), 0));
         starter->Tick();
-        // Whether the worker is still filling is the worker's race; the claim is the tick's.
-        EXPECT_TRUE(started->IsWaitingForPopulation()) << "the tick claimed no fill";
+        // Whether the worker is still filling is the worker's race; the fill's start (its task, which claims first)
+        // is the tick's.
+        EXPECT_TRUE(started->HasPendingIndexWork()) << "the tick started no fill";
         return started;
     });
     ASSERT_NE(browser, nullptr);

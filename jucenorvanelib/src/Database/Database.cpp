@@ -413,16 +413,18 @@ void MakeSharedMemoryFile(const std::string& path)
 // engine's open cannot tell: it answers "unable to open" whether the folder refuses the file or the disk has no room
 // for even an empty one, and only the second passes once there is room. Anything but a full disk (the file there
 // already, a missing folder, no right to write) is left to the engine's open, which says it as before.
-void MakeMissingIndexFile(const std::string& path, const std::string& enginePath)
+// True when the file was made here (it holds nothing yet).
+bool MakeMissingIndexFile(const std::string& path, const std::string& enginePath)
 {
     const int made = ::open(enginePath.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (made >= 0)
     {
         ::close(made);
-        return;
+        return true;
     }
     if (errno == ENOSPC || errno == EDQUOT)
         throw DatabaseDiskFull("the disk holding " + std::filesystem::path(path).parent_path().string() + " is full");
+    return false;
 }
 
 // SQLITE_DONE, as a backup step answers when all is copied.
@@ -439,18 +441,20 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
     const std::string enginePath = EnginePath(path);
     if (const std::string refusal = IsEngineName(path) ? std::string() : RefusalOfIndexFiles(path); !refusal.empty())
         throw DatabaseError(kCannotOpen, "the index is not opened: " + refusal);
+    bool madeNow = false;
     if (mReadOnly && !IsEngineName(path))
         OpenReadOnlyCopy(path, enginePath, busyTimeoutMs);
     else
     {
         mEnginePath = enginePath;
         if (!IsEngineName(path))
-            MakeMissingIndexFile(path, enginePath);
+            madeNow = MakeMissingIndexFile(path, enginePath);
         OpenConnection(mEnginePath, &mMainConnection, busyTimeoutMs);
     }
     std::string mode;
+    mMadeNow = madeNow;
     if (!mReadOnly && execute("PRAGMA journal_mode", KeepSingleValue, &mode) == 0 && mode != "wal" && mode != "WAL")
-        execute("PRAGMA journal_mode=WAL");
+        SwitchToWriteAheadLog({.unsynced = madeNow});
     // What the engine opened and made beside it is checked again: a file put at one of the names
     // between the look and the open is another's all the same.
     if (const std::string refusal = IsEngineName(path) ? std::string() : RefusalOfIndexFiles(path); !refusal.empty())
@@ -469,6 +473,19 @@ void Database::openDatabase(const std::string& path, int busyTimeoutMs)
         throw DatabaseError(kCannotOpen, "the index could not be prepared for reading: " + mPrepareCopy);
     }
     execute("PRAGMA query_only=1");
+}
+
+void Database::SwitchToWriteAheadLog(const JournalSwitch& how)
+{
+    std::string synchronous;
+    // A file made just now holds nothing a power cut could lose: should the switch not reach the disk, the file is
+    // empty or damaged, and a damaged index is kept aside and made anew at the next open. So the host that opens a
+    // new index does not wait for the disk to sync an empty one.
+    const bool unsynced = how.unsynced && execute("PRAGMA synchronous", KeepSingleValue, &synchronous) == 0 &&
+                          ParseSqlKey(synchronous) && execute("PRAGMA synchronous = OFF") == 0;
+    execute("PRAGMA journal_mode=WAL");
+    if (unsynced)
+        execute("PRAGMA synchronous = " + synchronous);
 }
 
 void Database::OpenReadOnlyCopy(const std::string& path, const std::string& enginePath, int busyTimeoutMs)

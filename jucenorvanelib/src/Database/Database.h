@@ -179,6 +179,9 @@ public:
     // 0 passive, 1 full.
     void Checkpoint(std::uint8_t mode);
 
+    // Whether this object made the index's file when it opened it: it held nothing before.
+    bool WasMadeNow() const { return mMadeNow; }
+
     // Syncs the write-ahead log to disk on a thread of this object's own (LogSyncer), for commits that did not wait
     // for the disk (ScopedUnsyncedCommits); returns at once. Nothing for an index read from its copy in memory.
     void SyncLogLater();
@@ -220,6 +223,13 @@ private:
 
     void LoadLibrary();
     void openDatabase(const std::string& path, int busyTimeoutMs);
+    struct JournalSwitch
+    {
+        // The file was made just now and holds nothing: the switch does not wait for the disk.
+        bool unsynced = false;
+    };
+    // The main connection's file into write-ahead-log mode.
+    void SwitchToWriteAheadLog(const JournalSwitch& how);
     // The main connection over a copy in memory of the file at enginePath (mEnginePath names the copy).
     void OpenReadOnlyCopy(const std::string& path, const std::string& enginePath, int busyTimeoutMs);
     void OpenConnection(const std::string& path, sqlite3** handle, int busyTimeoutMs);
@@ -247,6 +257,7 @@ private:
     std::mutex mSyncerMutex;
     // Made at the first ask; ended before the connections close.
     std::unique_ptr<LogSyncer> mSyncer;
+    bool mMadeNow = false;
 };
 
 template <typename Target>

@@ -17,10 +17,19 @@ namespace Norvane::JuceNorvaneLib {
 // one: neither the log's sync to disk nor a checkpoint of the whole log holds the host's message thread. A process
 // that ends meanwhile loses nothing (the log is replayed at the next open); a power cut before the sync may lose the
 // last parts' rows, never the index's consistency. Made and ended on one thread, within its database's life.
+struct UnsyncedCommitsOptions
+{
+    // The index was made just now and holds nothing a power cut could lose (a damaged one is kept aside and made anew
+    // at the next open): its commits do not even wait for the log's first header (synchronous = OFF).
+    bool nothingToLose = false;
+};
+
 class ScopedUnsyncedCommits
 {
 public:
-    explicit ScopedUnsyncedCommits(Database& database) : mDatabase(database)
+    using Options = UnsyncedCommitsOptions;
+
+    explicit ScopedUnsyncedCommits(Database& database, const Options& options = {}) : mDatabase(database)
     {
         // Read and set in one statement each: a part of an import counts its statements.
         std::vector<std::string> values;
@@ -29,7 +38,8 @@ public:
             return;
         mPages = values[0];
         mSynchronous = values[1];
-        database.execute("PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = NORMAL");
+        database.execute(options.nothingToLose ? "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = OFF"
+                                               : "PRAGMA wal_autocheckpoint = 0; PRAGMA synchronous = NORMAL");
     }
     ~ScopedUnsyncedCommits()
     {

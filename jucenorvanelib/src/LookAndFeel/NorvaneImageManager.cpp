@@ -1,5 +1,6 @@
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "LookAndFeel/SharedImages.h"
+#include "MachineWideFolder.h"
 #include "UserFolder.h"
 
 #include "Images/ImageDimensions.h"
@@ -301,8 +302,10 @@ void NorvaneImageManager::InitSharedPath()
     std::string chosen = resourcesFolder + "../Shared";
     if (!ExistsQuietly(chosen))
     {
-        chosen = resources.GetProgramDataFolder() + "/Norvane/Shared";
-        if (!ExistsQuietly(chosen))
+        // The machine-wide one only where no other user could have put pictures in it.
+        const MachineWideFolder machine(resources.GetProgramDataFolder());
+        chosen = machine.PathOf("Shared");
+        if (machine.CheckFolder("Shared") != FileRefusal::None)
             chosen = stlutils::GetParentFolder(resourcesFolder) + "/Shared";
     }
     if (chosen == mSharedPath)

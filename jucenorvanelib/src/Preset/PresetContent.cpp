@@ -1,4 +1,5 @@
 #include "Preset/PresetContent.h"
+#include "MachineWideFolder.h"
 #include "UserFolder.h"
 
 #include "Preset/IPresetManager.h"
@@ -7,7 +8,6 @@
 #include "Preset/PresetSlots.h"
 
 #include "CLog.h"
-#include "Resources.h"
 
 #include <array>
 #include <cctype>
@@ -52,22 +52,18 @@ std::string PartPrefix(const PresetData& preset, int part)
 
 SoundDesignModeFlags DetectSoundDesignModes()
 {
-    const std::filesystem::path folder =
-        std::filesystem::path(Resources::GetInstance().GetProgramDataFolder()) / "Norvane";
-    const std::filesystem::path soundDesign = folder / "sounddesignmode.txt";
-    std::error_code error;
-    const bool validator = std::filesystem::exists(folder / "validatormode.txt", error);
-
+    // In the machine-wide folder: a marker counts only where no other user could have put it (another user's
+    // marker would send this user's saves into the factory bank), and is read without waiting on a FIFO.
+    const MachineWideFolder machine = MachineWideFolder::OfThisProcess();
     SoundDesignModeFlags flags;
-    if (!std::filesystem::exists(soundDesign, error))
-    {
-        flags.mValidator = validator;
+    flags.mValidator = machine.HasMarker("validatormode.txt");
+    const FileText marker = machine.ReadFile("sounddesignmode.txt", 4096);
+    // One that counts but cannot be read (too large, not readable by this user) is there all the same: as an empty
+    // one, it means the mode is on.
+    if (!marker.IsRead() && marker.refusal != FileRefusal::TooLarge && marker.refusal != FileRefusal::Failed)
         return flags;
-    }
+    flags.mValidator = false;
     flags.mAvailable = true;
-    // In the machine-wide folder: read without waiting on a FIFO put in its place. An empty or
-    // unreadable marker still means the mode is on.
-    const FileText marker = ReadRegularFile(soundDesign, {.maxBytes = 4096});
     flags.mEnabled = !(marker.IsRead() && !marker.text.empty() && marker.text.front() == '0');
     return flags;
 }

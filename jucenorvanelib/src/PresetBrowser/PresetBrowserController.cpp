@@ -17,6 +17,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <utility>
 #include <sys/stat.h>
 #include <filesystem>
 
@@ -135,6 +136,21 @@ std::string Joined(const std::vector<std::string>& names)
     return text;
 }
 
+// What a start writes to the index on the host's thread (its tables where missing, its instruments) does not wait
+// for the disk: the index's syncer thread brings the log there after it. A power cut meanwhile may cost what was
+// just written, which the next start writes again, never the index's consistency; an index made just now holds
+// nothing to lose at all.
+ScopedUnsyncedCommits::Options StartCommits(Database& database)
+{
+    return {.nothingToLose = database.WasMadeNow()};
+}
+
+void CheckSchemaUnsynced(PresetBrowserModel& model)
+{
+    const ScopedUnsyncedCommits unsynced(model.GetDatabase(), StartCommits(model.GetDatabase()));
+    model.CheckSchema();
+}
+
 } // namespace
 
 std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std::string& path)
@@ -152,7 +168,7 @@ std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std
         model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
         opened = FileIdentity(path);
     }
-    model->CheckSchema();
+    CheckSchemaUnsynced(*model);
     // A file of the current version whose tables differ from ours would answer every query with
     // an error for ever. Only a check that met no lock can tell that: a table another instance is
     // still creating is not missing.
@@ -165,7 +181,7 @@ std::unique_ptr<PresetBrowserModel> PresetBrowserController::OpenModel(const std
     model.reset();
     SetAside(path, opened, "lacks columns of the current schema (" + Joined(*missing) + ")");
     model = std::make_unique<PresetBrowserModel>(path, kBusyTimeoutMs);
-    model->CheckSchema();
+    CheckSchemaUnsynced(*model);
     return model;
 }
 
@@ -261,12 +277,15 @@ void PresetBrowserController::OpenIndex(const std::string& databasePath,
             mModel.reset();
             throw DatabaseDiskFull(StorageFailureReason(databasePath));
         }
-        if (!IsIndexReadOnly())
         {
-            mModel->MakePresetPathsRelative();
-            mModel->RemoveRowsOutsidePresetsFolder();
+            const ScopedUnsyncedCommits unsynced(mModel->GetDatabase(), StartCommits(mModel->GetDatabase()));
+            if (!IsIndexReadOnly())
+            {
+                mModel->MakePresetPathsRelative();
+                mModel->RemoveRowsOutsidePresetsFolder();
+            }
+            RegisterInstruments(instrumentNames);
         }
-        RegisterInstruments(instrumentNames);
         // The playlists menu and the default names need the list before any edit reads it again.
         mLivePlaylist.LoadPlaylists();
         if (limit.MetBusy())
@@ -396,26 +415,17 @@ void PresetBrowserController::ClaimAndPopulate(bool inBackground)
         Log().Log(kCategory, CLog::Warning, "The preset database is not filled: ", mReadOnlyReason);
         return;
     }
-    bool fill = false;
-    {
-        // The host waits for the claim, not for the population. A claim that met another
-        // process's lock is made again at the timer's next tick.
-        std::optional<DatabaseWaitLimit> limit;
-        LimitHostWait(limit);
-        fill = ClaimPopulation(inBackground);
-        mClaimPending = !fill && limit && limit->MetBusy();
-    }
-    // A refill after an incomplete fill stays forced only while its claim meets the lock.
-    if (!mClaimPending)
-        mRefillForced = false;
-    if (!fill)
-        return;
     if (inBackground)
     {
+        // The claim writes and checkpoints the index, which waits for the disk: it is the task's first step, so that
+        // the host's thread (initialize, the message thread's turn) never waits for a sync. The timer takes up
+        // what the claim decided once the task has ended.
         StartPopulationTask();
-        startTimer(0, 1000);
+        startTimer(0, 500);
         return;
     }
+    if (!TakeUpClaim(Claim(false)))
+        return;
     populateDatabase();
     // The fill may have made playlists (legacy ones) or dropped those whose folder went, and
     // stored descriptions the filters did not find when they were set up.
@@ -455,7 +465,32 @@ bool PresetBrowserController::RecentFillHasAged()
     return mModel->GetStatus("DBUpdate", update, stamp) == 0 && (update != "0" || Age(stamp) >= kRecentlyFinishedSeconds);
 }
 
-bool PresetBrowserController::ClaimPopulation(bool inBackground)
+PresetBrowserController::ClaimOutcome PresetBrowserController::Claim(bool inBackground)
+{
+    // On a thread of the host's the claim waits for another process's lock only briefly: a claim that met it is made
+    // again at the timer's next tick.
+    std::optional<DatabaseWaitLimit> limit;
+    LimitHostWait(limit);
+    ClaimOutcome outcome;
+    outcome.mFill = ClaimPopulation(inBackground, outcome);
+    outcome.mMetBusy = !outcome.mFill && limit && limit->MetBusy();
+    return outcome;
+}
+
+bool PresetBrowserController::TakeUpClaim(const ClaimOutcome& outcome)
+{
+    mClaimPending = outcome.mMetBusy;
+    // A refill after an incomplete fill stays forced only while its claim meets the lock.
+    if (!mClaimPending)
+        mRefillForced = false;
+    if (outcome.mRescan)
+        mRescanPending = true;
+    if (outcome.mRetry)
+        startTimer(0, 500);
+    return outcome.mFill;
+}
+
+bool PresetBrowserController::ClaimPopulation(bool inBackground, ClaimOutcome& outcome)
 {
     PresetBrowserModel& model = *mModel;
     Database& db = model.GetDatabase();
@@ -490,7 +525,7 @@ bool PresetBrowserController::ClaimPopulation(bool inBackground)
                 model.SetStatus("DBUpdate", "0");
             mBackground.store(false);
         }
-        startTimer(0, 500);
+        outcome.mRetry = true;
         return false;
     }
     if (previous == "0" && timestamp != 0 && inBackground && age < kRecentlyFinishedSeconds && !mRefillForced)
@@ -500,14 +535,14 @@ bool PresetBrowserController::ClaimPopulation(bool inBackground)
         model.SetStatus("DBUpdate", "0", timestamp);
         mBackground.store(false);
         mWaiting = false;
-        mRescanPending = true;
-        startTimer(0, 500);
+        outcome.mRescan = true;
+        outcome.mRetry = true;
         return false;
     }
     if (!previous.empty() && previous != "0" && age < kStaleClaimSeconds)
     {
         Log().Log(kCategory, CLog::Notice, "Another instance fills the preset database; waiting for it");
-        startTimer(0, 500);
+        outcome.mRetry = true;
         return false;
     }
     return true;
@@ -515,6 +550,7 @@ bool PresetBrowserController::ClaimPopulation(bool inBackground)
 
 void PresetBrowserController::StartPopulationTask()
 {
+    mTaskClaim.reset();
     mPopulation = std::async(std::launch::async, [this] {
         Database& db = mModel->GetDatabase();
         try
@@ -528,7 +564,12 @@ void PresetBrowserController::StartPopulationTask()
         }
         try
         {
-            populateDatabase();
+            // An instance closed before its fill began (a host's short-lived scan instance) claims nothing, so that
+            // its close releases nothing either. The claim is read on the message thread once the task has ended.
+            if (!mStopRequested.load())
+                mTaskClaim = Claim(true);
+            if (mTaskClaim && mTaskClaim->mFill)
+                populateDatabase();
         }
         catch (...)
         {
@@ -560,7 +601,7 @@ void PresetBrowserController::ReadAgainAfterFill()
     ShowKeptForUser();
 }
 
-void PresetBrowserController::TakePopulationResult()
+bool PresetBrowserController::TakePopulationResult()
 {
     std::future<void> task = std::move(mPopulation);
     try
@@ -569,13 +610,20 @@ void PresetBrowserController::TakePopulationResult()
     }
     catch (...)
     {
-        // A task that never got its connection leaves the claim behind: release it here so that
-        // neither this instance nor another waits for a population that will never end.
-        mModel->SetStatus("DBUpdate", "0");
+        // A task that claimed and then failed leaves the claim behind: release it here so that
+        // neither this instance nor another waits for a population that will never end. One
+        // that never got its connection claimed nothing.
+        if (mTaskClaim && mTaskClaim->mFill)
+        {
+            mModel->SetStatus("DBUpdate", "0");
+            mWaiting = false;
+        }
         mBackground.store(false);
-        mWaiting = false;
         throw;
     }
+    // A claim that did not lead to a fill: what it decided (try again, fill once another's has aged) is taken up.
+    if (mTaskClaim && !TakeUpClaim(*std::exchange(mTaskClaim, std::nullopt)))
+        return false;
     mRefreshRequested.store(false);
     ReadAgainAfterFill();
     if (mFillIncomplete.exchange(false))
@@ -583,6 +631,7 @@ void PresetBrowserController::TakePopulationResult()
         mReleasePending = true;
         startTimer(0, 500);
     }
+    return true;
 }
 
 void PresetBrowserController::TellPageFillEnded()
@@ -721,13 +770,14 @@ void PresetBrowserController::CompletePopulationOnce()
     {
         try
         {
-            TakePopulationResult();
+            if (TakePopulationResult())
+                return;
         }
         catch (const std::exception& e)
         {
             Log().Log(kCategory, CLog::Error, "The preset database population failed: ", e.what());
+            return;
         }
-        return;
     }
     UpdateSmartFilledControllers(true);
 }

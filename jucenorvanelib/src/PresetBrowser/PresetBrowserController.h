@@ -797,14 +797,32 @@ private:
     void LoadFeatured();
     void RepairRowsWithoutType();
     void LoadDescriptions();
-    // Decides with other instances who fills the database; true when this one does.
-    bool ClaimPopulation(bool inBackground);
+    // What a claim decided beside whether this instance fills: what the message thread takes up after it.
+    struct ClaimOutcome
+    {
+        bool mFill = false;
+        // It met another process's lock: claimed again at the timer's next tick.
+        bool mMetBusy = false;
+        // The timer looks again soon (another instance fills, or the claim failed).
+        bool mRetry = false;
+        // Another instance's fill ended a moment ago: this one fills once the moment has passed.
+        bool mRescan = false;
+    };
+    // The population task (on its own connection) or the calling thread of a fill in the foreground: decides with
+    // other instances who fills the database, waiting for another's lock only briefly on the host's thread.
+    ClaimOutcome Claim(bool inBackground);
+    // Message thread: what the claim decided takes effect; true when this instance fills.
+    bool TakeUpClaim(const ClaimOutcome& outcome);
+    // Claim's step; true when this instance fills.
+    bool ClaimPopulation(bool inBackground, ClaimOutcome& outcome);
     // Whether the fill a claim passed over has ended long enough ago to fill again (or another
     // claim stands now).
     bool RecentFillHasAged();
     void ClaimAndPopulate(bool inBackground);
     void StartPopulationTask();
-    void TakePopulationResult();
+    // The ended task's result taken up; true when it filled (and what it added is read again), false when its claim
+    // left the fill to another time or instance.
+    bool TakePopulationResult();
     // The attached page, once opened, shows what a fill that has just ended added.
     void TellPageFillEnded();
     // Message thread: the attached page shows the texts kept for the user, in one message.
@@ -959,6 +977,8 @@ private:
     bool mLoadGuard = false;
     std::atomic<bool> mBackground{false};
     std::future<void> mPopulation;
+    // The population task's claim, written by the task and read once its future is ready.
+    std::optional<ClaimOutcome> mTaskClaim;
     std::atomic<bool> mRefreshRequested{false};
     std::atomic<bool> mStopRequested{false};
     std::string mLastUpdateCounter = "0";

@@ -11,6 +11,7 @@
 #include "Resources.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
+#include "UserPresets/PlaylistImport.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 #include "UserPresets/TagFile.h"
 #include "UserFolder.h"
@@ -125,6 +126,9 @@ void PresetBrowserController::populateDatabase()
             // Again here: a database that was busy when the instance opened it is converted now.
             model.MakePresetPathsRelative();
             model.RemoveRowsOutsidePresetsFolder();
+            // What a playlist import stopped by a close left in the scratch folder.
+            PlaylistImport::RemoveAbandonedScratchFolders(model.GetPresetsFolder(),
+                                                          [this] { return mStopRequested.load(); });
             ImportLegacyPlaylists();
             PlaylistController(*this).RemoveMissingPlaylists();
             RemoveMissingPresetFiles();

@@ -1,6 +1,7 @@
 #include "Samples/ISamplesManager.h"
 
 #include "CLog.h"
+#include "MachineWideFolder.h"
 #include "ModulePath.h"
 #include "stlutils/PlatformFolders.h"
 
@@ -239,17 +240,21 @@ std::string ISamplesManager::GetSamplesFolder(const std::string& instrumentName)
 std::string ISamplesManager::GetSamplesFolder(const std::string& instrumentName, const std::string& programDataFolder,
                                               const std::string& bundleParentFolder)
 {
-    const std::filesystem::path candidate =
-        std::filesystem::path(programDataFolder) / "Norvane" / "Samples" / instrumentName;
-    std::filesystem::path result = candidate;
-    if (!bundleParentFolder.empty() && ExistsAtAll(bundleParentFolder) && IsUnusable(candidate))
+    const MachineWideFolder machine(programDataFolder);
+    const std::string relative = "Samples/" + instrumentName;
+    const std::filesystem::path candidate = machine.PathOf(relative);
+    // Samples another user could have put in the machine-wide folder are never listed as the factory's.
+    const FileRefusal refusal = machine.CheckFolder(relative);
+    const bool counts = refusal == FileRefusal::None || refusal == FileRefusal::Missing;
+    std::filesystem::path result = counts ? candidate : std::filesystem::path();
+    if (!bundleParentFolder.empty() && ExistsAtAll(bundleParentFolder) && (!counts || IsUnusable(candidate)))
     {
         const std::filesystem::path fallback =
             std::filesystem::path(bundleParentFolder) / "data" / "sample" / instrumentName;
         if (ExistsAtAll(fallback))
             result = fallback;
     }
-    if (ExistsAtAll(result))
+    if (!result.empty() && ExistsAtAll(result))
         NORVANE_LOG("description", CLog::Info, "[CONF] Samples located on ", result.string());
     else
         NORVANE_LOG("description", CLog::Info, "[CONF] No samples folder defined.");

@@ -171,10 +171,7 @@ PlaylistController::ImportResult RunImport(RegularFileHandle archive, const std:
             result = {false, {}, std::string("The playlist could not be imported: ") + e.what()};
         }
     }
-    if (const FileRefusal removed = tmp.RemoveFolder(scratchName);
-        removed != FileRefusal::None && removed != FileRefusal::Missing)
-        NORVANE_LOG("playlists", CLog::Error, "Playlist import: ", tmp.PathOf(scratchName),
-                                            " could not be removed: it ", DescribeFileRefusal(removed));
+    PlaylistImport::RemoveScratchFolder(tmp, scratchName, {.stop = stop});
     return result;
 }
 } // namespace

@@ -17,12 +17,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::PlaylistImport {
@@ -176,16 +178,28 @@ std::string RefusalOfCopies(const UserFolder& unpacked, const std::vector<std::s
     return {};
 }
 
-// Puts every entry of the unpacked playlist right: plain song names, copies that lie at
-// song / uuid / file inside the unpacked folder and nowhere else, fresh uuids when the name
-// changed, paths below the playlist's final place. Entries that fail are left out, logged and
-// named in leftOut ("song: path"); the kept entries' copies go to copies.
-void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, const std::string& finalRelative,
-                    bool renewUuids, Outcome& outcome)
+struct RebuildOptions
 {
+    // The playlist's name changed: every copy's folder takes a fresh uuid.
+    bool renewUuids = false;
+    // Asked before each song and each copy renamed; true ends the rebuild there.
+    std::function<bool()> stop;
+};
+
+// Puts every entry of the unpacked playlist right: plain song names, copies that lie at
+// song / uuid / file inside the unpacked folder and nowhere else, fresh uuids when asked, paths
+// below the playlist's final place. Entries that fail are left out, logged and named in leftOut
+// ("song: path"); the kept entries' copies go to copies. The renames are not synced one by one: the
+// caller syncs the unpacked folder once before it moves it into place. False when stopped.
+bool RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, const std::string& finalRelative,
+                    const RebuildOptions& options, Outcome& outcome)
+{
+    const auto stopped = [&options] { return options.stop && options.stop(); };
     std::vector<JsonData::Song> songs;
     for (JsonData::Song& song : playlist.songs)
     {
+        if (stopped())
+            return false;
         if (!IsPlainFileName(song.name))
         {
             NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] song left out: ", song.name);
@@ -193,6 +207,7 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
                 outcome.mLeftOut.push_back(song.name + ": " + entry.path);
             continue;
         }
+        const UserFolder songFolder = options.renewUuids ? unpacked.OpenFolder(song.name) : UserFolder();
         std::vector<JsonData::PlaylistPreset> kept;
         for (JsonData::PlaylistPreset& entry : song.presets)
         {
@@ -206,10 +221,12 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
                 outcome.mLeftOut.push_back(song.name + ": " + entry.path);
                 continue;
             }
-            if (renewUuids)
+            if (options.renewUuids)
             {
+                if (stopped())
+                    return false;
                 const std::string uuid = MakePlaylistUuid();
-                if (unpacked.OpenFolder(song.name).RenameFolder(entry.uuid, uuid) != FileRefusal::None)
+                if (songFolder.RenameFolder(entry.uuid, uuid, {.unsynced = true}) != FileRefusal::None)
                 {
                     NORVANE_LOG("playlists", CLog::Error, "[PlaylistImport] entry left out: ", entry.path,
                                 ": its copy could not take a new uuid");
@@ -228,6 +245,7 @@ void RebuildEntries(JsonData::Playlist& playlist, const UserFolder& unpacked, co
         songs.push_back(std::move(song));
     }
     playlist.songs = std::move(songs);
+    return true;
 }
 
 } // namespace
@@ -361,6 +379,55 @@ UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::stri
     return UserFolder::Open(presetsFolder, instrument + "/" + std::string(PlaylistsFolderName), {.create = true});
 }
 
+namespace {
+
+constexpr std::string_view kAbandonedScratchPrefix = "playlist-import-abandoned-";
+
+} // namespace
+
+void RemoveScratchFolder(const UserFolder& tmp, const std::string& name, const ScratchRemoval& removal)
+{
+    const bool stopped = removal.stop && removal.stop();
+    const auto until = std::chrono::steady_clock::now() + removal.time;
+    const FileRefusal removed = tmp.RemoveFolder(name, [stopped, until] {
+        return stopped && std::chrono::steady_clock::now() >= until;
+    });
+    if (removed == FileRefusal::None || removed == FileRefusal::Missing)
+        return;
+    if (stopped)
+    {
+        const std::string aside = std::string(kAbandonedScratchPrefix) + MakePlaylistUuid();
+        if (tmp.RenameFolder(name, aside, {.unsynced = true}) == FileRefusal::None)
+        {
+            NORVANE_LOG("playlists", CLog::Notice, "Playlist import stopped: ", tmp.PathOf(aside),
+                        " is removed at the next start");
+            return;
+        }
+    }
+    NORVANE_LOG("playlists", CLog::Error, "Playlist import: ", tmp.PathOf(name), " could not be removed: it ",
+                DescribeFileRefusal(removed));
+}
+
+void RemoveAbandonedScratchFolders(const std::string& presetsFolder, const std::function<bool()>& stop)
+{
+    const UserFolder tmp = UserFolder::Open(presetsFolder, std::string(TempFolderName));
+    if (!tmp.IsOpen())
+        return;
+    std::vector<std::string> abandoned;
+    std::error_code error;
+    for (fs::directory_iterator it(tmp.DescriptorPath(), error), end; !error && it != end; it.increment(error))
+        if (const std::string name = it->path().filename().string(); name.starts_with(kAbandonedScratchPrefix))
+            abandoned.push_back(name);
+    for (const std::string& name : abandoned)
+    {
+        if (stop && stop())
+            return;
+        const FileRefusal removed = tmp.RemoveFolder(name, stop);
+        if (removed == FileRefusal::None)
+            NORVANE_LOG("playlists", CLog::Notice, "Removed what a stopped playlist import left: ", tmp.PathOf(name));
+    }
+}
+
 std::string RefusalOfFileSize(std::uint64_t bytes)
 {
     if (bytes <= kMaxPlaylistFileBytes)
@@ -407,6 +474,9 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     if (name != archiveStem)
         LogImport(CLog::Warning, "Playlist filename has been changed from ", archiveFolder, " to ", archiveStem);
     const std::string json = name + ".json";
+    const auto stopped = [&stop] { return stop && stop(); };
+    if (stopped())
+        return Refuse("The playlist import was stopped.");
     const FileText text = unpacked.Read(json);
     if (text.refusal == FileRefusal::Missing && IsLegacyProject(unpacked.DescriptorPath()))
     {
@@ -465,6 +535,8 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         return Refuse(std::string("The playlist file could not be read: ") + e.what());
     }
 
+    if (stopped())
+        return Refuse("The playlist import was stopped.");
     std::size_t entries = 0;
     for (const JsonData::Song& song : playlist.songs)
         entries += song.presets.size();
@@ -497,8 +569,10 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         outcome.mName = finalName;
         outcome.mCopies.clear();
         const bool renew = finalName != name && !renewed;
-        RebuildEntries(playlist, unpacked, "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
-                       renew, outcome);
+        if (!RebuildEntries(playlist, unpacked,
+                            "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
+                            {.renewUuids = renew, .stop = stop}, outcome))
+            return Refuse("The playlist import was stopped.");
         renewed = renewed || renew;
         if (placement == 1)
             if (const std::string refusal = RefusalOfCopies(unpacked, outcome.mCopies, stop); !refusal.empty())
@@ -510,6 +584,12 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
             (written != file && unpacked.Remove(written) != FileRefusal::None))
             return Refuse("The playlist could not be written.");
         written = file;
+        if (stopped())
+            return Refuse("The playlist import was stopped.");
+        // Its copies as unpacked and their folders as renamed reach the disk together, before the playlist is in
+        // place: a power cut once it is there never leaves it with copies that are empty or under their old names.
+        if (unpacked.SyncFileSystem() != FileRefusal::None)
+            return Refuse("The playlist could not be written: its files did not reach the disk.");
         if (BeforePlacement())
             BeforePlacement()(finalName);
         const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists);

@@ -3,6 +3,7 @@
 #include "Preset/PresetExchange.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -78,11 +79,12 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
 
 // Finds the unpacked playlist (under the archive file's stem, else the archive's top folder),
 // checks that it belongs to instrument, gives it a name that no instrument's playlists use (new
-// uuids for its entries when the name changed), rewrites its file and moves its folder into
-// presetsFolder / instrument / "Playlists" (never over anything there: a name another instance's
-// import took meanwhile moves it on to the next free one). stop, when given, is asked
-// between the copies an older project's playlist makes: true refuses it there (the caller removes
-// the scratch folder, and with it the copies made).
+// uuids for its entries when the name changed), rewrites its file, syncs its files to the disk
+// once and moves its folder into presetsFolder / instrument / "Playlists" (never over anything
+// there: a name another instance's import took meanwhile moves it on to the next free one). stop,
+// when given, is asked before each song and each copy given a new uuid, and between the copies an
+// older project's playlist makes: true refuses it there (the caller removes the scratch folder,
+// and with it the copies made).
 Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
                         const std::string& archiveFolder, const std::string& presetsFolder,
                         const std::string& instrument, const std::function<bool()>& stop = {});
@@ -121,5 +123,20 @@ std::string MakeUniquePlaylistName(const std::string& presetsFolder, const std::
 // presetsFolder / instrument / "Playlists", made when missing, every folder below presetsFolder
 // opened without following a link (and, in a shared root, only when the user's).
 UserFolder OpenPlaylistsFolder(const std::string& presetsFolder, const std::string& instrument);
+
+struct ScratchRemoval
+{
+    // The import's stop: true when the instrument is closing.
+    std::function<bool()> stop;
+    // How long a stopped import spends removing its scratch folder before it leaves the rest.
+    std::chrono::milliseconds time{300};
+};
+// Removes the scratch folder name of tmp once an import is done with it. An import that its stop
+// ended (the instrument closing) removes it for removal.time at most and leaves the rest, under a
+// name of its own, to the next start (RemoveAbandonedScratchFolders): the close never waits for
+// thousands of copies to go.
+void RemoveScratchFolder(const UserFolder& tmp, const std::string& name, const ScratchRemoval& removal);
+// Removes what stopped imports left in presetsFolder / "tmp", asking stop before each file.
+void RemoveAbandonedScratchFolders(const std::string& presetsFolder, const std::function<bool()>& stop);
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistImport

@@ -1,12 +1,11 @@
 #include "Widgets/TooltipComponent.h"
-#include "UserFolder.h"
+#include "MachineWideFolder.h"
 
 #include <CLog.h>
 #include <Resources.h>
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <fstream>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -18,17 +17,13 @@ namespace {
 
 constexpr float kGap = 5.0f;
 
-bool MarkerExists(const std::string& path)
+constexpr const char* kMarkerName = "tooltipmode.txt";
+
+// Its presence is what counts, and only where no other user could have put it; a FIFO planted there never holds the
+// editor (the machine-wide folder logs why a marker does not count).
+bool MarkerExists(const std::string& programDataFolder)
 {
-    if (path.empty())
-        return false;
-    // Opened without waiting and closed at once: a FIFO planted there must not hold the editor.
-    // Its presence is what counts, whatever its size.
-    const RegularFileHandle marker =
-        RegularFileHandle::Open(path, {.maxBytes = std::numeric_limits<std::uint64_t>::max()});
-    if (!marker.IsOpen() && marker.GetRefusal() != FileRefusal::Missing)
-        LogError("gui", "The developer marker " + marker.Reason(path) + "; the tooltips stay as users see them");
-    return marker.IsOpen();
+    return !programDataFolder.empty() && MachineWideFolder(programDataFolder).HasMarker(kMarkerName);
 }
 
 const TooltipEntry& ShownLine(const std::vector<TooltipEntry>& lines)
@@ -47,12 +42,12 @@ juce::Point<int> OriginIn(const juce::Component& parent, const juce::Component* 
 } // namespace
 
 TooltipComponent::TooltipComponent(const std::string& name)
-    : TooltipComponent(name, MarkerFilePath(Resources::GetInstance().GetProgramDataFolder()))
+    : TooltipComponent(name, Resources::GetInstance().GetProgramDataFolder())
 {
 }
 
-TooltipComponent::TooltipComponent(const std::string& name, const std::string& markerPath)
-    : OpenGLRenderedSmartComponent(name), mDeveloperMode(MarkerExists(markerPath))
+TooltipComponent::TooltipComponent(const std::string& name, const std::string& programDataFolder)
+    : OpenGLRenderedSmartComponent(name), mDeveloperMode(MarkerExists(programDataFolder))
 {
     SetBackgroundColour(mDefaultBackgroundColour);
 }
@@ -68,7 +63,7 @@ std::string TooltipComponent::MarkerFilePath(const std::string& programDataFolde
 {
     if (programDataFolder.empty())
         return {};
-    return programDataFolder + "/" + "Norvane" + "/" + "tooltipmode.txt";
+    return MachineWideFolder(programDataFolder).PathOf(kMarkerName);
 }
 
 void TooltipComponent::SetTooltipContent(SmartComponent* content)

@@ -33,8 +33,8 @@ public:
 
     // The developer mode follows the marker under the program-data folder of the resources.
     explicit TooltipComponent(const std::string& name);
-    // The developer mode follows the marker file at markerPath.
-    TooltipComponent(const std::string& name, const std::string& markerPath);
+    // The developer mode follows the marker of the machine-wide folder under programDataFolder (none when empty).
+    TooltipComponent(const std::string& name, const std::string& programDataFolder);
     ~TooltipComponent() override;
 
     // <program-data folder>/Norvane/tooltipmode.txt

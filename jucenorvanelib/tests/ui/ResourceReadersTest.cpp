@@ -39,7 +39,7 @@ protected:
     }
 
     TestSupport::LogRecorder mRecorder;
-    TestSupport::ScopedLogging mLogging{{{"gui", CLog::Debug}}, &mRecorder};
+    TestSupport::ScopedLogging mLogging{{{"gui", CLog::Debug}, {"description", CLog::Debug}}, &mRecorder};
     std::string mSaved = CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder();
     TestSupport::TempFolder mRoot;
     std::string mResources = mRoot.MakeFolder("Resources") + "/";
@@ -62,6 +62,8 @@ TEST_F(ResourceReadersTest, AFifoALinkToOneOrAGiantInPlaceOfAResourceIsRefusedWi
         // The reader's size cap; 0 for a reader that takes any size.
         std::uint64_t cap;
         std::function<Outcome(const std::string& path)> read;
+        // A file of the machine-wide folder: a link there is never followed, whatever it points to.
+        bool followsNoLink = false;
     };
     LookAndFeel::NFont fonts;
     const std::vector<Reader> readers{
@@ -80,8 +82,12 @@ TEST_F(ResourceReadersTest, AFifoALinkToOneOrAGiantInPlaceOfAResourceIsRefusedWi
          [&](const std::string& path) { return Outcome{mImages.LoadImage(path).isValid(), {}}; }},
         {"picture strip", "images/planted.nstr", 0,
          [&](const std::string& path) { return Outcome{mImages.LoadImage(path + "[1]").isValid(), {}}; }},
-        {"tooltip marker", "marker/developer", 0,
-         [](const std::string& path) { return Outcome{Widgets::TooltipComponent("tip", path).IsDeveloperMode(), {}}; }},
+        {"tooltip marker", "Norvane/tooltipmode.txt", 0,
+         [this](const std::string&) {
+             const std::string programData = fs::path(mResources).parent_path().string();
+             return Outcome{Widgets::TooltipComponent("tip", programData).IsDeveloperMode(), {}};
+         },
+         true},
         {"shader source", "shaders/planted/vertex.glsl", 16ull << 20,
          [](const std::string& path) { return Outcome{!DeclarativeUI::ReadShaderSource(path).empty(), {}}; }},
         {"list of description files", "tmp/xml_files.txt", 16ull << 20,
@@ -133,7 +139,10 @@ TEST_F(ResourceReadersTest, AFifoALinkToOneOrAGiantInPlaceOfAResourceIsRefusedWi
             }
             const Outcome outcome = reader.read(path.string());
             EXPECT_FALSE(outcome.read);
-            const std::string reason = path.string() + form.reason;
+            const bool link = std::string_view(form.what).starts_with("link");
+            const std::string reason =
+                path.string() + (reader.followsNoLink && link ? " is a symbolic link, which is never followed there"
+                                                              : form.reason);
             EXPECT_TRUE(Logged(reason) || outcome.thrown.find(reason) != std::string::npos)
                 << "expected \"" << reason << "\"; thrown: " << outcome.thrown;
             EXPECT_TRUE(fs::is_symlink(path) || fs::exists(path)) << "the planted file stays";

@@ -147,8 +147,9 @@ TEST(TooltipDeveloperMode, TheMarkerFileAddsNameAndIdentifierToLinesThatCarryThe
     std::filesystem::create_directories(folder.Path() / "Norvane");
     folder.Write("Norvane/tooltipmode.txt", "");
 
-    TooltipComponent developer("tip", marker);
-    TooltipComponent plain("tip", folder.Path().string() + "/Norvane/missing.txt");
+    TooltipComponent developer("tip", folder.Path().string());
+    const TestSupport::TempFolder empty;
+    TooltipComponent plain("tip", empty.Path().string());
     ASSERT_TRUE(developer.IsDeveloperMode());
     ASSERT_FALSE(plain.IsDeveloperMode());
     struct Case

@@ -15,8 +15,8 @@ class StatePresetBrowserController;
 // presets folder, a file that cannot be opened). A browser over an index that can only be read (a
 // full disk) is tried every few seconds too, until its index opens as usual; so is one off because
 // a full disk left no room to make its index or read it, until it starts. Started on the message thread, a fill in the
-// background is claimed at the timer's first tick, once the host's initialize has returned: the
-// claim writes and checkpoints the database, which makes the disk wait for several syncs.
+// background begins at the timer's first tick, once the host's initialize has returned; its claim, which writes and
+// checkpoints the database and so waits for the disk, is the fill task's first step, never the host's thread's.
 //
 // Threads: the message thread.
 class PresetBrowserStarter : private juce::Timer

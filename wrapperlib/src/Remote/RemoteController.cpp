@@ -59,13 +59,20 @@ RemoteController::~RemoteController()
 {
     // The end waits for the worker on the message thread: the import gives up at its next step
     // rather than reading the rest of its archive.
-    mStopImport.store(true);
+    std::thread worker;
+    {
+        // No import starts from here on (the server's thread refuses it), and the one under way is
+        // the last to join.
+        const std::lock_guard lock(mImportStartMutex);
+        mStopImport.store(true);
+        worker = std::move(mImportWorker);
+    }
     mGate.Close();
-    // The server's thread starts imports: once it has stopped, no worker can start or be started
-    // again while this one is joined (a late answer or progress line is then dropped by the server).
+    // Joined while the server still runs, so that its client hears that the import was stopped;
+    // the server sends that answer before it stops.
+    if (worker.joinable())
+        worker.join();
     mServer.Stop();
-    if (mImportWorker.joinable())
-        mImportWorker.join();
 }
 
 void RemoteController::ClearParamNames(std::size_t slot)
@@ -104,6 +111,13 @@ void RemoteController::OnServerMessage(std::shared_ptr<IPC::IMessageServer::Sess
 void RemoteController::StartImport(std::shared_ptr<IPC::IMessageServer::Session> session, Tokens tokens,
                                    bool expectsReply)
 {
+    const std::lock_guard lock(mImportStartMutex);
+    if (mStopImport.load())
+    {
+        if (expectsReply)
+            session->Reply("Error: the instrument is closing; nothing was imported.");
+        return;
+    }
     if (mImporting.load())
     {
         if (expectsReply)
@@ -167,9 +181,13 @@ void RemoteController::RunImportOnWorker(const std::shared_ptr<IPC::IMessageServ
     {
         reply = "Error: " + MessageOf(error);
     }
+    // Cut by the close: the client hears so, with what stays of the import, rather than losing
+    // its connection without a word.
+    if (reply.empty() || (abandoned && !reply.starts_with(kStoppedImport)))
+        reply = StoppedImportAnswer("What it saved before stays, and the next start lists it.");
     // The handler has long returned: the server's thread sends the answer.
-    if (!abandoned && expectsReply)
-        mServer.SendLateReply(session, reply.empty() ? "Error: the instrument is closing" : reply);
+    if (expectsReply)
+        mServer.SendLateReply(session, reply);
 }
 
 std::optional<RemoteController::Tokens> RemoteController::AsImportRequest(const std::string& request)

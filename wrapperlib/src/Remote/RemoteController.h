@@ -13,6 +13,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <string_view>
@@ -69,7 +70,8 @@ public:
     // Starts the server at once; a console whose socket did not open receives nothing.
     RemoteController(BaseController* controller, std::string_view name);
     // Stops a running import (between the archive's entries), abandons a request waiting for the
-    // message thread, stops the server, then waits for the import's worker to end.
+    // message thread, waits for the import's worker to end (its client is told that the import was
+    // stopped, and what of it stays), then stops the server.
     ~RemoteController();
     RemoteController(const RemoteController&) = delete;
     RemoteController& operator=(const RemoteController&) = delete;
@@ -109,6 +111,8 @@ public:
     void SetAroundImportPartForTesting(ImportPartRunner around) { mAroundImportPartForTesting = std::move(around); }
 
     static constexpr std::size_t kSlotCount = 3;
+    // How the answer to an import the close cut short begins.
+    static constexpr const char* kStoppedImport = "Error: the import was stopped: the instrument is closing.";
 
 private:
     // Case-insensitive order: a newly inserted equal name after the existing ones.
@@ -189,6 +193,8 @@ private:
     // A single preset file (as saveto writes), imported as an archive of that preset is.
     std::string ImportPresetFile(const std::string& path, JuceNorvaneLib::PresetData preset,
                                  const MessageThreadRunner& onMessageThread);
+    // The answer to an import the close stopped: kStoppedImport, then what of it stays.
+    static std::string StoppedImportAnswer(std::string_view kept);
     // Between two message-thread parts of an import, on the thread that runs it.
     void AfterImportPart();
     // A system-exclusive dump goes to the preset manager's converter, as the toolbar's import sends
@@ -249,6 +255,8 @@ private:
     // The import worker (started and joined by the server's thread and the destructor, which
     // closes the gate first so that the worker gives up its message-thread parts).
     std::thread mImportWorker;
+    // Held while an import starts and while the destructor takes the worker: none starts after it.
+    std::mutex mImportStartMutex;
     std::atomic<bool> mImporting{false};
     // Set by the destructor: the import stops at its next step instead of reading on.
     std::atomic<bool> mStopImport{false};

@@ -103,7 +103,17 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+constexpr const char* kNothingSaved = "Nothing of it was saved.";
+
 } // namespace
+
+std::string RemoteController::StoppedImportAnswer(std::string_view kept)
+{
+    std::string answer(kStoppedImport);
+    answer += ' ';
+    answer.append(kept);
+    return answer;
+}
 
 std::string RemoteController::Import(const Tokens& tokens)
 {
@@ -133,7 +143,7 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
             playlistExtension = Lower(GetBrowser().GetLivePlaylist().GetPlaylistFileExtension());
     });
     if (!ran)
-        return {};
+        return StoppedImportAnswer(kNothingSaved);
     if (!refusal.empty())
         return refusal;
     if (extension == ".syx")
@@ -189,7 +199,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     if (mStopImport.load())
     {
         saving.mReport.mFiles.Discard();
-        return {};
+        return StoppedImportAnswer(kNothingSaved);
     }
     // Nothing of an archive with damaged entries is saved: it may be cut short.
     if (!saving.mReport.mError.empty())
@@ -215,13 +225,19 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     };
     // The instance is going: files of presets none of which was written are no one's; presets
     // written but not listed yet stay, and the next fill lists them.
-    const auto abandon = [&saving] {
-        const bool written = std::any_of(saving.mReady.begin(), saving.mReady.end(), [](const auto& ready) {
-            return ready.mSave && ready.mSave->mWritten;
-        });
-        if (saving.mReport.mImported.empty() && !written)
+    const auto savedAny = [&saving] {
+        return !saving.mReport.mImported.empty() ||
+               std::any_of(saving.mReady.begin(), saving.mReady.end(),
+                           [](const auto& ready) { return ready.mSave && ready.mSave->mWritten; });
+    };
+    const auto stopped = [&savedAny] {
+        return StoppedImportAnswer(savedAny() ? "The presets it saved stay, and the next start lists them."
+                                              : kNothingSaved);
+    };
+    const auto abandon = [&] {
+        if (!savedAny())
             saving.mReport.mFiles.Discard();
-        return std::string();
+        return stopped();
     };
     while (!saving.Done())
     {
@@ -263,12 +279,12 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
     // meanwhile leaves the rest.
     JuceNorvaneLib::IPresetManager::SettleImportedFiles(saving, [this] { return mStopImport.load(); });
     if (mStopImport.load())
-        return {};
+        return stopped();
     const std::string savingError = std::exchange(error, {});
     while (!saving.mSettled && error.empty())
     {
         if (!inPart([&](JuceNorvaneLib::StepDeadline& deadline) { manager->SettleImportedPart(saving, deadline); }))
-            return {};
+            return stopped();
         AfterImportPart();
         // The result list is read beside the message thread: asked again after a while rather than at once.
         if (saving.mWaitingForLists)
@@ -301,7 +317,7 @@ std::string RemoteController::ImportSysexDump(const std::string& path, const Mes
             browser->filterPresetList(true, true);
     });
     if (!ran)
-        return {};
+        return StoppedImportAnswer(kNothingSaved);
     if (written.empty())
         return refused;
     std::string reply = "Converted " + std::to_string(written.size()) + (written.size() == 1 ? " preset: " : " presets: ");
@@ -319,13 +335,19 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
             browser = &GetBrowser();
             presetsFolder = browser->GetModel().GetPresetsFolder();
         }))
-        return {};
+        return StoppedImportAnswer(kNothingSaved);
     PlaylistController::ImportResult result =
         PlaylistController::UnpackImport(path, presetsFolder, [this] { return mStopImport.load(); });
+    // Once in place, the playlist stays there for the next start's fill; before, nothing of it is left.
+    const auto stopped = [&result] {
+        return StoppedImportAnswer(result.mOk ? "The playlist " + result.mName +
+                                                    " stays in its folder, and the next start lists it."
+                                              : std::string("Nothing of it was placed."));
+    };
     // Parsed here, beside the message thread, for the indexing's first part.
     PlaylistController::ReadImportAhead(result, *browser, presetsFolder, [this] { return mStopImport.load(); });
     if (mStopImport.load())
-        return {};
+        return stopped();
     // The copies are registered a part at a time, then the playlist's entries checked so, and the
     // last part writes its rows. An instance that goes meanwhile leaves the playlist in place, and
     // its next fill indexes it. What the indexing is done with goes with the result, here.
@@ -344,7 +366,7 @@ std::string RemoteController::ImportPlaylistArchive(const std::string& path, con
                 else
                     indexed = mPlaylistImporter->IndexImportPart(result, more);
             }))
-            return {};
+            return stopped();
         if (indexed)
             break;
         // The file read again here, as the first time: another instance changed it, or the index refused a part.

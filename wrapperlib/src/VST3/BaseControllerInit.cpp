@@ -24,6 +24,7 @@
 #include "Preset/PresetFileChecks.h"
 
 #include "CLog.h"
+#include "MachineWideFolder.h"
 #include "UserFolder.h"
 #include "CTiming.h"
 #include "Resources.h"
@@ -438,9 +439,12 @@ void BaseController::FinishInitialize(bool openingPreset)
     {
         bool on = mParams.GetParamFloatValue(*accessibility) > 0.5f;
         // In the machine-wide folder, where another user may have put anything at the name: never
-        // waited on, never read through a link. Only a missing state is written; anything else
-        // there is left as it is and the instrument's own value is used.
-        const FileText state = ReadRegularFile(mAccessibilityStatePath, {.maxBytes = 4096, .followLinks = false});
+        // waited on, never read through a link, and only a state no other user could have put
+        // there counts. Only a missing state is written; anything else there is left as it is
+        // and the instrument's own value is used.
+        const std::filesystem::path statePath(mAccessibilityStatePath);
+        const FileText state = MachineWideFolder(statePath.parent_path().parent_path().string())
+                                   .ReadFile(statePath.filename().string(), 4096);
         if (state.IsRead())
             on = state.text.substr(0, state.text.find('\n')) == "1";
         else if (state.refusal == FileRefusal::Missing)

@@ -12,13 +12,10 @@
 #include "Preset/InstrumentTable.h"
 
 #include "CLog.h"
-#include "CSingleton.h"
-#include "Resources.h"
+#include "MachineWideFolder.h"
 
-#include <filesystem>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
 namespace Norvane::WrapperLib {
 
@@ -36,17 +33,18 @@ constexpr const char* kNoControllerName = "Generic MIDI Controller";
 // host installed for it. False when none opens.
 bool LoadPartMidiConfig(MidiConfigManager& configs, const std::string& name)
 {
-    const std::string programData = CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/Norvane/";
+    // In the machine-wide folder: only a file no other user could have put there counts.
+    const MachineWideFolder machine = MachineWideFolder::OfThisProcess();
     const std::string host = JuceNorvaneLib::GetInstrumentName(kLibraryHostInstrument, true);
     const std::string candidates[] = {
-        programData + name + "/tmp/" + kMidiConfigFile,
-        programData + name + "/resources/" + kMidiConfigFile,
-        programData + host + "/resources/" + name + "/resources/" + kMidiConfigFile,
+        name + "/tmp/" + kMidiConfigFile,
+        name + "/resources/" + kMidiConfigFile,
+        host + "/resources/" + name + "/resources/" + kMidiConfigFile,
     };
-    std::error_code error;
-    const bool userCopyMissing = !std::filesystem::is_regular_file(candidates[0], error);
-    for (const std::string& path : candidates)
-        if (std::filesystem::is_regular_file(path, error) && configs.LoadMIDIConfigs(path, userCopyMissing))
+    const auto usable = [&machine](const std::string& relative) { return machine.OpenFile(relative).IsOpen(); };
+    const bool userCopyMissing = !usable(candidates[0]);
+    for (const std::string& relative : candidates)
+        if (usable(relative) && configs.LoadMIDIConfigs(machine.PathOf(relative), userCopyMissing))
             return true;
     return false;
 }

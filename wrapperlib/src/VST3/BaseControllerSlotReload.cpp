@@ -14,6 +14,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 #include "CTiming.h"
+#include "MachineWideFolder.h"
 #include "MultiThreadLoader.h"
 #include "PerformanceManagerImpl.h"
 #include "Resources.h"
@@ -169,14 +170,14 @@ void BaseController::SetPartPreferencesFolder(std::uint32_t slot, bool prepared,
                                               const std::string& paramFile)
 {
     Preferences& preferences = mParams.SetOf(prepared).mSlots[slot].mPreferences;
-    const std::string userFolder =
-        CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/Norvane/" + name;
-    std::error_code error;
-    if (std::filesystem::exists(userFolder, error))
+    const MachineWideFolder machine = MachineWideFolder::OfThisProcess();
+    // The installation's folder of the part, only where no other user could have put it.
+    if (machine.CheckFolder(name) == FileRefusal::None)
     {
-        preferences.SetFolder(userFolder + "/tmp");
+        preferences.SetFolder(machine.PathOf(name) + "/tmp");
         return;
     }
+    std::error_code error;
     // An instrument that was never installed for the user keeps its settings beside its description.
     const std::string paramFolder = stlutils::GetParentFolder(paramFile);
     preferences.SetPath(paramFolder);

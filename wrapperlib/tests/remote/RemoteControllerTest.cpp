@@ -3,6 +3,7 @@
 
 #include "Database/Database.h"
 #include "InstrumentBundle.h"
+#include "ForeignEntry.h"
 #include "LogTestSupport.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -148,6 +149,13 @@ protected:
         mController->terminate();
         OnMessageThread<int>([] { return 0; });
         mController = nullptr;
+    }
+
+    // The instrument closed and made anew, as a host's next instance is: what it reads once at its start is read again.
+    void Restart()
+    {
+        TearDown();
+        SetUp();
     }
 
     // One request through the socket, as a client in another process sends it.
@@ -1087,6 +1095,56 @@ TEST_F(RemoteControllerTest, PresetsSavedWithoutASoundDesignerAreListedBeforeAnd
     browser = &UseBrowserOver(root);
     EXPECT_EQ(Lines(Execute("list_presets user")), listed);
     EXPECT_EQ(ResultNames(*browser), names);
+}
+
+// An empty sound-design marker that another user put in a machine-wide folder an installer left open to all
+// switches nothing for this user: a saveas stays a user preset, and a factory preset is not written over. The user's
+// own marker still switches the mode on (then the saveas of a factory preset is a factory preset).
+TEST_F(RemoteControllerTest, AnotherUsersSoundDesignMarkerLeavesTheUsersSavesTheirs)
+{
+    namespace fs = std::filesystem;
+    const std::string marker = Norvane::Resources::GetInstance().GetProgramDataFolder() + "/Norvane/sounddesignmode.txt";
+    fs::create_directories(fs::path(marker).parent_path());
+    struct RemovedAtTheEnd
+    {
+        std::string path;
+        ~RemovedAtTheEnd()
+        {
+            std::error_code ignored;
+            fs::remove(path, ignored);
+        }
+    } const removed{marker};
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string instrument = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "Factory", "Essentials", "Warm", 0.6f);
+    for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(true, "another user's sound-design marker"))
+    {
+        SCOPED_TRACE(TestSupport::Describe(way));
+        std::ofstream(marker.c_str()).close();
+        const TestSupport::ForeignEntry foreign(marker, way);
+        Restart();
+        UseBrowserOver(root);
+        ASSERT_EQ(Execute("load Warm Essentials"), "");
+        EXPECT_EQ(Execute("saveas Mine X"), "saved");
+        EXPECT_TRUE(fs::exists(instrument + "/User/Mine/X"));
+        EXPECT_FALSE(fs::exists(instrument + "/Factory/Mine"));
+        ASSERT_EQ(Execute("load Warm Essentials"), "");
+        ASSERT_EQ(Execute("set VOLUME_VCA1 0.25n"), "\"VOLUME_VCA1\" -> 0.250000n\n");
+        const std::string refused = Execute("save");
+        EXPECT_TRUE(refused.starts_with("Error: ") && refused.find("cannot be overwritten") != std::string::npos)
+            << refused;
+        EXPECT_FLOAT_EQ(FileVolume(instrument + "/Factory/Essentials/Warm"), 0.6f);
+        fs::remove_all(instrument + "/User");
+        fs::remove(marker);
+    }
+
+    std::ofstream(marker.c_str()).close();
+    Restart();
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load Warm Essentials"), "");
+    EXPECT_EQ(Execute("saveas Mine Y"), "saved");
+    EXPECT_TRUE(fs::exists(instrument + "/Factory/Mine/Y")) << "the user's own marker switches the mode on";
 }
 
 // On a full disk the index is whole but cannot be opened as usual: the browser the instrument starts lists and loads
@@ -2699,6 +2757,85 @@ TEST_F(RemoteControllerTest, AnImportLeavesTheMessageThreadAfterEachShortPartAnd
     EXPECT_EQ(answered.load(), parts.load());
     mConsole->SetBetweenImportPartsForTesting({});
     mConsole->SetImportClockForTesting({});
+}
+
+// An import the instrument's close cuts short answers its client that it was stopped, and what of it stays, rather
+// than leaving it without an answer (as if no instrument had been there): a bank of presets cut while its presets are
+// saved (those saved stay), a playlist cut while its copies are indexed (it stays in its folder). The close comes
+// at the import's first part; one preset or copy a part keeps the rest of it for after the close.
+TEST_F(RemoteControllerTest, AnImportCutByTheCloseAnswersThatItWasStopped)
+{
+    using namespace std::chrono_literals;
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    const std::string bank = (folder.Path() / "big.bank").string();
+    ASSERT_TRUE(WriteBigBank(bank, 250));
+    const std::string copy = ReadBytes(own + "/User/K/P");
+    std::string entries;
+    std::vector<std::pair<std::string, std::string>> files;
+    for (int i = 0; i < 12; ++i)
+    {
+        char uuid[20];
+        std::snprintf(uuid, sizeof uuid, "aaaa-bbbb-cccc-%04d", i);
+        entries += (i == 0 ? "" : ",") +
+                   PlaylistEntry("N" + std::to_string(i), uuid,
+                                 "/Tarsel3/Playlists/Set/S/" + std::string(uuid) + "/N" + std::to_string(i), i);
+        files.emplace_back("Set/S/" + std::string(uuid) + "/N" + std::to_string(i), copy);
+    }
+    files.emplace_back("Set/Set.json", PlaylistJson("Set", R"({"name":"S","idx":0,"presets":[)" + entries + "]}"));
+    const std::string set = MakeArchive((folder.Path() / "Set.nplst").string(), files);
+
+    // What the answer says stays, and what the folder it names holds then.
+    struct Kept
+    {
+        const char* said;
+        bool there;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string archive;
+        std::string folder;
+        std::vector<Kept> kept;
+    };
+    for (const Case& c : {Case{"a bank", bank, own + "/User/Big",
+                               {{"The presets it saved stay", true}, {"Nothing of it was saved.", false}}},
+                          Case{"a playlist", set, own + "/Playlists/Set", {{"The playlist Set stays in its folder", true}}}})
+    {
+        SCOPED_TRACE(c.what);
+        UseBrowserOver(root);
+        std::atomic<long> readings{0};
+        mConsole->SetImportClockForTesting(
+            [&readings] { return std::chrono::steady_clock::time_point{} + readings.fetch_add(1) * 20ms; });
+        std::promise<void> firstPart;
+        std::atomic<bool> told{false};
+        mConsole->SetBetweenImportPartsForTesting([&] {
+            if (!told.exchange(true))
+                firstPart.set_value();
+        });
+        std::string answer;
+        std::thread client([&] {
+            Norvane::IPC::IPCClient importing("test", mName, Norvane::IPC::kKindSocket, {}, 600000, false, false);
+            if (importing.SendRequest("import " + c.archive, true).IsSuccess())
+                importing.WaitForReply(answer);
+        });
+        ASSERT_EQ(firstPart.get_future().wait_for(kHangGuard), std::future_status::ready);
+        OnMessageThread<int>([this] {
+            mConsole.reset();
+            return 0;
+        });
+        client.join();
+        EXPECT_TRUE(answer.starts_with("Error: the import was stopped: the instrument is closing.")) << answer;
+        const auto said = std::find_if(c.kept.begin(), c.kept.end(),
+                                       [&](const Kept& kept) { return answer.find(kept.said) != std::string::npos; });
+        ASSERT_NE(said, c.kept.end()) << answer;
+        std::error_code error;
+        EXPECT_EQ(std::filesystem::exists(c.folder, error) && !std::filesystem::is_empty(c.folder, error), said->there)
+            << answer;
+        mConsole = std::make_unique<RemoteController>(mController.get(), mName = UniqueConsoleName());
+    }
 }
 
 // The rows an import's part lists reach the index together, in one transaction: with a clock that

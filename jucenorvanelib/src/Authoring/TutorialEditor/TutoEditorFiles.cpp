@@ -2,7 +2,9 @@
 
 #include "Authoring/TutorialEditor/TutoEditorController.h"
 #include "CLog.h"
+#include "MachineWideFolder.h"
 #include "SharedConstants.h"
+#include "UserFolder.h"
 #include "xml_tools.h"
 
 #include <Poco/Path.h>
@@ -19,6 +21,9 @@ namespace fs = std::filesystem;
 namespace Norvane::JuceNorvaneLib::TutoEditor {
 
 namespace {
+
+constexpr const char* kTutoEditorMarker = "tutoeditormode.txt";
+constexpr const char* kConverterProgram = "parse_tuto";
 
 void Log(CLog::Level level, const std::string& message)
 {
@@ -40,6 +45,23 @@ std::vector<fs::path> RegularFilesIn(const std::string& folder, const std::strin
             files.push_back(it->path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+// Why the converter in folder may not run: it runs as the user, so it counts only where no other user could have put
+// it or changed it (its folder, which also holds the token it reads, and the program itself); empty when it may.
+std::string RefusalOfConverter(const std::string& folder)
+{
+    const fs::path path = fs::path(folder).lexically_normal();
+    const fs::path named = path.has_filename() ? path : path.parent_path();
+    const UserFolder converter =
+        UserFolder::Open(named.parent_path().string(), named.filename().string(), {.othersCannotChange = true});
+    if (!converter.IsOpen())
+        return converter.RefusalReason();
+    if (converter.OthersMayWriteIn())
+        return converter.GetPath() + " " + std::string(DescribeFileRefusal(FileRefusal::OthersMayWrite));
+    if (const FileRefusal program = converter.Check(kConverterProgram); program != FileRefusal::None)
+        return converter.PathOf(kConverterProgram) + " " + std::string(DescribeFileRefusal(program));
+    return {};
 }
 
 FileResult CopyInto(const fs::path& source, const fs::path& target, fs::copy_options options)
@@ -69,14 +91,13 @@ std::string RunGuarded(const char* where, const std::function<void()>& work)
 
 std::string TutoEditorMarkerPath(const std::string& programDataFolder)
 {
-    return programDataFolder + "/Norvane/tutoeditormode.txt";
+    return MachineWideFolder(programDataFolder).PathOf(kTutoEditorMarker);
 }
 
 bool IsTutoEditorModeActive(const std::string& programDataFolder)
 {
-    // Opened for reading, never read: the file's presence is the switch.
-    std::ifstream marker(TutoEditorMarkerPath(programDataFolder));
-    return marker.is_open();
+    // The file's presence is the switch, where no other user could have put it.
+    return MachineWideFolder(programDataFolder).HasMarker(kTutoEditorMarker);
 }
 
 const std::string& NewTutorialTemplate()
@@ -241,6 +262,8 @@ FileResult TutorialParse::Start(const Request& request, Done done)
     std::error_code error;
     if (!fs::is_directory(request.converterFolder, error))
         return {false, "The parser hasn't been found in : " + request.converterFolder};
+    if (const std::string refusal = RefusalOfConverter(request.converterFolder); !refusal.empty())
+        return Failed("The parser is not started: " + refusal);
     mRequest = request;
     mDone = std::move(done);
     mBackedUp.clear();
@@ -268,7 +291,7 @@ FileResult TutorialParse::Start(const Request& request, Done done)
         }
     }
 
-    const fs::path converter = fs::path(request.converterFolder) / "parse_tuto";
+    const fs::path converter = fs::path(request.converterFolder) / kConverterProgram;
     juce::StringArray arguments;
     for (const std::string& argument :
          {converter.string(), std::string("-id"), request.tutoId, std::string("-o"), request.outputFolder,

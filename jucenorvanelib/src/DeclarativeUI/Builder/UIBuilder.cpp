@@ -1,5 +1,6 @@
 // The build entry points, the phase order and what happens around a build.
 #include "DeclarativeUI/Builder/UIBuilder.h"
+#include "MachineWideFolder.h"
 #include "UserFolder.h"
 #include "DeclarativeUI/Builder/BuilderServices.h"
 
@@ -202,9 +203,8 @@ SmartComponent* UIBuilder::GetWidget(const rapidxml::xml_attribute<>* attribute,
 
 bool UIBuilder::IsModeActive(const std::string& mode) const
 {
-    const fs::path marker =
-        fs::path(Resources::GetInstance().GetProgramDataFolder()) / "Norvane" / (mode + "mode.txt");
-    return IsReadableRegularFile(marker.string());
+    // A marker of the machine-wide folder counts only where no other user could have put it.
+    return MachineWideFolder::OfThisProcess().HasMarker(mode + "mode.txt");
 }
 
 std::int64_t UIBuilder::GetComponentsAndActionsTime() const

@@ -1,6 +1,7 @@
 #include "ui/authoring/TutoEditorTestSupport.h"
 
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
+#include "ForeignEntry.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
 #include <sys/stat.h>
 #include <thread>
+#include <vector>
 
 using namespace TutoEditorTest;
 namespace fs = std::filesystem;
@@ -275,6 +279,48 @@ TEST_F(TutoEditorParseTest, AFailedRunRestoresTheTours)
         EXPECT_EQ(NamesIn(mTours), (std::vector<std::string>{"Old.xml", "notes.txt"})) << c.behaviour;
         EXPECT_EQ(ReadFileToString((mTours / "Old.xml").string()), "<rootnode>old</rootnode>");
     }
+}
+
+// The converter runs as the user: one that another user could have put there or changed (the program or its folder
+// writable by others, the program another user's) is not started, and nothing moves.
+TEST_F(TutoEditorParseTest, AConverterAnotherUserCouldHaveChangedIsNotStarted)
+{
+    struct Case
+    {
+        const char* what;
+        const char* reason;
+        bool foreign;
+        std::function<void(const fs::path& program)> change;
+    };
+    const std::vector<Case> cases = {
+        {"the program writable by its group", "may be written by other users", false,
+         [](const fs::path& program) { fs::permissions(program, fs::perms::group_write, fs::perm_options::add); }},
+        {"its folder open to all", "may be written by other users", false,
+         [](const fs::path& program) { ::chmod(program.parent_path().c_str(), 01777); }},
+        {"the program another user's", "belongs to another user", true, [](const fs::path&) {}},
+    };
+    for (const Case& c : cases)
+        for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign, c.what))
+        {
+            SCOPED_TRACE(c.what + TestSupport::Describe(way));
+            WriteConverter("echo '<rootnode/>' > \"$4/New.xml\"");
+            mFolder.Write("resources/gui_xml/tutorials/Old.xml", "<rootnode/>");
+            const fs::path program = mConverter / "parse_tuto";
+            c.change(program);
+            std::optional<TestSupport::ForeignEntry> foreign;
+            if (c.foreign)
+                foreign.emplace(program.string(), way);
+            TE::TutorialParse parse;
+            const TE::FileResult started = parse.Start(MakeRequest("id"), {});
+            EXPECT_FALSE(started.ok);
+            EXPECT_TRUE(started.message.starts_with("The parser is not started: ")) << started.message;
+            EXPECT_NE(started.message.find(c.reason), std::string::npos) << started.message;
+            EXPECT_FALSE(parse.IsRunning());
+            EXPECT_EQ(NamesIn(mTours), std::vector<std::string>{"Old.xml"});
+            EXPECT_FALSE(fs::exists(mFolder.Path() / "argv.txt"));
+            foreign.reset();
+            fs::remove_all(mConverter);
+        }
 }
 
 // Refusals before anything moves: no identifier, no converter.

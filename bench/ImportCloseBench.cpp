@@ -1,0 +1,208 @@
+// How long a host's close of the real instrument takes while its console imports at the largest sizes the README
+// allows, whatever the import is doing: the largest playlist archive (2,000 songs, 5,000 presets of the instrument's
+// own, 128 MB and more) whose name is taken, so that every copy takes a new uuid, or free; and the largest preset
+// archive (10,000 presets, about 256 MB). The close is the console's end, then terminate, as the controller's own
+// end runs them. It is asked delay_ms after the import began (for a playlist whose name is taken, -1 asks it as the
+// copies start taking their new uuids) and timed to its end (close_ms, the longest of the iterations); stopped is
+// the share of closes whose import answered that it was stopped, the others had ended before.
+//
+// Run one kind and moment at a time (--benchmark_filter=BM_CloseDuringImport/kind:0/delay_ms:-1), one process each.
+// Figures of 2027-01-01 (15 processors shared with other builds, load 12-22, the presets on the machine's disk; the
+// build before these changes and after them alternated, close_ms the longest of three closes, in two or three
+// series): the playlist whose name is taken, closed as its copies start taking new uuids, 4,328, 3,039, 1,954 and
+// 1,434 ms before (each copy's rename synced, the stop not asked), 378 and 374 ms after (the stop asked between the
+// copies, the scratch folder removed for at most 300 ms and the rest left to the next start), 2.2 s once at load
+// 22; 2 s into it, 30-153 ms before, 79 ms after, and 1,371 ms once when the close met the playlist's one sync of
+// its files (before, they were never synced); its name free, 42-107 ms before, 77-108 ms after; the largest preset
+// archive 2 and 10 s in, 635-1,044 ms before, 715-1,500 ms after. Before, no import the close cut short answered
+// its client (answered 0); after, every one did, saying it was stopped.
+#include "ConsoleBenchInstance.h"
+#include "PlaylistAtTheLimits.h"
+
+#include "Preset/PresetArchive.h"
+#include "VST3/StateStream.h"
+#include "UserPresets/PlaylistController.h"
+#include "ZipFile.h"
+
+#include <public.sdk/source/common/memorystream.h>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <iterator>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using BenchSupport::ConsoleBenchInstance;
+using BenchSupport::ImportTree;
+using Norvane::JuceNorvaneLib::PlaylistController;
+using Norvane::JuceNorvaneLib::PresetData;
+using Norvane::WrapperLib::ZipFile;
+
+enum class ImportKind
+{
+    PlaylistNameTaken = 0,
+    PlaylistNameFree = 1,
+    LargestPresetArchive = 2,
+};
+
+constexpr const char* kPlaylistName = "Limits";
+constexpr int kLargestArchivePresets = 10000;
+
+// The instrument's sound as a host saves it (every value), as a preset of the bank "Big".
+PresetData OpeningSound(ConsoleBenchInstance& instance)
+{
+    PresetData preset;
+    ConsoleBenchInstance::RunOnMessageThread([&] {
+        Steinberg::MemoryStream stream;
+        instance.Controller().getState(&stream);
+        stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+        Norvane::WrapperLib::ReadHostState(&stream, preset);
+    });
+    preset.mDataParamValues.clear();
+    preset.mId = {};
+    preset.mId.mBank = "Big";
+    preset.mId.mName = "Preset";
+    preset.mId.mInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+    preset.mId.mType = "Pad";
+    return preset;
+}
+
+// The archives, made once per process in a folder of their own from the instrument's opening sound.
+class Archives
+{
+public:
+    static Archives& Get(ConsoleBenchInstance& instance)
+    {
+        static Archives archives(OpeningSound(instance));
+        return archives;
+    }
+    const std::string& Playlist() const { return mPlaylist; }
+    const std::string& PresetArchive() const { return mPresetArchive; }
+    double PresetBytes() const { return mPresetBytes; }
+    ~Archives()
+    {
+        std::error_code ignored;
+        fs::remove_all(mFolder.root, ignored);
+    }
+
+private:
+    explicit Archives(PresetData preset)
+    {
+        const std::string file = mFolder.root + "/preset";
+        PresetData::WritePresetFile(file, preset);
+        std::ifstream in(file, std::ios::binary);
+        const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+        mPresetBytes = static_cast<double>(bytes.size());
+        mPlaylist = BenchSupport::WritePlaylistAtTheLimits(mFolder.root, kPlaylistName, bytes);
+        // Written one preset at a time: ten thousand presets of the instrument held at once would take gigabytes.
+        ZipFile zip;
+        for (int i = 0; i < kLargestArchivePresets; ++i)
+        {
+            preset.mId.mName = "Preset " + std::to_string(i);
+            std::stringstream entry;
+            Norvane::JuceNorvaneLib::WritePresetDataArchive(entry, preset);
+            zip.AddFile("Tarsel3/User/Big/" + preset.mId.mName, entry);
+        }
+        mPresetArchive = mFolder.root + "/big.bank";
+        std::ofstream out(mPresetArchive, std::ios::binary);
+        ZipFile::Write(out, zip);
+    }
+
+    ImportTree mFolder;
+    std::string mPlaylist;
+    std::string mPresetArchive;
+    double mPresetBytes = 0;
+};
+
+void BM_CloseDuringImport(benchmark::State& state)
+{
+    const auto kind = static_cast<ImportKind>(state.range(0));
+    const auto delay = std::chrono::milliseconds(state.range(1));
+    double closeMs = 0;
+    // The console's end alone: it waits for the import's worker.
+    double consoleMs = 0;
+    int stopped = 0;
+    int answered = 0;
+    double archiveBytes = 0;
+    double presetBytes = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        // Removed before the timing resumes: its folder may hold a placed playlist of 128 MB.
+        auto ownTree = std::make_unique<ImportTree>();
+        ImportTree& tree = *ownTree;
+        auto instance = std::make_unique<ConsoleBenchInstance>();
+        if (!instance->IsReady() || tree.root.empty())
+        {
+            state.SkipWithError("the instrument did not initialise");
+            return;
+        }
+        const Archives& archives = Archives::Get(*instance);
+        presetBytes = archives.PresetBytes();
+        instance->UseBrowserOver(tree.presets);
+        const bool playlist = kind != ImportKind::LargestPresetArchive;
+        const std::string archive = playlist ? archives.Playlist() : archives.PresetArchive();
+        archiveBytes = static_cast<double>(fs::file_size(archive));
+        if (kind == ImportKind::PlaylistNameTaken)
+            fs::create_directories(fs::path(tree.presets) / "Tarsel3" / "Playlists" / kPlaylistName);
+        // The moment the copies start taking their new uuids: the unpacked playlist is about to be put right.
+        std::promise<void> placing;
+        std::atomic<bool> told{false};
+        if (delay.count() < 0)
+            PlaylistController::SetBeforePlacingForTesting([&](const std::string&) {
+                if (!told.exchange(true))
+                    placing.set_value();
+            });
+        std::string answer;
+        std::thread importer([&] { answer = BenchSupport::Import(instance->Name(), archive); });
+        if (delay.count() < 0)
+            placing.get_future().wait();
+        else
+            std::this_thread::sleep_for(delay);
+        state.ResumeTiming();
+        const ConsoleBenchInstance::CloseTimes closed = instance->Close();
+        state.PauseTiming();
+        const auto ms = [](auto duration) { return std::chrono::duration<double, std::milli>(duration).count(); };
+        closeMs = std::max(closeMs, ms(closed.console + closed.terminate));
+        consoleMs = std::max(consoleMs, ms(closed.console));
+        importer.join();
+        PlaylistController::SetBeforePlacingForTesting({});
+        stopped += answer.starts_with("Error: the import was stopped") ? 1 : 0;
+        answered += answer.empty() ? 0 : 1;
+        instance.reset();
+        ownTree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["close_ms"] = closeMs;
+    state.counters["console_close_ms"] = consoleMs;
+    state.counters["stopped"] = static_cast<double>(stopped) / static_cast<double>(state.iterations());
+    state.counters["answered"] = static_cast<double>(answered) / static_cast<double>(state.iterations());
+    state.counters["archive_mb"] = archiveBytes / (1 << 20);
+    state.counters["preset_kb"] = presetBytes / 1024;
+}
+BENCHMARK(BM_CloseDuringImport)
+    ->ArgNames({"kind", "delay_ms"})
+    ->Args({0, -1})
+    ->Args({0, 2000})
+    ->Args({0, 5000})
+    ->Args({1, 2000})
+    ->Args({1, 5000})
+    ->Args({2, 2000})
+    ->Args({2, 10000})
+    ->Args({2, 30000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+} // namespace
