@@ -8,7 +8,7 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
-#include "Preset/PresetContent.h"
+#include "Preset/PresetData.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetFile.h"
@@ -25,6 +25,8 @@
 #include <cctype>
 #include <filesystem>
 #include <map>
+#include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -96,6 +98,34 @@ bool IsSameFile(const std::string& a, const std::string& b)
 std::string Token(const RemoteController::Tokens& tokens, std::size_t index)
 {
     return index < tokens.size() ? tokens[index] : std::string();
+}
+
+// A listed preset read for an export, or why it cannot be: an archive that silently lacked a preset of
+// its bank would pass for a whole copy of it.
+std::string ReadPresetForExport(const JuceNorvaneLib::IPresetManager& manager, const JuceNorvaneLib::PresetDataId& id,
+                                JuceNorvaneLib::PresetData& preset)
+{
+    using JuceNorvaneLib::PresetData;
+    const std::string path =
+        manager.mPresetBrowserController ? manager.mPresetBrowserController->FindPresetPath(id, true) : std::string();
+    if (path.empty())
+        return id.mName + " has no file in the presets folder";
+    PresetData::ReadFailure failure;
+    if (PresetData::ReadPresetFile(path, preset, PresetData::ReconcileWithPath | PresetData::UpgradeOnRead, failure))
+        return {};
+    return path + (failure.mDamaged ? " is damaged: " : " could not be read: ") + failure.mReason;
+}
+
+// The reasons of a refusal in one sentence, the first ten named and the others counted.
+std::string JoinReasons(const std::vector<std::string>& reasons)
+{
+    constexpr std::size_t kNamed = 10;
+    std::string text;
+    for (std::size_t i = 0; i < reasons.size() && i < kNamed; ++i)
+        text += (i == 0 ? "" : "; ") + reasons[i];
+    if (reasons.size() > kNamed)
+        text += "; and " + std::to_string(reasons.size() - kNamed) + " more";
+    return text;
 }
 
 } // namespace
@@ -448,14 +478,27 @@ std::string RemoteController::Export(const Tokens& tokens)
         browser.GetPresetsByTypesAndPacks(MakeFilter(bank, 2, JuceNorvaneLib::ThisInstrumentId, true));
     if (ids.empty())
         return "Error: the bank " + bank + " holds no preset of this instrument. Nothing was exported.";
+    std::vector<std::string> unreadable;
     for (const JuceNorvaneLib::PresetDataId& id : ids)
-        if (std::optional<JuceNorvaneLib::PresetData> preset = JuceNorvaneLib::LoadPresetDataForId(*manager, id))
-            presets.push_back(std::move(*preset));
+    {
+        JuceNorvaneLib::PresetData preset;
+        if (std::string why = ReadPresetForExport(*manager, id, preset); !why.empty())
+            unreadable.push_back(std::move(why));
+        else
+            presets.push_back(std::move(preset));
+    }
+    // As the editor's export and the import do: what reads goes into the archive, and the reply names
+    // what stayed out and why.
+    if (presets.empty())
+        return "Error: no preset of the bank " + bank + " can be read: " + JoinReasons(unreadable) +
+               ". Nothing was exported.";
     CSingleton<CLog>::GetInstance().Log("preset", CLog::Info, "Exporting bank ", bank, " with ",
                                         std::to_string(presets.size()), " presets to -> ", path);
     const JuceNorvaneLib::ExportResult result = manager->Export(path, std::move(presets));
     if (!result.mOk)
         return "Error : Something went wrong during the export of bank " + bank + " : " + result.mMessage;
+    if (!unreadable.empty())
+        return "Export ok !\nLeft out of the archive, as they cannot be read: " + JoinReasons(unreadable) + ".";
     return "Export ok !";
 }
 

@@ -3313,6 +3313,7 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
     WritePreset(root, "User", "Broken", "BadValue", 0.6f);
     WritePreset(root, "User", "Broken", "Truncated", 0.7f);
     WritePreset(root, "User", "Broken", "Future", 0.7f);
+    WritePreset(root, "User", "Lost", "Wreck", 0.4f);
     const std::string user = root + "/" + GetInstrumentName(2, true) + "/User/";
     const std::string broken = user + "Broken/";
     // One value overwritten by bytes that are no number; a file cut to half its length; a preset of
@@ -3326,6 +3327,7 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
     WriteBytes(broken + "BadValue", bytes);
     const std::string whole = FileBytes(broken + "Truncated");
     WriteBytes(broken + "Truncated", whole.substr(0, whole.size() / 2));
+    WriteBytes(user + "Lost/Wreck", whole.substr(0, whole.size() / 3));
     Norvane::JuceNorvaneLib::PresetData future;
     ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(broken + "Future", future, 0));
     future.mId.mInstrumentVersion = "99.0";
@@ -3341,6 +3343,7 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
     const std::string presetFile = out + "/first.preset";
     const std::string archive = out + "/Mine.bank";
     const std::string damagedArchive = out + "/Damaged.bank";
+    const std::string brokenArchive = out + "/Broken.bank";
     const std::string report = out + "/report.json";
     const std::string link = out + "/link.json";
     std::filesystem::create_symlink(decoy, link);
@@ -3384,6 +3387,17 @@ TEST_F(RemoteControllerTest, EachInputANewcomerFoundUnclearOrWrongGetsItsReason)
         {"export Mine " + out, "Error: " + out + " is a folder: give the path of the file to write. Nothing was exported."},
         {"export Mine " + archive, "Export ok !"},
         {"export Mine " + damagedArchive, "Export ok !"},
+        // A bank's presets that cannot be read are named, never passed off as exported; one that holds
+        // nothing readable exports nothing.
+        {"export Broken " + brokenArchive,
+         "",
+         {"Export ok !\nLeft out of the archive, as they cannot be read: ", broken + "BadValue is damaged: " + cutShort,
+          broken + "Truncated is damaged: " + cutShort}},
+        {"import " + brokenArchive, "Imported 1 preset: Broken_1/Future"},
+        {"deletebank Broken_1", "Deleted bank Broken_1"},
+        {"export Lost " + brokenArchive,
+         "Error: no preset of the bank Lost can be read: " + user + "Lost/Wreck is damaged: " + cutShort +
+             ". Nothing was exported."},
         {"load First Mine", ""},
         {"saveto " + presetFile, ""},
         {"import " + presetFile, "Imported 1 preset: Mine_1/First"},
