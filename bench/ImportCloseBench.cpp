@@ -7,15 +7,20 @@
 // the share of closes whose import answered that it was stopped, the others had ended before.
 //
 // Run one kind and moment at a time (--benchmark_filter=BM_CloseDuringImport/kind:0/delay_ms:-1), one process each.
-// Figures of 2027-01-01 (15 processors shared with other builds, load 12-22, the presets on the machine's disk; the
-// build before these changes and after them alternated, close_ms the longest of three closes, in two or three
-// series): the playlist whose name is taken, closed as its copies start taking new uuids, 4,328, 3,039, 1,954 and
-// 1,434 ms before (each copy's rename synced, the stop not asked), 378 and 374 ms after (the stop asked between the
-// copies, the scratch folder removed for at most 300 ms and the rest left to the next start), 2.2 s once at load
-// 22; 2 s into it, 30-153 ms before, 79 ms after, and 1,371 ms once when the close met the playlist's one sync of
-// its files (before, they were never synced); its name free, 42-107 ms before, 77-108 ms after; the largest preset
-// archive 2 and 10 s in, 635-1,044 ms before, 715-1,500 ms after. Before, no import the close cut short answered
-// its client (answered 0); after, every one did, saying it was stopped.
+// Figures of 2027-01-01, 21:05-21:30 (15 processors shared with other builds, load 11-34, the presets on the
+// machine's disk; the build before these changes and the build after them alternated, one process per figure,
+// close_ms the longest of three closes; after: two series, five for the first two and the name free at 2 s):
+//   playlist, name taken, closed as its copies start taking new uuids: before 6,859 and 1,190 ms (each copy's
+//     rename synced, the stop not asked); after 360-464 ms (the stop asked before each song and copy, the scratch
+//     folder removed for at most 300 ms and the rest left to the next start);
+//   name taken, 2 s in: before 12,635 ms (load 22-34) and 71 ms; after 661, 829, 1,477, 2,019 and 2,127 ms;
+//   name taken, 5 s in: before 52 and 60 ms, after 88 and 138 ms;
+//   name free, 2 s in: before 66 and 88 ms, after 616-1,128 ms; 5 s in: before 57 and 70 ms, after 73 and 129 ms;
+//   largest preset archive, 2 s in: before 711 and 763 ms, after 772 and 850 ms; 10 s in: before 995 and
+//     1,308 ms, after 965 and 1,114 ms.
+// Before, no import the close cut short answered its client (answered 0: the close dropped its connection); after,
+// every one did, saying it was stopped. The close now waits for the import to end where it is, which costs the
+// 0.3-1.1 s 2 s into a playlist (the scratch folder's 300 ms among it); twice it took just over 2 s.
 #include "ConsoleBenchInstance.h"
 #include "PlaylistAtTheLimits.h"
 
