@@ -15,7 +15,11 @@
 #   items PNG X Y W H RRGGBB...         the most boxes of those colours side by side on one row of a region
 #   colours PNG X Y W H TOLERANCE RRGGBB...  per colour, how many pixels of a region are that near it
 #   index DB                            what the presets' index holds: "bank NAME", "tag COLOUR NAME" for the
-#                                       tags the browser shows, "preset NAME" in the browser's order
+#                                       tags the browser shows, "preset NAME" in the browser's order, "type NAME",
+#                                       "characteristic KIND NAME" (KIND: Styles, Genres, ...), "designer NAME"
+#   count-boxes PNG X Y W H RRGGBB...   how many boxes (16 by 8 pixels or larger) of those colours a region shows
+#   rows PNG X Y W H PITCH              how many rows of a list (PITCH pixels each, from the region's top) hold text
+#   midi SESSION.ardour                 the MIDI assignments the instance's state keeps: "controller channel paramid"
 #   changed A.png B.png X Y W H         the bounds (x y w h) of what differs between two screenshots in a region
 #   boxes PNG X Y W H RRGGBB            the boxes (x y w h), 8 pixels or larger, of a colour (their text aside)
 #   pitch WAV FROM TO                   the fundamental (Hz) and the level (RMS) of seconds FROM-TO of a file
@@ -89,6 +93,23 @@ def state_values(session):
     if chunk is None or not (chunk.text or '').strip():
         sys.exit('the instance saved no chunk')
     return pairs(archive_of(base64.b64decode(chunk.text)))
+
+
+def midi_assignments(session):
+    # The MIDI configuration the state keeps after its name: "LENGTH TEXT", an XML text whose
+    # <assignment controller=".." paramid=".." channel=".."/> are the controllers assigned.
+    element = face(instance(ET.parse(session)))
+    archive = archive_of(base64.b64decode(element.find('chunk').text)).decode('latin1')
+    name = '__STATE__RESERVED__MIDICONFIG'
+    match = re.search(rf' {len(name)} {name} (\d+) ', archive)
+    if match is None:
+        return []
+    config = archive[match.end():match.end() + int(match.group(1))]
+    found = []
+    for attributes in re.findall(r'<assignment ([^>]*?)/?>', config):
+        values = dict(re.findall(r'(\w+)="([^"]*)"', attributes))
+        found.append((values.get('controller', '-'), values.get('channel', '-'), values.get('paramid', '-')))
+    return found
 
 
 def display_names(bundle):
@@ -219,6 +240,46 @@ def items(path, x, y, w, h, colours):
                  and 2 * sum(any(near(p, c) for c in colours) for p in row[first:last + 1]) > last - first]
         best = max(best, len(boxes))
     return best
+
+
+def filled_areas(path, x, y, w, h, colours):
+    # The areas of a region filled with any of the colours, each one piece however its text breaks
+    # it inside (runs of a row that touch runs of the row above are one area): their bounds, 16 by 8
+    # pixels or larger. Unlike boxes, the region's most common colour may be the boxes' own.
+    rows = pixels(path, x, y, w, h)
+    parent = {}
+
+    def root(key):
+        while parent[key] != key:
+            parent[key] = parent[parent[key]]
+            key = parent[key]
+        return key
+
+    previous, bounds = [], {}
+    for i, row in enumerate(rows):
+        current = []
+        for first, last in bands([any(near(p, c) for c in colours) for p in row]):
+            key = (i, first)
+            parent[key] = key
+            bounds[key] = [first, i, last, i]
+            for other_first, other_last, other in previous:
+                if other_first <= last and first <= other_last:
+                    a, b = root(other), root(key)
+                    if a != b:
+                        parent[b] = a
+                        ka, kb = bounds[a], bounds.pop(b)
+                        bounds[a] = [min(ka[0], kb[0]), min(ka[1], kb[1]), max(ka[2], kb[2]), max(ka[3], kb[3])]
+            top = root(key)
+            if top != key and key in bounds:
+                kb, ka = bounds.pop(key), bounds[top]
+                bounds[top] = [min(ka[0], kb[0]), min(ka[1], kb[1]), max(ka[2], kb[2]), max(ka[3], kb[3])]
+            current.append((first, last, key))
+        previous = current
+    found = []
+    for key, (left, top, right, bottom) in bounds.items():
+        if root(key) == key and right - left >= 15 and bottom - top >= 7:
+            found.append((x + left, y + top, right - left + 1, bottom - top + 1))
+    return sorted(found, key=lambda b: (b[1], b[0]))
 
 
 def boxes(path, x, y, w, h, colour):
@@ -358,6 +419,21 @@ def main():
             print('tag', colour, name)
         for (name,) in index.execute('select name from Preset_Id where hide_in_browser = 0 order by name collate nocase'):
             print('preset', name)
+        for (name,) in index.execute('select name from Types_V2 order by name'):
+            print('type', name)
+        for kind, name in index.execute('select t.name, c.name from Characteristics c join Characteristics_Types t '
+                                        'on c.type_key = t.key_id order by t.name, c.name'):
+            print('characteristic', kind, name)
+        for (name,) in index.execute('select name from Sound_Designers order by name'):
+            print('designer', name)
+    elif command == 'count-boxes':
+        print(len(filled_areas(sys.argv[2], *map(int, sys.argv[3:7]), [rgb(c) for c in sys.argv[7:]])))
+    elif command == 'rows':
+        box, height = list(map(int, sys.argv[3:7])), int(sys.argv[7])
+        print(len({(top - box[1]) // height for top, _, _, _ in ink_lines(sys.argv[2], *box)}))
+    elif command == 'midi':
+        for controller, channel, paramid in midi_assignments(sys.argv[2]):
+            print(controller, channel, paramid)
     elif command == 'changed':
         box = list(map(int, sys.argv[4:8]))
         a, b = region(sys.argv[2], *box), region(sys.argv[3], *box)
