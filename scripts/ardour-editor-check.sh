@@ -585,8 +585,10 @@ tour_walk() {
   settle "$shots-2.png" "$view"
   if same "$shots-1.png" "$shots-2.png" "$tour" 3; then
     # A sound the session restored is asked about first (the tour loads its own): Ok goes on.
+    local question
+    question="$(question_judged "$shots-2.png")" || { echo "\"First Patch\" asked its question: $question"; return 1; }
     answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
-    asked=" after its question was answered Ok"
+    asked=" after its question ($question) was answered Ok"
     await "the tour's box" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$tour" 3 ||
       { echo "a click on \"First Patch\" (line $entry of $lines) and Ok started no tour"; return 1; }
   fi
@@ -607,10 +609,19 @@ tour_walk() {
     { echo "after Close the editor is $dim % brighter than before the tour (within 2 % passes)"; return 1; }
   same "$shots-1.png" "$shots-5.png" "$panel" 1 ||
     { echo "after Close the Tours panel is not as the tour was started from (difference $(difference "$shots-1.png" "$shots-5.png" "$panel"))"; return 1; }
+  # The list the tour's Close brought back closes on Escape (the editor's window given the keyboard,
+  # as a window manager gives it to the window clicked in).
+  xdotool windowfocus --sync "$editor" 2>/dev/null
+  xdotool key --clearmodifiers Escape
+  await "Escape to close the list the tour's Close brought back" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
+    { echo "\"First Patch\" started, stepped forth and back and closed; Escape left the Tours list its Close brought back open (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
   click_box Tours_Button
-  await "the Tours button to close its panel" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
-    { echo "\"First Patch\" started, stepped forth and back and closed; the Tours button did not close the panel it opened (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
-  echo "\"First Patch\" (line $entry of the list's $lines) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list; the Tours button closed the panel it opened ($(difference "$shots-0.png" "$shots-6.png" "$panel") from before)"
+  await "the Tours panel to show again" "$shots-7.png" differs "$shots-0.png" "$shots-7.png" "$panel" 3 ||
+    { echo "after the tour the Tours button showed no panel"; return 1; }
+  click_box Tours_Button
+  await "the Tours button to close its panel" "$shots-8.png" same "$shots-0.png" "$shots-8.png" "$panel" 1 ||
+    { echo "\"First Patch\" started, stepped forth and back and closed; the Tours button did not close the panel it opened (difference $(difference "$shots-0.png" "$shots-8.png" "$panel") from before it opened, under 1 passes)"; return 1; }
+  echo "\"First Patch\" (line $entry of the list's $lines) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list, which Escape closed; the Tours button opened it again and closed it ($(difference "$shots-0.png" "$shots-8.png" "$panel") from before)"
 }
 
 # Clicks a tour's entry in the list shown on a screenshot: sets entry (its line) and lines (the
@@ -702,6 +713,8 @@ preset_tour_walk() {
   settle "$shots-2.png" "$view"
   same "$shots-1.png" "$shots-2.png" "$tour" 3 ||
     { echo "a click on \"Preset Browser\" with the sound edited started the tour without asking first"; return 1; }
+  local question
+  question="$(question_judged "$shots-2.png")" || { echo "\"Preset Browser\" asked its question: $question"; return 1; }
   answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
   await "the tour's box" "$shots-3.png" differs "$shots-1.png" "$shots-3.png" "$tour" 3 ||
     { echo "\"Preset Browser\" asked its question; Ok started no tour"; return 1; }
@@ -778,6 +791,23 @@ browser_loads_walk() {
   [ "$missing" = 0 ]
 }
 
+# A question as the musician reads it: its box (the message popup's colour, the editor darkened
+# around it) centred over the editor within 24 pixels, every line of text in it at least 8 pixels
+# tall (the warning once read at 5). Prints what it found; false when it is not so.
+question_judged() { # shot.png
+  local found x y w h dx dy small heights
+  found="$(state popup "$1" "$view" 2A2F36)"
+  [ -n "$found" ] || { echo "no message box shows over the darkened editor"; return 1; }
+  read -r x y w h <<<"$found"
+  dx=$((x + w / 2 - view_x - 790)) dy=$((y + h / 2 - view_y - 512))
+  heights="$(state lines "$1" "$x $y $w $h" | awk '{print $2 - $1 + 1}' | paste -sd ' ')"
+  small="$(tr ' ' '\n' <<<"$heights" | awk '$1 < 8' | grep -c .)"
+  local said="its ${w}x$h box ${dx},${dy} pixels from the editor's centre, its lines of text $heights pixels tall"
+  if [ "${dx#-}" -gt 24 ] || [ "${dy#-}" -gt 24 ] || [ -z "$heights" ] || [ "$small" != 0 ]; then
+    echo "$said (centred within 24 pixels and lines of 8 pixels or more pass)"; return 1
+  fi
+  echo "$said"
+}
 # The message's buttons are laid out when it shows: they are the boxes of the buttons' colour
 # where the screen changed, Ok the right one (its description puts "Buttons 1" right of "Buttons 2").
 answer_ok() { # before.png with-message.png

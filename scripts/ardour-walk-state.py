@@ -18,6 +18,7 @@
 #                                       tags the browser shows, "preset NAME" in the browser's order, "type NAME",
 #                                       "characteristic KIND NAME" (KIND: Styles, Genres, ...), "designer NAME"
 #   count-boxes PNG X Y W H RRGGBB...   how many boxes (16 by 8 pixels or larger) of those colours a region shows
+#   popup PNG X Y W H RRGGBB            the largest box of that colour, 200 by 80 pixels or larger (x y w h)
 #   rows PNG X Y W H PITCH              how many rows of a list (PITCH pixels each, from the region's top) hold text
 #   midi SESSION.ardour                 the MIDI assignments the instance's state keeps: "controller channel paramid"
 #   changed A.png B.png X Y W H         the bounds (x y w h) of what differs between two screenshots in a region
@@ -428,6 +429,11 @@ def main():
             print('designer', name)
     elif command == 'count-boxes':
         print(len(filled_areas(sys.argv[2], *map(int, sys.argv[3:7]), [rgb(c) for c in sys.argv[7:]])))
+    elif command == 'popup':
+        found = [b for b in filled_areas(sys.argv[2], *map(int, sys.argv[3:7]), [rgb(sys.argv[7])])
+                 if b[2] >= 200 and b[3] >= 80]
+        if found:
+            print(*max(found, key=lambda b: b[2] * b[3]))
     elif command == 'rows':
         box, height = list(map(int, sys.argv[3:7])), int(sys.argv[7])
         print(len({(top - box[1]) // height for top, _, _, _ in ink_lines(sys.argv[2], *box)}))
