@@ -583,7 +583,7 @@ tour_walk() {
     { echo "a click on \"First Patch\" (line $entry of $lines) changed nothing"; return 1; }
   # Drawn whole before it is told apart: the tour's box, or the question asked first.
   settle "$shots-2.png" "$view"
-  if same "$shots-1.png" "$shots-2.png" "$tour" 3; then
+  if question_shows "$shots-2.png"; then
     # A sound the session restored is asked about first (the tour loads its own): Ok goes on.
     local question
     question="$(question_judged "$shots-2.png")" || { echo "\"First Patch\" asked its question: $question"; return 1; }
@@ -609,9 +609,8 @@ tour_walk() {
     { echo "after Close the editor is $dim % brighter than before the tour (within 2 % passes)"; return 1; }
   same "$shots-1.png" "$shots-5.png" "$panel" 1 ||
     { echo "after Close the Tours panel is not as the tour was started from (difference $(difference "$shots-1.png" "$shots-5.png" "$panel"))"; return 1; }
-  # The list the tour's Close brought back closes on Escape (the editor's window given the keyboard,
-  # as a window manager gives it to the window clicked in).
-  xdotool windowfocus --sync "$editor" 2>/dev/null
+  # The list the tour's Close brought back closes on Escape, the musician's last click (Close) in
+  # the editor.
   xdotool key --clearmodifiers Escape
   await "Escape to close the list the tour's Close brought back" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
     { echo "\"First Patch\" started, stepped forth and back and closed; Escape left the Tours list its Close brought back open (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
@@ -711,7 +710,7 @@ preset_tour_walk() {
   await "the tour's question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
     { echo "a click on \"Preset Browser\" (line $entry of $lines) changed nothing"; return 1; }
   settle "$shots-2.png" "$view"
-  same "$shots-1.png" "$shots-2.png" "$tour" 3 ||
+  question_shows "$shots-2.png" ||
     { echo "a click on \"Preset Browser\" with the sound edited started the tour without asking first"; return 1; }
   local question
   question="$(question_judged "$shots-2.png")" || { echo "\"Preset Browser\" asked its question: $question"; return 1; }
@@ -791,6 +790,15 @@ browser_loads_walk() {
   [ "$missing" = 0 ]
 }
 
+# Whether a message box shows over the darkened editor, elsewhere than the tour's own box.
+question_shows() { # shot.png
+  local found tx ty x y
+  found="$(state popup "$1" "$view" 2A2F36)"
+  [ -n "$found" ] || return 1
+  read -r tx ty _ _ < <(box Tutorial_Main)
+  read -r x y _ _ <<<"$found"
+  [ $(((x - tx) * (x - tx) + (y - ty) * (y - ty))) -gt 400 ]
+}
 # A question as the musician reads it: its box (the message popup's colour, the editor darkened
 # around it) centred over the editor within 24 pixels, every line of text in it at least 8 pixels
 # tall (the warning once read at 5). Prints what it found; false when it is not so.
@@ -811,8 +819,12 @@ question_judged() { # shot.png
 # The message's buttons are laid out when it shows: they are the boxes of the buttons' colour
 # where the screen changed, Ok the right one (its description puts "Buttons 1" right of "Buttons 2").
 answer_ok() { # before.png with-message.png
-  local ok
-  ok="$(state boxes "$2" "$(state changed "$1" "$2" "$view")" 3A4048 | sort -n | tail -1)"
+  local ok where
+  # The message's own box where it darkens the editor around it, else what changed.
+  where="$(state popup "$2" "$view" 2A2F36)"
+  [ -n "$where" ] || where="$(state changed "$1" "$2" "$view")"
+  [ -n "$where" ] || return 1
+  ok="$(state boxes "$2" "$where" 3A4048 | sort -n | tail -1)"
   [ -n "$ok" ] || return 1
   local x y w h
   read -r x y w h <<<"$ok"
