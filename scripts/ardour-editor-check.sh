@@ -252,9 +252,19 @@ if [ -n "${TARSEL_WALK_BREAK:-}" ] && [ "$TARSEL_WALK_BREAK" != reload ] && cmp 
 fi
 [ -z "${TARSEL_WALK_BREAK:-}" ] || echo "walking a bundle broken on purpose: $TARSEL_WALK_BREAK"
 
+# Ardour's scanners write what they found to Ardour's cache, which its sessions list plug-ins from:
+# each face must be found (a scanner that died lists nothing, and every session would fail for it).
+scan() {
+  LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$VST3_PATH/Tarsel3.vst3" >>"$out/scan.log" 2>&1
+  LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner "$HOME/.lxvst/Tarsel3.so" >>"$out/scan.log" 2>&1
+  [ "$(grep -c 'Found Plugin' "$out/scan.log")" -ge 2 ]
+}
 echo "scanning the bundle"
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$VST3_PATH/Tarsel3.vst3" >"$out/scan.log" 2>&1
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner "$HOME/.lxvst/Tarsel3.so" >>"$out/scan.log" 2>&1
+: >"$out/scan.log"
+if ! scan; then
+  echo "Ardour's scanners did not find both faces of the bundle (see $out/scan.log): scanning again"
+  scan || { echo "Ardour's scanners did not find both faces of the bundle (see $out/scan.log)" >&2; exit 2; }
+fi
 
 # A session with one MIDI track through the instrument's face, its outputs on the master bus,
 # saved at once; face "none": an empty session (its master bus only).
@@ -298,9 +308,17 @@ assert(create_session("$2", "session", 48000), "no session")
 Session:save_state("", false, false, false, false, false)
 close_session()
 LUA
-  local from
+  local from status
   from=$(cat "$out/lua.log" 2>/dev/null | wc -l)
   ardour7-lua "$work/make.lua" >>"$out/lua.log" 2>&1 && [ -f "$2/session.ardour" ] && return 0
+  status=$?
+  # ardour7-lua killed by a signal (it has crashed on a busy machine while making a session with
+  # the instrument): said on the walk's output, and the session made once more.
+  if [ "$status" -gt 128 ]; then
+    echo "  ardour7-lua died by signal $((status - 128)) making a session (see $out/lua.log): made again"
+    rm -rf "$2"
+    ardour7-lua "$work/make.lua" >>"$out/lua.log" 2>&1 && [ -f "$2/session.ardour" ] && return 0
+  fi
   lua_reason "$from"
   return 1
 }
