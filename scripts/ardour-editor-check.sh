@@ -322,6 +322,12 @@ LUA
   lua_reason "$from"
   return 1
 }
+# Runs a script in ardour7-lua, its output added to the walk's Lua log; false, saying why, when it failed.
+run_lua() { # script
+  local from
+  from=$(wc -l <"$out/lua.log")
+  ardour7-lua "$1" >>"$out/lua.log" 2>&1 || { lua_reason "$from"; return 1; }
+}
 # What ardour7-lua said failed since line FROM of its log (an assert's message, a Lua error), shown
 # where the check fails rather than only in the log.
 lua_reason() { # from-line
@@ -1194,9 +1200,7 @@ cc, note, track = nil, nil, nil
 collectgarbage()
 close_session()
 LUA
-  local from
-  from=$(wc -l <"$out/lua.log")
-  ardour7-lua "$work/players.lua" >>"$out/lua.log" 2>&1 || { lua_reason "$from"; return 1; }
+  run_lua "$work/players.lua"
 }
 # Ardour's export of the session's first SECONDS, to $out/NAME.wav (the engine run a while first,
 # as note_check says why).
@@ -1216,9 +1220,7 @@ export = nil
 collectgarbage()
 close_session()
 LUA
-  local from
-  from=$(wc -l <"$out/lua.log")
-  ardour7-lua "$work/export.lua" >>"$out/lua.log" 2>&1 || { lua_reason "$from"; return 1; }
+  run_lua "$work/export.lua" || return 1
   [ -f "$work/export-$2/take.wav" ] || { echo "Ardour exported no file" >&2; return 1; }
   cp "$work/export-$2/take.wav" "$out/$2.wav"
 }

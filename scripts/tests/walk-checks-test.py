@@ -24,7 +24,9 @@ def archive(values):
     return f"22 serialization::archive 19 0 0 {len(values)} {body}".encode("latin1")
 
 
-class WalkState(unittest.TestCase):
+class ScratchCase(unittest.TestCase):
+    """A scratch folder per test, and the walk's reader run on what the test wrote there."""
+
     def setUp(self):
         self.folder = tempfile.TemporaryDirectory()
         self.root = Path(self.folder.name)
@@ -32,9 +34,14 @@ class WalkState(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def state(self, *args):
+    def read(self, *args):
         return subprocess.run([sys.executable, str(STATE), *map(str, args)], capture_output=True, text=True,
-                              check=True).stdout.splitlines()
+                              check=True).stdout
+
+
+class WalkState(ScratchCase):
+    def state(self, *args):
+        return self.read(*args).splitlines()
 
     def test_a_presets_values_written_with_an_exponent_are_read(self):
         preset = self.root / "preset"
@@ -119,20 +126,12 @@ def write_png(path, width, height, fills):
 ITEM, ACTIVE, INK = (0x3A, 0x40, 0x48), (0x2F, 0x8F, 0xC0), (0xE6, 0xE6, 0xE6)
 
 
-class WalkScreenReaders(unittest.TestCase):
+class WalkScreenReaders(ScratchCase):
     """What the walk reads off a screenshot, on pictures drawn here: a count that is off names a
     fault a musician does not see, or hides one that he does."""
 
-    def setUp(self):
-        self.folder = tempfile.TemporaryDirectory()
-        self.root = Path(self.folder.name)
-
-    def tearDown(self):
-        self.folder.cleanup()
-
     def state(self, *args):
-        return subprocess.run([sys.executable, str(STATE), *map(str, args)], capture_output=True, text=True,
-                              check=True).stdout.split()
+        return self.read(*args).split()
 
     def test_items_are_counted_once_each_however_their_text_breaks_them_and_whatever_fills_the_region(self):
         picture = self.root / "items.png"
