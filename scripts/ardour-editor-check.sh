@@ -903,6 +903,10 @@ browser_check() { # face
   [ "$(grep -c . <<<"$marked")" = 1 ] && row=$(((${marked%% *} - top) / 24 + 1))
   [ -n "$row" ] && [ "$row" = "$expected" ] ||
     missing+=("$(grep -c . <<<"$marked") rows of the list are marked, at row ${row:-none}; \"$opening\", the current sound, is row ${expected:-none} of the index's order")
+  # A page that lost all of them at once says so first (a row that failed to lay out leaves the page
+  # empty under it).
+  [ "$shownRows" = 0 ] && [ "$details" = 0 ] && [ "$tagRows" = 0 ] &&
+    missing=("the Browser page is empty under its search bar and filter labels: no preset list, no details, no tags" "${missing[@]}")
   local said="Banks row: $shownBanks banks; Types row: $shownTypes types; list: $shownRows rows; details: $details lines; tags list: $tagRows rows; \"$opening\" marked at row ${row:-none} (the index: $banks banks, $types types, $presets sounds, $tags shown tags)"
   if [ "${#missing[@]}" = 0 ]; then
     report browser "$face" PASS "$said"

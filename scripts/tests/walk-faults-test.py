@@ -68,7 +68,7 @@ FAULTS = [
     ("the Types row given no height, which empties the browser page under it",
      edit_description('<smartfilledtypes title="Types Filter" x="96" y="108" w="1100" h="54"',
                       '<smartfilledtypes title="Types Filter" x="96" y="108" w="1100" h="0"'),
-     "editor", "browser", "the preset list shows 0 rows"),
+     "editor", "browser", "the Browser page is empty under its search bar and filter labels"),
     ("the audio thread never telling what it heard while learning",
      silence_function("_ZN7Norvane10WrapperLib14MidiLearnWatch5HeardEii"),
      "learn", "learn", "MIDI learn did not complete"),
@@ -92,6 +92,7 @@ class PlantedFaults(unittest.TestCase):
                 verdicts = [line for line in done.stdout.splitlines() if re.match(rf"FAIL\s+vst3\s+{re.escape(check)}\s", line)]
                 self.assertTrue(verdicts, shown)
                 self.assertIn(said, " ".join(verdicts), shown)
+                print(f"\n{what}:", *verdicts, sep="\n  ")
 
 
 if __name__ == "__main__":
