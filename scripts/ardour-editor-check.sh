@@ -9,8 +9,11 @@
 #   editor-opens           the editor opens at its full size (1580x1058 in Ardour's VST3 frame,
 #                          1580x1064 as a VST2 window)
 #   browser                the browser page against the presets' index: a box per bank on the Banks
-#                          row, the tags list with "Liked Sounds" and a row in each shown tag's colour,
-#                          the opening sound's row marked where the index's order puts it
+#                          row and per type on the Types row, a row per sound in the list, the current
+#                          sound's details, the tags list with "Liked Sounds" and a row in each shown
+#                          tag's colour, the opening sound's row marked where the index's order puts it
+#   browser-pages          the browser's Home grids, Sound Banks page, More Filters lists and the Liked
+#                          and User pages' counts, each showing what the index holds
 #   pages                  every tab shows a page of its own (a screenshot each)
 #   session-clean          opening the editor, walking its pages and closing it leaves Ardour's
 #                          session unmodified
@@ -47,9 +50,20 @@
 #                          size, and the session is unmodified once the editor and the screen rest
 #   reopen-values          saved again there: the host values equal the state
 #   reopen-quit            reopened once more: unmodified, and Ctrl+Q ends Ardour asking nothing
+#   learn                  in a session whose track holds Ardour's Lua controller source (CC 20 on
+#                          channel 1) and held note before the instrument: Learn on, Osc 1 Fine Tune
+#                          clicked, the controller learned (the saved state keeps it), Learn off, and
+#                          the MIDI page lists every assignment with its channel
+#   learn-heard            that session exported with the controller at 0 and then at 127: the held
+#                          note's pitch moves by more than 20 cents
+#   macro-overlay          there, in macro-assign mode (the Macros panel's "Add Destination"), the
+#                          Patch page's controls show an overlay as MIDI learn's, gone when it is left
+#   transfer-overlay       the same in transfer-assign mode, entered by the control that switches it
 #   page-labels            once, after the faces: the label walk of the editor's host tests
-#                          (vst3_editor_host_tests on the build's test bundle, in JUCE's hosting; its
-#                          checker reads the editor's own layout report, which Ardour cannot ask for)
+#                          (vst3_editor_host_tests in JUCE's hosting, on a copy of the bundle walked
+#                          lent the test build's module, whose layout report Ardour cannot ask for)
+# A check whose failure is known (known_failing below: what the editor does not do yet) prints KNOWN
+# instead of FAIL, with why, and does not fail the walk.
 # About 6 minutes in all on a busy machine (3 a face; the label walk takes seconds).
 # TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
 # Banks row hidden) or open-edit (building the editor steps a value) walks a copy of the bundle
@@ -60,8 +74,10 @@
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
 # TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note,
-# reopen-shown, idle-closed or tours runs that check (the reopen-* ones; idle-closed with the
-# editor opened and closed first; tours: tour, tours-closes, preset-tour and browser-loads) alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
+# reopen-shown, idle-closed, tours, editor or learn runs those checks alone on each of them: the
+# reopen-* ones; idle-closed with the editor opened and closed first; tours: tour, tours-closes,
+# preset-tour and browser-loads; editor: editor-opens, browser, browser-pages and pages; learn:
+# learn, learn-heard, macro-overlay and transfer-overlay. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
 # to its master bus (as when its own connection, made later on a thread of its own, has not run
 # when the session is saved): the walk connects the track itself. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
@@ -143,12 +159,27 @@ if [ "$started" != yes ]; then
 fi
 export DISPLAY="$display"
 
-failures=0 checks=0 skipped=0 covered=""
+# Checks of what the editor does not do yet, known to fail: their failure prints KNOWN with why and
+# does not fail the walk; once one passes it says it can leave this list.
+declare -A known_failing=(
+  [macro-overlay]="the editor draws no overlay on its controls in macro-assign mode yet"
+  [transfer-overlay]="the editor offers no way into transfer-assign mode yet"
+)
+failures=0 checks=0 skipped=0 known=0 covered=""
 report() { # check face PASS|FAIL|SKIP what
-  printf '%-6s %-4s %-24s %s\n' "$3" "$2" "$1" "$4"
+  local verdict=$3 said=$4
+  if [ -n "${known_failing[$1]:-}" ]; then
+    if [ "$verdict" = FAIL ]; then
+      verdict=KNOWN said="$said (known to fail: ${known_failing[$1]})"
+    elif [ "$verdict" = PASS ]; then
+      said+=" (listed as known to fail, it passes: it can leave the list)"
+    fi
+  fi
+  printf '%-6s %-4s %-24s %s\n' "$verdict" "$2" "$1" "$said"
   checks=$((checks + 1))
-  [ "$3" = FAIL ] && failures=$((failures + 1))
-  [ "$3" = SKIP ] && skipped=$((skipped + 1))
+  [ "$verdict" = FAIL ] && failures=$((failures + 1))
+  [ "$verdict" = SKIP ] && skipped=$((skipped + 1))
+  [ "$verdict" = KNOWN ] && known=$((known + 1))
   return 0
 }
 
@@ -1116,6 +1147,7 @@ learn_check() { # face
   else
     what="$(learn_walk | paste -sd ' ')" && verdict=PASS
     report learn "$face" "$verdict" "$what"
+    overlay_checks "$face" "$verdict"
   fi
   kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
   [ "$verdict" = PASS ] || { report learn-heard "$face" FAIL "nothing learned, so nothing to hear"; return; }
@@ -1167,6 +1199,115 @@ learn_walk() {
     { echo "$learn_name learned controller 20; the MIDI page lists $rows rows for the state's $(grep -c . <<<"$assigned") assignments, $short of them with \"-\" for a channel"; return 1; }
   echo "$learn_name, clicked with Learn on, learned controller 20 on channel 1 from Ardour's Lua source; the MIDI page lists its $rows assignments, each with its channel; the saved state keeps controller 20 on parameter ${learned##* }"
 }
+# The overlay the editor's assignment modes show on its controls, as MIDI learn's shows: with Learn
+# on, the controls of the Patch page a controller can be learned for are drawn once more in a
+# half-transparent colour (learn_walk's pictures before and after Learn went on count them). In
+# macro-assign mode (the Macros panel's "Add Destination", which then reads "Touch a control") the
+# controls a macro can reach must show so too (macro-overlay); in transfer-assign mode (a control of
+# the description switching "ParamTransferAssignModeOn") those a transfer can reach
+# (transfer-overlay). Each overlay must go when its mode is left. Controls under the Macros panel are
+# not counted. Walked after learn passed, which left Learn off (a Learn left on would show its own
+# overlay going, taken for the mode's).
+overlay_checks() { # face learn-verdict
+  local face=$1 view="$view_x $view_y 1580 1024" panel learnShown="none" what verdict check
+  if [ "$2" != PASS ]; then
+    for check in macro-overlay transfer-overlay; do
+      report "$check" "$face" SKIP "not walked: MIDI learn failed, and may have left Learn on"
+    done
+    return
+  fi
+  panel="$(state place "$gui" macroPanel)"
+  [ -f "$out/$face-learn-1.png" ] && learnShown="$(overlaid "$out/$face-learn-0.png" "$out/$face-learn-1.png")" &&
+    learnShown="${learnShown%%$'\n'*}"
+  verdict=FAIL
+  what="$(macro_overlay_walk | paste -sd ' ')" && verdict=PASS
+  report macro-overlay "$face" "$verdict" "$what"
+  verdict=FAIL
+  what="$(transfer_overlay_walk | paste -sd ' ')" && verdict=PASS
+  report transfer-overlay "$face" "$verdict" "$what"
+}
+# The Patch page's controls drawn otherwise on the second picture than on the first: "SHOWN of
+# TOTAL", then their titles.
+overlaid() { # before.png after.png
+  # shellcheck disable=SC2086 # the panel's x y w h
+  state overlaid "$1" "$2" "$gui" Page_Patch "$view_x" "$view_y" $panel
+}
+# Whether a mode entered between two pictures shows its overlay, and the overlay goes when the mode
+# is left (a third picture): prints what it saw, false when not so. The control that switches the
+# mode, if on the page, is not counted (it shows its own state).
+overlay_judged() { # mode before.png in-mode.png left.png [switch]
+  local shown left names
+  shown="$(overlaid "$2" "$3")" left="$(overlaid "$2" "$4")"
+  if [ -n "${5:-}" ]; then
+    shown="$(uncounted "$5" <<<"$shown")" left="$(uncounted "$5" <<<"$left")"
+  fi
+  left="${left%%$'\n'*}"
+  names="$(tail -n +2 <<<"$shown" | head -3 | paste -sd ',' - | sed 's/,/, /g')"
+  if [ "${shown%% of *}" = 0 ]; then
+    echo "in $1 mode none of the Patch page's ${shown#* of } controls outside the Macros panel shows an overlay (with Learn on, $learnShown show MIDI learn's)"
+    return 1
+  fi
+  if [ "${left%% of *}" != 0 ]; then
+    echo "in $1 mode ${shown%%$'\n'*} controls showed an overlay ($names...); $left are still drawn otherwise once the mode was left"
+    return 1
+  fi
+  echo "in $1 mode ${shown%%$'\n'*} controls of the Patch page show an overlay ($names...; with Learn on, $learnShown show MIDI learn's), gone when the mode was left"
+}
+# An "overlaid" listing without one control.
+uncounted() { # title
+  awk -v t="$1" 'NR == 1 { n = $1; total = $3; next } $0 == t { n--; total--; next } { rows[++k] = $0 }
+    END { print n " of " total; for (i = 1; i <= k; i++) print rows[i] }'
+}
+macro_overlay_walk() {
+  local shots="$out/$face-macro-overlay" add
+  add="$(box "Panel Macro Add Destination")" || { echo "the editor's description has no \"Add Destination\" button"; return 1; }
+  click_box Tab_Patch
+  settle "$shots-0.png" "$view"
+  click_box MacroPanelSwitch || { echo "the editor's description has no Macros button"; return 1; }
+  await "the Macros panel" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$(box macroPanel)" 3 ||
+    { echo "the Macros button showed no Macros panel"; return 1; }
+  settle "$shots-1.png" "$view"
+  click_box "Panel Macro Add Destination"
+  await "\"Add Destination\" to read \"Touch a control\"" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$add" 3 ||
+    { echo "a click on \"Add Destination\" left it as it was: no macro-assign mode"; return 1; }
+  settle "$shots-2.png" "$view"
+  click_box "Panel Macro Add Destination"
+  # The pointer off the button, which shows it hovered: onto the panel's title.
+  local tx ty tw th
+  read -r tx ty tw th < <(box Title_Macros)
+  xdotool mousemove --sync $((tx + tw / 2)) $((ty + th / 2))
+  await "\"Add Destination\" back" "$shots-3.png" same "$shots-1.png" "$shots-3.png" "$add" 1 ||
+    echo "(a second click on \"Add Destination\" did not bring the button back)"
+  settle "$shots-3.png" "$view"
+  local judged=0
+  overlay_judged macro-assign "$shots-1.png" "$shots-2.png" "$shots-3.png" || judged=1
+  # The panel closed again, for what comes after.
+  click_box MacroPanelSwitch
+  await "the Macros panel to close" "$shots-4.png" same "$shots-0.png" "$shots-4.png" "$(box macroPanel)" 1 ||
+    echo "(the Macros button did not close its panel)"
+  return "$judged"
+}
+transfer_overlay_walk() {
+  local shots="$out/$face-transfer-overlay" switch place
+  switch="$(grep -o '<[^>]*param="ParamTransferAssignModeOn"[^>]*>' "$gui" | grep -o ' title="[^"]*"' | head -1 | cut -d'"' -f2)"
+  [ -n "$switch" ] ||
+    { echo "no control of the editor's description switches transfer-assign mode (\"ParamTransferAssignModeOn\"): a musician cannot enter it"; return 1; }
+  place="$(box "$switch")"
+  click_box Tab_Patch
+  settle "$shots-0.png" "$view"
+  click_box "$switch"
+  await "$switch to show it is on" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$place" 3 ||
+    { echo "a click on $switch left it as it was: no transfer-assign mode"; return 1; }
+  settle "$shots-1.png" "$view"
+  click_box "$switch"
+  # The pointer off the switch, which shows it hovered.
+  xdotool mousemove --sync $((view_x + 2)) $((view_y + 2))
+  await "$switch to show it is off" "$shots-2.png" same "$shots-0.png" "$shots-2.png" "$place" 1 ||
+    echo "(a second click on $switch did not bring it back)"
+  settle "$shots-2.png" "$view"
+  overlay_judged transfer-assign "$shots-0.png" "$shots-1.png" "$shots-2.png" "$switch"
+}
+
 # The session exported by Ardour with the learned controller at 0 and then at 127 under the held
 # note: the fine tune moves the note's pitch.
 learn_heard_check() { # face session-folder
@@ -1542,5 +1683,5 @@ done
 [ -n "${TARSEL_WALK_ONLY:-}" ] || labels_check
 echo "screenshots, saved states and logs in $out"
 echo "$checks checks in $SECONDS s"
-echo "walk: $((checks - failures - skipped)) passed, $failures failed, $skipped skipped"
+echo "walk: $((checks - failures - skipped - known)) passed, $failures failed, $skipped skipped, $known known to fail"
 [ "$failures" -eq 0 ]

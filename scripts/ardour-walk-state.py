@@ -24,6 +24,11 @@
 #   changed A.png B.png X Y W H         the bounds (x y w h) of what differs between two screenshots in a region
 #   boxes PNG X Y W H RRGGBB            the boxes (x y w h), 8 pixels or larger, of a colour (their text aside)
 #   pitch WAV FROM TO                   the fundamental (Hz) and the level (RMS) of seconds FROM-TO of a file
+#   overlaid A.png B.png GUI.xml PAGE VIEWX VIEWY [X Y W H]
+#                                       the controls of a page (components bound to a parameter, not hidden)
+#                                       drawn otherwise on B than on A (a mean difference over 4 on their
+#                                       box), those under the box X Y W H of the view (a panel over the page)
+#                                       aside: "SHOWN of TOTAL", then the titles of those shown, one a line
 # A region X Y W H may also be one argument "X Y W H".
 # "host" and "compare" end with "DIFFERING of COMPARED"; when nothing could be compared they end with
 # "nothing compared" instead, which no caller takes for agreement; "host" given LEAST ends "short: ..."
@@ -183,6 +188,38 @@ def tour_list(bundle):
     for header, tours in categories.items():
         lines += ([header] if header else []) + tours
     return lines
+
+
+def controls(gui, page, covered=None):
+    # The components of a page bound to a parameter, none of them or of their holders hidden, with
+    # their boxes in the view; those touching the covered box left out.
+    tree = ET.parse(gui)
+    holder = next((e for e in tree.iter() if e.get('title') == page), None)
+    if holder is None:
+        sys.exit(f'the editor\'s description has no {page}')
+    x0, y0, _, _ = place(gui, page)
+    found = []
+
+    def walk(element, x, y):
+        for child in element:
+            if child.get('hide') == '1':
+                continue
+            cx, cy = x + int(child.get('x', 0)), y + int(child.get('y', 0))
+            w, h = int(child.get('w', 0)), int(child.get('h', 0))
+            if child.get('param') and w >= 12 and h >= 12:
+                if covered is None or not (cx < covered[0] + covered[2] and covered[0] < cx + w and
+                                           cy < covered[1] + covered[3] and covered[1] < cy + h):
+                    found.append((child.get('title', ''), cx, cy, w, h))
+            walk(child, cx, cy)
+    walk(holder, x0, y0)
+    return found
+
+
+def picture(path):
+    # The whole screenshot once, for many regions of it: (rows of bytes, width).
+    data = open(path, 'rb').read()
+    width, height = struct.unpack('>II', data[16:24])
+    return region(path, 0, 0, width, height), width
 
 
 def pixels(path, x, y, w, h):
@@ -451,6 +488,21 @@ def main():
     elif command == 'boxes':
         for found in boxes(sys.argv[2], *map(int, sys.argv[3:7]), rgb(sys.argv[7])):
             print(*found)
+    elif command == 'overlaid':
+        a, b = picture(sys.argv[2])[0], picture(sys.argv[3])[0]
+        view_x, view_y = int(sys.argv[6]), int(sys.argv[7])
+        covered = tuple(map(int, sys.argv[8:12])) if len(sys.argv) > 8 else None
+        listed = controls(sys.argv[4], sys.argv[5], covered)
+        shown = []
+        for title, x, y, w, h in listed:
+            x, y = view_x + x, view_y + y
+            total = sum(abs(p - q) for ra, rb in zip(a[y:y + h], b[y:y + h])
+                        for p, q in zip(ra[3 * x:3 * (x + w)], rb[3 * x:3 * (x + w)]))
+            if total / (w * h * 3) > 4:
+                shown.append(title)
+        print(f'{len(shown)} of {len(listed)}')
+        for title in shown:
+            print(title)
     elif command == 'pitch':
         frequency, level = pitch(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
         print(f'{frequency:.2f} {level:.4f}')

@@ -163,6 +163,34 @@ class WalkScreenReaders(ScratchCase):
         self.assertEqual(self.state("popup", picture, 0, 0, 300, 100, "2A2F36"), [])
 
 
+    def test_a_controls_overlay_is_seen_on_the_controls_a_page_shows_and_not_under_a_panel_or_when_hidden(self):
+        # A page at 0,20 of the view with four controls bound to a parameter: a knob, one held in a
+        # box, one in a hidden box and one under the panel the walk opens over the page; and a label.
+        gui = self.root / "gui.xml"
+        gui.write_text('<gui><smartcomponent title="Page" x="0" y="20" w="300" h="180">'
+                       '<softknob title="Knob A" param="A" x="10" y="10" w="40" h="40"/>'
+                       '<smartcomponent title="Box" x="100" y="0" w="100" h="100">'
+                       '<softknob title="Knob B" param="B" x="10" y="10" w="40" h="40"/></smartcomponent>'
+                       '<smartcomponent title="Hidden" x="0" y="100" w="100" h="60" hide="1">'
+                       '<softknob title="Knob C" param="C" x="10" y="10" w="40" h="40"/></smartcomponent>'
+                       '<softknob title="Knob D" param="D" x="250" y="10" w="40" h="40"/>'
+                       '<label title="Name" x="10" y="60" w="80" h="14"/></smartcomponent></gui>')
+        knobs = [(x, 5 + 30, 40, 40, ITEM) for x in (15, 115, 255)]
+        plain, marked = self.root / "plain.png", self.root / "marked.png"
+        write_png(plain, 320, 220, knobs)
+        violet = (0x6A, 0x3A, 0x9A)
+        # The view at 5,5 of the screen. The overlay tints Knob A whole and Knob B's lower half
+        # (over 4 of mean difference), and a dot the size of a cursor on the label.
+        write_png(marked, 320, 220, knobs + [(15, 35, 40, 40, violet), (115, 55, 40, 20, violet),
+                                             (20, 85, 4, 4, INK)])
+        panel = ["240", "0", "80", "100"]
+        self.assertEqual(self.read("overlaid", plain, marked, gui, "Page", 5, 5, *panel).splitlines(),
+                         ["2 of 2", "Knob A", "Knob B"])
+        self.assertEqual(self.read("overlaid", plain, plain, gui, "Page", 5, 5, *panel).splitlines(), ["0 of 2"])
+        # Without the panel Knob D counts too (drawn alike on both: not shown).
+        self.assertEqual(self.read("overlaid", plain, marked, gui, "Page", 5, 5).splitlines()[0], "2 of 3")
+
+
 class ValidatorWrapper(unittest.TestCase):
     """A stand-in validator prints the verdicts given to it: the wrapper's count of them is what is tested."""
 
