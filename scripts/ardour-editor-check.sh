@@ -291,6 +291,11 @@ scan() {
   [ "$(grep -c 'Found Plugin' "$out/scan.log")" -ge 2 ]
 }
 echo "scanning the bundle"
+# Ardour keeps what its scanners found only while the cache entry is newer than the module, to the
+# second: a module written in the second of its scan (a copy a fault was just planted in) is taken as
+# changed since, and no session lists it. Files of the copy written in the last minute are dated a
+# minute back.
+find "$VST3_PATH/Tarsel3.vst3" -newermt '1 minute ago' -exec touch -h -d '1 minute ago' {} +
 : >"$out/scan.log"
 if ! scan; then
   echo "Ardour's scanners did not find both faces of the bundle (see $out/scan.log): scanning again"
