@@ -9,8 +9,11 @@
 #   editor-opens           the editor opens at its full size (1580x1058 in Ardour's VST3 frame,
 #                          1580x1064 as a VST2 window)
 #   browser                the browser page against the presets' index: a box per bank on the Banks
-#                          row, the tags list with "Liked Sounds" and a row in each shown tag's colour,
-#                          the opening sound's row marked where the index's order puts it
+#                          row and per type on the Types row, a row per sound in the list, the current
+#                          sound's details, the tags list with "Liked Sounds" and a row in each shown
+#                          tag's colour, the opening sound's row marked where the index's order puts it
+#   browser-pages          the browser's Home grids, Sound Banks page, More Filters lists and the Liked
+#                          and User pages' counts, each showing what the index holds
 #   pages                  every tab shows a page of its own (a screenshot each)
 #   session-clean          opening the editor, walking its pages and closing it leaves Ardour's
 #                          session unmodified
@@ -47,9 +50,20 @@
 #                          size, and the session is unmodified once the editor and the screen rest
 #   reopen-values          saved again there: the host values equal the state
 #   reopen-quit            reopened once more: unmodified, and Ctrl+Q ends Ardour asking nothing
+#   learn                  in a session whose track holds Ardour's Lua controller source (CC 20 on
+#                          channel 1) and held note before the instrument: Learn on, Osc 1 Fine Tune
+#                          clicked, the controller learned (the saved state keeps it), Learn off, and
+#                          the MIDI page lists every assignment with its channel
+#   learn-heard            that session exported with the controller at 0 and then at 127: the held
+#                          note's pitch moves by more than 20 cents
+#   macro-overlay          there, in macro-assign mode (the Macros panel's "Add Destination"), the
+#                          Patch page's controls show an overlay as MIDI learn's, gone when it is left
+#   transfer-overlay       the same in transfer-assign mode, entered by the control that switches it
 #   page-labels            once, after the faces: the label walk of the editor's host tests
-#                          (vst3_editor_host_tests on the build's test bundle, in JUCE's hosting; its
-#                          checker reads the editor's own layout report, which Ardour cannot ask for)
+#                          (vst3_editor_host_tests in JUCE's hosting, on a copy of the bundle walked
+#                          lent the test build's module, whose layout report Ardour cannot ask for)
+# A check whose failure is known (known_failing below: what the editor does not do yet) prints KNOWN
+# instead of FAIL, with why, and does not fail the walk.
 # About 6 minutes in all on a busy machine (3 a face; the label walk takes seconds).
 # TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
 # Banks row hidden) or open-edit (building the editor steps a value) walks a copy of the bundle
@@ -60,8 +74,10 @@
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
 # TARSEL_WALK_FACES="vst3 vst2" (the default) chooses the faces; TARSEL_WALK_ONLY=held-note,
-# reopen-shown, idle-closed or tours runs that check (the reopen-* ones; idle-closed with the
-# editor opened and closed first; tours: tour, tours-closes, preset-tour and browser-loads) alone on each of them. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
+# reopen-shown, idle-closed, tours, editor or learn runs those checks alone on each of them: the
+# reopen-* ones; idle-closed with the editor opened and closed first; tours: tour, tours-closes,
+# preset-tour and browser-loads; editor: editor-opens, browser, browser-pages and pages; learn:
+# learn, learn-heard, macro-overlay and transfer-overlay. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
 # to its master bus (as when its own connection, made later on a thread of its own, has not run
 # when the session is saved): the walk connects the track itself. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
@@ -92,6 +108,17 @@ mkdir -p "$HOME/.config/ardour7" "$VST3_PATH" "$HOME/.lxvst" "$NORVANE_SYSTEM_RO
 cp -a "$bundle" "$VST3_PATH/"
 gui="$VST3_PATH/Tarsel3.vst3/Contents/Resources/Tarsel3_gui.xml"
 ln -s "$VST3_PATH/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so" "$HOME/.lxvst/Tarsel3.so"
+# What the instrument logs goes to the walk's folder, for the text of a message the editor shows
+# (the screenshots show a message box, not what it says). The instrument looks for its log.conf
+# beside the bundle and in its system folder as well as in the bundle: the bundle walked stays as
+# it was built.
+# Each process of the instrument starts the file anew (the one before is kept under a dated name):
+# the file is the log of the instance last loaded.
+instrument_log="$out/logs/instrument.log"
+mkdir -p "$out/logs" "$NORVANE_SYSTEM_ROOT/Norvane/Tarsel3"
+for conf in "$VST3_PATH/log.conf" "$HOME/.lxvst/log.conf" "$NORVANE_SYSTEM_ROOT/Norvane/Tarsel3/log.conf"; do
+  printf 'OutputFile %s\ngui error\n' "$instrument_log" >"$conf"
+done
 # A display number no other X server holds: on a shared machine a taken one would leave the walk
 # talking to another server it has no right to.
 free_display_number() {
@@ -132,10 +159,27 @@ if [ "$started" != yes ]; then
 fi
 export DISPLAY="$display"
 
-failures=0
-report() { # check face PASS|FAIL what
-  printf '%-6s %-4s %-24s %s\n' "$3" "$2" "$1" "$4"
-  [ "$3" = FAIL ] && failures=$((failures + 1))
+# Checks of what the editor does not do yet, known to fail: their failure prints KNOWN with why and
+# does not fail the walk; once one passes it says it can leave this list.
+declare -A known_failing=(
+  [macro-overlay]="the editor draws no overlay on its controls in macro-assign mode yet"
+  [transfer-overlay]="the editor offers no way into transfer-assign mode yet"
+)
+failures=0 checks=0 skipped=0 known=0 covered=""
+report() { # check face PASS|FAIL|SKIP what
+  local verdict=$3 said=$4
+  if [ -n "${known_failing[$1]:-}" ]; then
+    if [ "$verdict" = FAIL ]; then
+      verdict=KNOWN said="$said (known to fail: ${known_failing[$1]})"
+    elif [ "$verdict" = PASS ]; then
+      said+=" (listed as known to fail, it passes: it can leave the list)"
+    fi
+  fi
+  printf '%-6s %-4s %-24s %s\n' "$verdict" "$2" "$1" "$said"
+  checks=$((checks + 1))
+  [ "$verdict" = FAIL ] && failures=$((failures + 1))
+  [ "$verdict" = SKIP ] && skipped=$((skipped + 1))
+  [ "$verdict" = KNOWN ] && known=$((known + 1))
   return 0
 }
 
@@ -184,6 +228,30 @@ function dsp_run (_, _, n_samples)
   end
 end
 LUA
+# A Lua processor of Ardour's that sends controller 20 on channel 1, as a knob of a musician's
+# MIDI keyboard does: while the transport stands, value 64 every eighth block (a knob being
+# turned, for MIDI learn to hear); while it rolls, 0 for the first 1.5 seconds and 127 after,
+# every block (the learned control's two ends, for the export to hear).
+cat >"$HOME/.config/ardour7/scripts/tarsel_walk_cc.lua" <<'LUA'
+ardour { ["type"] = "dsp", name = "Tarsel Walk Controller", category = "Utility", license = "MIT",
+         author = "Tarsel3", description = [[Sends controller 20 on channel 1.]] }
+function dsp_ioconfig () return { { midi_in = 1, midi_out = 1, audio_in = 0, audio_out = 0 }, } end
+local blocks, rolled = 0, 0
+function dsp_run (_, _, n_samples)
+  local count = 0
+  for _, event in pairs (midiin) do count = count + 1; midiout[count] = event end
+  blocks = blocks + 1
+  local value = nil
+  if Session:transport_rolling () then
+    value = rolled < 1.5 * Session:nominal_sample_rate () and 0 or 127
+    rolled = rolled + n_samples
+  else
+    rolled = 0
+    if blocks % 8 == 0 then value = 64 end
+  end
+  if value then midiout[count + 1] = { time = 1, data = { 0xB0, 20, value } } end
+end
+LUA
 # Ardour's "WAV @ session-rate" export preset.
 wav_preset=75969a1c-3133-4694-864b-a1fa50e43348
 # The sound a fresh instance opens with: the browser marks its row.
@@ -196,8 +264,8 @@ opening="Init Ramp"
 # switch of Osc 1's Sync tells its state as the build ends), as an editor that edits the sound
 # as it opens would: every opening, a reopening with the editor shown too, changes a host value.
 case "${TARSEL_WALK_ONLY:-}" in
-  ""|held-note|reopen-shown|idle-closed|tours) ;;
-  *) echo "TARSEL_WALK_ONLY is held-note, reopen-shown, idle-closed or tours, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
+  ""|held-note|reopen-shown|idle-closed|tours|editor|learn) ;;
+  *) echo "TARSEL_WALK_ONLY is held-note, reopen-shown, idle-closed, tours, editor or learn, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
 esac
 case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
@@ -215,9 +283,24 @@ if [ -n "${TARSEL_WALK_BREAK:-}" ] && [ "$TARSEL_WALK_BREAK" != reload ] && cmp 
 fi
 [ -z "${TARSEL_WALK_BREAK:-}" ] || echo "walking a bundle broken on purpose: $TARSEL_WALK_BREAK"
 
+# Ardour's scanners write what they found to Ardour's cache, which its sessions list plug-ins from:
+# each face must be found (a scanner that died lists nothing, and every session would fail for it).
+scan() {
+  LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$VST3_PATH/Tarsel3.vst3" >>"$out/scan.log" 2>&1
+  LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner "$HOME/.lxvst/Tarsel3.so" >>"$out/scan.log" 2>&1
+  [ "$(grep -c 'Found Plugin' "$out/scan.log")" -ge 2 ]
+}
 echo "scanning the bundle"
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst3-scanner "$VST3_PATH/Tarsel3.vst3" >"$out/scan.log" 2>&1
-LD_LIBRARY_PATH=/usr/lib/ardour7 /usr/lib/ardour7/ardour-vst-scanner "$HOME/.lxvst/Tarsel3.so" >>"$out/scan.log" 2>&1
+# Ardour keeps what its scanners found only while the cache entry is newer than the module, to the
+# second: a module written in the second of its scan (a copy a fault was just planted in) is taken as
+# changed since, and no session lists it. Files of the copy written in the last minute are dated a
+# minute back.
+find "$VST3_PATH/Tarsel3.vst3" -newermt '1 minute ago' -exec touch -h -d '1 minute ago' {} +
+: >"$out/scan.log"
+if ! scan; then
+  echo "Ardour's scanners did not find both faces of the bundle (see $out/scan.log): scanning again"
+  scan || { echo "Ardour's scanners did not find both faces of the bundle (see $out/scan.log)" >&2; exit 2; }
+fi
 
 # A session with one MIDI track through the instrument's face, its outputs on the master bus,
 # saved at once; face "none": an empty session (its master bus only).
@@ -261,11 +344,25 @@ assert(create_session("$2", "session", 48000), "no session")
 Session:save_state("", false, false, false, false, false)
 close_session()
 LUA
-  local from
+  local from status
   from=$(cat "$out/lua.log" 2>/dev/null | wc -l)
   ardour7-lua "$work/make.lua" >>"$out/lua.log" 2>&1 && [ -f "$2/session.ardour" ] && return 0
+  status=$?
+  # ardour7-lua killed by a signal (it has crashed on a busy machine while making a session with
+  # the instrument): said on the walk's output, and the session made once more.
+  if [ "$status" -gt 128 ]; then
+    echo "  ardour7-lua died by signal $((status - 128)) making a session (see $out/lua.log): made again"
+    rm -rf "$2"
+    ardour7-lua "$work/make.lua" >>"$out/lua.log" 2>&1 && [ -f "$2/session.ardour" ] && return 0
+  fi
   lua_reason "$from"
   return 1
+}
+# Runs a script in ardour7-lua, its output added to the walk's Lua log; false, saying why, when it failed.
+run_lua() { # script
+  local from
+  from=$(wc -l <"$out/lua.log")
+  ardour7-lua "$1" >>"$out/lua.log" 2>&1 || { lua_reason "$from"; return 1; }
 }
 # What ardour7-lua said failed since line FROM of its log (an assert's message, a Lua error), shown
 # where the check fails rather than only in the log.
@@ -318,13 +415,16 @@ settle() { # shot.png "x y w h"
   await "the screen to rest" "$work/settle.png" rests "$1" "$work/settle.png" "$2"
 }
 rests() { same "$1" "$2" "$3" 0.05 || { cp "$2" "$1"; return 1; }; }
-# Where the mixer shows the track's strip and its instrument.
+# Where the mixer shows the track's strip, and the instrument in it (lower when Lua processors
+# come before it).
 strip="260 150 140 100"
+instrument_at="320 195"
 # Opens the instrument's editor with a double-click on the instrument in the track's strip, and
 # waits until it shows and rests: sets editor, view_x and view_y.
 open_editor() {
   editor=""
-  xdotool mousemove --sync 320 195 click --repeat 2 --delay 80 1
+  # shellcheck disable=SC2086 # x and y
+  xdotool mousemove --sync $instrument_at click --repeat 2 --delay 80 1
   local window
   window="$(wait_window "Tarsel3")" || return 1
   for _ in $(seq 1 60); do viewable "$window" && break; sleep 0.5; done
@@ -477,6 +577,49 @@ await() { # what shot.png test...
   return 1
 }
 
+# The editor as it opens: at its full size in Ardour's window, and nothing over it. A message the
+# editor shows when its description does not build ("Error on GUI loading") dims everything under
+# its box, so that no tab's name can be read; its text is the one the instrument logs.
+editor_opens_check() { # face size
+  local full=1580x1058 verdict=PASS said="host window $2" errors readable tabs
+  covered=""
+  [ "$1" = vst2 ] && full=1580x1064
+  [ "$2" = "$full" ] || { verdict=FAIL; said+=", not $full"; }
+  if [ -n "$editor" ]; then
+    tabs=$(grep -c 'title="Tab_' "$gui")
+    readable="$(readable_tabs "$out/$1-shown.png")"
+    errors="$(gui_errors)"
+    if [ -n "$errors" ]; then
+      verdict=FAIL
+      said="the editor opened under the message \"$errors\" (the instrument's log), its box over the editor with $readable of its $tabs tab names readable; $said"
+      covered="the message \"${errors%%|*}\" covers the editor"
+    elif [ "$readable" = 0 ]; then
+      verdict=FAIL
+      said="something covers the editor: none of its $tabs tab names can be read; $said"
+      covered="something covers the editor"
+    else
+      said+=", $readable of its $tabs tab names readable, no error message"
+    fi
+  fi
+  report editor-opens "$1" "$verdict" "$said"
+}
+# The messages about the editor's description that the instrument in Ardour logged.
+# The logger names its file after the day and time it started: the newest is that instance's.
+gui_errors() {
+  local newest
+  newest="$(ls -t "$instrument_log"* 2>/dev/null | head -1)"
+  [ -n "$newest" ] || return 0
+  grep -o 'Error on GUI loading.*' "$newest" | sed 's/ *([^()]*:[0-9]*)$//' | sort -u | head -3 | paste -sd '|' -
+}
+# How many of the tabs show a name one can read on a screenshot.
+readable_tabs() { # shot.png
+  local tab count=0
+  while read -r tab; do
+    [ -n "$(state lines "$1" "$(box "$tab")")" ] && count=$((count + 1))
+  done < <(grep -o 'title="Tab_[A-Za-z_]*"' "$gui" | cut -d'"' -f2)
+  echo "$count"
+}
+
 # The Tours panel opened by its button, a tour started by its entry, stepped with Next and Prev,
 # closed with its own Close; then the Tours button closes the panel it opened.
 tour_check() { # face
@@ -500,10 +643,12 @@ tour_walk() {
     { echo "a click on \"First Patch\" (line $entry of $lines) changed nothing"; return 1; }
   # Drawn whole before it is told apart: the tour's box, or the question asked first.
   settle "$shots-2.png" "$view"
-  if same "$shots-1.png" "$shots-2.png" "$tour" 3; then
+  if question_shows "$shots-2.png"; then
     # A sound the session restored is asked about first (the tour loads its own): Ok goes on.
+    local question
+    question="$(question_judged "$shots-2.png")" || { echo "\"First Patch\" asked its question: $question"; return 1; }
     answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
-    asked=" after its question was answered Ok"
+    asked=" after its question ($question) was answered Ok"
     await "the tour's box" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$tour" 3 ||
       { echo "a click on \"First Patch\" (line $entry of $lines) and Ok started no tour"; return 1; }
   fi
@@ -524,10 +669,18 @@ tour_walk() {
     { echo "after Close the editor is $dim % brighter than before the tour (within 2 % passes)"; return 1; }
   same "$shots-1.png" "$shots-5.png" "$panel" 1 ||
     { echo "after Close the Tours panel is not as the tour was started from (difference $(difference "$shots-1.png" "$shots-5.png" "$panel"))"; return 1; }
+  # The list the tour's Close brought back closes on Escape, the musician's last click (Close) in
+  # the editor.
+  xdotool key --clearmodifiers Escape
+  await "Escape to close the list the tour's Close brought back" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
+    { echo "\"First Patch\" started, stepped forth and back and closed; Escape left the Tours list its Close brought back open (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
   click_box Tours_Button
-  await "the Tours button to close its panel" "$shots-6.png" same "$shots-0.png" "$shots-6.png" "$panel" 1 ||
-    { echo "\"First Patch\" started, stepped forth and back and closed; the Tours button did not close the panel it opened (difference $(difference "$shots-0.png" "$shots-6.png" "$panel") from before it opened, under 1 passes)"; return 1; }
-  echo "\"First Patch\" (line $entry of the list's $lines) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list; the Tours button closed the panel it opened ($(difference "$shots-0.png" "$shots-6.png" "$panel") from before)"
+  await "the Tours panel to show again" "$shots-7.png" differs "$shots-0.png" "$shots-7.png" "$panel" 3 ||
+    { echo "after the tour the Tours button showed no panel"; return 1; }
+  click_box Tours_Button
+  await "the Tours button to close its panel" "$shots-8.png" same "$shots-0.png" "$shots-8.png" "$panel" 1 ||
+    { echo "\"First Patch\" started, stepped forth and back and closed; the Tours button did not close the panel it opened (difference $(difference "$shots-0.png" "$shots-8.png" "$panel") from before it opened, under 1 passes)"; return 1; }
+  echo "\"First Patch\" (line $entry of the list's $lines) started$asked; Next changed the step's text by $(difference "$shots-2.png" "$shots-3.png" "$text"), Prev brought it back ($(difference "$shots-2.png" "$shots-4.png" "$text")); Close took its box and its dimming away (brightness $dim % from before) back to the list, which Escape closed; the Tours button opened it again and closed it ($(difference "$shots-0.png" "$shots-8.png" "$panel") from before)"
 }
 
 # Clicks a tour's entry in the list shown on a screenshot: sets entry (its line) and lines (the
@@ -617,8 +770,10 @@ preset_tour_walk() {
   await "the tour's question" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$view" 0.2 ||
     { echo "a click on \"Preset Browser\" (line $entry of $lines) changed nothing"; return 1; }
   settle "$shots-2.png" "$view"
-  same "$shots-1.png" "$shots-2.png" "$tour" 3 ||
+  question_shows "$shots-2.png" ||
     { echo "a click on \"Preset Browser\" with the sound edited started the tour without asking first"; return 1; }
+  local question
+  question="$(question_judged "$shots-2.png")" || { echo "\"Preset Browser\" asked its question: $question"; return 1; }
   answer_ok "$shots-1.png" "$shots-2.png" || { echo "the tour's question showed no Ok"; return 1; }
   await "the tour's box" "$shots-3.png" differs "$shots-1.png" "$shots-3.png" "$tour" 3 ||
     { echo "\"Preset Browser\" asked its question; Ok started no tour"; return 1; }
@@ -695,55 +850,183 @@ browser_loads_walk() {
   [ "$missing" = 0 ]
 }
 
+# Whether a message box shows over the darkened editor, elsewhere than the tour's own box.
+question_shows() { # shot.png
+  local found tx ty x y
+  found="$(state popup "$1" "$view" 2A2F36)"
+  [ -n "$found" ] || return 1
+  read -r tx ty _ _ < <(box Tutorial_Main)
+  read -r x y _ _ <<<"$found"
+  [ $(((x - tx) * (x - tx) + (y - ty) * (y - ty))) -gt 400 ]
+}
+# A question as the musician reads it: its box (the message popup's colour, the editor darkened
+# around it) centred over the editor within 24 pixels, every line of text in it at least 8 pixels
+# tall (the warning once read at 5). Prints what it found; false when it is not so.
+question_judged() { # shot.png
+  local found x y w h dx dy small heights
+  found="$(state popup "$1" "$view" 2A2F36)"
+  [ -n "$found" ] || { echo "no message box shows over the darkened editor"; return 1; }
+  read -r x y w h <<<"$found"
+  dx=$((x + w / 2 - view_x - 790)) dy=$((y + h / 2 - view_y - 512))
+  heights="$(state lines "$1" "$x $y $w $h" | awk '{print $2 - $1 + 1}' | paste -sd ' ')"
+  small="$(tr ' ' '\n' <<<"$heights" | awk '$1 < 8' | grep -c .)"
+  local said="its ${w}x$h box ${dx},${dy} pixels from the editor's centre, its lines of text $heights pixels tall"
+  if [ "${dx#-}" -gt 24 ] || [ "${dy#-}" -gt 24 ] || [ -z "$heights" ] || [ "$small" != 0 ]; then
+    echo "$said (centred within 24 pixels and lines of 8 pixels or more pass)"; return 1
+  fi
+  echo "$said"
+}
 # The message's buttons are laid out when it shows: they are the boxes of the buttons' colour
 # where the screen changed, Ok the right one (its description puts "Buttons 1" right of "Buttons 2").
 answer_ok() { # before.png with-message.png
-  local ok
-  ok="$(state boxes "$2" "$(state changed "$1" "$2" "$view")" 3A4048 | sort -n | tail -1)"
+  local ok where
+  # The message's own box where it darkens the editor around it, else what changed.
+  where="$(state popup "$2" "$view" 2A2F36)"
+  [ -n "$where" ] || where="$(state changed "$1" "$2" "$view")"
+  [ -n "$where" ] || return 1
+  ok="$(state boxes "$2" "$where" 3A4048 | sort -n | tail -1)"
   [ -n "$ok" ] || return 1
   local x y w h
   read -r x y w h <<<"$ok"
   click_at $((x + w / 2)) $((y + h / 2))
 }
 
-# The browser page against what the index holds: one box per bank on the Banks row, the tags list
-# with "Liked Sounds" and a row in each shown tag's colour, and the current sound's row marked.
+# The browser's All Sounds page against what the index holds, each row and part for what it shows:
+# a box per bank on the Banks row and per type on the Types row, a row per sound in the list (as
+# many as it has room for), the details of the current sound, the tags list with "Liked Sounds"
+# and a row in each shown tag's colour, and the current sound's row marked where the index's order
+# puts it. A failure names what is missing as the page shows it.
 browser_check() { # face
-  local face=$1 shot="$out/$1-browser.png" verdict=PASS
-  local index="$NORVANE_SYSTEM_ROOT/Norvane/Presets/db.db3" banks
+  local face=$1 shot="$out/$1-browser.png" index="$NORVANE_SYSTEM_ROOT/Norvane/Presets/db.db3"
+  local banks types presets missing=() listing
   click_box Tab_Browser
-  banks="$(state index "$index" | grep -c '^bank ')"
-  # The rows fill once the index is read: wait for the banks, then read everything off one shot.
-  await "the Banks row to show the index's $banks banks" "$shot" shows_banks "$shot" "$banks" || verdict=FAIL
-  local shownBanks tagRows tags=0 missing="" colour name
+  click_box "All Sounds Button"
+  listing="$(state index "$index" 2>/dev/null)"
+  banks="$(grep -c '^bank ' <<<"$listing")" types="$(grep -c '^type ' <<<"$listing")"
+  presets="$(grep -c '^preset ' <<<"$listing")"
+  # The rows fill once the index is read: wait for the banks, then for the page to rest, and read
+  # everything off one shot.
+  await "the Banks row to show the index's $banks banks" "$shot" shows_banks "$shot" "$banks"
+  settle "$shot" "$(box PresetBrowser)"
+  local shownBanks shownTypes shownRows details
   shownBanks="$(bank_boxes "$shot")"
-  [ "$shownBanks" = "$banks" ] || verdict=FAIL
+  [ "$shownBanks" = "$banks" ] || missing+=("the Banks row shows $shownBanks banks, the index holds $banks")
+  shownTypes="$(item_boxes "$shot" "Types Filter")"
+  [ "$shownTypes" = "$types" ] || missing+=("the Types row shows $shownTypes types, the index holds $types")
+  # The list shows a line of text per sound, as many as its rows (24 pixels) hold.
+  local room
+  read -r _ _ _ room < <(box "PRL Scroll")
+  room=$((room / 24)); [ "$presets" -lt "$room" ] && room=$presets
+  shownRows="$(state rows "$shot" "$(box "PRL Scroll")" 24)"
+  [ "$shownRows" = "$room" ] || missing+=("the preset list shows $shownRows rows of text, $room expected of the index's $presets sounds")
+  details="$(state lines "$shot" "$(box PresetViewer)" | grep -c .)"
+  [ "$details" -ge 4 ] || missing+=("the current sound's details show $details lines of text (its name, bank, type and designer expected)")
+  local tagRows tags=0 uncoloured="" colour name
   tagRows="$(state lines "$shot" "$(box "Tags List")" | grep -c .)"
   while read -r _ colour name; do
     tags=$((tags + 1))
     # The icons are drawn a little darker than the tag's colour, and thin.
-    [ "$(state colours "$shot" "$(box "Tags List")" 24 "$colour" | cut -d' ' -f2)" -ge 4 ] || missing+=" $name"
-  done < <(state index "$index" | grep '^tag ')
-  [ "$tagRows" = $((tags + 1)) ] && [ -z "$missing" ] || verdict=FAIL
+    [ "$(state colours "$shot" "$(box "Tags List")" 24 "$colour" | cut -d' ' -f2)" -ge 4 ] || uncoloured+=" $name"
+  done < <(grep '^tag ' <<<"$listing")
+  [ "$tagRows" = $((tags + 1)) ] || missing+=("the tags list shows $tagRows rows, \"Liked Sounds\" and the index's $tags shown tags expected")
+  [ -z "$uncoloured" ] || missing+=("the tags list shows no icon in the colour of:$uncoloured")
   # The current sound's row: the one row of the list filled with the marking colour, where the
   # index's order puts the opening sound (rows of 24 pixels).
   local marked top row="" expected
   marked="$(state marks "$shot" "$(box "PRL Scroll")" 2F8FC0)"
   read -r _ top _ _ < <(box "PRL Scroll")
-  expected="$(state index "$index" | grep '^preset ' | grep -n -x "preset $opening" | cut -d: -f1)"
+  expected="$(grep '^preset ' <<<"$listing" | grep -n -x "preset $opening" | cut -d: -f1)"
   [ "$(grep -c . <<<"$marked")" = 1 ] && row=$(((${marked%% *} - top) / 24 + 1))
-  [ -n "$row" ] && [ "$row" = "$expected" ] || verdict=FAIL
-  report browser "$face" "$verdict" "Banks row: $shownBanks boxes, the index holds $banks banks; tags list: $tagRows rows, \"Liked Sounds\" and the index's $tags shown tags expected, colour missing for:${missing:- none}; $(grep -c . <<<"$marked") rows marked, at row ${row:-none}; \"$opening\" is row ${expected:-none} of the index's order"
+  [ -n "$row" ] && [ "$row" = "$expected" ] ||
+    missing+=("$(grep -c . <<<"$marked") rows of the list are marked, at row ${row:-none}; \"$opening\", the current sound, is row ${expected:-none} of the index's order")
+  # A page that lost all of them at once says so first (a row that failed to lay out leaves the page
+  # empty under it).
+  [ "$shownRows" = 0 ] && [ "$details" = 0 ] && [ "$tagRows" = 0 ] &&
+    missing=("the Browser page is empty under its search bar and filter labels: no preset list, no details, no tags" "${missing[@]}")
+  local said="Banks row: $shownBanks banks; Types row: $shownTypes types; list: $shownRows rows; details: $details lines; tags list: $tagRows rows; \"$opening\" marked at row ${row:-none} (the index: $banks banks, $types types, $presets sounds, $tags shown tags)"
+  if [ "${#missing[@]}" = 0 ]; then
+    report browser "$face" PASS "$said"
+  else
+    report browser "$face" FAIL "$(printf '%s; ' "${missing[@]}")($said)"
+  fi
 }
 # The boxes on the Banks row of a screenshot, and whether there are at least so many.
 bank_boxes() { state items "$1" "$(box "Banks Filter Scroll")" 3A4048 2F8FC0; }
 shows_banks() { [ "$(bank_boxes "$1")" -ge "$2" ]; }
+# The items (boxes in the items' colours, the chosen one's too) a filter of the browser shows.
+item_boxes() { state count-boxes "$1" "$(box "$2")" 3A4048 2F8FC0; }
+
+# The browser's other pages and its More Filters panel, each for what it shows, against the index:
+# Home's grids of types, styles, genres and characteristics, the Sound Banks page's banks, More
+# Filters' lists of styles, genres, characteristics and designers, and the count of sounds on the
+# Liked and User pages. Ends on the All Sounds page.
+browser_pages_check() { # face
+  local face=$1 shots="$out/$1-browser-page" index="$NORVANE_SYSTEM_ROOT/Norvane/Presets/db.db3" listing
+  local missing=() shown=()
+  listing="$(state index "$index" 2>/dev/null)"
+  local types kind
+  types="$(grep -c '^type ' <<<"$listing")"
+  click_box Tab_Browser
+  show_browser_page "Home Page Button" Home "Home Panel"
+  expect_items "Home Types Filter" "Home's Types grid" types "$types" Home
+  for kind in Styles Genres Characteristics; do
+    expect_items "Grid Characteristics $kind Filter" "Home's $kind grid" "${kind,,}" \
+      "$(grep -c "^characteristic $kind " <<<"$listing")" Home
+  done
+  show_browser_page "Browser Sound Banks Button" "Sound Banks" "Browser Sound Banks Panel"
+  local bankLines
+  bankLines="$(state lines "$shots-Sound Banks.png" "$(box "Browser Sound Banks Filter")" | grep -c .)"
+  shown+=("Sound Banks: $bankLines lines of bank names")
+  [ "$bankLines" -ge 1 ] || missing+=("the Sound Banks page shows no bank (the index holds $(grep -c '^bank ' <<<"$listing"))")
+  show_browser_page "All Sounds Button" "All Sounds" PresetBrowser
+  show_browser_page "Characteristics Filter Button" "More Filters" "Characteristics Filter Panel"
+  for kind in Styles Genres Characteristics; do
+    expect_items "List Characteristics $kind Filter" "More Filters' $kind list" "${kind,,}" \
+      "$(grep -c "^characteristic $kind " <<<"$listing")" "More Filters"
+  done
+  expect_items "List Designers Filter" "More Filters' Designers list" designers "$(grep -c '^designer ' <<<"$listing")" "More Filters"
+  click_box "Characteristics Filter Button"
+  local page count
+  for page in "Liked Sounds Button:Liked" "User Filter Button:User"; do
+    show_browser_page "${page%%:*}" "${page#*:}" PresetBrowser
+    count="$(state lines "$shots-${page#*:}.png" "$(box "PRL Count")" | grep -c .)"
+    if [ "$count" -ge 1 ]; then
+      shown+=("${page#*:}: its count of sounds shown")
+    else
+      missing+=("the ${page#*:} page shows no count of its sounds")
+    fi
+  done
+  click_box "All Sounds Button"
+  local said
+  said="$(printf '%s; ' "${shown[@]}")"
+  if [ "${#missing[@]}" = 0 ]; then
+    report browser-pages "$face" PASS "${said%; }"
+  else
+    report browser-pages "$face" FAIL "$(printf '%s; ' "${missing[@]}")(${said%; })"
+  fi
+}
+# Shows a page of the browser by its button and waits for it to rest: the shot is $shots-NAME.png.
+show_browser_page() { # button name region-title
+  click_box "$1"
+  settle "$shots-$2.png" "$(box "$3")"
+}
+# The boxes a filter of a browser page shows against the index's count of its items: none shown
+# where the index holds some is missing. Adds to shown and missing.
+expect_items() { # component what items-word expected page-name
+  local count
+  count="$(item_boxes "$shots-$5.png" "$1")"
+  shown+=("$2: $count $3")
+  if [ "$4" -gt 0 ] && [ "$count" -lt 1 ]; then
+    missing+=("$2 shows no $3 (the index holds $4)")
+  fi
+}
 
 # Every page by its tab, as a musician visits them: each tab shows a page of its own (the page's
-# region changes), a screenshot each; the labels of those pages are judged once, below, by the
+# region changes) with something on it (lines of text: a page whose panels did not build shows its
+# background alone), a screenshot each; the labels of those pages are judged once, below, by the
 # label walk of the editor's host tests.
 pages_check() { # face
-  local face=$1 verdict=PASS previous="$out/$1-page-start.png" tab name unchanged=""
+  local face=$1 verdict=PASS previous="$out/$1-page-start.png" tab name unchanged="" empty="" lines
   local page
   shot "$previous"
   page="$(box Page_Patch)"
@@ -756,23 +1039,37 @@ pages_check() { # face
     if ! await "the $name page" "$out/$face-page-$name.png" differs "$previous" "$out/$face-page-$name.png" "$page" 2; then
       unchanged+=" $name"; verdict=FAIL
     fi
+    settle "$out/$face-page-$name.png" "$page"
+    lines="$(state lines "$out/$face-page-$name.png" "$page" | grep -c .)"
+    [ "$lines" -ge 3 ] || { empty+="; the ${name//_/ } page shows nothing ($lines lines of text)"; verdict=FAIL; }
     previous="$out/$face-page-$name.png"
   done
-  report pages "$face" "$verdict" "${#tabs[@]} tabs each showed a page of their own (unchanged:${unchanged:- none}); screenshots $face-page-*.png"
+  report pages "$face" "$verdict" "${#tabs[@]} tabs each showed a page of their own (unchanged:${unchanged:- none})${empty:-, each with text on it}; screenshots $face-page-*.png"
 }
 
-# The labels of every page, judged by the label walk of the editor's host tests (their checker reads
-# the editor's own layout report, which only the build's test bundle answers, in JUCE's hosting):
-# every label drawn large enough and whole, none over another, the panels inside their page.
+# The labels of every page of the bundle walked, judged by the label walk of the editor's host
+# tests, in JUCE's hosting: every label drawn large enough and whole, none over another, the panels
+# inside their page. Its checker reads the editor's own layout report, which only the test entries'
+# module answers (never shipped, and Ardour has no way to ask for it): the walk lends that module of
+# the build to a copy of the bundle walked, whose description, resources and engine are judged.
+# Without that build (README's command 1 builds no tests) the check says it was skipped.
 labels_check() {
   local tests="$build/wrapperlib/tests/host/vst3_editor_host_tests" log="$out/labels.log" verdict=FAIL
+  local module="$build/test-bundle/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so"
   local walk=Vst3EditorHost.EveryPageShownByItsTabHasReadableLabelsApartAndItsPanelsInsideItApart
-  if [ ! -x "$tests" ]; then
-    report page-labels all FAIL "no label walk at $tests: build vst3_editor_host_tests"
+  if [ ! -x "$tests" ] || [ ! -f "$module" ]; then
+    report page-labels all SKIP "the label walk is not built in $build (vst3_editor_host_tests and its test bundle): the labels of the pages were not judged"
     return
   fi
-  TARSEL_TEST=1 "$tests" --gtest_filter="$walk" >"$log" 2>&1 && grep -q '^\[  PASSED  \] 1 test' "$log" && verdict=PASS
-  report page-labels all "$verdict" "the label walk over every page ($walk, $(grep -c '^\[ RUN' "$log") run): $(grep -c 'Failure$' "$log") faults$( [ "$verdict" = FAIL ] && echo ", the first: $(grep -A2 -m1 'Failure$' "$log" | tail -2 | tr '\n' ' ')")"
+  local copy="$work/labels/Tarsel3.vst3"
+  mkdir -p "$work/labels"
+  cp -a "$VST3_PATH/Tarsel3.vst3" "$copy"
+  cp "$module" "$copy/Contents/x86_64-linux/Tarsel3.so"
+  TARSEL_EDITOR_HOST_BUNDLE="$copy" TARSEL_TEST=1 "$tests" --gtest_filter="$walk" >"$log" 2>&1 &&
+    grep -q '^\[  PASSED  \] 1 test' "$log" && verdict=PASS
+  local faults
+  faults="$(grep -A2 'Failure$' "$log" | grep -v -e 'Failure$' -e '^--$' | grep . | head -4 | paste -sd ' ' -)"
+  report page-labels all "$verdict" "the label walk over every page of the bundle walked ($walk, $(grep -c '^\[ RUN' "$log") run): $(grep -c 'Failure$' "$log") faults$([ "$verdict" = FAIL ] && echo ": ${faults:-see $log}")"
 }
 
 # A held A4 through Ardour: a Lua processor before the instrument holds note 69 from the first
@@ -828,6 +1125,254 @@ LUA
   awk -v f="$frequency" -v l="$level" 'BEGIN { exit !(f > 0 && l > 0.01 && (1200 * log(f / 440) / log(2)) ^ 2 < 100) }' &&
     verdict=PASS || verdict=FAIL
   report held-note "$face" "$verdict" "note 69 held: $frequency Hz at level $level (RMS, 1-2 s) in Ardour's export; 440 Hz within 10 cents and a level over 0.01 pass"
+}
+
+# MIDI learn as a musician does it in Ardour, which hands controllers to the instrument's audio
+# side alone: in a session whose track has Ardour's Lua controller source (controller 20 on
+# channel 1) and held note ahead of the instrument, Learn is switched on in the editor, Osc 1's
+# Fine Tune clicked, and the control awaited until it shows it learned the controller; Learn off,
+# the MIDI page lists the assignment with its channel and controller (no "-" in a row), and the
+# session saved holds it in the instrument's state (learn). Then Ardour's export, the held note
+# rolling with the controller at 0 and then at 127, hears the fine tune move (learn-heard).
+learn_control=Ctl_TUNE_OSC1 learn_name="Osc 1 Fine Tune"
+learn_check() { # face
+  local face=$1 session="$work/$1-learn" shots="$out/$1-learn" main="" editor="" verdict=FAIL what
+  make_session "$face" "$session" && add_players "$session" ||
+    { report learn "$face" FAIL "no session with the controller source and the held note (see $out/lua.log)"; return; }
+  if ! start_ardour "$session" "$face-learn"; then
+    report learn "$face" FAIL "Ardour did not open the session"; return
+  fi
+  settle "$out/$face-learn-loaded.png" "0 0 1920 1200"
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$face-learn-mixer.png" differs "$out/$face-learn-loaded.png" "$out/$face-learn-mixer.png" "$strip" 3
+  # The strip lists the two Lua processors above the instrument.
+  local instrument_at="320 231"
+  if ! open_editor; then
+    report learn "$face" FAIL "the editor did not open (the strip: $face-learn-mixer.png)"
+  else
+    what="$(learn_walk | paste -sd ' ')" && verdict=PASS
+    report learn "$face" "$verdict" "$what"
+    overlay_checks "$face" "$verdict"
+  fi
+  kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
+  [ "$verdict" = PASS ] || { report learn-heard "$face" FAIL "nothing learned, so nothing to hear"; return; }
+  learn_heard_check "$face" "$session"
+}
+# Prints what it saw; fails at the first step that does not happen.
+learn_walk() {
+  local view="$view_x $view_y 1580 1024" control switch
+  control="$(box "$learn_control")" switch="$(box MidiLearnSwitch)"
+  click_box Tab_Patch
+  settle "$shots-0.png" "$view"
+  click_box MidiLearnSwitch
+  await "Learn to show it is on" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$switch" 3 ||
+    { echo "a click on Learn left it as it was"; return 1; }
+  settle "$shots-1.png" "$view"
+  click_box "$learn_control"
+  await "$learn_name to show it is the learn target" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$control" 1 ||
+    { echo "$learn_name, clicked with Learn on, did not show it is the target"; return 1; }
+  # Ardour's Lua source sends the controller all along, so the learn follows the click at once
+  # (its marking may come before the target's was seen): the session saved holds it.
+  local file="$session/session.ardour" assigned="" learned="" try
+  for try in $(seq 1 20); do
+    save_with_ctrl_s "$file" || { echo "$learn_name clicked with Learn on; Ctrl+S did not save the session"; return 1; }
+    assigned="$(state midi "$file")"
+    learned="$(awk '$1 == 20 && $2 == 0' <<<"$assigned" | head -1)"
+    [ -n "$learned" ] && break
+    sleep 0.5
+  done
+  shot "$shots-3.png"
+  [ -n "$learned" ] ||
+    { echo "$learn_name, clicked with Learn on, did not learn the controller Ardour's Lua source sends (CC 20 on channel 1): after $try saves the state keeps no assignment of it (only controllers $(awk '{print $1}' <<<"$assigned" | paste -sd ' ')): MIDI learn did not complete"; return 1; }
+  click_box MidiLearnSwitch
+  await "Learn to show it is off" "$shots-4.png" same "$shots-0.png" "$shots-4.png" "$switch" 1 ||
+    { echo "$learn_name learned; a click on Learn did not turn it off"; return 1; }
+  # The MIDI page: a row per assignment, its channel column filled (an unfinished learn shows "-",
+  # a line of ink a pixel or two high).
+  click_box Tab_MIDI
+  settle "$shots-midi.png" "$view"
+  local list channels rows short lx ly lh
+  list="$(box MidiAssignmentScroll)"
+  read -r lx ly _ lh <<<"$list"
+  channels="$(state lines "$shots-midi.png" "$lx $ly 150 $lh")"
+  rows="$(grep -c . <<<"$channels")"
+  short="$(awk '$2 - $1 < 4' <<<"$channels" | grep -c .)"
+  click_box Tab_Patch
+  save_with_ctrl_s "$file" || { echo "$learn_name learned; Ctrl+S did not save the session with Learn off"; return 1; }
+  cp "$file" "$out/$face-learn.ardour"
+  [ "$rows" = "$(grep -c . <<<"$assigned")" ] && [ "$short" = 0 ] ||
+    { echo "$learn_name learned controller 20; the MIDI page lists $rows rows for the state's $(grep -c . <<<"$assigned") assignments, $short of them with \"-\" for a channel"; return 1; }
+  echo "$learn_name, clicked with Learn on, learned controller 20 on channel 1 from Ardour's Lua source; the MIDI page lists its $rows assignments, each with its channel; the saved state keeps controller 20 on parameter ${learned##* }"
+}
+# The overlay the editor's assignment modes show on its controls, as MIDI learn's shows: with Learn
+# on, the controls of the Patch page a controller can be learned for are drawn once more in a
+# half-transparent colour (learn_walk's pictures before and after Learn went on count them). In
+# macro-assign mode (the Macros panel's "Add Destination", which then reads "Touch a control") the
+# controls a macro can reach must show so too (macro-overlay); in transfer-assign mode (a control of
+# the description switching "ParamTransferAssignModeOn") those a transfer can reach
+# (transfer-overlay). Each overlay must go when its mode is left. Controls under the Macros panel are
+# not counted. Walked after learn passed, which left Learn off (a Learn left on would show its own
+# overlay going, taken for the mode's).
+overlay_checks() { # face learn-verdict
+  local face=$1 view="$view_x $view_y 1580 1024" panel learnShown="none" what verdict check
+  if [ "$2" != PASS ]; then
+    for check in macro-overlay transfer-overlay; do
+      report "$check" "$face" SKIP "not walked: MIDI learn failed, and may have left Learn on"
+    done
+    return
+  fi
+  panel="$(state place "$gui" macroPanel)"
+  [ -f "$out/$face-learn-1.png" ] && learnShown="$(overlaid "$out/$face-learn-0.png" "$out/$face-learn-1.png")" &&
+    learnShown="${learnShown%%$'\n'*}"
+  verdict=FAIL
+  what="$(macro_overlay_walk | paste -sd ' ')" && verdict=PASS
+  report macro-overlay "$face" "$verdict" "$what"
+  verdict=FAIL
+  what="$(transfer_overlay_walk | paste -sd ' ')" && verdict=PASS
+  report transfer-overlay "$face" "$verdict" "$what"
+}
+# The Patch page's controls drawn otherwise on the second picture than on the first: "SHOWN of
+# TOTAL", then their titles.
+overlaid() { # before.png after.png
+  # shellcheck disable=SC2086 # the panel's x y w h
+  state overlaid "$1" "$2" "$gui" Page_Patch "$view_x" "$view_y" $panel
+}
+# Whether a mode entered between two pictures shows its overlay, and the overlay goes when the mode
+# is left (a third picture): prints what it saw, false when not so. The control that switches the
+# mode, if on the page, is not counted (it shows its own state).
+overlay_judged() { # mode before.png in-mode.png left.png [switch]
+  local shown left names
+  shown="$(overlaid "$2" "$3")" left="$(overlaid "$2" "$4")"
+  if [ -n "${5:-}" ]; then
+    shown="$(uncounted "$5" <<<"$shown")" left="$(uncounted "$5" <<<"$left")"
+  fi
+  left="${left%%$'\n'*}"
+  names="$(tail -n +2 <<<"$shown" | head -3 | paste -sd ',' - | sed 's/,/, /g')"
+  if [ "${shown%% of *}" = 0 ]; then
+    echo "in $1 mode none of the Patch page's ${shown#* of } controls outside the Macros panel shows an overlay (with Learn on, $learnShown show MIDI learn's)"
+    return 1
+  fi
+  if [ "${left%% of *}" != 0 ]; then
+    echo "in $1 mode ${shown%%$'\n'*} controls showed an overlay ($names...); $left are still drawn otherwise once the mode was left"
+    return 1
+  fi
+  echo "in $1 mode ${shown%%$'\n'*} controls of the Patch page show an overlay ($names...; with Learn on, $learnShown show MIDI learn's), gone when the mode was left"
+}
+# An "overlaid" listing without one control.
+uncounted() { # title
+  awk -v t="$1" 'NR == 1 { n = $1; total = $3; next } $0 == t { n--; total--; next } { rows[++k] = $0 }
+    END { print n " of " total; for (i = 1; i <= k; i++) print rows[i] }'
+}
+macro_overlay_walk() {
+  local shots="$out/$face-macro-overlay" add
+  add="$(box "Panel Macro Add Destination")" || { echo "the editor's description has no \"Add Destination\" button"; return 1; }
+  click_box Tab_Patch
+  settle "$shots-0.png" "$view"
+  click_box MacroPanelSwitch || { echo "the editor's description has no Macros button"; return 1; }
+  await "the Macros panel" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$(box macroPanel)" 3 ||
+    { echo "the Macros button showed no Macros panel"; return 1; }
+  settle "$shots-1.png" "$view"
+  click_box "Panel Macro Add Destination"
+  await "\"Add Destination\" to read \"Touch a control\"" "$shots-2.png" differs "$shots-1.png" "$shots-2.png" "$add" 3 ||
+    { echo "a click on \"Add Destination\" left it as it was: no macro-assign mode"; return 1; }
+  settle "$shots-2.png" "$view"
+  click_box "Panel Macro Add Destination"
+  # The pointer off the button, which shows it hovered: onto the panel's title.
+  local tx ty tw th
+  read -r tx ty tw th < <(box Title_Macros)
+  xdotool mousemove --sync $((tx + tw / 2)) $((ty + th / 2))
+  await "\"Add Destination\" back" "$shots-3.png" same "$shots-1.png" "$shots-3.png" "$add" 1 ||
+    echo "(a second click on \"Add Destination\" did not bring the button back)"
+  settle "$shots-3.png" "$view"
+  local judged=0
+  overlay_judged macro-assign "$shots-1.png" "$shots-2.png" "$shots-3.png" || judged=1
+  # The panel closed again, for what comes after.
+  click_box MacroPanelSwitch
+  await "the Macros panel to close" "$shots-4.png" same "$shots-0.png" "$shots-4.png" "$(box macroPanel)" 1 ||
+    echo "(the Macros button did not close its panel)"
+  return "$judged"
+}
+transfer_overlay_walk() {
+  local shots="$out/$face-transfer-overlay" switch place
+  switch="$(grep -o '<[^>]*param="ParamTransferAssignModeOn"[^>]*>' "$gui" | grep -o ' title="[^"]*"' | head -1 | cut -d'"' -f2)"
+  [ -n "$switch" ] ||
+    { echo "no control of the editor's description switches transfer-assign mode (\"ParamTransferAssignModeOn\"): a musician cannot enter it"; return 1; }
+  place="$(box "$switch")"
+  click_box Tab_Patch
+  settle "$shots-0.png" "$view"
+  click_box "$switch"
+  await "$switch to show it is on" "$shots-1.png" differs "$shots-0.png" "$shots-1.png" "$place" 3 ||
+    { echo "a click on $switch left it as it was: no transfer-assign mode"; return 1; }
+  settle "$shots-1.png" "$view"
+  click_box "$switch"
+  # The pointer off the switch, which shows it hovered.
+  xdotool mousemove --sync $((view_x + 2)) $((view_y + 2))
+  await "$switch to show it is off" "$shots-2.png" same "$shots-0.png" "$shots-2.png" "$place" 1 ||
+    echo "(a second click on $switch did not bring it back)"
+  settle "$shots-2.png" "$view"
+  overlay_judged transfer-assign "$shots-0.png" "$shots-1.png" "$shots-2.png" "$switch"
+}
+
+# The session exported by Ardour with the learned controller at 0 and then at 127 under the held
+# note: the fine tune moves the note's pitch.
+learn_heard_check() { # face session-folder
+  local face=$1 low high lowLevel highLevel cents verdict=FAIL
+  export_session "$2" "$face-learn" 3 || { report learn-heard "$face" FAIL "Ardour exported no file (see $out/lua.log)"; return; }
+  read -r low lowLevel <<<"$(state pitch "$out/$face-learn.wav" 0.4 1.3)"
+  read -r high highLevel <<<"$(state pitch "$out/$face-learn.wav" 1.8 2.8)"
+  cents="$(awk -v a="$low" -v b="$high" 'BEGIN { if (a > 0 && b > 0) printf "%.0f", 1200 * log(b / a) / log(2); else print "none" }')"
+  [ "$cents" != none ] && awk -v c="$cents" -v l="$lowLevel" -v h="$highLevel" 'BEGIN { exit !(c * c > 400 && l > 0.01 && h > 0.01) }' && verdict=PASS
+  report learn-heard "$face" "$verdict" "the held note at $low Hz (level $lowLevel) with controller 20 at 0, $high Hz (level $highLevel) at 127: $cents cents apart in Ardour's export (more than 20 and a level over 0.01 pass)"
+}
+# Saves the session with Ctrl+S to Ardour's main window and waits for the file (dated back first,
+# so that the save shows however soon it comes); false when it never came.
+save_with_ctrl_s() { # session-file
+  touch -d @0 "$1"
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 1 40); do [ "$(stat -c %Y "$1")" != 0 ] && return 0; sleep 0.25; done
+  return 1
+}
+# Puts Ardour's Lua controller source and held note, in that order, ahead of the instrument of the
+# session's track, and saves the session.
+add_players() { # session-folder
+  cat >"$work/players.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+assert(load_session("$1", "session"), "no session")
+local track = Session:route_by_name("Synth")
+local cc = ARDOUR.LuaAPI.new_luaproc(Session, "Tarsel Walk Controller")
+local note = ARDOUR.LuaAPI.new_luaproc(Session, "Tarsel Walk Held Note")
+assert(not cc:isnil() and not note:isnil(), "Ardour has no controller source or held note")
+assert(track:add_processor_by_index(cc, 0, nil, true) == 0, "the controller source went on no track")
+assert(track:add_processor_by_index(note, 1, nil, true) == 0, "the held note went on no track")
+Session:save_state("", false, false, false, false, false)
+cc, note, track = nil, nil, nil
+collectgarbage()
+close_session()
+LUA
+  run_lua "$work/players.lua"
+}
+# Ardour's export of the session's first SECONDS, to $out/NAME.wav (the engine run a while first,
+# as note_check says why).
+export_session() { # session-folder name seconds
+  rm -rf "$work/export-$2"; mkdir -p "$work/export-$2"
+  cat >"$work/export.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+assert(load_session("$1", "session"), "no session")
+ARDOUR.LuaAPI.usleep(1500000)
+local export = Session:simple_export()
+export:set_folder("$work/export-$2")
+export:set_name("take")
+export:set_range(0, $3 * 48000)
+assert(export:set_preset("$wav_preset"), "no WAV export")
+assert(export:run_export(), "the export failed")
+export = nil
+collectgarbage()
+close_session()
+LUA
+  run_lua "$work/export.lua" || return 1
+  [ -f "$work/export-$2/take.wav" ] || { echo "Ardour exported no file" >&2; return 1; }
+  cp "$work/export-$2/take.wav" "$out/$2.wav"
 }
 
 # Opens a session in Ardour's window: sets ardour_pid and main (the main window), false when the
@@ -986,6 +1531,33 @@ tours_only() { # face
   kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
 }
 
+# The checks of the editor's first opening after editor-opens; skipped, saying why, when what
+# editor-opens found covers the editor (they would only fail for its sake, slowly).
+first_opening_checks() { # face
+  [ -n "$editor" ] || return 0
+  if [ -n "$covered" ]; then
+    local check
+    for check in browser browser-pages pages; do report "$check" "$1" SKIP "not walked: $covered"; done
+    return 0
+  fi
+  browser_check "$1"
+  browser_pages_check "$1"
+  pages_check "$1"
+}
+# The editor's first opening alone: editor-opens, browser, browser-pages and pages.
+editor_only() { # face
+  local face=$1 session="$work/$1-session" main="" editor="" size=none
+  make_session "$face" "$session" || { report editor-opens "$face" FAIL "ardour7-lua made no session (see $out/lua.log)"; return; }
+  start_ardour "$session" "$face" || { report editor-opens "$face" FAIL "Ardour did not open the session"; return; }
+  settle "$out/$face-loaded.png" "0 0 1920 1200"
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$face-mixer.png" differs "$out/$face-loaded.png" "$out/$face-mixer.png" "$strip" 3
+  open_editor && size="$(editor_size "$editor")"
+  editor_opens_check "$face" "$size"
+  first_opening_checks "$face"
+  kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""
+}
+
 walk_face() { # face
   local face=$1 session="$work/$1-session"
   echo "== $face"
@@ -1021,14 +1593,8 @@ walk_face() { # face
   open_editor && size="$(editor_size "$editor")"
   cp "$out/$face-shown.png" "$out/$face-editor.png" 2>/dev/null
   # Ardour frames the VST3 view in a window with its own bar; the VST2 window holds the view's socket.
-  local full=1580x1058
-  [ "$face" = vst2 ] && full=1580x1064
-  [ "$size" = "$full" ] && verdict=PASS || verdict=FAIL
-  report editor-opens "$face" "$verdict" "host window $size"
-  if [ -n "$editor" ]; then
-    browser_check "$face"
-    pages_check "$face"
-  fi
+  editor_opens_check "$face" "$size"
+  first_opening_checks "$face"
   close_editor
   local cleanAfter=yes
   dirty "$main" && cleanAfter=no
@@ -1093,6 +1659,7 @@ walk_face() { # face
 
   note_check "$face"
   reopen_check "$face"
+  learn_check "$face"
 }
 
 for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
@@ -1108,11 +1675,18 @@ for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
   elif [ "${TARSEL_WALK_ONLY:-}" = idle-closed ]; then
     echo "== $face"
     idle_only "$face"
+  elif [ "${TARSEL_WALK_ONLY:-}" = editor ]; then
+    echo "== $face"
+    editor_only "$face"
+  elif [ "${TARSEL_WALK_ONLY:-}" = learn ]; then
+    echo "== $face"
+    learn_check "$face"
   else
     walk_face "$face"
   fi
 done
 [ -n "${TARSEL_WALK_ONLY:-}" ] || labels_check
 echo "screenshots, saved states and logs in $out"
-[ "$failures" -eq 0 ] || { echo "$failures checks failed"; exit 1; }
-echo "every check passed"
+echo "$checks checks in $SECONDS s"
+echo "walk: $((checks - failures - skipped - known)) passed, $failures failed, $skipped skipped, $known known to fail"
+[ "$failures" -eq 0 ]

@@ -15,10 +15,20 @@
 #   items PNG X Y W H RRGGBB...         the most boxes of those colours side by side on one row of a region
 #   colours PNG X Y W H TOLERANCE RRGGBB...  per colour, how many pixels of a region are that near it
 #   index DB                            what the presets' index holds: "bank NAME", "tag COLOUR NAME" for the
-#                                       tags the browser shows, "preset NAME" in the browser's order
+#                                       tags the browser shows, "preset NAME" in the browser's order, "type NAME",
+#                                       "characteristic KIND NAME" (KIND: Styles, Genres, ...), "designer NAME"
+#   count-boxes PNG X Y W H RRGGBB...   how many boxes (16 by 8 pixels or larger) of those colours a region shows
+#   popup PNG X Y W H RRGGBB            the largest box of that colour, 200 by 80 pixels or larger (x y w h)
+#   rows PNG X Y W H PITCH              how many rows of a list (PITCH pixels each, from the region's top) hold text
+#   midi SESSION.ardour                 the MIDI assignments the instance's state keeps: "controller channel paramid"
 #   changed A.png B.png X Y W H         the bounds (x y w h) of what differs between two screenshots in a region
 #   boxes PNG X Y W H RRGGBB            the boxes (x y w h), 8 pixels or larger, of a colour (their text aside)
 #   pitch WAV FROM TO                   the fundamental (Hz) and the level (RMS) of seconds FROM-TO of a file
+#   overlaid A.png B.png GUI.xml PAGE VIEWX VIEWY [X Y W H]
+#                                       the controls of a page (components bound to a parameter, not hidden)
+#                                       drawn otherwise on B than on A (a mean difference over 4 on their
+#                                       box), those under the box X Y W H of the view (a panel over the page)
+#                                       aside: "SHOWN of TOTAL", then the titles of those shown, one a line
 # A region X Y W H may also be one argument "X Y W H".
 # "host" and "compare" end with "DIFFERING of COMPARED"; when nothing could be compared they end with
 # "nothing compared" instead, which no caller takes for agreement; "host" given LEAST ends "short: ..."
@@ -89,6 +99,23 @@ def state_values(session):
     if chunk is None or not (chunk.text or '').strip():
         sys.exit('the instance saved no chunk')
     return pairs(archive_of(base64.b64decode(chunk.text)))
+
+
+def midi_assignments(session):
+    # The MIDI configuration the state keeps after its name: "LENGTH TEXT", an XML text whose
+    # <assignment controller=".." paramid=".." channel=".."/> are the controllers assigned.
+    element = face(instance(ET.parse(session)))
+    archive = archive_of(base64.b64decode(element.find('chunk').text)).decode('latin1')
+    name = '__STATE__RESERVED__MIDICONFIG'
+    match = re.search(rf' {len(name)} {name} (\d+) ', archive)
+    if match is None:
+        return []
+    config = archive[match.end():match.end() + int(match.group(1))]
+    found = []
+    for attributes in re.findall(r'<assignment ([^>]*?)/?>', config):
+        values = dict(re.findall(r'(\w+)="([^"]*)"', attributes))
+        found.append((values.get('controller', '-'), values.get('channel', '-'), values.get('paramid', '-')))
+    return found
 
 
 def display_names(bundle):
@@ -163,6 +190,38 @@ def tour_list(bundle):
     return lines
 
 
+def controls(gui, page, covered=None):
+    # The components of a page bound to a parameter, none of them or of their holders hidden, with
+    # their boxes in the view; those touching the covered box left out.
+    tree = ET.parse(gui)
+    holder = next((e for e in tree.iter() if e.get('title') == page), None)
+    if holder is None:
+        sys.exit(f'the editor\'s description has no {page}')
+    x0, y0, _, _ = place(gui, page)
+    found = []
+
+    def walk(element, x, y):
+        for child in element:
+            if child.get('hide') == '1':
+                continue
+            cx, cy = x + int(child.get('x', 0)), y + int(child.get('y', 0))
+            w, h = int(child.get('w', 0)), int(child.get('h', 0))
+            if child.get('param') and w >= 12 and h >= 12:
+                if covered is None or not (cx < covered[0] + covered[2] and covered[0] < cx + w and
+                                           cy < covered[1] + covered[3] and covered[1] < cy + h):
+                    found.append((child.get('title', ''), cx, cy, w, h))
+            walk(child, cx, cy)
+    walk(holder, x0, y0)
+    return found
+
+
+def picture(path):
+    # The whole screenshot once, for many regions of it: (rows of bytes, width).
+    data = open(path, 'rb').read()
+    width, height = struct.unpack('>II', data[16:24])
+    return region(path, 0, 0, width, height), width
+
+
 def pixels(path, x, y, w, h):
     return [[tuple(row[i:i + 3]) for i in range(0, len(row), 3)] for row in region(path, x, y, w, h)]
 
@@ -219,6 +278,46 @@ def items(path, x, y, w, h, colours):
                  and 2 * sum(any(near(p, c) for c in colours) for p in row[first:last + 1]) > last - first]
         best = max(best, len(boxes))
     return best
+
+
+def filled_areas(path, x, y, w, h, colours):
+    # The areas of a region filled with any of the colours, each one piece however its text breaks
+    # it inside (runs of a row that touch runs of the row above are one area): their bounds, 16 by 8
+    # pixels or larger. Unlike boxes, the region's most common colour may be the boxes' own.
+    rows = pixels(path, x, y, w, h)
+    parent = {}
+
+    def root(key):
+        while parent[key] != key:
+            parent[key] = parent[parent[key]]
+            key = parent[key]
+        return key
+
+    previous, bounds = [], {}
+    for i, row in enumerate(rows):
+        current = []
+        for first, last in bands([any(near(p, c) for c in colours) for p in row]):
+            key = (i, first)
+            parent[key] = key
+            bounds[key] = [first, i, last, i]
+            for other_first, other_last, other in previous:
+                if other_first <= last and first <= other_last:
+                    a, b = root(other), root(key)
+                    if a != b:
+                        parent[b] = a
+                        ka, kb = bounds[a], bounds.pop(b)
+                        bounds[a] = [min(ka[0], kb[0]), min(ka[1], kb[1]), max(ka[2], kb[2]), max(ka[3], kb[3])]
+            top = root(key)
+            if top != key and key in bounds:
+                kb, ka = bounds.pop(key), bounds[top]
+                bounds[top] = [min(ka[0], kb[0]), min(ka[1], kb[1]), max(ka[2], kb[2]), max(ka[3], kb[3])]
+            current.append((first, last, key))
+        previous = current
+    found = []
+    for key, (left, top, right, bottom) in bounds.items():
+        if root(key) == key and right - left >= 15 and bottom - top >= 7:
+            found.append((x + left, y + top, right - left + 1, bottom - top + 1))
+    return sorted(found, key=lambda b: (b[1], b[0]))
 
 
 def boxes(path, x, y, w, h, colour):
@@ -358,6 +457,26 @@ def main():
             print('tag', colour, name)
         for (name,) in index.execute('select name from Preset_Id where hide_in_browser = 0 order by name collate nocase'):
             print('preset', name)
+        for (name,) in index.execute('select name from Types_V2 order by name'):
+            print('type', name)
+        for kind, name in index.execute('select t.name, c.name from Characteristics c join Characteristics_Types t '
+                                        'on c.type_key = t.key_id order by t.name, c.name'):
+            print('characteristic', kind, name)
+        for (name,) in index.execute('select name from Sound_Designers order by name'):
+            print('designer', name)
+    elif command == 'count-boxes':
+        print(len(filled_areas(sys.argv[2], *map(int, sys.argv[3:7]), [rgb(c) for c in sys.argv[7:]])))
+    elif command == 'popup':
+        found = [b for b in filled_areas(sys.argv[2], *map(int, sys.argv[3:7]), [rgb(sys.argv[7])])
+                 if b[2] >= 200 and b[3] >= 80]
+        if found:
+            print(*max(found, key=lambda b: b[2] * b[3]))
+    elif command == 'rows':
+        box, height = list(map(int, sys.argv[3:7])), int(sys.argv[7])
+        print(len({(top - box[1]) // height for top, _, _, _ in ink_lines(sys.argv[2], *box)}))
+    elif command == 'midi':
+        for controller, channel, paramid in midi_assignments(sys.argv[2]):
+            print(controller, channel, paramid)
     elif command == 'changed':
         box = list(map(int, sys.argv[4:8]))
         a, b = region(sys.argv[2], *box), region(sys.argv[3], *box)
@@ -369,6 +488,21 @@ def main():
     elif command == 'boxes':
         for found in boxes(sys.argv[2], *map(int, sys.argv[3:7]), rgb(sys.argv[7])):
             print(*found)
+    elif command == 'overlaid':
+        a, b = picture(sys.argv[2])[0], picture(sys.argv[3])[0]
+        view_x, view_y = int(sys.argv[6]), int(sys.argv[7])
+        covered = tuple(map(int, sys.argv[8:12])) if len(sys.argv) > 8 else None
+        listed = controls(sys.argv[4], sys.argv[5], covered)
+        shown = []
+        for title, x, y, w, h in listed:
+            x, y = view_x + x, view_y + y
+            total = sum(abs(p - q) for ra, rb in zip(a[y:y + h], b[y:y + h])
+                        for p, q in zip(ra[3 * x:3 * (x + w)], rb[3 * x:3 * (x + w)]))
+            if total / (w * h * 3) > 4:
+                shown.append(title)
+        print(f'{len(shown)} of {len(listed)}')
+        for title in shown:
+            print(title)
     elif command == 'pitch':
         frequency, level = pitch(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
         print(f'{frequency:.2f} {level:.4f}')

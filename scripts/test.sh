@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything (benchmarks included), runs every test, runs the
-# framework's tests again under ThreadSanitizer (TARSEL_TSAN=0 skips it), then gives each fuzzer a
-# bounded run (TARSEL_FUZZ_SECONDS, default 20; 0 skips them), the fuzzers side by side. Both need a
-# build of their own, so below four processors they run only when asked (TARSEL_TSAN=1,
-# TARSEL_FUZZ_SECONDS=N).
+# Installs what is needed, builds everything (benchmarks included), runs every test, walks the bundle
+# in Ardour where Ardour is installed (TARSEL_HOST_WALK, below), runs the framework's tests again
+# under ThreadSanitizer (TARSEL_TSAN=0 skips it), then gives each fuzzer a bounded run
+# (TARSEL_FUZZ_SECONDS, default 20; 0 skips them), the fuzzers side by side. Both need a build of
+# their own, so below four processors they run only when asked (TARSEL_TSAN=1, TARSEL_FUZZ_SECONDS=N).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -58,6 +58,28 @@ else
   echo "== no VST3 validator at $validator: skipped"
 fi
 
+# The musician's walk in Ardour (scripts/ardour-editor-check.sh, both faces) and its own test, which
+# plants faults in copies of the bundle and wants each to fail the walk naming it: wherever Ardour and
+# the walk's tools are installed (TARSEL_HOST_WALK_PACKAGES=1 bash scripts/install-deps.sh installs
+# them). TARSEL_HOST_WALK=0 skips both; =1 asks for them, and their tools missing then fail the run.
+# They run alone, nothing beside them: the walk measures the instrument's idle processor time.
+walk_failed=0
+walk_missing=""
+for tool in ardour ardour7-lua xdotool xwininfo Xvfb; do
+  command -v "$tool" >/dev/null || walk_missing+=" $tool"
+done
+if [ "${TARSEL_HOST_WALK:-}" = 0 ]; then
+  echo "== the Ardour walk is skipped (TARSEL_HOST_WALK=0)"
+elif [ -n "$walk_missing" ]; then
+  echo "== the Ardour walk is skipped: missing$walk_missing (TARSEL_HOST_WALK_PACKAGES=1 bash scripts/install-deps.sh installs them)"
+  [ "${TARSEL_HOST_WALK:-}" != 1 ] || walk_failed=1
+else
+  phase "the Ardour walk"
+  bash scripts/ardour-editor-check.sh "$build" || walk_failed=1
+  phase "the Ardour walk's planted faults"
+  python3 scripts/tests/walk-faults-test.py "$build" || walk_failed=1
+fi
+
 # The race detector's and the fuzzers' builds each add most of the main build's compile time; on fewer
 # than four processors they would take the whole run past fifty minutes, so there they run only when
 # TARSEL_TSAN=1 or TARSEL_FUZZ_SECONDS asks for them.
@@ -80,5 +102,9 @@ fuzz_seconds=${TARSEL_FUZZ_SECONDS:-$default_fuzz_seconds}
 if [ "$fuzz_seconds" -gt 0 ]; then
   phase "fuzzers"
   bash scripts/fuzz-smoke.sh "$fuzz_seconds"
+fi
+if [ "$walk_failed" != 0 ]; then
+  echo "== the Ardour walk or its planted faults failed (above)"
+  exit 1
 fi
 phase "done"

@@ -46,7 +46,12 @@ bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
 
 namespace EditorHostTest {
 
-inline const std::string kBundle = TARSEL_BUNDLE;
+// The build's test bundle, or another one holding the test entries' module that
+// TARSEL_EDITOR_HOST_BUNDLE names: the Ardour walk judges the labels of the bundle it walks so.
+inline const std::string kBundle = [] {
+    const char* other = std::getenv("TARSEL_EDITOR_HOST_BUNDLE");
+    return std::string(other != nullptr && *other != '\0' ? other : TARSEL_BUNDLE);
+}();
 
 using TestSupport::EditorLayout;
 
