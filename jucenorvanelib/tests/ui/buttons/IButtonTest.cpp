@@ -94,7 +94,7 @@ TEST_F(IButtonTest, TheElementsTooltipOptionsReachItsBinding)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.attributes);
-        ASSERT_TRUE(BuildWithStore(std::string(R"(<ibutton title="b" param="OnOff" w="20" h="20" )") + c.attributes + "/>",
+        ASSERT_TRUE(BuildWithStore(std::string(R"(<ibutton title="b" param="OnOff" x="0" y="0" w="20" h="20" )") + c.attributes + "/>",
                                    styles))
             << mStoreBuilder->GetLastError();
         EXPECT_EQ(Button("b")->GetTooltipPopup(), c.popup);
@@ -563,13 +563,13 @@ TEST_F(ButtonCompositionsTest, AToggleSwitchPutsItsThumbAtItsSide)
 }
 
 // At twice the interface's size the thumb is drawn at the button's scale, as the button itself:
-// its corners round off twice as far (a pixel two in from the thumb's corner is outside a radius
-// of 12 and would be inside one of 6).
+// its corners round off twice as far (the pixel two in from the thumb's corner is outside a radius
+// of 12 and inside one of 6).
 TEST_F(ButtonCompositionsTest, AToggleSwitchsThumbTakesTheInterfacesScale)
 {
     mRoot->GetRenderContext().mUIScale = 2.0f;
     auto& b = dynamic_cast<B::ToggleSwitchComposition&>(
-        Build(R"(type="toggle-switch" param="OnOff" w="40" h="20" bg-color="#ff202020" switch-w="16" switch-h="16" )"
+        Build(R"(type="toggle-switch" param="OnOff" w="60" h="40" bg-color="#ff202020" switch-w="32" switch-h="32" )"
               R"(switch-bg-color="#ffff0000" switch-rounded-corners="a" switch-rounded-corners-size="6")"));
     ASSERT_FLOAT_EQ(b.GetScale(), 2.0f);
     EXPECT_FLOAT_EQ(b.GetThumb(B::Base).GetScaleFactor(), 2.0f);

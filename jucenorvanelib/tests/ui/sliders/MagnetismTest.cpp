@@ -187,30 +187,34 @@ TEST_F(MagnetismTest, TheFirstOfAMagnetAndADiscretisationDecidesTheDrag)
     {
         const char* type;
         const char* attributes;
-        juce::ModifierKeys mods;
+        bool shiftHeld;
         float expected;
     };
-    const juce::ModifierKeys shift = kSliderLeft.withFlags(juce::ModifierKeys::shiftModifier);
     const std::vector<Case> cases{
-        {"magnetic", "", kSliderLeft, 0.3f},
-        {"discretized", R"(steps="5")", kSliderLeft, 0.25f},
-        {"magneticdiscretized", R"(steps="5")", kSliderLeft, 0.3f},
-        {"magneticmodulationhighlightdiscretized", R"(steps="5")", kSliderLeft, 0.25f},
-        {"magneticmodulationhighlightdiscretized", "", kSliderLeft, 0.3f},
-        {"magneticmodulationhighlightdiscretized", R"(steps="5" apply-discretization-only-on="shift")", kSliderLeft, 0.3f},
-        {"magneticmodulationhighlightdiscretized", R"(steps="5" apply-discretization-only-on="shift")", shift, 0.25f},
-        {"magneticmodulationhighlight", "", kSliderLeft, 0.3f},
+        {"magnetic", "", false, 0.3f},
+        {"discretized", R"(steps="5")", false, 0.25f},
+        {"magneticdiscretized", R"(steps="5")", false, 0.3f},
+        {"magneticmodulationhighlightdiscretized", R"(steps="5")", false, 0.25f},
+        {"magneticmodulationhighlightdiscretized", "", false, 0.3f},
+        {"magneticmodulationhighlightdiscretized", R"(steps="5" apply-discretization-only-on="shift")", false, 0.3f},
+        {"magneticmodulationhighlightdiscretized", R"(steps="5" apply-discretization-only-on="shift")", true, 0.25f},
+        {"magneticmodulationhighlight", "", false, 0.3f},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(std::string(c.type) + " " + c.attributes + (c.mods.isShiftDown() ? " shift" : ""));
+        SCOPED_TRACE(std::string(c.type) + " " + c.attributes + (c.shiftHeld ? " shift" : ""));
         const bool withModulation = std::string(c.type).find("modulation") != std::string::npos;
         ASSERT_TRUE(BuildWithStore(std::string(R"(<softknob title="k" param="Amount" x="0" y="0" w="60" h="60" type=")")
                                    + c.type + "\" " + c.attributes + R"(><magnet-values norm-values="0.3"/>)"
                                    + (withModulation ? modulated : "") + "</softknob>"))
             << mStoreBuilder->GetLastError();
         mStore.mParams[kSliderAmount].mValue = 0.2f;
-        SliderDrag(*Slider("k"), {37.5f}, c.mods);
+        // The discretisation reads the keys held from the toolkit's state, not from the event.
+        const juce::ModifierKeys before = juce::ModifierKeys::currentModifiers;
+        if (c.shiftHeld)
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+        SliderDrag(*Slider("k"), {37.5f});
+        juce::ModifierKeys::currentModifiers = before;
         EXPECT_NEAR(Amount(), c.expected, 1e-4f);
     }
 }

@@ -165,7 +165,7 @@ TEST_F(SlidersTagTableTest, TheMainParameterIsTheFirstBinding)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.attributes + c.children);
-        ASSERT_TRUE(BuildWithStore(R"(<slider title="s" type="magnetic" w="40" h="40" )" + c.attributes + ">"
+        ASSERT_TRUE(BuildWithStore(R"(<slider title="s" type="discretized" w="40" h="40" )" + c.attributes + ">"
                                    + c.children + "</slider>"))
             << mStoreBuilder->GetLastError();
         S::ISlider& slider = *Slider("s");
