@@ -40,7 +40,7 @@ void ServeMessageThread()
 
 // Runs work on the message thread and waits until it ran.
 template <typename Work>
-void OnMessageThread(Work work)
+void RunOnMessageThread(Work work)
 {
     auto served = std::make_shared<std::promise<void>>();
     std::future<void> ran = served->get_future();
@@ -295,12 +295,12 @@ TEST_F(InstanceOnHostThreadTest, AHostThreadsSetOfAParameterTheMusicianEditsIsIg
 
     const double before = controller->getParamNormalized(*volume);
     const double chosen = before < 0.5 ? 0.875 : 0.125;
-    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->BeginEdit(kGesture, *volume); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->BeginEdit(kGesture, *volume); }));
     EXPECT_EQ(controller->setParamNormalized(*volume, chosen), Steinberg::kResultOk);
     EXPECT_EQ(controller->getParamNormalized(*volume), before) << "taken while the musician held it";
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     EXPECT_EQ(controller->getParamNormalized(*volume), before) << "applied while the musician held it";
-    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->EndEdit(kGesture, *volume); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->EndEdit(kGesture, *volume); }));
     EXPECT_EQ(controller->setParamNormalized(*volume, chosen), Steinberg::kResultOk);
     EXPECT_EQ(controller->getParamNormalized(*volume), chosen) << "once the gesture ended";
 
@@ -337,7 +337,7 @@ TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParame
     ASSERT_TRUE(first.has_value());
     constexpr int kController = 20;
     const Norvane::WrapperLib::ParamId helper = *first + kController; // channel 1
-    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] {
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] {
         controller->GetCurrentMidiConfig(false).AddCCAssignment(kController, 0, static_cast<std::int32_t>(*target),
                                                                 false, false);
         controller->NotifyMidiConfigChanged();
@@ -391,12 +391,12 @@ TEST_F(InstanceOnHostThreadTest, AHandlerTheHostGivesAndTakesBackOnItsThreadIsTo
     }
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     const int untold = handler.valuesChanged.load();
-    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
     EXPECT_EQ(handler.valuesChanged.load(), untold) << "told once taken back";
     controller->setComponentHandler(&handler);
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     const int told = handler.valuesChanged.load();
-    ASSERT_NO_FATAL_FAILURE(OnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
     EXPECT_EQ(handler.valuesChanged.load(), told + 1) << "a load's refresh";
     controller->setComponentHandler(nullptr);
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);

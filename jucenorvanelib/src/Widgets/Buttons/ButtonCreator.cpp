@@ -247,7 +247,12 @@ void WithToggleSwitch::PlaceThumb(Graphics::NDrawable& thumb, Graphics::Sides si
 
 void WithToggleSwitch::LayoutFeature()
 {
-    GetThumb(Base).SetBounds(GetButton().getLocalBounds().toFloat());
+    // The thumbs are not on the button's chain: without the button's scale provider they would be
+    // drawn, and their shadow cast, at scale 1 whatever the interface's size.
+    Graphics::NDrawable& base = GetThumb(Base);
+    if (base.FindScaleProvider() == nullptr)
+        base.SetScaleProvider(GetButton().FindScaleProvider());
+    base.SetBounds(GetButton().getLocalBounds().toFloat());
 }
 
 Graphics::NDrawable& WithToggleSwitch::GetCurrentThumb()
@@ -573,6 +578,10 @@ std::unique_ptr<IButton> CreateButton(const rapidxml::xml_node<>& element, const
     {
         DeclarativeUI::IViewControlled::SetParamIdsFromAttributes(&element, name, shared, parameters, button.get(),
                                                                   false);
+        // The parameter tooltips read these from the binding; 2 leaves the button's own choice.
+        if (parameters.mTooltipPopup != 2)
+            button->SetTooltipPopup(parameters.mTooltipPopup == 1);
+        button->SetTooltipDescription(parameters.mTooltipDescription);
         // The learn marking asks the controller whether its parameter can be learnt at all.
         if (DeclarativeUI::MidiAssignable* assignable = button->GetMidiAssignable(0))
             assignable->RefreshAssignment(button->GetParameterControllerAt(0));

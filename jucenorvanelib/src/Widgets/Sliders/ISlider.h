@@ -263,6 +263,8 @@ private:
     bool mIncrementalDrag = false;
     float mWheelOffset = 0.0f;
     bool mOutOfRange = false;
+    // A feature took the last drag step itself: the slider's own reference did not follow it.
+    bool mStepTakenByFeature = false;
     float mSmoothWheelAccumulator = 0.0f;
     int mDragEventKind = kMouseDrag;
     float mGhostValue = -1.0f;

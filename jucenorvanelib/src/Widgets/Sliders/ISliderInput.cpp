@@ -223,7 +223,8 @@ void ISlider::mouseDrag(const juce::MouseEvent& e)
         if (!skip)
         {
             int id = GetMainParamId();
-            if (!HandleMouseEvent(mDragEventKind, e, id))
+            mStepTakenByFeature = HandleMouseEvent(mDragEventKind, e, id);
+            if (!mStepTakenByFeature)
             {
                 mHoverParamId = id;
                 const float s = ComputeDragSensitivity(e, id);
@@ -491,8 +492,13 @@ void ISlider::ApplyWheel(const juce::MouseEvent& e, float delta)
                                  this, e.eventTime, at, e.mouseDownTime, e.getNumberOfClicks(), true);
     mLocalReference = 0.0f;
     mDragEventKind = kMouseWheelDrag;
+    mStepTakenByFeature = false;
     mouseDrag(moved);
     mDragEventKind = kMouseDrag;
+    // A step a feature took (a switch turned on or off) is spent: the next one counts from here,
+    // else the first step back would only undo this one's offset and move nothing.
+    if (mStepTakenByFeature)
+        mScreenReference = ScreenCoordinate(moved);
     mDragging = false;
     if (!mOutOfRange)
         mWheelOffset = w;

@@ -71,6 +71,37 @@ TEST_F(IButtonTest, TheTagBuildsThePlainButtonAndRefusesUnknownTypes)
     }
 }
 
+// The element's parameter tooltip options reach the button's binding, which the tooltips read: a
+// popup only where asked for, the description unless switched off; the same for a composed button
+// and through a style.
+TEST_F(IButtonTest, TheElementsTooltipOptionsReachItsBinding)
+{
+    const std::string styles = R"(<predefined-styles><predefined-style title="quiet" param-tooltip-popup="1" )"
+                               R"(param-tooltip-desc="0"/></predefined-styles>)";
+    struct Case
+    {
+        const char* attributes;
+        bool popup;
+        bool description;
+    };
+    const std::vector<Case> cases{
+        {"", false, true},
+        {R"(param-tooltip-popup="1")", true, true},
+        {R"(param-tooltip-popup="0" param-tooltip-desc="0")", false, false},
+        {R"(type="toggle-switch" param-tooltip-popup="1" param-tooltip-desc="0")", true, false},
+        {R"(predefined-style="quiet")", true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(BuildWithStore(std::string(R"(<ibutton title="b" param="OnOff" x="0" y="0" w="20" h="20" )") + c.attributes + "/>",
+                                   styles))
+            << mStoreBuilder->GetLastError();
+        EXPECT_EQ(Button("b")->GetTooltipPopup(), c.popup);
+        EXPECT_EQ(Button("b")->GetTooltipDescription(), c.description);
+    }
+}
+
 // What each state writes and how each parameter value reads back, for the value attributes.
 TEST_F(IButtonTest, StatesWriteTheirValuesAndParametersShowTheirState)
 {
@@ -529,6 +560,24 @@ TEST_F(ButtonCompositionsTest, AToggleSwitchPutsItsThumbAtItsSide)
     // The thumb follows a new size through its relative area.
     b.setSize(80, 40);
     EXPECT_EQ(b.GetThumb(B::Active).GetDrawingRectangle(), juce::Rectangle<float>(44, 4, 32, 32));
+}
+
+// At twice the interface's size the thumb is drawn at the button's scale, as the button itself:
+// its corners round off twice as far (the pixel two in from the thumb's corner is outside a radius
+// of 12 and inside one of 6).
+TEST_F(ButtonCompositionsTest, AToggleSwitchsThumbTakesTheInterfacesScale)
+{
+    mRoot->GetRenderContext().mUIScale = 2.0f;
+    auto& b = dynamic_cast<B::ToggleSwitchComposition&>(
+        Build(R"(type="toggle-switch" param="OnOff" w="60" h="40" bg-color="#ff202020" switch-w="32" switch-h="32" )"
+              R"(switch-bg-color="#ffff0000" switch-rounded-corners="a" switch-rounded-corners-size="6")"));
+    ASSERT_FLOAT_EQ(b.GetScale(), 2.0f);
+    EXPECT_FLOAT_EQ(b.GetThumb(B::Base).GetScaleFactor(), 2.0f);
+    EXPECT_FLOAT_EQ(b.GetThumb(B::HoverActive).GetScaleFactor(), 2.0f);
+    const juce::Rectangle<int> thumb = b.GetThumb(B::Base).GetDrawingRectangle().toNearestInt();
+    const juce::Image shot = UiTest::RenderSnapshot(b);
+    EXPECT_EQ(shot.getPixelAt(thumb.getCentreX(), thumb.getCentreY()), juce::Colour(0xffff0000));
+    EXPECT_EQ(shot.getPixelAt(thumb.getX() + 2, thumb.getY() + 2), juce::Colour(0xff202020));
 }
 
 // The icon wears the button's text colour, its own colour notwithstanding, and sits on its side

@@ -60,6 +60,15 @@ TEST_F(DragValueFeaturesTest, ModifierOnlyDiscretisationWaitsForItsKey)
     mStore.mParams[kSliderLevel].mValue = 0.5f;
     SliderDrag(*Slider("f"), {10.0f});
     EXPECT_NEAR(mStore.mParams[kSliderLevel].mValue, 0.54f, 1e-5f) << "without Shift the value moves freely";
+    {
+        // The keys held are the toolkit's own state, not the event's.
+        const juce::ModifierKeys before = juce::ModifierKeys::currentModifiers;
+        juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+        mStore.mParams[kSliderLevel].mValue = 0.3f;
+        SliderDrag(*Slider("f"), {10.0f});
+        juce::ModifierKeys::currentModifiers = before;
+        EXPECT_NEAR(mStore.mParams[kSliderLevel].mValue, 0.5f, 1e-5f) << "with Shift held 0.34 lands on the middle step";
+    }
     EXPECT_FALSE(BuildWithStore(R"(<softbar title="g" type="discretized" apply-discretization-only-on="hyper" param="Level"/>)"));
 }
 
@@ -111,6 +120,39 @@ TEST_F(DragValueFeaturesTest, MappedSensitivityFollowsTheValue)
     }
     EXPECT_FALSE(BuildWithStore(R"(<softknob title="bad" type="mapped_sensitivity" min-sensitivity="0" param="Level"/>)"));
     EXPECT_NE(mStoreBuilder->GetLastError().find("(bad) WithMappedSensitivity: Invalid min sensitivity"), std::string::npos);
+}
+
+// "bipolar-sensitivity" measures the value from the default: 0.001 per pixel at the default, 0.01
+// at either end, whichever way the slider is drawn (Level defaults to 0.25, drawn reversed it is
+// 0.75 of the travel and so is its default).
+TEST_F(DragValueFeaturesTest, BipolarSensitivityGrowsWithTheDistanceFromTheDefault)
+{
+    const std::string range = R"(type="mapped_sensitivity" min-sensitivity="0.001" max-sensitivity="0.01" )";
+    ASSERT_TRUE(BuildWithStore(R"(<softknob title="b" bipolar-sensitivity="1" )" + range
+                               + R"(param="Amount" x="0" y="0" w="40" h="100"/>)"
+                               + R"(<softknob title="r" bipolar-sensitivity="1" reverse="1" )" + range
+                               + R"(param="Level" x="0" y="0" w="40" h="100"/>)"
+                               + R"(<softknob title="p" )" + range + R"(param="Amount" x="0" y="0" w="40" h="100"/>)"))
+        << mStoreBuilder->GetLastError();
+    struct Case
+    {
+        const char* slider;
+        std::uint32_t param;
+        float start;
+        float offset;
+        float expected;
+    };
+    for (const Case& c : std::vector<Case>{{"b", kSliderAmount, 0.5f, 10.0f, 0.51f},
+                                           {"b", kSliderAmount, 0.0f, 10.0f, 0.1f},
+                                           {"b", kSliderAmount, 1.0f, -10.0f, 0.9f},
+                                           {"r", kSliderLevel, 0.25f, 10.0f, 0.24f},
+                                           {"p", kSliderAmount, 0.5f, 10.0f, 0.555f}})
+    {
+        SCOPED_TRACE(std::string(c.slider) + " from " + std::to_string(c.start));
+        mStore.mParams[c.param].mValue = c.start;
+        SliderDrag(*Slider(c.slider), {c.offset});
+        EXPECT_NEAR(mStore.mParams[c.param].mValue, c.expected, 1e-5f);
+    }
 }
 
 } // namespace

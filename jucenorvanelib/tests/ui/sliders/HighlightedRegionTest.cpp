@@ -131,6 +131,18 @@ TEST_F(HighlightedRegionTest, DraggingAnEndKeepsTheRegionAtLeastAFifthOfATenthWi
     const juce::ModifierKeys shift(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::shiftModifier);
     SliderDrag(k, {300.0f}, shift);
     ExpectRegion(Stored(), {0.95f, 1.0f}, "lower end to the top");
+    // Shift pressed mid-drag switches to the lower end, which moves on from its own value.
+    StoreRegion({0.3f, 0.5f});
+    const juce::Point<float> start(40.0f, 40.0f);
+    k.mouseDown(SliderMouse(k, start, kSliderLeft));
+    k.mouseDrag(SliderMouse(k, start - juce::Point<float>(0.0f, 25.0f), kSliderLeft, 1, {}, start));
+    ExpectRegion(Stored(), {0.3f, 0.6f}, "the upper end first");
+    k.mouseDrag(SliderMouse(k, start - juce::Point<float>(0.0f, 50.0f), shift, 1, {}, start));
+    ExpectRegion(Stored(), {0.3f, 0.6f}, "the switch itself moves nothing");
+    k.mouseDrag(SliderMouse(k, start - juce::Point<float>(0.0f, 75.0f), shift, 1, {}, start));
+    k.mouseUp(SliderMouse(k, start - juce::Point<float>(0.0f, 75.0f), {}, 1, {}, start));
+    ExpectRegion(Stored(), {0.4f, 0.6f}, "then the lower end, from where it was");
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
 }
 
 // An end's drag is the slider's drag of the region parameter: one gesture from press to release,

@@ -296,4 +296,34 @@ TEST_F(LinkedParamFeaturesTest, TheSumKeepsResultEqualToBasePlusOffset)
     }
 }
 
+// With "sum-mapped-values" the sum is taken on the values shown: a base shown as 100 (of 0..200)
+// and an offset shown as 20 (of 0..100) put the result (of 0..400) where it shows 120; a result
+// moved to 160 gives the offset 60.
+TEST_F(LinkedParamFeaturesTest, AMappedSumAddsTheShownValues)
+{
+    enum : std::uint32_t
+    {
+        kShownBase = 15,
+        kShownOffset = 16,
+        kShownResult = 17,
+    };
+    const auto ranged = [&](std::uint32_t id, const char* name, float value, float top) {
+        mStore.mParams[id] = UiTest::NamedParam(name, value, 0.0f);
+        mStore.mParams[id].mMin = 0.0f;
+        mStore.mParams[id].mMax = top;
+    };
+    ranged(kShownBase, "ShownBase", 0.5f, 200.0f);
+    ranged(kShownOffset, "ShownOffset", 0.3f, 100.0f);
+    ranged(kShownResult, "ShownResult", 0.0f, 400.0f);
+    ASSERT_TRUE(BuildWithStore(R"(<softknob title="m" type="parametersum" sum-mapped-values="1" param="ShownResult" )"
+                               R"(x="0" y="0" w="40" h="40">)"
+                               + Bound("ShownBase", "sum-base") + Bound("ShownOffset", "sum-offset") + "</softknob>"))
+        << mStoreBuilder->GetLastError();
+    mStore.SetFromHost(kShownOffset, 0.2f);
+    EXPECT_NEAR(Value(kShownResult), 0.3f, 1e-5f);
+    mStore.SetFromHost(kShownResult, 0.4f);
+    EXPECT_NEAR(Value(kShownOffset), 0.6f, 1e-5f);
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
 } // namespace

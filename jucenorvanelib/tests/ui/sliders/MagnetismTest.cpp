@@ -172,4 +172,51 @@ TEST_F(MagnetismTest, NormalisedDragsSpanTheWholeAxis)
     EXPECT_NEAR(zones[1].from, 0.25f / 1.2f, 1e-6f);
 }
 
+// Where a set holds a magnet and a discretisation, the one it names first decides a drag of the
+// shown value: from 0.2, +0.15 lands in the magnet at 0.3 (0.3..0.4) and between the fifth-steps 0.25
+// and 0.5. The discretisation decides only while its keys are held; the magnet then takes the rest.
+TEST_F(MagnetismTest, TheFirstOfAMagnetAndADiscretisationDecidesTheDrag)
+{
+    mStore.mParams[20] = UiTest::NamedParam("Region", 0.0f, 0.0f);
+    mStore.mParams[20].mDataSize = 8;
+    mStore.mParams[20].mData.assign(8, 0);
+    const std::string modulated = R"(<multiple_params param="Amount" title="main"/>)"
+                                  R"(<multiple_params param="Region" title="highlighted-region"/>)"
+                                  R"(<multiple_params param="Level" title="mod-amount"/>)";
+    struct Case
+    {
+        const char* type;
+        const char* attributes;
+        bool shiftHeld;
+        float expected;
+    };
+    const std::vector<Case> cases{
+        {"magnetic", "", false, 0.3f},
+        {"discretized", R"(steps="5")", false, 0.25f},
+        {"magneticdiscretized", R"(steps="5")", false, 0.3f},
+        {"magneticmodulationhighlightdiscretized", R"(steps="5")", false, 0.25f},
+        {"magneticmodulationhighlightdiscretized", "", false, 0.3f},
+        {"magneticmodulationhighlightdiscretized", R"(steps="5" apply-discretization-only-on="shift")", false, 0.3f},
+        {"magneticmodulationhighlightdiscretized", R"(steps="5" apply-discretization-only-on="shift")", true, 0.25f},
+        {"magneticmodulationhighlight", "", false, 0.3f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.attributes + (c.shiftHeld ? " shift" : ""));
+        const bool withModulation = std::string(c.type).find("modulation") != std::string::npos;
+        ASSERT_TRUE(BuildWithStore(std::string(R"(<softknob title="k" param="Amount" x="0" y="0" w="60" h="60" type=")")
+                                   + c.type + "\" " + c.attributes + R"(><magnet-values norm-values="0.3"/>)"
+                                   + (withModulation ? modulated : "") + "</softknob>"))
+            << mStoreBuilder->GetLastError();
+        mStore.mParams[kSliderAmount].mValue = 0.2f;
+        // The discretisation reads the keys held from the toolkit's state, not from the event.
+        const juce::ModifierKeys before = juce::ModifierKeys::currentModifiers;
+        if (c.shiftHeld)
+            juce::ModifierKeys::currentModifiers = juce::ModifierKeys(juce::ModifierKeys::shiftModifier);
+        SliderDrag(*Slider("k"), {37.5f});
+        juce::ModifierKeys::currentModifiers = before;
+        EXPECT_NEAR(Amount(), c.expected, 1e-4f);
+    }
+}
+
 } // namespace

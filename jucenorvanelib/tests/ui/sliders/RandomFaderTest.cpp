@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -109,6 +111,36 @@ TEST_F(RandomFaderTest, TheGeneratedValueIsShownAndItsTooltipNamesIt)
     mStore.SetFromHost(kDeviation, 1.0f);
     mStore.SetFromHost(kLock, 1.0f);
     EXPECT_EQ(s.GetGeneratedText(), "");
+}
+
+// The handle of the tooltip fader stands at the generated value (0.5 + 0.2 x 1 = 0.7: rows 27..37)
+// with a faint box at the value (rows 45..55); locked, the two change places. Its tooltip names a
+// continuous generated value in the parameter's own units, and says nothing within 0.01 of it.
+TEST_F(RandomFaderTest, TheHandleStandsAtTheGeneratedValueAndTheBoxAtTheValue)
+{
+    const juce::Colour red(0xffff0000);
+    Value(kSliderLevel) = 0.5f;
+    Value(kSliderCutoff) = 0.5f;
+    Value(kDeviation) = 1.0f;
+    ASSERT_TRUE(BuildWithStore(Fader("t", "radomfaderandtooltip", "") + Fader("c", "radomfaderandtooltip", "", "Cutoff")))
+        << mStoreBuilder->GetLastError();
+    const auto looks = [&] {
+        const juce::Image shot = UiTest::RenderSnapshot(*Slider("t"));
+        return std::pair{shot.getPixelAt(10, 32), shot.getPixelAt(10, 50)};
+    };
+    auto [generated, value] = looks();
+    EXPECT_EQ(generated, red) << "the handle at the generated value";
+    EXPECT_NE(value, red);
+    EXPECT_GT(value.getRed(), value.getGreen()) << "the box at the value is a faint red";
+    auto& c = dynamic_cast<S::WithFaderRandomAndTooltip&>(*Slider("c"));
+    EXPECT_EQ(c.GetGeneratedText(), "Generated: 14006 / Initial: @");
+    mStore.SetFromHost(kLock, 1.0f);
+    std::tie(generated, value) = looks();
+    EXPECT_EQ(value, red) << "locked: the handle at the value";
+    EXPECT_NE(generated, red);
+    mStore.SetFromHost(kLock, 0.0f);
+    mStore.SetFromHost(kDeviation, 0.52f); // 0.04 x 0.2: under 0.01 from the value
+    EXPECT_EQ(c.GetGeneratedText(), "");
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <set>
 #include <string>
 #include <typeindex>
@@ -140,6 +141,43 @@ TEST_F(SlidersTagTableTest, UnknownViewsAndTypeWordsAreRefused)
         SCOPED_TRACE(c.element);
         EXPECT_FALSE(BuildWithStore(c.element));
         EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
+    }
+}
+
+// The main parameter is the first binding: a "param" that the parameter nodes list first is bound
+// once, one they list later is put in front and bound twice, and the nodes alone keep their order.
+TEST_F(SlidersTagTableTest, TheMainParameterIsTheFirstBinding)
+{
+    const std::string nodes = R"(<multiple_params param="Level"/><multiple_params param="Amount"/>)";
+    struct Case
+    {
+        std::string attributes;
+        std::string children;
+        std::vector<std::uint32_t> ids;
+    };
+    const std::vector<Case> cases{
+        {R"(param="Level")", nodes, {kSliderLevel, kSliderAmount}},
+        {R"(param="Amount")", nodes, {kSliderAmount, kSliderLevel, kSliderAmount}},
+        {"", nodes, {kSliderLevel, kSliderAmount}},
+        {R"(param="Amount")", "", {kSliderAmount}},
+        {"", "", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes + c.children);
+        ASSERT_TRUE(BuildWithStore(R"(<slider title="s" type="discretized" w="40" h="40" )" + c.attributes + ">"
+                                   + c.children + "</slider>"))
+            << mStoreBuilder->GetLastError();
+        S::ISlider& slider = *Slider("s");
+        std::vector<std::uint32_t> bound;
+        for (std::size_t i = 0; i < slider.GetNumEntries(); ++i)
+            bound.push_back(slider.GetParamIdFromIdx(static_cast<int>(i)));
+        EXPECT_EQ(bound, c.ids);
+        if (!c.ids.empty())
+        {
+            EXPECT_FLOAT_EQ(slider.GetSliderValue(-1), c.ids.front() == kSliderLevel ? 0.25f : 0.5f)
+                << "the first refresh shows the main parameter";
+        }
     }
 }
 

@@ -110,6 +110,40 @@ TEST_F(SwitchTest, TheSwitchFollowsItsParameterAndAClickTurnsItOff)
     }
 }
 
+// The wheel, stepping as a drag: a step past the end turns the switch on without moving the
+// slider; stepping back from the end first moves the slider (the switch stays on), and the next
+// step away turns it off without moving it. Each step is one gesture.
+TEST_F(SwitchTest, WheelStepsPastTheEndSwitchAsTheDragDoes)
+{
+    ASSERT_TRUE(Build(R"(use-wheel="1")")) << mStoreBuilder->GetLastError();
+    S::ISlider& s = *Slider("s");
+    int tick = 0;
+    const auto wheel = [&](float deltaY) {
+        juce::MouseWheelDetails details{};
+        details.deltaY = deltaY;
+        s.mouseWheelMove(SliderMouse(s, {10.0f, 50.0f}, {}, 1, juce::Time(++tick)), details);
+    };
+    mStore.SetFromHost(kSliderLevel, 0.3f);
+    wheel(-0.25f);
+    EXPECT_LT(Value(kSliderLevel), 0.3f) << "away from the end the wheel moves the slider";
+    EXPECT_FALSE(Switch().IsSwitchedOn());
+    mStore.SetFromHost(kSliderLevel, 0.0f);
+    wheel(-0.25f);
+    EXPECT_TRUE(Switch().IsSwitchedOn());
+    EXPECT_FLOAT_EQ(Value(kFlag), 1.0f);
+    EXPECT_FLOAT_EQ(Value(kSliderLevel), 0.0f);
+    EXPECT_EQ(s.GetValueDisplayMode(), 1);
+    wheel(0.25f);
+    const float moved = Value(kSliderLevel);
+    EXPECT_GT(moved, 0.0f) << "from the end the slider moves first";
+    EXPECT_TRUE(Switch().IsSwitchedOn());
+    wheel(0.25f);
+    EXPECT_FALSE(Switch().IsSwitchedOn());
+    EXPECT_FLOAT_EQ(Value(kFlag), 0.0f);
+    EXPECT_FLOAT_EQ(Value(kSliderLevel), moved) << "the step that switches off moves nothing";
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
 // The tooltip's last line names the switch and its state; a slider disabled mid-press still ends
 // the switch's gesture.
 TEST_F(SwitchTest, TheTooltipNamesTheStateAndADisabledPressEndsItsGestures)
