@@ -94,8 +94,7 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
         GTEST_SKIP() << "the description shows the cutoff with a stand-in (" << cutoff->tag << "), not a knob";
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
-    // The host reads values through the plug-in's edit controller (the cutoff is a destination of
-    // the first macro, whose edits the plug-in announces as the macro's, not the cutoff's).
+    // The host reads values through the plug-in's edit controller.
     const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
     ASSERT_NE(controller.get(), nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
