@@ -3302,16 +3302,8 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
     ASSERT_NE(controller.get(), nullptr);
     ASSERT_TRUE(OpenEditor());
     ClickAt(browserTab->bounds.getCentre());
-    const auto rows = [&] {
-        int count = 0;
-        for (int top = list->bounds.getY(); top + 24 <= list->bounds.getBottom(); top += 24)
-            if (CountColoursIn(mDisplay, EditorWindow(), {list->bounds.getX() + 10, top + 4, 300, 16}, 1) > 3)
-                ++count;
-        return count;
-    };
-    ASSERT_TRUE(PumpUntilDone("the browser shows the factory bank",
-                              [&] { return rows() >= 24; }))
-        << "the factory bank in the browser: " << rows() << " rows";
+    ASSERT_TRUE(PumpUntilDone("the browser shows the factory bank", [&] { return ListedRows(*list) >= 24; }))
+        << "the factory bank in the browser: " << ListedRows(*list) << " rows";
     const auto nameShot = [&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds); };
     std::vector<unsigned long> shownName = nameShot();
     int loadsBefore = mLoads.loads;
