@@ -227,7 +227,6 @@ void SynthEngine::DispatchVoiceSpread(const EngineCommandRecord& record)
         mBus1Gain[static_cast<std::size_t>(i)] = static_cast<float>(0.5 + side);
         mBus2Gain[static_cast<std::size_t>(i)] = static_cast<float>(0.5 - side);
     }
-    mSpreadState = c;
 }
 
 // The command handlers, one per command or per run of numbered commands; index is the command's

@@ -360,6 +360,9 @@ public:
     std::array<float, kMaxVoices> mDetune{};
     std::array<float, kMaxVoices> mBus1Gain{};
     std::array<float, kMaxVoices> mBus2Gain{};
+    // Where every voice spread starts its sequence: the state the set-up leaves. A spread never moves
+    // it, so the voices' detune and bus gains follow from the amount alone, not from how many
+    // spreads an instance has seen: a restored state sounds as the instance that saved it.
     double mSpreadState = 0.0;
     double mSpreadFactor = 0.0;
 

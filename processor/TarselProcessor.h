@@ -119,8 +119,8 @@ private:
     static std::array<float, kParameterCount> NoDriverValues();
     // The voice mode last sent to the engine; -1 after a reset, so that the next one is sent.
     std::int64_t mAppliedVoiceMode = -1;
-    // The voices' detune and whether it spread them, as last sent; none after a reset. A spread
-    // draws the voices' offsets anew from a running sequence: the same two again are not sent.
+    // The voices' detune and whether it spread them, as last sent; none after a reset. The same two
+    // again are not sent: the engine would only set the voices' offsets and drift to what they hold.
     bool mVoiceDetuneSent = false;
     float mSentVoiceDetune = 0.0f;
     bool mSentVoicesSpread = false;

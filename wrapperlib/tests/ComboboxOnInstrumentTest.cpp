@@ -177,4 +177,31 @@ TEST_F(ComboboxOnInstrumentTest, HostAutomationMovesTheShownSource)
     });
 }
 
+// A menu is headed with the name a musician reads for its parameter (its code name is the
+// instrument's own), unless the editor's description names the header itself.
+TEST_F(ComboboxOnInstrumentTest, AMenuIsHeadedWithTheParametersDisplayNameOrTheDescribedHeader)
+{
+    BaseController& instrument = MakeInstance();
+    EditorParamControllerGenerator generator(instrument);
+    const auto headersOf = [](const Combobox::Menu& menu) {
+        std::vector<std::string> headers;
+        for (juce::PopupMenu::MenuItemIterator it(menu.mMenu); it.next();)
+            if (it.getItem().isSectionHeader)
+                headers.push_back(it.getItem().text.toStdString());
+        return headers;
+    };
+    OnMessageThread([&] {
+        const std::vector<std::pair<const char*, const char*>> shown = {
+            {"RANGE_OSC1", "Osc 1 Range"}, {"INPUT_FILTRE1", "Filter 1 Audio Input"}, {"POLYPHONIE", "Voice Mode"}};
+        for (const auto& [name, title] : shown)
+        {
+            SCOPED_TRACE(name);
+            Combobox combobox("Choice", &generator, IdOf(instrument, name));
+            EXPECT_EQ(headersOf(combobox.BuildPopupMenu()), std::vector<std::string>{title});
+            combobox.SetHeader(true, "Range");
+            EXPECT_EQ(headersOf(combobox.BuildPopupMenu()), std::vector<std::string>{"Range"});
+        }
+    });
+}
+
 } // namespace

@@ -16,10 +16,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,68 +220,67 @@ TEST_F(ControllerMacrosTest, ARangeEditOpensTheHostGestureOfTheMappedDestination
     mController->EndEdit(BaseController::kOriginFirstAction, Id("Reso"));
 }
 
-TEST_F(ControllerMacrosTest, AMacroDrivenDestinationIsNeverReportedToTheHostAsAnEdit)
+// The values the macros give a destination stay out of the host's record; the musician's own turn of
+// it is an edit of its own, as any other parameter's.
+TEST_F(ControllerMacrosTest, AMusiciansTurnOfAMacroDrivenDestinationIsItsOwnEditAndTheMacrosMovesOfItAreNot)
 {
     mController->mInitialized = true;
     EditRecorder host;
     mController->setComponentHandler(&host);
     const Vst::ParamID cutoff = Id("Cutoff");
     const Vst::ParamID macro = Id("Macro1");
+    const std::vector<EditRecorder::Call> cutoffEdit{{"begin", cutoff}, {"perform", cutoff}, {"end", cutoff}};
 
-    // Unmapped, an editor drag of the destination is an edit of its own.
     Gesture("Cutoff", 0.3f);
-    EXPECT_EQ(host.mCalls, (std::vector<EditRecorder::Call>{{"begin", cutoff}, {"perform", cutoff}, {"end", cutoff}}));
+    EXPECT_EQ(host.mCalls, cutoffEdit) << "unmapped";
 
     MapMacro1ToCutoff();
-    EXPECT_TRUE(mController->GetParamMappingMgr().FindMappingRecord(cutoff).IsMacroDrivenDestination());
-    EXPECT_FALSE(mController->GetParamMappingMgr().FindMappingRecord(Id("Reso")).IsMacroDrivenDestination());
-    host.mCalls.clear();
-
-    // Mapped, what moves the destination is the macro's business: the destination's own gesture
-    // stands for the macro's, and its values stay out of the host's automation.
-    Gesture("Cutoff", 0.5f);
-    Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f);
-    EXPECT_FALSE(host.mCalls.empty());
-    EXPECT_FALSE(host.Mentions(cutoff));
-    for (const EditRecorder::Call& call : host.mCalls)
-        EXPECT_EQ(call.id, macro) << call.what;
+    ASSERT_TRUE(mController->GetParamMappingMgr().FindMappingRecord(cutoff).IsMacroDrivenDestination());
+    const std::vector<std::pair<const char*, std::function<void()>>> turns = {
+        {"an editor drag", [&] { Gesture("Cutoff", 0.5f); }},
+        {"a single edit", [&] { Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f); }},
+    };
+    for (const auto& [what, turn] : turns)
+    {
+        SCOPED_TRACE(what);
+        host.mCalls.clear();
+        turn();
+        EXPECT_EQ(host.mCalls, cutoffEdit);
+    }
 
     host.mCalls.clear();
     Gesture("Macro1", 0.8f);
     EXPECT_EQ(host.mCalls, (std::vector<EditRecorder::Call>{{"begin", macro}, {"perform", macro}, {"end", macro}}));
 
-    // Other parameters are still the host's to record.
     host.mCalls.clear();
-    Gesture("Reso", 0.4f);
-    EXPECT_EQ(host.mCalls.size(), 3u);
-    EXPECT_TRUE(host.Mentions(Id("Reso")));
+    Set(BaseController::kOriginMacro, "Cutoff", 0.4f);
+    Set(BaseController::kOriginMacroSilent, "Cutoff", 0.45f);
+    EXPECT_TRUE(host.mCalls.empty()) << "the macro's moves of its destination";
     mController->setComponentHandler(nullptr);
 }
 
-// A destination the macros drive, moved in the editor or by a single edit, changes the sound without a
-// value the host records: the host is told that its session changed. The macro's own moves of it, and
-// edits the host sees as values, are not such news.
-TEST_F(ControllerMacrosTest, AMacroDrivenDestinationMovedByTheMusicianMarksTheHostsSessionChanged)
+// The host undoes the turn by setting the destination back to the value it held before: the knob
+// is back, and the macro drives it from where it drove it before the turn.
+TEST_F(ControllerMacrosTest, AHostsUndoOfATurnOfAMacroDrivenDestinationBringsItBackUnderItsMacro)
 {
     mController->mInitialized = true;
     EditRecorder host;
     mController->setComponentHandler(&host);
-    Gesture("Cutoff", 0.3f);
-    EXPECT_EQ(host.mDirtied, 0) << "an edit the host records as a value";
-
+    Set(BaseController::kOriginSilent, "Cutoff", 0.3f);
     MapMacro1ToCutoff();
-    host.mCalls.clear();
-    Gesture("Macro1", 0.8f);
-    Set(BaseController::kOriginMacro, "Cutoff", 0.4f);
-    Set(BaseController::kOriginMacroSilent, "Cutoff", 0.45f);
-    EXPECT_EQ(host.mDirtied, 0) << "the macro and its moves of the destination";
+    Set(BaseController::kOriginHost, "Macro1", 0.5f);
+    const float before = Get("Cutoff");
+    const auto driven = EngineValues("Macro1", 0.9f);
+    ASSERT_EQ(driven.size(), 1u);
 
-    Gesture("Cutoff", 0.5f);
-    EXPECT_GT(host.mDirtied, 0);
-    const int afterDrag = host.mDirtied;
-    Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f);
-    EXPECT_GT(host.mDirtied, afterDrag);
-    EXPECT_FALSE(host.Mentions(Id("Cutoff"))) << "still no value of the destination in the host's automation";
+    Gesture("Cutoff", before + 0.25f);
+    ASSERT_TRUE(host.Mentions(Id("Cutoff")));
+    EXPECT_FLOAT_EQ(Get("Cutoff"), before + 0.25f);
+    EXPECT_NE(EngineValues("Macro1", 0.9f), driven) << "the turn moved the destination's own value";
+
+    ASSERT_EQ(mController->setParamNormalized(Id("Cutoff"), before), kResultOk);
+    EXPECT_FLOAT_EQ(Get("Cutoff"), before);
+    EXPECT_EQ(EngineValues("Macro1", 0.9f), driven);
     mController->setComponentHandler(nullptr);
 }
 

@@ -450,11 +450,10 @@ TEST_F(Vst2Wrapped, TheEditorEmbedsTheViewInTheHostsWindowAndAnNksHostSeesSemito
 
 // A knob turned in the editor, as its parameter controller turns it (a gesture of single-gesture
 // edits), reaches a VST2 host as its rules say: begin, the values, end, all at the knob's index.
-// A destination the macros drive keeps its values out of the host's automation (the macro's gesture
-// stands for it), but moving it changes the sound: the host is told of it as an edit of its macro,
-// the macro's value inside the macro's gesture (some hosts take only audioMasterAutomate for a
-// change of their project, not audioMasterUpdateDisplay), and asked to read the values again.
-TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEditOfItsMacro)
+// A destination the macros drive is no other: the musician's turn of it is an edit of that knob (the
+// host's undo names it and takes it back; the value is what the processor plays next), and the
+// macro's own edit is the macro's.
+TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEditOfThatDestination)
 {
     gProduct = "Harness Host";
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -480,22 +479,19 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEd
     const std::vector<std::string> macroCalls = gHostCalls;
     EXPECT_FALSE(macroCalls.empty());
 
-    // The musician's gesture on the destination stands for a gesture of its macro: the host, which
-    // takes only a value it is told for an edit, is told the macro's value inside it. The
-    // destination's value stays out of the host's automation.
-    // The VST2 face keeps the index the controller gives the macro.
-    const int macroIndex = ControllerIndexOf(controller, macro);
-    ASSERT_GE(macroIndex, 0);
-    const std::string m = std::to_string(macroIndex);
-    const std::vector<std::string> asMacroEdit{"begin " + m, "automate " + m, "end " + m};
+    // The VST2 face keeps the index the controller gives the destination.
+    const int cutoffIndex = ControllerIndexOf(controller, cutoff);
+    ASSERT_GE(cutoffIndex, 0);
+    const std::string c = std::to_string(cutoffIndex);
+    const std::vector<std::string> asOwnEdit{"begin " + c, "automate " + c, "end " + c};
     gHostCalls.clear();
     gesture(cutoff, 0.6f);
-    EXPECT_GT(gUpdateDisplays, 0);
-    EXPECT_EQ(gHostCalls, asMacroEdit);
-    // A single edit (a value typed, a reset) opens the macro's gesture of its own.
+    EXPECT_EQ(gHostCalls, asOwnEdit);
+    // A single edit (a value typed, a reset) opens the destination's gesture of its own.
     gHostCalls.clear();
     CallOnMessageThread([&] { controller.SetParamValue(BaseController::kOriginSingleGesture, cutoff, ParamValue(0.7f)); });
-    EXPECT_EQ(gHostCalls, asMacroEdit);
+    EXPECT_EQ(gHostCalls, asOwnEdit);
+    EXPECT_FLOAT_EQ(effect->getParameter(effect, cutoffIndex), 0.7f);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 

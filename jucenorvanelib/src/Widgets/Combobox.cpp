@@ -453,7 +453,8 @@ Combobox::Menu Combobox::BuildPopupMenu()
     if (controller == nullptr)
         return menu;
 
-    const std::string title = mHeaderName.empty() ? controller->GetName() : mHeaderName;
+    // The menu is headed with the name a musician reads for the parameter, never its code name.
+    const std::string title = mHeaderName.empty() ? controller->GetDisplayName() : mHeaderName;
     if (mHeader)
         menu.mMenu.addSectionHeader(juce::String::fromUTF8(title.c_str()));
     const int idealHeight = mItemHeight < 1 ? getHeight() : static_cast<int>(getHeight() * mItemHeightRatio);

@@ -470,13 +470,19 @@ TEST(EngineDispatch, UnknownIdsDoNothingAndAnswerZero)
     EXPECT_FLOAT_EQ(engine->mMasterGainTarget, 1.0f);
 }
 
-TEST(EngineDispatch, VoiceSpreadContinuesTheChaoticSequence)
+// Each spread runs the chaotic sequence from where the set-up left it: the same amount gives every
+// voice the same offsets whatever spreads came before.
+TEST(EngineDispatch, EverySpreadRunsTheSequenceFromWhereTheSetUpLeftIt)
 {
     auto engine = DispatchTestEngine();
+    const double start = engine->mSpreadState;
     EngineCommandRecord record;
-    record.mTuneFactor = 0.0f;
-    double c = engine->mSpreadState;
-    engine->Dispatch(record, static_cast<std::uint64_t>(EngineCommand::VoiceSpread));
+    const auto spread = [&](SynthEngine& e, float amount) {
+        record.mTuneFactor = amount;
+        e.Dispatch(record, static_cast<std::uint64_t>(EngineCommand::VoiceSpread));
+    };
+    spread(*engine, 0.0f);
+    double c = start;
     for (int i = 0; i < kMaxVoices; ++i)
     {
         c = 4.0 * 0.9999999 * c * (1.0 - c);
@@ -484,7 +490,17 @@ TEST(EngineDispatch, VoiceSpreadContinuesTheChaoticSequence)
         EXPECT_FLOAT_EQ(engine->mBus1Gain[static_cast<std::size_t>(i)], static_cast<float>(0.5 + 0.01 * c));
         EXPECT_FLOAT_EQ(engine->mBus2Gain[static_cast<std::size_t>(i)], static_cast<float>(0.5 - 0.01 * c));
     }
-    EXPECT_DOUBLE_EQ(engine->mSpreadState, c);
+    for (const float amount : {0.7f, 0.3f, 0.0f, 0.3f})
+    {
+        SCOPED_TRACE(amount);
+        spread(*engine, amount);
+        auto once = DispatchTestEngine();
+        spread(*once, amount);
+        EXPECT_EQ(engine->mDetune, once->mDetune);
+        EXPECT_EQ(engine->mBus1Gain, once->mBus1Gain);
+        EXPECT_EQ(engine->mBus2Gain, once->mBus2Gain);
+        EXPECT_DOUBLE_EQ(engine->mSpreadState, start);
+    }
 }
 
 TEST(EngineDispatch, SequencerLinksCountLinkedTargets)

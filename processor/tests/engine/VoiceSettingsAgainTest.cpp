@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -99,6 +101,45 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndDetuneAgainChangeNothingAndAnotherDe
         EXPECT_EQ(Render(*setAgain, 40), expected);
         EXPECT_NE(Render(*detunedAnew, 40), expected);
     }
+}
+
+// A processor whose voice mode and detune went elsewhere and came back plays a note as one that was
+// given the final values only: each voice's detune and side gains follow from the values, not from
+// the instance's history (a restored state sounds as the instance that saved it).
+TEST(VoiceSettingsAgain, AVoiceModeAndDetuneThatWentElsewhereAndCameBackSoundAsNeverChanged)
+{
+    struct Detour
+    {
+        const char* what;
+        std::vector<std::pair<std::int32_t, float>> values;
+    };
+    const std::vector<Detour> detours = {
+        {"mode to mono and back", {{Param::POLYPHONIE, 0.0f}}},
+        {"mode through every other", {{Param::POLYPHONIE, 0.0f}, {Param::POLYPHONIE, 1.0f}, {Param::POLYPHONIE, 0.5f}}},
+        {"detune moved", {{Param::DETUNE_VOIES, 0.9f}, {Param::DETUNE_VOIES, 0.1f}}},
+        {"both", {{Param::DETUNE_VOIES, 0.6f}, {Param::POLYPHONIE, 0.0f}, {Param::DETUNE_VOIES, 0.0f}}},
+    };
+    for (const VoiceMode& c : kVoiceModes)
+        for (const Detour& detour : detours)
+        {
+            SCOPED_TRACE(std::string(c.what) + ", " + detour.what);
+            std::unique_ptr<TarselProcessor> fresh = ReadyProcessor(48000.0f);
+            std::unique_ptr<TarselProcessor> travelled = ReadyProcessor(48000.0f);
+            for (const auto& [index, value] : detour.values)
+                travelled->SetParameter(index, value);
+            for (TarselProcessor* processor : {fresh.get(), travelled.get()})
+            {
+                processor->SetParameter(Param::INPUT_VCA1, CableValue(RenderPatches::OscillatorSine(0)));
+                processor->SetParameter(Param::CHOIX_NBR_POLYPHONIE, 3.0f / 13.0f);
+                processor->SetParameter(Param::DETUNE_VOIES, 0.25f);
+                processor->SetParameter(Param::POLYPHONIE, c.mode);
+                NoteOn(*processor, 69);
+                NoteOn(*processor, 76);
+            }
+            const std::vector<float> expected = Render(*fresh, 40);
+            ASSERT_GT(Rms(expected), 0.05) << "the notes sound";
+            EXPECT_EQ(Render(*travelled, 40), expected);
+        }
 }
 
 } // namespace

@@ -80,9 +80,8 @@ public:
 
     // ---- IComponentHandler2
     // VST2 has no call that marks a host's project changed: a change the host cannot see as a
-    // value (an edit of a destination the macros drive, inside a gesture of its macro) is told as
-    // the value of each parameter whose gesture is open, which the host takes for an edit, and
-    // the host is asked to read the values again.
+    // value is told as the value of each parameter whose gesture is open, which the host takes for
+    // an edit, and the host is asked to read the values again.
     Steinberg::tresult PLUGIN_API setDirty(Steinberg::TBool state) override;
     Steinberg::tresult PLUGIN_API requestOpenEditor(Steinberg::FIDString) override { return Steinberg::kNotImplemented; }
     Steinberg::tresult PLUGIN_API startGroupEdit() override { return Steinberg::kNotImplemented; }

@@ -236,10 +236,7 @@ ParamId BaseController::GetHostEditParamId(const ParameterDescriptor& d, ParamId
     std::optional<ParamId> candidate;
     ParamId tested = id;
 
-    // The host records what moves a macro-driven destination as a move of its macro.
-    if (macros.FindMappingRecord(id).IsMacroDrivenDestination())
-        candidate = macros.FindMacroOfDestination(id);
-
+    // A destination the macros drive stands for itself: the musician's turn of it is its own edit.
     // A mirrored control stands for its target.
     if ((d.mMappingRoles & kMappableRole) != 0 && d.mapped_slot == -1 && d.nb_mapping == 1)
     {

@@ -37,6 +37,12 @@ bool IsRecordedOrigin(std::uint32_t origin)
            origin != BaseController::kOriginMacroSilent;
 }
 
+// A change the musician made: one edit made at once, or a step of an editor control's gesture.
+bool IsMusiciansEdit(std::uint32_t origin)
+{
+    return origin == BaseController::kOriginSingleGesture || origin >= BaseController::kOriginFirstAction;
+}
+
 } // namespace
 
 void BaseController::SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value)
@@ -93,18 +99,15 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
     if (IsChosenValue(origin) && !(origin == kOriginHost && parameter->GetValue() == value))
         RaiseToWholeUnit(id, value);
 
-    // Only the macros move a parameter they drive: the host must not record its values as edits,
-    // or its automation would fight the macros'.
+    // The values the macros give a destination they drive are not the host's to record: its
+    // automation would fight the macros'. A musician's own turn of that destination is an edit like
+    // any other: the host records it, can undo it, and hands it to the engine.
     const bool hostParam = slot == 0 && !IsInternalParamId(id);
-    std::optional<bool> macroDrivenAnswer;
-    const auto macroDriven = [&] {
-        if (!macroDrivenAnswer)
-            macroDrivenAnswer = mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
-        return *macroDrivenAnswer;
+    const auto toldAsEdit = [&] {
+        return IsMusiciansEdit(origin) || !mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
     };
     // Inside a gesture the widget opened (BeginEdit), a value is one more step of that gesture.
-    const bool singleGesture =
-        origin == kOriginSingleGesture && !IsInternalParamId(id) && !IsUnderEdit(id) && !macroDriven();
+    const bool singleGesture = origin == kOriginSingleGesture && !IsInternalParamId(id) && !IsUnderEdit(id);
 
     if (IsRecordedOrigin(origin))
     {
@@ -244,7 +247,7 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
                           ") during parameter ", mParamIdAutomation, " automation. Send directly to the processor.");
                 PushParamToProcessor(id, q);
             }
-            else if (!macroDriven())
+            else if (toldAsEdit())
             {
                 mPerformEditParamId = id;
                 Log().Log("parameters", CLog::Notice, "[performEdit] ", id, " ", parameter->GetName());
@@ -253,21 +256,6 @@ bool BaseController::ApplyParamValue(std::uint32_t origin, ParamId id, ParamValu
                 if (result != kResultOk && !mMappingLoad)
                     Log().Log("message", CLog::Warning, "could not send vst param perform edit : id ", id, " name ",
                               parameter->GetName(), " value ", q.GetFloat());
-            }
-            else if (origin == kOriginSingleGesture || origin >= kOriginFirstAction)
-            {
-                // The musician moved a destination the macros drive: its value stays out of the host's
-                // automation, but the sound is no longer the one the host saved, so its session is
-                // marked changed (a host without the second handler interface is simply not told).
-                // The host knows the edit as a gesture of the macro: a single edit opens one.
-                const ParamId macro = GetHostEditParamId(d, id);
-                const bool ownGesture =
-                    macro != kNoParamId && !IsInternalParamId(macro) && macro < kParamIdsPerSlot && !IsUnderEdit(macro);
-                if (ownGesture)
-                    beginEdit(macro);
-                setDirty(true);
-                if (ownGesture)
-                    endEdit(macro);
             }
         }
         else

@@ -1536,10 +1536,10 @@ TEST(Vst2Editor, AFactorySoundPickedOnTheBrowserPageReachesTheHostAsAnEditOfEach
         EXPECT_FLOAT_EQ(value, after[static_cast<std::size_t>(index)]) << "index " << index;
 }
 
-// The musician drags Filter 1 Resonance's knob, a destination the "Timbre" macro drives: the host
-// is told a gesture of the macro with its value inside it (its session changed) and never the
-// resonance's value, whose automation would fight the macro's.
-TEST(Vst2Editor, ADragOfAKnobTheMacrosDriveReachesTheHostAsAGestureOfItsMacro)
+// The musician drags Filter 1 Resonance's knob, a destination the "Timbre" macro drives: the host is
+// told an edit of the resonance, its values inside the resonance's own gesture (the host's undo step
+// names the knob it undoes), and nothing of the macro, whose value did not move.
+TEST(Vst2Editor, ADragOfAKnobTheMacrosDriveReachesTheHostAsAnEditOfThatKnob)
 {
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr)
@@ -1558,24 +1558,31 @@ TEST(Vst2Editor, ADragOfAKnobTheMacrosDriveReachesTheHostAsAGestureOfItsMacro)
     EditorOnScreen editor(effect, display);
     ASSERT_TRUE(editor.Open());
     editor.ClickAt(tab->getCentre());
+    const std::vector<float> before = effect.Values();
     {
         std::lock_guard lock(host.mutex);
         host.calls.clear();
     }
-    const std::string m = std::to_string(timbre);
+    const std::string r = std::to_string(resonance);
     const auto ended = [&] {
         const std::vector<std::string> edits = EditsTold(host);
-        return std::find(edits.begin(), edits.end(), "end " + m) != edits.end();
+        return std::find(edits.begin(), edits.end(), "end " + r) != edits.end();
     };
     editor.DragAcross(knob->getCentre(), knob->getCentre() - juce::Point<int>(0, 60));
-    ASSERT_TRUE(IdleUntil(effect, display, ended)) << "no gesture of the macro reached the host";
+    ASSERT_TRUE(IdleUntil(effect, display, ended)) << "no edit of the knob reached the host";
     const std::vector<std::string> edits = EditsTold(host);
     ASSERT_FALSE(edits.empty());
-    EXPECT_EQ(edits.front(), "begin " + m);
-    EXPECT_EQ(edits.back(), "end " + m);
-    EXPECT_EQ(IndexesTold(edits, "automate"), std::set<int>{timbre}) << ::testing::PrintToString(edits);
-    EXPECT_FALSE(IndexesTold(edits, "automate").contains(resonance));
-    EXPECT_EQ(IndexesTold(edits, "begin"), std::set<int>{timbre});
+    EXPECT_EQ(edits.front(), "begin " + r);
+    EXPECT_EQ(edits.back(), "end " + r);
+    EXPECT_EQ(IndexesTold(edits, "automate"), std::set<int>{resonance}) << ::testing::PrintToString(edits);
+    EXPECT_EQ(IndexesTold(edits, "begin"), std::set<int>{resonance});
+    const std::vector<float> turned = effect.Values();
+    EXPECT_GT(turned[static_cast<std::size_t>(resonance)], before[static_cast<std::size_t>(resonance)]);
+    {
+        std::lock_guard lock(host.mutex);
+        EXPECT_FLOAT_EQ(host.automated.at(resonance), turned[static_cast<std::size_t>(resonance)]);
+    }
+    EXPECT_EQ(turned[static_cast<std::size_t>(timbre)], before[static_cast<std::size_t>(timbre)]);
 }
 
 namespace {

@@ -490,12 +490,27 @@ protected:
     // A fresh instance of the bundle's instrument.
     void LoadInstance()
     {
+        mInstance = MakeInstance();
+        ASSERT_NE(mInstance, nullptr);
+    }
+    // Another instance of the bundle's instrument, through the face the test hosts; null (and a
+    // failure) when the host cannot make one.
+    std::unique_ptr<juce::AudioPluginInstance> MakeInstance()
+    {
+        juce::AudioPluginFormat& format = mVst2Face ? static_cast<juce::AudioPluginFormat&>(mVst2Format) : mFormat;
         juce::OwnedArray<juce::PluginDescription> found;
-        mFormat.findAllTypesForFile(found, mBundle);
-        ASSERT_EQ(found.size(), 1);
+        format.findAllTypesForFile(found, mVst2Face ? mBundle + "/Contents/x86_64-linux/Tarsel3.so" : mBundle);
+        if (found.size() != 1)
+        {
+            ADD_FAILURE() << "the host found " << found.size() << " instruments in " << mBundle;
+            return nullptr;
+        }
         juce::String error;
-        mInstance = mFormat.createInstanceFromDescription(*found[0], 48000.0, 256, error);
-        ASSERT_NE(mInstance, nullptr) << error;
+        std::unique_ptr<juce::AudioPluginInstance> instance =
+            format.createInstanceFromDescription(*found[0], 48000.0, kAudioBlock, error);
+        if (instance == nullptr)
+            ADD_FAILURE() << error;
+        return instance;
     }
     void TearDown() override
     {
@@ -646,6 +661,17 @@ protected:
             std::cerr << "the area " << area.toString() << " never rested" << std::endl;
     }
 
+    // The rows of the browser's list that show a name: rows are 24 pixels high, and a row with a
+    // preset draws its name's text in its first column.
+    int ListedRows(const Placed& list)
+    {
+        int count = 0;
+        for (int top = list.bounds.getY(); top + 24 <= list.bounds.getBottom(); top += 24)
+            if (CountColoursIn(mDisplay, EditorWindow(), {list.bounds.getX() + 10, top + 4, 300, 16}, 1) > 3)
+                ++count;
+        return count;
+    }
+
     // The loudest sample of channel 0 in the next host block, the editor's events served after it.
     float PeakOfNextBlock(juce::MidiBuffer& midi)
     {
@@ -739,6 +765,9 @@ protected:
 
     // The bundle the instances come from; a subclass may name an altered copy before SetUp.
     std::string mBundle = kBundle;
+    // Whether the host loads the bundle's VST2 face (its module, through JUCE's VST2 hosting) rather
+    // than its VST3 face; a subclass may ask for it before SetUp. Under it EditController() is null.
+    bool mVst2Face = false;
     // Whether the instances open with the tests' blank opening preset; a subclass may clear it
     // before SetUp for the bundle's starting voice.
     bool mOpensBlank = true;
@@ -749,6 +778,7 @@ protected:
     std::unique_ptr<juce::ScopedJuceInitialiser_GUI> mJuce;
     Display* mDisplay = nullptr;
     juce::VST3PluginFormat mFormat;
+    juce::VSTPluginFormat mVst2Format;
     std::unique_ptr<juce::AudioPluginInstance> mInstance;
     std::unique_ptr<juce::AudioProcessorEditor> mEditor;
 };

@@ -94,8 +94,7 @@ TEST_F(Vst3EditorHost, ADragOnTheCutoffControlReachesTheHost)
         GTEST_SKIP() << "the description shows the cutoff with a stand-in (" << cutoff->tag << "), not a knob";
     auto* parameter = dynamic_cast<juce::HostedAudioProcessorParameter*>(Parameter("FREQ_FILTRE1"));
     ASSERT_NE(parameter, nullptr) << "parameters: " << Names();
-    // The host reads values through the plug-in's edit controller (the cutoff is a destination of
-    // the first macro, whose edits the plug-in announces as the macro's, not the cutoff's).
+    // The host reads values through the plug-in's edit controller.
     const Steinberg::IPtr<Steinberg::Vst::IEditController> controller = EditController();
     ASSERT_NE(controller.get(), nullptr);
     const Steinberg::Vst::ParamID id = static_cast<Steinberg::Vst::ParamID>(parameter->getParameterID().getLargeIntValue());
@@ -3303,16 +3302,8 @@ TEST_F(Vst3PatchHost, EveryConnectionOfEveryFactorySoundIsShownAndEachCableLeave
     ASSERT_NE(controller.get(), nullptr);
     ASSERT_TRUE(OpenEditor());
     ClickAt(browserTab->bounds.getCentre());
-    const auto rows = [&] {
-        int count = 0;
-        for (int top = list->bounds.getY(); top + 24 <= list->bounds.getBottom(); top += 24)
-            if (CountColoursIn(mDisplay, EditorWindow(), {list->bounds.getX() + 10, top + 4, 300, 16}, 1) > 3)
-                ++count;
-        return count;
-    };
-    ASSERT_TRUE(PumpUntilDone("the browser shows the factory bank",
-                              [&] { return rows() >= 24; }))
-        << "the factory bank in the browser: " << rows() << " rows";
+    ASSERT_TRUE(PumpUntilDone("the browser shows the factory bank", [&] { return ListedRows(*list) >= 24; }))
+        << "the factory bank in the browser: " << ListedRows(*list) << " rows";
     const auto nameShot = [&] { return PixelsIn(mDisplay, EditorWindow(), name->bounds); };
     std::vector<unsigned long> shownName = nameShot();
     int loadsBefore = mLoads.loads;
