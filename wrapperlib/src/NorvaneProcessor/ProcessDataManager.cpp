@@ -627,8 +627,11 @@ void ProcessDataManager::ReadHostChanges(const HostParameterLists& lists, Proces
             ((DescriptorRoles::IsMacroSource(descriptor) && macros->IsMacroSource(target)) || viaHelper);
         const bool forwarded = !(slot != 0 && !notSent && DescriptorRoles::KeepsPartSlotsFromForwarding(descriptor));
         // A controller the host hands the processor alone: nobody else sees the values applied. One it
-        // sends both ways is applied by the side that came first.
-        const bool reported = viaHelper && mControllerRoutes.TakeForProcessor(controller, channel);
+        // sends both ways is applied by the side that came first. Told from the pass of the slot the
+        // parameter belongs to: the host's changes reach the other slots' engines too, and a slot
+        // that did not render the last block reads them once more.
+        const bool reported = viaHelper && SlotOfParam(target) == slot &&
+                              mControllerRoutes.TakeForProcessor(controller, channel);
         // The host knows the main slot's parameters alone.
         ControllerValueToHost toHost{reported && target < kParamIdsPerSlot ? lists.mToHost : nullptr};
 

@@ -2615,8 +2615,8 @@ TEST_F(Vst3PickUpHost, AControllerBelowAPickedUpKnobsValueMovesItsGhostAndCrossi
     CloseEditor();
 }
 
-// The user's configuration assigns controller 20 of channel 1 to Filter 2 Cutoff, and controller 21,
-// relative, to Filter 2 Resonance.
+// The user's configuration assigns controller 20 of channel 1 to Filter 2 Cutoff (followed at once,
+// whatever the pick-up preference), and controller 21, relative, to Filter 2 Resonance.
 class Vst3ControllerValueHost : public Vst3MidiLearnHost
 {
 protected:
@@ -2632,7 +2632,7 @@ protected:
             std::ofstream(folder.path() / "plugin.prefmidi.xml", std::ios::trunc)
                 << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"2\">\n"
                    "\t<midiconfig name=\"Knobs\" factory=\"0\">\n"
-                   "\t\t<assignment controller=\"20\" paramid=\"" << cutoff << "\" channel=\"0\"/>\n"
+                   "\t\t<assignment controller=\"20\" paramid=\"" << cutoff << "\" channel=\"0\" takeover=\"knob\"/>\n"
                    "\t\t<assignment controller=\"21\" paramid=\"" << resonance << "\" channel=\"0\" isrelative=\"1\"/>\n"
                    "\t</midiconfig>\n"
                    "\t<defaultconfigcontrollers midicontrollername=\"Generic MIDI Controller\" config=\"Knobs\"/>\n"
@@ -2646,8 +2646,7 @@ protected:
     // A parameter's value as the instance's state keeps it (its archived text).
     double StateValueOf(const std::string& name)
     {
-        const std::string text = HostStateText::ArchivedTextAfter(HostStateText::ComponentState(*mInstance), name);
-        return text.empty() ? -1.0 : std::stod(text);
+        return HostStateText::ArchivedNumberAfter(HostStateText::ComponentState(*mInstance), name).value_or(-1.0);
     }
     // A block through JUCE's hosting with the controller value (JUCE hands it to the processor and,
     // later, to the controller), then one without, in which the processor takes what JUCE kept
