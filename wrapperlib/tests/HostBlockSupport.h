@@ -59,6 +59,13 @@ public:
 
     // A point the host fails to read back.
     void MakeUnreadable(Steinberg::int32 index) { mUnreadable = index; }
+    // Taken again for another parameter, keeping its room.
+    void Reuse(Steinberg::Vst::ParamID id)
+    {
+        mId = id;
+        mPoints.clear();
+        mUnreadable = -1;
+    }
 
 private:
     Steinberg::Vst::ParamID mId;
@@ -69,6 +76,13 @@ private:
 class HostParamChanges : public Steinberg::Vst::IParameterChanges
 {
 public:
+    // Room for as many parameters as a block of the tests carries, so that a plug-in adding to the
+    // host's output list during a block allocates nothing of the host's.
+    HostParamChanges()
+    {
+        for (int i = 0; i < 16; ++i)
+            mQueues.emplace_back(Steinberg::Vst::kNoParamId);
+    }
     TEST_SUPPORT_NO_REFCOUNT
 
     Steinberg::int32 PLUGIN_API getParameterCount() override { return Steinberg::int32(mUsed); }
@@ -79,9 +93,15 @@ public:
     Steinberg::Vst::IParamValueQueue* PLUGIN_API addParameterData(const Steinberg::Vst::ParamID& id,
                                                                   Steinberg::int32& index) override
     {
+        for (std::size_t i = 0; i < mUsed; ++i)
+            if (mQueues[i].getParameterId() == id)
+            {
+                index = Steinberg::int32(i);
+                return &mQueues[i];
+            }
         index = Steinberg::int32(mUsed);
         if (mUsed < mQueues.size())
-            mQueues[mUsed] = HostParamQueue(id);
+            mQueues[mUsed].Reuse(id);
         else
             mQueues.emplace_back(id);
         return &mQueues[mUsed++];
@@ -177,6 +197,7 @@ struct HostBlock
         mData.numInputs = withInput ? 1 : 0;
         mData.inputs = withInput ? &mInputBus : nullptr;
         mData.inputParameterChanges = &mChanges;
+        mData.outputParameterChanges = &mOutputChanges;
         mData.inputEvents = &mInputEvents;
         mData.outputEvents = &mOutputEvents;
         mData.processContext = &mContext;
@@ -189,6 +210,7 @@ struct HostBlock
     void ClearEvents()
     {
         mChanges.Clear();
+        mOutputChanges.Clear();
         mInputEvents.Clear();
         mOutputEvents.Clear();
     }
@@ -200,6 +222,8 @@ struct HostBlock
     Steinberg::Vst::AudioBusBuffers mOutputBus{};
     Steinberg::Vst::AudioBusBuffers mInputBus{};
     HostParamChanges mChanges;
+    // What the plug-in told the host of its parameters during the block.
+    HostParamChanges mOutputChanges;
     HostEventList mInputEvents;
     HostEventList mOutputEvents;
     Steinberg::Vst::ProcessContext mContext{};

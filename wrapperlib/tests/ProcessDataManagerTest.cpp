@@ -76,6 +76,24 @@ struct EveryDestinationMacros : IMacroMappings
     void UpdateDependentValues(ParamId, float, ICachedParamValues&) override {}
 };
 
+// The points of each parameter the plug-in put in the host's output list: (id, offset, value).
+std::vector<std::tuple<ParamId, int, double>> HostPoints(Steinberg::Vst::IParameterChanges& changes)
+{
+    std::vector<std::tuple<ParamId, int, double>> points;
+    for (Steinberg::int32 q = 0; q < changes.getParameterCount(); ++q)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = changes.getParameterData(q);
+        for (Steinberg::int32 p = 0; p < queue->getPointCount(); ++p)
+        {
+            Steinberg::int32 offset = 0;
+            Steinberg::Vst::ParamValue value = 0.0;
+            queue->getPoint(p, offset, value);
+            points.emplace_back(queue->getParameterId(), offset, value);
+        }
+    }
+    return points;
+}
+
 bool Contains(const std::vector<std::string>& lines, const std::string& text)
 {
     return std::any_of(lines.begin(), lines.end(), [&](const std::string& line) { return line.find(text) != std::string::npos; });
@@ -460,6 +478,54 @@ TEST(ProcessDataManager, WhileLearningAHelperDrivesNothingAndItsControllerIsHand
     moveController(7, 2);
     EXPECT_EQ(Points(rig.record), (std::vector<std::tuple<int, int, float>>{{1, 0, 0.5f}}));
     EXPECT_EQ(learned(), Learned{});
+}
+
+// A host that hands a controller to the processor alone (Ardour on VST3, every VST2 host): what
+// its assignment applied goes back to the host in the block's output list, point by point, and to
+// the controller through the drain, the last value of each parameter per drain. A value taken
+// before a state is dropped with the state's fence. A host that sends both ways has each controller
+// applied by the side that came first: once the processor took it, the controller's own path does
+// not; once the controller's path took another, the processor tells nothing of that one.
+TEST(ProcessDataManager, WhatAControllerHandedToTheProcessorAloneAppliedReachesTheHostAndTheController)
+{
+    using HostPoint = std::tuple<ParamId, int, double>;
+    using Taken = std::vector<std::pair<ParamId, float>>;
+    Rig rig;
+    MidiCcAssignment assignment;
+    assignment.mTargetId = kGain;
+    assignment.mFound = true;
+    assignment.mActive = true;
+    rig.controller.mAssignments[{7, 2}] = assignment;
+    rig.controller.mAssignments[{9, 2}] = assignment;
+    const auto block = [&](int controller, std::initializer_list<std::pair<int, double>> points) {
+        rig.host.ClearEvents();
+        rig.host.mChanges.Add(kFirstHelper + 2 * 130 + static_cast<ParamId>(controller), points);
+        rig.SetUpOnly();
+    };
+    const auto taken = [&] {
+        rig.manager.timerCallback();
+        return std::exchange(rig.controller.mFromControllers, {});
+    };
+
+    block(7, {{3, 0.25}, {40, 0.5}});
+    EXPECT_EQ(HostPoints(rig.host.mOutputChanges), (std::vector<HostPoint>{{kGain, 3, 0.25}, {kGain, 40, 0.5}}));
+    block(7, {{0, 0.75}});
+    EXPECT_EQ(taken(), (Taken{{kGain, 0.75f}}));
+
+    // A state's values sent after the controller's: the state's fence drops it.
+    block(7, {{0, 0.125}});
+    ASSERT_TRUE(rig.PushFloat(kMode, 0.5f));
+    rig.manager.FenceEngineOutputs();
+    EXPECT_EQ(taken(), Taken{});
+
+    EXPECT_FALSE(rig.manager.TakeControllerForController(7, 2)) << "the processor came first";
+    EXPECT_TRUE(rig.manager.TakeControllerForController(9, 2));
+    block(9, {{0, 0.875}});
+    const std::vector<std::tuple<int, int, float>> points = Points(rig.record);
+    EXPECT_NE(std::find(points.begin(), points.end(), std::make_tuple(1, 0, 0.875f)), points.end())
+        << "the engine takes it";
+    EXPECT_EQ(HostPoints(rig.host.mOutputChanges), std::vector<HostPoint>{});
+    EXPECT_EQ(taken(), Taken{});
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1121,6 +1187,12 @@ TEST(ProcessDataManager, ABusyBlockAllocatesNothing)
 {
     Rig rig;
     rig.manager.ResizeFeedbackStreams(0, 0);
+    // A controller the host hands the processor alone: its values go back to the host and the drain.
+    MidiCcAssignment assignment;
+    assignment.mTargetId = kLevel;
+    assignment.mFound = true;
+    assignment.mActive = true;
+    rig.controller.mAssignments[{7, 0}] = assignment;
     for (int round = 0; round < 3; ++round)
     {
         rig.host.ClearEvents();
@@ -1129,6 +1201,7 @@ TEST(ProcessDataManager, ABusyBlockAllocatesNothing)
         rig.PushFloat(kFirstKey + 40, 0.5f);
         rig.host.mChanges.Add(kOffset, {{0, 0.1}, {128, 0.2}, {255, 0.3}});
         rig.host.mChanges.Add(kMode, {{10, 0.7}});
+        rig.host.mChanges.Add(kFirstHelper + 7, {{0, 0.25}, {64, 0.5}});
         for (int i = 0; i < 32; ++i)
             rig.host.mInputEvents.NoteOn(i * 8, 40 + i, 0.5f);
         TestSupport::AllocationCounter counter;

@@ -153,6 +153,7 @@ public:
         if (mOnEngineValue)
             mOnEngineValue();
     }
+    void SetParamValueFromController(ParamId id, float value) override { mFromControllers.emplace_back(id, value); }
     void DeliverPendingEngineValues() override { ++mDeliveries; }
     bool IsMidiControllerSwitchOn() const override { return mMidiSwitch; }
     MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override
@@ -177,6 +178,8 @@ public:
     std::atomic<bool> mProcessing{true};
     std::map<ParamId, ParamValue> mValues;
     std::vector<std::pair<ParamId, ParamValue>> mReceived;
+    // What the drain handed over of the values the controllers' assignments applied, in order.
+    std::vector<std::pair<ParamId, float>> mFromControllers;
     // Called after each engine value is received, on the thread that delivers it.
     std::function<void()> mOnEngineValue;
     int mDeliveries = 0;

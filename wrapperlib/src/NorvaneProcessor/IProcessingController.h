@@ -47,6 +47,11 @@ public:
     virtual ParamValue GetParamValue(ParamId id) const = 0;
     // The value setter for values the engine reported (origin 3).
     virtual void SetParamValueFromEngine(ParamId id, const ParamValue& value) = 0;
+    // Message thread: a value a MIDI controller's assignment applied on the audio thread, for a
+    // controller the host handed the processor alone (see ControllerRoutes). The engine has it
+    // already: the parameter takes it as a controller's value and the host follows where its face
+    // needs telling.
+    virtual void SetParamValueFromController(ParamId id, float value) = 0;
     // Applies the engine values the processor manager read back for the slots.
     virtual void DeliverPendingEngineValues() = 0;
 

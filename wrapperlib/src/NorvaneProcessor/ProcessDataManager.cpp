@@ -140,6 +140,7 @@ ProcessDataManager::ProcessDataManager(std::uint32_t engineSlots)
         mQueues->mSlots[slot] = MakeResident<SlotQueues>();
     for (auto& arena : mArenas)
         arena = std::make_unique<OutputMessageArena>();
+    mControllerValues.reserve(16);
     startTimer(kTimerPeriodMs);
 }
 
@@ -311,8 +312,10 @@ bool ProcessDataManager::SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& ho
     bool result = true;
     if (withParameters)
     {
-        const bool offline = host.processMode == Steinberg::Vst::kOffline;
-        result = SetUpParams(host.inputParameterChanges, record, slot, handler, offline);
+        result = SetUpParams({.mFromHost = host.inputParameterChanges,
+                              .mToHost = host.outputParameterChanges,
+                              .mOffline = host.processMode == Steinberg::Vst::kOffline},
+                             record, slot, handler);
     }
 
     data.mMidiOutputCount = 0;
@@ -492,8 +495,8 @@ void ProcessDataManager::ReadUiValues(ProcessDataWithBuffers& record, std::uint3
     }
 }
 
-bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
-                                     std::uint32_t slot, PlugInHandler* handler, bool offline)
+bool ProcessDataManager::SetUpParams(const HostParameterLists& lists, ProcessDataWithBuffers& record,
+                                     std::uint32_t slot, PlugInHandler* handler)
 {
     if (QueuesOf(slot) == nullptr || mController == nullptr)
         return true;
@@ -518,14 +521,16 @@ bool ProcessDataManager::SetUpParams(Steinberg::Vst::IParameterChanges* changes,
     ReadUiValues(record, slot, handler);
 
     bool result = true;
-    if (changes != nullptr)
-        ReadHostChanges(*changes, record, slot, handler, offline, result);
+    if (lists.mFromHost != nullptr)
+        ReadHostChanges(lists, record, slot, handler, result);
     return result;
 }
 
-void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record,
-                                         std::uint32_t slot, PlugInHandler* handler, bool offline, bool& result)
+void ProcessDataManager::ReadHostChanges(const HostParameterLists& lists, ProcessDataWithBuffers& record,
+                                         std::uint32_t slot, PlugInHandler* handler, bool& result)
 {
+    Steinberg::Vst::IParameterChanges& changes = *lists.mFromHost;
+    const bool offline = lists.mOffline;
     const Steinberg::int32 queueCount = changes.getParameterCount();
     if (queueCount <= 0)
         return;
@@ -543,6 +548,8 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
 
     const std::uint32_t slotCount = mProcessorSlots != nullptr ? mProcessorSlots->GetSlotCount() : 0;
     Processor::NorvaneProcessData& data = record.Data();
+    // What a controller's value reported now was applied after: a state sent after it fences it out.
+    const std::uint64_t inputsTaken = QueuesOf(slot)->mParamInputQueue.ReadCount();
 
     for (Steinberg::int32 q = 0; q < queueCount; ++q)
     {
@@ -619,6 +626,14 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
             macros != nullptr &&
             ((DescriptorRoles::IsMacroSource(descriptor) && macros->IsMacroSource(target)) || viaHelper);
         const bool forwarded = !(slot != 0 && !notSent && DescriptorRoles::KeepsPartSlotsFromForwarding(descriptor));
+        // A controller the host hands the processor alone: nobody else sees the values applied. One it
+        // sends both ways is applied by the side that came first. Told from the pass of the slot the
+        // parameter belongs to: the host's changes reach the other slots' engines too, and a slot
+        // that did not render the last block reads them once more.
+        const bool reported = viaHelper && SlotOfParam(target) == slot &&
+                              mControllerRoutes.TakeForProcessor(controller, channel);
+        // The host knows the main slot's parameters alone.
+        ControllerValueToHost toHost{reported && target < kParamIdsPerSlot ? lists.mToHost : nullptr};
 
         for (Steinberg::int32 p = 0; p < pointCount; ++p)
         {
@@ -671,9 +686,34 @@ void ProcessDataManager::ReadHostChanges(Steinberg::Vst::IParameterChanges& chan
             }
             if (isMacroSource)
                 SendMacroDestinations(record, slot, handler, target, value, offset, pointCount);
+            if (reported)
+                ReportControllerValue(slot,
+                                      {.mId = target,
+                                       .mSampleOffset = offset,
+                                       .mValue = value,
+                                       .mController = channel * std::int32_t(kMidiCcHelperControllers) + controller,
+                                       .mInputsTaken = inputsTaken},
+                                      toHost);
         }
         (void)data;
     }
+}
+
+void ProcessDataManager::ReportControllerValue(std::uint32_t slot, const OutputValue& value, ControllerValueToHost& toHost)
+{
+    if (!PushOutputValue(slot, value))
+    {
+        AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(value.mId));
+        mOutputOverflow[slot].store(true, std::memory_order_release);
+    }
+    if (toHost.mList == nullptr)
+        return;
+    Steinberg::int32 index = 0;
+    // Taken at the first value: a queue without a point is no value for the host.
+    if (toHost.mQueue == nullptr)
+        toHost.mQueue = toHost.mList->addParameterData(value.mId, index);
+    if (toHost.mQueue != nullptr)
+        toHost.mQueue->addPoint(value.mSampleOffset, value.mValue, index);
 }
 
 void ProcessDataManager::SendMacroDestinations(ProcessDataWithBuffers& record, std::uint32_t slot,
@@ -1118,8 +1158,10 @@ void ProcessDataManager::CollectOutputValues(ProcessDataWithBuffers& record, std
         }
         const float value =
             PlugInHandler::ScaleIProcessorValueToParam(descriptor, valueCount, change.mValue, {instrument, id});
-        const OutputValue output{id, std::int32_t(change.mSampleOffset), value,
-                                 QueuesOf(slot)->mParamInputQueue.ReadCount()};
+        const OutputValue output{.mId = id,
+                                 .mSampleOffset = std::int32_t(change.mSampleOffset),
+                                 .mValue = value,
+                                 .mInputsTaken = QueuesOf(slot)->mParamInputQueue.ReadCount()};
         if (!PushOutputValue(slot, output))
         {
             AudioFaults::Shared().Raise(AudioFault::ParamOutputQueueFull, std::int32_t(id));
@@ -1480,11 +1522,34 @@ bool ProcessDataManager::DrainSlotForTimer(std::uint32_t slot)
     while (budget >= 0 && queues.mParamOutputQueue.Pop(value))
     {
         --budget;
-        if (value.mInputsTaken >= fence)
+        if (value.mInputsTaken < fence)
+            continue;
+        if (value.mController >= 0)
+            KeepControllerValue(value);
+        else
             mController->SetParamValueFromEngine(value.mId, ParamValue(value.mValue));
     }
+    DeliverControllerValues();
     mOutputOverflow[slot].store(false, std::memory_order_release);
     return took;
+}
+
+void ProcessDataManager::KeepControllerValue(const OutputValue& value)
+{
+    // A knob turned applies a value every block: the parameter and the host take the last.
+    const auto kept = std::find_if(mControllerValues.begin(), mControllerValues.end(),
+                                   [&](const OutputValue& earlier) { return earlier.mId == value.mId; });
+    if (kept != mControllerValues.end())
+        *kept = value;
+    else
+        mControllerValues.push_back(value);
+}
+
+void ProcessDataManager::DeliverControllerValues()
+{
+    for (const OutputValue& value : mControllerValues)
+        mController->SetParamValueFromController(value.mId, value.mValue);
+    mControllerValues.clear();
 }
 
 bool ProcessDataManager::LearnHeardControllers()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorvaneProcessor/ControllerRoutes.h"
 #include "NorvaneProcessor/FeedbackStream.h"
 #include "NorvaneProcessor/IMacroMappings.h"
 #include "NorvaneProcessor/ISlotProcessData.h"
@@ -26,6 +27,7 @@
 namespace Steinberg::Vst {
 struct ProcessData;
 class IParameterChanges;
+class IParamValueQueue;
 } // namespace Steinberg::Vst
 
 namespace Norvane::WrapperLib {
@@ -69,6 +71,16 @@ public:
         std::int32_t mSlotMode = 1; // 0 the MIDI the engine got, 1 the engine's MIDI output, 2 nothing
     };
 
+    // A block's parameter lists as the host gave them.
+    struct HostParameterLists
+    {
+        Steinberg::Vst::IParameterChanges* mFromHost = nullptr;
+        // Where the values the processor applied of its own accord go back to the host (those of a
+        // controller the host handed the processor alone); none when the host gave no list.
+        Steinberg::Vst::IParameterChanges* mToHost = nullptr;
+        bool mOffline = false;
+    };
+
     // Rings for the first engineSlots slots (at least one, at most kQueueSlots): the instrument's
     // engine slots. A slot beyond them has none; what is meant for it is dropped.
     explicit ProcessDataManager(std::uint32_t engineSlots = kQueueSlots);
@@ -89,10 +101,10 @@ public:
     bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record, std::uint32_t slot,
                      PlugInHandler* handler) override
     {
-        return SetUpParams(changes, record, slot, handler, false);
+        return SetUpParams(HostParameterLists{.mFromHost = changes}, record, slot, handler);
     }
-    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record, std::uint32_t slot,
-                     PlugInHandler* handler, bool offline);
+    bool SetUpParams(const HostParameterLists& lists, ProcessDataWithBuffers& record, std::uint32_t slot,
+                     PlugInHandler* handler);
     void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
                    PlugInHandler* handler, std::int32_t& eventCode) override;
     // True when a note-on was held back under kHoldNextNoteOn.
@@ -110,10 +122,19 @@ public:
     // Message thread: the same for each such parameter of the slot, read from the controller (after
     // values stored without a change of their own: a preset's, a set of parameters swapped in).
     void HoldWholeUnitValues(std::uint32_t slot);
+    // Message thread: the host set this controller's MIDI CC helper on the controller as well. True
+    // when the controller's own assignment path applies it: the processor has not taken the
+    // controller first (see ControllerRoutes).
+    bool TakeControllerForController(std::int32_t controller, std::int32_t channel)
+    {
+        return mControllerRoutes.TakeForController(controller, channel);
+    }
     // Message thread: a parameter the engine receives changed on the user-interface side.
     bool PushParamDataToProcessorFromUIThread(ParamId id, const void* bytes, std::uint64_t size);
     // The drain of what the audio thread sends back (engine values and messages, returned data
-    // copies, the controller's pending engine values, the controllers heard while learning) and of
+    // copies, the controller's pending engine values, the controllers heard while learning, the
+    // values controllers the host handed the processor alone applied: the last of each parameter
+    // per drain) and of
     // the lines the audio path owes the log (AudioFaults): every 20 ms while anything comes back. It
     // sleeps once half a second of drains found nothing, and the end of the block that leaves
     // something again wakes it (WakeIfPending).
@@ -230,8 +251,19 @@ private:
                          const ParameterDescriptor& descriptor, std::int32_t sampleOffset, float value);
     void PerformClearRequests(std::uint32_t slot, bool notes);
     void ReadUiValues(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler* handler);
-    void ReadHostChanges(Steinberg::Vst::IParameterChanges& changes, ProcessDataWithBuffers& record, std::uint32_t slot,
-                         PlugInHandler* handler, bool offline, bool& result);
+    void ReadHostChanges(const HostParameterLists& lists, ProcessDataWithBuffers& record, std::uint32_t slot,
+                         PlugInHandler* handler, bool& result);
+    // Where a host queue's controller values go back to the host: the host's list (none when the
+    // host gave none or is not told of the parameter), and the parameter's queue in it once taken.
+    struct ControllerValueToHost
+    {
+        Steinberg::Vst::IParameterChanges* mList = nullptr;
+        Steinberg::Vst::IParamValueQueue* mQueue = nullptr;
+    };
+    // The audio thread, for each value a controller's assignment applied that nobody else saw (the
+    // host handed the controller to the processor alone): the value goes to the message thread, and
+    // to the host.
+    void ReportControllerValue(std::uint32_t slot, const OutputValue& value, ControllerValueToHost& toHost);
     void SendMacroDestinations(ProcessDataWithBuffers& record, std::uint32_t slot, PlugInHandler* handler,
                                ParamId source, float value, std::int32_t sampleOffset, std::int32_t pointCount);
     void ReadHostEvents(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
@@ -246,6 +278,10 @@ private:
     bool PushOutputValue(std::uint32_t slot, const OutputValue& value);
     // True when it took anything.
     bool DrainSlotForTimer(std::uint32_t slot);
+    // The drain: a controller's value kept until the drain ends, in the place of the parameter's
+    // earlier one, then handed to the controller.
+    void KeepControllerValue(const OutputValue& value);
+    void DeliverControllerValues();
     // The controllers the audio thread heard while learning, handed to the controller to learn;
     // true when there were any.
     bool LearnHeardControllers();
@@ -287,6 +323,10 @@ private:
     std::array<MacroDestination, IMacroMappings::kMaxDestinations> mMacroDestinations{};
     std::array<CachedValues, kCachedSlots> mCachedValues;
     std::array<WholeUnitHostValues, kCachedSlots> mWholeUnits;
+
+    ControllerRoutes mControllerRoutes;
+    // Message thread: the controllers' values of the drain under way (see KeepControllerValue).
+    std::vector<OutputValue> mControllerValues;
 
     std::optional<ParamId> mAllSoundsOffId;
     std::optional<ParamId> mAllNotesOffId;

@@ -58,8 +58,12 @@ struct OutputValue
     ParamId mId = 0;
     std::int32_t mSampleOffset = 0;
     float mValue = 0.0f;
-    // For a value the engine computed: how many values of the slot's parameter input ring it had
-    // taken by then. What else goes out does not depend on the engine's parameters.
+    // For a value a MIDI controller's assignment applied on the audio thread (the host handed the
+    // controller to the processor alone): the controller, channel × 130 + number. -1 for the rest.
+    std::int32_t mController = -1;
+    // For a value the engine computed or a controller's assignment applied: how many values of the
+    // slot's parameter input ring had been taken by then. What else goes out does not depend on the
+    // engine's parameters.
     std::uint64_t mInputsTaken = ~std::uint64_t(0);
 };
 

@@ -597,6 +597,23 @@ void Vst2Wrapper::ValueTaken(Vst::ParamID id)
                                                           std::memory_order_relaxed);
 }
 
+void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
+{
+    const int index = IndexOf(id);
+    if (index < 0)
+        return;
+    const auto i = static_cast<std::size_t>(index);
+    // A value the host set and the controller has not taken yet is the host's newer choice.
+    if (mPending[i].load(std::memory_order_acquire))
+        return;
+    const float now = mPublished[i].load(std::memory_order_relaxed);
+    if (!mHostCopy.HoldsOtherThan(i, now, {}))
+        return;
+    mHostCopy.Told(i, now);
+    mHostCopy.ClearRestored(i);
+    CallHost(audioMasterAutomate, index, 0, nullptr, now);
+}
+
 void Vst2Wrapper::DiscardValuesForProcessor()
 {
     Vst2ParamChange change;

@@ -77,6 +77,10 @@ public:
     Steinberg::tresult PLUGIN_API restartComponent(Steinberg::int32 flags) override;
     // IValueMirror: the value the controller took is the one the host reads.
     void ValueTaken(Steinberg::Vst::ParamID id) override;
+    // A VST2 host hands its controllers to the processor alone, as MIDI events: a value their
+    // assignments moved is told as the effect's own change (audioMasterAutomate), when the host
+    // holds another.
+    void ValueChangedUntold(Steinberg::Vst::ParamID id) override;
 
     // ---- IComponentHandler2
     // VST2 has no call that marks a host's project changed: a change the host cannot see as a

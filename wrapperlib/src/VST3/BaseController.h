@@ -768,6 +768,11 @@ public:
     // A controller the audio thread heard while learning (a host that hands controllers to the
     // processor only): learned as one the host set on its helper parameter.
     void LearnHeardController(std::int32_t controller, std::int32_t channel);
+    // A value a controller's assignment applied on the audio thread, for a controller the host
+    // handed the processor alone: the parameter takes it as the controller path's value would be
+    // taken (the engine has it already), and a face whose host learns of values only when told
+    // (VST2) tells it.
+    void TakeControllerValueFromProcessor(ParamId id, float value);
     // Selector 0: the current configuration, 1: the controller (fallback) configuration.
     std::int32_t GetAssignedParamId(std::int32_t controller, std::int32_t channel, std::int32_t selector);
     std::int32_t MIDICCAssignmentParamChanged() const override;
@@ -987,6 +992,10 @@ protected:
         std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::int32_t index) const override;
         ParamValue GetParamValue(ParamId id) const override;
         void SetParamValueFromEngine(ParamId id, const ParamValue& value) override;
+        void SetParamValueFromController(ParamId id, float value) override
+        {
+            mOwner.TakeControllerValueFromProcessor(id, value);
+        }
         void DeliverPendingEngineValues() override { mOwner.DeliverPendingEngineValues(); }
         bool IsMidiControllerSwitchOn() const override { return mOwner.mMidiControllerSwitch.load(); }
         MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;

@@ -5,6 +5,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
 
+#include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
@@ -156,6 +157,9 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     const std::int32_t c = offset / kNbControllers;
     const std::int32_t k = offset % kNbControllers;
     const auto value = static_cast<float>(hostValue);
+    // The host sets this controller on this side as well as the processor's: whichever of the two
+    // ways first brought one of its values applies its moves to the parameter (ControllerRoutes).
+    const bool appliedHere = !mProcessDataManager || mProcessDataManager->TakeControllerForController(k, c);
 
     // Without a browser there is nobody to tell; the controller still reaches its parameter.
     if (mPresetManager && mPresetManager->mPresetBrowserController)
@@ -235,6 +239,17 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     if (!currentValue.IsFloat())
         return kResultFalse;
     const float current = currentValue.GetFloat();
+    if (!appliedHere)
+    {
+        // What the processor applied of this controller moves the parameter: a pick-up still shows
+        // where the controller stands.
+        if (!assignment.isRelative && mode != JuceNorvaneLib::kTakeoverLegacyRelative && IsPickUpMode(mode))
+        {
+            ParamValue position(scaled);
+            SetParamValue(static_cast<std::uint32_t>(kOriginMidiTakeover), target, position);
+        }
+        return kResultOk;
+    }
 
     float applied = current;
     bool apply = true;
@@ -271,6 +286,16 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     if (target != browsePreset && target != browseFilter)
         ShowHardwareReadOut(target, k, apply, apply ? applied : scaled);
     return kResultOk;
+}
+
+void BaseController::TakeControllerValueFromProcessor(ParamId id, float value)
+{
+    ParamValue applied(value);
+    if (!SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), id, applied))
+        return;
+    // A VST3 host took the value from the processor's block; a VST2 host knows only what it is told.
+    if (mValueMirror != nullptr && id < kParamIdsPerSlot)
+        mValueMirror->ValueChangedUntold(id);
 }
 
 void BaseController::LogBrowserNotReady(const char* what, std::int32_t value)

@@ -11,6 +11,10 @@ class IValueMirror
 {
 public:
     virtual void ValueTaken(Steinberg::Vst::ParamID id) = 0;
+    // A value of one of the host's parameters that changed where the host could not see it (a
+    // hardware controller the host handed the processor alone) and that it is to hold: a face whose
+    // host learns of values only when told tells it, as the plug-in's own change. After ValueTaken.
+    virtual void ValueChangedUntold(Steinberg::Vst::ParamID id) = 0;
 
 protected:
     ~IValueMirror() = default;

@@ -5,7 +5,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +39,23 @@ inline std::string ArchivedTextAfter(const std::string& archive, const std::stri
         return {};
     const std::size_t length = std::stoul(archive.substr(at, space - at));
     return archive.substr(space + 1, length);
+}
+
+// The number the archive keeps right after a name (a parameter's value: "<length> <name> <value>");
+// none when it has none.
+inline std::optional<double> ArchivedNumberAfter(const std::string& archive, const std::string& name)
+{
+    const std::string key = " " + std::to_string(name.size()) + " " + name + " ";
+    const std::size_t at = archive.find(key);
+    if (at == std::string::npos)
+        return std::nullopt;
+    const std::size_t from = at + key.size();
+    const std::string token = archive.substr(from, archive.find_first_of(" \n", from) - from);
+    char* end = nullptr;
+    const double value = std::strtod(token.c_str(), &end);
+    if (token.empty() || end != token.c_str() + token.size())
+        return std::nullopt;
+    return value;
 }
 
 // The assignments of the MIDI configuration an archive keeps, each as its attributes

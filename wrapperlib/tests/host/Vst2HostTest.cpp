@@ -35,6 +35,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -111,6 +112,12 @@ struct ScriptedHost
     {
         std::unique_lock lock(mutex);
         return changed.wait_for(lock, kEventBound, [&] { return displayUpdates >= count; });
+    }
+    // Waits until done holds of what the host was told (called with the host's lock held).
+    bool WaitUntil(const std::function<bool()>& done)
+    {
+        std::unique_lock lock(mutex);
+        return changed.wait_for(lock, kEventBound, done);
     }
 };
 
@@ -1587,15 +1594,21 @@ TEST(Vst2Editor, ADragOfAKnobTheMacrosDriveReachesTheHostAsAnEditOfThatKnob)
 
 namespace {
 
-// The assignments of the MIDI configuration a chunk's component part holds.
-std::vector<std::string> ChunkAssignments(const std::vector<char>& chunk)
+// A chunk's component part.
+std::string ChunkComponentText(const std::vector<char>& chunk)
 {
     // Two lengths of 8 bytes, then the component part.
     constexpr std::size_t kHeader = 16;
     if (chunk.size() < kHeader)
         return {};
     const std::size_t componentSize = std::min<std::size_t>(ReadLength(chunk, 0), chunk.size() - kHeader);
-    return HostStateText::MidiAssignments(std::string(chunk.data() + kHeader, componentSize));
+    return std::string(chunk.data() + kHeader, componentSize);
+}
+
+// The assignments of the MIDI configuration a chunk's component part holds.
+std::vector<std::string> ChunkAssignments(const std::vector<char>& chunk)
+{
+    return HostStateText::MidiAssignments(ChunkComponentText(chunk));
 }
 
 } // namespace
@@ -1656,6 +1669,129 @@ TEST(Vst2Editor, AControllerTheHostSendsAsMidiIsLearnedForTheClickedControl)
     audio.join();
     EXPECT_TRUE(learnedWhilePlaying) << "controller 20 was not learned for Filter 2 Cutoff: "
                                      << ::testing::PrintToString(ChunkAssignments(effect.Chunk()));
+    effect.Dispatch(effMainsChanged, 0, 0);
+}
+
+namespace {
+
+// The user's MIDI configuration, written where the instances made after it read theirs; the one
+// before it comes back at the end.
+class UserMidiConfiguration
+{
+public:
+    explicit UserMidiConfiguration(const std::string& text)
+    {
+        // An instance makes its folder under the user's configuration folder.
+        {
+            ScriptedHost host;
+            const RawEffect first(host);
+        }
+        for (const auto& folder : std::filesystem::directory_iterator(std::filesystem::path(std::getenv("XDG_CONFIG_HOME")) / "Norvane"))
+        {
+            const std::filesystem::path file = folder.path() / "plugin.prefmidi.xml";
+            std::ifstream before(file);
+            mBefore.emplace_back(file, std::string(std::istreambuf_iterator<char>(before), {}));
+            std::ofstream(file, std::ios::trunc) << text;
+        }
+    }
+    ~UserMidiConfiguration()
+    {
+        for (const auto& [file, text] : mBefore)
+            std::ofstream(file, std::ios::trunc) << text;
+    }
+    UserMidiConfiguration(const UserMidiConfiguration&) = delete;
+    UserMidiConfiguration& operator=(const UserMidiConfiguration&) = delete;
+
+private:
+    std::vector<std::pair<std::filesystem::path, std::string>> mBefore;
+};
+
+} // namespace
+
+// A VST2 host hands the effect its controllers as MIDI events, which reach the processor alone: what
+// the assignment makes of a controller's move still reaches the parameter where the host reads it,
+// is told to the host once per move (each call an edit of its project), and the chunk it saves holds
+// it. An absolute controller sets the value it sends; a relative one steps from where the value
+// stands, each step once.
+TEST(Vst2Entry, AControllerTheHostSendsAsMidiMovesItsParameterTheHostsValueAndTheChunk)
+{
+    struct Case
+    {
+        const char* name;
+        int controller;
+        bool relative;
+        float start;
+        std::vector<int> moves;
+        float expected;
+    };
+    const std::vector<Case> cases = {
+        {"FREQ_FILTRE2", 20, false, 0.7f, {0}, 0.0f},
+        // One step up of an encoder centred on 64, three times.
+        {"RES_FILTRE2", 21, true, 0.5f, {65, 65, 65}, 0.5f + 3.0f / 127.0f},
+    };
+    std::string assignments;
+    {
+        ScriptedHost host;
+        const RawEffect effect(host);
+        ASSERT_NE(effect.Get(), nullptr);
+        // A host parameter's id is its index on both faces.
+        for (const Case& c : cases)
+            assignments += "\t\t<assignment controller=\"" + std::to_string(c.controller) + "\" paramid=\"" +
+                           std::to_string(effect.IndexOf(c.name)) + "\" channel=\"0\"" +
+                           (c.relative ? " isrelative=\"1\"" : "") + "/>\n";
+    }
+    const UserMidiConfiguration configuration(
+        "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"2\">\n"
+        "\t<midiconfig name=\"Knobs\" factory=\"0\">\n" + assignments + "\t</midiconfig>\n"
+        "\t<defaultconfigcontrollers midicontrollername=\"Generic MIDI Controller\" config=\"Knobs\"/>\n"
+        "</rootnode>\n");
+
+    ScriptedHost host;
+    RawEffect effect(host);
+    ASSERT_NE(effect.Get(), nullptr);
+    constexpr int kFrames = 256;
+    effect.Dispatch(effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect.Dispatch(effSetBlockSize, 0, kFrames);
+    effect.Dispatch(effMainsChanged, 0, 1);
+    std::vector<std::vector<float>> channels(4, std::vector<float>(kFrames));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+    OneMidiEvent midi;
+    const auto block = [&](const std::optional<std::pair<int, int>>& controller) {
+        if (controller)
+        {
+            midi.Set(0xB0, controller->first, controller->second);
+            effect.Dispatch(effProcessEvents, 0, 0, midi.Events());
+        }
+        effect->processReplacing(effect.Get(), inputs.data(), outputs.data(), kFrames);
+    };
+    const auto automations = [&](int index) {
+        const std::string call = "automate " + std::to_string(index) + " ";
+        return std::count_if(host.calls.begin(), host.calls.end(), [&](const std::string& c) { return c.starts_with(call); });
+    };
+
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const int index = effect.IndexOf(c.name);
+        effect->setParameter(effect.Get(), index, c.start);
+        block(std::nullopt);
+        float expected = c.start;
+        for (std::size_t move = 0; move < c.moves.size(); ++move)
+        {
+            block(std::pair{c.controller, c.moves[move]});
+            expected = c.relative ? c.start + float(move + 1) / 127.0f : float(c.moves[move]) / 127.0f;
+            EXPECT_TRUE(host.WaitUntil([&] {
+                return automations(index) == std::ptrdiff_t(move + 1) && std::abs(host.automated[index] - expected) < 1e-4f;
+            })) << "the host was not told " << expected << ": " << ::testing::PrintToString(EditsTold(host));
+        }
+        EXPECT_NEAR(expected, c.expected, 1e-6f);
+        EXPECT_NEAR(effect->getParameter(effect.Get(), index), c.expected, 1e-4f) << "the host reads another value";
+        EXPECT_NEAR(HostStateText::ArchivedNumberAfter(ChunkComponentText(effect.Chunk()), c.name).value_or(-1.0),
+                    c.expected, 1e-4)
+            << "the chunk keeps another value";
+        EXPECT_EQ(IndexesTold(EditsTold(host), "begin"), std::set<int>{}) << "a controller's move is no gesture";
+    }
     effect.Dispatch(effMainsChanged, 0, 0);
 }
 

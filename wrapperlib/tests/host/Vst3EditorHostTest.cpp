@@ -32,6 +32,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 // Last: the X11 headers define short macro names (None, Bool, Status) that clash with others.
@@ -2200,8 +2201,24 @@ protected:
         std::thread audio([&] { result = processor->process(block.mData); });
         audio.join();
         ASSERT_EQ(result, Steinberg::kResultOk);
+        mToldHost.clear();
+        for (Steinberg::int32 q = 0; q < block.mOutputChanges.getParameterCount(); ++q)
+        {
+            Steinberg::Vst::IParamValueQueue* queue = block.mOutputChanges.getParameterData(q);
+            for (Steinberg::int32 p = 0; p < queue->getPointCount(); ++p)
+            {
+                Steinberg::int32 offset = 0;
+                Steinberg::Vst::ParamValue told = 0.0;
+                queue->getPoint(p, offset, told);
+                mToldHost.emplace_back(queue->getParameterId(), offset, told);
+            }
+        }
         Drain();
     }
+    // What the plug-in told the host in the last block sent to the processor alone: the points of
+    // its output parameter changes, (id, offset, value).
+    using HostPoint = std::tuple<Steinberg::Vst::ParamID, Steinberg::int32, double>;
+    std::vector<HostPoint> mToldHost;
     // One block carrying a controller value on a channel (1-16).
     void SendController(int channel, int number, int value)
     {
@@ -2596,6 +2613,127 @@ TEST_F(Vst3PickUpHost, AControllerBelowAPickedUpKnobsValueMovesItsGhostAndCrossi
         << "the controller drives the cutoff once it has picked it up";
     Disconnect();
     CloseEditor();
+}
+
+// The user's configuration assigns controller 20 of channel 1 to Filter 2 Cutoff (followed at once,
+// whatever the pick-up preference), and controller 21, relative, to Filter 2 Resonance.
+class Vst3ControllerValueHost : public Vst3MidiLearnHost
+{
+protected:
+    void SetUp() override
+    {
+        Vst3MidiLearnHost::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        const std::string cutoff = HostIdOf("FREQ_FILTRE2");
+        const std::string resonance = HostIdOf("RES_FILTRE2");
+        ASSERT_FALSE(cutoff.empty() || resonance.empty());
+        for (const auto& folder : std::filesystem::directory_iterator(mScratch / "home/.config/Norvane"))
+            std::ofstream(folder.path() / "plugin.prefmidi.xml", std::ios::trunc)
+                << "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rootnode version=\"2\">\n"
+                   "\t<midiconfig name=\"Knobs\" factory=\"0\">\n"
+                   "\t\t<assignment controller=\"20\" paramid=\"" << cutoff << "\" channel=\"0\" takeover=\"knob\"/>\n"
+                   "\t\t<assignment controller=\"21\" paramid=\"" << resonance << "\" channel=\"0\" isrelative=\"1\"/>\n"
+                   "\t</midiconfig>\n"
+                   "\t<defaultconfigcontrollers midicontrollername=\"Generic MIDI Controller\" config=\"Knobs\"/>\n"
+                   "</rootnode>\n";
+        mInstance.reset();
+        Drain();
+        LoadInstance();
+        mFilter2Cutoff = static_cast<Steinberg::Vst::ParamID>(std::stoul(cutoff));
+        mFilter2Resonance = static_cast<Steinberg::Vst::ParamID>(std::stoul(resonance));
+    }
+    // A parameter's value as the instance's state keeps it (its archived text).
+    double StateValueOf(const std::string& name)
+    {
+        return HostStateText::ArchivedNumberAfter(HostStateText::ComponentState(*mInstance), name).value_or(-1.0);
+    }
+    // A block through JUCE's hosting with the controller value (JUCE hands it to the processor and,
+    // later, to the controller), then one without, in which the processor takes what JUCE kept
+    // for it: a host goes on playing.
+    void SendControllerBothWays(int number, int value)
+    {
+        SendController(1, number, value);
+        juce::AudioBuffer<float> buffer(2, kBlock);
+        juce::MidiBuffer none;
+        std::thread audio([&] { mInstance->processBlock(buffer, none); });
+        audio.join();
+        Drain();
+    }
+
+    Steinberg::Vst::ParamID mFilter2Cutoff = 0;
+    Steinberg::Vst::ParamID mFilter2Resonance = 0;
+};
+
+// Ardour hands a controller to the processor alone, in the block's parameter changes, and never to
+// the controller: controller 20 moved to 0 that way still moves Filter 2 Cutoff everywhere the
+// musician and the host look. The block tells the host the cutoff's new value (an output parameter
+// change at the controller's offset), the knob shows it, the host reads it back from the plug-in and
+// the state it saves keeps it.
+TEST_F(Vst3ControllerValueHost, AControllerTheHostHandsToTheProcessorAloneMovesTheKnobTheHostsValueAndTheState)
+{
+    const MidiPage page;
+    const std::optional<Placed> knob = FindInDescription("Ctl_FREQ_FILTRE2");
+    ASSERT_TRUE(page.Complete() && knob);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_TRUE(OpenEditor());
+    ClickAt(page.firstTab->bounds.getCentre());
+    // As the host's automation sets it.
+    Parameter("FREQ_FILTRE2")->setValue(0.7f);
+    mController->setParamNormalized(mFilter2Cutoff, 0.7);
+    WaitUntilSettled(knob->bounds);
+    EXPECT_NEAR(StateValueOf("FREQ_FILTRE2"), 0.7, 1e-6);
+    const std::vector<unsigned long> shown = PixelsIn(mDisplay, EditorWindow(), knob->bounds);
+
+    SendControllerToProcessor(1, 20, 0);
+    EXPECT_EQ(mToldHost, (std::vector<HostPoint>{{mFilter2Cutoff, 8, 0.0}})) << "the host is not told";
+    EXPECT_TRUE(PumpUntilDone("the cutoff takes the controller's value",
+                              [&] { return mController->getParamNormalized(mFilter2Cutoff) == 0.0; }))
+        << "the host reads " << mController->getParamNormalized(mFilter2Cutoff);
+    EXPECT_TRUE(PumpUntilDone("the knob follows",
+                              [&] { return PixelsIn(mDisplay, EditorWindow(), knob->bounds) != shown; }))
+        << "the knob did not move";
+    EXPECT_NEAR(StateValueOf("FREQ_FILTRE2"), 0.0, 1e-6) << "the saved state keeps the old value";
+    Disconnect();
+    CloseEditor();
+}
+
+// JUCE's hosting sends a controller both ways: to the processor in a block's parameter changes and
+// to the controller on its own timer. Each move is still applied once: three steps of relative
+// controller 21 raise Filter 2 Resonance by three steps (applied on both sides they would be six),
+// the values the host reads on the way never go back, the state keeps the last, and the host hears
+// no edit of the plug-in's.
+TEST_F(Vst3ControllerValueHost, AControllerTheHostSendsBothWaysMovesItsParameterOnceWithoutAJump)
+{
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    Parameter("FREQ_FILTRE2")->setValue(0.5f);
+    Parameter("RES_FILTRE2")->setValue(0.5f);
+    EditCounter edits;
+    mInstance->addListener(&edits);
+    ASSERT_TRUE(PumpUntilDone("the controller takes the host's resonance",
+                              [&] { return mController->getParamNormalized(mFilter2Resonance) == 0.5; }));
+    std::vector<double> read;
+    const auto reads = [&](double expected) {
+        read.push_back(mController->getParamNormalized(mFilter2Resonance));
+        return std::abs(read.back() - expected) < 1e-4;
+    };
+    constexpr int kSteps = 3;
+    for (int step = 1; step <= kSteps; ++step)
+    {
+        SCOPED_TRACE(step);
+        // One step up of an encoder centred on 64.
+        SendControllerBothWays(21, 65);
+        const double expected = 0.5 + step / 127.0;
+        EXPECT_TRUE(PumpUntilDone("the resonance takes the step", [&] { return reads(expected); }));
+        // Anything on its way lands meanwhile.
+        ServeRounds("a second application would land", 5);
+        EXPECT_NEAR(mController->getParamNormalized(mFilter2Resonance), expected, 1e-4);
+    }
+    EXPECT_TRUE(std::is_sorted(read.begin(), read.end())) << ::testing::PrintToString(read);
+    EXPECT_NEAR(StateValueOf("RES_FILTRE2"), 0.5 + kSteps / 127.0, 1e-4);
+    mInstance->removeListener(&edits);
+    EXPECT_EQ(edits.gestures, 0);
+    Disconnect();
 }
 
 // Controller 20 learned for the cutoff, then its range changed on the MIDI page (the row's maximum
