@@ -453,6 +453,38 @@ TEST_F(SliderBaseTest, TheCursorReturnsWhereTheOptionSays)
     EXPECT_FLOAT_EQ(empty->GetHeightRatio(), 1.0f);
 }
 
+// A slider that moves in its parent with its value keeps the place its value gave it when the
+// parent lays its children out again (an editor resize), instead of going back to where it was
+// loaded; and the value also reads as a number the way the slider shows it.
+TEST_F(SliderBaseTest, ASliderMovedByItsValueKeepsThatPlaceThroughItsParentsLayout)
+{
+    DUI::SmartComponent parent("parent");
+    parent.setBounds(0, 0, 100, 200);
+    ISliderAttribute attributes;
+    attributes.mMoveInParent = true;
+    mStore.mParams[kSliderLevel].mValue = 0.0f;
+    auto owned = Make(attributes, kSliderLevel, 100, 20);
+    ISlider& slider = *owned;
+    slider.setTopLeftPosition(0, 180);
+    parent.addAndMakeVisible(slider);
+    parent.AddChild(std::move(owned));
+    mStore.SetFromHost(kSliderLevel, 0.5f);
+    ASSERT_EQ(slider.getY(), 90) << "(200 - 20) x (1 - 0.5)";
+    parent.setSize(100, 400);
+    parent.LayoutChildren();
+    EXPECT_EQ(slider.getY(), 180) << "the place the value gave, at the new size";
+    EXPECT_EQ(slider.getHeight(), 40);
+
+    ISliderAttribute offset;
+    offset.mDiscreteValueOffset = 1;
+    mStore.mParams[kSliderSteps].mValue = 0.5f;
+    auto steps = Make(offset, kSliderSteps);
+    EXPECT_EQ(steps->GetValueAsNumber(kSliderSteps).mIndex, 3) << "step 2 of five, plus the offset";
+    mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    auto cutoff = Make({}, kSliderCutoff);
+    EXPECT_NEAR(cutoff->GetValueAsNumber(kSliderCutoff).mValue, 10010.0f, 0.5f) << "20..20000 at the middle";
+}
+
 TEST_F(SliderBaseTest, HoverFadesInAndOutInSteps)
 {
     ISliderAttribute attributes;

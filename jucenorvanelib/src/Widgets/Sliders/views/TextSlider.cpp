@@ -243,9 +243,7 @@ std::string TextSlider::ValueText(int paramId, float v) const
         text = i >= 0 && static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : "";
     }
     else
-        text = stlutils::FormatValueWithPrecision(
-            static_cast<std::int32_t>(mPrecision),
-            SliderValues::ShownValue(controller->GetValueMapping(), controller->GetValue()));
+        text = stlutils::FormatValueWithPrecision(static_cast<std::int32_t>(mPrecision), GetValueAsNumber(paramId).mValue);
     const std::string unit = !mUnit.empty() ? mUnit : controller->GetUnitText();
     if (mDisplayUnit && !unit.empty())
         text += " " + unit;
