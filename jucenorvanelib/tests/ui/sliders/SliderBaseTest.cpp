@@ -414,6 +414,29 @@ TEST_F(SliderAttributeTest, OptionsComeFromTheElementAndItsStyle)
     EXPECT_TRUE(Slider("a")->mUseWheel);
 }
 
+// Once any mapping attribute is given both bounds are needed; option words outside their tables
+// are refused with the word, and the release position's error names the element.
+TEST_F(SliderAttributeTest, RefusedOptionsNameWhatIsWrong)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {R"(mapping-min="0")", "Attribute (mapping-max) required not defined"},
+        {R"(mapping="linear")", "Attribute (mapping-min) required not defined"},
+        {R"(snap-to-precision="some")", "Unknown value for snap-to-precision: some"},
+        {R"(drag-release-pos="centre")", "slider: unknown drag-release-pos : 'centre'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_FALSE(BuildWithStore(std::string(R"(<slider title="s" param="Level" )") + c.attributes + "/>"));
+        EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
+    }
+}
+
 // The cursor comes back where the release position says (the tests read the seam: synthetic events
 // never move the real cursor); a slider without a size or a load height divides by nothing.
 TEST_F(SliderBaseTest, TheCursorReturnsWhereTheOptionSays)

@@ -126,8 +126,9 @@ public:
 
     void ReadMagnetValues(const rapidxml::xml_node<>* m, std::vector<MagnetValue>& out) const
     {
+        // One list or the other: with both, which values the magnets take would be a guess.
         const bool mapped = Find(m, "mapped-values") != nullptr;
-        if (!mapped && Find(m, "norm-values") == nullptr)
+        if (mapped == (Find(m, "norm-values") != nullptr))
             Fail("magnet-values: needs either norm-values or mapped-values attribute.");
         MagnetValue base;
         if (const auto* size = Find(m, "dead-zone-size"))
