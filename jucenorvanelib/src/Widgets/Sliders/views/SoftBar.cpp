@@ -587,15 +587,9 @@ void SoftBar::PaintValueRange(juce::Graphics& g, juce::Colour base, juce::Colour
     juce::Colour colour = base.overlaidWith(overlay);
     if (IsDisabledInTree())
         colour = colour.overlaidWith(GetDisableOverlayColour());
-    const float lo = std::clamp(from, 0.0f, 1.0f);
-    const float hi = std::clamp(to, 0.0f, 1.0f);
     const float border = GetBorder().GetScaledThickness();
-    const juce::Rectangle<float> range =
-        IsHorizontal() ? juce::Rectangle<float>(R.getX() + lo * R.getWidth(), R.getY(), (hi - lo) * R.getWidth(), R.getHeight())
-                       : juce::Rectangle<float>(R.getX(), R.getY() + (1.0f - hi) * R.getHeight(), R.getWidth(),
-                                                (hi - lo) * R.getHeight());
     g.setColour(colour);
-    g.drawRect(range, border > 0.0f ? border : 1.0f);
+    g.drawRect(SpanBounds(from, to), border > 0.0f ? border : 1.0f);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders
