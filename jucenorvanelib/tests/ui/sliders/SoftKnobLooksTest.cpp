@@ -251,6 +251,39 @@ TEST_F(SoftKnobLooksTest, AWrappingSpanContinuesFromTheOtherEnd)
     }
 }
 
+// The border is as thick as the look says (the scaled thickness); a look with no thickness draws
+// no border at all, however the switch is set.
+TEST_F(SoftKnobLooksTest, TheBorderIsAsThickAsTheLookAndNoThicknessDrawsNone)
+{
+    const std::string ring = R"(radius="0.8" border-color="#ffff0000" )";
+    S::SoftKnob& off = Knob(ring + R"(border="0" border-thickness="3")");
+    const juce::Image none = UiTest::RenderSnapshot(off);
+    struct Case
+    {
+        const char* what;
+        const char* attributes;
+        bool drawn;
+    };
+    const std::vector<Case> cases{
+        {"switched off", R"(border="0" border-thickness="3")", false},
+        {"no thickness", R"(border="1" border-thickness="0")", false},
+        {"three pixels", R"(border="1" border-thickness="3")", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        S::SoftKnob& knob = Knob(ring + c.attributes);
+        const juce::Image shot = UiTest::RenderSnapshot(knob);
+        int differing = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                differing += shot.getPixelAt(x, y) != none.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differing > 0, c.drawn) << differing << " pixels differ from the knob without a border";
+        const juce::Colour edge = At(shot, knob, 0.5f, knob.RingRadius() + 1.0f);
+        EXPECT_EQ(edge.getRed() > 200 && edge.getAlpha() > 200, c.drawn) << edge.toDisplayString(true);
+    }
+}
+
 // The centre disc's gradient, its automatic outline (lit towards the middle of the range, the
 // top here), an outer outline ring beyond it and a drop shadow below and right of it.
 TEST_F(SoftKnobLooksTest, TheCentreTakesGradientOutlinesAndShadow)

@@ -288,7 +288,7 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
     const juce::Colour border = borderHover ? mBorderHoverColor : GetBorder().GetColour();
     // The look's scaled thickness is raised to 0.1 when positive; none draws no border.
     if (const float width = GetBorder().GetScaledThickness(); GetBorderOn() && border.getAlpha() != 0 && width > 0.0f)
-        DrawRingArc(g, border, {0.0f, 1.0f, 1.0f, t, false, true, width});
+        DrawRingArc(g, border, {0.0f, 1.0f, 1.0f, t, false, true, std::max(width, 0.1f)});
     if (GetValueDisplayMode() != 2)
     {
         const juce::Colour colour =
