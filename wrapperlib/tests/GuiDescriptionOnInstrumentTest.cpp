@@ -1485,6 +1485,59 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningAPressOnASequencerStepPicksT
     OnMessageThread([&] { Destroy(editor); });
 }
 
+// With MIDI learn on, the level faders and the coarse-tune fields are tinted like every control,
+// and the one a press picks for learning shows the black outline along its edge.
+TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningThePickedFaderOrValueFieldShowsItsOutline)
+{
+    BaseController& instrument = MakeInstance();
+    const HostRestorer restorer(*this, instrument);
+    // The level at its bottom: the fader's handle, drawn over the outline, keeps to the last rows.
+    ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, "VOLUME_VCA1"), 0.0), Steinberg::kResultOk);
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.SetMidiLearnActive(true);
+    });
+    Flush();
+    for (const char* name : {"VOLUME_VCA1", "ACCORD_OSC1"})
+    {
+        SCOPED_TRACE(name);
+        juce::Image before;
+        OnMessageThread([&] {
+            juce::Component* control = editor.builder->FindComponent(std::string("Ctl_") + name);
+            ASSERT_NE(control, nullptr);
+            before = UiTest::RenderSnapshot(*control);
+            const juce::Point<float> at(control->getWidth() / 2.0f, control->getHeight() / 2.0f);
+            const juce::MouseEvent press(juce::Desktop::getInstance().getMainMouseSource(), at,
+                                         juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier), 0.0f, 0.0f, 0.0f,
+                                         0.0f, 0.0f, control, control, juce::Time(), at, juce::Time(), 1, false);
+            control->mouseDown(press);
+            control->mouseUp(press.withNewPosition(at));
+        });
+        Flush();
+        OnMessageThread([&] {
+            EXPECT_EQ(instrument.GetLearnTargetParamId(), static_cast<std::int32_t>(*instrument.FindParamId(0, name)));
+            juce::Component* control = editor.builder->FindComponent(std::string("Ctl_") + name);
+            const juce::Image picked = UiTest::RenderSnapshot(*control);
+            // The outline runs down the left edge (x 1): every row of it above the handle darker or
+            // more opaque.
+            int outlined = 0;
+            const int rows = control->getHeight() * 2 / 3 - 3;
+            for (int y = 3; y < 3 + rows; ++y)
+            {
+                const juce::Colour was = before.getPixelAt(1, y);
+                const juce::Colour now = picked.getPixelAt(1, y);
+                outlined += now.getAlpha() > was.getAlpha() + 40 || now.getBrightness() < was.getBrightness() - 0.05f ? 1 : 0;
+            }
+            EXPECT_GE(outlined, rows * 9 / 10) << outlined << " of " << rows;
+        });
+    }
+    OnMessageThread([&] {
+        instrument.SetMidiLearnActive(false);
+        Destroy(editor);
+    });
+}
+
 } // namespace
 
 namespace {

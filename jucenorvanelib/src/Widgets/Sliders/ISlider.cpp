@@ -311,7 +311,11 @@ void ISlider::OnParamValueChanged(std::uint32_t paramId)
             IsHorizontal() ? b.withX(static_cast<int>(static_cast<float>(parent->getWidth() - getWidth()) * v))
                            : b.withY(static_cast<int>(static_cast<float>(parent->getHeight() - getHeight()) * (1.0f - v)));
         if (moved != b)
+        {
             setBounds(moved);
+            // The parent's layout keeps the slider where its value put it, not where it was loaded.
+            UpdateChildRelativeBounds();
+        }
     }
     mLastPaintedValue = v;
     repaint();
@@ -393,6 +397,20 @@ std::string ISlider::GetValueText(int paramId)
         return text;
     }
     return stlutils::FormatValueWithPrecision(p, m);
+}
+
+ISlider::ValueAsNumber ISlider::GetValueAsNumber(int paramId) const
+{
+    const auto* controller = ControllerOf(paramId);
+    if (controller == nullptr)
+        return {};
+    if (const int n = GetStepCount(paramId); n >= 1)
+    {
+        const int i = std::clamp(static_cast<int>(static_cast<float>(n) * GetSliderValue(paramId)), 0, n - 1)
+                      + mDiscreteValueOffset;
+        return {i, static_cast<float>(i)};
+    }
+    return {0, SliderValues::ShownValue(controller->GetValueMapping(), controller->GetValue())};
 }
 
 std::string ISlider::GetValueTextWithUnit(int paramId, bool useParameterText, bool withUnit, int decimals)

@@ -154,6 +154,15 @@ public:
     // shows values of its own on the slider (a scale's weights), which is no edit of the slider.
     void SetValueWithoutNotification(float value);
     float GetDragOffset(const juce::MouseEvent& e) const;
+    // The value of paramId as the slider shows it in numbers: for a parameter with steps the step
+    // of the slider value plus "discrete-value-offset" (mIndex, and as mValue), otherwise the
+    // parameter's value as its mapping shows it (mIndex 0). Zero without a controller.
+    struct ValueAsNumber
+    {
+        int mIndex = 0;
+        float mValue = 0.0f;
+    };
+    ValueAsNumber GetValueAsNumber(int paramId) const;
     std::string GetValueTextWithUnit(int paramId, bool useParameterText, bool withUnit, int decimals);
     // The number of steps of paramId (0 for a continuous parameter or none).
     int GetStepCount(int paramId) const;

@@ -55,8 +55,8 @@ public:
 
     // The value shown: the main parameter's, on the slider's discrete positions, reversed.
     float GetShownValue();
-    // The shapes of a knob of width w showing v, in drawing order, in y-down pixels; learn is the
-    // MIDI-learn overlay (transparent: none).
+    // The shapes of a knob of width w showing v, in drawing order, in pixels with y running up from
+    // the bottom edge (the drawing's projection); learn is the MIDI-learn overlay (transparent: none).
     static std::vector<KnobSector> Sectors(float w, float v, const SOpenGLSliderAttribute& options, juce::Colour learn);
 };
 

@@ -208,6 +208,42 @@ TEST_F(FaderTest, AlphaHitTestOffAndATrackingHandleWinOverTheOtherRule)
     EXPECT_EQ(Slider("placed")->GetPopupPosition(), juce::Point<int>(3, 4));
 }
 
+// Over an element the view draws for another feature (a bar's modulation amount) the fader keeps
+// its plain look, yet its hover picture follows the slider's hover; and a release position the
+// fader forces holds only for presses elsewhere, the slider's own coming back at every release.
+TEST_F(FaderTest, OverAnotherFeaturesElementTheReleaseStaysTheSlidersAndThePictureFollowsTheHover)
+{
+    const std::string image = mFolder.Write("plain.png", ImageTest::Png(20, 10, juce::Colour(0xff00ff00)));
+    const std::string hover = mFolder.Write("hover.png", ImageTest::Png(20, 10, juce::Colour(0xff0000ff)));
+    ASSERT_TRUE(BuildWithStore(R"(<softbar title="m" type="modfader" param="Level" x="0" y="0" w="20" h="100" )"
+                               R"(fader-image=")" + image + R"(" fader-image-hover=")" + hover
+                               + R"(" drag-release-pos="click" fader-force-drag-release-pos="1" mod-assign-always-on="1">)"
+                                 R"(<multiple_params param="Amount" title="mod-amount"/></softbar>)"))
+        << mStoreBuilder->GetLastError();
+    S::ISlider& s = *Slider("m");
+    Value(kSliderLevel) = 0.5f;
+    const juce::Point<float> at(10.0f, 20.0f);
+    const auto releaseDuringPress = [&] {
+        s.mouseDown(SliderMouse(s, at, kSliderLeft));
+        const auto during = s.mDragReleasePos;
+        s.mouseUp(SliderMouse(s, at, {}, 1, {}, at));
+        return during;
+    };
+    EXPECT_EQ(releaseDuringPress(), S::ISliderAttribute::kReleaseAtValue) << "a press on the slider forces it";
+    EXPECT_EQ(s.mDragReleasePos, S::ISliderAttribute::kReleaseAtClick) << "the release puts the slider's back";
+
+    // The amount claims the pointer: the bar's secondary zone.
+    s.mouseMove(SliderMouse(s, at));
+    ASSERT_TRUE(s.IsHoverColourBlocked());
+    EXPECT_EQ(releaseDuringPress(), S::ISliderAttribute::kReleaseAtClick) << "over the amount nothing is forced";
+    EXPECT_EQ(s.mDragReleasePos, S::ISliderAttribute::kReleaseAtClick);
+
+    s.SetForcedHover(true);
+    EXPECT_EQ(UiTest::RenderSnapshot(s).getPixelAt(10, 50), juce::Colour(0xff0000ff)) << "the hover picture";
+    s.SetForcedHover(false);
+    EXPECT_EQ(UiTest::RenderSnapshot(s).getPixelAt(10, 50), juce::Colour(0xff00ff00));
+}
+
 // The handle folds away (padding 0, 0) and unfolds to the fader's padding (4, 6) over 500 ms,
 // halfway (2, 3) at 250 ms; an exit mid-way folds back from where it got; no duration jumps.
 TEST_F(FaderTest, TheAutoFoldHandleEasesBetweenItsPaddings)

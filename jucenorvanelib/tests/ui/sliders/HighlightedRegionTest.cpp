@@ -261,8 +261,8 @@ TEST_F(HighlightedRegionTest, TheKnobShowsTheRegionAlongItsRingAndHidesItWhenTip
     auto& knob = dynamic_cast<S::SoftKnob&>(k);
     mStore.SetFromHost(kSliderLevel, 0.0f);
     StoreRegion({0.5f, 0.75f});
-    // Along the inner edge of the ring's band.
-    const float r = knob.RingRadius() * (1.0f - knob.GetRingThickness() * 0.8f);
+    // In the band inside the ring (the knob has no centre): from 0.38 to 0.58 of the ring radius.
+    const float r = knob.RingRadius() * (0.98f - knob.GetRingThickness() * 1.25f);
     const auto at = [&](float v) { return knob.PointAt(knob.AngleOf(v), r).roundToInt(); };
     const juce::Colour yellow(0xffffff00);
     juce::Image shot = UiTest::RenderSnapshot(k);
@@ -283,11 +283,14 @@ TEST_F(HighlightedRegionTest, ABarShowsTheRegionAlongItsTrack)
     auto& bar = dynamic_cast<S::SoftBar&>(*Slider("b"));
     mStore.SetFromHost(kSliderLevel, 0.0f);
     StoreRegion({0.5f, 0.75f});
-    const juce::Rectangle<float> span = bar.SpanBounds(0.5f, 0.75f);
+    // The outline of the track's part from 0.5 to 0.75: rows 25 and 49, columns 0 and 29.
     const juce::Image shot = UiTest::RenderSnapshot(bar);
-    const int x = static_cast<int>(span.getX() + 2.0f);
-    EXPECT_EQ(shot.getPixelAt(x, static_cast<int>(span.getCentreY())), juce::Colour(0xffffff00));
-    EXPECT_NE(shot.getPixelAt(x, static_cast<int>(bar.SpanBounds(0.2f, 0.3f).getCentreY())), juce::Colour(0xffffff00));
+    const juce::Colour yellow(0xffffff00);
+    EXPECT_EQ(shot.getPixelAt(15, 25), yellow);
+    EXPECT_EQ(shot.getPixelAt(15, 49), yellow);
+    EXPECT_EQ(shot.getPixelAt(0, 37), yellow);
+    EXPECT_NE(shot.getPixelAt(15, 37), yellow) << "inside, the track";
+    EXPECT_NE(shot.getPixelAt(0, 75), yellow) << "outside the region";
 }
 
 TEST_F(HighlightedRegionTest, ATipContainerUsesTheKnobAsItsHighlightable)

@@ -151,6 +151,8 @@ TEST_F(MagnetismTest, ZoneDescriptionsItRefuses)
          "(k) WithMagnetism: skip-at-drag-start is only for zones with a single 'val'."},
         {R"(<magnet-values dead-zone-size="0.1"/>)", "(k) magnet-values: needs either norm-values or mapped-values attribute."},
         {R"(<magnet-values norm-values="0.2,1.5"/>)", "(k) magnet-values: value 1.5 is outside 0..1."},
+        {R"(<magnet-values norm-values="0.5" mapped-values="0"/>)",
+         "(k) magnet-values: needs either norm-values or mapped-values attribute."},
     };
     for (const Case& c : cases)
     {

@@ -414,6 +414,29 @@ TEST_F(SliderAttributeTest, OptionsComeFromTheElementAndItsStyle)
     EXPECT_TRUE(Slider("a")->mUseWheel);
 }
 
+// Once any mapping attribute is given both bounds are needed; option words outside their tables
+// are refused with the word, and the release position's error names the element.
+TEST_F(SliderAttributeTest, RefusedOptionsNameWhatIsWrong)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {R"(mapping-min="0")", "Attribute (mapping-max) required not defined"},
+        {R"(mapping="linear")", "Attribute (mapping-min) required not defined"},
+        {R"(snap-to-precision="some")", "Unknown value for snap-to-precision: some"},
+        {R"(drag-release-pos="centre")", "slider: unknown drag-release-pos : 'centre'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_FALSE(BuildWithStore(std::string(R"(<slider title="s" param="Level" )") + c.attributes + "/>"));
+        EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
+    }
+}
+
 // The cursor comes back where the release position says (the tests read the seam: synthetic events
 // never move the real cursor); a slider without a size or a load height divides by nothing.
 TEST_F(SliderBaseTest, TheCursorReturnsWhereTheOptionSays)
@@ -451,6 +474,38 @@ TEST_F(SliderBaseTest, TheCursorReturnsWhereTheOptionSays)
     empty->UpdateAfterChildrenLoading();
     SliderDrag(*empty, {10.0f});
     EXPECT_FLOAT_EQ(empty->GetHeightRatio(), 1.0f);
+}
+
+// A slider that moves in its parent with its value keeps the place its value gave it when the
+// parent lays its children out again (an editor resize), instead of going back to where it was
+// loaded; and the value also reads as a number the way the slider shows it.
+TEST_F(SliderBaseTest, ASliderMovedByItsValueKeepsThatPlaceThroughItsParentsLayout)
+{
+    DUI::SmartComponent parent("parent");
+    parent.setBounds(0, 0, 100, 200);
+    ISliderAttribute attributes;
+    attributes.mMoveInParent = true;
+    mStore.mParams[kSliderLevel].mValue = 0.0f;
+    auto owned = Make(attributes, kSliderLevel, 100, 20);
+    ISlider& slider = *owned;
+    slider.setTopLeftPosition(0, 180);
+    parent.addAndMakeVisible(slider);
+    parent.AddChild(std::move(owned));
+    mStore.SetFromHost(kSliderLevel, 0.5f);
+    ASSERT_EQ(slider.getY(), 90) << "(200 - 20) x (1 - 0.5)";
+    parent.setSize(100, 400);
+    parent.LayoutChildren();
+    EXPECT_EQ(slider.getY(), 180) << "the place the value gave, at the new size";
+    EXPECT_EQ(slider.getHeight(), 40);
+
+    ISliderAttribute offset;
+    offset.mDiscreteValueOffset = 1;
+    mStore.mParams[kSliderSteps].mValue = 0.5f;
+    auto steps = Make(offset, kSliderSteps);
+    EXPECT_EQ(steps->GetValueAsNumber(kSliderSteps).mIndex, 3) << "step 2 of five, plus the offset";
+    mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    auto cutoff = Make({}, kSliderCutoff);
+    EXPECT_NEAR(cutoff->GetValueAsNumber(kSliderCutoff).mValue, 10010.0f, 0.5f) << "20..20000 at the middle";
 }
 
 TEST_F(SliderBaseTest, HoverFadesInAndOutInSteps)

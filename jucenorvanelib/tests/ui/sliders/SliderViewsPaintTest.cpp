@@ -1,6 +1,8 @@
+#include "DeclarativeUI/MidiAssignable.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 
+#include "MidiTestSupport.h"
 #include "SlidersBuildFixture.h"
 #include "ui/UiTestHarness.h"
 
@@ -179,11 +181,32 @@ TEST_F(SliderViewsPaintTest, TheBarsInnerSizeAndMarginExcludeEachOtherAndADisabl
 
 TEST_F(SliderViewsPaintTest, DisabledAndLearnOverlaysCoverTheTrack)
 {
+    MidiTestSupport::TestMidiManager manager;
+    mMidiManager = &manager;
     ASSERT_TRUE(BuildWithStore(
         R"(<softbar title="d" param="Level" x="0" y="0" w="20" h="100" bg-color="#ff202020" fg-color="#ff40a0ff"/>)"))
         << mStoreBuilder->GetLastError();
     auto& bar = *Slider("d");
+    mStore.SetFromHost(kSliderLevel, 0.0f);
     const juce::Colour before = UiTest::RenderSnapshot(bar).getPixelAt(10, 10);
+    ASSERT_EQ(before, kSliderTrack);
+
+    // In MIDI learn the track takes the tint of a parameter without controller; the one picked
+    // for learning also gets the black outline along the edge.
+    DUI::MidiAssignable* learn = bar.GetSliderBinding().GetMidiAssignable(0);
+    ASSERT_NE(learn, nullptr);
+    learn->OnLearnModeChanged(1.0f);
+    const juce::Colour tinted = kSliderTrack.overlaidWith(DUI::MidiAssignable::UnassignedColour());
+    juce::Image shot = UiTest::RenderSnapshot(bar);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, tinted, 2));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 1, 50, tinted, 2)) << "no outline while not picked";
+    learn->OnLearnTargetChanged(static_cast<std::int32_t>(kSliderLevel), kSliderLevel);
+    shot = UiTest::RenderSnapshot(bar);
+    EXPECT_TRUE(UiTest::PixelIs(shot, 10, 50, tinted, 2));
+    EXPECT_TRUE(UiTest::PixelIs(shot, 1, 50, juce::Colours::black.overlaidWith(DUI::MidiAssignable::UnassignedColour()), 2))
+        << "the picked bar's outline";
+    learn->OnLearnModeChanged(0.0f);
+
     bar.setEnabled(false);
     EXPECT_NE(UiTest::RenderSnapshot(bar).getPixelAt(10, 10), before);
 }

@@ -99,13 +99,15 @@ protected:
         const std::string path = mFolder.Write("Test_gui.xml", Description(components, "", extra));
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
-        mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+        mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get(), nullptr, mMidiManager);
         return mStoreBuilder->BuildUI(path, "", "", false, nullptr);
     }
     DUI::SmartComponent* FindBuilt(const std::string& name) const { return mStoreBuilder->FindComponent(name); }
     S::ISlider* Slider(const std::string& name) const { return dynamic_cast<S::ISlider*>(FindBuilt(name)); }
 
     UiTest::ParamStore mStore;
+    // The MIDI-learn manager the built widgets mark themselves with; none unless a test gives one.
+    Norvane::JuceNorvaneLib::IMidiAssignmentManager* mMidiManager = nullptr;
     std::unique_ptr<UiTest::ParamStoreBuilder> mStoreBuilder;
 };
 

@@ -155,6 +155,7 @@ TEST_F(SlidersGalleryTest, TheGalleryShowsEveryLookInEveryState)
 {
     MidiTestSupport::TestMidiManager manager;
     mStore.mMidiManager = &manager;
+    mMidiManager = &manager;
     mStore.mParams[kSliderAmount].mValue = 0.3f;
     mStore.mParams[kSliderSteps].mValue = 0.5f;
     // The tip region the highlight look shows, in its own data parameter.
@@ -231,6 +232,7 @@ TEST_F(SlidersGalleryTest, TheDressedLooksPageShowsEveryLookInEveryState)
 {
     MidiTestSupport::TestMidiManager manager;
     mStore.mMidiManager = &manager;
+    mMidiManager = &manager;
     mStore.mParams[kSliderLevel].mValue = 0.6f;
     mStore.mParams[kSliderAmount].mValue = 0.8f;
     // The ghost: where a MIDI controller in pick-up mode stands, below the value.

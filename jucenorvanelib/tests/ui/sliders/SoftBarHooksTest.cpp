@@ -174,4 +174,47 @@ TEST_F(SoftBarHooksTest, TheForegroundGradientSlotRecoloursTheBar)
     EXPECT_TRUE(IsRed(UiTest::RenderSnapshot(bar).getPixelAt(50, 10))) << "a malformed list keeps the gradient";
 }
 
+// The bar's own gradient is laid by the look's gradient builder, its length factor included: a
+// red-to-blue gradient of size 0.5 to the right starts half way along the track, red before it.
+TEST_F(SoftBarHooksTest, TheBarsOwnGradientIsLaidAsTheLookDescribesIt)
+{
+    mStore.mParams[kSliderLevel].mValue = 1.0f;
+    S::SoftBar& bar = Bar(R"(fg-gradient="1" fg-gradient-color="0,#ffff0000;1,#ff0000ff" fg-gradient-direction="right" )"
+                          R"(fg-gradient-size="0.5")");
+    const juce::Image shot = UiTest::RenderSnapshot(bar);
+    for (const int x : {25, 49})
+        EXPECT_TRUE(IsRed(shot.getPixelAt(x, 10))) << x << " " << shot.getPixelAt(x, 10).toDisplayString(true);
+    const juce::Colour end = shot.getPixelAt(97, 10);
+    EXPECT_GT(end.getBlue(), end.getRed()) << end.toDisplayString(true);
+}
+
+// A highlighted range is the outline of its part of the track, as thick as the look's border or
+// one pixel, under the disabled veil; nothing for a range that ends before it starts.
+TEST_F(SoftBarHooksTest, ARangeIsTheOutlineOfItsPartOfTheTrack)
+{
+    mStore.mParams[kSliderLevel].mValue = 0.0f;
+    S::SoftBar& bar = Bar(R"(bg-color="#ff202020")");
+    const auto range = [&](float from, float to) {
+        return Paint(bar, [&](juce::Graphics& g) {
+            bar.PaintValueRange(g, kRed, juce::Colour(0x00FFFFFF), S::RangeLook{true, true}, from, to);
+        });
+    };
+    const juce::Image outlined = range(0.2f, 0.6f);
+    EXPECT_TRUE(IsRed(outlined.getPixelAt(20, 10))) << "left edge at 0.2";
+    EXPECT_TRUE(IsRed(outlined.getPixelAt(59, 10))) << "right edge at 0.6";
+    EXPECT_TRUE(IsRed(outlined.getPixelAt(40, 0))) << "top edge";
+    EXPECT_EQ(outlined.getPixelAt(40, 10).getAlpha(), 0) << "the inside stays the track's";
+    EXPECT_EQ(outlined.getPixelAt(70, 0).getAlpha(), 0);
+    const juce::Image none = range(0.6f, 0.2f);
+    EXPECT_EQ(none.getPixelAt(20, 10).getAlpha(), 0);
+    EXPECT_EQ(none.getPixelAt(40, 0).getAlpha(), 0);
+
+    S::SoftBar& thick = Bar(R"(border-thickness="3")");
+    const juce::Image wide = Paint(thick, [&](juce::Graphics& g) {
+        thick.PaintValueRange(g, kRed, juce::Colour(0x00FFFFFF), {}, 0.2f, 0.6f);
+    });
+    EXPECT_TRUE(IsRed(wide.getPixelAt(22, 10))) << "three pixels from the left edge";
+    EXPECT_EQ(wide.getPixelAt(24, 10).getAlpha(), 0);
+}
+
 } // namespace

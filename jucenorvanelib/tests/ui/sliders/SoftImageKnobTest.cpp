@@ -50,6 +50,14 @@ TEST_F(SoftImageKnobTest, TheCentrePictureReplacesTheDiscAndServesAsHoverPicture
     const juce::Image shot = UiTest::RenderSnapshot(k);
     EXPECT_EQ(shot.getPixelAt(50, 50), kCentreRed);
     EXPECT_NE(shot.getPixelAt(35, 50), kCentreRed);
+
+    // The schema reads and sets the pictures by path.
+    const auto& schema = k.GetAttributesMap();
+    for (const char* key : {"center-image", "center-hover-image", "span-hover-image"})
+        ASSERT_NE(schema.Find(key), nullptr) << key;
+    EXPECT_EQ(static_cast<std::string>(schema.GetAttributeAccessor("center-image").getter(k)), k.GetImagePath("center-image"));
+    schema.GetAttributeAccessor("center-image").setter(k, mHover);
+    EXPECT_EQ(UiTest::RenderSnapshot(k).getPixelAt(50, 50), kHoverBlue);
 }
 
 TEST_F(SoftImageKnobTest, MissingPicturesAreRefusedWithTheirNames)

@@ -102,7 +102,7 @@ TEST_F(SoftKnobLooksTest, GlowAndRingShadowsShowOutsideTheRing)
     EXPECT_LT(edge.getBlue(), kLooksArc.getBlue()) << edge.toDisplayString(true);
     EXPECT_EQ(At(shot, inner, 0.25f, inner.RingRadius() + 2.0f).getAlpha(), 0);
     EXPECT_FALSE(BuildWithStore(R"(<softknob title="k" param="Level" w="40" h="40" ring-drop-shadow-position="Foreground"/>)"));
-    EXPECT_NE(mStoreBuilder->GetLastError().find("softknob: unknown shadow position : 'Foreground'"), std::string::npos)
+    EXPECT_NE(mStoreBuilder->GetLastError().find("softknob: unknown ring shadow position : 'Foreground'"), std::string::npos)
         << mStoreBuilder->GetLastError();
 }
 
@@ -137,6 +137,64 @@ TEST_F(SoftKnobLooksTest, TheThreeDimensionalOutlineNeedsTheWholeSpan)
     }
     EXPECT_TRUE(BuildWithStore(R"(<softknob title="k" param="Level" background-value-span-min="0.2"/>)"))
         << "a part of the sweep without the shaded outline";
+}
+
+// What the knob cannot draw is refused with the element's tag and the attribute at fault; the
+// track's span is checked bound by bound, its minimum first.
+TEST_F(SoftKnobLooksTest, TheKnobRefusesWhatItCannotDrawNamingTheAttribute)
+{
+    struct Case
+    {
+        const char* attributes;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {R"(bipolar="1" reverse-ring-drawing="1")", "softknob: bipolar and reverse-ring-drawing can't be used at the same time."},
+        {R"(background-value-span-min="1" background-value-span-max="0")",
+         "softknob: value of background-value-span-min should be in [0;1["},
+        {R"(background-value-span-max="0")", "softknob: value of background-value-span-max should be in ]0;1]"},
+        {R"(background-value-span-min="0.5" background-value-span-max="0.5")",
+         "softknob: value of background-value-span-min should be strictly less than value of background-value-span-max"},
+        {R"(center-shadow-position="under")", "softknob: unknown center-shadow-position : 'under'"},
+        {R"(center-position="Over-outlines")", "softknob: unknown center-shadow-position : 'Over-outlines'"},
+        {R"(ring-drop-shadow-position="front")", "softknob: unknown ring shadow position : 'front'"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        EXPECT_FALSE(BuildWithStore(std::string(R"(<softknob title="k" param="Level" )") + c.attributes + "/>"));
+        EXPECT_NE(mStoreBuilder->GetLastError().find(c.error), std::string::npos) << mStoreBuilder->GetLastError();
+    }
+}
+
+// The pointer's colour runs from the value colour at the middle towards the end colours (halfway
+// to the top one at 0.75), and the centre text shows the value with one decimal (0.256: 0.3).
+TEST_F(SoftKnobLooksTest, ThePointerBlendsTowardsItsEndColoursAndTheCentreTextShowsTheValue)
+{
+    mStore.mParams[kSliderLevel].mValue = 0.75f;
+    S::SoftKnob& knob = Knob(R"(center-color="#ff000000" center-value-color="#ffffffff" center-value-min-color="#ffff0000" )"
+                             R"(center-value-max-color="#ff0000ff" center-value-thickness="0.3")");
+    const juce::Image shot = UiTest::RenderSnapshot(knob);
+    const float Rp = 1.05f * knob.GetCenterSize() * knob.RingRadius();
+    const juce::Point<int> p = knob.PointAt(knob.AngleOf(0.75f), 0.7f * Rp).roundToInt();
+    const juce::Colour halfway = juce::Colour(0xffffffff).interpolatedWith(juce::Colour(0xff0000ff), 0.5f);
+    EXPECT_TRUE(UiTest::PixelIs(shot, p.x, p.y, halfway, 3));
+
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    mStore.mParams[kSliderLevel].mValue = 0.256f;
+    const auto whiteIn = [](const juce::Image& image) {
+        int n = 0;
+        for (int y = 0; y < image.getHeight(); ++y)
+            for (int x = 0; x < image.getWidth(); ++x)
+                n += image.getPixelAt(x, y).getBrightness() > 0.8f ? 1 : 0;
+        return n;
+    };
+    const std::string text = R"(center-text-display="1" center-text-size="30" center-text-color="#ffffffff" )";
+    const juce::Image value =
+        UiTest::RenderSnapshot(Knob(text + R"(center-text-display-value="1" center-text-value-display-mapping="0")"));
+    const juce::Image fixed = UiTest::RenderSnapshot(Knob(text + R"(center-text="0.3")"));
+    EXPECT_EQ(whiteIn(value), whiteIn(fixed)) << "the value reads 0.3";
+    EXPECT_GT(whiteIn(value), 20);
 }
 
 // A view derived from the knob shapes the ring's bands through AddRingSegment: here as a band
@@ -193,6 +251,39 @@ TEST_F(SoftKnobLooksTest, AWrappingSpanContinuesFromTheOtherEnd)
     }
 }
 
+// The border is as thick as the look says (the scaled thickness); a look with no thickness draws
+// no border at all, however the switch is set.
+TEST_F(SoftKnobLooksTest, TheBorderIsAsThickAsTheLookAndNoThicknessDrawsNone)
+{
+    const std::string ring = R"(radius="0.8" border-color="#ffff0000" )";
+    S::SoftKnob& off = Knob(ring + R"(border="0" border-thickness="3")");
+    const juce::Image none = UiTest::RenderSnapshot(off);
+    struct Case
+    {
+        const char* what;
+        const char* attributes;
+        bool drawn;
+    };
+    const std::vector<Case> cases{
+        {"switched off", R"(border="0" border-thickness="3")", false},
+        {"no thickness", R"(border="1" border-thickness="0")", false},
+        {"three pixels", R"(border="1" border-thickness="3")", true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        S::SoftKnob& knob = Knob(ring + c.attributes);
+        const juce::Image shot = UiTest::RenderSnapshot(knob);
+        int differing = 0;
+        for (int y = 0; y < shot.getHeight(); ++y)
+            for (int x = 0; x < shot.getWidth(); ++x)
+                differing += shot.getPixelAt(x, y) != none.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_EQ(differing > 0, c.drawn) << differing << " pixels differ from the knob without a border";
+        const juce::Colour edge = At(shot, knob, 0.5f, knob.RingRadius() + 1.0f);
+        EXPECT_EQ(edge.getRed() > 200 && edge.getAlpha() > 200, c.drawn) << edge.toDisplayString(true);
+    }
+}
+
 // The centre disc's gradient, its automatic outline (lit towards the middle of the range, the
 // top here), an outer outline ring beyond it and a drop shadow below and right of it.
 TEST_F(SoftKnobLooksTest, TheCentreTakesGradientOutlinesAndShadow)
@@ -227,7 +318,7 @@ TEST_F(SoftKnobLooksTest, TheCentreTakesGradientOutlinesAndShadow)
     EXPECT_GT(s.getPixelAt(edge, edge).getAlpha(), 0) << "below and right of the disc";
     EXPECT_EQ(s.getPixelAt(100 - edge, 100 - edge).getAlpha(), 0) << "not above and left";
     EXPECT_FALSE(BuildWithStore(R"(<softknob title="k" param="Level" w="40" h="40" center-position="over"/>)"));
-    EXPECT_NE(mStoreBuilder->GetLastError().find("unknown center shadow position : 'over'"), std::string::npos)
+    EXPECT_NE(mStoreBuilder->GetLastError().find("softknob: unknown center-shadow-position : 'over'"), std::string::npos)
         << mStoreBuilder->GetLastError();
 }
 

@@ -1,5 +1,7 @@
+#include "DeclarativeUI/MidiAssignable.h"
 #include "Widgets/Sliders/views/TextSlider.h"
 
+#include "MidiTestSupport.h"
 #include "SlidersBuildFixture.h"
 #include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
@@ -352,6 +354,31 @@ TEST_F(TextSliderTest, TheTextTakesItsHoverColourWhileHovered)
     EXPECT_GT(reds(UiTest::RenderSnapshot(t)), 5);
 }
 
+// A value box drags up and down, and says so with its cursor while it takes the mouse; in MIDI
+// learn it takes the tint, and the box picked for learning the black outline along its edge.
+TEST_F(TextSliderTest, TheBoxShowsItDragsAndMarksItselfForMidiLearn)
+{
+    MidiTestSupport::TestMidiManager manager;
+    mMidiManager = &manager;
+    S::TextSlider& t = Build("Level", R"(bg-color="#ff404040" text-color="#ff404040")");
+    const juce::MouseCursor drags(juce::MouseCursor::UpDownResizeCursor);
+    EXPECT_EQ(t.getMouseCursor(), drags);
+    t.setEnabled(false);
+    EXPECT_EQ(t.getMouseCursor(), juce::MouseCursor(juce::MouseCursor::NormalCursor));
+    t.setEnabled(true);
+    EXPECT_EQ(t.getMouseCursor(), drags);
+
+    DUI::MidiAssignable* learn = t.GetMidiAssignable(0);
+    ASSERT_NE(learn, nullptr);
+    learn->OnLearnModeChanged(1.0f);
+    const juce::Colour tinted = juce::Colour(0xff404040).overlaidWith(DUI::MidiAssignable::UnassignedColour());
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(t), 1, 10, tinted, 2)) << "tinted, not picked";
+    learn->OnLearnTargetChanged(static_cast<std::int32_t>(kSliderLevel), kSliderLevel);
+    const juce::Image picked = UiTest::RenderSnapshot(t);
+    EXPECT_TRUE(UiTest::PixelIs(picked, 1, 10, juce::Colours::black.overlaidWith(DUI::MidiAssignable::UnassignedColour()), 2));
+    EXPECT_TRUE(UiTest::PixelIs(picked, 30, 10, tinted, 2)) << "inside, the tint alone";
+}
+
 // The mirrored span bar is half as thick unless asked otherwise; a recent range fades along the
 // bottom edge by the age of its ends.
 TEST_F(TextSliderTest, SpanBarsMirrorAndRangesFadeAsAsked)
@@ -425,6 +452,8 @@ TEST_F(TextSliderTest, ValueMarkerModeWritesAFeaturesValueInTheLowerHalf)
         return n;
     };
     mStore.mParams[kSliderCutoff].mValue = 0.5f;
+    MidiTestSupport::TestMidiManager manager;
+    mMidiManager = &manager;
     for (const bool marker : {true, false})
     {
         SCOPED_TRACE(marker);

@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
@@ -481,7 +482,8 @@ void WithFader::Paint(juce::Graphics& g)
     ISlider& slider = GetSlider();
     const juce::Rectangle<float> r = GetPaintBounds();
     const juce::Image hover = slider.GetImage("fader-image-hover");
-    const juce::Image image = HoverLook() && hover.isValid() ? hover : slider.GetImage("fader-image");
+    // The hover picture follows the slider's hover state; the hover colour its hover look.
+    const juce::Image image = slider.IsHovered() && hover.isValid() ? hover : slider.GetImage("fader-image");
     const juce::Image disabled = slider.GetImage("fader-image-disabled");
     if (slider.IsDisabledInTree() && disabled.isValid())
         PaintImage(g, disabled, r, false);
@@ -513,16 +515,20 @@ bool WithFader::HandleMouseEvent(int kind, const juce::MouseEvent& e, int& param
             slider.repaint();
         return false;
     }
-    if (mForceDragReleasePos && kind == kMouseRelease)
+    if (kind == kMouseRelease)
     {
-        slider.mDragReleasePos = mSavedDragReleasePos;
+        // Whatever the pointer is over now: a release position forced at the press never stays.
+        if (std::exchange(mReleaseForced, false))
+            slider.mDragReleasePos = mSavedDragReleasePos;
         return false;
     }
     if (kind != kMousePress)
         return false;
-    if (mForceDragReleasePos)
+    // Over an element the view draws for a feature, the view's release rules stay.
+    if (mForceDragReleasePos && !slider.IsHoverColourBlocked())
     {
         mSavedDragReleasePos = slider.mDragReleasePos;
+        mReleaseForced = true;
         slider.mDragReleasePos =
             slider.mAutomaticResetMs == -1 ? ISliderAttribute::kReleaseAtValue : ISliderAttribute::kReleaseAtMiddle;
     }

@@ -103,6 +103,8 @@ private:
     float mHitBoxExpand = 0.0f;
     ISliderAttribute::DragReleasePos mSavedDragReleasePos = ISliderAttribute::kReleaseAtClick;
     bool mForceDragReleasePos = false;
+    // The press forced the release position: its release puts the slider's own back.
+    bool mReleaseForced = false;
     bool mDisplayArrows = false;
     bool mDisplayArrowsHoverOnly = false;
     juce::Font mArrowsFont;

@@ -126,8 +126,9 @@ public:
 
     void ReadMagnetValues(const rapidxml::xml_node<>* m, std::vector<MagnetValue>& out) const
     {
+        // One list or the other: with both, which values the magnets take would be a guess.
         const bool mapped = Find(m, "mapped-values") != nullptr;
-        if (!mapped && Find(m, "norm-values") == nullptr)
+        if (mapped == (Find(m, "norm-values") != nullptr))
             Fail("magnet-values: needs either norm-values or mapped-values attribute.");
         MagnetValue base;
         if (const auto* size = Find(m, "dead-zone-size"))
@@ -403,10 +404,7 @@ void WithMagnetism::AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& 
     auto* controller = slider.ControllerOf(-1);
     if (controller == nullptr)
         return;
-    const int n = slider.GetStepCount(-1);
-    const double mval =
-        n >= 1 ? std::clamp(static_cast<int>(static_cast<float>(n) * v), 0, n - 1) + slider.mDiscreteValueOffset
-               : SliderValues::MappedValue(controller->GetValueMapping(), controller->GetValue());
+    const double mval = slider.GetValueAsNumber(-1).mValue;
     const std::map<std::string, double, std::less<>> variables{
         {"nval", v}, {"zval", z->IsMagnet() ? 1.0 : (v - z->valFrom) / (z->valTo - z->valFrom)}, {"mval", mval}};
     std::string text = z->tooltip;

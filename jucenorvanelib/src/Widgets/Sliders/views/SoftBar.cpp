@@ -9,6 +9,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/MidiAssignable.h"
 #include "Graphics/Gradient.h"
+#include "Graphics/GradientFiller.h"
 #include "Widgets/Sliders/SliderAttributeReader.h"
 
 #include <algorithm>
@@ -323,16 +324,6 @@ juce::FillType SoftBar::BarFill(juce::Colour colour, juce::Rectangle<float> R) c
     const auto& foreground = GetForeground();
     if (!foreground.GetUseGradient())
         return juce::FillType(colour);
-    const Graphics::Gradient gradient = foreground.GetGradient();
-    if (!gradient.stops.empty())
-    {
-        juce::ColourGradient laid(gradient.stops.front().colour, R.getX() + gradient.x0 * R.getWidth(),
-                                  R.getY() + gradient.y0 * R.getHeight(), gradient.stops.back().colour,
-                                  R.getX() + gradient.x1 * R.getWidth(), R.getY() + gradient.y1 * R.getHeight(), false);
-        for (const auto& stop : gradient.stops)
-            laid.addColour(std::clamp(static_cast<double>(stop.position), 0.0, 1.0), stop.colour);
-        return juce::FillType(laid);
-    }
     // The generated fade: full colour at the value end, clear at the far end.
     juce::Point<float> a = IsHorizontal() ? juce::Point<float>(R.getRight(), R.getY()) : R.getBottomLeft();
     juce::Point<float> b = R.getTopLeft();
@@ -351,6 +342,19 @@ juce::FillType SoftBar::BarFill(juce::Colour colour, juce::Rectangle<float> R) c
         }
     }
     return juce::FillType(fade);
+}
+
+void SoftBar::ApplyBarFill(juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> R,
+                           juce::Rectangle<float> bar) const
+{
+    const auto& foreground = GetForeground();
+    if (foreground.GetUseGradient())
+        if (const Graphics::Gradient gradient = foreground.GetGradient(); !gradient.stops.empty())
+        {
+            Graphics::GradientFiller::Apply(g, Graphics::Gradient::ToColourGradient(gradient, R, colour), bar);
+            return;
+        }
+    g.setFillType(BarFill(colour, R));
 }
 
 void SoftBar::DrawShadow(juce::Graphics& g, const Graphics::ShadowEffect& shadow, const juce::Path& path)
@@ -404,8 +408,9 @@ void SoftBar::PaintBackground(juce::Graphics& g)
     if (GetValueDisplayMode() != 2)
     {
         const juce::Colour bar = hovers && IsSetColour(mBarHoverColor) ? mBarHoverColor : GetForeground().GetColour();
-        g.setFillType(BarFill(bar, R));
-        FillWithShadows(g, true, GetBarBounds(v), c);
+        const juce::Rectangle<float> barBounds = GetBarBounds(v);
+        ApplyBarFill(g, bar, R, barBounds);
+        FillWithShadows(g, true, barBounds, c);
     }
     const float t = mCenterThickness * GetScale();
     const float W = static_cast<float>(getWidth());
@@ -421,19 +426,16 @@ void SoftBar::PaintBackground(juce::Graphics& g)
                                c);
     const juce::Colour border =
         mHoverZone == kZoneBar && IsSetColour(mBorderHoverColor) ? mBorderHoverColor : GetBorder().GetColour();
-    if (GetBorderOn() && border.getAlpha() != 0)
-    {
-        g.setColour(border);
-        g.drawRoundedRectangle(R, c, std::max(GetBorder().GetScaledThickness(), 0.1f));
-    }
+    // The look's own border painter: its sides, corners and stroke style apply to the track.
+    if (const float thickness = GetBorderOn() ? GetBorder().GetScaledThickness() : 0.0f;
+        thickness > 0.0f && border.getAlpha() != 0)
+        DrawBorder(g, border, R, thickness);
     const bool disabled = IsDisabledInTree();
+    // The learn marking strokes the picked parameter's outline and chooses the tint the track takes.
     if (!disabled || GetReactToMouseWhenDisabled())
-        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
-            if (assignable->GetOverlayColour().getAlpha() != 0)
-            {
-                g.setColour(assignable->GetOverlayColour());
-                g.fillRect(R);
-            }
+        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0);
+            assignable != nullptr && assignable->PaintOverlay(g))
+            g.fillRect(R);
     if (disabled && GetDisableOverlayColour().getAlpha() != 0)
     {
         g.setColour(GetDisableOverlayColour());
@@ -576,35 +578,18 @@ void SoftBar::PaintValueShapeInRect(juce::Graphics& g, const FeedbackStats& stat
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
-void SoftBar::PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look,
+void SoftBar::PaintValueRange(juce::Graphics& g, juce::Colour base, juce::Colour overlay, const RangeLook& /*look*/,
                               float from, float to)
 {
-    if (!(from <= to))
+    const juce::Rectangle<float> R = GetInnerBounds();
+    if (!(from <= to) || R.getWidth() <= 0.0f || R.getHeight() <= 0.0f)
         return;
-    const juce::Colour shown = base.overlaidWith(colour);
-    const juce::Rectangle<float> span = SpanBounds(from, to);
-    if (look.mHalo)
-    {
-        g.setColour(shown.withMultipliedAlpha(0.35f));
-        g.fillRect(span);
-    }
-    // A third of the track's breadth leaves the value's fill readable beside the tip.
-    g.setColour(shown);
-    g.fillRect(IsHorizontal() ? span.withTrimmedTop(span.getHeight() * 2.0f / 3.0f)
-                              : span.withWidth(span.getWidth() / 3.0f));
-    if (!look.mEndMarks)
-        return;
-    const float mark = 1.0f;
-    if (IsHorizontal())
-    {
-        g.fillRect(span.withWidth(mark));
-        g.fillRect(span.withTrimmedLeft(std::max(0.0f, span.getWidth() - mark)));
-    }
-    else
-    {
-        g.fillRect(span.withHeight(mark));
-        g.fillRect(span.withTrimmedTop(std::max(0.0f, span.getHeight() - mark)));
-    }
+    juce::Colour colour = base.overlaidWith(overlay);
+    if (IsDisabledInTree())
+        colour = colour.overlaidWith(GetDisableOverlayColour());
+    const float border = GetBorder().GetScaledThickness();
+    g.setColour(colour);
+    g.drawRect(SpanBounds(from, to), border > 0.0f ? border : 1.0f);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

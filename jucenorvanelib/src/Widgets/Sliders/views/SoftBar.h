@@ -65,9 +65,10 @@ public:
     juce::Rectangle<float> SpanRect(float a, float b, float thickness) const;
     // The marker at value (clamped to 0..1), flush with the track's ends at 0 and 1.
     juce::Rectangle<float> MarkerRect(float value) const;
-    // A highlighted range: a band along the track's inner edge (the left or the bottom third),
-    // end marks across the track.
-    void PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look, float from,
+    // A highlighted range: the outline of the track's part between from and to, as thick as the
+    // look's border (1 px without one), in overlay over base and under the disabled veil. The knob's
+    // range flags are not the bar's.
+    void PaintValueRange(juce::Graphics& g, juce::Colour base, juce::Colour overlay, const RangeLook& look, float from,
                          float to) override;
     // The track's part between two slider values.
     juce::Rectangle<float> SpanBounds(float from, float to) const;
@@ -84,7 +85,8 @@ public:
     float GetInnerWidth() const { return mInnerWidth; }
     float GetInnerHeight() const { return mInnerHeight; }
     int GetHoverZone() const { return mHoverZone; }
-    // The fill of the value bar in colour, for the track r: plain, or the generated fade.
+    // The fill of the value bar in colour, for the track r: plain, or (with "fg-gradient") the
+    // generated fade; a gradient with stops of its own is laid by the gradient builder instead.
     juce::FillType BarFill(juce::Colour colour, juce::Rectangle<float> r) const;
 
     // The schema's setters announce a changed look here.
@@ -94,6 +96,9 @@ private:
     bool HoverHolds() const;
     // A rounded rectangle in the current fill, then the shadows that fall on it.
     void FillWithShadows(juce::Graphics& g, bool foreground, juce::Rectangle<float> r, float corner);
+    // Sets the value bar's fill on g: the look's own gradient laid over the track r by the gradient
+    // builder (its kind, size and mirror included), else BarFill. bar bounds what is painted.
+    void ApplyBarFill(juce::Graphics& g, juce::Colour colour, juce::Rectangle<float> r, juce::Rectangle<float> bar) const;
     void DrawShadow(juce::Graphics& g, const Graphics::ShadowEffect& shadow, const juce::Path& path);
     void SetForegroundGradientColour(const std::string& text);
     static float ToFraction(float stored, int length);

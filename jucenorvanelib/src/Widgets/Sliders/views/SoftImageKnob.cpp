@@ -96,6 +96,15 @@ const DeclarativeUI::AttributesMap& SoftImageKnob::GetAttributesMap() const
 {
     static const DeclarativeUI::AttributesMap map = [this] {
         DeclarativeUI::AttributesMap built("softimageknob", SoftKnob::GetAttributesMap());
+        // The three pictures by path, as the component keeps its own.
+        for (const char* key : {"center-image", "center-hover-image", "span-hover-image"})
+            built.Def<SoftImageKnob>(
+                key, [key](const SoftImageKnob& k) { return k.GetImagePath(key); },
+                [key](SoftImageKnob& k, const std::string& path) {
+                    if (k.SetImagePath(key, path))
+                        k.repaint();
+                },
+                std::string(), DeclarativeUI::AttributesMap::Image);
         const auto colour = [&](std::string_view name, juce::Colour SoftImageKnob::*member) {
             built.Def<SoftImageKnob>(
                 name, [member](const SoftImageKnob& k) { return k.*member; },

@@ -44,14 +44,14 @@ int SoftKnob::ParseCenterLayer(const std::string& word, const std::string& conte
                              {{"under-everything", kUnderEverything},
                               {"over-outlines", kOverOutlines},
                               {"over-outlines-ring", kOverOutlinesRing}},
-                             "center shadow position");
+                             "center-shadow-position");
 }
 
 int SoftKnob::ParseRingShadowPosition(const std::string& word, const std::string& context)
 {
     return SoftKnobParseWord(
         word, context, {{"all", kShadowAll}, {"foreground", kShadowForeground}, {"background", kShadowBackground}},
-        "shadow position");
+        "ring shadow position");
 }
 
 SoftKnob::SoftKnob(const std::string& name, const ISliderAttribute& attributes,

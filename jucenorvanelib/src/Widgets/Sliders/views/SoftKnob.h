@@ -80,9 +80,10 @@ public:
     // adds the mirror at "bipolar-side-opacity", both parted from the value by a small gap.
     void PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colour overlay, bool symmetric, float value,
                           float span) override;
-    // A highlighted range: a band along the inner edge of the ring, where it leaves the value arc
-    // readable; end marks across the ring; hovered, a veil over the whole ring span.
-    void PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look, float from,
+    // A highlighted range: a band in the gap between the ring and the centre (inside the ring when
+    // there is no centre); with the halo a half-strength glow along the ring, with end marks two short
+    // marks outside a ring smaller than the knob. Overlay over base, under the disabled veil.
+    void PaintValueRange(juce::Graphics& g, juce::Colour base, juce::Colour overlay, const RangeLook& look, float from,
                          float to) override;
     // A recent range as a trail along the ring, fading from its older to its newer end, with the
     // value marker at the mean.

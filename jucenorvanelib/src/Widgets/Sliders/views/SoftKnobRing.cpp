@@ -286,8 +286,9 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
     PaintRingBackground(g);
     const bool borderHover = hovered && !IsInputGuarded() && mMouseZone != 0 && IsSetColour(mBorderHoverColor);
     const juce::Colour border = borderHover ? mBorderHoverColor : GetBorder().GetColour();
-    if (GetBorderOn() && border.getAlpha() != 0)
-        DrawRingArc(g, border, {0.0f, 1.0f, 1.0f, t, false, true, std::max(GetBorder().GetScaledThickness(), 0.1f)});
+    // The look's scaled thickness is raised to 0.1 when positive; none draws no border.
+    if (const float width = GetBorder().GetScaledThickness(); GetBorderOn() && border.getAlpha() != 0 && width > 0.0f)
+        DrawRingArc(g, border, {0.0f, 1.0f, 1.0f, t, false, true, std::max(width, 0.1f)});
     if (GetValueDisplayMode() != 2)
     {
         const juce::Colour colour =
@@ -454,38 +455,34 @@ void SoftKnob::PaintValueShape(juce::Graphics& g, juce::Colour under, juce::Colo
                            : juce::PathStrokeType(RingRadius() * t));
 }
 
-void SoftKnob::PaintValueRange(juce::Graphics& g, juce::Colour colour, juce::Colour base, const RangeLook& look,
+void SoftKnob::PaintValueRange(juce::Graphics& g, juce::Colour base, juce::Colour overlay, const RangeLook& look,
                                float from, float to)
 {
-    if (getWidth() <= 0 || getHeight() <= 0 || !(from <= to))
+    if (!(from <= to) || getWidth() <= 0 || getHeight() <= 0)
         return;
-    const float lo = std::clamp(from, 0.0f, 1.0f);
-    const float hi = std::clamp(to, 0.0f, 1.0f);
-    const float a0 = AngleOf(lo);
-    const float a1 = AngleOf(hi);
-    const float cx = static_cast<float>(getWidth()) * 0.5f;
-    const float cy = static_cast<float>(getHeight()) * 0.5f;
-    const float R = RingRadius();
+    juce::Colour colour = base.overlaidWith(overlay);
+    if (IsDisabledInTree())
+        colour = colour.overlaidWith(GetDisableOverlayColour());
     const float t = GetRingThickness();
-    const float inner = R * (1.0f - t);
-    const juce::Colour shown = base.overlaidWith(colour);
+    // As the markers: dots would mark the steps from 0, not the range.
+    const bool discrete = std::exchange(mRingDiscrete, false);
     if (look.mHalo)
     {
-        juce::Path veil;
-        veil.addPieSegment(cx - R, cy - R, 2.0f * R, 2.0f * R, a0, a1, 1.0f - t);
-        g.setColour(shown.withMultipliedAlpha(0.35f));
-        g.fillPath(veil);
+        const float inner = 1.0f - 2.0f * t;
+        const float outer = std::min(2.0f * t + 1.0f, 1.0f / Resolved(mRadius, mHoverRadius));
+        const int alpha = std::min(255, static_cast<int>(std::lround(colour.getAlpha() * 0.5f)));
+        Arc halo{from, to - from, 0.5f * (inner + outer), 0.0f};
+        halo.outlineWidth = 0.0f;
+        // The glow is as wide as the band from the inner to the outer edge, whatever the size.
+        halo.glow = (outer - inner) * RingRadius() / GetHeightRatio();
+        DrawRingArc(g, colour.withAlpha(static_cast<juce::uint8>(alpha)), halo);
     }
-    const float outer = inner + 0.4f * R * t;
-    juce::Path band;
-    band.addPieSegment(cx - outer, cy - outer, 2.0f * outer, 2.0f * outer, a0, a1, inner / outer);
-    g.setColour(shown);
-    g.fillPath(band);
-    if (!look.mEndMarks)
-        return;
-    const float width = std::max(1.0f, 0.04f * R);
-    for (const float a : {a0, a1})
-        g.drawLine(juce::Line<float>(PointAt(a, inner), PointAt(a, R)), width);
+    const float band = mHasCenter ? 0.5f - 0.5f * (t + GetCenterSize()) : 0.5f * t;
+    DrawRingArc(g, colour, {from, to - from, 0.98f - t, band});
+    if (look.mEndMarks && mRadius < 1.0f)
+        for (const float end : {from, to})
+            DrawRingArc(g, colour, {end - 0.01f, 0.02f, 1.1f + 1.5f * band, 1.5f * band, true, false});
+    mRingDiscrete = discrete;
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

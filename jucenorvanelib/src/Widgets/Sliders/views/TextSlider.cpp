@@ -181,9 +181,24 @@ bool TextSlider::RegisterSlotImpl(const std::string& name)
     return true;
 }
 
+void TextSlider::UpdateCursor()
+{
+    const bool live = !IsDisabledInTree() || GetReactToMouseWhenDisabled();
+    setMouseCursor(live ? juce::MouseCursor::UpDownResizeCursor : juce::MouseCursor::NormalCursor);
+}
+
+void TextSlider::enablementChanged()
+{
+    UpdateCursor();
+    ISlider::enablementChanged();
+    repaint();
+}
+
 void TextSlider::UpdateAfterChildrenLoading()
 {
     ISlider::UpdateAfterChildrenLoading();
+    UpdateCursor();
+    ShowTextEditor(false);
 
     // The entry field takes the value text's look, on a transparent ground.
     const auto& text = GetCurrentDrawable().GetTextPart();
@@ -243,9 +258,7 @@ std::string TextSlider::ValueText(int paramId, float v) const
         text = i >= 0 && static_cast<std::size_t>(i) < names.size() ? names[static_cast<std::size_t>(i)] : "";
     }
     else
-        text = stlutils::FormatValueWithPrecision(
-            static_cast<std::int32_t>(mPrecision),
-            SliderValues::ShownValue(controller->GetValueMapping(), controller->GetValue()));
+        text = stlutils::FormatValueWithPrecision(static_cast<std::int32_t>(mPrecision), GetValueAsNumber(paramId).mValue);
     const std::string unit = !mUnit.empty() ? mUnit : controller->GetUnitText();
     if (mDisplayUnit && !unit.empty())
         text += " " + unit;
@@ -301,15 +314,13 @@ void TextSlider::PaintBackground(juce::Graphics& g)
     SmartComponent::PaintBackground(g);
     PaintFocusFrame(g);
     PaintArrow(g);
+    // The learn marking strokes the picked parameter's outline and chooses the tint the text takes.
     if (!IsDisabledInTree() || GetReactToMouseWhenDisabled())
     {
         const std::size_t index = GetParamIdxToPaint();
-        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
-            if (const juce::Colour overlay = assignable->GetOverlayColour(); overlay.getAlpha() != 0)
-            {
-                g.setColour(overlay);
-                g.fillRect(0, 0, getWidth(), ContentHeight());
-            }
+        if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0);
+            assignable != nullptr && assignable->PaintOverlay(g))
+            g.fillRect(0, 0, getWidth(), ContentHeight());
     }
     PaintDisabledOverlay(g);
 }
@@ -554,8 +565,10 @@ void TextSlider::OpenEditor()
     // Over the value text only: in value-marker mode the lower half keeps the features' texts.
     const juce::Rectangle<int> text = GetTextPart().GetDrawingRectangle().getSmallestIntegerContainer();
     mTextEditor->setBounds(text.isEmpty() ? getLocalBounds() : text);
+    // No taller than the field itself (the upper half in value-marker mode).
     auto font = GetCurrentDrawable().GetTextPart().GetFont();
-    font.setHeight(std::clamp(font.getHeight(), 0.1f, std::min(10000.0f, static_cast<float>(getHeight()) + 2.0f)));
+    font.setHeight(
+        std::clamp(font.getHeight(), 0.1f, std::min(10000.0f, static_cast<float>(mTextEditor->getHeight()) + 2.0f)));
     mTextEditor->applyFontToAllText(font, true);
     ShowTextEditor(true);
 }

@@ -55,6 +55,8 @@ public:
     // False after a press on the value text, until the next press.
     bool AllowFeatureMouseHandling() override { return !mClickOnText; }
 
+    // The up-down resize cursor while the box takes the mouse (enabled, or reacting when disabled).
+    void enablementChanged() override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     // A pinch zooms what holds the slider.
@@ -112,6 +114,7 @@ private:
     };
 
     void WatchClicksElsewhere(bool on);
+    void UpdateCursor();
     void PaintArrow(juce::Graphics& g);
     std::string ValueText(int paramId, float v) const;
     void PaintFocusFrame(juce::Graphics& g);
