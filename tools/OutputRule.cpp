@@ -30,6 +30,10 @@ std::string RefuseOutput(const OutputRule& rule, const OutputRequest& request)
     const fs::path output(request.mPath);
     std::error_code error;
     const fs::file_status status = fs::status(output, error);
+    // A link to nothing would be written through to wherever it points, a place the user never named.
+    if (!fs::exists(status) && fs::is_symlink(fs::symlink_status(output, error)))
+        return request.mPath + " is a link to " + fs::read_symlink(output, error).string() +
+               ", which does not exist: nothing was written. Give another name, or the place the link names.";
     if (!fs::exists(status))
         return {};
     if (const std::string input = ClashingInput(output, request.mInputs); !input.empty())

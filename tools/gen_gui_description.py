@@ -2807,6 +2807,8 @@ def main(argv):
         sys.exit(__doc__)
     source = paths[0] if paths else os.path.join(ROOT, "resources", "Tarsel3.xml")
     output = paths[1] if len(paths) > 1 else os.path.join(ROOT, "resources", "Tarsel3_gui.xml")
+    if os.path.exists(output) and os.path.samefile(source, output):
+        sys.exit("%s is the description read: the editor's description goes to a file of its own" % output)
 
     sizes, modules = read_parameters(source)
     value_controls(modules)

@@ -108,6 +108,8 @@ TEST(TarselStripWriterTest, NeverReplacesAFrameNorAPictureUnlessForced)
     const std::string pictureBytes = TestSupport::ReadWhole(picture);
     const std::string strip = folder.Slash() + "knob.nstr";
     ASSERT_EQ(RunStripWriter(folder, {strip, f1}).status, 0);
+    const std::string dangling = folder.Slash() + "dangling.nstr";
+    std::filesystem::create_symlink(folder.Slash() + "elsewhere.nstr", dangling);
 
     struct Case
     {
@@ -124,6 +126,8 @@ TEST(TarselStripWriterTest, NeverReplacesAFrameNorAPictureUnlessForced)
         {"a picture that is no frame", {picture, f2}, 2,
          picture + " exists and is not a strip: nothing was written. Give another name, or --force to replace it."},
         {"a folder", {folder.Slash(), f2}, 2, "is a folder"},
+        {"a link to nothing", {"--force", dangling, f1}, 2, dangling + " is a link to " + folder.Slash() +
+                                                               "elsewhere.nstr, which does not exist: nothing was written."},
         {"an earlier strip", {strip, f1, f2}, 0, ""},
     };
     for (const Case& c : cases)
@@ -135,6 +139,7 @@ TEST(TarselStripWriterTest, NeverReplacesAFrameNorAPictureUnlessForced)
         EXPECT_EQ(TestSupport::ReadWhole(f1), frameBytes);
         EXPECT_EQ(TestSupport::ReadWhole(picture), pictureBytes);
     }
+    EXPECT_FALSE(std::filesystem::exists(folder.Slash() + "elsewhere.nstr"));
     EXPECT_EQ(TestSupport::ReadWhole(strip).substr(0, 4), "NSTR");
     EXPECT_EQ(TestSupport::ReadWhole(strip)[8], 2) << "the earlier strip was replaced by one of two frames";
 
