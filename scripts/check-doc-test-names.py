@@ -11,8 +11,8 @@ holds one test name a line instead. The documents default to README.md and DEVEL
 
 A citation is, inside backticks or in a command of a fenced block: a full test name
 (`Suite.Name`), a name cut short with "…" (`Suite.Name…`, any test it begins), a gtest filter
-(`--gtest_filter='*Part*'`, `Suite.*`), a suite alone (a name ending in "Test" or "Tests", or the
-`Suite\\.` of a ctest -R), a ctest name (`scripts_...`, `wrapperlib_...`), or a test's own name without its suite (a
+(`--gtest_filter='*Part*'`, `Suite.*`), a suite alone (a name ending in "Test" or "Tests", a name the prose
+calls a suite — "the suites `A` and `B`" — or the `Suite\\.` of a ctest -R), a ctest name (`scripts_...`, `wrapperlib_...`), or a test's own name without its suite (a
 name of seven or more capitalised words, which no class or function of the program has). File names
 and benchmarks are no test names. Prints each citation that names no test, with its place, and exits
 1 when there is one.
@@ -31,6 +31,8 @@ FULL = re.compile(r"^(?:\w+/)?([A-Z]\w*)\.([A-Z]\w*|\*)(…|\.\.\.)?$")
 SUITE = re.compile(r"^[A-Z]\w*Tests?$")
 CTEST = re.compile(r"^[a-z][a-z0-9]*_[A-Z]\w*$")
 SENTENCE = re.compile(r"^[A-Za-z0-9]*(?:[A-Z][a-z][A-Za-z0-9]*){7,}$")
+# A suite named in prose whatever its name ends in: "the suite `ParameterTable`", "the suites `A`, `B` and `C`".
+NAMED_SUITES = re.compile(r"\bsuites?\s+((?:`[A-Z]\w*`(?:\s*,\s*(?:and\s+)?|\s+and\s+)?)+)")
 REGEX_SUITE = re.compile(r"-R\s+'?\^?([A-Z]\w*)\\\.")
 FILTER = re.compile(r"--gtest_filter=['\"]?([^'\"\s]+)")
 
@@ -80,9 +82,20 @@ def spans(text):
         yield joined.count("\n", 0, span.start()) + 1, span.group(1)
 
 
+def named_suites(text):
+    """(line, "suite", name) of every suite the prose names as one."""
+    for listed in NAMED_SUITES.finditer(text):
+        for name in re.finditer(r"`([A-Z]\w*)`", listed.group(1)):
+            yield text.count("\n", 0, listed.start(1) + name.start()) + 1, "suite", name.group(1)
+
+
 def citations(text):
     """(line, citation kind, text) of every test the document cites."""
+    named = {(number, name) for number, _, name in named_suites(text)}
+    yield from named_suites(text)
     for number, span in spans(text):
+        if (number, span) in named:
+            continue
         for suite in REGEX_SUITE.findall(span):
             yield number, "suite", suite
         for pattern in FILTER.findall(span):

@@ -26,7 +26,8 @@ ctest --test-dir build -R 'SlotBindingTest\\.' --output-on-failure
 hold the bank; `Vst3BrowserHost.AWalkThroughTheEditor…` walks it, `ValueCurveBits.*` holds the curves, and
 `scripts_TheWidgetLibraryKeepsItsFloors` the floors. Screenshots: `xvfb-run a.out
 --gtest_filter='*TheEditorOpensAtItsDeclaredSize*'`; one test: `--gtest_filter=Suite.Name`.
-`AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom` counts the timers. Not tests:
+`AClosedEditorLeavesNothingTickingAndAnIdleOneWakesSeldom` counts the timers; the suites `SlotBindingTest` and
+`ValueCurveBits` bind and curve. Not tests:
 `FactoryBankTest.cpp`, `BaseController::SetParamValue`, `BM_EditorIdleCpu`, `Tarsel3.xml`, `COMMAND`,
 `tarsel_bench --benchmark_filter=NoSuchTest.Thing`, `LoadShippedValidationPersonNames`.
 """
@@ -44,7 +45,7 @@ class DocTestNameCheck(unittest.TestCase):
     def test_every_form_of_citation_is_found_in_the_list(self):
         status, out = self.run_check(CITING)
         self.assertEqual(status, 0, out)
-        self.assertIn("8 test names cited, 0 missing", out)
+        self.assertIn("10 test names cited, 0 missing", out)
 
     def test_a_name_the_list_lacks_fails_with_its_line(self):
         wrong = [
@@ -55,6 +56,7 @@ class DocTestNameCheck(unittest.TestCase):
             ("`scripts_NoSuchScriptTest`", "scripts_NoSuchScriptTest"),
             ("`AnEditorThatNeverOpensKeepsAllOfItsTimersAsleep`", "AnEditorThatNeverOpensKeepsAllOfItsTimersAsleep"),
             ("```\nctest -R 'NoSuchSuite\\.'\n```", "NoSuchSuite"),
+            ("the suites `ValueCurveBits` and\n`CurveDigests` hold them", "CurveDigests"),
         ]
         for line, name in wrong:
             with self.subTest(name):
