@@ -15,6 +15,7 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "VST3/JucedUIBuilder.h"
+#include "stlutils/PlatformFolders.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/Buttons/ButtonCompositions.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
@@ -46,6 +47,8 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <set>
@@ -161,6 +164,55 @@ TEST_F(GuiDescriptionOnInstrumentTest, AStrictBuilderNamesAnUnknownParameterWith
             EXPECT_EQ(id == instrument.FindParamId(0, c.name).value_or(kNoParamId) && id != kNoParamId, c.found);
         }
     });
+}
+
+// The builder's parameter list on the desktop: one line per parameter with its value, the value
+// names under a discrete one, internal ids with the high bit, and the MIDI controller helpers only
+// when everything is asked for.
+TEST_F(GuiDescriptionOnInstrumentTest, TheParameterListOnTheDesktopShowsEachParameterAndItsValueNames)
+{
+    BaseController& instrument = MakeInstance();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId assign = *instrument.FindParamId(0, "MIDI Assign");
+    ASSERT_TRUE(IsInternalParamId(assign));
+    const ParamId helper = *instrument.FindParamId(0, "MIDI CC helper 0 [1]");
+    ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
+    std::string desktop;
+    ASSERT_TRUE(stlutils::GetSpecialFolder(3, desktop));
+    std::filesystem::create_directories(desktop);
+    const std::filesystem::path file = std::filesystem::path(desktop) / "param.txt";
+    const auto dump = [&](bool includeAll) {
+        OnMessageThread([&] {
+            ViewComp root("View");
+            JucedUIBuilder(instrument, &root, SShared::Host::Editor).DumpParameterInfos(includeAll);
+        });
+        std::ifstream in(file);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::string volumeLine = "Param: VOLUME_VCA1          - Id:" + (std::to_string(volume) + "     ").substr(0, 6) +
+                                   " - Val: 0.25  \n";
+    const std::string helperLine = "Param: MIDI CC helper 0 [1] - Id:" + std::to_string(helper);
+    const std::string assignLine = "Param: MIDI Assign          - Id:" + std::to_string(assign) + " - Val: ";
+    const ParameterDescriptor* discrete = nullptr;
+    for (ParamId id = 0; discrete == nullptr && instrument.GetParamDescriptorById(id) != nullptr && id < 4000; ++id)
+        if (const ParameterDescriptor* d = instrument.GetParamDescriptorById(id);
+            d->mItemList != nullptr && d->mItemList->mTexts.size() >= 2 && d->name.size() < 20)
+            discrete = d;
+    ASSERT_NE(discrete, nullptr);
+    const std::string names = " ---- " + discrete->mItemList->mTexts[0] + "\n ---- " + discrete->mItemList->mTexts[1] + "\n";
+    for (const bool includeAll : {false, true})
+    {
+        SCOPED_TRACE(includeAll ? "all" : "without the helpers");
+        const std::string text = dump(includeAll);
+        EXPECT_NE(text.find(volumeLine), std::string::npos) << text.substr(0, 400);
+        EXPECT_NE(text.find(assignLine), std::string::npos);
+        EXPECT_EQ(text.find(helperLine) != std::string::npos, includeAll);
+        const std::size_t discreteLine = text.find("Param: " + discrete->name + std::string(20 - discrete->name.size(), ' '));
+        ASSERT_NE(discreteLine, std::string::npos) << discrete->name;
+        EXPECT_EQ(text.find(names, discreteLine), text.find('\n', discreteLine) + 1) << discrete->name;
+        EXPECT_LT(text.find(volumeLine), text.find(assignLine)) << "host-visible parameters come first";
+    }
+    std::filesystem::remove(file);
 }
 
 TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngineAndUndoAndTheHostMovesItBack)

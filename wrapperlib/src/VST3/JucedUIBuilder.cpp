@@ -8,10 +8,33 @@
 #include "VST3/BaseController.h"
 #include "actions/SamplesManager.h"
 #include "VST3/ParamNameToId.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "CLog.h"
+#include "stlutils/PlatformFolders.h"
+
+#include <fstream>
+#include <iomanip>
+#include <string_view>
 
 namespace Norvane::WrapperLib {
 
 using namespace JuceNorvaneLib::DeclarativeUI;
+
+namespace {
+
+constexpr int kDesktopFolder = 3;
+constexpr std::string_view kMidiCcHelperName = "MIDI CC helper ";
+
+void WriteParamInfo(std::ostream& out, const ParameterDescriptor& descriptor, ParamId shownId, float value)
+{
+    out << "Param: " << std::left << std::setw(20) << descriptor.name << " - Id:" << std::setw(6) << shownId
+        << " - Val: " << std::setw(6) << value << "\n";
+    if (descriptor.mItemList != nullptr)
+        for (const std::string& text : descriptor.mItemList->mTexts)
+            out << " ---- " << text << "\n";
+}
+
+} // namespace
 
 JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* rootView, SShared::Host host,
                                std::uint32_t slot)
@@ -65,6 +88,33 @@ std::unique_ptr<SmartComponent> JucedUIBuilder::CreateSpecificComponent(const ra
 {
     const MacroWidgetRequest request{node, name, mController.GetParamMappingMgr(), GetContext(), GetPresetManager()};
     return CreateMacroWidget(std::string_view(node.name(), node.name_size()), request);
+}
+
+void JucedUIBuilder::DumpParameterInfos(bool includeAll)
+{
+    std::string folder;
+    stlutils::GetSpecialFolder(kDesktopFolder, folder);
+    std::ofstream out(folder + "/param.txt", std::ios::out | std::ios::trunc);
+    NORVANE_LOG("gui", CLog::Notice, "Parameters Infos");
+    const InstrumentId instrument = mController.GetSlotInstrument(mSlot, mController.IsAsyncLoadOnCallingThread());
+    if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
+    {
+        // The id written is the instrument's own; the value is the slot's, so that a part's list
+        // shows the part and not the main instrument.
+        const auto write = [&](ParamId id) {
+            const std::optional<ParamValue> value = mController.GetParamValue(MakeSlotParamId(id, mSlot));
+            WriteParamInfo(out, descriptors->GetDescriptor(id), id, value ? value->GetFloat() : 0.0f);
+        };
+        for (std::size_t i = 0; i < descriptors->GetNbVstParams(); ++i)
+        {
+            const auto id = static_cast<ParamId>(i);
+            if (includeAll || descriptors->GetDescriptor(id).name.find(kMidiCcHelperName) == std::string::npos)
+                write(id);
+        }
+        for (std::size_t j = 0; j < descriptors->GetNbInternalParams(); ++j)
+            write(kInternalParamBit | static_cast<ParamId>(j));
+    }
+    NORVANE_LOG("gui", CLog::Notice, "Parameters Infos Done");
 }
 
 void JucedUIBuilder::RetargetParameterController(IParameterController* controller, std::uint32_t paramId)

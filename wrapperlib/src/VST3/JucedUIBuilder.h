@@ -41,6 +41,10 @@ public:
     // No skin setting is read or stored: the instrument ships one look and no "gui_xml/skins/"
     // folder, so the skin list stays empty and a skin choice never gets as far as storing.
 
+    // Writes "param.txt" on the user's desktop: every parameter of the slot's instrument with its
+    // id, current value and value names, host-visible ones first; without includeAll the host's
+    // MIDI controller helpers are left out. A file that cannot be written is skipped silently.
+    void DumpParameterInfos(bool includeAll) override;
     // The instrument's parameter of that name; the not-found id, or with the strict flag a
     // CException naming the parameter and the component, for a name the instrument lacks.
     std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,

@@ -56,7 +56,7 @@ void BasicUIBuilder::RetargetParameterController(DeclarativeUI::IParameterContro
         basic->Retarget(paramId);
 }
 
-void BasicUIBuilder::DumpParameterList()
+void BasicUIBuilder::DumpParameterInfos(bool)
 {
     for (const auto& [id, descriptor] : BasicParametersDescriptors::GetInstance().mDescriptors)
     {

@@ -30,7 +30,7 @@ public:
         std::uint32_t paramId, DeclarativeUI::SmartComponent* owner, DeclarativeUI::IViewControlled* listener) override;
     void RetargetParameterController(DeclarativeUI::IParameterController* controller, std::uint32_t paramId) override;
     // One "gui" notice line per model parameter: name, id and value.
-    void DumpParameterList() override;
+    void DumpParameterInfos(bool includeAll) override;
     // The id of the model parameter of that name; an unknown name is logged and throws CException.
     std::uint32_t GetParamIdFromName(std::string_view componentName, std::string_view paramName,
                                      bool& internal) override;

@@ -73,7 +73,9 @@ public:
     UIBuilder(const UIBuilder&) = delete;
     UIBuilder& operator=(const UIBuilder&) = delete;
 
-    virtual void DumpParameterList() {}
+    // Writes a diagnostic list of the interface's parameters; includeAll keeps the host's MIDI
+    // controller helpers too. Nothing where the interface has no parameters of its own.
+    virtual void DumpParameterInfos(bool includeAll) { (void)includeAll; }
     virtual IPresetManager* GetPresetManager() { return mPresetManager; }
     // The undo history the undo widgets show; null where the interface has none (not owned).
     virtual IUndoSystemGetter* GetUndoSystemGetter() { return nullptr; }

@@ -216,8 +216,14 @@ void NorvaneToolbarMidiConfig::ClearMidiAssignmentDisplay()
 
 void NorvaneToolbarMidiConfig::FallbackConfigLoaded()
 {
+    // A controller chosen on another thread (its parameter set by the host or a MIDI controller)
+    // shows or hides the faders on the message thread, as the name display does.
     if (!juce::MessageManager::existsAndIsCurrentThread())
+    {
+        mFallbackPending.store(true);
+        triggerAsyncUpdate();
         return;
+    }
     const std::string fallback = mManager.GetCurrentFallbackMidiConfigName();
     Log().Log("midi", CLog::Notice, "FallbackConfigLoaded " + fallback);
     mShowHideFader(HasNoFader(fallback) ? 0 : 1);
@@ -271,7 +277,11 @@ void NorvaneToolbarMidiConfig::UpdateConfigNameDisplay()
 
 void NorvaneToolbarMidiConfig::handleAsyncUpdate()
 {
-    DeclarativeUI::GuiBorder::Run("NorvaneToolbarMidiConfig::name", [&] { UpdateConfigNameDisplay(); });
+    DeclarativeUI::GuiBorder::Run("NorvaneToolbarMidiConfig::name", [&] {
+        if (mFallbackPending.exchange(false))
+            FallbackConfigLoaded();
+        UpdateConfigNameDisplay();
+    });
 }
 
 std::vector<std::string> NorvaneToolbarMidiConfig::TemplateNames() const

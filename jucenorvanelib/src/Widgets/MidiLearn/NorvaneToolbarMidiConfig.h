@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
@@ -207,6 +208,9 @@ private:
     std::string mSaveTitleDefaultText;
     std::string mSaveHintDefaultText;
     std::unique_ptr<IMidiConfigFileChooser> mChooser;
+    // A fallback configuration loaded off the message thread, whose fader signal waits for the
+    // toolbar's update message.
+    std::atomic<bool> mFallbackPending{false};
     std::string mFileExtension = "midiconfig";
     juce::File mExportFolder;
 };

@@ -734,6 +734,15 @@ TEST_F(MidiLearnWidgetsTest, TheFaderControlsFollowTheConnectedController)
     }
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 0}));
     EXPECT_TRUE(Toolbar().GetSignal("ShowHideMidiAssign", info)) << "offered to the descriptions";
+
+    // Loaded on another thread, the signal waits for the message thread rather than being lost.
+    mManager.mFallback = "Palmkeys 3";
+    std::thread loader([&] { Toolbar().FallbackConfigLoaded(); });
+    loader.join();
+    EXPECT_EQ(shown.size(), 3u) << "the signal was sent off the message thread";
+    while (shown.size() == 3 && juce::dispatchNextMessageOnSystemQueue(true))
+        ;
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 0, 1}));
 }
 
 // The controller-model combobox lists the models in their fixed order whatever order the
