@@ -640,7 +640,11 @@ TEST_F(PlaylistImportIndexing, AStopWhileTheCopiesTakeNewUuidsEndsTheImportThere
     EXPECT_GT(askedWhilePlacing.load(), kAskedBeforeTheClose) << "the stop is not asked between the copies' renames";
     EXPECT_LE(askedWhilePlacing.load(), kAskedBeforeTheClose + 2) << "the import went on after its stop";
     EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Taken (1)"));
-    EXPECT_TRUE(fs::is_empty(mRoot + "/tmp")) << "the scratch folder of a small playlist goes at once";
+    // The scratch folder goes at once, or, where the disk is too slow to remove it within the close's time, what is
+    // left of it is set aside under a name the next start removes: nothing stays under the import's own name.
+    for (const fs::directory_entry& left : fs::directory_iterator(mRoot + "/tmp"))
+        EXPECT_EQ(left.path().filename().string().rfind("playlist-import-abandoned-", 0), 0u)
+            << left.path() << " is left of the stopped import";
 
     const PlaylistController::ImportResult placed = PlaylistController::UnpackImport(archive, mRoot);
     ASSERT_TRUE(placed.mOk) << placed.mError;
