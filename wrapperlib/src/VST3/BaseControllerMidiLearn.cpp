@@ -78,7 +78,7 @@ void BaseController::SetReservedInternalFloat(std::int32_t index, float value)
     if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(index, 0))
     {
         ParamValue v(value);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, v);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, v);
     }
 }
 
@@ -124,7 +124,7 @@ void BaseController::WriteAssignmentChangeRecord(const std::array<std::byte, kAs
     {
         ParamValue data;
         data.SetData(record.data(), record.size());
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, data);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, data);
     }
 }
 
