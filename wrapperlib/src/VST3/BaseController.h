@@ -538,7 +538,7 @@ public:
     bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
     bool IsStandalone() const override { return mHostName == kStandaloneName; }
     const std::string& GetHostName() const { return mHostName; }
-    std::int32_t GetHostType() const { return mHostType; }
+    std::int32_t GetHostType() const { return mChanges.GetHostKind(); }
     // The host kind found at initialize (DetectHostApplication).
     std::int32_t GetHostApplication() const { return mHostApplication; }
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
@@ -1150,7 +1150,6 @@ protected:
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
     std::string mHostName;
-    std::int32_t mHostType = 0;
     std::int32_t mHostApplication = 0;
     Steinberg::FUnknown* mHostNksInterface = nullptr;
     NKSHostNotifier mNKSHostNotifier;

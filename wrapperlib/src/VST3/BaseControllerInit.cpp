@@ -271,7 +271,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (const std::optional<ParamId> panic = GetParamIdFromName(instrument, "Panic"))
                 mPanicParamId = *panic;
             mHostApplication = DetectHostApplication();
-            mHostType = HostTypeOf(mHostApplication);
+            mChanges.SetHostKind(HostTypeOf(mHostApplication));
 
             // After the parameters exist: the configurations and the controllers file's actions name
             // them, and the output manager's feedback follows the configurations' RPN assignments.

@@ -369,7 +369,7 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
         Log().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
     else
         v = value.GetFloat();
-    const bool accepted = v == 1.0f || v == 0.5f || (v == 0.0f && mHostType == 10);
+    const bool accepted = v == 1.0f || v == 0.5f || (v == 0.0f && mChanges.GetHostKind() == 10);
     if (!accepted)
     {
         Log().Log("preset", CLog::Warning,

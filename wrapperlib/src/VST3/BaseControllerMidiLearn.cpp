@@ -170,7 +170,7 @@ bool BaseController::SetMIDICCAssigned(std::int32_t paramId, std::int32_t contro
         WriteAssignmentChangeRecord(controller, channel, fallback);
 
     // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
-    const bool liveDirect = mHostType == 1 && mHostName != kVst2WrapperName && mHostName != kVst3AuWrapperName &&
+    const bool liveDirect = mChanges.GetHostKind() == 1 && mHostName != kVst2WrapperName && mHostName != kVst3AuWrapperName &&
                             mHostName != kStandaloneName && !IsAAXWrapper();
     if (notifyHost && !liveDirect)
         RestartHostComponent(Vst::kMidiCCAssignmentChanged);

@@ -507,7 +507,7 @@ bool BaseController::RenderSlots(Vst::ProcessData& data)
 {
     mSwapState.mode = mPlugInsManager->GetTransitionKind();
     mSwapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
-    mSwapState.hostKind = mHostType;
+    mSwapState.hostKind = mChanges.GetHostKind();
     mSwapState.multiCore = mMultiCoreRequested.load(std::memory_order_acquire);
     ServeEngineExchanges();
     const bool produced = mPlugInsMixer->Process(data, mSwapState);
