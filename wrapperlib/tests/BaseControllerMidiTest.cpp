@@ -106,7 +106,6 @@ class Controller : public BaseController
 public:
     using BaseController::BaseController;
     using BaseController::mHostName;
-    using BaseController::mHostType;
     using BaseController::mMidiInputChannel;
     using BaseController::mMpeEnabled;
     using BaseController::mMpeGlobalChannel;
@@ -781,7 +780,7 @@ TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        c.mHostType = 1;
+        c.Changes().SetHostKind(1);
         c.mHostName = "Live";
         mHost.restarts.clear();
         ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
@@ -969,18 +968,18 @@ TEST_F(ControllerMidi, OneHostKindHearsItsOwnWheelMovesBack)
         } cases[] = {
             {3, pitchBend, true}, {3, modWheel, true}, {3, mFreq, false}, {0, pitchBend, false}, {1, modWheel, false},
         };
-        const std::int32_t hostType = c.mHostType;
+        const std::int32_t hostType = c.Changes().GetHostKind();
         double value = 0.25;
         for (const auto& k : cases)
         {
-            c.mHostType = k.hostType;
+            c.Changes().SetHostKind(k.hostType);
             mHost.edits.clear();
             value += 0.125;
             EXPECT_EQ(c.setParamNormalized(k.id, value), kResultOk);
             EXPECT_EQ(mHost.edits, k.echoed ? std::vector<Vst::ParamID>{k.id} : std::vector<Vst::ParamID>{})
                 << "host type " << k.hostType << ", parameter " << k.id;
         }
-        c.mHostType = hostType;
+        c.Changes().SetHostKind(hostType);
     });
 }
 

@@ -42,14 +42,14 @@ TEST_F(ButtonOnInstrumentTest, AClickIsOneEditForHostEngineAndHistoryAndAutomati
     std::size_t transactionsBefore = 0;
     OnMessageThread([&] {
         PatchClosedVoice(instrument, host);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         button = std::make_unique<ButtonControlled>("Level", true, &generator, volume);
         button->mStateOnValue = 0.75f;
         button->setBounds(0, 0, 40, 20);
         button->UpdateAfterChildrenLoading();
         EXPECT_FALSE(button->GetToggleState());
         host.TakeCalls(volume);
-        transactionsBefore = instrument.GetUndo().GetTransactionCount();
+        transactionsBefore = instrument.History().GetUndo().GetTransactionCount();
     });
     HostAudioThread audio(instrument, host);
     audio.WaitForBlocks(40);
@@ -60,14 +60,14 @@ TEST_F(ButtonOnInstrumentTest, AClickIsOneEditForHostEngineAndHistoryAndAutomati
         EXPECT_TRUE(button->GetToggleState());
         EXPECT_EQ(host.TakeCalls(volume), (std::vector<std::string>{"begin", "perform 750", "end"}));
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.75f);
-        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), transactionsBefore + 1);
+        EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), transactionsBefore + 1);
     });
     // The host plays the edit back to the engine: the struck notes sound.
     EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
 
     OnMessageThread([&] {
         // One undo step takes the click back, and the button follows.
-        instrument.GetUndo().Undo();
+        instrument.History().GetUndo().Undo();
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
         EXPECT_FALSE(button->GetToggleState());
         // Host automation moves the button both ways.

@@ -117,8 +117,8 @@ TEST_F(CablesOnInstrumentTest, DraggingASourceOntoTheFilterPlugsItAndTheVoiceSou
             instrument.setParamNormalized(id, value);
         }
         MakePatchView(instrument, generator);
-        instrument.GetUndo().SetEnabled(true);
-        before = instrument.GetUndo().GetCurrentTransactionIndex();
+        instrument.History().GetUndo().SetEnabled(true);
+        before = instrument.History().GetUndo().GetCurrentTransactionIndex();
     });
     ASSERT_NE(volume, kNoParamId);
     host.Clear();
@@ -130,13 +130,13 @@ TEST_F(CablesOnInstrumentTest, DraggingASourceOntoTheFilterPlugsItAndTheVoiceSou
     OnMessageThread([&] {
         EXPECT_NEAR(instrument.getParamNormalized(mFilterIn), Source(1), 1e-6) << "the host reads Osc 1 Ramp";
         EXPECT_EQ(host.Gestures(mFilterIn), (std::vector<std::string>{"begin", "perform", "end"}));
-        EXPECT_EQ(instrument.GetUndo().GetCurrentTransactionIndex(), before + 1);
+        EXPECT_EQ(instrument.History().GetUndo().GetCurrentTransactionIndex(), before + 1);
         EXPECT_TRUE(mView->GetCable(0)->GetStyle().isVisible());
     });
     EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; })) << "the oscillator reaches the amplifier";
     audio.Stop();
     OnMessageThread([&] {
-        instrument.GetUndo().Undo();
+        instrument.History().GetUndo().Undo();
         EXPECT_NEAR(instrument.getParamNormalized(mFilterIn), 0.0, 1e-6);
         EXPECT_FALSE(mView->GetCable(0)->GetStyle().isVisible()) << "the undo step takes the cable away";
         mView.reset();
@@ -149,7 +149,7 @@ TEST_F(CablesOnInstrumentTest, AutomationMovesTheCableAndTheMenuRemovesIt)
     EditorParamControllerGenerator generator(instrument);
     OnMessageThread([&] {
         MakePatchView(instrument, generator);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
     });
     instrument.setParamNormalized(mFilterIn, Source(2)); // from the host's thread
     Flush();
@@ -159,13 +159,13 @@ TEST_F(CablesOnInstrumentTest, AutomationMovesTheCableAndTheMenuRemovesIt)
         EXPECT_TRUE(cable.getBounds().contains(CentreOf("Out 2")));
         EXPECT_TRUE(cable.getBounds().contains(CentreOf("In 1")));
         EXPECT_EQ(mView->GetCable(0)->GetPoints().back().y, CentreOf("Out 2").y);
-        const int before = instrument.GetUndo().GetCurrentTransactionIndex();
+        const int before = instrument.History().GetUndo().GetCurrentTransactionIndex();
         auto* jack = dynamic_cast<CableInput*>(&Jack("In 1"));
         mView->ApplyInputMenuChoice(*jack, CableManager::kRemoveItem);
         EXPECT_NEAR(instrument.getParamNormalized(mFilterIn), 0.0, 1e-6);
         EXPECT_FALSE(cable.isVisible());
-        EXPECT_EQ(instrument.GetUndo().GetCurrentTransactionIndex(), before + 1);
-        instrument.GetUndo().Undo();
+        EXPECT_EQ(instrument.History().GetUndo().GetCurrentTransactionIndex(), before + 1);
+        instrument.History().GetUndo().Undo();
         EXPECT_NEAR(instrument.getParamNormalized(mFilterIn), Source(2), 1e-6);
         EXPECT_TRUE(cable.isVisible());
         mView.reset();
@@ -180,16 +180,16 @@ TEST_F(CablesOnInstrumentTest, ReplugingACableIsOneUndoStep)
     EditorParamControllerGenerator generator(instrument);
     OnMessageThread([&] {
         MakePatchView(instrument, generator);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         instrument.setParamNormalized(mAmpIn, 0.0);
         instrument.setParamNormalized(mFilterIn, Source(46));
-        const int before = instrument.GetUndo().GetCurrentTransactionIndex();
+        const int before = instrument.History().GetUndo().GetCurrentTransactionIndex();
         Drag("In 1", CentreOf("In 2"));
         EXPECT_NEAR(instrument.getParamNormalized(mFilterIn), 0.0, 1e-6);
         EXPECT_NEAR(instrument.getParamNormalized(mAmpIn), Source(46), 1e-6);
-        EXPECT_EQ(instrument.GetUndo().GetCurrentTransactionIndex(), before + 1) << "one step for the gesture";
-        EXPECT_FALSE(instrument.GetUndo().IsInTransaction());
-        instrument.GetUndo().Undo();
+        EXPECT_EQ(instrument.History().GetUndo().GetCurrentTransactionIndex(), before + 1) << "one step for the gesture";
+        EXPECT_FALSE(instrument.History().GetUndo().IsInTransaction());
+        instrument.History().GetUndo().Undo();
         EXPECT_NEAR(instrument.getParamNormalized(mFilterIn), Source(46), 1e-6);
         EXPECT_NEAR(instrument.getParamNormalized(mAmpIn), 0.0, 1e-6);
         EXPECT_TRUE(mView->GetCable(0)->GetStyle().isVisible());

@@ -5,7 +5,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "VST3/EditorParamControllerGenerator.h"
-#include "VST3/UndoSystem.h"
+#include "HostValues/UndoSystem.h"
 #include "Widgets/Combobox.h"
 
 #include <gtest/gtest.h>
@@ -99,7 +99,7 @@ TEST_F(ComboboxOnInstrumentTest, AChosenSourceIsOneGestureOneUndoStepAndReachesT
             instrument.setParamNormalized(id, value);
         }
         instrument.setComponentHandler(&recorder);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         combobox = std::make_unique<Combobox>("Input", &generator, input);
         combobox->setBounds(0, 0, 160, 20);
     });
@@ -114,12 +114,12 @@ TEST_F(ComboboxOnInstrumentTest, AChosenSourceIsOneGestureOneUndoStepAndReachesT
         for (juce::PopupMenu::MenuItemIterator it(menu.mMenu); it.next();)
             items += it.getItem().itemID > 0 ? 1 : 0;
         EXPECT_EQ(items, 160);
-        const std::size_t steps = instrument.GetUndo().GetTransactionCount();
+        const std::size_t steps = instrument.History().GetUndo().GetTransactionCount();
         // The menu answers with the identifier of "Filter 1", display position 46.
         combobox->ApplyMenuResult(47, menu.mSecondParamItemId);
         EXPECT_NEAR(instrument.getParamNormalized(input), Item(46), 1e-6);
         EXPECT_EQ(combobox->GetText(), "Filter 1");
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         EXPECT_EQ(undo.GetTransactionCount(), steps + 1);
         EXPECT_TRUE(undo.GetOpenEdits().empty()) << "the gesture was ended";
         const std::string name = undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex()));
@@ -136,7 +136,7 @@ TEST_F(ComboboxOnInstrumentTest, AChosenSourceIsOneGestureOneUndoStepAndReachesT
     EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
 
     OnMessageThread([&] {
-        instrument.GetUndo().Undo();
+        instrument.History().GetUndo().Undo();
         EXPECT_NEAR(instrument.getParamNormalized(input), Item(0), 1e-6);
         EXPECT_EQ(combobox->GetText(), "None");
     });

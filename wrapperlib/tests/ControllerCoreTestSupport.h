@@ -9,7 +9,7 @@
 #include "Params/InstrumentParamDescProxy.h"
 #include "TempFolder.h"
 #include "ParamModel/BaseParameter.h"
-#include "VST3/IControllerCore.h"
+#include "HostValues/IControllerCore.h"
 #include "ParamModel/VstParam.h"
 
 #include <gtest/gtest.h>

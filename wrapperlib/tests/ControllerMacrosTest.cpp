@@ -35,7 +35,7 @@ class Controller : public BaseController
 {
 public:
     using BaseController::BaseController;
-    using BaseController::mInitialized;
+    using BaseController::mLife;
 };
 
 // The host side of edits: every gesture and value the object reports, in order.
@@ -189,7 +189,7 @@ TEST_F(ControllerMacrosTest, ChangesTheManagerMakesItselfOrSilentlyAreNotHandedB
 TEST_F(ControllerMacrosTest, AHostMoveOfAMacroKeepsItsDestinationChangeOutOfTheHistoryOnce)
 {
     MapMacro1ToCutoff();
-    UndoSystem& undo = mController->GetUndo();
+    UndoSystem& undo = mController->History().GetUndo();
     undo.SetEnabled(true);
     const std::size_t before = undo.GetTransactionCount();
 
@@ -210,13 +210,13 @@ TEST_F(ControllerMacrosTest, ARangeEditOpensTheHostGestureOfTheMappedDestination
 {
     MapMacro1ToCutoff();
     mController->BeginEdit(BaseController::kOriginFirstAction, Id("Macro1_1_Min"));
-    EXPECT_EQ(mController->GetEditedParamId(), Id("Cutoff"));
+    EXPECT_EQ(mController->Changes().GetEditedParamId(), Id("Cutoff"));
     mController->EndEdit(BaseController::kOriginFirstAction, Id("Macro1_1_Min"));
-    EXPECT_EQ(mController->GetEditedParamId(), kNoParamId);
+    EXPECT_EQ(mController->Changes().GetEditedParamId(), kNoParamId);
 
     // A parameter without mappings stands for itself.
     mController->BeginEdit(BaseController::kOriginFirstAction, Id("Reso"));
-    EXPECT_EQ(mController->GetEditedParamId(), Id("Reso"));
+    EXPECT_EQ(mController->Changes().GetEditedParamId(), Id("Reso"));
     mController->EndEdit(BaseController::kOriginFirstAction, Id("Reso"));
 }
 
@@ -224,7 +224,7 @@ TEST_F(ControllerMacrosTest, ARangeEditOpensTheHostGestureOfTheMappedDestination
 // it is an edit of its own, as any other parameter's.
 TEST_F(ControllerMacrosTest, AMusiciansTurnOfAMacroDrivenDestinationIsItsOwnEditAndTheMacrosMovesOfItAreNot)
 {
-    mController->mInitialized = true;
+    mController->mLife.mInitialized = true;
     EditRecorder host;
     mController->setComponentHandler(&host);
     const Vst::ParamID cutoff = Id("Cutoff");
@@ -263,7 +263,7 @@ TEST_F(ControllerMacrosTest, AMusiciansTurnOfAMacroDrivenDestinationIsItsOwnEdit
 // is back, and the macro drives it from where it drove it before the turn.
 TEST_F(ControllerMacrosTest, AHostsUndoOfATurnOfAMacroDrivenDestinationBringsItBackUnderItsMacro)
 {
-    mController->mInitialized = true;
+    mController->mLife.mInitialized = true;
     EditRecorder host;
     mController->setComponentHandler(&host);
     Set(BaseController::kOriginSilent, "Cutoff", 0.3f);

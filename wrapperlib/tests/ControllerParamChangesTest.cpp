@@ -79,7 +79,7 @@ protected:
     void Set(std::uint32_t origin, const std::string& name, float value)
     {
         ParamValue written(value);
-        ASSERT_TRUE(mController->SetParamValue(origin, Id(name), written));
+        ASSERT_TRUE(mController->Changes().SetParamValue(origin, Id(name), written));
     }
     ParamId Reserved(std::int32_t index) const { return *mController->Params().GetReservedInternalParamId(index, 0); }
     std::string HardwareText() const
@@ -196,7 +196,7 @@ TEST_F(ControllerParamChangesTest, AChannelChangeFromAControlOrActionSilencesAnd
 TEST_F(ControllerParamChangesTest, TheHistoryRecordsTheMusiciansEditsByOriginAndAsTheParameterAllows)
 {
     UndoSystem::TimePoint now{};
-    mController->GetUndo().SetClock([&now] { return now; });
+    mController->History().GetUndo().SetClock([&now] { return now; });
     struct Case
     {
         std::uint32_t origin;
@@ -228,11 +228,11 @@ TEST_F(ControllerParamChangesTest, TheHistoryRecordsTheMusiciansEditsByOriginAnd
     for (const Case& c : cases)
     {
         SCOPED_TRACE(std::string(c.param) + " by origin " + std::to_string(c.origin));
-        mController->GetUndo().Clear();
+        mController->History().GetUndo().Clear();
         now += std::chrono::seconds(10);
         value += 0.04f;
         Set(c.origin, c.param, value);
-        EXPECT_EQ(mController->GetUndo().GetTransactionCount(), c.recorded ? 1u : 0u);
+        EXPECT_EQ(mController->History().GetUndo().GetTransactionCount(), c.recorded ? 1u : 0u);
     }
 }
 
@@ -241,24 +241,24 @@ TEST_F(ControllerParamChangesTest, TheHistoryRecordsTheMusiciansEditsByOriginAnd
 TEST_F(ControllerParamChangesTest, AnUndoneEditGoesBackToWhatTheLastRecordedEditLeft)
 {
     UndoSystem::TimePoint now{};
-    mController->GetUndo().SetClock([&now] { return now; });
+    mController->History().GetUndo().SetClock([&now] { return now; });
     now += std::chrono::seconds(10);
     Set(BaseController::kOriginSingleGesture, "Cutoff", 0.2f);
     now += std::chrono::seconds(10);
     Set(BaseController::kOriginSilent, "Cutoff", 0.5f);
     now += std::chrono::seconds(10);
     Set(BaseController::kOriginSingleGesture, "Cutoff", 0.7f);
-    ASSERT_EQ(mController->GetUndo().GetTransactionCount(), 2u);
+    ASSERT_EQ(mController->History().GetUndo().GetTransactionCount(), 2u);
 
-    mController->GetUndo().Undo();
+    mController->History().GetUndo().Undo();
     EXPECT_FLOAT_EQ(Get("Cutoff"), 0.2f);
-    mController->GetUndo().Redo();
+    mController->History().GetUndo().Redo();
     EXPECT_FLOAT_EQ(Get("Cutoff"), 0.7f);
 
     // Setting the same value again is no step.
     now += std::chrono::seconds(10);
     Set(BaseController::kOriginSingleGesture, "Cutoff", 0.7f);
-    EXPECT_EQ(mController->GetUndo().GetTransactionCount(), 2u);
+    EXPECT_EQ(mController->History().GetUndo().GetTransactionCount(), 2u);
 }
 
 } // namespace

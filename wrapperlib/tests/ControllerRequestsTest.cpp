@@ -53,7 +53,7 @@ TEST_F(ControllerRequestsTest, ValuesFromAnotherThreadArriveOnceAndDataNeverRepl
         std::thread sender([&] {
             ParamValue value(sent);
             EXPECT_TRUE(
-                instrument.SetParamValueFromAnyThread(static_cast<std::uint32_t>(kOriginInternal), level, value));
+                instrument.Changes().SetParamValueFromAnyThread(static_cast<std::uint32_t>(kOriginInternal), level, value));
         });
         sender.join();
         Flush();
@@ -65,7 +65,7 @@ TEST_F(ControllerRequestsTest, ValuesFromAnotherThreadArriveOnceAndDataNeverRepl
         ParamValue data;
         const std::string bytes(8, 'x');
         data.SetData(bytes.data(), bytes.size());
-        return !instrument.SetParamValueFromAnyThread(static_cast<std::uint32_t>(kOriginInternal), level, data);
+        return !instrument.Changes().SetParamValueFromAnyThread(static_cast<std::uint32_t>(kOriginInternal), level, data);
     });
     EXPECT_TRUE(refused);
     EXPECT_FLOAT_EQ(ValueOf(instrument, level), 0.73f);

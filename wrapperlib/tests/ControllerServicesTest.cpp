@@ -25,7 +25,7 @@ protected:
     static std::size_t HardwareListeners(BaseController& controller)
     {
         std::size_t count = 0;
-        for (auto* listener : controller.GetUndo().mListeners)
+        for (auto* listener : controller.History().GetUndo().mListeners)
             count += dynamic_cast<OutputHWHostAdaptor*>(listener) != nullptr ? 1 : 0;
         return count;
     }
@@ -51,7 +51,7 @@ TEST_F(ControllerServicesTest, RemadeHardwareManagersLeaveOneUndoListener)
 {
     BaseController& controller = MakeInstance();
     ASSERT_NE(controller.GetOutputHWManager(), nullptr);
-    const std::size_t listenersBefore = controller.GetUndo().mListeners.size();
+    const std::size_t listenersBefore = controller.History().GetUndo().mListeners.size();
     EXPECT_EQ(HardwareListeners(controller), 1u);
 
     OnMessageThread([&] {
@@ -59,7 +59,7 @@ TEST_F(ControllerServicesTest, RemadeHardwareManagersLeaveOneUndoListener)
         controller.CreateOutputHWManager();
     });
     EXPECT_EQ(HardwareListeners(controller), 1u);
-    EXPECT_EQ(controller.GetUndo().mListeners.size(), listenersBefore);
+    EXPECT_EQ(controller.History().GetUndo().mListeners.size(), listenersBefore);
     ASSERT_NE(controller.GetOutputHWManager(), nullptr);
 }
 

@@ -184,20 +184,20 @@ TEST_F(ControllerStateRestoreTest, ARestoredStateOrRecordingSwitchedOffWithClear
 {
     const auto edit = [](BaseController& controller, float value) {
         ParamValue v(value);
-        ASSERT_TRUE(controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture),
+        ASSERT_TRUE(controller.Changes().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture),
                                              IdOf(controller, "VOLUME_VCA1"), v));
         Flush();
     };
     BaseController& restored = MakeInstance();
-    UndoSystem& undo = restored.GetUndo();
+    UndoSystem& undo = restored.History().GetUndo();
     OnMessageThread([&] { undo.SetEnabled(true); });
     edit(restored, 0.8f);
     ASSERT_TRUE(undo.CanUndo());
     // Recording switched off without clearing keeps the history.
-    OnMessageThread([&] { restored.SetPresetUndoRecording(false, false); });
-    EXPECT_FALSE(restored.IsPresetUndoRecording());
+    OnMessageThread([&] { restored.History().SetRecording(false, false); });
+    EXPECT_FALSE(restored.History().IsRecording());
     EXPECT_TRUE(undo.CanUndo());
-    OnMessageThread([&] { restored.SetPresetUndoRecording(true, false); });
+    OnMessageThread([&] { restored.History().SetRecording(true, false); });
 
     // The host restores a project: the history was recorded over another sound.
     HostStream stream(SavedState(restored));
@@ -207,11 +207,11 @@ TEST_F(ControllerStateRestoreTest, ARestoredStateOrRecordingSwitchedOffWithClear
     EXPECT_EQ(undo.GetTransactionCount(), 0u);
 
     BaseController& switchedOff = MakeInstance();
-    OnMessageThread([&] { switchedOff.GetUndo().SetEnabled(true); });
+    OnMessageThread([&] { switchedOff.History().GetUndo().SetEnabled(true); });
     edit(switchedOff, 0.8f);
-    ASSERT_TRUE(switchedOff.GetUndo().CanUndo());
-    OnMessageThread([&] { switchedOff.SetPresetUndoRecording(false, true); });
-    EXPECT_EQ(switchedOff.GetUndo().GetTransactionCount(), 0u);
+    ASSERT_TRUE(switchedOff.History().GetUndo().CanUndo());
+    OnMessageThread([&] { switchedOff.History().SetRecording(false, true); });
+    EXPECT_EQ(switchedOff.History().GetUndo().GetTransactionCount(), 0u);
 }
 
 // The preset browser's live playlist as the state restore drives it.

@@ -579,7 +579,7 @@ TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadWhileThePresetIsBuiltHolds
 TEST_F(ControllerStateTest, UndoAndRedoTakeAnEditorEditBackAndForthInTheParametersAndTheState)
 {
     BaseController& controller = MakeInstance();
-    UndoSystem& undo = controller.GetUndo();
+    UndoSystem& undo = controller.History().GetUndo();
     // The history belongs to the message thread, where the editor moves it.
     const auto onMessageThread = [](std::function<void()> work) {
         auto done = std::make_shared<std::promise<void>>();
@@ -599,7 +599,7 @@ TEST_F(ControllerStateTest, UndoAndRedoTakeAnEditorEditBackAndForthInTheParamete
 
     // One gesture of the editor: begin, value, end.
     ParamValue value(edited);
-    ASSERT_TRUE(controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture), info.id,
+    ASSERT_TRUE(controller.Changes().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture), info.id,
                                          value));
     Flush();
     ASSERT_EQ(controller.getParamNormalized(info.id), edited);

@@ -143,7 +143,7 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     // The opening sound is where the history starts: nothing to undo once its load has settled,
     // and the first edit undoes back to the opening value, not to the description's.
     Flush();
-    auto& undo = opened.GetUndo();
+    auto& undo = opened.History().GetUndo();
     EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), 0u);
     const auto id = *opened.FindParamId(0, "VOLUME_VCA1");
     OnMessageThread([&] {

@@ -36,9 +36,9 @@ protected:
         int transactionsBefore = 0;
         OnMessageThread([&] {
             PatchClosedVoice(instrument, host);
-            instrument.GetUndo().SetEnabled(true);
+            instrument.History().GetUndo().SetEnabled(true);
             widget = make(generator, volume);
-            transactionsBefore = instrument.GetUndo().GetCurrentTransactionIndex();
+            transactionsBefore = instrument.History().GetUndo().GetCurrentTransactionIndex();
         });
         host.Clear();
         HostAudioThread audio(instrument, host);
@@ -51,7 +51,7 @@ protected:
             afterDrag(*widget);
             EXPECT_EQ(host.Gestures(volume), (std::vector<std::string>{"begin", "perform", "end"}))
                 << "the drag as one gesture";
-            UndoSystem& undo = instrument.GetUndo();
+            UndoSystem& undo = instrument.History().GetUndo();
             EXPECT_TRUE(undo.GetOpenEdits().empty());
             EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1) << "one step for the whole drag";
             undo.Undo();

@@ -60,7 +60,7 @@ TEST_F(EditorParamBindingTest, HostChangesReachTheMeterAndItsEditsReachTheHostAn
     std::unique_ptr<CpuMeter> meter;
     std::unique_ptr<CpuMeter> twin;
     OnMessageThread([&] {
-        controller.GetUndo().SetEnabled(true);
+        controller.History().GetUndo().SetEnabled(true);
         meter = std::make_unique<CpuMeter>("Cpu", &generator, volume);
         twin = std::make_unique<CpuMeter>("Twin", &generator, volume);
         ASSERT_EQ(controller.setParamNormalized(volume, 0.5), Steinberg::kResultOk);
@@ -73,7 +73,7 @@ TEST_F(EditorParamBindingTest, HostChangesReachTheMeterAndItsEditsReachTheHostAn
         EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(volume)), 0.75f);
         EXPECT_EQ(meter->GetText(), "75%");
         EXPECT_EQ(twin->GetText(), "75%");
-        UndoSystem& undo = controller.GetUndo();
+        UndoSystem& undo = controller.History().GetUndo();
         ASSERT_TRUE(undo.CanUndo());
         const std::string name = undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex()));
         EXPECT_EQ(name.rfind("VOLUME_VCA1 : ", 0), 0u) << name;

@@ -7,7 +7,7 @@
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "VST3/UndoSystem.h"
+#include "HostValues/UndoSystem.h"
 
 #include <chrono>
 #include <cmath>
@@ -154,7 +154,7 @@ namespace {
 TEST_F(EngineExchangeTest, APresetLoadIsUndoneAndRedoneAsOneStep)
 {
     BaseController& instrument = MakeInstance();
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     OnMessageThread([&] {
         undo.SetEnabled(true);
         return 0;

@@ -244,7 +244,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
     OnMessageThread([&] {
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.75f);
         EXPECT_FLOAT_EQ(level->GetValue(), 0.75f);
-        EXPECT_TRUE(instrument.GetUndo().CanUndo());
+        EXPECT_TRUE(instrument.History().GetUndo().CanUndo());
     });
     EXPECT_NEAR(host.Announced(volume).value_or(-1.0), 0.75, 1e-6);
     // The host plays the edit back to the engine: struck notes sound again.
@@ -253,7 +253,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
     EXPECT_TRUE(audio.AllFinite());
 
     // The edit is one undo step; undoing it moves the control back.
-    OnMessageThread([&] { instrument.GetUndo().Undo(); });
+    OnMessageThread([&] { instrument.History().GetUndo().Undo(); });
     OnMessageThread([&] {
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
         EXPECT_FLOAT_EQ(level->GetValue(), 0.0f);
@@ -286,7 +286,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreV
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         std::vector<std::string> levels{"VOLUME_VCA1", "VOLUME_VCA2"};
         for (int m = 1; m <= 16; ++m)
             levels.push_back("GAIN" + std::to_string(m) + "_SUPERMIXE");
@@ -325,7 +325,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreV
         EXPECT_GT(ghost.getRed(), plain.getRed());
         fader->SetGhostValue(level, -1.0f);
         EXPECT_EQ(UiTest::RenderSnapshot(*fader).getPixelAt(middle.x, middle.y), plain) << "caught: no ghost";
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         const int before = undo.GetCurrentTransactionIndex();
         const juce::Point<float> handle = fader->GetThumbBounds(0.25f, 8.0f).getCentre();
         const auto mouse = [&](float dy, juce::ModifierKeys mods) {
@@ -480,14 +480,14 @@ TEST_F(GuiDescriptionOnInstrumentTest, ACoarseTuningsFieldTakesTypedSemitonesAsO
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
     });
     Flush();
     host.Clear();
     OnMessageThread([&] {
         auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_ACCORD_OSC1"));
         ASSERT_NE(field, nullptr);
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         const juce::Point<float> centre = field->getLocalBounds().getCentre().toFloat();
         const auto mouse = [&](juce::ModifierKeys mods) {
             return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), centre, mods, 0.0f, 0.0f, 0.0f,
@@ -601,7 +601,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         struct Case
         {
             const char* parameter;
@@ -635,7 +635,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
         auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent("Ctl_AMOUNT_FM1_OSC1"));
         ASSERT_NE(knob, nullptr);
         ASSERT_NEAR(knob->GetSliderValue(-1), 0.4f, 1e-6f);
-        const int transactionsBefore = instrument.GetUndo().GetCurrentTransactionIndex();
+        const int transactionsBefore = instrument.History().GetUndo().GetCurrentTransactionIndex();
         const auto mouse = [&](float dy, juce::ModifierKeys mods) {
             const juce::Point<float> at(18.0f, 18.0f - dy);
             return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
@@ -650,7 +650,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
         knob->mouseUp(mouse(60.0f, {}));
         EXPECT_NEAR(instrument.getParamNormalized(amount), 0.54, 1e-3);
         EXPECT_EQ(host.Gestures(amount), (std::vector<std::string>{"begin", "perform", "end"}));
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         EXPECT_TRUE(undo.GetOpenEdits().empty());
         EXPECT_EQ(undo.GetCurrentTransactionIndex(), transactionsBefore + 1);
         undo.Undo();
@@ -690,12 +690,12 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnOnOffSwitchTogglesWithOneGestureAndOneU
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
     });
     Flush();
     host.Clear();
     OnMessageThread([&] {
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         auto* toggle = dynamic_cast<B::ToggleSwitchComposition*>(editor.builder->FindComponent("Ctl_SYNC_ON_OSC1"));
         ASSERT_NE(toggle, nullptr);
         const double off = instrument.getParamNormalized(sync);
@@ -758,13 +758,13 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheRangeButtonsStepTheListOneGestureAClic
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
     });
     ASSERT_EQ(instrument.setParamNormalized(range, 0.0), Steinberg::kResultOk);
     Flush();
     host.Clear();
     OnMessageThread([&] {
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         auto* up = dynamic_cast<B::IncrementComposition*>(editor.builder->FindComponent("Step_RANGE_OSC1_Up"));
         auto* down = dynamic_cast<B::IncrementComposition*>(editor.builder->FindComponent("Step_RANGE_OSC1_Down"));
         ASSERT_NE(up, nullptr);
@@ -1134,7 +1134,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
     Editor editor;
     OnMessageThread([&] {
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.0), Steinberg::kResultOk);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         editor.root = std::make_unique<ViewComp>("View");
         editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
         editor.builder->mFlags = UIBuilder::kStrictParamNames;
@@ -1143,7 +1143,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
     });
     std::size_t transactionsBefore = 0;
     OnMessageThread([&] {
-        transactionsBefore = instrument.GetUndo().GetTransactionCount();
+        transactionsBefore = instrument.History().GetUndo().GetTransactionCount();
         SmartComponent* button = editor.builder->FindComponent("Half");
         ASSERT_NE(button, nullptr);
         const juce::MouseEvent click = button->MakeSyntheticMouseEvent();
@@ -1153,7 +1153,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
     OnMessageThread([&] {
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.5f);
         EXPECT_EQ(host.TakeCalls(volume), (std::vector<std::string>{"begin", "perform 500", "end"}));
-        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), transactionsBefore + 1);
+        EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), transactionsBefore + 1);
         Steinberg::Vst::String128 text{};
         ASSERT_EQ(instrument.getParamStringByValue(volume, 0.5, text), Steinberg::kResultOk);
         const std::string expected =
@@ -1180,7 +1180,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
     Editor editor;
     OnMessageThread([&] {
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         Build(instrument, editor);
         // The host moves the level after the editor came: the heard state is no longer the other.
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.75), Steinberg::kResultOk);
@@ -1202,7 +1202,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
     const auto shown = [&] {
         return OnMessageThread([&] { return instrument.Params().GetParamFloatValue(abView) < 0.5f ? std::string("A") : "B"; });
     };
-    const auto steps = [&] { return OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); }); };
+    const auto steps = [&] { return OnMessageThread([&] { return instrument.History().GetUndo().GetTransactionCount(); }); };
     EXPECT_EQ(shown(), "A");
     const std::size_t before = steps();
 
@@ -1222,7 +1222,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
     click("AB_Switch");
     EXPECT_FLOAT_EQ(level(), 0.75f) << "both sides hold the copied state";
     EXPECT_EQ(shown(), "B");
-    OnMessageThread([&] { instrument.GetUndo().Undo(); });
+    OnMessageThread([&] { instrument.History().GetUndo().Undo(); });
     EXPECT_EQ(shown(), "A");
     OnMessageThread([&] { Destroy(editor); });
 }
@@ -1415,7 +1415,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheSequencerStepsAreLitBarsAndAStrokeAcro
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         for (int row = 1; row <= 3; ++row)
             for (int step = 1; step <= 8; ++step)
             {
@@ -1432,7 +1432,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheSequencerStepsAreLitBarsAndAStrokeAcro
     OnMessageThread([&] {
         auto* sequencer = dynamic_cast<StepSequencer*>(editor.builder->FindComponent("StepRow_1"));
         ASSERT_NE(sequencer, nullptr);
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         const int transactionsBefore = undo.GetCurrentTransactionIndex();
         juce::Component* first = sequencer->getChildComponent(0);
         const juce::Time now = juce::Time::getCurrentTime();

@@ -671,7 +671,7 @@ TEST_F(HardwareActionsOnInstrumentTest, WhileTheSaveDialogShowsTheHardwareNeithe
 TEST_F(HardwareActionsOnInstrumentTest, TheUndoButtonUndoesOnItsReleaseFromTheHardwareOnly)
 {
     BaseController& instrument = MakeInstance();
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     const ParamId volume = Id("VOLUME_VCA1");
     OnMessageThread([&] {
         undo.SetEnabled(true);

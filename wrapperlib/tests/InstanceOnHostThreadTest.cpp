@@ -316,7 +316,7 @@ TEST_F(InstanceOnHostThreadTest, AHostThreadsSetOfAParameterTheMusicianEditsIsIg
     }
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     EXPECT_EQ(controller->getParamNormalized(*volume), 1.0) << "the host's last value";
-    EXPECT_EQ(controller->GetEditedParamId(), Norvane::WrapperLib::kNoParamId) << "a gesture left open";
+    EXPECT_EQ(controller->Changes().GetEditedParamId(), Norvane::WrapperLib::kNoParamId) << "a gesture left open";
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);
 }
 

@@ -12,7 +12,7 @@
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
-#include "VST3/UndoSystem.h"
+#include "HostValues/UndoSystem.h"
 #include "Widgets/MessageManager.h"
 #include "CSingleton.h"
 #include "Resources.h"
@@ -289,7 +289,7 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationTheUndoKeysSayWhatThey
     const ParamId level = *instrument->FindParamId(0, "VOLUME_VCA1");
     const auto edit = [&](BaseController& on) {
         OnMessageThread([&] {
-            on.GetUndo().SetEnabled(true);
+            on.History().GetUndo().SetEnabled(true);
             ParamValue value(0.75f);
             on.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture), level, value);
         });
@@ -315,7 +315,7 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationTheUndoKeysSayWhatThey
     const double before = OnMessageThread([&] { return instrument->getParamNormalized(level); });
     edit(*instrument);
     const std::string name = OnMessageThread([&] {
-        UndoSystem& undo = instrument->GetUndo();
+        UndoSystem& undo = instrument->History().GetUndo();
         return undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex()));
     });
     ASSERT_FALSE(name.empty());

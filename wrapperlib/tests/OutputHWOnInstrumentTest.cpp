@@ -575,7 +575,7 @@ TEST_F(OutputHWOnInstrumentTest, UndoLedFollowsTheUndoSystemAndIsWrittenOnlyWhen
     EXPECT_TRUE(Sent().empty());
 
     OnMessageThread([this] {
-        UndoSystem& history = mInstrument->GetUndo();
+        UndoSystem& history = mInstrument->History().GetUndo();
         history.AddLambdaChange([] { return true; }, [] { return true; }, "edit");
     });
     EXPECT_EQ(Sent(), std::vector<std::string>{"F0 00 21 3D 7F 42 02 22 02 11 40 F7"}) << "on: half of three items";

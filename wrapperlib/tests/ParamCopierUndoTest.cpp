@@ -7,7 +7,7 @@
 #include "Actions/ParamCopier.h"
 #include "VST3/BaseController.h"
 #include "VST3/EditorParamControllerGenerator.h"
-#include "VST3/UndoSystem.h"
+#include "HostValues/UndoSystem.h"
 
 #include <juce_events/juce_events.h>
 
@@ -78,7 +78,7 @@ TEST_F(ParamCopierUndoTest, PasteFirstToPasteLastIsOneUndoStep)
     mController = &MakeInstance();
     EditorParamControllerGenerator generator(*mController);
     OnMessageThread([&] {
-        UndoSystem& undo = mController->GetUndo();
+        UndoSystem& undo = mController->History().GetUndo();
         undo.SetEnabled(true);
         Set("FREQ_FILTRE1", 0.1);
         Set("FREQ_FILTRE2", 0.2);
@@ -113,7 +113,7 @@ TEST_F(ParamCopierUndoTest, ACopierDestroyedBeforePasteLastClosesItsTransaction)
     mController = &MakeInstance();
     EditorParamControllerGenerator generator(*mController);
     OnMessageThread([&] {
-        UndoSystem& undo = mController->GetUndo();
+        UndoSystem& undo = mController->History().GetUndo();
         undo.SetEnabled(true);
         auto copier = MakeCopier(generator);
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;

@@ -331,7 +331,7 @@ TEST_F(PatchViewOnInstrumentTest, AModuleTakenOutOfTheRackLosesItsCablesInOneSte
     Flush();
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
-    const std::size_t steps = OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); });
+    const std::size_t steps = OnMessageThread([&] { return instrument.History().GetUndo().GetTransactionCount(); });
     OnMessageThread([&] {
         W::ModuleManager& rack = Mixers(editor);
         const int mixer1 = ModuleNamed(rack, "Panel_Mixer_1");
@@ -348,9 +348,9 @@ TEST_F(PatchViewOnInstrumentTest, AModuleTakenOutOfTheRackLosesItsCablesInOneSte
     EXPECT_FLOAT_EQ(ValueOf(instrument, "TRANCHE1U_1"), Encoded(8));
     EXPECT_EQ(ValueOf(instrument, "INPUT1_SUPERMIXE"), 0.0f) << "the module's input unplugged";
     EXPECT_EQ(ValueOf(instrument, "INPUT_VCA2"), 0.0f) << "and its output's cable";
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); }), steps + 1) << "one step";
+    EXPECT_EQ(OnMessageThread([&] { return instrument.History().GetUndo().GetTransactionCount(); }), steps + 1) << "one step";
 
-    OnMessageThread([&] { instrument.GetUndo().Undo(); });
+    OnMessageThread([&] { instrument.History().GetUndo().Undo(); });
     Flush();
     EXPECT_EQ(ValueOf(instrument, "TRANCHE1U_1"), 0.0f);
     EXPECT_FLOAT_EQ(ValueOf(instrument, "INPUT1_SUPERMIXE"), 1.0f / 159.0f);
@@ -455,9 +455,9 @@ TEST_F(PatchViewOnInstrumentTest, AKeyZoneDragOverTwoSecondsIsOneGesturePerNoteA
     // Well past the quiet time after the history's last clear.
     const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + std::chrono::seconds(10));
     const std::size_t steps = OnMessageThread([&] {
-        instrument.GetUndo().SetClock([now] { return *now; });
-        instrument.GetUndo().SetEnabled(true);
-        return instrument.GetUndo().GetTransactionCount();
+        instrument.History().GetUndo().SetClock([now] { return *now; });
+        instrument.History().GetUndo().SetEnabled(true);
+        return instrument.History().GetUndo().GetTransactionCount();
     });
     const ParamId first = IdOf(instrument, "SEUIL_INF_TRIG2");
     const ParamId last = IdOf(instrument, "SEUIL_SUP_TRIG2");
@@ -496,16 +496,16 @@ TEST_F(PatchViewOnInstrumentTest, AKeyZoneDragOverTwoSecondsIsOneGesturePerNoteA
     const std::vector<std::string> oneGesture = {"begin", "perform", "end"};
     EXPECT_EQ(host.Gestures(first), oneGesture) << "first note";
     EXPECT_EQ(host.Gestures(last), oneGesture) << "last note";
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetUndo().GetTransactionCount(); }), steps + 1) << "one step";
+    EXPECT_EQ(OnMessageThread([&] { return instrument.History().GetUndo().GetTransactionCount(); }), steps + 1) << "one step";
     OnMessageThread([&] {
         *now += std::chrono::seconds(1);
-        instrument.GetUndo().Undo();
+        instrument.History().GetUndo().Undo();
     });
     Flush();
     EXPECT_NEAR(ValueOf(instrument, "SEUIL_INF_TRIG2"), 48.0f / 127.0f, 1e-4f) << "one undo takes the whole drag back";
     EXPECT_NEAR(ValueOf(instrument, "SEUIL_SUP_TRIG2"), 72.0f / 127.0f, 1e-4f);
     OnMessageThread([&] {
-        instrument.GetUndo().SetClock({});
+        instrument.History().GetUndo().SetClock({});
         Destroy(editor);
     });
 }

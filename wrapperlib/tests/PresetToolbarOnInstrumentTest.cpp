@@ -16,7 +16,7 @@
 #include "Preset/PresetFile.h"
 #include "Widgets/TextBox.h"
 #include "VST3/JucedUIBuilder.h"
-#include "VST3/UndoSystem.h"
+#include "HostValues/UndoSystem.h"
 
 #include <gtest/gtest.h>
 
@@ -147,7 +147,7 @@ TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageEditsNoth
     const std::optional<ParamId> browsing =
         OnMessageThread([&] { return instrument.FindParamId(0, "Active Filter Preset"); });
     ASSERT_TRUE(browsing.has_value());
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     std::size_t steps = 0;
     OnMessageThread([&] {
         undo.SetEnabled(true);

@@ -101,15 +101,15 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
     std::size_t steps = 0;
     OnMessageThread([&] {
         PatchClosedVoice(instrument, host);
-        instrument.GetUndo().SetEnabled(true);
-        steps = instrument.GetUndo().GetTransactionCount();
+        instrument.History().GetUndo().SetEnabled(true);
+        steps = instrument.History().GetUndo().GetTransactionCount();
         ParamId last = 0;
         for (const char* name : {"INPUT_FILTRE1", "INPUT_VCA1", "IN_TRIGG_ADSR_VCA1", "FREQ_FILTRE1", "VOLUME_VCA1"})
             last = std::max(last, *instrument.FindParamId(0, name));
         ab = std::make_unique<ABComparison>("ab", &generator, ABComparison::ParamsToBind(generator, last, 0, abView),
-                                            [&instrument] { return &instrument.GetUndo(); });
+                                            [&instrument] { return &instrument.History().GetUndo(); });
         ab->onAllGUILoaded();
-        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), steps) << "the editor's coming is no step";
+        EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), steps) << "the editor's coming is no step";
         cutoffControl = generator.CreateParameterController(cutoff, nullptr, nullptr);
         // The host opens the amplifier: the sound heard is no longer the other state.
         host.performEdit(volume, 0.75);
@@ -131,7 +131,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
         ab->SwitchStates();
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(cutoff)), 0.55f);
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         EXPECT_EQ(undo.GetTransactionCount(), steps + 2);
         EXPECT_EQ(undo.GetTransactionName(static_cast<std::uint32_t>(undo.GetCurrentTransactionIndex())),
                   "Switch A / B");
@@ -139,17 +139,17 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
     EXPECT_TRUE(audio.WaitForBlock(silent)) << "the engine plays the closed state";
 
     OnMessageThread([&] {
-        instrument.GetUndo().Undo();
+        instrument.History().GetUndo().Undo();
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.75f);
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(cutoff)), 0.3f) << "the edit stays";
         EXPECT_FLOAT_EQ(shownState(), 1.0f - view);
     });
     EXPECT_TRUE(audio.WaitForBlock(sounds)) << "undone: the open state sounds again";
     OnMessageThread([&] {
-        instrument.GetUndo().Redo();
+        instrument.History().GetUndo().Redo();
         EXPECT_FLOAT_EQ(static_cast<float>(instrument.getParamNormalized(volume)), 0.0f);
         EXPECT_FLOAT_EQ(shownState(), view);
-        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), steps + 2) << "moving made no step";
+        EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), steps + 2) << "moving made no step";
     });
     EXPECT_TRUE(audio.WaitForBlock(silent));
     audio.Stop();
@@ -173,7 +173,7 @@ TEST_F(PresetUndoOnInstrumentTest, UndoingAPresetLoadSelectsTheBrowsersEntryOfTh
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.625), Steinberg::kResultOk);
     Norvane::WrapperLib::StatePresetBrowserController* browser = AddUserBrowser(instrument, root, {{"Pine"}}, {});
     ASSERT_NE(browser, nullptr);
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     OnMessageThread([&] { undo.SetEnabled(true); });
 
     const auto rowOf = [&](const std::string& name) {
@@ -248,7 +248,7 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
         return false;
     };
     ASSERT_TRUE(idle());
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     // Well past the quiet time after the history's last clear.
     const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
     const std::size_t steps = OnMessageThread([&] {
@@ -371,7 +371,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnEditAfterALoadIsUndoneToTheLoadedSound)
         return found == rows.end() ? -1 : static_cast<int>(found - rows.begin());
     });
     ASSERT_GE(oak, 0);
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     EditorParamControllerGenerator generator(instrument);
     std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> control;
     const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
@@ -428,7 +428,7 @@ TEST_F(PresetUndoOnInstrumentTest, TheEditedMarkGoesWhenTheHistoryIsBackAtTheLoa
     Norvane::WrapperLib::StatePresetBrowserController* browser =
         AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak"}}, {});
     ASSERT_NE(browser, nullptr);
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     EditorParamControllerGenerator generator(instrument);
     std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> control;
     const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
@@ -520,7 +520,7 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistLoadThatThrowsClosesItsPresetChange)
         return false;
     };
     ASSERT_TRUE(idle());
-    UndoSystem& undo = instrument.GetUndo();
+    UndoSystem& undo = instrument.History().GetUndo();
     EditorParamControllerGenerator generator(instrument);
     std::unique_ptr<JNL::DeclarativeUI::IParameterController> volumeControl;
     std::unique_ptr<JNL::Browser::Views::PlaylistLivePanel> stage;

@@ -84,11 +84,11 @@ TEST_F(SliderOnInstrumentTest, AGestureEndsWhenTheSliderGoesMidDrag)
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument);
     OnMessageThread([&] {
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         auto knob = Knob(generator, volume);
         PressAndDrag(*knob, {25.0f});
         knob.reset();
-        EXPECT_TRUE(instrument.GetUndo().GetOpenEdits().empty());
+        EXPECT_TRUE(instrument.History().GetUndo().GetOpenEdits().empty());
     });
     const std::vector<std::string> gestures = host.Gestures(volume);
     ASSERT_FALSE(gestures.empty());
@@ -102,21 +102,21 @@ TEST_F(SliderOnInstrumentTest, TheAutomaticResetAddsNoUndoSteps)
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument);
     OnMessageThread([&] {
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         Slider::SSliderAttribute attributes;
         attributes.mAutomaticResetMs = 100;
         auto knob = std::make_unique<Slider>("Volume", attributes, &generator, volume);
         knob->setBounds(0, 0, 40, 100);
         PressAndDrag(*knob, {50.0f});
         knob->mouseUp(Mouse(*knob, {20.0f, 0.0f}, {}));
-        const int afterDrag = instrument.GetUndo().GetCurrentTransactionIndex();
+        const int afterDrag = instrument.History().GetUndo().GetCurrentTransactionIndex();
         for (int i = 0; i < 10; ++i)
             knob->GetResetTimer().timerCallback();
         EXPECT_NEAR(instrument.getParamNormalized(volume), knob->DisplayedPositionOf(
             knob->GetParameterController(-1)->GetDefaultValue()), 1e-6);
         // The ramp joins the release's step; back at the value it started from, that step is empty.
-        EXPECT_LE(instrument.GetUndo().GetCurrentTransactionIndex(), afterDrag) << "no steps of the ramp's own";
-        EXPECT_TRUE(instrument.GetUndo().GetOpenEdits().empty());
+        EXPECT_LE(instrument.History().GetUndo().GetCurrentTransactionIndex(), afterDrag) << "no steps of the ramp's own";
+        EXPECT_TRUE(instrument.History().GetUndo().GetOpenEdits().empty());
         knob.reset();
     });
 }

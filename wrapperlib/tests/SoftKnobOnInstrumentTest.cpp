@@ -96,16 +96,16 @@ TEST_F(SoftKnobOnInstrumentTest, AGestureEndsWhenTheKnobIsDisabledOrGoesMidDrag)
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument);
     OnMessageThread([&] {
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         auto knob = Knob(generator, volume);
         PressAndDrag(*knob, {25.0f});
         knob->setEnabled(false);
-        EXPECT_TRUE(instrument.GetUndo().GetOpenEdits().empty());
+        EXPECT_TRUE(instrument.History().GetUndo().GetOpenEdits().empty());
         knob->mouseUp(Mouse(*knob, {32.0f, 7.0f}, {}));
         knob->setEnabled(true);
         PressAndDrag(*knob, {25.0f});
         knob.reset();
-        EXPECT_TRUE(instrument.GetUndo().GetOpenEdits().empty());
+        EXPECT_TRUE(instrument.History().GetUndo().GetOpenEdits().empty());
     });
     const std::vector<std::string> gestures = host.Gestures(volume);
     ASSERT_GE(gestures.size(), 4u);

@@ -322,12 +322,12 @@ TEST_F(Tarsel3MacroPanelTest, AKnobTouchedInAssignModeBecomesADestinationOfMacro
     std::size_t before = 0;
     OnMessageThread([&] {
         editor = OpenEditor(instrument);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         ASSERT_TRUE(MacrosOf(instrument, "RES_FILTRE2").empty());
         MacroClick(editor->Find("Panel Macro Add Destination"));
         ASSERT_TRUE(instrument.IsMacroAssignModeOn());
         host.Clear();
-        before = instrument.GetUndo().GetTransactionCount();
+        before = instrument.History().GetUndo().GetTransactionCount();
         MacroClick(editor->Find("Ctl_RES_FILTRE2"));
     });
     Flush();
@@ -336,7 +336,7 @@ TEST_F(Tarsel3MacroPanelTest, AKnobTouchedInAssignModeBecomesADestinationOfMacro
         EXPECT_FALSE(instrument.IsMacroAssignModeOn()) << "one destination per press of Add Destination";
         EXPECT_FALSE(editor->Panel().GetAddDestination()->GetToggleState());
         EXPECT_NE(RowTexts(*editor)[3], "(hidden)") << "the free fourth slot took it";
-        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), before + 1);
+        EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), before + 1);
         // One gesture of the macro; the press's own gesture on the knob is closed, not left open.
         EXPECT_EQ(host.TakeCalls(macro), (std::vector<std::string>{"begin", "end"}));
         host.Clear();
@@ -352,7 +352,7 @@ TEST_F(Tarsel3MacroPanelTest, AKnobTouchedInAssignModeBecomesADestinationOfMacro
     Flush();
     OnMessageThread([&] {
         // One undo step takes the assignment back, the default destinations stay.
-        instrument.GetUndo().Undo();
+        instrument.History().GetUndo().Undo();
         EXPECT_TRUE(MacrosOf(instrument, "RES_FILTRE2").empty());
         EXPECT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{macro});
         EXPECT_FALSE(EngineValue(instrument, "Macro1", 1.0f, "RES_FILTRE2").has_value());
@@ -389,13 +389,13 @@ TEST_F(Tarsel3MacroPanelTest, RemovalsFromThePanelAreOneUndoStepAndOneGestureOfT
         const ParamId macro = Id(instrument, "Macro1");
         OnMessageThread([&] {
             std::unique_ptr<Editor> editor = OpenEditor(instrument);
-            instrument.GetUndo().SetEnabled(true);
+            instrument.History().GetUndo().SetEnabled(true);
             for (std::size_t i = 0; i < c.selected.size(); ++i)
                 MacroClick(editor->Row(c.selected[i]),
                            juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier |
                                               (i == 0 ? 0 : juce::ModifierKeys::commandModifier)));
             host.Clear();
-            const std::size_t before = instrument.GetUndo().GetTransactionCount();
+            const std::size_t before = instrument.History().GetUndo().GetTransactionCount();
             if (c.byMenuOnRow3)
                 editor->Panel().HandleRowMenuChoice(2, 1);
             else
@@ -404,9 +404,9 @@ TEST_F(Tarsel3MacroPanelTest, RemovalsFromThePanelAreOneUndoStepAndOneGestureOfT
                 EXPECT_TRUE(MacrosOf(instrument, d).empty()) << d;
             for (const char* d : c.kept)
                 EXPECT_EQ(MacrosOf(instrument, d), std::vector<ParamId>{macro}) << d;
-            EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), before + 1);
+            EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), before + 1);
             EXPECT_EQ(host.TakeCalls(macro), (std::vector<std::string>{"begin", "end"}));
-            instrument.GetUndo().Undo();
+            instrument.History().GetUndo().Undo();
             for (const char* d : c.removed)
                 EXPECT_EQ(MacrosOf(instrument, d), std::vector<ParamId>{macro}) << d << " back";
             CloseEditor(editor);
@@ -475,7 +475,7 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
     const ParamId macro = Id(instrument, "Macro1");
     OnMessageThread([&] {
         std::unique_ptr<Editor> editor = OpenEditor(instrument);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         ParamSelector::SAttributes attributes;
         attributes.mParamName = "Macro1";
         attributes.mMappingIndex = 0;
@@ -513,16 +513,16 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
 
         // "-" clears the slot: one undo step, one gesture of the macro.
         host.Clear();
-        const std::size_t before = instrument.GetUndo().GetTransactionCount();
+        const std::size_t before = instrument.History().GetUndo().GetTransactionCount();
         ASSERT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{macro});
         selector.HandleMenuChoice(-1);
         EXPECT_TRUE(MacrosOf(instrument, "FREQ_FILTRE1").empty());
         // The manager now shows the slot as empty.
         EXPECT_EQ(selector.GetText(), "");
         EXPECT_FALSE(selector.IsParamDefined());
-        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), before + 1);
+        EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), before + 1);
         EXPECT_EQ(host.TakeCalls(macro), (std::vector<std::string>{"begin", "end"}));
-        instrument.GetUndo().Undo();
+        instrument.History().GetUndo().Undo();
         EXPECT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{macro});
 
         // "Assign" starts map-assign mode for the selector's macro.

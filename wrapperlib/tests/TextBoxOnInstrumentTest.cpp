@@ -139,8 +139,8 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
     OnMessageThread([&] {
         instrument.setComponentHandler(&handler);
         PatchOpenVoice(instrument, host);
-        instrument.GetUndo().SetEnabled(true);
-        transactionsBefore = instrument.GetUndo().GetTransactionCount();
+        instrument.History().GetUndo().SetEnabled(true);
+        transactionsBefore = instrument.History().GetUndo().GetTransactionCount();
         TextBox::STextBoxAttribute record;
         record.mDataType = TextBox::Dec;
         record.mEditable = true;
@@ -162,7 +162,7 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
         EXPECT_EQ(box->GetText(), "0");
         EXPECT_DOUBLE_EQ(instrument.getParamNormalized(input), SourceValue(kNone));
         EXPECT_TRUE(handler.Take(input).empty());
-        EXPECT_EQ(instrument.GetUndo().GetTransactionCount(), transactionsBefore);
+        EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), transactionsBefore);
     });
 
     // The source number typed over the text, then Return.
@@ -192,7 +192,7 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
     EXPECT_TRUE(audio.WaitForBlock([](float peak) { return peak > 0.01f; }));
 
     OnMessageThread([&] {
-        UndoSystem& undo = instrument.GetUndo();
+        UndoSystem& undo = instrument.History().GetUndo();
         EXPECT_EQ(undo.GetTransactionCount(), transactionsBefore + 1) << "one step for the whole edit";
         undo.Undo();
     });

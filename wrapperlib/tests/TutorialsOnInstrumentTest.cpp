@@ -269,7 +269,7 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.GetUndo().SetEnabled(true);
+        instrument.History().GetUndo().SetEnabled(true);
         const auto items = editor.list->GetItems("Getting Started");
         ASSERT_EQ(items.size(), 2u);
         EXPECT_EQ(items[0]->GetText(), "First Patch");
@@ -312,12 +312,12 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
         EXPECT_TRUE(out.openedOk() && juce::PNGImageFormat().writeImageToStream(
                                           editor.root->createComponentSnapshot(editor.root->getLocalBounds()), out));
 
-        const int transactions = instrument.GetUndo().GetCurrentTransactionIndex();
+        const int transactions = instrument.History().GetUndo().GetCurrentTransactionIndex();
         ASSERT_TRUE(editor.action->ShowStep(1));
         EXPECT_EQ(editor.list->GetStepCounter()->GetText(), "2/3");
         EXPECT_NEAR(instrument.getParamNormalized(cable), 95.0 / 159.0, 1e-6);
         EXPECT_NEAR(host.Announced(cable).value_or(-1.0), 95.0 / 159.0, 1e-6);
-        EXPECT_EQ(instrument.GetUndo().GetCurrentTransactionIndex(), transactions + 1) << "the step's edits are one undo step";
+        EXPECT_EQ(instrument.History().GetUndo().GetCurrentTransactionIndex(), transactions + 1) << "the step's edits are one undo step";
 
         EXPECT_TRUE(editor.list->GetCloseButton()->isVisible());
         ASSERT_TRUE(editor.action->ShowStep(1));

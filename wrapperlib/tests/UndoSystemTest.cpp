@@ -1,9 +1,9 @@
 #include "ControllerCoreTestSupport.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"
-#include "VST3/ParameterUndoableChange.h"
-#include "VST3/PresetUndoableChange.h"
-#include "VST3/UndoSystem.h"
+#include "HostValues/ParameterUndoableChange.h"
+#include "HostValues/PresetUndoableChange.h"
+#include "HostValues/UndoSystem.h"
 #include "XmlTestSupport.h"
 
 #include <juce_events/juce_events.h>

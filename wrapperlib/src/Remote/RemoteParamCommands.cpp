@@ -338,7 +338,7 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
         p = descriptor.mMapping.PlainToNormalized(number);
     }
     ParamValue value(p);
-    mController->SetChosenParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), param->id, value);
+    mController->Changes().SetChosenParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), param->id, value);
     if (normalisedToken)
         return "\"" + name + "\" -> " + std::to_string(p) + "n\n";
     return "\"" + name + "\" -> " + std::to_string(number) + " (" + std::to_string(p) + "n)\n";

@@ -288,8 +288,8 @@ void Vst2Wrapper::SetUpParameters()
     mPublished = std::make_unique<std::atomic<float>[]>(mParamIds.size());
     CallOnMessageThread([this] {
         PublishControllerValues();
-        if (auto* source = dynamic_cast<IValueMirrorSource*>(mController.get()))
-            source->SetValueMirror(this);
+        if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
+            controller->Changes().SetValueMirror(this);
     });
     mHostCopy.Resize(mParamIds.size());
     // A host value may move others with it (a macro moves its destinations): all are read again.
@@ -344,8 +344,8 @@ Vst2Wrapper::~Vst2Wrapper()
         if (mNKSHostNotifier != nullptr)
             mNKSHostNotifier->BindVst2(nullptr, nullptr);
         mEditor.reset();
-        if (auto* source = dynamic_cast<IValueMirrorSource*>(mController.get()))
-            CallOnMessageThread([source] { source->SetValueMirror(nullptr); });
+        if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
+            CallOnMessageThread([controller] { controller->Changes().SetValueMirror(nullptr); });
         if (mToController)
             CallOnMessageThread([this] { mToController.reset(); });
         if (mComponent && mInitialized)

@@ -9,7 +9,7 @@
 #include "VST2/Vst2ParameterChanges.h"
 #include "VST2/Vst2TextRoom.h"
 #include "VST3/AudioCallFailures.h"
-#include "VST3/ValueMirror.h"
+#include "HostValues/ValueMirror.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/base/smartpointer.h>

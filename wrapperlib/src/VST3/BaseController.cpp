@@ -2,6 +2,7 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 
@@ -133,8 +134,9 @@ BaseController::BaseController(const std::string& modulePath)
     mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
     mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mParams.GetDescriptorProxy());
     mMacroMappings = mParamMappingMgr.get();
+    ConnectChangeRoutes();
     // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
-    mUndoSystem.SetMoveEndedHandler([this] {
+    mHistory.GetUndo().SetMoveEndedHandler([this] {
         if (mPresetManager != nullptr)
             mPresetManager->FollowLoadedSound();
     });
@@ -143,6 +145,47 @@ BaseController::BaseController(const std::string& modulePath)
     mAccessibilityStatePath =
         CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/" + "Norvane" + "/" + "AccessibilityState.txt";
     counts.Keep();
+}
+
+void BaseController::ConnectChangeRoutes()
+{
+    mChangeRoutes = std::make_unique<ChangeRoutes>(*this);
+    ChangeRoutes& routes = *mChangeRoutes;
+    mHistory.Connect(routes, routes);
+    mChanges.Connect({routes, routes, routes, routes, routes, routes});
+    // What a stored value brings about, in this order, before the macros hear of it.
+    mChanges.AddFollower([this](const AppliedChange& change) {
+        if (change.mSlot == 0 && change.mOrigin != kOriginMidiTakeover)
+            ReportNoteToConsole(change.mId, change.mParameter.GetValue());
+    });
+    mChanges.AddFollower([this](const AppliedChange& change) {
+        if (change.mSlot == 0 && change.mId == mParams.Live().mReserved[0].mState[ReservedState::MultiCore])
+            PublishMultiCoreRequest();
+    });
+    mChanges.AddFollower([this](const AppliedChange& change) {
+        ApplyPartTransfer(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
+    });
+    mChanges.AddFollower([this](const AppliedChange& change) {
+        if (change.mOrigin > kOriginSingleGesture &&
+            change.mId == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel])
+            OnMidiInputChannelChanged();
+    });
+}
+
+void BaseController::OnMidiInputChannelChanged()
+{
+    const ReservedIdTables::MidiControllerId& allSoundsOff =
+        mParams.Live().mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
+    if (allSoundsOff.mFound)
+    {
+        ParamValue on(1.0f);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, on);
+        ParamValue off(0.0f);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, off);
+    }
+    // Notes held on the computer keyboard started on the old channel; released later on the
+    // new one, they would hang.
+    ReleaseComputerKeyboardNotes();
 }
 
 FUnknown* BaseController::CreateInstance(const std::string& modulePath)
@@ -263,7 +306,7 @@ tresult PLUGIN_API BaseController::terminate()
         const HostRunLoopHandBack handBack(*this);
         DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                         "terminate");
-        mTerminating.store(true);
+        mLife.mTerminating.store(true);
         // The console's commands reach what is torn down below; a request waiting for this thread is
         // abandoned.
         mRemoteController.reset();
@@ -394,7 +437,7 @@ tresult PLUGIN_API BaseController::terminate()
 
         mDefaultPresetData = JuceNorvaneLib::PresetData();
         mDefaultPresetIsStartingVoice = false;
-        mInitialized.store(false);
+        mLife.mInitialized.store(false);
         ShutdownGui();
         return kResultOk;
     });

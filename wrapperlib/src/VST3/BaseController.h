@@ -19,11 +19,12 @@
 #include "Standalone/StandaloneHostNotifier.h"
 #include "Midi/MidiRPN.h"
 #include "VST3/AudioCallFailures.h"
-#include "VST3/IControllerCore.h"
+#include "HostValues/IControllerCore.h"
 #include "ParamModel/ParameterModel.h"
-#include "VST3/OpenGestures.h"
+#include "HostValues/EditHistory.h"
+#include "HostValues/InstanceLife.h"
+#include "HostValues/ParamChangePath.h"
 #include "VST3/OutputMidiOverrides.h"
-#include "VST3/ValueMirror.h"
 #include "MidiOut/IOutputMidiHost.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSMetadata.h"
@@ -37,7 +38,6 @@
 #include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "VST3/SampleRateRange.h"
 #include "VST3/SingleComponentEffect.h"
-#include "VST3/UndoSystem.h"
 #include "ParamModel/VstParam.h"
 #include "actions/IActionsController.h"
 #include "actions/SampleExportHelper.h"
@@ -168,11 +168,9 @@ class BaseController : public BaseControllerInitFirst,
                        public IActionsController,
                        public IPresetController,
                        public IMidiTakeoverReset,
-                       public IOutputMidiHost,
-                       public IValueMirrorSource
+                       public IOutputMidiHost
 {
 public:
-    void SetValueMirror(IValueMirror* mirror) override { mValueMirror = mirror; }
     static constexpr std::uint32_t kSlotCount = 3;
     static constexpr InstrumentId kMainInstrument = 2;
     // The wrapper hosts of the maker, by the name they report.
@@ -376,17 +374,9 @@ public:
     // The editors shown by the process's instances (each instance shows at most one).
     static std::size_t GetOpenEditorCount();
 
-    // ---- The parameter-change path
-    // Every change of a parameter value goes through here. Off the message thread it is posted
-    // there (the value is moved into the request) and true is returned.
-    virtual bool SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value);
-    // As SetParamValue, skipping a value equal to the parameter's current one.
-    bool SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value);
-    // As SetParamValue, for a value the musician chose by other means than the editor or the host
-    // (typed in the console): a whole unit it names is the unit the engine plays. Message thread.
-    bool SetChosenParamValue(std::uint32_t origin, ParamId id, ParamValue& value);
-    bool ApplyParamValue(std::uint32_t origin, ParamId id, ParamValue& value, BaseParameter* parameter,
-                         std::uint32_t slot);
+    // ---- The road of parameter changes and the edit history (HostValues/)
+    ParamChangePath& Changes() { return mChanges; }
+    EditHistory& History() { return mHistory; }
     void PushParamToProcessor(ParamId id, const ParamValue& value);
     // Every value of the slot that its engine takes, pushed as an edit pushes it.
     void PushSlotValuesToEngine(std::uint32_t slot);
@@ -434,15 +424,6 @@ public:
                           const std::string& folder);
     bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
     bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
-
-    // ---- Edits and undo
-    void RecordParameterUndo(std::uint32_t origin, ParamId id, const ParamValue& value, bool forced);
-    bool PassesUndoGate(std::uint32_t origin, const ParameterDescriptor& descriptor) const;
-    UndoSystem& GetUndo() { return mUndoSystem; }
-    // Switches the recording of edits and preset loads; switching it off with clear also empties
-    // the history, whose steps would otherwise undo over what is recorded nowhere.
-    void SetPresetUndoRecording(bool enabled, bool clear);
-    bool IsPresetUndoRecording() const { return mUndoRecordingEnabled; }
 
     // ---- Slot set swap
     void SwapSlotSets(std::uint32_t slot, bool swapParameters);
@@ -551,13 +532,13 @@ public:
     bool IsRestoringStateNow() const { return mRestoringState; }
 
     // ---- Queries
-    bool IsInitialized() const { return mInitialized.load(); }
-    bool IsTerminating() const { return mTerminating.load(); }
+    bool IsInitialized() const { return mLife.IsInitialized(); }
+    bool IsTerminating() const { return mLife.IsTerminating(); }
     bool IsWrapperHost() const;
     bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
     bool IsStandalone() const override { return mHostName == kStandaloneName; }
     const std::string& GetHostName() const { return mHostName; }
-    std::int32_t GetHostType() const { return mHostType; }
+    std::int32_t GetHostType() const { return mChanges.GetHostKind(); }
     // The host kind found at initialize (DetectHostApplication).
     std::int32_t GetHostApplication() const { return mHostApplication; }
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
@@ -576,7 +557,6 @@ public:
     std::int32_t GetMidiInputChannel() const { return mMidiInputChannel; }
     // The host parameter whose gesture began last of those still open (a widget of two parameters,
     // an XY pad, edits both at once), kNoParamId when none is open.
-    ParamId GetEditedParamId() const { return mOpenGestures.Last(); }
     // The cached MPE settings.
     bool IsMpeEnabled() const { return mMpeEnabled; }
     std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
@@ -584,9 +564,9 @@ public:
     std::int32_t GetMpeNoteChannelCount() const { return mMpeNoteChannelCount; }
 
     // ---- IControllerCore
-    void BeginEdit(std::int32_t origin, ParamId id) override;
+    void BeginEdit(std::int32_t origin, ParamId id) override { mChanges.BeginEdit(origin, id); }
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override;
-    void EndEdit(std::int32_t origin, ParamId id) override;
+    void EndEdit(std::int32_t origin, ParamId id) override { mChanges.EndEdit(origin, id); }
     BaseParameter& GetParamInterface(ParamId id) override { return mParams.GetParamInterface(id); }
     const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
     {
@@ -647,7 +627,7 @@ public:
     void SetPreviewMode(bool on) override;
     bool IsPreviewMode() const override { return mPreviewMode.load(); }
     void PreviewModeChanged();
-    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mUndoSystem; }
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mHistory.GetUndo(); }
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;
@@ -752,7 +732,7 @@ public:
     // A press of the controller's validate button cut short by the close likes nothing later.
     void OnControllerClosing() override;
     void OnControllerReplaced() override;
-    bool IsHostAutomating() const override { return mParamIdAutomation != kNoParamId; }
+    bool IsHostAutomating() const override { return mChanges.IsHostAutomating(); }
     void ListenToParam(std::uint32_t paramId) override;
     void DisplayMissingFilePopup() override;
     // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
@@ -870,8 +850,6 @@ public:
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
-    // The undo system as views reach it.
-    IUndoSystemGetter& GetUndoSystemGetter() { return mUndoGetter; }
 
     // ---- Macro manager (owned; built with the object, initialised after the preset manager)
     ParamMappingMgr& GetParamMappingMgr() { return *mParamMappingMgr; }
@@ -1033,17 +1011,6 @@ protected:
         BaseController& mOwner;
     };
 
-    class UndoGetter final : public IUndoSystemGetter
-    {
-    public:
-        explicit UndoGetter(BaseController& owner) : mOwner(owner) {}
-        void AddListener(JuceNorvaneLib::IUndoSystem::Listener* listener) override;
-        void RemoveListener(JuceNorvaneLib::IUndoSystem::Listener* listener) override;
-        JuceNorvaneLib::IUndoSystem& GetUndoSystem() override { return mOwner.mUndoSystem; }
-
-    private:
-        BaseController& mOwner;
-    };
 
     bool IsMessageThread() const;
     // Audio thread: the block's engine work with the exchanges and fades around it.
@@ -1081,15 +1048,18 @@ protected:
     // A bank select or program change that came before the browser selects nothing: a plain
     // line says so, no error (the browser is made after the controller).
     void LogBrowserNotReady(const char* what, std::int32_t value);
+    // The road of changes and the history reach the other parts through the routes; the followers
+    // hear of each stored value.
+    void ConnectChangeRoutes();
+    // All sounds off on the old channel, and the computer keyboard's notes released.
+    void OnMidiInputChannelChanged();
 
     // ---- Members (declaration order is construction order)
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
     ProcessingBridge mProcessingBridge{*this};
-    UndoGetter mUndoGetter{*this};
     StandaloneHostLinkBridge mStandaloneHostLink{*this};
 
-    std::atomic<bool> mInitialized{false};
-    std::atomic<bool> mTerminating{false};
+    InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
     // Whether the "MultiCore" reserved parameter asks for the part slots' own thread. Written on
     // the message thread, read by the audio thread, which must not read the parameter itself: the
@@ -1172,7 +1142,6 @@ protected:
     // Goes before the preset manager it starts the browser of.
     std::unique_ptr<PresetBrowserStarter> mPresetBrowserStarter;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    IValueMirror* mValueMirror = nullptr;
     // Macro manager: the audio side's view of it; none after terminate.
     IMacroMappings* mMacroMappings = nullptr;
     // The manager reaches the object through the bridge, so the bridge is built first and goes last.
@@ -1181,7 +1150,6 @@ protected:
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
     std::string mHostName;
-    std::int32_t mHostType = 0;
     std::int32_t mHostApplication = 0;
     Steinberg::FUnknown* mHostNksInterface = nullptr;
     NKSHostNotifier mNKSHostNotifier;
@@ -1192,7 +1160,11 @@ protected:
                                      [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};
     bool QueryNksInterface(const Steinberg::TUID iid, void** obj);
     void BindHostNks(Steinberg::FUnknown* context);
-    UndoSystem mUndoSystem;
+    // The history first: the road records into it. Both reach the other parts through the routes.
+    struct ChangeRoutes;
+    std::unique_ptr<ChangeRoutes> mChangeRoutes;
+    EditHistory mHistory{{mParams, mLife, *this}};
+    ParamChangePath mChanges{mParams, mHistory, mLife};
 
     std::unique_ptr<PlugInsManager> mPlugInsManager;
     std::unique_ptr<ContentLoader> mProcessorContentLoader;
@@ -1226,26 +1198,13 @@ protected:
     std::array<std::vector<float>, 2> mMonoOutputPair;
     std::array<float*, 2> mMonoOutputPointers{};
 
-    // Parameter changes.
-    ParamId mParamIdAutomation = kNoParamId;
-    // Every host parameter whose gesture is open (asked on host threads too).
-    OpenGestures mOpenGestures;
-    bool IsUnderEdit(ParamId id) const { return mOpenGestures.IsOpen(id); }
-    ParamId mPerformEditParamId = kNoParamId;
     ParamId mPanicParamId = kNoParamId;
     std::int32_t mMidiInputChannel = 0;
     // Slot 0 and the two parts, set while the hardware controller has the part selected.
     std::array<bool, 3> mPartSelected{};
-    // The parameters whose transfer the change in progress switched; emptied when it ends.
+    // The parameters whose transfer the outermost change in progress (its number) switched.
     std::vector<ParamId> mTransferredIds;
-    std::int32_t mApplyDepth = 0;
-    // Whether a change's value is the musician's or the host's choice, not one the instrument
-    // restores; and, for a mapping the engine counts in whole units down from the value, the value
-    // raised to the unit it falls a float's rounding short of (true when it was).
-    bool IsChosenValue(std::uint32_t origin) const;
-    bool RaiseToWholeUnit(ParamId id, ParamValue& value) const;
-    // Set while SetChosenParamValue applies its value.
-    std::int32_t mChosenValueDepth = 0;
+    std::uint64_t mTransferChange = 0;
     // Set by the preset loader's thread, read on the message thread.
     std::atomic<bool> mPresetLoading = false;
     bool mApplyingStateData = false;
@@ -1261,8 +1220,6 @@ protected:
     std::array<std::atomic<bool>, 3> mSecondEngineList{};
     bool mEngineSwapDeferred = false;
 
-    // Undo records.
-    bool mUndoRecordingEnabled = true;
     // The preset load in progress, recorded as one undoable change when it ends.
     bool mPresetChangeBegun = false;
     std::int32_t mPresetChangeArgument = 0;
@@ -1272,9 +1229,6 @@ protected:
     std::string mSelectionBefore;
     // The live playlist's entry played when the load began.
     std::string mPlaylistEntryBefore;
-    std::set<ParamId> mUndoSkipIds;
-    std::map<std::string, float> mLastFloatValues;
-    std::map<std::string, std::string> mLastDataValues;
     // Set wherever the preset manager reports (the host's thread during initialize); shown on the
     // message thread.
     std::atomic<bool> mHardwarePresetModified{false};

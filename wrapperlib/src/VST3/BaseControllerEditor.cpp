@@ -224,7 +224,7 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
     if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(kPluginHostTypeIndex, 0))
     {
         ParamValue hostCode(static_cast<float>(mHostApplication) / kHostCodeScale);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
     }
     const auto done = std::chrono::steady_clock::now();
     if (!gFirstViewDone)
@@ -342,7 +342,7 @@ void BaseController::SetGuiVisible(bool visible)
         mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
     ParamValue value(visible ? 1.0f : 0.0f);
     if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     // The part being edited shows in the editor's slot view: its engine hears of the editor's
     // showing as the instrument's own does. Its view stays counted as open (IsSlotViewOpen): it is
     // kept in the interface while the editor is closed, and a preset loaded meanwhile builds it
@@ -352,7 +352,7 @@ void BaseController::SetGuiVisible(bool visible)
         if (const std::optional<ParamId> id =
                 mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, static_cast<std::uint32_t>(part));
             id && mParams.FindParamInterface(*id, 0) != nullptr)
-            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
 }
 
 bool BaseController::IsCpuLoadSent() const

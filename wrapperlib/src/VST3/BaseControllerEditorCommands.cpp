@@ -98,7 +98,7 @@ void BaseController::RestoreGuiSize()
     if (mParams.Live().mSlots[0].mPreferences.GetGuiValue("GUI Size", saved))
     {
         ParamValue value(saved);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
     // A value set while no editor was built (or written again unchanged) was never applied.
     if (const BaseParameter* parameter = mParams.FindParamInterface(*id, 0))

@@ -87,7 +87,7 @@ void BaseController::BindEngineStreams(InstrumentId instrument, std::uint32_t sl
         else
             continue;
         ParamValue value = HandleValue(handle);
-        SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
     }
 }
 
@@ -109,7 +109,7 @@ void BaseController::UnbindEngineStreams(InstrumentId instrument, std::uint32_t 
         if (mParams.FindParamInterface(full, 0) == nullptr)
             continue;
         ParamValue none = HandleValue(StreamRegistry::kNoStream);
-        SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, none);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, none);
     }
 }
 
@@ -206,7 +206,7 @@ void BaseController::PublishHeldNoteFrequencies()
             continue;
         ParamValue value;
         value.SetData(list.data(), list.size() * sizeof(float));
-        SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
     }
 }
 

@@ -97,7 +97,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         if (on && !selected)
         {
             ParamValue off(0.0f);
-            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, off);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, off);
         }
         return false;
     }
@@ -228,7 +228,7 @@ void BaseController::CyclePartControl()
             return;
         browser->SetHardwarePartPage(static_cast<int>(next));
         ParamValue page(static_cast<float>(next) * 0.33333334f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *tab, page);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *tab, page);
         return;
     }
     mappings.SelectSlotFromHardware(current, next);

@@ -87,7 +87,7 @@ bool BaseController::StepPartSetting(std::int32_t reservedIndex, std::int32_t st
     const auto target = static_cast<std::int32_t>(
         std::max<std::int64_t>(std::min<std::int64_t>(wanted, static_cast<std::int64_t>(count) - 1), 0));
     ParamValue value(ItemValue(target, count));
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     return true;
 }
 

@@ -96,7 +96,7 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (step != 0)
             browser->GetPresetAtOffset(step, 0.0f);
         ParamValue rest(kEncoderRest);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, rest);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, rest);
         return false;
     }
     if (command == vst(Command::BrowsePreset))
@@ -200,9 +200,9 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (!fromMidi || v() > 0.5f)
             return true;
         if (command == vst(Command::HardwareUndoControl))
-            mUndoSystem.Undo();
+            mHistory.GetUndo().Undo();
         else
-            mUndoSystem.Redo();
+            mHistory.GetUndo().Redo();
         return false;
     }
 

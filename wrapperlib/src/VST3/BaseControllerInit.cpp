@@ -157,7 +157,7 @@ std::optional<JuceNorvaneLib::PresetData> ReadOpeningPreset(const std::string& c
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
     return GuardEntry("IPluginBase::initialize", kResultFalse, [&]() -> tresult {
-        if (mInitialized.load() && !IsWrapperHost())
+        if (mLife.IsInitialized() && !IsWrapperHost())
             return kResultOk;
         DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 610, "initialize");
         Log().Log("description", CLog::Notice, "VST3 32 bits");
@@ -271,7 +271,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (const std::optional<ParamId> panic = GetParamIdFromName(instrument, "Panic"))
                 mPanicParamId = *panic;
             mHostApplication = DetectHostApplication();
-            mHostType = HostTypeOf(mHostApplication);
+            mChanges.SetHostKind(HostTypeOf(mHostApplication));
 
             // After the parameters exist: the configurations and the controllers file's actions name
             // them, and the output manager's feedback follows the configurations' RPN assignments.
@@ -289,8 +289,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             OnSlotsSetUp();
             PublishMultiCoreRequest();
 
-            mInitialized.store(true);
-            mTerminating.store(false);
+            mLife.mInitialized.store(true);
+            mLife.mTerminating.store(false);
             for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
                 listener->OnPresetLoaded();
             // The rest belongs to the message thread. While that is a thread of ours, this call waits
@@ -370,7 +370,7 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
             result = SingleComponentEffect::setComponentHandler(handler);
         }
         // The VST2 face's host reads every value itself once the effect is made.
-        if (!changed || handler == nullptr || !mInitialized.load() || mHostName == kVst2WrapperName ||
+        if (!changed || handler == nullptr || !mLife.IsInitialized() || mHostName == kVst2WrapperName ||
             !mMessageListener)
             return result;
         {
@@ -416,7 +416,7 @@ void BaseController::RestartHostComponent(int32 flags)
 
 void BaseController::TellHostValuesChanged()
 {
-    if (mTerminating.load())
+    if (mLife.IsTerminating())
         return;
     if (const IPtr<Vst::IComponentHandler> handler = HeldComponentHandler())
         handler->restartComponent(Vst::kParamValuesChanged);
@@ -453,7 +453,7 @@ void BaseController::FinishInitialize(bool openingPreset)
             NORVANE_LOG("init", CLog::Error, "The accessibility state was not read: ",
                         state.Reason(mAccessibilityStatePath));
         ParamValue value(on ? 1.0f : 0.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
     }
     if (openingPreset)
         ApplyDefaultPreset();
@@ -545,8 +545,8 @@ void BaseController::ApplyDefaultPreset()
     // starts at the opening sound: no undo takes an instance back to nothing. The load is kept out
     // of it rather than cleared away after it, which would drop the user's first edits of the next
     // seconds too.
-    const bool recording = IsPresetUndoRecording();
-    SetPresetUndoRecording(false, false);
+    const bool recording = mHistory.IsRecording();
+    mHistory.SetRecording(false, false);
     // Loaded under the path the browser lists it by, so that its list marks the opening sound.
     const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening{.mPath = mDefaultPresetListedPath};
     bool loaded = mPresetManager->Load(mDefaultPresetData, opening);
@@ -564,7 +564,7 @@ void BaseController::ApplyDefaultPreset()
     }
     if (!loaded)
         Log().Log("init", CLog::Warning, "The default preset could not be applied: ", mDefaultPresetData.mId.mName);
-    SetPresetUndoRecording(recording, false);
+    mHistory.SetRecording(recording, false);
     for (const auto& [id, value] : hostValues())
         setParamNormalized(id, value);
 }

@@ -184,7 +184,7 @@ void BaseController::PreviewModeChanged()
     if (const std::optional<ParamId> mode = mParams.GetReservedInternalParamId(kInternalPreviewMode, 0))
     {
         ParamValue mirrored(on ? 1.0f : 0.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *mode, mirrored);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *mode, mirrored);
     }
 }
 

@@ -45,7 +45,7 @@ void BaseController::editorAttached(Vst::EditorView* /*editor*/)
     if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
     {
         ParamValue on(1.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, on);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, on);
     }
 }
 
@@ -55,7 +55,7 @@ void BaseController::editorRemoved(Vst::EditorView* /*editor*/)
     if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
     {
         ParamValue off(0.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, off);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, off);
     }
 }
 

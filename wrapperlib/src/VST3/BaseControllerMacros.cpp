@@ -13,7 +13,7 @@
 #include "Preset/PresetManager.h"
 #include "Preset/UndoTransactionScope.h"
 #include "VST3/MacroControllerBridge.h"
-#include "VST3/ParameterUndoableChange.h"
+#include "HostValues/ParameterUndoableChange.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -50,20 +50,17 @@ void BaseController::AssignClickedToMacros(ParamId id, const ParameterDescriptor
     // knows it by that parameter (once mapped, its end would be sent as the macro's). The
     // assignment is a gesture of the macro, or of the mirrored control.
     const ParamId pressed = GetHostEditParamId(descriptor, id);
-    if (IsUnderEdit(pressed))
-    {
-        endEdit(pressed);
-        mOpenGestures.Close(pressed);
-    }
+    if (mChanges.IsUnderEdit(pressed))
+        mChanges.CloseHostGesture(pressed);
     ParamId gestureId = kNoParamId;
     MappingGroup edited;
     if (!toMacro)
         gestureId = ParamId(selected);
     else if (macros.GetEditedMacroGroupOfCurrentPage(edited) && !edited.mSourceIds.empty())
         gestureId = edited.mSourceIds.front();
-    const JuceNorvaneLib::UndoTransactionScope step(&mUndoSystem, {"Assign " + descriptor.display_name, false});
+    const JuceNorvaneLib::UndoTransactionScope step(&mHistory.GetUndo(), {"Assign " + descriptor.display_name, false});
     // Inside a gesture still open (another widget's), the assignment opens none of its own.
-    const MacroEditGesture gesture(*mMacroBridge, GetEditedParamId() == kNoParamId ? gestureId : kNoParamId);
+    const MacroEditGesture gesture(*mMacroBridge, mChanges.GetEditedParamId() == kNoParamId ? gestureId : kNoParamId);
     if (toMacro)
     {
         macros.AssignToEditedMacro(id);
@@ -222,7 +219,7 @@ void BaseController::HandParamChangeToMacros(std::uint32_t origin, ParamId id, c
             if ((roles & kDestValueRole) != 0)
             {
                 ParamValue copy(value);
-                SetParamValue(origin, static_cast<ParamId>(destination), copy);
+                mChanges.SetParamValue(origin, static_cast<ParamId>(destination), copy);
             }
         }
     }
@@ -330,12 +327,12 @@ bool MacroControllerBridge::IsParamDiscrete(ParamId id) const
 
 bool MacroControllerBridge::SetParamValue(std::int32_t origin, ParamId id, ParamValue& value)
 {
-    return mOwner.SetParamValue(static_cast<std::uint32_t>(origin), id, value);
+    return mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, value);
 }
 
 bool MacroControllerBridge::SetParamValueFromAnyThread(std::int32_t origin, ParamId id, ParamValue& value)
 {
-    return mOwner.SetParamValueFromAnyThread(static_cast<std::uint32_t>(origin), id, value);
+    return mOwner.mChanges.SetParamValueFromAnyThread(static_cast<std::uint32_t>(origin), id, value);
 }
 
 void MacroControllerBridge::SetParamName(ParamId id, const std::string& name)
@@ -355,7 +352,7 @@ void MacroControllerBridge::EndEdit(std::int32_t origin, ParamId id)
 
 std::int32_t MacroControllerBridge::GetEditedParamId() const
 {
-    const ParamId edited = mOwner.GetEditedParamId();
+    const ParamId edited = mOwner.mChanges.GetEditedParamId();
     return edited == kNoParamId ? -1 : static_cast<std::int32_t>(edited);
 }
 
@@ -443,7 +440,7 @@ void MacroControllerBridge::OnMapAssignModeChanged(bool /*on*/)
 void MacroControllerBridge::RecordParameterUndoChange(std::int32_t /*origin*/, ParamId id, const ParamValue& oldValue,
                                                       bool /*merge*/)
 {
-    UndoSystem& undo = mOwner.mUndoSystem;
+    UndoSystem& undo = mOwner.mHistory.GetUndo();
     const BaseParameter* parameter = mOwner.Params().FindParamInterface(id);
     if (parameter == nullptr || undo.IsBusy() || !undo.IsEnabled())
         return;
@@ -514,13 +511,13 @@ const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
 
 bool MacroControllerBridge::IsBusy() const
 {
-    return mOwner.mUndoSystem.IsBusy();
+    return mOwner.mHistory.GetUndo().IsBusy();
 }
 
 void MacroControllerBridge::AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
                                             const std::string& name)
 {
-    mOwner.mUndoSystem.AddLambdaChange(std::move(redo), std::move(undo), name);
+    mOwner.mHistory.GetUndo().AddLambdaChange(std::move(redo), std::move(undo), name);
 }
 
 } // namespace Norvane::WrapperLib

@@ -177,7 +177,7 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
     case eSetParamValue:
     {
         ParamValue value = message.mValue;
-        SetParamValue(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond), value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond), value);
         break;
     }
     case eChooseHardwareController:
@@ -193,7 +193,7 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
     case eSetParamValueFromAnyThread:
     {
         ParamValue value = message.mValue;
-        SetParamValueFromAnyThread(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond),
+        mChanges.SetParamValueFromAnyThread(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond),
                                    value);
         break;
     }
@@ -229,33 +229,6 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
     default:
         break;
     }
-}
-
-bool BaseController::SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value)
-{
-    if (!IsMessageThread() && mMessageListener)
-    {
-        mMessageListener->Post(new PostMessageToMessageQueue(eSetParamValueFromAnyThread,
-                                                                    static_cast<std::int32_t>(origin),
-                                                                    static_cast<std::int32_t>(id), std::move(value)));
-        value = ParamValue(0.0f);
-        return true;
-    }
-    const std::uint32_t slot = (id & ~(kInternalParamBit | 0x3fu)) / kParamIdsPerSlot;
-    if (slot >= kSlotCount)
-    {
-        Log().Log("internal", CLog::Error, "out of range param id ", id, ". Deduced slot id :", slot);
-        return false;
-    }
-    BaseParameter* parameter = mParams.FindParamInterface(id, 0);
-    if (parameter == nullptr)
-        return false;
-    // A data value for a float parameter, or the other way round, is refused as it is.
-    if (parameter->GetValue().IsData() != value.IsData())
-        return false;
-    if (parameter->GetValue() == value)
-        return true;
-    return ApplyParamValue(origin, id, value, parameter, slot);
 }
 
 bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
@@ -377,7 +350,7 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
         if (!current.IsFloat() || current.GetFloat() != target)
         {
             ParamValue selected(target);
-            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, selected);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, selected);
         }
     }
 
@@ -396,7 +369,7 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
         Log().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
     else
         v = value.GetFloat();
-    const bool accepted = v == 1.0f || v == 0.5f || (v == 0.0f && mHostType == 10);
+    const bool accepted = v == 1.0f || v == 0.5f || (v == 0.0f && mChanges.GetHostKind() == 10);
     if (!accepted)
     {
         Log().Log("preset", CLog::Warning,
@@ -420,7 +393,7 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
         if (parameter.GetName() == "Variations")
         {
             ParamValue variation(v);
-            SetParamValue(static_cast<std::uint32_t>(kOriginInternal), parameter.GetId(), variation);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), parameter.GetId(), variation);
         }
     if (const JuceNorvaneLib::VariationSet* variations = JuceNorvaneLib::FindInstrumentVariations(2);
         variations != nullptr && mPresetManager != nullptr)

@@ -182,7 +182,7 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
             ParamValue targetValue;
             if (ProcessRpnNrpn(target, targetValue, *message) && target != kNoParamId)
             {
-                SetParamValue(static_cast<std::uint32_t>(kOriginRpn), target, targetValue);
+                mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginRpn), target, targetValue);
                 return kResultOk;
             }
             return kResultFalse;
@@ -246,7 +246,7 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
         if (!assignment.isRelative && mode != JuceNorvaneLib::kTakeoverLegacyRelative && IsPickUpMode(mode))
         {
             ParamValue position(scaled);
-            SetParamValue(static_cast<std::uint32_t>(kOriginMidiTakeover), target, position);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiTakeover), target, position);
         }
         return kResultOk;
     }
@@ -273,13 +273,13 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
         if (IsPickUpMode(mode))
         {
             ParamValue position(scaled);
-            SetParamValue(static_cast<std::uint32_t>(kOriginMidiTakeover), target, position);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiTakeover), target, position);
         }
     }
     if (apply && !(assignment.onlyIfChanged && applied == current))
     {
         ParamValue newValue(applied);
-        SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), target, newValue);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), target, newValue);
     }
     // The hardware screen follows the knob; until the knob picks the parameter up it shows where
     // the knob is.
@@ -291,11 +291,10 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
 void BaseController::TakeControllerValueFromProcessor(ParamId id, float value)
 {
     ParamValue applied(value);
-    if (!SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), id, applied))
+    if (!mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), id, applied))
         return;
     // A VST3 host took the value from the processor's block; a VST2 host knows only what it is told.
-    if (mValueMirror != nullptr && id < kParamIdsPerSlot)
-        mValueMirror->ValueChangedUntold(id);
+    mChanges.TellValueChangedUntold(id);
 }
 
 void BaseController::LogBrowserNotReady(const char* what, std::int32_t value)
@@ -499,7 +498,7 @@ std::int32_t BaseController::GetRelativeEncoderStep(ParamId id, float value)
     if (value == kRelativeCentre || value == 0.0f)
         return 0;
     ParamValue centre(kRelativeCentre);
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, centre);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, centre);
     return ScaleEncoderSteps(EncoderDecoding::ToMidiValue(value) - 64);
 }
 
@@ -513,7 +512,7 @@ void BaseController::StepParamByEncoder(ParamId id, std::int32_t wholeSteps, flo
     const BaseParameter& parameter = mParams.GetParamInterface(id);
     const float delta = EncoderDecoding::EncoderDelta(wholeSteps, fraction, parameter.GetValueCount());
     ParamValue stepped(std::clamp(parameter.GetValue().GetFloat() + delta, 0.0f, 1.0f));
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, stepped);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, stepped);
 }
 
 float BaseController::ToggleButtonForHost(ParamId id, float value)

@@ -78,7 +78,7 @@ void BaseController::SetReservedInternalFloat(std::int32_t index, float value)
     if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(index, 0))
     {
         ParamValue v(value);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, v);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, v);
     }
 }
 
@@ -124,7 +124,7 @@ void BaseController::WriteAssignmentChangeRecord(const std::array<std::byte, kAs
     {
         ParamValue data;
         data.SetData(record.data(), record.size());
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, data);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, data);
     }
 }
 
@@ -170,7 +170,7 @@ bool BaseController::SetMIDICCAssigned(std::int32_t paramId, std::int32_t contro
         WriteAssignmentChangeRecord(controller, channel, fallback);
 
     // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
-    const bool liveDirect = mHostType == 1 && mHostName != kVst2WrapperName && mHostName != kVst3AuWrapperName &&
+    const bool liveDirect = mChanges.GetHostKind() == 1 && mHostName != kVst2WrapperName && mHostName != kVst3AuWrapperName &&
                             mHostName != kStandaloneName && !IsAAXWrapper();
     if (notifyHost && !liveDirect)
         RestartHostComponent(Vst::kMidiCCAssignmentChanged);

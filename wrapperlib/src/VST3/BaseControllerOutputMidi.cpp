@@ -303,7 +303,7 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
         definition.mName.copy(bytes.data(), bytes.empty() ? 0 : std::min(bytes.size() - 1, definition.mName.size()));
         ParamValue value;
         value.SetData(bytes.data(), bytes.size());
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
     // A preset the previous controller stepped to and shows, not loaded yet, is no choice of the
     // new one: its screens start from the loaded preset, and a load still waiting for the encoder

@@ -34,7 +34,7 @@ void BaseController::ApplyPartTransfer(std::uint32_t origin, ParamId id, std::ui
         for (const auto& [dependent, value] : GetDependentParamValues(slot, id, parameter.GetValue().GetFloat()))
         {
             ParamValue written(value);
-            SetParamValue(origin, dependent, written);
+            mChanges.SetParamValue(origin, dependent, written);
         }
         return;
     }
@@ -45,6 +45,11 @@ void BaseController::ApplyPartTransfer(std::uint32_t origin, ParamId id, std::ui
         return;
     // A change that comes back to the parameter within the same outer change (through its macros or
     // linked parameters) must not switch the transfer a second time, which would undo the first.
+    if (mTransferChange != mChanges.GetOuterChangeNumber())
+    {
+        mTransferredIds.clear();
+        mTransferChange = mChanges.GetOuterChangeNumber();
+    }
     if (std::find(mTransferredIds.begin(), mTransferredIds.end(), id) != mTransferredIds.end())
         return;
     mTransferredIds.push_back(id);
@@ -73,7 +78,7 @@ std::optional<float> BaseController::ToggleSlotTransfer(std::uint32_t part, cons
         return std::nullopt;
     const float value = 1.0f - transfer->GetValue().GetFloat();
     ParamValue written(value);
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, written);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, written);
     return value;
 }
 
@@ -89,7 +94,7 @@ void BaseController::ShowHardwareText(const std::string& text)
         d.HasFlag(ParamFlags::VariableSize) ? text.size() : std::min<std::uint64_t>(text.size(), capacity);
     ParamValue value;
     value.SetData(text.data(), length);
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *display, value);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *display, value);
 }
 
 void BaseController::SendComputerKeyboardNote(std::int32_t note, bool on, bool force)
@@ -107,7 +112,7 @@ void BaseController::SendComputerKeyboardNote(std::int32_t note, bool on, bool f
     const auto origin = static_cast<std::int32_t>(kOriginInternal);
     BeginEdit(origin, id);
     ParamValue value(on ? kComputerKeyboardVelocity : 0.0f);
-    SetParamValue(static_cast<std::uint32_t>(origin), id, value);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, value);
     EndEdit(origin, id);
 }
 

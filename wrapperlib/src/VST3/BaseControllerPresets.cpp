@@ -1,7 +1,7 @@
 // What the preset manager and the parameter actions ask of the plug-in object.
 
 #include "VST3/BaseController.h"
-#include "VST3/PresetUndoableChange.h"
+#include "HostValues/PresetUndoableChange.h"
 
 #include <memory>
 #include <utility>
@@ -101,8 +101,8 @@ void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
 void BaseController::BeginPresetChange(int kind)
 {
     // The preset manager has switched the recording of single edits off for the load.
-    if (mPresetChangeBegun || mUndoSystem.IsBusy() || mApplyingStateData || !mInitialized.load() ||
-        !mUndoRecordingEnabled || mPresetManager == nullptr)
+    if (mPresetChangeBegun || mHistory.GetUndo().IsBusy() || mApplyingStateData || !mLife.IsInitialized() ||
+        !mHistory.IsRecording() || mPresetManager == nullptr)
         return;
     mPresetChangeArgument = kind;
     mPresetBefore = mPresetManager->GetCurrentPresetData();
@@ -124,21 +124,21 @@ void BaseController::BeginPresetChange(int kind)
 void BaseController::EndPresetChange()
 {
     const bool begun = std::exchange(mPresetChangeBegun, false);
-    if (!mUndoRecordingEnabled)
+    if (!mHistory.IsRecording())
         return;
     // A load that a restored state or the start of the instance made replaces the sound the
     // history was recorded over: its steps would undo into a sound that is gone.
-    if (mApplyingStateData || !mInitialized.load())
+    if (mApplyingStateData || !mLife.IsInitialized())
     {
-        mUndoSystem.Clear();
+        mHistory.GetUndo().Clear();
         return;
     }
-    if (!begun || mUndoSystem.IsBusy() || mPresetManager == nullptr)
+    if (!begun || mHistory.GetUndo().IsBusy() || mPresetManager == nullptr)
         return;
     const JuceNorvaneLib::PresetData after = mPresetManager->GetCurrentPresetData();
     // A load is a step of its own, however soon after the last edit it comes.
-    mUndoSystem.SetPendingName({});
-    mUndoSystem.AddChange(std::make_unique<PresetUndoableChange>(
+    mHistory.GetUndo().SetPendingName({});
+    mHistory.GetUndo().AddChange(std::make_unique<PresetUndoableChange>(
         *mPresetManager, mModifiedBefore, mPresetBefore, after, mPresetChangeArgument, std::string(),
         mPresetManager->IsModified(),
         PresetSelection{std::move(mSelectionBefore), SelectedBrowserEntry(), std::move(mPlaylistEntryBefore),

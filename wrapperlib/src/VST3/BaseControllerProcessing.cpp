@@ -397,7 +397,7 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
             for (const float value : {1.0f, 0.0f})
             {
                 ParamValue pulse(value);
-                SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
+                mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
             }
         // On the host's own thread (see setComponentHandler). A host that reopens a project activates
         // the instance before it sets the project's state; that state is told in its turn.
@@ -460,7 +460,7 @@ tresult PLUGIN_API BaseController::process(Vst::ProcessData& data)
             produced = RenderSlots(data);
 
         // Only a block the engine rendered may sound, and only at a rate the engine supports.
-        if (audible && !(produced && mInitialized.load(std::memory_order_acquire) &&
+        if (audible && !(produced && mLife.mInitialized.load(std::memory_order_acquire) &&
                          mSampleRateSupported.load(std::memory_order_acquire)))
             SilenceOutputs(data);
         if (HasNoteEvent(data.inputEvents))
@@ -507,7 +507,7 @@ bool BaseController::RenderSlots(Vst::ProcessData& data)
 {
     mSwapState.mode = mPlugInsManager->GetTransitionKind();
     mSwapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
-    mSwapState.hostKind = mHostType;
+    mSwapState.hostKind = mChanges.GetHostKind();
     mSwapState.multiCore = mMultiCoreRequested.load(std::memory_order_acquire);
     ServeEngineExchanges();
     const bool produced = mPlugInsMixer->Process(data, mSwapState);
@@ -532,7 +532,7 @@ void BaseController::DeliverPendingEngineValues()
         if (const std::optional<ParamId> id = mParams.GetReservedStateParamId(ReservedState::MidiEvent, 0))
         {
             ParamValue pulse(1.0f);
-            SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
         }
     PublishHeldNoteFrequencies();
     // A load writes the whole sound; what the engine computed for the sound before it would undo
@@ -568,7 +568,7 @@ void BaseController::ApplyEngineOutputValue(std::uint32_t slot, const EngineValu
             parameter->GetValue().GetFloat() == value.GetFloat())
             return;
     }
-    SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, value);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, value);
 }
 
 void BaseController::UpdateTakeoverForTransport(bool playingOrOffline)

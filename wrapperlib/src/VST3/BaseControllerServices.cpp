@@ -123,7 +123,7 @@ bool BaseController::SetMonoInputOutput(bool monoInput, bool monoOutput)
         if (id)
         {
             ParamValue v(value);
-            SetParamValue(static_cast<std::uint32_t>(kOriginEngine), *id, v);
+            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), *id, v);
         }
         return id.has_value();
     };

@@ -22,7 +22,7 @@ using namespace Steinberg;
 
 void BaseController::SetParamName(ParamId id, const std::string& name)
 {
-    if (mParams.SetParamName(id, name) && mInitialized.load() && !mPresetLoading && !mApplyingStateData)
+    if (mParams.SetParamName(id, name) && mLife.IsInitialized() && !mPresetLoading && !mApplyingStateData)
         RestartHostComponent(Vst::kParamTitlesChanged);
 }
 
@@ -76,7 +76,7 @@ void BaseController::SetSlotActive(std::uint32_t slotNumber, std::int32_t active
     CSingleton<CLog>::GetInstance().Log("audio_engine", CLog::Notice, "[Controller] set param SlotActive to ", active,
                                         " on slot ", slotNumber);
     ParamValue value(active != 0 ? 1.0f : 0.0f);
-    SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *first + slotNumber - 1, value);
+    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *first + slotNumber - 1, value);
 }
 
 bool BaseController::UpdateMpeSettings(ParamId id)
@@ -166,7 +166,7 @@ void BaseController::ResetSlotDataParams(InstrumentId instrument, std::uint32_t 
             continue;
         ParamValue empty;
         empty.SetData(nullptr, 8);
-        SetParamValue(static_cast<std::uint32_t>(kOriginEngine), kInternalParamBit + slot * kParamIdsPerSlot + k,
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), kInternalParamBit + slot * kParamIdsPerSlot + k,
                       empty);
     }
 }

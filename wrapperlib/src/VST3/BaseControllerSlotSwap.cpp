@@ -198,8 +198,7 @@ void BaseController::SyncLoadingSetAfterLoad(std::uint32_t slot)
 {
     // The loaded values are the sound now: an edit after the load is taken back to them, never to
     // a value the history recorded before the load.
-    mLastFloatValues.clear();
-    mLastDataValues.clear();
+    mHistory.ForgetLastValues();
     if (slot >= kSlotCount || mParams.Live().mSlots[slot].mInstrumentId != mParams.Loading().mSlots[slot].mInstrumentId)
         return;
     DiscardLoadingSet(slot);

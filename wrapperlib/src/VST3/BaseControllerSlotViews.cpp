@@ -183,7 +183,7 @@ bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view,
         id && mParams.FindParamInterface(*id, 0) != nullptr)
     {
         ParamValue shown(1.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, shown);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, shown);
     }
     return result;
 }
@@ -316,7 +316,7 @@ void BaseController::CloseSlotView(std::uint32_t slot, bool notify)
         id && mParams.FindParamInterface(*id, 0) != nullptr)
     {
         ParamValue hidden(0.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hidden);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hidden);
     }
 }
 

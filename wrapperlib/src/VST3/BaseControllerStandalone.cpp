@@ -182,7 +182,7 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
             break;
         const auto index = static_cast<float>(item - items.begin());
         ParamValue value(items.size() > 1 ? index / static_cast<float>(items.size() - 1) : 0.0f);
-        SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
+        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
         break;
     }
     case kInputDeviceChosen:
@@ -208,13 +208,13 @@ void BaseController::OnStandaloneHostMessage(std::int32_t messageId, const void*
                                                                 std::max(mapping.GetMin(), mapping.GetMax())));
                 ParamValue value(std::clamp(std::isfinite(position) ? position : 0.0f, 0.0f, 1.0f));
                 if (!(GetParamValue(*id) == std::optional<ParamValue>(value)))
-                    SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
+                    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
             }
         if (const std::optional<ParamId> id = mParams.GetReservedStateParamId(kStandaloneTempoExternalSync, 0))
         {
             ParamValue value(tempo.mExternalSync != 0 ? 1.0f : 0.0f);
             if (!(GetParamValue(*id) == std::optional<ParamValue>(value)))
-                SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
+                mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost), *id, value);
         }
         break;
     }

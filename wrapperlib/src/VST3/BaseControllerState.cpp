@@ -215,7 +215,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
         if (DumpsWanted())
             DumpRecord("debug_setStateController" + std::to_string(call) + ".bin", mStateData);
 
-        if (!mInitialized.load() || !mMessageListener)
+        if (!mLife.IsInitialized() || !mMessageListener)
             mStatePending = true; // initialize applies it
         else if (IsMessageThread())
         {
@@ -276,7 +276,7 @@ void BaseController::ApplyQueuedSound(const QueuedSound& queued, PresetData& rec
         const std::string name = mPresetManager->GetParamName(id);
         ParamValue value = posted.value;
         if (posted.origin == kOriginHost || posted.origin == kOriginSingleGesture)
-            RaiseToWholeUnit(id, value);
+            mChanges.RaiseToWholeUnit(id, value);
         if (const auto found = record.mParamValues.find(name); found != record.mParamValues.end() && value.IsFloat())
             found->second = value.GetFloat();
         else if (const auto data = reserved.find(name); data != reserved.end() && value.IsData())
@@ -411,7 +411,7 @@ bool BaseController::setStateFromPresetData(const PresetData& preset, bool apply
 
     bool markModified = false;
     if (const auto modified = reserved.find(kStateModified);
-        applyModified && modified != reserved.end() && modified->second == "1" && mInitialized.load())
+        applyModified && modified != reserved.end() && modified->second == "1" && mLife.IsInitialized())
     {
         reserved.erase(modified);
         markModified = true;

@@ -1,6 +1,6 @@
 #include "VST3/ControllerCallbacks.h"
 
-#include "VST3/IControllerCore.h"
+#include "HostValues/IControllerCore.h"
 
 namespace Norvane::WrapperLib {
 

@@ -2,7 +2,7 @@
 
 #include "Params/ParameterDescriptor.h"
 #include "ParamModel/BaseParameter.h"
-#include "VST3/IControllerCore.h"
+#include "HostValues/IControllerCore.h"
 
 #include <algorithm>
 #include <cmath>

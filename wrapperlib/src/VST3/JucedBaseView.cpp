@@ -23,7 +23,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
-#include "VST3/UndoSystem.h"
+#include "HostValues/UndoSystem.h"
 #include "Toolkit/ToolkitWakeups.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -840,7 +840,7 @@ bool JucedBaseView::HandleUndoShortcut(const juce::KeyPress& key)
     const juce::ModifierKeys modifiers = key.getModifiers();
     if (!modifiers.isCommandDown() && !modifiers.isCtrlDown())
         return false;
-    UndoSystem& undo = mController.GetUndo();
+    UndoSystem& undo = mController.History().GetUndo();
     const bool undoKey = IsKey(key, 'z') && !modifiers.isShiftDown();
     const bool redoKey = IsKey(key, 'y') || (IsKey(key, 'z') && modifiers.isShiftDown());
     if (undoKey && undo.CanUndo())

@@ -65,7 +65,7 @@ JuceNorvaneLib::FeedbackStream* JucedUIBuilder::FindFeedbackStream(const IParame
 
 JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
 {
-    return &mController.GetUndoSystemGetter();
+    return &mController.History();
 }
 
 JuceNorvaneLib::ISamplesManager* JucedUIBuilder::GetSamplesManager()

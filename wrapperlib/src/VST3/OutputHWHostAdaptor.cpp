@@ -19,12 +19,12 @@ namespace Norvane::WrapperLib {
 
 OutputHWHostAdaptor::OutputHWHostAdaptor(BaseController& controller) : mController(controller)
 {
-    mController.GetUndo().mListeners.insert(this);
+    mController.History().GetUndo().mListeners.insert(this);
 }
 
 OutputHWHostAdaptor::~OutputHWHostAdaptor()
 {
-    mController.GetUndo().mListeners.erase(this);
+    mController.History().GetUndo().mListeners.erase(this);
 }
 
 std::optional<ParamId> OutputHWHostAdaptor::GetFrameworkParamId(std::int32_t index) const
@@ -162,12 +162,12 @@ void OutputHWHostAdaptor::StepPartMidiChannel(int part, int steps)
 
 bool OutputHWHostAdaptor::CanUndo() const
 {
-    return mController.GetUndo().CanUndo();
+    return mController.History().GetUndo().CanUndo();
 }
 
 bool OutputHWHostAdaptor::CanRedo() const
 {
-    return mController.GetUndo().CanRedo();
+    return mController.History().GetUndo().CanRedo();
 }
 
 std::optional<HardwarePreset> OutputHWHostAdaptor::GetCurrentPreset() const

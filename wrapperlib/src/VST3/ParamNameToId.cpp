@@ -1,7 +1,7 @@
 #include "VST3/ParamNameToId.h"
 
 #include "Params/ParamIdLookup.h"
-#include "VST3/IControllerCore.h"
+#include "HostValues/IControllerCore.h"
 
 #include <optional>
 

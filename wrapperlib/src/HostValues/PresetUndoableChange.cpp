@@ -1,4 +1,4 @@
-#include "VST3/PresetUndoableChange.h"
+#include "HostValues/PresetUndoableChange.h"
 
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"

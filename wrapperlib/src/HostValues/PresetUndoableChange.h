@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Preset/PresetData.h"
-#include "VST3/UndoableChange.h"
+#include "HostValues/UndoableChange.h"
 
 #include <cstdint>
 #include <string>

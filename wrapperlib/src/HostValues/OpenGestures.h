@@ -10,7 +10,7 @@ namespace Norvane::WrapperLib {
 // The host parameters whose gesture the musician holds open, in the order they began (a widget may
 // edit two at once). Threads: the message thread opens and closes gestures; a host's value call
 // asks on the host's own thread whether its parameter is held, so every step takes the lock (held
-// for a few comparisons, never around a call out). Defined with the controller's edit operations.
+// for a few comparisons, never around a call out).
 class OpenGestures
 {
 public:

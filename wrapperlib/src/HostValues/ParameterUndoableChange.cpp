@@ -1,10 +1,10 @@
-#include "VST3/ParameterUndoableChange.h"
+#include "HostValues/ParameterUndoableChange.h"
 #include "Params/ParamChangeOrigin.h"
 
 #include "Params/ParameterDescriptor.h"
 #include "Preset/IPresetManager.h"
 #include "ParamModel/BaseParameter.h"
-#include "VST3/IControllerCore.h"
+#include "HostValues/IControllerCore.h"
 #include "ParamModel/VstParam.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
-#include "VST3/UndoableChange.h"
+#include "HostValues/UndoableChange.h"
 
 namespace Norvane::WrapperLib {
 

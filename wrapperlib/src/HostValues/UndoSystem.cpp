@@ -1,6 +1,6 @@
-#include "VST3/UndoSystem.h"
+#include "HostValues/UndoSystem.h"
 
-#include "VST3/PresetUndoableChange.h"
+#include "HostValues/PresetUndoableChange.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

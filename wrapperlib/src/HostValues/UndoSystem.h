@@ -2,7 +2,7 @@
 
 #include "Preset/IUndoSystem.h"
 #include "Preset/IUndoSystemGetter.h"
-#include "VST3/UndoableChange.h"
+#include "HostValues/UndoableChange.h"
 
 #include <chrono>
 #include <cstdint>

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "HostValues/IChangePoster.h"
+#include "HostValues/IEditedSound.h"
+#include "HostValues/IEngineFeed.h"
+#include "HostValues/IHostEdits.h"
+#include "HostValues/IMacroRouting.h"
+#include "HostValues/IProgramChanges.h"
+#include "Macros/ParamMappingMgr.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+
+namespace Norvane::WrapperLib {
+
+// What the road of parameter changes and the edit history reach besides the parameters, answered by
+// the parts of the plug-in object that own each: the host's edits (the SDK's controller), the macros,
+// the engine, the presets and states, the MIDI input and the message queue. Message thread, but
+// PostChange (any thread).
+struct BaseController::ChangeRoutes final : IHostEdits,
+                                            IMacroRouting,
+                                            IEngineFeed,
+                                            IEditedSound,
+                                            IProgramChanges,
+                                            IChangePoster
+{
+    explicit ChangeRoutes(BaseController& owner) : mOwner(owner) {}
+
+    // ---- IHostEdits
+    void BeginHostGesture(ParamId id) override { mOwner.beginEdit(id); }
+    bool PerformHostEdit(ParamId id, float normalized) override
+    {
+        return mOwner.performEdit(id, normalized) == Steinberg::kResultOk;
+    }
+    void EndHostGesture(ParamId id) override { mOwner.endEdit(id); }
+
+    // ---- IMacroRouting
+    bool IsMacroDriven(ParamId id) const override
+    {
+        return mOwner.mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
+    }
+    bool IsMacroSource(ParamId id) const override
+    {
+        return mOwner.mMacroMappings != nullptr && mOwner.mMacroMappings->IsMacroSource(id);
+    }
+    std::optional<ParamId> FirstDestinationOf(ParamId source, std::uint64_t mappings) const override
+    {
+        for (std::uint64_t n = 0; n < mappings; ++n)
+        {
+            std::int32_t destination = -1;
+            if (mOwner.mParamMappingMgr->GetMappedDestination(source, destination, n) && destination != -1)
+                return static_cast<ParamId>(destination);
+        }
+        return std::nullopt;
+    }
+    ParamId HostEditParamId(const ParameterDescriptor& descriptor, ParamId id) const override
+    {
+        return mOwner.GetHostEditParamId(descriptor, id);
+    }
+    bool IsReloadingMappings() const override { return mOwner.mMappingLoad; }
+    bool IsManagerLoadingMappings() const override { return mOwner.mParamMappingMgr->mLoadingMappings; }
+    void HandChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
+                            const ParameterDescriptor& descriptor) override
+    {
+        mOwner.HandParamChangeToMacros(origin, id, value, descriptor);
+    }
+
+    // ---- IEngineFeed
+    void PushParamToProcessor(ParamId id, const ParamValue& value) override { mOwner.PushParamToProcessor(id, value); }
+    void HoldWholeUnitValue(ParamId id, float value) override
+    {
+        if (mOwner.mProcessDataManager)
+            mOwner.mProcessDataManager->HoldWholeUnitValue(id, value);
+    }
+
+    // ---- IEditedSound
+    bool HasPresets() const override { return mOwner.mPresetManager != nullptr; }
+    bool IsPresetBeingApplied() const override { return mOwner.mPresetManager->IsPresetBeingApplied(); }
+    bool IsApplyingState() const override { return mOwner.mApplyingStateData; }
+    void MarkPresetModified(ParamId id, std::uint32_t slot) override
+    {
+        mOwner.mPresetManager->MarkPresetModified(id, static_cast<int>(slot), 0);
+    }
+
+    // ---- IProgramChanges
+    bool HandleProgramChange(ParamId id, float value) override
+    {
+        return mOwner.HandleProgramChange(id, mOwner.mMidiInputChannel, value);
+    }
+
+    // ---- IChangePoster
+    bool PostChange(std::uint32_t origin, ParamId id, ParamValue&& value, bool onlyWhenDifferent) override
+    {
+        if (!mOwner.mMessageListener)
+            return false;
+        mOwner.mMessageListener->Post(new PostMessageToMessageQueue(
+            onlyWhenDifferent ? eSetParamValueFromAnyThread : eSetParamValue, static_cast<std::int32_t>(origin),
+            static_cast<std::int32_t>(id), std::move(value)));
+        return true;
+    }
+
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
