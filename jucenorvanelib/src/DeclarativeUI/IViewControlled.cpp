@@ -54,7 +54,9 @@ std::string IViewControlled::OwnerName(const char* whenNone) const
 
 void IViewControlled::CreateParameterControllers(const std::vector<std::uint32_t>& paramIds)
 {
-    if (mGenerator == nullptr)
+    // Entries without a parameter need no generator: they hold no controller.
+    const bool bindsAny = std::any_of(paramIds.begin(), paramIds.end(), [](std::uint32_t id) { return id != kNoParam; });
+    if (mGenerator == nullptr && bindsAny)
         throw CException("Init failed, ParameterController Generator is null for component " + OwnerName(""),
                          "DeclarativeUI/IViewControlled", __LINE__);
     if (paramIds.empty())

@@ -266,9 +266,10 @@ std::unique_ptr<ISlider> BuildSliderComposition(const SliderBuildRequest& reques
 {
     DeclarativeUI::SParameterAttribute parameters =
         DeclarativeUI::ReadParametersAttributes(request.node, request.name, request.shared, "param");
-    // An element without a parameter binds nothing (there is no controller for "none").
-    if (parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam
-        && (parameters.mParamIds.empty() || parameters.mParamIds.front() != parameters.mParamId))
+    // The main parameter is the first binding, also when the element names none: the slider then
+    // holds one entry without controller, which a later binding of index 0 fills (the modulation
+    // editors bind the knobs of their templates so).
+    if (parameters.mParamIds.empty() || parameters.mParamIds.front() != parameters.mParamId)
     {
         parameters.mParamIds.insert(parameters.mParamIds.begin(), parameters.mParamId);
         parameters.mParamNames.insert(parameters.mParamNames.begin(), std::string());
@@ -283,8 +284,7 @@ std::unique_ptr<ISlider> BuildSliderComposition(const SliderBuildRequest& reques
     slider->SetTooltipDescription(parameters.mTooltipDescription);
     slider->SetSpecificAttributes(request.node, request.shared);
     slider->SetFeatureAttributes(request.node, request.name, request.shared, parameters);
-    slider->OnParamValueChanged(parameters.mParamIds.empty() ? DeclarativeUI::IViewControlled::kNoParam
-                                                             : parameters.mParamIds.front());
+    slider->OnParamValueChanged(parameters.mParamIds.front());
     return slider;
 }
 

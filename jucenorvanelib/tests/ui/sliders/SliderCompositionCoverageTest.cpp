@@ -408,6 +408,34 @@ TEST_F(SliderCompositionCoverageTest, AnUnboundSliderOfEveryViewBuildsAndPaints)
     }
 }
 
+// A slider built without a parameter keeps its place for one: a later binding of its first entry
+// (as the modulation editors give the knobs of their templates) makes it show and edit that
+// parameter, in every view.
+TEST_F(SliderCompositionCoverageTest, AnUnboundSliderTakesTheParameterItsFirstEntryIsLaterBoundTo)
+{
+    std::string all;
+    for (const ViewRow& view : kViewRows)
+        all += "<" + std::string(view.element) + ViewAttributes(view.element) + " title=\"" + view.element
+               + R"(" type="fader" fader-size="8" x="0" y="0" w="40" h="40"/>)";
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    for (const ViewRow& view : kViewRows)
+    {
+        SCOPED_TRACE(view.element);
+        S::ISlider& slider = *Slider(view.element);
+        ASSERT_EQ(slider.GetNumEntries(), 1u);
+        EXPECT_EQ(slider.GetParamIdFromIdx(0), DUI::IViewControlled::kNoParam);
+        EXPECT_FALSE(slider.HasController());
+        slider.SetParamIdForIndex(0, kSliderLevel, true);
+        EXPECT_EQ(slider.GetMainParamId(), static_cast<int>(kSliderLevel));
+        // The curve-slope view takes its "reverse" from its rising curve.
+        const auto shown = [&](float v) { return slider.IsReversed() ? 1.0f - v : v; };
+        EXPECT_FLOAT_EQ(slider.GetSliderValue(-1), shown(0.25f));
+        mStore.SetFromHost(kSliderLevel, 0.9f);
+        EXPECT_FLOAT_EQ(slider.GetSliderValue(-1), shown(0.9f)) << "it follows the parameter";
+        mStore.SetFromHost(kSliderLevel, 0.25f);
+    }
+}
+
 // The creator takes the view from the element's name or a "slider" element's "view", compared whole
 // and case-sensitively, and the set from "type" the same way; what matches nothing is refused with
 // the view and type named.
@@ -497,46 +525,52 @@ TEST_F(SliderCompositionCoverageTest, EachCompositionHasItsOwnSchema)
 
 // The knob's centre keeps the features out: over the centre a press drags the knob's own value
 // and the features are not asked, unless "features-intercept-center" lets them in; over the ring
-// a feature that claims it (the modulation amount) takes the press. The hit disc of
-// "hittest-radius" counts whole pixels.
+// a feature that claims it (the modulation amount) takes the press. The image knob and the sliding
+// knob keep the knob's gate and answer alike. The hit disc of "hittest-radius" counts whole pixels.
 TEST_F(SliderCompositionCoverageTest, TheKnobsCentreGateAndItsHitDisc)
 {
-    const std::string knob = R"(type="modulation" mod-assign-always-on="1" center-color="#ff808080" )"
-                             R"(param="Level" x="0" y="0" w="100" h="100"><multiple_params param="ModAmount" title="mod-amount"/>)";
-    ASSERT_TRUE(BuildRecorded("<softknob title=\"closed\" " + knob + "</softknob><softknob title=\"open\" "
-                              "features-intercept-center=\"1\" " + knob + "</softknob>"
-                              R"(<softknob title="disc" hittest-radius="1" param="Level" x="0" y="0" w="100" h="60"/>)"))
-        << mStoreBuilder->GetLastError();
-    struct Case
+    for (const std::string& view : std::vector<std::string>{"softknob", "softimageknob", "slidingknob"})
     {
-        const char* what;
-        const char* knob;
-        juce::Point<float> at;
-        bool featuresAsked;
-        bool amountMoves;
-    };
-    for (const Case& c : std::vector<Case>{{"the centre, closed", "closed", {50.0f, 50.0f}, false, false},
-                                          {"the centre, open", "open", {50.0f, 50.0f}, true, false},
-                                          {"the ring, closed", "closed", {50.0f, 4.0f}, true, true}})
-    {
-        SCOPED_TRACE(c.what);
-        S::ISlider& k = *Slider(c.knob);
-        mStore.mParams[kSliderLevel].mValue = 0.5f;
-        mStore.mParams[25].mValue = 0.5f;
-        k.mouseMove(SliderMouse(k, c.at));
-        EXPECT_EQ(k.AllowFeatureMouseHandling(), c.featuresAsked);
-        const juce::Point<float> to = c.at - juce::Point<float>(0.0f, 25.0f);
-        k.mouseDown(SliderMouse(k, c.at, kSliderLeft));
-        k.mouseDrag(SliderMouse(k, to, kSliderLeft, 1, {}, c.at));
-        k.mouseUp(SliderMouse(k, to, {}, 1, {}, c.at));
-        EXPECT_EQ(mStore.mParams[25].mValue != 0.5f, c.amountMoves) << "the amount";
-        EXPECT_EQ(mStore.mParams[kSliderLevel].mValue != 0.5f, !c.amountMoves) << "the value";
+        SCOPED_TRACE(view);
+        const std::string knob = ViewAttributes(view)
+                                 + R"( type="modulation" mod-assign-always-on="1" center-color="#ff808080" )"
+                                   R"(param="Level" x="0" y="0" w="100" h="100"><multiple_params param="ModAmount" title="mod-amount"/>)";
+        ASSERT_TRUE(BuildRecorded("<" + view + " title=\"closed\"" + knob + "</" + view + "><" + view
+                                  + " title=\"open\" features-intercept-center=\"1\"" + knob + "</" + view + "><" + view
+                                  + ViewAttributes(view)
+                                  + R"( title="disc" hittest-radius="1" param="Level" x="0" y="0" w="100" h="60"/>)"))
+            << mStoreBuilder->GetLastError();
+        struct Case
+        {
+            const char* what;
+            const char* knob;
+            juce::Point<float> at;
+            bool featuresAsked;
+            bool amountMoves;
+        };
+        for (const Case& c : std::vector<Case>{{"the centre, closed", "closed", {50.0f, 50.0f}, false, false},
+                                              {"the centre, open", "open", {50.0f, 50.0f}, true, false},
+                                              {"the ring, closed", "closed", {50.0f, 4.0f}, true, true}})
+        {
+            SCOPED_TRACE(c.what);
+            S::ISlider& k = *Slider(c.knob);
+            mStore.mParams[kSliderLevel].mValue = 0.5f;
+            mStore.mParams[25].mValue = 0.5f;
+            k.mouseMove(SliderMouse(k, c.at));
+            EXPECT_EQ(k.AllowFeatureMouseHandling(), c.featuresAsked);
+            const juce::Point<float> to = c.at - juce::Point<float>(0.0f, 25.0f);
+            k.mouseDown(SliderMouse(k, c.at, kSliderLeft));
+            k.mouseDrag(SliderMouse(k, to, kSliderLeft, 1, {}, c.at));
+            k.mouseUp(SliderMouse(k, to, {}, 1, {}, c.at));
+            EXPECT_EQ(mStore.mParams[25].mValue != 0.5f, c.amountMoves) << "the amount";
+            EXPECT_EQ(mStore.mParams[kSliderLevel].mValue != 0.5f, !c.amountMoves) << "the value";
+        }
+        // 100 x 60 with radius 1: the disc of 30 pixels around (50, 30), distances cut to whole pixels.
+        S::ISlider& disc = *Slider("disc");
+        EXPECT_TRUE(disc.hitTest(72, 51));
+        EXPECT_FALSE(disc.hitTest(72, 52));
+        EXPECT_TRUE(disc.hitTest(50, 0));
     }
-    // 100 x 60 with radius 1: the disc of 30 pixels around (50, 30), distances cut to whole pixels.
-    S::ISlider& disc = *Slider("disc");
-    EXPECT_TRUE(disc.hitTest(72, 51));
-    EXPECT_FALSE(disc.hitTest(72, 52));
-    EXPECT_TRUE(disc.hitTest(50, 0));
 }
 
 // The tooltip marks the line of the parameter under the pointer, and only it; a slider bound

@@ -1,4 +1,5 @@
 #include "DeclarativeUI/AttributesMap.h"
+#include "DeclarativeUI/IViewControlled.h"
 #include "Widgets/Sliders/views/SoftBar.h"
 #include "Widgets/Sliders/views/SoftImageKnob.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
@@ -145,7 +146,8 @@ TEST_F(SlidersTagTableTest, UnknownViewsAndTypeWordsAreRefused)
 }
 
 // The main parameter is the first binding: a "param" that the parameter nodes list first is bound
-// once, one they list later is put in front and bound twice, and the nodes alone keep their order.
+// once, one they list later is put in front and bound twice, the nodes alone keep their order, and
+// an element that names no parameter holds one entry without one.
 TEST_F(SlidersTagTableTest, TheMainParameterIsTheFirstBinding)
 {
     const std::string nodes = R"(<multiple_params param="Level"/><multiple_params param="Amount"/>)";
@@ -160,7 +162,7 @@ TEST_F(SlidersTagTableTest, TheMainParameterIsTheFirstBinding)
         {R"(param="Amount")", nodes, {kSliderAmount, kSliderLevel, kSliderAmount}},
         {"", nodes, {kSliderLevel, kSliderAmount}},
         {R"(param="Amount")", "", {kSliderAmount}},
-        {"", "", {}},
+        {"", "", {DUI::IViewControlled::kNoParam}},
     };
     for (const Case& c : cases)
     {
@@ -173,7 +175,7 @@ TEST_F(SlidersTagTableTest, TheMainParameterIsTheFirstBinding)
         for (std::size_t i = 0; i < slider.GetNumEntries(); ++i)
             bound.push_back(slider.GetParamIdFromIdx(static_cast<int>(i)));
         EXPECT_EQ(bound, c.ids);
-        if (!c.ids.empty())
+        if (c.ids.front() != DUI::IViewControlled::kNoParam)
         {
             EXPECT_FLOAT_EQ(slider.GetSliderValue(-1), c.ids.front() == kSliderLevel ? 0.25f : 0.5f)
                 << "the first refresh shows the main parameter";

@@ -1,11 +1,14 @@
 #include "Widgets/Sliders/views/SlidingKnob.h"
+#include "Widgets/Sliders/views/SoftKnob.h"
 
 #include "SlidersBuildFixture.h"
+#include "ui/ImageTestSupport.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +82,45 @@ TEST_F(SlidingKnobTest, BipolarKnobsAndUnknownThumbWordsAreRefused)
     {
         EXPECT_FALSE(BuildKnob(attributes));
         EXPECT_NE(mStoreBuilder->GetLastError().find(message), std::string::npos) << mStoreBuilder->GetLastError();
+    }
+}
+
+// The display state the features write: 1 leaves every knob view out of the composition's drawing;
+// 2 (a feedback that hides the main value) takes the value arc off the knob and the image knob, but
+// the sliding knob does not read it and keeps its thumb.
+TEST_F(SlidingKnobTest, TheDisplayStateLeavesTheViewOrItsValueOutAsEachKnobDrawsIt)
+{
+    const std::string look = R"(type="feedback" param="Level" x="0" y="0" w="80" h="80" bg-color="#ff202020" fg-color="#ff40a0ff")";
+    const std::string centre = mFolder.Write("centre.png", ImageTest::Png(8, 8));
+    ASSERT_TRUE(BuildWithStore("<softknob title=\"softknob\" " + look + "/><softimageknob title=\"softimageknob\" "
+                               + look + " center-image=\"" + centre + "\"/><slidingknob title=\"slidingknob\" " + look
+                               + "/>"))
+        << mStoreBuilder->GetLastError();
+    mStore.SetFromHost(kSliderLevel, 0.5f);
+    struct Case
+    {
+        const char* view;
+        int state;
+        bool valueDrawn;
+        bool trackDrawn;
+    };
+    const std::vector<Case> cases{
+        {"softknob", 0, true, true},      {"softknob", 2, false, true},      {"softknob", 1, false, false},
+        {"softimageknob", 0, true, true}, {"softimageknob", 2, false, true}, {"softimageknob", 1, false, false},
+        {"slidingknob", 0, true, true},   {"slidingknob", 2, true, true},    {"slidingknob", 1, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.view) + " in state " + std::to_string(c.state));
+        auto& knob = dynamic_cast<S::SoftKnob&>(*Slider(c.view));
+        auto* sliding = dynamic_cast<S::SlidingKnob*>(&knob);
+        // On the value: the thumb's middle, or inside the arc that rises to the value.
+        const float onValue = sliding != nullptr ? sliding->ThumbStart(0.5f) + 0.5f * sliding->ThumbLength() : 0.25f;
+        const float offValue = 0.8f;
+        knob.SetValueDisplayMode(c.state);
+        EXPECT_EQ(KnobRingPixel(knob, onValue) == kThumb, c.valueDrawn);
+        EXPECT_EQ(KnobRingPixel(knob, offValue) == kTrack, c.trackDrawn);
+        knob.SetValueDisplayMode(0);
     }
 }
 
