@@ -80,6 +80,14 @@ else
   python3 scripts/tests/walk-faults-test.py "$build" || walk_failed=1
 fi
 
+# Takes of the VST2 face in Qtractor (scripts/qtractor-take-check.sh): a sound edited live, saved and
+# reopened twice, each take's notes against the live one's. Off unless TARSEL_QTRACTOR_TAKE=1 asks for
+# it (Qtractor, JACK, jack_capture; where the machine has no ALSA sequencer, TARSEL_ALSA_STAND_IN).
+if [ "${TARSEL_QTRACTOR_TAKE:-0}" = 1 ]; then
+  phase "the Qtractor takes"
+  bash scripts/qtractor-take-check.sh "$build" || walk_failed=1
+fi
+
 # The race detector's and the fuzzers' builds each add most of the main build's compile time; on fewer
 # than four processors they would take the whole run past fifty minutes, so there they run only when
 # TARSEL_TSAN=1 or TARSEL_FUZZ_SECONDS asks for them.

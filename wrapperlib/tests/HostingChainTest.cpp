@@ -246,6 +246,74 @@ TEST_F(HostingChain, TheAudioPathAllocatesAndLocksNothingAfterWarmUp)
     }
 }
 
+// A relative controller steps its target once a block, in the first block the main engine renders
+// (after none, or after blocks in which it did not render) as in any other: there an idle pass has
+// already given the engine the host's changes before the main engine's own pass. The engine, the
+// cached value and the value told back to the host all take one step.
+class HostingChainRelativeController : public HostingChain, public testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HostingChainRelativeController, StepsItsTargetOnce)
+{
+    const ParamId level = Id("VOLUME_VCA1");
+    const ParameterDescriptor& descriptor = Descriptors().GetDescriptor(level);
+    ASSERT_GE(descriptor.mEngineIndex, 0);
+    const auto engineIndex = static_cast<std::uint32_t>(descriptor.mEngineIndex);
+    const std::uint32_t engineValueCount =
+        mParameters.mEngine->GetParamInfoMap(ProcessorTarget::Processor).at(engineIndex).mValueCount;
+    const auto engineLevel = [&] {
+        float value = -1.0f;
+        EXPECT_TRUE(mParameters.mEngine->GetParameter(engineIndex, value));
+        return PlugInHandler::ScaleIProcessorValueToParam(descriptor, engineValueCount, value);
+    };
+    MidiCcAssignment assignment;
+    assignment.mTargetId = static_cast<std::int32_t>(level);
+    assignment.mFound = true;
+    assignment.mActive = true;
+    assignment.mRelative = true;
+    mController.mAssignments[{20, 0}] = assignment;
+    ASSERT_NE(Descriptors().mFirstMIDIHelper, 0xFFFFFFFFu);
+    const ParamId helper = Descriptors().mFirstMIDIHelper + 20;
+    constexpr float kStep = 8.0f / 127.0f; // 72 on an encoder centred on 64
+
+    // The instrument holds the level at a quarter; the blocks before the step render it.
+    mController.mValues[level] = ParamValue(0.25f);
+    mProcessData.InitSlotValues(0);
+    for (int block = 0; block < GetParam(); ++block)
+    {
+        mHost.mChanges.Add(level, {{0, 0.25}});
+        Run(100);
+    }
+    ASSERT_FLOAT_EQ(mProcessData.ReadCachedValue(level), 0.25f);
+
+    mHost.mChanges.Add(helper, {{5, 72.0 / 127.0}});
+    mHost.mData.numSamples = 100;
+    ASSERT_TRUE(mMixer->Process(mHost.mData, mSwap));
+    EXPECT_NEAR(mProcessData.ReadCachedValue(level), 0.25f + kStep, 1e-4f);
+    EXPECT_NEAR(engineLevel(), 0.25f + kStep, 1e-3f);
+    std::vector<double> told;
+    for (Steinberg::int32 q = 0; q < mHost.mOutputChanges.getParameterCount(); ++q)
+    {
+        Steinberg::Vst::IParamValueQueue* queue = mHost.mOutputChanges.getParameterData(q);
+        for (Steinberg::int32 p = 0; queue->getParameterId() == level && p < queue->getPointCount(); ++p)
+        {
+            Steinberg::int32 offset = 0;
+            Steinberg::Vst::ParamValue value = 0.0;
+            queue->getPoint(p, offset, value);
+            told.push_back(value);
+        }
+    }
+    ASSERT_EQ(told.size(), 1u) << "the host is told the step once";
+    EXPECT_NEAR(told[0], 0.25 + kStep, 1e-4);
+}
+
+INSTANTIATE_TEST_SUITE_P(BlocksBefore, HostingChainRelativeController, testing::Values(0, 3),
+                         [](const testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("InTheFirstBlock")
+                                                    : "After" + std::to_string(info.param) + "Blocks";
+                         });
+
 // The chain with host blocks shorter than, equal to and longer than the engine's 44-sample block,
 // most of them not a multiple of it.
 class HostingChainBlockSize : public HostingChain, public testing::WithParamInterface<std::int32_t>

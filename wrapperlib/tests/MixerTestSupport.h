@@ -35,8 +35,7 @@ public:
     {
         record.ClearEvents();
     }
-    bool SetUpParams(Steinberg::Vst::IParameterChanges*, ProcessDataWithBuffers&, std::uint32_t,
-                     PlugInHandler*) override
+    bool SetUpParams(const HostParameterLists&, ProcessDataWithBuffers&, std::uint32_t, PlugInHandler*) override
     {
         return true;
     }

@@ -14,6 +14,16 @@ namespace Norvane::WrapperLib {
 class PlugInHandler;
 class ProcessDataWithBuffers;
 
+// The host's parameter lists of one block, as a slot reads them.
+struct HostParameterLists
+{
+    Steinberg::Vst::IParameterChanges* mFromHost = nullptr;
+    // Where the values the processor applied of its own accord go back to the host (those of a
+    // controller the host handed the processor alone); none when the host gave no list.
+    Steinberg::Vst::IParameterChanges* mToHost = nullptr;
+    bool mOffline = false;
+};
+
 // What the slot mixer asks of the engine process data of the slots: filling a lane's engine record
 // from the host block, its MIDI, collecting the engine's output, and the queue on which engine
 // values go back to the controller. All of it runs on the thread that renders the lane and must
@@ -33,8 +43,8 @@ public:
                                          std::uint32_t slot, PlugInHandler* handler, bool withParameters) = 0;
     virtual void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record,
                             PlugInHandler* handler) = 0;
-    virtual bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record,
-                             std::uint32_t slot, PlugInHandler* handler) = 0;
+    virtual bool SetUpParams(const HostParameterLists& lists, ProcessDataWithBuffers& record, std::uint32_t slot,
+                             PlugInHandler* handler) = 0;
     // May change eventCode: a held-back note-on turns kHoldNextNoteOn into kHoldAll.
     virtual void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
                            PlugInHandler* handler, std::int32_t& eventCode) = 0;

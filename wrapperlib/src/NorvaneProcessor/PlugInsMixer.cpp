@@ -267,6 +267,7 @@ bool PlugInsMixer::ProcessBlock(ProcessData& host, SlotSwapState& swap)
             lane.claimed = nullptr;
         }
     mPartEventCode.fill(0);
+    mHostChangesTaken.fill(false);
     UpdateTransportLatch(host);
 
     const bool offline = host.processMode == Steinberg::Vst::kOffline;
@@ -537,7 +538,12 @@ void PlugInsMixer::IdleSlot(std::uint32_t slot, ProcessData& host, SlotSwapState
     {
         if (host.inputParameterChanges)
         {
-            const bool watched = ApplyHostChangesToSlot(slot, *handler, host.inputParameterChanges);
+            const bool watched = ApplyHostChangesToSlot(slot, *handler,
+                                                        {.mFromHost = host.inputParameterChanges,
+                                                         .mToHost = host.outputParameterChanges,
+                                                         .mOffline = host.processMode == Steinberg::Vst::kOffline});
+            if (slot < SlotSwapState::kSlots)
+                mHostChangesTaken[slot] = true;
             swap.fadeTriggerChanged = swap.fadeTriggerChanged == 1 || watched ? 1 : 0;
         }
         if (handler->UpdateAsyncLoadState())
@@ -557,7 +563,7 @@ void PlugInsMixer::IdleSlot(std::uint32_t slot, ProcessData& host, SlotSwapState
 }
 
 bool PlugInsMixer::ApplyHostChangesToSlot(std::uint32_t slot, PlugInHandler& handler,
-                                          Steinberg::Vst::IParameterChanges* changes)
+                                          const HostParameterLists& changes)
 {
     ProcessDataWithBuffers* const kept = slot == 0 ? mLanes[MainLane].data.get() : mSpare.get();
     if (kept == nullptr)
@@ -589,7 +595,7 @@ void PlugInsMixer::ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges* 
             continue;
         PlugInHandler* handler = mManager.GetActiveInstances()[slot].mHandler.get();
         if (handler && handler->IsInitialized())
-            ApplyHostChangesToSlot(slot, *handler, changes);
+            ApplyHostChangesToSlot(slot, *handler, {.mFromHost = changes});
         flag.ReleaseFromAudio();
     }
 }
@@ -708,7 +714,12 @@ void PlugInsMixer::PrepareLane(std::uint32_t laneIndex, ProcessData& host, SlotS
 
     const bool crossing = swap.state[slot] == SlotSwapState::Crossing;
     if (!lane.retiring || !crossing)
-        mProcessData.SetUpNorvaneProcessData(host, *lane.data, slot, lane.handler, !lane.retiring);
+    {
+        ProcessData withoutTakenChanges = host;
+        if (slot < SlotSwapState::kSlots && mHostChangesTaken[slot])
+            withoutTakenChanges.inputParameterChanges = nullptr;
+        mProcessData.SetUpNorvaneProcessData(withoutTakenChanges, *lane.data, slot, lane.handler, !lane.retiring);
+    }
     else
     {
         lane.data->ClearEvents();

@@ -111,7 +111,7 @@ private:
     bool AcquireActive(std::uint32_t slot, Lane& lane, SlotSwapState& swap);
     bool AcquireRetiring(std::uint32_t slot, Lane& lane, SlotSwapState& swap);
     void IdleSlot(std::uint32_t slot, Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
-    bool ApplyHostChangesToSlot(std::uint32_t slot, PlugInHandler& handler, Steinberg::Vst::IParameterChanges* changes);
+    bool ApplyHostChangesToSlot(std::uint32_t slot, PlugInHandler& handler, const HostParameterLists& changes);
     void PrepareLane(std::uint32_t laneIndex, Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
     void SetUpLaneMidi(std::uint32_t laneIndex, Steinberg::Vst::ProcessData& host, SlotSwapState& swap);
     void RenderLane(Lane& lane, std::uint32_t measure);
@@ -143,6 +143,9 @@ private:
     std::uint32_t mSlotCount = 0;
     std::array<std::int32_t, SlotSwapState::kSlots> mPartEventCode{};
     bool mMainRenderedLastBlock = false;
+    // The slots an idle pass of this block already gave the host's changes to: their render reads
+    // them no more (a relative controller read twice would step twice).
+    std::array<bool, SlotSwapState::kSlots> mHostChangesTaken{};
 
     float mSampleRate = 44100.0f;
     std::int32_t mReadBackPeriod = 1320;

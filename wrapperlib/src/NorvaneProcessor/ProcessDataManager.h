@@ -71,16 +71,6 @@ public:
         std::int32_t mSlotMode = 1; // 0 the MIDI the engine got, 1 the engine's MIDI output, 2 nothing
     };
 
-    // A block's parameter lists as the host gave them.
-    struct HostParameterLists
-    {
-        Steinberg::Vst::IParameterChanges* mFromHost = nullptr;
-        // Where the values the processor applied of its own accord go back to the host (those of a
-        // controller the host handed the processor alone); none when the host gave no list.
-        Steinberg::Vst::IParameterChanges* mToHost = nullptr;
-        bool mOffline = false;
-    };
-
     // Rings for the first engineSlots slots (at least one, at most kQueueSlots): the instrument's
     // engine slots. A slot beyond them has none; what is meant for it is dropped.
     explicit ProcessDataManager(std::uint32_t engineSlots = kQueueSlots);
@@ -98,13 +88,8 @@ public:
     bool SetUpNorvaneProcessData(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
                                  PlugInHandler* handler, bool withParameters) override;
     void SetUpAudio(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, PlugInHandler* handler) override;
-    bool SetUpParams(Steinberg::Vst::IParameterChanges* changes, ProcessDataWithBuffers& record, std::uint32_t slot,
-                     PlugInHandler* handler) override
-    {
-        return SetUpParams(HostParameterLists{.mFromHost = changes}, record, slot, handler);
-    }
     bool SetUpParams(const HostParameterLists& lists, ProcessDataWithBuffers& record, std::uint32_t slot,
-                     PlugInHandler* handler);
+                     PlugInHandler* handler) override;
     void SetUpMidi(Steinberg::Vst::ProcessData& host, ProcessDataWithBuffers& record, std::uint32_t slot,
                    PlugInHandler* handler, std::int32_t& eventCode) override;
     // True when a note-on was held back under kHoldNextNoteOn.

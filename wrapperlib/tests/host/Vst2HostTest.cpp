@@ -2210,6 +2210,172 @@ TEST_F(BothFaces, AVst2HostScansTheModuleAndSeesTheSameInstrumentAndParameters)
     EXPECT_EQ(moved, "");
 }
 
+// Through either face, the host lists the musician's parameters (the description's own, which a
+// host may automate) first, in the description's order, and after them only the instrument's own
+// ones (program changes, MPE receivers, hardware and display controls), none of which a host may
+// automate: a host's automation menu starts with the sound, and cannot offer the others.
+TEST_F(BothFaces, EachFaceListsTheAutomatableParametersFirstAndTheInstrumentsOwnAfterThemNoneAutomatable)
+{
+    for (const auto& [face, file] : {std::pair<juce::AudioPluginFormat*, std::string>{&mVst3, kBundle}, {&mVst2, kModule}})
+    {
+        SCOPED_TRACE(face->getName().toStdString());
+        auto instance = Load(*face, file);
+        ASSERT_NE(instance, nullptr);
+        const juce::Array<juce::AudioProcessorParameter*>& parameters = instance->getParameters();
+        const auto firstInternal = std::find_if(parameters.begin(), parameters.end(),
+                                                [](juce::AudioProcessorParameter* p) { return !p->isAutomatable(); });
+        ASSERT_NE(firstInternal, parameters.end());
+        EXPECT_GT(firstInternal - parameters.begin(), 800) << "the musician's parameters";
+        std::set<std::string> after;
+        for (auto it = firstInternal; it != parameters.end(); ++it)
+        {
+            EXPECT_FALSE((*it)->isAutomatable()) << (*it)->getName(64);
+            after.insert((*it)->getName(kParamNameLength).toStdString());
+        }
+        for (const char* internal : {"VST_ProgramChange_0", "MPE_PitchBend_0", "HardwareDisplayControl1",
+                                     "Display Sequencer Clock LED", "Editor Last Host Parameter"})
+            EXPECT_TRUE(after.contains(internal)) << internal;
+        for (const char* musicians : {"Master Volume", "LFO 1 Rate", "Osc 1 Range", "Filter 1 Cutoff"})
+            EXPECT_FALSE(after.contains(musicians)) << musicians;
+    }
+}
+
+// The instrument's own state inside the SDK's preset container a VST3 host saves: the entries of
+// its chunk list ("Comp" the component's, "Cont" the controller's) by their four-character ids.
+std::map<std::string, juce::MemoryBlock> PresetContainerEntries(const juce::MemoryBlock& container)
+{
+    const auto* bytes = static_cast<const char*>(container.getData());
+    const auto read64 = [&](std::size_t at) {
+        std::int64_t value = 0;
+        std::memcpy(&value, bytes + at, sizeof value);
+        return value;
+    };
+    std::map<std::string, juce::MemoryBlock> entries;
+    if (container.getSize() < 48 || std::string_view(bytes, 4) != "VST3")
+        return entries;
+    const auto list = static_cast<std::size_t>(read64(40));
+    if (list + 8 > container.getSize() || std::string_view(bytes + list, 4) != "List")
+        return entries;
+    std::int32_t count = 0;
+    std::memcpy(&count, bytes + list + 4, sizeof count);
+    for (std::int32_t i = 0; i < count && list + 8 + 20 * std::size_t(i + 1) <= container.getSize(); ++i)
+    {
+        const std::size_t entry = list + 8 + 20 * std::size_t(i);
+        const auto offset = static_cast<std::size_t>(read64(entry + 4));
+        const auto size = static_cast<std::size_t>(read64(entry + 12));
+        if (offset + size <= container.getSize())
+            entries[std::string(bytes + entry, 4)] = juce::MemoryBlock(bytes + offset, size);
+    }
+    return entries;
+}
+
+juce::MemoryBlock FromBase64(const juce::String& text)
+{
+    juce::MemoryOutputStream decoded;
+    EXPECT_TRUE(juce::Base64::convertFromBase64(decoded, text.removeCharacters(" \t\r\n")));
+    return decoded.getMemoryBlock();
+}
+
+// A project saved before a change of the instrument opens with each value where the host kept it:
+// Qtractor keeps a VST2 instance's values by index beside its chunk (and replays them, and its
+// automation, by index), Ardour a VST3 instance's by parameter id beside its state. Both files are
+// what those hosts saved of "Acid Line" (edited in Qtractor's editor) with an earlier build. Every
+// value a host may automate is compared: after the state alone, the parameter at that index or id
+// holds the value the host kept there, under the name it kept.
+TEST_F(BothFaces, AProjectSavedBeforeOpensWithEachValueWhereTheHostKeptIt)
+{
+    const juce::File data(TARSEL_HOST_TEST_DATA);
+    {
+        SCOPED_TRACE("VST2 in Qtractor, by index");
+        const std::unique_ptr<juce::XmlElement> session =
+            juce::XmlDocument::parse(data.getChildFile("qtractor-acid-line-edited.qtr"));
+        ASSERT_NE(session, nullptr);
+        const juce::XmlElement* plugin = nullptr;
+        for (const juce::XmlElement* track : session->getChildByName("tracks")->getChildWithTagNameIterator("track"))
+            for (const juce::XmlElement* candidate : track->getChildByName("plugins")->getChildWithTagNameIterator("plugin"))
+                if (candidate->getChildElementAllSubText("label", {}) == "Tarsel3")
+                    plugin = candidate;
+        ASSERT_NE(plugin, nullptr);
+        const juce::XmlElement* chunk = plugin->getChildByName("configs")->getChildByAttribute("key", "chunk");
+        ASSERT_NE(chunk, nullptr);
+        // Qtractor keeps the chunk compressed as Qt does: its length (4 bytes, big-endian), then a zlib stream.
+        const juce::MemoryBlock compressed = FromBase64(chunk->getAllSubText());
+        ASSERT_GT(compressed.getSize(), 4u);
+        juce::GZIPDecompressorInputStream unpacked(
+            new juce::MemoryInputStream(static_cast<const char*>(compressed.getData()) + 4, compressed.getSize() - 4, false),
+            true, juce::GZIPDecompressorInputStream::zlibFormat);
+        juce::MemoryBlock state;
+        unpacked.readIntoMemoryBlock(state);
+        ASSERT_EQ(state.getSize(), juce::ByteOrder::bigEndianInt(compressed.getData()));
+
+        auto instance = Load(mVst2, kModule);
+        ASSERT_NE(instance, nullptr);
+        ASSERT_TRUE(juce::VSTPluginFormat::setChunkData(instance.get(), state.getData(), int(state.getSize()), false));
+        juce::MemoryBlock settled;
+        instance->getStateInformation(settled);
+        const juce::Array<juce::AudioProcessorParameter*>& parameters = instance->getParameters();
+        int compared = 0;
+        for (const juce::XmlElement* param : plugin->getChildByName("params")->getChildWithTagNameIterator("param"))
+        {
+            const int index = param->getIntAttribute("index", -1);
+            ASSERT_TRUE(index >= 0 && index < parameters.size()) << index;
+            if (!parameters[index]->isAutomatable())
+                continue;
+            EXPECT_EQ(parameters[index]->getName(64), param->getStringAttribute("name")) << "index " << index;
+            EXPECT_NEAR(parameters[index]->getValue(), param->getAllSubText().getFloatValue(), 1e-6)
+                << param->getStringAttribute("name") << " at index " << index;
+            ++compared;
+        }
+        EXPECT_GT(compared, 800);
+    }
+    {
+        SCOPED_TRACE("VST3 in Ardour, by id");
+        const std::unique_ptr<juce::XmlElement> kept =
+            juce::XmlDocument::parse(data.getChildFile("ardour-acid-line-vst3.xml"));
+        ASSERT_NE(kept, nullptr);
+        std::map<std::string, juce::MemoryBlock> entries =
+            PresetContainerEntries(FromBase64(kept->getChildElementAllSubText("chunk", {})));
+        ASSERT_TRUE(entries.contains("Comp") && entries.contains("Cont"));
+        juce::XmlElement wrapped("VST3PluginState");
+        wrapped.createNewChildElement("IComponent")->addTextElement(entries["Comp"].toBase64Encoding());
+        wrapped.createNewChildElement("IEditController")->addTextElement(entries["Cont"].toBase64Encoding());
+        juce::MemoryBlock state;
+        juce::AudioProcessor::copyXmlToBinary(wrapped, state);
+
+        auto instance = Load(mVst3, kBundle);
+        ASSERT_NE(instance, nullptr);
+        instance->setStateInformation(state.getData(), static_cast<int>(state.getSize()));
+        juce::MemoryBlock settled;
+        instance->getStateInformation(settled);
+        std::map<juce::String, juce::AudioProcessorParameter*> byId;
+        std::set<juce::String> macros;
+        const juce::StringArray macroNames{"Brightness", "Timbre", "Time", "Movement"}; // the sound's names for them
+        for (juce::AudioProcessorParameter* parameter : instance->getParameters())
+            if (auto* hosted = dynamic_cast<juce::HostedAudioProcessorParameter*>(parameter))
+            {
+                byId[hosted->getParameterID()] = parameter;
+                if (macroNames.contains(parameter->getName(64)))
+                    macros.insert(hosted->getParameterID());
+            }
+        ASSERT_EQ(macros.size(), 4u);
+        int compared = 0;
+        for (const juce::XmlElement* port : kept->getChildWithTagNameIterator("Port"))
+        {
+            const juce::String id = port->getStringAttribute("id");
+            ASSERT_TRUE(byId.contains(id)) << "no parameter of id " << id;
+            juce::AudioProcessorParameter* parameter = byId[id];
+            // Ardour's copy of the macros in this file is the one it held before the sound was loaded
+            // from the browser (0): the macros' positions are the sound's, and the state brings them.
+            if (!parameter->isAutomatable() || macros.contains(id))
+                continue;
+            EXPECT_NEAR(parameter->getValue(), port->getDoubleAttribute("value"), 1e-6)
+                << parameter->getName(64) << " of id " << id;
+            ++compared;
+        }
+        EXPECT_GT(compared, 800);
+    }
+}
+
 // The VST2 interface gives a value's text 7 characters and its unit a call of its own: the display
 // call answers the number of the VST3 face's text, the label call its unit, for every parameter.
 TEST_F(BothFaces, AVst2HostReadsTheValueAndItsUnitApartAsTheVst3FaceWritesThem)

@@ -1,0 +1,304 @@
+#!/usr/bin/env bash
+# Takes of Tarsel3's VST2 face in Qtractor on a virtual display, as a musician makes them: a
+# session whose MIDI track plays three notes (C3, G3, C4) into a fresh instance; in the editor
+# (opened by a double-click on the instrument in the track's list), "Acid Line" loaded from the
+# browser, Filter 1 Cutoff and Resonance (both driven by the default macros) and Amp 1 Level dragged,
+# the Voice Mode chosen away and back; a take of the notes (live); the session saved (Ctrl+S) and
+# Qtractor closed; then twice: the session reopened, a take (reopen-1, reopen-2), Qtractor closed.
+# Each take is captured from Qtractor's master bus by jack_capture. Prints each take's note levels
+# (RMS from the note's start to its release, dB) and passes when every note of both reopened takes
+# is within 0.1 dB of the live take's (what the musician heard before saving is what the project
+# plays). Also prints what the saved session holds of the instance (its values and chunk).
+#
+# Needs Qtractor, JACK 2 (jackd, the dummy backend), jack_capture, xdotool, x11-utils and Xvfb
+# (apt-get install qtractor jackd2 jack-capture xdotool x11-utils xvfb). Qtractor does not start
+# without the ALSA sequencer: where /dev/snd/seq is missing, TARSEL_ALSA_STAND_IN names a stand-in
+# for its calls (a C file, built here, or a built library) that is preloaded into Qtractor.
+# Usage: scripts/qtractor-take-check.sh [build folder (build)] [output folder (a new temporary one)]
+# Exits 1 when the takes differ or a step fails, 2 when something it needs is missing. Everything the
+# instrument, JACK and Qtractor write goes to a scratch home and system root. About 2 minutes.
+set -uo pipefail
+
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+build="$(cd "${1:-$here/../build}" && pwd)"
+out="${2:-$(mktemp -d)}"
+mkdir -p "$out"
+bundle="$build/Tarsel3.vst3"
+[ -d "$bundle" ] || { echo "no bundle at $bundle: build it first" >&2; exit 2; }
+for tool in qtractor jackd jack_capture xdotool xwininfo Xvfb python3; do
+  command -v "$tool" >/dev/null || { echo "missing $tool (apt-get install qtractor jackd2 jack-capture xdotool x11-utils xvfb)" >&2; exit 2; }
+done
+state() { python3 "$here/ardour-walk-state.py" "$@"; }
+take_state() { python3 "$here/qtractor-take-state.py" "$@"; }
+
+work="$(mktemp -d)"
+export HOME="$work/home" NORVANE_SYSTEM_ROOT="$work/system" XDG_RUNTIME_DIR="$work/runtime"
+unset XDG_CONFIG_HOME XDG_DATA_HOME XDG_CACHE_HOME
+mkdir -p "$HOME/.vst3" "$HOME/.vst" "$HOME/.config/rncbc.org" "$NORVANE_SYSTEM_ROOT" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
+cp -a "$bundle" "$HOME/.vst3/"
+module="$HOME/.vst/Tarsel3.so"
+ln -s "$HOME/.vst3/Tarsel3.vst3/Contents/x86_64-linux/Tarsel3.so" "$module"
+gui="$HOME/.vst3/Tarsel3.vst3/Contents/Resources/Tarsel3_gui.xml"
+
+preload=""
+if [ ! -e /dev/snd/seq ]; then
+  stand_in="${TARSEL_ALSA_STAND_IN:-}"
+  [ -f "$stand_in" ] || { echo "no ALSA sequencer here (/dev/snd/seq) and TARSEL_ALSA_STAND_IN names no stand-in for it" >&2; exit 2; }
+  case "$stand_in" in
+    *.c) gcc -shared -fPIC -O2 -o "$work/seq-stand-in.so" "$stand_in" -lasound -lpthread ||
+           { echo "the ALSA stand-in $stand_in does not build" >&2; exit 2; }
+         preload="$work/seq-stand-in.so" ;;
+    *) preload="$stand_in" ;;
+  esac
+fi
+
+free_display_number() {
+  local candidate
+  for _ in $(seq 1 50); do
+    candidate=$((90 + RANDOM % 400))
+    [ -e "/tmp/.X$candidate-lock" ] || [ -e "/tmp/.X11-unix/X$candidate" ] || { echo "$candidate"; return 0; }
+  done
+  return 1
+}
+xvfb="" jack="" qtractor_pid=""
+cleanup() {
+  [ -n "$qtractor_pid" ] && kill "$qtractor_pid" 2>/dev/null
+  [ -n "$jack" ] && kill "$jack" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  wait 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+number="$(free_display_number)" || { echo "no free X display number found in 50 tries" >&2; exit 2; }
+export DISPLAY=":$number"
+Xvfb "$DISPLAY" -screen 0 1920x1200x24 -nolisten tcp >"$out/xvfb.log" 2>&1 &
+xvfb=$!
+for _ in $(seq 1 240); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.25; done
+xwininfo -root >/dev/null 2>&1 || { echo "Xvfb did not start on $DISPLAY" >&2; exit 2; }
+# A JACK server of the walk's own, named after its display: other JACK users on the machine are
+# neither reached nor disturbed.
+export JACK_DEFAULT_SERVER="tarsel-take-$number"
+jackd -n "$JACK_DEFAULT_SERVER" -d dummy -r 48000 -p 256 >"$out/jack.log" 2>&1 &
+jack=$!
+for _ in $(seq 1 120); do jack_lsp >/dev/null 2>&1 && break; sleep 0.25; done
+jack_lsp >/dev/null 2>&1 || { echo "jackd did not start (see $out/jack.log)" >&2; exit 2; }
+
+# Qtractor's options: no auto-save, and a double-click on a plug-in opens its own editor.
+cat >"$HOME/.config/rncbc.org/Qtractor.conf" <<CONF
+[AutoSave]
+Enabled=false
+[Default]
+AutoSessionDir=false
+SessionBackup=false
+SessionExt=qtr
+[Plugins]
+OpenEditor=true
+[Program]
+Version=0.9.31
+CONF
+
+session_dir="$work/session"
+mkdir -p "$session_dir"
+session="$session_dir/take.qtr"
+take_state midi "$session_dir/notes.mid"
+# The editor's top left on the screen (it fits the 1920x1200 display there).
+view_x=320 view_y=150
+take_state session "$session" "$module" "$view_x" "$view_y"
+
+shot() { python3 "$here/x11-screenshot.py" "$1" 1920 1200; }
+difference() { state difference "$1" "$2" "$3"; }
+differs() { awk -v d="$(difference "$1" "$2" "$3")" -v bound="$4" 'BEGIN { exit !(d > bound) }'; }
+# Takes screenshots into the file until the test holds, at most 40; says what it waited for.
+await() { # what shot.png test...
+  local what=$1 shot=$2
+  shift 2
+  for _ in $(seq 1 40); do
+    shot "$shot"
+    "$@" && return 0
+    sleep 0.25
+  done
+  echo "waited in vain for $what"
+  return 1
+}
+rests() { differs "$1" "$2" "$3" 0.05 && { cp "$2" "$1"; return 1; }; return 0; }
+settle() { shot "$1"; await "the screen to rest" "$work/settle.png" rests "$1" "$work/settle.png" "$2" >/dev/null; }
+wait_window() { # name
+  local w
+  for _ in $(seq 1 120); do
+    w="$(xdotool search --name "$1" 2>/dev/null | head -1 || true)"
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    sleep 0.5
+  done
+  return 1
+}
+box() {
+  local x y w h
+  read -r x y w h < <(state place "$gui" "$1") || { echo "the editor's description has no $1" >&2; return 1; }
+  echo "$((view_x + x)) $((view_y + y)) $w $h"
+}
+click_at() { xdotool mousemove --sync "$1" "$2" click 1; }
+click_box() {
+  local x y w h
+  read -r x y w h < <(box "$1") || return 1
+  click_at $((x + w / 2)) $((y + h / 2))
+}
+# A control dragged as a musician turns it: pressed at its centre, moved dy pixels in ten steps.
+drag_box() { # title dy
+  local x y w h cx cy step
+  read -r x y w h < <(box "$1") || return 1
+  cx=$((x + w / 2)) cy=$((y + h / 2))
+  xdotool mousemove --sync "$cx" "$cy" mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove --sync "$cx" $((cy + step * $2 / 10)); done
+  xdotool mouseup 1
+}
+
+start_qtractor() {
+  if [ -n "$preload" ]; then
+    LD_PRELOAD="$preload" qtractor "$session" >>"$out/qtractor.log" 2>&1 &
+  else
+    qtractor "$session" >>"$out/qtractor.log" 2>&1 &
+  fi
+  qtractor_pid=$!
+  main="$(wait_window "take.qtr")" || { echo "Qtractor showed no window for the session"; return 1; }
+  # The instrument is made and the engine connected once Qtractor's master bus has its ports.
+  for _ in $(seq 1 120); do jack_lsp 2>/dev/null | grep -q 'Qtractor:Master/out_2' && return 0; sleep 0.5; done
+  echo "Qtractor's master bus never showed its ports"; return 1
+}
+# Closes Qtractor as a window manager's close button does and waits until it has ended.
+stop_qtractor() {
+  python3 "$here/x11-close-window.py" "$main"
+  for _ in $(seq 1 60); do kill -0 "$qtractor_pid" 2>/dev/null || break; sleep 0.5; done
+  if kill -0 "$qtractor_pid" 2>/dev/null; then
+    shot "$out/qtractor-not-closed.png"
+    echo "Qtractor did not end when its window was closed (see $out/qtractor-not-closed.png)"
+    kill "$qtractor_pid"; wait "$qtractor_pid" 2>/dev/null; qtractor_pid=""
+    return 1
+  fi
+  wait "$qtractor_pid" 2>/dev/null
+  qtractor_pid=""
+}
+# The notes played from the session's start and captured from the master bus, to $out/NAME.wav;
+# played again when JACK lost frames meanwhile (a busy machine), at most four times.
+take() { # name
+  local try xruns
+  for try in 1 2 3 4; do
+    xruns="$(grep -c 'XRun' "$out/jack.log")"
+    take_once "$1" || return 1
+    [ "$(grep -c 'XRun' "$out/jack.log")" = "$xruns" ] && { take_state notes "$out/$1.wav"; return; }
+    echo "JACK lost frames during take $1 ($try)" >&2
+  done
+  echo "JACK lost frames during each of four takes $1"
+  return 1
+}
+take_once() { # name
+  local wav="$out/$1.wav"
+  rm -f "$wav"
+  jack_capture -dc -ns -d 6 --bitdepth 24 --port Qtractor:Master/out_1 --port Qtractor:Master/out_2 "$wav" \
+    >"$out/$1-capture.log" 2>&1 &
+  local capture=$!
+  # The capture is connected once its own ports show.
+  for _ in $(seq 1 40); do jack_lsp -c 2>/dev/null | grep -q 'jack_capture' && break; sleep 0.25; done
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  # Backward (Backspace) to the session's start, then play.
+  xdotool key --clearmodifiers BackSpace BackSpace space
+  wait "$capture"
+  shot "$out/$1-played.png"
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers space
+  [ -s "$wav" ] || { echo "jack_capture wrote no take $1 (see $out/$1-capture.log)"; return 1; }
+}
+
+live_edits() {
+  # The instrument's row in the track's list of plug-ins (where Qtractor's default layout puts it
+  # in its main window).
+  local main_x main_y
+  read -r main_x main_y < <(xwininfo -id "$main" | awk '/Absolute upper-left X/ {x=$NF} /Absolute upper-left Y/ {y=$NF} END {print x, y}')
+  xdotool mousemove --sync $((main_x + 180)) $((main_y + 179)) click --repeat 2 --delay 80 1
+  editor="$(wait_window "Tarsel3 - notes")" ||
+    { shot "$out/no-editor.png"; echo "a double-click on the instrument opened no editor (see $out/no-editor.png)"; return 1; }
+  local view="$view_x $view_y 1580 1024" name row left top
+  settle "$out/live-0.png" "$view"
+  name="$(box Toolbar_Preset_Name)" || return 1
+  click_box Tab_Browser
+  settle "$out/live-1.png" "$view"
+  row="$(state index "$NORVANE_SYSTEM_ROOT/Norvane/Presets/db.db3" | grep '^preset ' | grep -n -x 'preset Acid Line' | cut -d: -f1)"
+  [ -n "$row" ] || { echo "the presets' index lists no Acid Line"; return 1; }
+  read -r left top _ _ < <(box "PRL Scroll")
+  click_at $((left + 100)) $((top + 24 * (row - 1) + 12))
+  await "\"Acid Line\" in the toolbar" "$out/live-2.png" differs "$out/live-1.png" "$out/live-2.png" "$name" 1 || return 1
+  click_box Tab_Patch
+  settle "$out/live-3.png" "$view"
+  drag_box Ctl_FREQ_FILTRE1 40 || return 1
+  drag_box Ctl_RES_FILTRE1 40 || return 1
+  drag_box Ctl_VOLUME_VCA1 -20 || return 1
+  settle "$out/live-4.png" "$view"
+  differs "$out/live-3.png" "$out/live-4.png" "$(box Ctl_FREQ_FILTRE1)" 1 || { echo "the drag left Filter 1 Cutoff as it was"; return 1; }
+  # The voice mode chosen away (the second item) and back (the first) in its pop-up, by keys.
+  local mode
+  mode="$(box Ctl_POLYPHONIE)" || return 1
+  click_box Ctl_POLYPHONIE
+  sleep 1
+  xdotool key Down Down Return
+  await "the voice mode to change" "$out/live-5.png" differs "$out/live-4.png" "$out/live-5.png" "$mode" 1 || return 1
+  click_box Ctl_POLYPHONIE
+  sleep 1
+  xdotool key Down Return
+  settle "$out/live-6.png" "$view"
+  differs "$out/live-4.png" "$out/live-6.png" "$mode" 1 && { echo "the voice mode did not come back (see $out/live-6.png)"; return 1; }
+  python3 "$here/x11-close-window.py" "$editor"
+  sleep 1
+}
+
+failed=0 levels=()
+fail() { echo "FAIL $*"; failed=1; }
+echo "== live"
+if start_qtractor && live_edits; then
+  if got="$(take live)"; then levels+=("$got"); echo "live: $got"; else fail "the live take: $got"; fi
+  touch -d @0 "$session"
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers ctrl+s
+  for _ in $(seq 1 40); do [ "$(stat -c %Y "$session")" != 0 ] && break; sleep 0.25; done
+  [ "$(stat -c %Y "$session")" != 0 ] || fail "Ctrl+S did not save the session"
+  echo "saved: $(take_state saved "$session")"
+  cp "$session" "$out/saved.qtr"
+  stop_qtractor || fail "closing Qtractor"
+else
+  fail "the live edits"
+fi
+for round in 1 2; do
+  [ "$failed" = 0 ] || break
+  echo "== reopen $round"
+  start_qtractor || { fail "reopening"; break; }
+  # The instrument restores its state on the message thread as the session opens.
+  sleep 3
+  if got="$(take "reopen-$round")"; then levels+=("$got"); echo "reopen-$round: $got"; else fail "the take after reopen $round: $got"; fi
+  stop_qtractor || fail "closing Qtractor"
+done
+# The largest difference, note by note, between the first listing and each of the others.
+widest() { # levels...
+  local first other worst=0 i
+  read -r -a first <<<"$1"
+  shift
+  for other in "$@"; do
+    read -r -a other <<<"$other"
+    for i in 1 3 5; do
+      worst="$(awk -v a="${first[$i]}" -v b="${other[$i]}" -v w="$worst" 'BEGIN { d = a - b; if (d < 0) d = -d; print (d > w ? d : w) }')"
+    done
+  done
+  echo "$worst"
+}
+if [ "$failed" = 0 ]; then
+  worst="$(widest "${levels[@]}")"
+  awk -v w="$worst" 'BEGIN { exit !(w <= 0.1) }' && verdict=PASS || verdict=FAIL
+  echo "$verdict the reopened takes' notes are within $worst dB of the live take's (0.1 passes)"
+  # What the host's own timing adds: the two reopened takes of one file, and each note's level
+  # after its first quarter second (where the notes' attacks, placed by Qtractor's MIDI timing, are
+  # left out).
+  bodies=()
+  for name in live reopen-1 reopen-2; do bodies+=("$(take_state notes "$out/$name.wav" 0.25)"); done
+  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; after each note's first 0.25 s: live $(cut -d' ' -f1-6 <<<"${bodies[0]}"), reopened takes within $(widest "${bodies[@]}") dB of it, and within $(widest "${bodies[@]:1}") dB of each other"
+  [ "$verdict" = PASS ] || failed=1
+fi
+echo "takes, screenshots and logs in $out ($SECONDS s)"
+exit "$failed"

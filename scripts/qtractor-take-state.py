@@ -1,0 +1,254 @@
+#!/usr/bin/env python3
+# What scripts/qtractor-take-check.sh writes for Qtractor and reads of what it recorded:
+#   midi OUT.mid                  three notes at 120 bpm: C3 at 0.5 s for 1 s, G3 at 2 s for 1 s, C4 at
+#                                 3.5 s for 0.5 s
+#   session OUT.qtr MODULE X Y    a session named after its file: one MIDI track playing notes.mid (beside
+#                                 it) into a fresh instance of the VST2 module, its editor placed at X Y
+#   notes WAV [FROM]              the level (RMS, dB) of each note of a take, from FROM seconds into the
+#                                 note (0: its start) to its release, the notes placed from the take's first
+#                                 sound (the first millisecond above -40 dB): "C3 dB G3 dB C4 dB"
+#   saved QTR                     what a saved session holds of the instance: "PARAMS values, chunk BYTES"
+import base64
+import math
+import struct
+import sys
+import wave
+import xml.etree.ElementTree as ET
+import zlib
+from pathlib import Path
+
+# (start s, length s, MIDI note) at 120 beats a minute, as the musician's clip plays them.
+NOTES = [(0.5, 1.0, 48, 'C3'), (2.0, 1.0, 55, 'G3'), (3.5, 0.5, 60, 'C4')]
+TICKS_PER_BEAT = 480
+
+
+def vlq(value):
+    out = [value & 0x7F]
+    value >>= 7
+    while value:
+        out.insert(0, (value & 0x7F) | 0x80)
+        value >>= 7
+    return bytes(out)
+
+
+def write_midi(path):
+    events = []
+    for start, length, note, _ in NOTES:
+        events.append((round(start * 2 * TICKS_PER_BEAT), 0x90, note, 100))
+        events.append((round((start + length) * 2 * TICKS_PER_BEAT), 0x80, note, 0))
+    events.sort()
+    track = b'\x00\xff\x51\x03\x07\xa1\x20'  # 500000 us a beat
+    now = 0
+    for tick, status, note, velocity in events:
+        track += vlq(tick - now) + bytes([status, note, velocity])
+        now = tick
+    track += vlq(TICKS_PER_BEAT) + b'\xff\x2f\x00'
+    Path(path).write_bytes(b'MThd' + struct.pack('>IHHH', 6, 0, 1, TICKS_PER_BEAT) + b'MTrk' +
+                           struct.pack('>I', len(track)) + track)
+
+
+SESSION = '''<!DOCTYPE qtractorSession>
+<session version="Qtractor 0.9.31" name="{name}">
+ <properties>
+  <directory>{directory}</directory>
+  <description/>
+  <sample-rate>48000</sample-rate>
+  <tempo>120</tempo>
+  <ticks-per-beat>960</ticks-per-beat>
+  <beats-per-bar>4</beats-per-bar>
+  <beat-divisor>2</beat-divisor>
+ </properties>
+ <state>
+  <loop-start>0</loop-start>
+  <loop-end>0</loop-end>
+  <punch-in>0</punch-in>
+  <punch-out>0</punch-out>
+ </state>
+ <files>
+  <audio-list/>
+  <midi-list>
+   <file name="notes.mid">notes.mid</file>
+  </midi-list>
+ </files>
+ <devices>
+  <audio-engine>
+   <audio-control>
+    <transport-mode>duplex</transport-mode>
+    <timebase>1</timebase>
+   </audio-control>
+   <audio-bus mode="duplex" name="Master">
+    <monitor>0</monitor>
+    <channels>2</channels>
+    <auto-connect>1</auto-connect>
+    <input-gain>1</input-gain>
+    <input-panning>0</input-panning>
+    <input-controllers/>
+    <input-plugins/>
+    <input-connects/>
+    <output-gain>1</output-gain>
+    <output-panning>0</output-panning>
+    <output-controllers/>
+    <output-plugins/>
+    <output-connects/>
+   </audio-bus>
+  </audio-engine>
+  <midi-engine>
+   <midi-control>
+    <mmc-mode>duplex</mmc-mode>
+    <mmc-device>127</mmc-device>
+    <spp-mode>duplex</spp-mode>
+    <clock-mode>none</clock-mode>
+   </midi-control>
+   <midi-bus mode="duplex" name="Master">
+    <monitor>0</monitor>
+    <input-gain>1</input-gain>
+    <input-panning>0</input-panning>
+    <input-controllers/>
+    <input-plugins>
+     <audio-output-bus>0</audio-output-bus>
+     <audio-output-auto-connect>1</audio-output-auto-connect>
+    </input-plugins>
+    <input-connects/>
+    <output-gain>1</output-gain>
+    <output-panning>0</output-panning>
+    <output-controllers/>
+    <output-plugins>
+     <audio-output-bus>0</audio-output-bus>
+     <audio-output-auto-connect>1</audio-output-auto-connect>
+    </output-plugins>
+    <output-connects/>
+   </midi-bus>
+  </midi-engine>
+ </devices>
+ <tracks>
+  <track type="midi" name="notes">
+   <properties>
+    <input-bus>Master</input-bus>
+    <output-bus>Master</output-bus>
+    <midi-omni>0</midi-omni>
+    <midi-channel>0</midi-channel>
+    <midi-bank-sel-method>0</midi-bank-sel-method>
+    <midi-drums>0</midi-drums>
+   </properties>
+   <state>
+    <mute>0</mute>
+    <solo>0</solo>
+    <record>0</record>
+    <monitor>0</monitor>
+    <gain>1</gain>
+    <panning>0</panning>
+   </state>
+   <controllers/>
+   <clips>
+    <clip name="notes">
+     <properties>
+      <name>notes</name>
+      <start>0</start>
+      <offset>0</offset>
+      <length>192000</length>
+      <gain>1</gain>
+      <panning>0</panning>
+     </properties>
+     <midi-clip>
+      <filename>notes.mid</filename>
+      <track-channel>0</track-channel>
+      <revision>0</revision>
+     </midi-clip>
+    </clip>
+   </clips>
+   <plugins>
+    <plugin type="VST2">
+     <filename>{module}</filename>
+     <index>0</index>
+     <label>Tarsel3</label>
+     <preset></preset>
+     <direct-access-param>-1</direct-access-param>
+     <activated>1</activated>
+     <configs/>
+     <params/>
+     <controllers/>
+     <editor-pos>{x},{y}</editor-pos>
+     <form-pos>0,0</form-pos>
+    </plugin>
+    <audio-output-bus>0</audio-output-bus>
+    <audio-output-auto-connect>1</audio-output-auto-connect>
+   </plugins>
+  </track>
+ </tracks>
+</session>
+'''
+
+
+def write_session(path, module, x, y):
+    target = Path(path).resolve()
+    target.write_text(SESSION.format(name=target.stem, directory=target.parent, module=module, x=x, y=y))
+
+
+def read_take(path):
+    with wave.open(path) as take:
+        frames, channels, width, rate = take.getnframes(), take.getnchannels(), take.getsampwidth(), take.getframerate()
+        data = take.readframes(frames)
+    if width == 2:
+        left = [v / 32768.0 for v in struct.unpack('<%dh' % (frames * channels), data)[::channels]]
+    elif width == 3:
+        left = []
+        for i in range(frames):
+            b = data[i * 3 * channels: i * 3 * channels + 3]
+            left.append(int.from_bytes(b, 'little', signed=True) / 8388608.0)
+    elif width == 4:
+        left = [v / 2147483648.0 for v in struct.unpack('<%di' % (frames * channels), data)[::channels]]
+    else:
+        sys.exit('%s: %d-byte samples' % (path, width))
+    return left, rate
+
+
+def note_levels(path, into=0.0):
+    left, rate = read_take(path)
+    # The first millisecond whose level is above -40 dB: a lone sample above it (a click as the
+    # transport starts) does not place the notes.
+    width = rate // 1000
+    onset = next((i for i in range(0, len(left) - width, width)
+                  if math.sqrt(sum(v * v for v in left[i:i + width]) / width) > 0.01), None)
+    if onset is None:
+        sys.exit('%s: silent' % path)
+    first = NOTES[0][0]
+    words = []
+    for start, length, _, name in NOTES:
+        # The note's sounding part, up to its release (the release itself is left out).
+        a = onset + round((start - first + into) * rate)
+        b = onset + round((start - first + length) * rate)
+        part = left[a:b]
+        if len(part) < (b - a):
+            sys.exit('%s: the take ends before %s' % (path, name))
+        rms = math.sqrt(sum(v * v for v in part) / len(part))
+        words += [name, '%.3f' % (20 * math.log10(max(rms, 1e-9)))]
+    return ' '.join(words)
+
+
+def saved(path):
+    for plugin in ET.parse(path).getroot().iter('plugin'):
+        if plugin.findtext('label') == 'Tarsel3':
+            params = plugin.findall('params/param')
+            chunk = plugin.find("configs/config[@key='chunk']")
+            # Qtractor keeps the chunk as Qt compresses it: its length (4 bytes, big-endian), then zlib.
+            packed = base64.b64decode(''.join((chunk.text or '').split())) if chunk is not None else b''
+            size = len(zlib.decompress(packed[4:])) if len(packed) > 4 else 0
+            return '%d values, chunk %d bytes' % (len(params), size)
+    sys.exit('%s holds no Tarsel3' % path)
+
+
+def main(args):
+    if len(args) == 2 and args[0] == 'midi':
+        write_midi(args[1])
+    elif len(args) == 5 and args[0] == 'session':
+        write_session(args[1], args[2], args[3], args[4])
+    elif len(args) in (2, 3) and args[0] == 'notes':
+        print(note_levels(args[1], float(args[2]) if len(args) == 3 else 0.0))
+    elif len(args) == 2 and args[0] == 'saved':
+        print(saved(args[1]))
+    else:
+        sys.exit(__doc__ if __doc__ else 'usage: see the head of this file')
+
+
+if __name__ == '__main__':
+    main(sys.argv[1:])
