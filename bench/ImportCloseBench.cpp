@@ -210,4 +210,48 @@ BENCHMARK(BM_CloseDuringImport)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
+
+// The same playlist imported to its end with no close asked (kind 0: its name taken, 1: free): import_ms, the longest
+// of the iterations from the request to the answer, is what the import's writes to the disk cost a user who waits.
+void BM_PlaylistImportToItsEnd(benchmark::State& state)
+{
+    const auto kind = static_cast<ImportKind>(state.range(0));
+    double importMs = 0;
+    int imported = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto ownTree = std::make_unique<ImportTree>();
+        auto instance = std::make_unique<ConsoleBenchInstance>();
+        if (!instance->IsReady() || ownTree->root.empty())
+        {
+            state.SkipWithError("the instrument did not initialise");
+            return;
+        }
+        const Archives& archives = Archives::Get(*instance);
+        instance->UseBrowserOver(ownTree->presets);
+        if (kind == ImportKind::PlaylistNameTaken)
+            fs::create_directories(fs::path(ownTree->presets) / "Tarsel3" / "Playlists" / kPlaylistName);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const std::string answer = BenchSupport::Import(instance->Name(), archives.Playlist());
+        importMs = std::max(importMs,
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        imported += answer.starts_with("Imported the playlist") ? 1 : 0;
+        instance.reset();
+        ownTree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["import_ms"] = importMs;
+    state.counters["imported"] = static_cast<double>(imported) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaylistImportToItsEnd)
+    ->ArgNames({"kind"})
+    ->Args({0})
+    ->Args({1})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
 } // namespace
