@@ -16,6 +16,7 @@
 #include "Resources.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -44,6 +45,9 @@
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
 namespace fs = std::filesystem;
+using Norvane::NoReplaceMoves;
+using Norvane::ScopedBeforeNoReplaceMoveForTesting;
+using Norvane::ScopedNoReplaceMovesForTesting;
 
 namespace {
 
@@ -1410,6 +1414,45 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     ASSERT_TRUE(controller->DeleteBank("Ours"));
     EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
     EXPECT_EQ(TestSupport::SingleValue(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
+}
+
+// Another instance may claim the new name of a bank (an import makes the bank's folder empty, then fills it) after
+// the rename looked and before the folder moves: the rename then refuses, whatever moves the file system offers, and
+// leaves their folder, the bank's presets and the index as they were.
+TEST_F(PresetTree, ABankRenamedOntoANameAnotherInstanceClaimsMeanwhileKeepsItsNameAndLeavesTheirFolderAlone)
+{
+    WriteFixture();
+    for (const NoReplaceMoves moves : {NoReplaceMoves::All, NoReplaceMoves::WithoutNoReplaceRename})
+    {
+        SCOPED_TRACE(static_cast<int>(moves));
+        const ScopedNoReplaceMovesForTesting offered(moves);
+        auto controller = Populated();
+        const fs::path theirs = fs::path(mOwn) / "User" / "Ours";
+        struct stat claimed
+        {
+        };
+        int claims = 0;
+        const ScopedBeforeNoReplaceMoveForTesting other([&](const std::string& name) {
+            if (name != "Ours" || claims++ > 0)
+                return;
+            ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
+            ASSERT_EQ(::lstat(theirs.c_str(), &claimed), 0);
+        });
+        EXPECT_FALSE(controller->RenameBank("Mine", "Ours"));
+        ASSERT_EQ(claims, 1) << "the rename did not move the folder by the rename that never replaces";
+        struct stat there
+        {
+        };
+        ASSERT_EQ(::lstat(theirs.c_str(), &there), 0);
+        EXPECT_EQ(there.st_ino, claimed.st_ino) << "the folder another instance claimed was replaced";
+        EXPECT_TRUE(fs::is_empty(theirs));
+        EXPECT_TRUE(fs::is_regular_file(mOwn + "/User/Mine/My Bass"));
+        Database& db = controller->GetModel().GetDatabase();
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Mine' AND factory = 0"), "1");
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Ours'"), "0");
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Mine/%'"), "1");
+        fs::remove(theirs);
+    }
 }
 
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)
