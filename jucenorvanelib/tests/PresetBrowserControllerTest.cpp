@@ -27,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1051,9 +1052,16 @@ TEST_F(PresetTree, TheOpenPageHearsOfEachChosenPresetAsItsLoadIsAsked)
     }
 }
 
+// Each damaged index is kept aside under a name of its own, never over one kept before (here another instance's of
+// this second and the next, and the first of this test's, most often of the same second as the second).
 TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
 {
     WriteFixture();
+    const auto now = static_cast<long long>(std::time(nullptr));
+    const std::vector<std::string> theirs{"db.db3.corrupt-" + std::to_string(now), "db.db3.corrupt-" + std::to_string(now + 1)};
+    for (const std::string& name : theirs)
+        std::ofstream(mRoot + "/" + name) << "theirs";
+    std::size_t kept = theirs.size();
     for (const std::string& content : {std::string(8192, '\x5a'), std::string("SQLite format 3")})
     {
         SCOPED_TRACE(content.size());
@@ -1062,10 +1070,19 @@ TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
         std::ofstream(path, std::ios::binary) << content;
         auto controller = Populated();
         EXPECT_EQ(controller->GetResultRows().size(), 4u);
-        bool setAside = false;
+        std::size_t setAside = 0;
         for (const auto& entry : fs::directory_iterator(mRoot))
-            setAside |= entry.path().filename().string().rfind("db.db3.corrupt-", 0) == 0;
-        EXPECT_TRUE(setAside);
+        {
+            const std::string name = entry.path().filename().string();
+            setAside += name.rfind("db.db3.corrupt-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm") ? 1 : 0;
+        }
+        EXPECT_EQ(setAside, ++kept) << "an index kept aside before was replaced";
+        for (const std::string& name : theirs)
+        {
+            std::string text;
+            std::getline(std::ifstream(mRoot + "/" + name), text);
+            EXPECT_EQ(text, "theirs") << name;
+        }
     }
 }
 
