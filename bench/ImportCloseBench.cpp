@@ -21,6 +21,17 @@
 // Before, no import the close cut short answered its client (answered 0: the close dropped its connection); after,
 // every one did, saying it was stopped. The close now waits for the import to end where it is, which costs the
 // 0.3-1.1 s 2 s into a playlist (the scratch folder's 300 ms among it); twice it took just over 2 s.
+// Figures of 2027-01-02, 00:13-00:38 (one process per figure pinned to 4 of the 15 shared processors with
+// taskset -c 10-13, load 11-15), before and after the playlist's single sync of the whole file system (which waited
+// for everything others had written to it, 7-1,280 ms, and could not be cut short) gave way to a sync of its own
+// files and folders one by one, the stop asked between them:
+//   name taken, 2 s in: before 2,503, 521, 718, 698 and 671 ms; after 424, 416, 464, 416 and 611 ms;
+//   name free, 2 s in: before 583, 582, 621, 672 and 673 ms; after 358, 637, 359, 371 and 1,538 ms (710 ms of it
+//     the console's end, 828 ms the controller's terminate after it);
+//   BM_PlaylistImportToItsEnd, the whole import not stopped (longest of three, their mean in brackets): name taken
+//     before 5,573 (5,252) and 5,262 (5,195) ms, after 8,468 (7,050) and 6,316 (6,081) ms; name free before 5,380
+//     (5,088) and 5,614 (5,263) ms, after 6,512 (6,164) and 6,311 (6,164) ms: the 12,000 syncs of 5,000 copies and
+//     7,000 folders cost about a second more than the one sync did on this disk.
 #include "ConsoleBenchInstance.h"
 #include "PlaylistAtTheLimits.h"
 
