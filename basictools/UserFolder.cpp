@@ -168,12 +168,25 @@ bool IsUnsupported(int error)
     return error == EINVAL || error == ENOSYS || error == ENOTSUP || error == EOPNOTSUPP;
 }
 
+std::function<void(const std::string&)>& BeforeNoReplaceMove()
+{
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+void RunBeforeNoReplaceMove(const std::string& to)
+{
+    if (BeforeNoReplaceMove())
+        BeforeNoReplaceMove()(to);
+}
+
 // A rename that never replaces: 0, the error (EEXIST when to is taken), or ENOTSUP where the file
 // system has no such rename.
 int RenameWithoutReplacing(int folder, const std::string& from, int targetFolder, const std::string& to)
 {
     if (AllowedMoves().load() != NoReplaceMoves::All)
         return ENOTSUP;
+    RunBeforeNoReplaceMove(to);
     if (::renameat2(folder, from.c_str(), targetFolder, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     return IsUnsupported(errno) ? ENOTSUP : errno;
@@ -185,10 +198,49 @@ int LinkWithoutReplacing(int folder, const std::string& from, int targetFolder, 
 {
     if (AllowedMoves().load() == NoReplaceMoves::WithoutNoReplaceRenameOrLinks)
         return ENOTSUP;
+    RunBeforeNoReplaceMove(to);
     if (::linkat(folder, from.c_str(), targetFolder, to.c_str(), 0) != 0)
         return errno == EPERM || errno == EMLINK || IsUnsupported(errno) ? ENOTSUP : errno;
     ::unlinkat(folder, from.c_str(), 0);
     return 0;
+}
+
+// Where the file system has neither a rename that never replaces nor hard links (a folder never
+// has the latter): the name is claimed first with an empty entry of the same kind, made
+// exclusively, which only one process gets, and the entry is renamed over that claim of its own.
+// Whoever takes the name first keeps it; a crash between the two steps leaves the empty claim.
+int RenameOverOwnClaim(int folder, const std::string& from, int targetFolder, const std::string& to, bool isFolder)
+{
+    RunBeforeNoReplaceMove(to);
+    struct stat claim
+    {
+    };
+    if (isFolder)
+    {
+        if (::mkdirat(targetFolder, to.c_str(), 0700) != 0 || ::fstatat(targetFolder, to.c_str(), &claim, AT_SYMLINK_NOFOLLOW) != 0)
+            return errno;
+    }
+    else
+    {
+        const int fd = ::openat(targetFolder, to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0)
+            return errno;
+        const bool stated = ::fstat(fd, &claim) == 0;
+        CloseQuietly(fd);
+        if (!stated)
+            return EIO;
+    }
+    if (::renameat(folder, from.c_str(), targetFolder, to.c_str()) == 0)
+        return 0;
+    const int error = errno;
+    // The claim goes again while it is still the empty entry made here.
+    struct stat there
+    {
+    };
+    if (::fstatat(targetFolder, to.c_str(), &there, AT_SYMLINK_NOFOLLOW) == 0 && there.st_dev == claim.st_dev &&
+        there.st_ino == claim.st_ino)
+        ::unlinkat(targetFolder, to.c_str(), isFolder ? AT_REMOVEDIR : 0);
+    return error;
 }
 
 // Renames between two open folders (often the same), never over an existing entry.
@@ -201,15 +253,11 @@ int RenameNoReplace(int folder, const std::string& from, int targetFolder, const
     };
     if (::fstatat(folder, from.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
         return errno;
-    if (!S_ISDIR(status.st_mode))
+    const bool isFolder = S_ISDIR(status.st_mode);
+    if (!isFolder)
         if (const int linked = LinkWithoutReplacing(folder, from, targetFolder, to); linked != ENOTSUP)
             return linked;
-    // A file system with neither: check, then rename (the folder is one only the user writes or one
-    // checked for ownership already). A folder renamed so replaces at most an empty folder: the
-    // system never renames one over a folder that holds anything, nor over a file.
-    if (::fstatat(targetFolder, to.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0)
-        return EEXIST;
-    return ::renameat(folder, from.c_str(), targetFolder, to.c_str()) == 0 ? 0 : errno;
+    return RenameOverOwnClaim(folder, from, targetFolder, to, isFolder);
 }
 
 } // namespace
@@ -1196,17 +1244,61 @@ FileRefusal UserFolder::RenameFolder(const std::string& from, const std::string&
     return FileRefusal::None;
 }
 
-FileRefusal UserFolder::SyncFileSystem() const
-{
-    if (mFd < 0)
-        return mRefusal == FileRefusal::None ? FileRefusal::Failed : mRefusal;
-    return ::syncfs(mFd) == 0 ? FileRefusal::None : FileRefusal::Failed;
-}
-
 namespace {
 
 // Deeper than any folder the program makes: a planted deeper tree stays rather than costing stack.
 constexpr int kMaxRemovedDepth = 32;
+
+// The plain names the open folder fd holds.
+std::vector<std::string> EntryNames(int fd)
+{
+    std::vector<std::string> names;
+    const int listed = ::dup(fd);
+    if (DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr)
+    {
+        while (const dirent* entry = ::readdir(listing))
+            if (IsPlainPathComponent(entry->d_name))
+                names.emplace_back(entry->d_name);
+        ::closedir(listing);
+    }
+    else
+        CloseQuietly(listed);
+    return names;
+}
+
+bool SyncDescriptor(int fd, bool dataOnly)
+{
+    return (dataOnly ? ::fdatasync(fd) : ::fsync(fd)) == 0;
+}
+
+FileRefusal SyncEntryAt(int parent, const std::string& name, int depth, const std::function<bool()>& giveUp)
+{
+    if (giveUp && giveUp())
+        return FileRefusal::Failed;
+    struct stat status
+    {
+    };
+    if (::fstatat(parent, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return RefusalOfErrno(errno);
+    // A link, a FIFO or the like holds no data of the caller's: its entry reaches the disk with its folder.
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+        return FileRefusal::None;
+    if (S_ISDIR(status.st_mode) && depth >= kMaxRemovedDepth)
+        return FileRefusal::Failed;
+    const int fd = ::openat(parent, name.c_str(), (S_ISDIR(status.st_mode) ? kFolderFlags : kReadFlags) | O_NOFOLLOW);
+    if (fd < 0)
+        return RefusalOfErrno(errno);
+    FileRefusal result = FileRefusal::None;
+    if (S_ISDIR(status.st_mode))
+        for (const std::string& child : EntryNames(fd))
+            if (result = SyncEntryAt(fd, child, depth + 1, giveUp); result != FileRefusal::None)
+                break;
+    // A file's data and the size that reads it; a folder's entries, its files' names among them.
+    if (result == FileRefusal::None && !SyncDescriptor(fd, S_ISREG(status.st_mode)))
+        result = FileRefusal::Failed;
+    CloseQuietly(fd);
+    return result;
+}
 
 // A folder entry of an open folder, by its plain name, not followed: its status, or why it is no
 // folder to remove.
@@ -1243,17 +1335,7 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
     const int fd = ::openat(parent, name.c_str(), kFolderFlags | O_NOFOLLOW);
     if (fd < 0)
         return RefusalOfErrno(errno);
-    std::vector<std::string> names;
-    const int listed = ::dup(fd);
-    if (DIR* listing = listed >= 0 ? ::fdopendir(listed) : nullptr)
-    {
-        while (const dirent* entry = ::readdir(listing))
-            if (IsPlainPathComponent(entry->d_name))
-                names.emplace_back(entry->d_name);
-        ::closedir(listing);
-    }
-    else
-        CloseQuietly(listed);
+    const std::vector<std::string> names = EntryNames(fd);
     const bool below = shared || IsSharedFolderMode(status.st_uid, status.st_mode);
     FileRefusal result = FileRefusal::None;
     for (const std::string& child : names)
@@ -1267,6 +1349,16 @@ FileRefusal RemoveEntryAt(int parent, const std::string& name, bool shared, int 
 }
 
 } // namespace
+
+FileRefusal UserFolder::SyncFolder(const std::string& name, const std::function<bool()>& giveUp) const
+{
+    struct stat status
+    {
+    };
+    if (const FileRefusal refusal = StatFolderEntry(mFd, mRefusal, name, status); refusal != FileRefusal::None)
+        return refusal;
+    return SyncEntryAt(mFd, name, 0, giveUp);
+}
 
 FileRefusal UserFolder::RemoveFolder(const std::string& name) const
 {
@@ -1322,6 +1414,16 @@ FileRefusal UserFolder::RemoveEmptyFolder(const std::string& name) const
     return errno == ENOTEMPTY || errno == EEXIST ? FileRefusal::Exists : RefusalOfErrno(errno);
 }
 
+ScopedBeforeNoReplaceMoveForTesting::ScopedBeforeNoReplaceMoveForTesting(std::function<void(const std::string&)> hook)
+    : mPrevious(std::exchange(BeforeNoReplaceMove(), std::move(hook)))
+{
+}
+
+ScopedBeforeNoReplaceMoveForTesting::~ScopedBeforeNoReplaceMoveForTesting()
+{
+    BeforeNoReplaceMove() = std::move(mPrevious);
+}
+
 ScopedNoReplaceMovesForTesting::ScopedNoReplaceMovesForTesting(NoReplaceMoves moves)
     : mPrevious(AllowedMoves().exchange(moves))
 {
@@ -1346,6 +1448,12 @@ bool WriteAll(int fd, std::string_view text)
         text.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
+}
+
+void StartWriteOut(int fd)
+{
+    // Only asks the system to begin: waiting here would cost each file the disk's time twice.
+    ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
 }
 
 } // namespace Norvane

@@ -274,7 +274,7 @@ public:
         // The folder the folder moves into (on the same file system); this one when null.
         const UserFolder* into = nullptr;
         // The new name is not synced here: the caller makes a batch of renames durable with one
-        // sync at its end (SyncFileSystem).
+        // sync of the folders at its end (SyncFolder).
         bool unsynced = false;
     };
     // Renames the folder from (a folder itself, never a link to one) to to in this folder or in
@@ -284,10 +284,12 @@ public:
     {
         return RenameFolder(from, to, FolderRenameOptions{.into = into});
     }
-    // Brings everything written to the file system holding this folder to the disk (files,
-    // renames, folders), all at once: one sync for a batch of writes that would otherwise each
-    // wait for the disk. Failed when the system reports an error.
-    FileRefusal SyncFileSystem() const;
+    // Brings the folder name and everything in it to the disk: each regular file's data, then each
+    // folder's entries, the deepest first and name itself last, never following a link. It waits for
+    // these files alone, never for what others write to the same file system, and asks giveUp before
+    // each entry: true leaves the rest unsynced (Failed then), so that a caller ending may stop
+    // between two files. Failed too when the system reports an error.
+    FileRefusal SyncFolder(const std::string& name, const std::function<bool()>& giveUp = {}) const;
     // Removes the folder name with everything it holds, never following a link: a link inside is
     // removed itself and its target stays. In a shared folder another user's entry is refused and
     // stays, and with it the folders that hold it. Missing when nothing is there.
@@ -338,6 +340,11 @@ bool IsPlainPathComponent(std::string_view name);
 // Writes all of text to fd, resuming after short writes and interruptions; false on an error.
 bool WriteAll(int fd, std::string_view text);
 
+// Starts writing what fd's file holds to the disk and returns at once: a sync of many files written
+// so (UserFolder::SyncFolder) then finds most of them there already. Nothing where the system
+// cannot.
+void StartWriteOut(int fd);
+
 // How far a test lets a file system's moves go, to run the steps the program falls back on where
 // a file system lacks them: no rename that never replaces, and then no hard links either.
 enum class NoReplaceMoves
@@ -357,6 +364,22 @@ public:
 
 private:
     NoReplaceMoves mPrevious;
+};
+
+// Runs hook with the name a move that never replaces is about to take, after every check the move
+// makes and right before it takes the name, so that a test can take it there first as another
+// process would. Restored at the end of the scope; not for use beside other threads touching user
+// files.
+class ScopedBeforeNoReplaceMoveForTesting
+{
+public:
+    explicit ScopedBeforeNoReplaceMoveForTesting(std::function<void(const std::string& name)> hook);
+    ~ScopedBeforeNoReplaceMoveForTesting();
+    ScopedBeforeNoReplaceMoveForTesting(const ScopedBeforeNoReplaceMoveForTesting&) = delete;
+    ScopedBeforeNoReplaceMoveForTesting& operator=(const ScopedBeforeNoReplaceMoveForTesting&) = delete;
+
+private:
+    std::function<void(const std::string&)> mPrevious;
 };
 
 } // namespace Norvane

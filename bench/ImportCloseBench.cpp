@@ -21,6 +21,17 @@
 // Before, no import the close cut short answered its client (answered 0: the close dropped its connection); after,
 // every one did, saying it was stopped. The close now waits for the import to end where it is, which costs the
 // 0.3-1.1 s 2 s into a playlist (the scratch folder's 300 ms among it); twice it took just over 2 s.
+// Figures of 2027-01-02, 00:13-00:38 (one process per figure pinned to 4 of the 15 shared processors with
+// taskset -c 10-13, load 11-15), before and after the playlist's single sync of the whole file system (which waited
+// for everything others had written to it, 7-1,280 ms, and could not be cut short) gave way to a sync of its own
+// files and folders one by one, the stop asked between them:
+//   name taken, 2 s in: before 2,503, 521, 718, 698 and 671 ms; after 424, 416, 464, 416 and 611 ms;
+//   name free, 2 s in: before 583, 582, 621, 672 and 673 ms; after 358, 637, 359, 371 and 1,538 ms (710 ms of it
+//     the console's end, 828 ms the controller's terminate after it);
+//   BM_PlaylistImportToItsEnd, the whole import not stopped (longest of three, their mean in brackets): name taken
+//     before 5,573 (5,252) and 5,262 (5,195) ms, after 8,468 (7,050) and 6,316 (6,081) ms; name free before 5,380
+//     (5,088) and 5,614 (5,263) ms, after 6,512 (6,164) and 6,311 (6,164) ms: the 12,000 syncs of 5,000 copies and
+//     7,000 folders cost about a second more than the one sync did on this disk.
 #include "ConsoleBenchInstance.h"
 #include "PlaylistAtTheLimits.h"
 
@@ -206,6 +217,50 @@ BENCHMARK(BM_CloseDuringImport)
     ->Args({2, 2000})
     ->Args({2, 10000})
     ->Args({2, 30000})
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+
+// The same playlist imported to its end with no close asked (kind 0: its name taken, 1: free): import_ms, the longest
+// of the iterations from the request to the answer, is what the import's writes to the disk cost a user who waits.
+void BM_PlaylistImportToItsEnd(benchmark::State& state)
+{
+    const auto kind = static_cast<ImportKind>(state.range(0));
+    double importMs = 0;
+    int imported = 0;
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto ownTree = std::make_unique<ImportTree>();
+        auto instance = std::make_unique<ConsoleBenchInstance>();
+        if (!instance->IsReady() || ownTree->root.empty())
+        {
+            state.SkipWithError("the instrument did not initialise");
+            return;
+        }
+        const Archives& archives = Archives::Get(*instance);
+        instance->UseBrowserOver(ownTree->presets);
+        if (kind == ImportKind::PlaylistNameTaken)
+            fs::create_directories(fs::path(ownTree->presets) / "Tarsel3" / "Playlists" / kPlaylistName);
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        const std::string answer = BenchSupport::Import(instance->Name(), archives.Playlist());
+        importMs = std::max(importMs,
+                            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        state.PauseTiming();
+        imported += answer.starts_with("Imported the playlist") ? 1 : 0;
+        instance.reset();
+        ownTree.reset();
+        state.ResumeTiming();
+    }
+    state.counters["import_ms"] = importMs;
+    state.counters["imported"] = static_cast<double>(imported) / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_PlaylistImportToItsEnd)
+    ->ArgNames({"kind"})
+    ->Args({0})
+    ->Args({1})
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

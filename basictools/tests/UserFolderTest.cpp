@@ -395,3 +395,104 @@ TEST_F(UserFolderTest, ANewFileOrFolderNeverTakesANameAlreadyThereWhateverMovesT
             EXPECT_EQ(left.path().filename().string().find(".tmp"), std::string::npos) << left.path();
     }
 }
+
+// Another process may take a name after a move has looked at it and before the move takes it: whatever moves the
+// file system offers, the name stays with whoever took it first, a file as well as a folder (which the system would
+// rename over an empty one), and what was to move stays where it was.
+TEST_F(UserFolderTest, AMoveNeverReplacesWhatTookItsNameJustBeforeItWhateverMovesTheFileSystemOffers)
+{
+    struct MoveCase
+    {
+        const char* what;
+        bool folder;
+        // Whether another process takes the name first.
+        bool taken;
+    };
+    const MoveCase kMoves[] = {
+        {"a file onto a name another file took", false, true},
+        {"a folder onto a name an empty folder took", true, true},
+        {"a file onto a free name", false, false},
+        {"a folder onto a free name", true, false},
+    };
+    for (const NoReplaceMoves moves :
+         {NoReplaceMoves::All, NoReplaceMoves::WithoutNoReplaceRename, NoReplaceMoves::WithoutNoReplaceRenameOrLinks})
+        for (const MoveCase& move : kMoves)
+        {
+            SCOPED_TRACE(std::to_string(static_cast<int>(moves)) + ": " + move.what);
+            const ScopedNoReplaceMovesForTesting offered(moves);
+            const fs::path bank = fs::path(mRoot) / "Bank";
+            fs::remove_all(bank);
+            fs::create_directories(bank / "Mine");
+            mFolder.Write("root/Bank/Mine/P", "mine");
+            mFolder.Write("root/Bank/Single", "single");
+            const UserFolder folder = UserFolder::Open(mRoot, "Bank");
+            ASSERT_TRUE(folder.IsOpen());
+            const std::string from = move.folder ? "Mine" : "Single";
+            struct stat theirs
+            {
+            };
+            int hooked = 0;
+            const ScopedBeforeNoReplaceMoveForTesting other([&](const std::string& name) {
+                if (name != "Theirs" || !move.taken || hooked++ > 0)
+                    return;
+                if (move.folder)
+                    ASSERT_EQ(::mkdir((bank / name).c_str(), 0700), 0);
+                else
+                    std::ofstream(bank / name) << "theirs";
+                ASSERT_EQ(::lstat((bank / name).c_str(), &theirs), 0);
+            });
+            const FileRefusal moved = move.folder ? folder.RenameFolder(from, "Theirs") : folder.Rename(from, "Theirs");
+            if (!move.taken)
+            {
+                EXPECT_EQ(moved, FileRefusal::None);
+                EXPECT_FALSE(fs::exists(bank / from));
+                EXPECT_EQ(Bytes(move.folder ? bank / "Theirs" / "P" : bank / "Theirs"), move.folder ? "mine" : "single");
+                continue;
+            }
+            EXPECT_EQ(hooked, 1) << "the other process never had the chance to take the name";
+            EXPECT_EQ(moved, FileRefusal::Exists);
+            struct stat there
+            {
+            };
+            ASSERT_EQ(::lstat((bank / "Theirs").c_str(), &there), 0);
+            EXPECT_EQ(there.st_ino, theirs.st_ino) << "the name taken first was replaced";
+            EXPECT_EQ(Bytes(move.folder ? bank / "Mine" / "P" : bank / "Single"), move.folder ? "mine" : "single");
+            if (!move.folder)
+            {
+                EXPECT_EQ(Bytes(bank / "Theirs"), "theirs");
+            }
+            for (const fs::directory_entry& left : fs::directory_iterator(bank))
+                EXPECT_EQ(left.path().filename().string().find(".tmp"), std::string::npos) << left.path();
+        }
+}
+
+// A folder is synced entry by entry, its stop asked before each: a link inside is passed over, never followed to
+// what it reaches, and a stop ends the sync at the entry it is at.
+TEST_F(UserFolderTest, AFolderSyncedAsksItsStopBeforeEachEntryAndFollowsNoLink)
+{
+    mFolder.Write("root/Playlist/Song/a/Copy", "copy");
+    mFolder.Write("root/Playlist/Song/b/Copy", "copy");
+    mFolder.Write("root/Playlist/Playlist.json", "{}");
+    fs::create_directory_symlink(fs::path(mOutside).parent_path(), fs::path(mRoot) / "Playlist" / "Elsewhere");
+    fs::create_symlink(mOutside, fs::path(mRoot) / "Playlist" / "Notes");
+    const UserFolder root = UserFolder::Open(mRoot, "");
+    ASSERT_TRUE(root.IsOpen());
+    // Playlist, Song, a, a/Copy, b, b/Copy, Playlist.json and the two links: nine entries.
+    constexpr int kEntries = 9;
+    int asked = 0;
+    EXPECT_EQ(root.SyncFolder("Playlist", [&] { return ++asked > kEntries + 100; }), FileRefusal::None);
+    EXPECT_EQ(asked, kEntries) << "an entry was not asked about, or a link was followed";
+
+    for (const int askedBeforeTheStop : {0, 1, 4, kEntries - 1})
+    {
+        SCOPED_TRACE(askedBeforeTheStop);
+        asked = 0;
+        EXPECT_EQ(root.SyncFolder("Playlist", [&] { return ++asked > askedBeforeTheStop; }), FileRefusal::Failed);
+        EXPECT_EQ(asked, askedBeforeTheStop + 1) << "the sync went on after its stop";
+    }
+    EXPECT_EQ(root.SyncFolder("Missing"), FileRefusal::Missing);
+    EXPECT_EQ(root.SyncFolder("Playlist/Song"), FileRefusal::BadName);
+    fs::create_directory_symlink(fs::path(mRoot) / "Playlist", fs::path(mRoot) / "Linked");
+    EXPECT_EQ(root.SyncFolder("Linked"), FileRefusal::Link);
+    EXPECT_EQ(Bytes(mOutside), "my notes");
+}

@@ -615,10 +615,11 @@ TEST_F(PlaylistImportIndexing, AnImportStoppedBetweenThePartsOfItsRowsLeavesNoRo
     }
 }
 
-// A playlist whose name is taken gives each of its copies a new uuid before it is placed: the instrument's close
-// (the import's stop) meanwhile ends the import at the copy it is at, instead of after all of them, and nothing of the
-// playlist is placed. Without a stop the same archive is placed under the next free name with every copy renamed.
-TEST_F(PlaylistImportIndexing, AStopWhileTheCopiesTakeNewUuidsEndsTheImportThereAndPlacesNothing)
+// A playlist whose name is taken gives each of its copies a new uuid before it is placed, and then its files and
+// folders are synced one by one: the instrument's close (the import's stop) meanwhile ends the import at the copy it
+// is at, instead of after all of them, and nothing of the playlist is placed. Without a stop the same archive is
+// placed under the next free name with every copy renamed.
+TEST_F(PlaylistImportIndexing, AStopWhileTheCopiesTakeNewUuidsOrAreSyncedEndsTheImportThereAndPlacesNothing)
 {
     constexpr int kSongs = 10;
     constexpr int kPerSong = 10;
@@ -626,25 +627,49 @@ TEST_F(PlaylistImportIndexing, AStopWhileTheCopiesTakeNewUuidsEndsTheImportThere
         mPreset = ReadBytes(WritePreset("Tarsel3/User/Mine/N", "N"));
     const std::string archive = MakePlaylistArchive(mFolder.MakeFolder("archives"), "Taken", kSongs, kPerSong, mPreset);
     fs::create_directories(mOwn + "/Playlists/Taken");
-    // Asked from the moment the unpacked playlist is about to be put right; true from its tenth asking on, once its
-    // file is read and a few copies have new uuids.
-    constexpr int kAskedBeforeTheClose = 9;
+    // The unpacked playlist's file under its new name: from then on only the syncs are left before the placement.
+    const auto rewritten = [this] {
+        std::error_code error;
+        for (const fs::directory_entry& scratch : fs::directory_iterator(mRoot + "/tmp", error))
+            if (fs::exists(scratch.path() / "Taken" / "Taken (1).json", error))
+                return true;
+        return false;
+    };
+    struct Moment
+    {
+        const char* name;
+        // Whether the stop is being asked from the moment the close comes at.
+        std::function<bool()> reached;
+        // True from the asking after these on: once its file is read and a few copies have new uuids, or once a
+        // few of its hundred copies and two hundred folders are synced.
+        int askedBeforeTheClose;
+    };
     std::atomic<bool> placing{false};
-    std::atomic<int> askedWhilePlacing{0};
+    const std::vector<Moment> moments{
+        {"as the copies take new uuids", [&] { return placing.load(); }, 9},
+        {"as its files are synced", rewritten, 20},
+    };
     PlaylistController::SetBeforePlacingForTesting([&](const std::string&) { placing = true; });
-    const auto stop = [&] { return placing.load() && ++askedWhilePlacing > kAskedBeforeTheClose; };
-    const PlaylistController::ImportResult stopped = PlaylistController::UnpackImport(archive, mRoot, stop);
+    const std::shared_ptr<void> unhook(nullptr, [](void*) { PlaylistController::SetBeforePlacingForTesting({}); });
+    for (const Moment& moment : moments)
+    {
+        SCOPED_TRACE(moment.name);
+        placing = false;
+        std::atomic<int> askedSince{0};
+        const auto stop = [&] { return moment.reached() && ++askedSince > moment.askedBeforeTheClose; };
+        const PlaylistController::ImportResult stopped = PlaylistController::UnpackImport(archive, mRoot, stop);
+        EXPECT_FALSE(stopped.mOk);
+        EXPECT_NE(stopped.mError.find("The playlist import was stopped."), std::string::npos) << stopped.mError;
+        EXPECT_GT(askedSince.load(), moment.askedBeforeTheClose) << "the stop is not asked there";
+        EXPECT_LE(askedSince.load(), moment.askedBeforeTheClose + 2) << "the import went on after its stop";
+        EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Taken (1)"));
+        // The scratch folder goes at once, or, where the disk is too slow to remove it within the close's time, what
+        // is left of it is set aside under a name the next start removes: nothing stays under the import's own name.
+        for (const fs::directory_entry& left : fs::directory_iterator(mRoot + "/tmp"))
+            EXPECT_EQ(left.path().filename().string().rfind("playlist-import-abandoned-", 0), 0u)
+                << left.path() << " is left of the stopped import";
+    }
     PlaylistController::SetBeforePlacingForTesting({});
-    EXPECT_FALSE(stopped.mOk);
-    EXPECT_NE(stopped.mError.find("The playlist import was stopped."), std::string::npos) << stopped.mError;
-    EXPECT_GT(askedWhilePlacing.load(), kAskedBeforeTheClose) << "the stop is not asked between the copies' renames";
-    EXPECT_LE(askedWhilePlacing.load(), kAskedBeforeTheClose + 2) << "the import went on after its stop";
-    EXPECT_FALSE(fs::exists(mOwn + "/Playlists/Taken (1)"));
-    // The scratch folder goes at once, or, where the disk is too slow to remove it within the close's time, what is
-    // left of it is set aside under a name the next start removes: nothing stays under the import's own name.
-    for (const fs::directory_entry& left : fs::directory_iterator(mRoot + "/tmp"))
-        EXPECT_EQ(left.path().filename().string().rfind("playlist-import-abandoned-", 0), 0u)
-            << left.path() << " is left of the stopped import";
 
     const PlaylistController::ImportResult placed = PlaylistController::UnpackImport(archive, mRoot);
     ASSERT_TRUE(placed.mOk) << placed.mError;

@@ -16,6 +16,7 @@
 #include "Resources.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 
 #include <gtest/gtest.h>
 #include <juce_events/juce_events.h>
@@ -26,6 +27,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -44,6 +46,9 @@
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
 namespace fs = std::filesystem;
+using Norvane::NoReplaceMoves;
+using Norvane::ScopedBeforeNoReplaceMoveForTesting;
+using Norvane::ScopedNoReplaceMovesForTesting;
 
 namespace {
 
@@ -1047,9 +1052,16 @@ TEST_F(PresetTree, TheOpenPageHearsOfEachChosenPresetAsItsLoadIsAsked)
     }
 }
 
+// Each damaged index is kept aside under a name of its own, never over one kept before (here another instance's of
+// this second and the next, and the first of this test's, most often of the same second as the second).
 TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
 {
     WriteFixture();
+    const auto now = static_cast<long long>(std::time(nullptr));
+    const std::vector<std::string> theirs{"db.db3.corrupt-" + std::to_string(now), "db.db3.corrupt-" + std::to_string(now + 1)};
+    for (const std::string& name : theirs)
+        std::ofstream(mRoot + "/" + name) << "theirs";
+    std::size_t kept = theirs.size();
     for (const std::string& content : {std::string(8192, '\x5a'), std::string("SQLite format 3")})
     {
         SCOPED_TRACE(content.size());
@@ -1058,10 +1070,19 @@ TEST_F(PresetTree, CorruptDatabaseIsSetAsideAndRebuilt)
         std::ofstream(path, std::ios::binary) << content;
         auto controller = Populated();
         EXPECT_EQ(controller->GetResultRows().size(), 4u);
-        bool setAside = false;
+        std::size_t setAside = 0;
         for (const auto& entry : fs::directory_iterator(mRoot))
-            setAside |= entry.path().filename().string().rfind("db.db3.corrupt-", 0) == 0;
-        EXPECT_TRUE(setAside);
+        {
+            const std::string name = entry.path().filename().string();
+            setAside += name.rfind("db.db3.corrupt-", 0) == 0 && !name.ends_with("-wal") && !name.ends_with("-shm") ? 1 : 0;
+        }
+        EXPECT_EQ(setAside, ++kept) << "an index kept aside before was replaced";
+        for (const std::string& name : theirs)
+        {
+            std::string text;
+            std::getline(std::ifstream(mRoot + "/" + name), text);
+            EXPECT_EQ(text, "theirs") << name;
+        }
     }
 }
 
@@ -1410,6 +1431,45 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     ASSERT_TRUE(controller->DeleteBank("Ours"));
     EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
     EXPECT_EQ(TestSupport::SingleValue(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
+}
+
+// Another instance may claim the new name of a bank (an import makes the bank's folder empty, then fills it) after
+// the rename looked and before the folder moves: the rename then refuses, whatever moves the file system offers, and
+// leaves their folder, the bank's presets and the index as they were.
+TEST_F(PresetTree, ABankRenamedOntoANameAnotherInstanceClaimsMeanwhileKeepsItsNameAndLeavesTheirFolderAlone)
+{
+    WriteFixture();
+    for (const NoReplaceMoves moves : {NoReplaceMoves::All, NoReplaceMoves::WithoutNoReplaceRename})
+    {
+        SCOPED_TRACE(static_cast<int>(moves));
+        const ScopedNoReplaceMovesForTesting offered(moves);
+        auto controller = Populated();
+        const fs::path theirs = fs::path(mOwn) / "User" / "Ours";
+        struct stat claimed
+        {
+        };
+        int claims = 0;
+        const ScopedBeforeNoReplaceMoveForTesting other([&](const std::string& name) {
+            if (name != "Ours" || claims++ > 0)
+                return;
+            ASSERT_EQ(::mkdir(theirs.c_str(), 0755), 0);
+            ASSERT_EQ(::lstat(theirs.c_str(), &claimed), 0);
+        });
+        EXPECT_FALSE(controller->RenameBank("Mine", "Ours"));
+        ASSERT_EQ(claims, 1) << "the rename did not move the folder by the rename that never replaces";
+        struct stat there
+        {
+        };
+        ASSERT_EQ(::lstat(theirs.c_str(), &there), 0);
+        EXPECT_EQ(there.st_ino, claimed.st_ino) << "the folder another instance claimed was replaced";
+        EXPECT_TRUE(fs::is_empty(theirs));
+        EXPECT_TRUE(fs::is_regular_file(mOwn + "/User/Mine/My Bass"));
+        Database& db = controller->GetModel().GetDatabase();
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Mine' AND factory = 0"), "1");
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Ours'"), "0");
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Mine/%'"), "1");
+        fs::remove(theirs);
+    }
 }
 
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)

@@ -774,6 +774,70 @@ TEST_F(EditorViewTest, ABrokenDescriptionStillGivesTheHostAView)
     view = nullptr;
 }
 
+// A description with giant sizes (a damaged or hostile copy of the bundle's: its root and fifty elements two billion
+// pixels wide) opens an editor no larger than the largest screens, in the host's window, whose pixels are drawn: the
+// host would otherwise allocate a window image of gigabytes and crash in its first paint.
+TEST_F(EditorViewTest, GiantSizesInTheDescriptionOpenAnEditorNoLargerThanTheLargestScreensInTheHostsWindow)
+{
+    const std::string file = GuiFile();
+    std::string kept;
+    {
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        kept = text.str();
+    }
+    const std::size_t components = kept.find("<components");
+    ASSERT_NE(components, std::string::npos);
+    std::string giant = kept.substr(0, components);
+    const std::string rest = kept.substr(components);
+    const std::regex width(R"re( w="[^"]*")re");
+    constexpr int kGiantElements = 51;
+    int made = 0;
+    std::size_t from = 0;
+    for (auto it = std::sregex_iterator(rest.begin(), rest.end(), width); it != std::sregex_iterator() && made < kGiantElements;
+         ++it, ++made)
+    {
+        giant += rest.substr(from, static_cast<std::size_t>(it->position()) - from) + R"( w="2000000000")";
+        from = static_cast<std::size_t>(it->position() + it->length());
+    }
+    giant += rest.substr(from);
+    ASSERT_EQ(made, kGiantElements);
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << giant;
+    }
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
+    ViewRect size;
+    const bool attached = view != nullptr && view->attached(window.mHandle, kX11) == kResultTrue;
+    if (view != nullptr)
+        view->getSize(&size);
+    {
+        std::ofstream out(file, std::ios::trunc);
+        out << kept;
+    }
+    ASSERT_TRUE(attached);
+    constexpr int kLargestScreen = 8192;
+    EXPECT_GT(size.getWidth(), 0);
+    EXPECT_LE(size.getWidth(), kLargestScreen);
+    EXPECT_LE(size.getHeight(), kLargestScreen);
+    OnMessageThread([&] {
+        JucedBaseView* open = instrument.GetOpenView();
+        ASSERT_NE(open, nullptr);
+        EXPECT_LE(open->getWidth(), kLargestScreen);
+        EXPECT_LE(open->getHeight(), kLargestScreen);
+        // Its first paint, as the host's window asks it: a corner of the view is drawn.
+        const juce::Image corner = open->createComponentSnapshot({0, 0, 64, 64});
+        EXPECT_EQ(corner.getWidth(), 64);
+        EXPECT_EQ(corner.getHeight(), 64);
+    });
+    EXPECT_EQ(view->removed(), kResultTrue);
+    view = nullptr;
+    DropHostWindow(window);
+}
+
 // A description that cannot be read at all: the editor opens at a size that shows its error
 // screen, and the screen names the reason (not only the log), in its pixels too.
 TEST_F(EditorViewTest, AnUnreadableDescriptionSaysWhyInTheEditor)

@@ -119,12 +119,20 @@ void SetAside(const std::string& path, const std::optional<std::pair<dev_t, ino_
         Log().Log(kCategory, CLog::Notice, "The preset database ", why, "; another instance has replaced it already");
         return;
     }
-    const std::string aside = path + ".corrupt-" + NowSecondsText();
-    std::error_code error;
-    fs::rename(path, aside, error);
+    // Never over an index kept aside before (another instance's, in the same second): each keeps a name of its own.
+    const fs::path file(path);
+    const std::string name = file.filename().string();
+    const UserFolder folder = UserFolder::Open(file.parent_path().string(), "");
+    std::string keptAs;
+    if (const FileRefusal kept = folder.KeepAside(name, keptAs); kept != FileRefusal::None)
+    {
+        Log().Log(kCategory, CLog::Error, "The preset database ", why, "; it could not be kept aside: ", path, " ",
+                  DescribeFileRefusal(kept));
+        return;
+    }
     for (const char* suffix : {"-wal", "-shm"})
-        fs::rename(path + suffix, aside + suffix, error);
-    Log().Log(kCategory, CLog::Error, "The preset database ", why, "; kept as ", aside,
+        folder.Rename(name + suffix, keptAs + suffix);
+    Log().Log(kCategory, CLog::Error, "The preset database ", why, "; kept as ", folder.PathOf(keptAs),
               " and rebuilt from the preset files");
 }
 

@@ -14,6 +14,7 @@
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
+#include "PresetFolderNames.h"
 #include "PresetIndex/PresetQuery.h"
 #include "Resources.h"
 #include "UserFolder.h"
@@ -545,8 +546,13 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
             return false;
         const fs::path from = fs::path(GetUserFolder()) / oldName;
         const fs::path to = fs::path(GetUserFolder()) / newName;
+        // The banks' folder as opened below the presets root, without following a link: the move is the no-replace
+        // rename inside it, which alone decides whether the new name is free (another instance may claim it for an
+        // import at any moment).
+        const UserFolder banks = UserFolder::Open(mModel->GetPresetsFolder(),
+                                                  GetInstrumentName(mOwnInstrument, true) + "/" + std::string(UserFolderName));
         std::error_code error;
-        if (!fs::is_directory(from, error) || fs::exists(to, error))
+        if (!banks.IsOpen() || !fs::is_directory(from, error))
             return false;
         const std::string oldFolder = CanonicalPath(from.string(), true) + "/";
         const std::string oldPrefix = mModel->ToStoredPath(oldFolder);
@@ -580,8 +586,14 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
                       oldName, " keeps its name");
             return false;
         }
-        // The folder moves as a whole: nothing is copied, so nothing is ever deleted.
-        fs::rename(from, to);
+        // The folder moves as a whole: nothing is copied, so nothing is ever deleted, and nothing at the new name,
+        // not even an empty folder another instance has just made, is replaced.
+        if (const FileRefusal moved = banks.RenameFolder(oldName, newName); moved != FileRefusal::None)
+        {
+            Log().Log("preset", CLog::Warning, "The bank ", oldName, " keeps its name: ", banks.PathOf(newName), " ",
+                      DescribeFileRefusal(moved));
+            return false;
+        }
         const std::string newFolder = CanonicalPath(to.string(), true) + "/";
         const std::string newPrefix = mModel->ToStoredPath(newFolder);
         db.execute("UPDATE Preset_Id SET file_path = " + Quote(newPrefix) + " || substr(file_path, " +

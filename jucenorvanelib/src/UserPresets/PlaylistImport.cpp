@@ -22,10 +22,11 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include <unistd.h>
 
 namespace Norvane::JuceNorvaneLib::PlaylistImport {
 
@@ -105,12 +106,36 @@ enum class Copy
     Failed,
 };
 
-// Unpacks in to target, at most entryCap bytes of it and at most budget (which it spends).
+// A new file's descriptor, closed with the object.
+class NewFile
+{
+public:
+    // Made where nothing stands at target yet, a link included (which is never followed).
+    explicit NewFile(const fs::path& target)
+        : mFd(::open(target.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666))
+    {
+    }
+    ~NewFile()
+    {
+        if (mFd >= 0)
+            ::close(mFd);
+    }
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    int Fd() const { return mFd; }
+
+private:
+    int mFd;
+};
+
+// Unpacks in to the new file target, at most entryCap bytes of it and at most budget (which it
+// spends). A whole copy starts on its way to the disk at once: the sync before the playlist is
+// placed then waits for little.
 Copy CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t entryCap, std::uint64_t& budget,
                 const std::function<bool()>& stop)
 {
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    if (!out)
+    const NewFile out(target);
+    if (out.Fd() < 0)
         return Copy::Failed;
     char buffer[65536];
     for (std::uint64_t written = 0;;)
@@ -127,10 +152,11 @@ Copy CopyCapped(juce::InputStream& in, const fs::path& target, std::uint64_t ent
             return Copy::ArchiveTooLarge;
         written += bytes;
         budget -= bytes;
-        out.write(buffer, read);
+        if (!WriteAll(out.Fd(), std::string_view(buffer, bytes)))
+            return Copy::Failed;
     }
-    out.flush();
-    return out ? Copy::Done : Copy::Failed;
+    StartWriteOut(out.Fd());
+    return Copy::Done;
 }
 
 // Why an archive holding the entry name is refused: it unpacks to more than any preset or playlist file
@@ -319,7 +345,7 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
         if (item.folder)
             continue;
         std::unique_ptr<juce::InputStream> in(zip.createStreamForEntry(item.index));
-        if (in == nullptr || fs::exists(fs::symlink_status(target, error)))
+        if (in == nullptr)
             return Refuse("The playlist archive could not be unpacked.");
         // The sizes the archive gives may lie: what it unpacks to is held to them too.
         switch (CopyCapped(*in, target, limits.mMaxEntryBytes, budget, stop))
@@ -586,10 +612,14 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         written = file;
         if (stopped())
             return Refuse("The playlist import was stopped.");
-        // Its copies as unpacked and their folders as renamed reach the disk together, before the playlist is in
+        // Its copies as unpacked, its file and its folders as renamed reach the disk before the playlist is in
         // place: a power cut once it is there never leaves it with copies that are empty or under their old names.
-        if (unpacked.SyncFileSystem() != FileRefusal::None)
-            return Refuse("The playlist could not be written: its files did not reach the disk.");
+        // File by file, so that a close asked meanwhile ends the import between two of them; what the stopped
+        // import removes needs no sync.
+        bool stoppedWhileSyncing = false;
+        if (scratch.SyncFolder(name, [&] { return stoppedWhileSyncing = stopped(); }) != FileRefusal::None)
+            return Refuse(stoppedWhileSyncing ? "The playlist import was stopped."
+                                              : "The playlist could not be written: its files did not reach the disk.");
         if (BeforePlacement())
             BeforePlacement()(finalName);
         const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists);

@@ -79,12 +79,12 @@ Outcome UnpackArchive(juce::InputStream* archive, const std::string& scratchFold
 
 // Finds the unpacked playlist (under the archive file's stem, else the archive's top folder),
 // checks that it belongs to instrument, gives it a name that no instrument's playlists use (new
-// uuids for its entries when the name changed), rewrites its file, syncs its files to the disk
-// once and moves its folder into presetsFolder / instrument / "Playlists" (never over anything
-// there: a name another instance's import took meanwhile moves it on to the next free one). stop,
-// when given, is asked before each song and each copy given a new uuid, and between the copies an
-// older project's playlist makes: true refuses it there (the caller removes the scratch folder,
-// and with it the copies made).
+// uuids for its entries when the name changed), rewrites its file, syncs its files and folders to
+// the disk one by one and moves its folder into presetsFolder / instrument / "Playlists" (never
+// over anything there: a name another instance's import took meanwhile moves it on to the next free
+// one). stop, when given, is asked before each song and each copy given a new uuid, between the
+// files synced, and between the copies an older project's playlist makes: true refuses it there
+// (the caller removes the scratch folder, and with it the copies made).
 Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& archiveStem,
                         const std::string& archiveFolder, const std::string& presetsFolder,
                         const std::string& instrument, const std::function<bool()>& stop = {});

@@ -1431,8 +1431,12 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
 }
 
 // saveas keeps a preset already saved under its bank and name, as the save dialog asks first: it
-// refuses and says what to do, unless told to write over it; a name another instance takes between
-// the look and the write is refused the same way. A refused place is named in the answer.
+// refuses and says what to do, unless told to write over it. A refused place is named in the answer.
+// A name another instance takes between the look and the write is refused the same way (saveas saves
+// with TakenName::Refuse); this test does not race, the race is forced where the save is written
+// (IPresetManagerTest.ANameTakenSinceTheSaveWasPreparedIsWrittenOverOnlyWhenTheUserAskedForIt) and at
+// the move that takes the name (UserFolderTest.ANewFileOrFolderNeverTakesANameAlreadyThere... and
+// UserFolderTest.AMoveNeverReplacesWhatTookItsNameJustBeforeIt...).
 TEST_F(RemoteControllerTest, SaveAsKeepsAnExistingPresetUnlessToldToReplaceItAndNamesARefusedPlace)
 {
     TestSupport::TempFolder folder;

@@ -126,10 +126,13 @@ FileResult CreateTutorialFile(const std::string& folder, const std::string& name
     if (!fs::is_directory(folder, error))
         return Failed("The tutorials folder " + folder + " does not exist");
     const fs::path path = fs::path(folder) / (name + ".xml");
-    if (fs::exists(path, error))
+    // Whether the name is free and taking it are one step: a tour another instance made meanwhile stays theirs.
+    const UserFolder tours = UserFolder::Open(folder, "");
+    const FileRefusal made = tours.IsOpen() ? tours.WriteNew(name + ".xml", content) : tours.GetRefusal();
+    if (made == FileRefusal::Exists)
         return {false, "Name already exists, save under another name."};
-    if (!WriteFileReplacing(path.string(), content))
-        return Failed("Cannot write " + path.string());
+    if (made != FileRefusal::None)
+        return Failed("Cannot write " + path.string() + ": it " + std::string(DescribeFileRefusal(made)));
     return {true, path.string()};
 }
 

@@ -3,6 +3,7 @@
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
 #include "ForeignEntry.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -89,6 +90,17 @@ TEST(TutoEditorFiles, NewToursAreCreatedFromTheTemplateUnderAcceptedNamesOnly)
     const TE::FileResult made = TE::CreateTutorialFile(tours, "Intro2 (v2)", TE::NewTutorialTemplate());
     ASSERT_TRUE(made.ok) << made.message;
     EXPECT_EQ(ReadFileToString(tours + "/Intro2 (v2).xml"), TE::NewTutorialTemplate());
+
+    // A tour another instance makes under the name after it was found free stays theirs.
+    const Norvane::ScopedBeforeNoReplaceMoveForTesting other([&](const std::string& name) {
+        if (name == "Taken.xml" && !fs::exists(tours + "/Taken.xml"))
+            std::ofstream(tours + "/Taken.xml") << "<theirs/>";
+    });
+    const TE::FileResult taken = TE::CreateTutorialFile(tours, "Taken", TE::NewTutorialTemplate());
+    EXPECT_FALSE(taken.ok);
+    EXPECT_EQ(taken.message, "Name already exists, save under another name.");
+    EXPECT_EQ(ReadFileToString(tours + "/Taken.xml"), "<theirs/>");
+    EXPECT_EQ(NamesIn(tours), (std::vector<std::string>{"Intro.xml", "Intro2 (v2).xml", "Taken.xml"}));
 }
 
 // Moves replace their target; across file systems they copy, then remove the source; a failed
