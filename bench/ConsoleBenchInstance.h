@@ -44,7 +44,7 @@ public:
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mBundle.ResourcesFolder());
         mController = Steinberg::owned(new BaseController(mBundle.ModulePath()));
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk;
-        mConsole = std::make_unique<RemoteController>(mController.get(), mName);
+        mConsole = mController->CreateRemoteController(mName);
     }
     ~ConsoleBenchInstance()
     {

@@ -26,6 +26,12 @@ its own split: its model target (every folder its CMake file's WRAPPERLIB_CONTRO
 out) includes no file of its controller folders nor one that the widget library's UI target builds,
 and its headers forward-declare no class that only those define; and no header of the widget library
 forward-declares a class that only the wrapper defines. None of these is ever pending.
+
+The plug-in object (the wrapper's VST3/BaseController.h) is included only by the formats' faces: the
+object's own files (VST3/BaseController*), the VST2 face (VST2/) and the module's entry (VST3/module/).
+Any other file reaches the parts it needs through the interfaces it is handed. A file of the wrapper that
+still includes it and is listed in scripts/object-includers-pending.txt (--object-pending) is counted as
+still to cut; an unlisted one fails, and so does a listed one that no longer includes it.
 """
 from __future__ import annotations
 
@@ -412,6 +418,35 @@ class WrapperSplit:
             yield f"{self.shown(path)}:{line} declares {name}, which only the wrapper above it defines"
 
 
+PLUGIN_OBJECT = "VST3/BaseController.h"
+# The formats' faces, relative to the wrapper's src: the object's own files, the VST2 face, the module's entry.
+OBJECT_FACES = re.compile(r"^(VST3/BaseController[^/]*|VST2/.*|VST3/module/.*)$")
+
+
+def object_includers(wrapper: Path, library: Path) -> dict[str, int]:
+    """The wrapper's files outside the formats' faces that include the plug-in object: "<wrapper>/src/<file>" and
+    the line of the include."""
+    src = wrapper / "src"
+    target = (src / PLUGIN_OBJECT).resolve()
+    found: dict[str, int] = {}
+    if not target.is_file():
+        return found
+    for path in sources(src):
+        relative = path.resolve().relative_to(src.resolve()).as_posix()
+        if OBJECT_FACES.match(relative):
+            continue
+        for number, line in enumerate(path.read_text(errors="replace").splitlines(), start=1):
+            match = INCLUDE.match(line)
+            if not match:
+                continue
+            included = next((candidate for candidate in (path.parent / match.group(1), src / match.group(1),
+                                                          library / match.group(1)) if candidate.is_file()), None)
+            if included is not None and included.resolve() == target:
+                found[f"{wrapper.name}/src/{relative}"] = number
+                break
+    return found
+
+
 def wrapper_reaching_up(wrapper: Path, library: Path, ui: list[str], controller: re.Pattern) -> list[str]:
     """What breaks the split of the wrapper: its model target's includes of a controller file or of a file the
     widget library's UI target builds, and its headers' declarations of classes only those define; the widget
@@ -430,6 +465,8 @@ def main() -> int:
     parser.add_argument("--wrapper", type=Path,
                         help="the wrapper library's folder, with src and its CMake file (default: wrapperlib beside "
                              "the library's folder, if there)")
+    parser.add_argument("--object-pending", type=Path, default=here / "object-includers-pending.txt",
+                        help="the wrapper's files outside the faces that still include the plug-in object")
     parser.add_argument("--write-pending", action="store_true",
                         help="write every offending include into the pending list (when the order is first set)")
     args = parser.parse_args()
@@ -470,6 +507,20 @@ def main() -> int:
     wrapper_breaches = wrapper_reaching_up(wrapper, args.root, ui, controller) if controller else []
     for text in wrapper_breaches:
         print(text)
+    object_pending = set()
+    if args.object_pending.is_file():
+        object_pending = {line.strip() for line in args.object_pending.read_text().splitlines()
+                          if line.strip() and not line.startswith("#")}
+    # A tree without the plug-in object (a test's small one) has nothing to hold to the list.
+    has_object = (wrapper / "src" / PLUGIN_OBJECT).is_file()
+    includers = object_includers(wrapper, args.root) if has_object else {}
+    object_new = sorted(set(includers) - object_pending)
+    object_gone = sorted(object_pending - set(includers)) if has_object else []
+    for name in object_new:
+        print(f"{name}:{includers[name]} includes the plug-in object ({PLUGIN_OBJECT}), which only the formats' faces "
+              "include: reach its parts through the interfaces this file is handed")
+    for name in object_gone:
+        print(f"no longer includes the plug-in object, take it off {args.object_pending.name}: {name}")
     print(f"floors: {len(seen) - len(new)} includes still to cut, {len(new)} new, {len(gone)} listed but gone, "
           f"{len(unplaced)} folders on no floor")
     print(f"floors: {len(declared) - len(declared_new)} forward declarations of higher floors' classes still to cut, "
@@ -479,8 +530,11 @@ def main() -> int:
         print(f"floors: {len(model_naming_ui)} declarations of UI-target classes by the model target's headers")
     if controller:
         print(f"floors: {len(wrapper_breaches)} includes and declarations across the wrapper's split")
+    if has_object:
+        print(f"floors: {len(includers) - len(object_new)} includes of the plug-in object outside the faces still to "
+              f"cut, {len(object_new)} new, {len(object_gone)} listed but gone")
     return 1 if (new or gone or unplaced or split or declared_new or declared_gone or model_reaching_ui
-                 or model_naming_ui or wrapper_breaches) else 0
+                 or model_naming_ui or wrapper_breaches or object_new or object_gone) else 0
 
 
 if __name__ == "__main__":

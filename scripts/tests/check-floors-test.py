@@ -3,8 +3,9 @@
 runs up, on a cycle within a floor, on a pending arrow that is gone from the code, on a file in a
 folder that stands on no floor, on a header that forward-declares a class of a higher floor, on a
 file of the model target that includes one the UI target builds, on a header of the model target that
-declares a class only the UI target defines, and where the wrapper above the library and the library
-itself cross the wrapper's split of its model and controller targets."""
+declares a class only the UI target defines, where the wrapper above the library and the library
+itself cross the wrapper's split of its model and controller targets, and on a file outside the formats'
+faces that includes the plug-in object."""
 import shutil
 import subprocess
 import sys
@@ -314,7 +315,7 @@ class TheWrappersSplit(unittest.TestCase):
         "wrapperlib/src/Remote/Console.cpp": '#include "VST3/Controller.h"\n#include "../Model/Manager.h"\n',
     }
 
-    def run_check(self, files, wrapper_cmake=WRAPPER_CMAKE):
+    def run_check(self, files, wrapper_cmake=WRAPPER_CMAKE, object_pending=""):
         with tempfile.TemporaryDirectory() as folder:
             for name, text in files.items():
                 (Path(folder) / name).parent.mkdir(parents=True, exist_ok=True)
@@ -322,9 +323,11 @@ class TheWrappersSplit(unittest.TestCase):
             (Path(folder) / "jucenorvanelib" / "CMakeLists.txt").write_text(self.LIBRARY_CMAKE)
             (Path(folder) / "wrapperlib" / "CMakeLists.txt").write_text(wrapper_cmake)
             (Path(folder) / "floors.conf").write_text(FLOORS)
+            (Path(folder) / "object.txt").write_text(object_pending)
             done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(Path(folder) / "jucenorvanelib" / "src"),
                                    "--conf", str(Path(folder) / "floors.conf"), "--pending",
-                                   str(Path(folder) / "none.txt")], capture_output=True, text=True)
+                                   str(Path(folder) / "none.txt"), "--object-pending",
+                                   str(Path(folder) / "object.txt")], capture_output=True, text=True)
             return done.returncode, done.stdout
 
     def test_what_crosses_the_split_fails_and_is_named(self):
@@ -367,6 +370,38 @@ class TheWrappersSplit(unittest.TestCase):
         code, out = self.run_check({**self.KEEPS, model: '#include "VST3/Controller.h"\n'}, wrapper_cmake="")
         self.assertEqual(code, 0, "a wrapper whose CMake file names no controller folders has no split: " + out)
         self.assertNotIn("the wrapper's split", out)
+
+    def test_only_the_formats_faces_include_the_plug_in_object(self):
+        cmake = 'set(WRAPPERLIB_CONTROLLER_FOLDERS "^src/(VST3|VST2|Remote)/")\n'
+        faces = {
+            "wrapperlib/src/VST3/BaseController.h": '#include "Model/Manager.h"\n',
+            "wrapperlib/src/VST3/BaseControllerInit.cpp": '#include "VST3/BaseController.h"\n',
+            "wrapperlib/src/VST3/BaseControllerRoutes.h": '#include "BaseController.h"\n',
+            "wrapperlib/src/VST2/Wrapper.cpp": '#include "VST3/BaseController.h"\n',
+            "wrapperlib/src/VST3/module/Entry.cpp": '#include "VST3/BaseController.h"\n',
+        }
+        tree = {**self.KEEPS, **faces}
+        code, out = self.run_check(tree, wrapper_cmake=cmake)
+        self.assertEqual(code, 0, out)
+        summary = "includes of the plug-in object outside the faces still to cut"
+        self.assertIn(f"0 {summary}, 0 new, 0 listed but gone", out)
+        console = "wrapperlib/src/Remote/Console.cpp"
+        planted = {**tree, console: '#include "Model/Manager.h"\n#include "../VST3/BaseController.h"\n'}
+        cases = [
+            ("an unlisted includer", planted, "", 1, f"{console}:2 includes the plug-in object (VST3/BaseController.h)",
+             f"0 {summary}, 1 new, 0 listed but gone"),
+            ("a listed includer", planted, console + "\n", 0, None, f"1 {summary}, 0 new, 0 listed but gone"),
+            ("a listed file that no longer includes it", tree, "# a note\n" + console + "\n", 1,
+             f"no longer includes the plug-in object, take it off object.txt: {console}",
+             f"0 {summary}, 0 new, 1 listed but gone"),
+        ]
+        for what, files, pending, expected_code, named, counts in cases:
+            with self.subTest(what):
+                code, out = self.run_check(files, wrapper_cmake=cmake, object_pending=pending)
+                self.assertEqual(code, expected_code, out)
+                if named:
+                    self.assertIn(named, out)
+                self.assertIn(counts, out)
 
     def test_a_model_file_of_the_real_wrapper_including_the_controller_or_the_builder_fails(self):
         top = SCRIPT.parent.parent

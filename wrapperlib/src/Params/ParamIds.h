@@ -14,6 +14,8 @@ using InstrumentId = std::uint32_t;
 inline constexpr ParamId kInternalParamBit = 0x80000000u;
 inline constexpr ParamId kNoParamId = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kParamIdsPerSlot = 1'000'000u;
+// The instrument this plug-in is: its main slot's (parts may hold other instruments).
+inline constexpr InstrumentId kMainInstrument = 2;
 
 constexpr bool IsInternalParamId(ParamId id)
 {

@@ -5,21 +5,22 @@
 #include "Remote/RemoteController.h"
 
 #include "CLog.h"
+#include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
-#include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetExchange.h"
-#include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetSlots.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "Remote/ClientNames.h"
 #include "PresetFolderNames.h"
+#include "Remote/ClientNames.h"
+#include "Remote/IConsoleHost.h"
 #include "Resources.h"
-#include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -132,12 +133,12 @@ std::string JoinReasons(const std::vector<std::string>& reasons)
 
 bool RemoteController::HasParts()
 {
-    return JuceNorvaneLib::IsHostKind(BaseController::kMainInstrument);
+    return JuceNorvaneLib::IsHostKind(kMainInstrument);
 }
 
 Browser& RemoteController::GetBrowser() const
 {
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     if (manager == nullptr)
         throw std::runtime_error("no preset manager");
     // The instrument makes its browser when it starts or never (its database could not be
@@ -145,7 +146,7 @@ Browser& RemoteController::GetBrowser() const
     auto* browser = dynamic_cast<Browser*>(manager->mPresetBrowserController.get());
     if (browser == nullptr)
     {
-        const PresetBrowserStarter* starter = mController->GetPresetBrowserStarter();
+        const PresetBrowserStarter* starter = mHost->GetPresetBrowserStarter();
         if (starter != nullptr && !starter->GetOffReason().empty())
             throw std::runtime_error("the preset browser is not available: " + starter->GetOffReason() + ".");
         throw std::runtime_error("the preset browser is not available.");
@@ -157,7 +158,7 @@ OwnFiles RemoteController::GetOwnFiles() const
 {
     OwnFiles own;
     own.mConfigurationFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     auto* browser = manager != nullptr ? dynamic_cast<Browser*>(manager->mPresetBrowserController.get()) : nullptr;
     // Without a browser, where the presets root keeps its files all the same.
     own.mPresetsFolder =
@@ -169,7 +170,7 @@ OwnFiles RemoteController::GetOwnFiles() const
 
 std::string RemoteController::RefusalOfIndexChange() const
 {
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     const auto* browser = manager != nullptr ? dynamic_cast<Browser*>(manager->mPresetBrowserController.get()) : nullptr;
     if (browser == nullptr || !browser->IsIndexReadOnly())
         return {};
@@ -200,7 +201,7 @@ std::string RemoteController::StepPreset(const Tokens& tokens)
     // Without a current row the first step lands on either end of the list.
     const int row = start < 0 || start >= count ? (direction > 0 ? 0 : count - 1) : (start + direction + count) % count;
     const auto target = rows[static_cast<std::size_t>(row)];
-    PresetManager* manager = mController->GetPresetManagerObject();
+    PresetManager* manager = mHost->GetPresetManagerObject();
     if (manager == nullptr)
         return "Error: no preset manager";
     // A row without an instrument cannot become current: its load would reload the previous preset.
@@ -289,7 +290,7 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
         return !unlisted.empty() ? unlisted : "Error: unknown bank " + bank;
     }
 
-    PresetManager* manager = mController->GetPresetManagerObject();
+    PresetManager* manager = mHost->GetPresetManagerObject();
     if (manager == nullptr)
         return "Error: no preset manager";
     PresetLoadRequest request;
@@ -395,7 +396,7 @@ std::string RemoteController::ListPresetsCommand(const Tokens& tokens)
 std::string RemoteController::Save(const Tokens& /*tokens*/)
 {
     Browser& browser = GetBrowser();
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     const JuceNorvaneLib::PresetDataId& current = manager->mCurrentPreset.mId;
     if (manager->IsPreviewMode())
         return "Error: the current preset is only previewed, which a save does not write: load it first.";
@@ -454,7 +455,7 @@ std::string RemoteController::Export(const Tokens& tokens)
         return "Error: incorrect number of arguments in command 'export'.\nusage:\n" + GetCommand("export").usage;
     const std::string& bank = tokens[1];
     const std::string& path = tokens[2];
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     if (manager == nullptr)
         return "Error: no preset manager";
     if (!IsPlainName(bank))

@@ -2,10 +2,12 @@
 
 #include "CException.h"
 #include "CLog.h"
-#include "Remote/CommandTokenizer.h"
-#include "UserPresets/PlaylistController.h"
-#include "VST3/BaseController.h"
 #include "ipc/IPCConstants.h"
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParameterDescriptors.h"
+#include "Remote/CommandTokenizer.h"
+#include "Remote/IConsoleHost.h"
+#include "UserPresets/PlaylistController.h"
 
 #include <juce_events/juce_events.h>
 
@@ -47,8 +49,8 @@ bool RemoteController::CaseInsensitiveLess::operator()(const std::string& a, con
     });
 }
 
-RemoteController::RemoteController(BaseController* controller, std::string_view name)
-    : mController(controller), mServer(std::string(name), IPC::kKindSocket)
+RemoteController::RemoteController(IConsoleHost* host, std::string_view name)
+    : mHost(host), mServer(std::string(name), IPC::kKindSocket)
 {
     RegisterCommands();
     mServer.RunServer([this](std::shared_ptr<IPC::IMessageServer::Session> session, const std::string& message,
@@ -84,7 +86,7 @@ void RemoteController::ClearParamNames(std::size_t slot)
 void RemoteController::OnServerMessage(std::shared_ptr<IPC::IMessageServer::Session> session,
                                        const std::string& message, bool expectsReply)
 {
-    if (mController == nullptr)
+    if (mHost == nullptr)
         return;
     if (juce::MessageManager::getInstanceWithoutCreating() == nullptr)
     {
@@ -258,7 +260,7 @@ std::string RemoteController::ExecuteCommand(std::string_view request)
 
     if (completeIndex && *completeIndex == 0)
         return CompleteCommandName(tokens.empty() ? std::string() : tokens.front());
-    if (mController == nullptr)
+    if (mHost == nullptr)
         return completeIndex ? std::string() : "Error: no access to controller.";
 
     const std::string name = tokens.empty() ? std::string() : tokens.front();
@@ -344,9 +346,9 @@ std::string RemoteController::CompleteHelp(const Tokens& tokens, unsigned long i
     return CompleteCommandName(tokens.size() >= 2 ? tokens[1] : std::string());
 }
 
-std::string RemoteController::GetParamDisplayName(const BaseController& controller, ParamId id)
+std::string RemoteController::GetParamDisplayName(const ParameterModel& params, ParamId id)
 {
-    const ParameterDescriptor* descriptor = controller.Params().GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = params.GetParamDescriptorById(id);
     const std::string name = descriptor != nullptr ? descriptor->name : std::string();
     const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
     if (slot >= 1)

@@ -31,14 +31,16 @@ class PresetBrowserController;
 
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class IConsoleHost;
+class ParameterModel;
 struct OwnFiles;
 struct PresetLoadOutcome;
 struct ParameterDescriptor;
 
 // The remote console: one-line text commands from another process on the same machine (through
 // the messaging library's local socket named after the console) drive the instrument, and each
-// gets a text reply. One per plug-in instance at most, owned by its controller.
+// gets a text reply. One per plug-in instance at most, owned by its controller, which it reaches only
+// through the console host it is handed.
 //
 // Threads: requests arrive on the server's thread, which waits while each runs on the toolkit's
 // message thread; an import runs on a worker of its own (one at a time), so that the server's
@@ -68,7 +70,8 @@ public:
     }
 
     // Starts the server at once; a console whose socket did not open receives nothing.
-    RemoteController(BaseController* controller, std::string_view name);
+    // A console without a host (null) reaches no instrument and refuses its commands.
+    RemoteController(IConsoleHost* host, std::string_view name);
     // Stops a running import (between the archive's entries), abandons a request waiting for the
     // message thread, waits for the import's worker to end (its client is told that the import was
     // stopped, and what of it stays), then stops the server.
@@ -89,7 +92,7 @@ public:
     static std::string CompleteFromCandidates(std::string_view prefix, const std::vector<std::string>& candidates,
                                               bool fallback);
     // The parameter's descriptor name, "_Slot<n>_" in front for a parameter of Part n.
-    static std::string GetParamDisplayName(const BaseController& controller, ParamId id);
+    static std::string GetParamDisplayName(const ParameterModel& params, ParamId id);
 
     // For the controller.
     void SetNoteOn(std::size_t note, bool on) { mNotesOn.set(note, on); }
@@ -234,7 +237,7 @@ private:
                         std::vector<ParamId>& path) const;
 
     std::map<std::string, Command> mCommands;
-    BaseController* mController;
+    IConsoleHost* mHost;
     // Closed by the destructor before the server stops, so a request waiting for the message
     // thread is abandoned instead of holding up the server's stop.
     MessageThreadGate mGate;

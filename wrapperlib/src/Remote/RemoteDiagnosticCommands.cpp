@@ -6,13 +6,15 @@
 #include "CLog.h"
 #include "LogCategories.h"
 #include "Macros/ParamMappingMgr.h"
+#include "ParamModel/ParameterModel.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
+#include "Params/ParamIdLookup.h"
+#include "Params/ParamIds.h"
 #include "PerformanceManagerImpl.h"
 #include "Remote/ClientNames.h"
+#include "Remote/IConsoleHost.h"
 #include "Resources.h"
-#include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -153,25 +155,25 @@ std::string LogCategoriesHint()
 void RemoteController::GetMacroParamNames(std::vector<std::string>& out) const
 {
     std::set<std::uint32_t> sources;
-    mController->GetParamMappingMgr().CollectMappingSources(sources);
+    mHost->Macros().CollectMappingSources(sources);
     out.clear();
     // A mapping without a source parameter is no name show_macro could show.
     for (const std::uint32_t id : sources)
         if (id != kNoParamId)
-            out.push_back(GetParamDisplayName(*mController, id));
+            out.push_back(GetParamDisplayName(mHost->Params(), id));
 }
 
 void RemoteController::PrintMacroTree(std::string& out, ParamId id, int depth, const std::string& indent,
                                       std::vector<ParamId>& path) const
 {
-    out += GetParamDisplayName(*mController, id) + " (" + std::to_string(mController->Params().GetParamFloatValue(id)) + "n)";
+    out += GetParamDisplayName(mHost->Params(), id) + " (" + std::to_string(mHost->Params().GetParamFloatValue(id)) + "n)";
     if (depth <= 0)
     {
         out += "\n";
         return;
     }
     std::vector<ParamId> destinations;
-    const ParamMappingMgr& manager = mController->GetParamMappingMgr();
+    const ParamMappingMgr& manager = mHost->Macros();
     for (std::uint64_t n = 0;; ++n)
     {
         std::int32_t destination = -1;
@@ -190,7 +192,7 @@ void RemoteController::PrintMacroTree(std::string& out, ParamId id, int depth, c
         // A mapping cycle would never end: a parameter already on the path is shown, not followed.
         if (std::find(path.begin(), path.end(), destinations[k]) != path.end())
         {
-            out += GetParamDisplayName(*mController, destinations[k]) + " (cycle)\n";
+            out += GetParamDisplayName(mHost->Params(), destinations[k]) + " (cycle)\n";
             continue;
         }
         PrintMacroTree(out, destinations[k], depth - 1, indent + (last ? "      " : "  |   "), path);
@@ -231,12 +233,12 @@ std::string RemoteController::ShowMacro(const Tokens& tokens)
             if (slot > 2)
                 continue;
             if (slot >= 1)
-                id = GetParamIdFromSlotParamName(mController->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot)),
+                id = GetParamIdFromSlotParamName(mHost->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot)),
                                                  name);
-            else if (const ParameterDescriptors* descriptors = FindParameterDescriptors(BaseController::kMainInstrument))
+            else if (const ParameterDescriptors* descriptors = FindParameterDescriptors(kMainInstrument))
                 id = descriptors->FindParamId(name);
         }
-        else if (const ParameterDescriptors* descriptors = FindParameterDescriptors(BaseController::kMainInstrument))
+        else if (const ParameterDescriptors* descriptors = FindParameterDescriptors(kMainInstrument))
             id = descriptors->FindParamId(name);
         if (!id)
         {
@@ -266,16 +268,16 @@ std::string RemoteController::Perf(const Tokens& tokens)
         {"clean_named_dps", &PerfCleanNamedDataPoints},
         {"get_named_dp_value", &PerfGetNamedDataPointValue},
     };
-    if (mController == nullptr)
+    if (mHost == nullptr)
         return "Error: no access to perf manager.";
     if (tokens.size() < 2)
         return "Error: incorrect number of arguements in command 'perf'";
     if (tokens[1] == "dump")
-        return PerfDump(mController->GetPerformanceRecorder(), tokens, GetOwnFiles());
+        return PerfDump(mHost->GetPerformanceRecorder(), tokens, GetOwnFiles());
     const auto operation = operations.find(tokens[1]);
     if (operation == operations.end())
         return "Error: unknown perf command '" + tokens[1] + "'";
-    return operation->second(mController->GetPerformanceRecorder(), tokens);
+    return operation->second(mHost->GetPerformanceRecorder(), tokens);
 }
 
 std::string RemoteController::Logs(const Tokens& tokens)

@@ -13,11 +13,11 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
-#include "VST3/BaseController.h"
+#include "Remote/IConsoleHost.h"
+#include "TutorialNames.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "Widgets/TextBox.h"
-#include "TutorialNames.h"
 
 #include <boost/signals2/signal.hpp>
 
@@ -55,11 +55,9 @@ private:
 };
 
 // The builder of the editor the host has open; null while none is open or its interface is not built.
-JucedUIBuilder* OpenEditorBuilder(const BaseController* controller)
+JucedUIBuilder* OpenEditorBuilder(const IConsoleHost* host)
 {
-    if (controller == nullptr || controller->GetOpenView() == nullptr)
-        return nullptr;
-    return controller->GetGuiBuilder();
+    return host != nullptr ? host->GetOpenEditorBuilder() : nullptr;
 }
 
 // A widget of a page not shown yet is made with its page.
@@ -158,7 +156,7 @@ void LogSignalRefused(const std::string& key, const std::string& component)
 
 std::string RemoteController::DebugRepaint(const Tokens& tokens)
 {
-    JucedViewComp* root = OpenEditorBuilder(mController) != nullptr ? mController->GetRootView() : nullptr;
+    JucedViewComp* root = OpenEditorBuilder(mHost) != nullptr ? mHost->GetRootView() : nullptr;
     if (root == nullptr)
         return kNoEditor;
     const bool show = tokens.size() > 1 && tokens[1] == "1";
@@ -190,7 +188,7 @@ std::string RemoteController::Mouse(const Tokens& tokens)
     if (!press && tokens[2] != "true" && tokens[2] != "false")
         return "Error: mouse hover takes true or false, not '" + tokens[2] + "'.";
     const std::string& name = tokens.back();
-    JucedUIBuilder* builder = OpenEditorBuilder(mController);
+    JucedUIBuilder* builder = OpenEditorBuilder(mHost);
     if (builder == nullptr)
         return kNoEditor;
     SmartComponent* component = FindComponent(*builder, name);
@@ -213,7 +211,7 @@ std::string RemoteController::Click(const Tokens& tokens)
         {"smartfilledchild", &ClickSmartFilled},
         {"textbox", &ClickTextBox},
     };
-    JucedUIBuilder* builder = OpenEditorBuilder(mController);
+    JucedUIBuilder* builder = OpenEditorBuilder(mHost);
     if (builder == nullptr)
         return kNoEditor;
     if (tokens.size() > 1)
@@ -231,7 +229,7 @@ std::string RemoteController::Signal(const Tokens& tokens)
     const std::string& slotName = tokens[1];
     const std::string& componentName = tokens[2];
     const std::string failure = "Error while sending signal : " + componentName;
-    JucedUIBuilder* builder = OpenEditorBuilder(mController);
+    JucedUIBuilder* builder = OpenEditorBuilder(mHost);
     if (builder == nullptr)
         return kNoEditor;
     DUI::Slots* receiver = nullptr;

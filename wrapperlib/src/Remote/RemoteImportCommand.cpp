@@ -12,8 +12,8 @@
 #include "Preset/PresetExchange.h"
 #include "Preset/StepDeadline.h"
 #include "PresetBrowser/PresetBrowserController.h"
+#include "Remote/IConsoleHost.h"
 #include "UserPresets/PlaylistController.h"
-#include "VST3/BaseController.h"
 
 #include <algorithm>
 #include <cctype>
@@ -137,7 +137,7 @@ std::string RemoteController::RunImport(const Tokens& tokens, const MessageThrea
     // The playlist model's archive extension, asked where the model lives.
     std::string playlistExtension;
     const bool ran = onMessageThread([&] {
-        if (mController->GetPresetManager() == nullptr)
+        if (mHost->GetPresetManager() == nullptr)
             refusal = "Error: no preset manager";
         else if (refusal = RefusalOfIndexChange(); refusal.empty())
             playlistExtension = Lower(GetBrowser().GetLivePlaylist().GetPlaylistFileExtension());
@@ -172,7 +172,7 @@ std::string RemoteController::ImportArchive(const std::string& path, const Messa
 {
     const std::string failed = "Error: An error occured while importing " + path;
     JuceNorvaneLib::IPresetManager* manager = nullptr;
-    if (!onMessageThread([&] { manager = mController->GetPresetManager(); }) || manager == nullptr)
+    if (!onMessageThread([&] { manager = mHost->GetPresetManager(); }) || manager == nullptr)
         return failed;
     JuceNorvaneLib::ImportSaving saving;
     try
@@ -309,7 +309,7 @@ std::string RemoteController::ImportSysexDump(const std::string& path, const Mes
         return refused;
     std::vector<std::string> written;
     const bool ran = onMessageThread([&] {
-        JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+        JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
         if (manager == nullptr || !manager->HasSysexConverter())
             return;
         written = manager->ConvertSysexFile(path, std::filesystem::path(path).parent_path());

@@ -3,14 +3,19 @@
 #include "Remote/RemoteController.h"
 
 #include "CLog.h"
+#include "HostValues/ParamChangePath.h"
 #include "Macros/ParamMappingMgr.h"
-#include "Params/InstrumentParamDescArray.h"
-#include "Params/ParamIdLookup.h"
-#include "Params/ParameterDescriptors.h"
-#include "Remote/CommandTokenizer.h"
-#include "Standalone/IStandaloneHost.h"
-#include "VST3/BaseController.h"
 #include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParameterModel.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParameterDescriptors.h"
+#include "Params/ParamIdLookup.h"
+#include "Params/ParamValue.h"
+#include "Remote/CommandTokenizer.h"
+#include "Remote/IConsoleHost.h"
+#include "Standalone/IStandaloneHost.h"
+#include "Standalone/StandaloneHostNotifier.h"
 
 #include <algorithm>
 #include <cctype>
@@ -135,18 +140,18 @@ std::string RemoteController::SendMidiMessages(const std::vector<std::uint8_t>& 
         messages.emplace_back(at, length);
         at += length;
     }
-    if (mController->GetHost() == nullptr)
+    if (mHost->StandaloneApplication().GetHost() == nullptr)
         return {};
     // The pair reads {byte count, address of the bytes} as the standalone application expects.
     for (const auto& [offset, length] : messages)
-        mController->SendPointerValuePair(static_cast<std::uint64_t>(length),
+        mHost->StandaloneApplication().SendPointerValuePair(static_cast<std::uint64_t>(length),
                                           reinterpret_cast<std::uint64_t>(bytes.data() + offset));
     return {};
 }
 
 std::string RemoteController::Cc(const Tokens& tokens)
 {
-    if (mController->GetHost() == nullptr)
+    if (mHost->StandaloneApplication().GetHost() == nullptr)
         return kStandaloneOnly;
     if (tokens.size() < 4 || tokens.size() % 2 != 0)
         return "Error: incorrect number of arguments in command 'cc'.\nusage:\n" + GetCommand("cc").usage;
@@ -170,7 +175,7 @@ std::string RemoteController::Cc(const Tokens& tokens)
 
 std::string RemoteController::Note(const Tokens& tokens)
 {
-    if (mController->GetHost() == nullptr)
+    if (mHost->StandaloneApplication().GetHost() == nullptr)
         return kStandaloneOnly;
     const std::string countError =
         "Error: incorrect number of arguments in command 'note'.\nusage:\n" + GetCommand("note").usage;
@@ -220,7 +225,7 @@ std::string RemoteController::Midi(const Tokens& tokens)
     std::string text;
     for (std::size_t i = 1; i < tokens.size(); ++i)
         text += tokens[i];
-    if (mController->GetHost() == nullptr)
+    if (mHost->StandaloneApplication().GetHost() == nullptr)
         return kStandaloneOnly;
     for (char& c : text)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -240,7 +245,7 @@ std::string RemoteController::Midi(const Tokens& tokens)
 std::optional<RemoteController::ResolvedParam> RemoteController::ResolveParam(std::size_t slot,
                                                                                const std::string& name) const
 {
-    const InstrumentId instrument = mController->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot));
+    const InstrumentId instrument = mHost->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot));
     std::optional<ParamId> id;
     if (slot == 0)
         id = GetParamIdFromSlotParamName(instrument, name);
@@ -250,9 +255,9 @@ std::optional<RemoteController::ResolvedParam> RemoteController::ResolveParam(st
         return std::nullopt;
     // A name may carry any part's prefix: the parameter must belong to a part this instrument has,
     // or a set would answer success for nothing and a get would show a sentinel as a value.
-    if (mController->Params().FindParamInterface(*id) == nullptr)
+    if (mHost->Params().FindParamInterface(*id) == nullptr)
         return std::nullopt;
-    const ParameterDescriptor* descriptor = mController->Params().GetParamDescriptorById(*id);
+    const ParameterDescriptor* descriptor = mHost->Params().GetParamDescriptorById(*id);
     if (descriptor == nullptr)
         return std::nullopt;
     return ResolvedParam{*id, descriptor};
@@ -281,7 +286,7 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
         return "Error: invalid parameter name: " + name + "\n";
     // The engine plays what the macros make of such a parameter, whatever value it holds: a set
     // would be read back by get and never heard.
-    if (mController->GetParamMappingMgr().FindMappingRecord(param->id).IsMacroDrivenDestination())
+    if (mHost->Macros().FindMappingRecord(param->id).IsMacroDrivenDestination())
         return "Error: " + name + " is driven by a macro: set the macro instead.\n";
     const ParameterDescriptor& descriptor = *param->descriptor;
     if (descriptor.mDefaultValue.IsData())
@@ -296,7 +301,7 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
         }
         ParamValue value;
         value.SetData(bytes.data(), bytes.size());
-        mController->SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), param->id, value);
+        mHost->Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), param->id, value);
         return "\"" + name + "\" -> \"" + token + "\"\n";
     }
 
@@ -338,7 +343,7 @@ std::string RemoteController::SetOneParam(std::size_t slot, const std::string& n
         p = descriptor.mMapping.PlainToNormalized(number);
     }
     ParamValue value(p);
-    mController->Changes().SetChosenParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), param->id, value);
+    mHost->Changes().SetChosenParamValue(static_cast<std::uint32_t>(kOriginInternal), param->id, value);
     if (normalisedToken)
         return "\"" + name + "\" -> " + std::to_string(p) + "n\n";
     return "\"" + name + "\" -> " + std::to_string(number) + " (" + std::to_string(p) + "n)\n";
@@ -367,7 +372,7 @@ std::string RemoteController::GetOneParam(std::size_t slot, const std::string& n
     const ParameterDescriptor& descriptor = *param->descriptor;
     if (descriptor.mDefaultValue.IsData())
     {
-        const ParamValue& value = mController->GetParamInterface(param->id).GetValue();
+        const ParamValue& value = mHost->Params().GetParamInterface(param->id).GetValue();
         const auto* bytes = reinterpret_cast<const char*>(value.IsFloat() ? nullptr : value.GetData());
         std::string shown;
         if (value.IsFloat())
@@ -379,7 +384,7 @@ std::string RemoteController::GetOneParam(std::size_t slot, const std::string& n
             shown.assign(bytes, static_cast<std::size_t>(value.GetLength()));
         return name + ": " + shown + "\n";
     }
-    const float p = mController->Params().GetParamFloatValue(param->id);
+    const float p = mHost->Params().GetParamFloatValue(param->id);
     const float shown = descriptor.mDiscrete ? static_cast<float>(DiscreteIndex(descriptor, p))
                                              : descriptor.mMapping.NormalizedToPlain(p);
     return name + ": " + std::to_string(shown) + "(" + std::to_string(p) + ")\n";
@@ -420,7 +425,7 @@ std::string RemoteController::CompleteSet(const Tokens& tokens, unsigned long in
     if (!param || param->descriptor->mDefaultValue.IsData())
         return {};
     const ParameterDescriptor& descriptor = *param->descriptor;
-    const float p = mController->Params().GetParamFloatValue(param->id);
+    const float p = mHost->Params().GetParamFloatValue(param->id);
     if (descriptor.mDiscrete)
     {
         const std::size_t n = ItemCount(descriptor);
@@ -444,7 +449,7 @@ std::string RemoteController::CompleteParamName(std::size_t slot, const std::str
     {
         std::cout << "Creating param names set." << std::flush;
         if (const ParameterDescriptors* descriptors =
-                FindParameterDescriptors(mController->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot))))
+                FindParameterDescriptors(mHost->Params().GetSlotInstrument(static_cast<std::uint32_t>(slot))))
         {
             for (std::size_t i = 0; i < descriptors->GetNbVstParams(); ++i)
                 names.insert(descriptors->GetDescriptor(static_cast<ParamId>(i)).name);

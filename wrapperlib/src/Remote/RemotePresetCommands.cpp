@@ -3,16 +3,17 @@
 
 #include "Remote/RemoteController.h"
 
-#include "Remote/ClientNames.h"
-
+#include "actions/EngineCache.h"
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamIds.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/BaseController.h"
-#include "actions/EngineCache.h"
+#include "Remote/ClientNames.h"
+#include "Remote/IConsoleHost.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -23,7 +24,7 @@ namespace Norvane::WrapperLib {
 
 std::string RemoteController::IsLoadingPreset(const Tokens& /*tokens*/)
 {
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     if (manager == nullptr)
         return "Error: no access to preset manager.";
     return manager->IsLoadingPreset() || manager->IsSlotLoading() ? "true" : "false";
@@ -34,13 +35,13 @@ std::string RemoteController::SmoothPresetTransition(const Tokens& tokens)
     const std::string state = tokens.size() >= 2 ? tokens[1] : std::string();
     if (state != "on" && state != "off")
         return "Error: invalid parameter, please use 'on' or 'off'";
-    PlugInsManager* engines = mController->GetPlugInsManager();
+    PlugInsManager* engines = mHost->GetPlugInsManager();
     if (engines == nullptr)
         return "Error: no engine manager.";
     EngineCacheSettings settings = engines->GetEngineCacheSettings();
     if (state == "on")
     {
-        const EngineCache* cache = mController->Params().GetSlotState(0).mActions.FindEngineCache();
+        const EngineCache* cache = mHost->Params().GetSlotState(0).mActions.FindEngineCache();
         const std::int32_t kind = cache != nullptr ? cache->GetSettings().mTransitionKind : 0;
         settings.mTransitionKind = kind != 0 ? kind : 3;
         settings.mWaitForAsyncLoad = cache != nullptr && cache->GetSettings().mWaitForAsyncLoad;
@@ -57,7 +58,7 @@ std::string RemoteController::GetPreset(const Tokens& tokens)
 {
     if (tokens.size() >= 2)
         return "Error: You don't need to provide arguments to this command.\n";
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     if (manager == nullptr)
         return "Error: no preset manager";
     const JuceNorvaneLib::PresetData& current = manager->mCurrentPreset;
@@ -95,7 +96,7 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
     const bool replace = std::find(tokens.begin() + 3, tokens.end(), kReplaceFlag) != tokens.end();
     if (!IsPlainName(tokens[1]) || !IsPlainName(tokens[2]))
         return "Error: bank and preset names must be plain names.";
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     // The rules of the save dialog: what it refuses the console refuses too, with its words.
     if (const auto refusal = JuceNorvaneLib::RefusePresetNames(tokens[1], tokens[2],
                                                                manager != nullptr && manager->IsSoundDesignModeEnabled()))
@@ -109,7 +110,7 @@ std::string RemoteController::SaveAs(const Tokens& tokens)
     // land outside this instrument's folder where nothing finds it. A copy in a bank of the
     // user's is a user preset, as the browser's own save makes it.
     if (copy.mId.mInstrument == 0)
-        copy.mId.mInstrument = BaseController::kMainInstrument;
+        copy.mId.mInstrument = kMainInstrument;
     if (!manager->IsSoundDesignModeEnabled())
         copy.mId.mIsFactory = false;
     // As the save dialog asks before it writes over a preset, saveas writes over one only when told.
@@ -137,7 +138,7 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
         return "Error: missing argument for command 'saveto'.\nusage: saveto filepath";
     if (!IsAbsolutePath(tokens[1]))
         return "Error: the path must be absolute: " + tokens[1];
-    JuceNorvaneLib::IPresetManager* manager = mController->GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     if (manager == nullptr)
         return "Error: no preset manager";
     // The preset would replace the index under the browsers that have it open: this instance's, or

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerChangeRoutes.h"
+#include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 

@@ -172,7 +172,7 @@ class BaseController : public BaseControllerInitFirst,
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
-    static constexpr InstrumentId kMainInstrument = 2;
+    static constexpr InstrumentId kMainInstrument = WrapperLib::kMainInstrument;
     // The wrapper hosts of the maker, by the name they report.
     static constexpr const char* kVst2WrapperName = "VST2 Wrapper";
     static constexpr const char* kVst3AuWrapperName = "VST3-AU Wrapper";
@@ -1320,6 +1320,9 @@ protected:
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
+    // What the console reaches of this object; outlives the console.
+    struct ConsoleHost;
+    std::unique_ptr<ConsoleHost> mConsoleHost;
     // Last: it reaches everything above, so it goes first.
     std::unique_ptr<RemoteController> mRemoteController;
 };

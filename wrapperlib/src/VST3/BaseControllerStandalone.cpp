@@ -2,6 +2,7 @@
 // the numbered messages it sends the plug-in.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/EntryGuard.h"
 
 #include "CLog.h"
@@ -90,7 +91,9 @@ bool RunOnMessageThread(const std::function<void()>& call)
 
 std::unique_ptr<RemoteController> BaseController::CreateRemoteController(std::string_view name)
 {
-    return std::make_unique<RemoteController>(this, name);
+    if (!mConsoleHost)
+        mConsoleHost = std::make_unique<ConsoleHost>(*this);
+    return std::make_unique<RemoteController>(mConsoleHost.get(), name);
 }
 
 void BaseController::ReportNoteToConsole(ParamId id, const ParamValue& value)

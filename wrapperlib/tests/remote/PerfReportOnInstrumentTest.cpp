@@ -35,7 +35,7 @@ protected:
     void OpenConsole(BaseController& instrument)
     {
         mName = "tarsel-perf-test-" + std::to_string(::getpid());
-        OnMessageThread([&] { mConsole = std::make_unique<RemoteController>(&instrument, mName); });
+        OnMessageThread([&] { mConsole = instrument.CreateRemoteController(mName); });
     }
 
     std::string Ask(const std::string& request)

@@ -136,7 +136,7 @@ protected:
         mController = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         ASSERT_EQ(mController->initialize(&mHost), Steinberg::kResultOk);
         mName = UniqueConsoleName();
-        mConsole = std::make_unique<RemoteController>(mController.get(), mName);
+        mConsole = mController->CreateRemoteController(mName);
     }
 
     void TearDown() override
@@ -2838,7 +2838,7 @@ TEST_F(RemoteControllerTest, AnImportCutByTheCloseAnswersThatItWasStopped)
         std::error_code error;
         EXPECT_EQ(std::filesystem::exists(c.folder, error) && !std::filesystem::is_empty(c.folder, error), said->there)
             << answer;
-        mConsole = std::make_unique<RemoteController>(mController.get(), mName = UniqueConsoleName());
+        mConsole = mController->CreateRemoteController(mName = UniqueConsoleName());
     }
 }
 

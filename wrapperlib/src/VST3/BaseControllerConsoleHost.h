@@ -1,0 +1,36 @@
+#pragma once
+
+#include "Remote/IConsoleHost.h"
+#include "VST3/BaseController.h"
+
+namespace Norvane::WrapperLib {
+
+// What the remote console reaches of the plug-in object, answered by the parts that own each.
+// Message thread.
+struct BaseController::ConsoleHost final : IConsoleHost
+{
+    explicit ConsoleHost(BaseController& owner) : mOwner(owner) {}
+
+    ParameterModel& Params() override { return mOwner.mParams; }
+    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    ParamMappingMgr& Macros() override { return *mOwner.mParamMappingMgr; }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
+    PresetManager* GetPresetManagerObject() override { return mOwner.GetPresetManagerObject(); }
+    const PresetBrowserStarter* GetPresetBrowserStarter() const override { return mOwner.GetPresetBrowserStarter(); }
+    PlugInsManager* GetPlugInsManager() override { return mOwner.GetPlugInsManager(); }
+    JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
+    {
+        return mOwner.GetPerformanceRecorder();
+    }
+    JucedUIBuilder* GetOpenEditorBuilder() const override
+    {
+        return mOwner.GetOpenView() != nullptr ? mOwner.GetGuiBuilder() : nullptr;
+    }
+    JucedViewComp* GetRootView() const override { return mOwner.GetRootView(); }
+    JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mOwner; }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,180 @@
+// The remote console on a host of its own, without the controller: a real parameter model, the
+// real road of its changes and a real macro manager on the small macro instrument. The console's
+// parameter commands set and read values through the road, refuse what they must, and its macro
+// view follows the manager's mappings.
+
+#include "ChangeRoadTestSupport.h"
+#include "MacroTestSupport.h"
+
+#include "HostValues/EditHistory.h"
+#include "HostValues/InstanceLife.h"
+#include "HostValues/ParamChangePath.h"
+#include "NorvaneProcessor/SlotData.h"
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamIdLookup.h"
+#include "PerformanceManagerImpl.h"
+#include "Remote/IConsoleHost.h"
+#include "Remote/RemoteController.h"
+#include "Standalone/StandaloneHostNotifier.h"
+
+#include <public.sdk/source/vst/vstparameters.h>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using ChangeRoadTestSupport::RecordedRoutes;
+using ChangeRoadTestSupport::RoadCore;
+using DescriptionTestSupport::kInstrument;
+
+// What a console reaches besides the parameters, the road and the macros is absent here: no
+// presets, no engines, no editor, no standalone application attached.
+class SmallConsoleHost final : public IConsoleHost
+{
+public:
+    SmallConsoleHost(ParameterModel& params, ParamChangePath& changes, ParamMappingMgr& macros)
+        : mParams(params), mChanges(changes), mMacros(macros)
+    {
+    }
+
+    ParameterModel& Params() override { return mParams; }
+    ParamChangePath& Changes() override { return mChanges; }
+    ParamMappingMgr& Macros() override { return mMacros; }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() override { return nullptr; }
+    PresetManager* GetPresetManagerObject() override { return nullptr; }
+    const PresetBrowserStarter* GetPresetBrowserStarter() const override { return nullptr; }
+    PlugInsManager* GetPlugInsManager() override { return nullptr; }
+    Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
+    {
+        return mRecorder;
+    }
+    JucedUIBuilder* GetOpenEditorBuilder() const override { return nullptr; }
+    JucedViewComp* GetRootView() const override { return nullptr; }
+    Norvane::JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mApplication; }
+
+private:
+    ParameterModel& mParams;
+    ParamChangePath& mChanges;
+    ParamMappingMgr& mMacros;
+    Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl mRecorder;
+    Norvane::JuceNorvaneLib::StandaloneHostNotifier mApplication;
+};
+
+std::string UniqueConsoleName()
+{
+    static int counter = 0;
+    return "tarsel-console-host-test-" + std::to_string(::getpid()) + "-" + std::to_string(++counter);
+}
+
+class RemoteConsoleHostTest : public MacroTestSupport::MacroManagerTest
+{
+protected:
+    void SetUp() override
+    {
+        MacroManagerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        mModel.CreateSlotParameters(SlotData{0, kInstrument, false}, kInstrument);
+        mLife.mInitialized = true;
+        mHistory.Connect(mRoutes, mRoutes);
+        mChanges.Connect({mRoutes, mRoutes, mRoutes, mRoutes, mRoutes, mRoutes});
+        mRoadOfCore = &mChanges;
+        mHost = std::make_unique<SmallConsoleHost>(mModel, mChanges, *mManager);
+        mConsole = std::make_unique<RemoteController>(mHost.get(), UniqueConsoleName());
+    }
+
+    void TearDown() override
+    {
+        mConsole.reset();
+        MacroManagerTest::TearDown();
+    }
+
+    ParamId ModelId(const std::string& name) const { return GetParamIdFromName(kInstrument, name).value(); }
+    float ValueOf(const std::string& name) const { return mModel.GetParamFloatValue(ModelId(name)); }
+    bool Performed(const std::string& name) const
+    {
+        const std::string call = "perform " + std::to_string(ModelId(name));
+        return std::find(mRoutes.mCalls.begin(), mRoutes.mCalls.end(), call) != mRoutes.mCalls.end();
+    }
+
+    Steinberg::Vst::ParameterContainer mHostParameters;
+    ParameterModel mModel{mHostParameters, kInstrument};
+    InstanceLife mLife;
+    RecordedRoutes mRoutes;
+    ParamChangePath* mRoadOfCore = nullptr;
+    RoadCore mCore{mModel, mRoadOfCore};
+    EditHistory mHistory{{mModel, mLife, mCore}};
+    ParamChangePath mChanges{mModel, mHistory, mLife};
+    std::unique_ptr<SmallConsoleHost> mHost;
+    std::unique_ptr<RemoteController> mConsole;
+};
+
+// Each request changes the parameter as its reply says, or leaves it as it was; a value set is
+// the musician's edit, told to the host.
+TEST_F(RemoteConsoleHostTest, ParameterCommandsSetAndReadTheModelThroughTheRoad)
+{
+    struct Case
+    {
+        const char* request;
+        const char* replyStart;
+        float cutoffAfter;
+        bool told;
+    };
+    const Case cases[] = {
+        {"set Cutoff 0.5n", "\"Cutoff\" -> 0.500000n", 0.5f, true},
+        {"get Cutoff", "Cutoff: ", 0.5f, false},
+        {"set Cutoff 1.5n", "Error: bad normalized value for param Cutoff", 0.5f, false},
+        {"set Cutoff 0.25xyz", "Error: incorrect value for param Cutoff", 0.5f, false},
+        {"set Nothing 0.5n", "Error: invalid parameter name: Nothing", 0.5f, false},
+        {"set Cutoff 0.75n Reso 0.1n", "\"Cutoff\" -> 0.750000n", 0.75f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        mRoutes.mCalls.clear();
+        const std::string reply = mConsole->ExecuteCommand(c.request);
+        EXPECT_TRUE(reply.starts_with(c.replyStart)) << reply;
+        EXPECT_FLOAT_EQ(ValueOf("Cutoff"), c.cutoffAfter);
+        EXPECT_EQ(Performed("Cutoff"), c.told);
+    }
+    EXPECT_FLOAT_EQ(ValueOf("Reso"), 0.1f);
+}
+
+// A destination a macro drives is refused by set (the engine plays the macro's value, whatever it
+// holds); the macro view lists each macro with the destinations its manager maps.
+TEST_F(RemoteConsoleHostTest, TheConsoleFollowsTheMacroManagersMappings)
+{
+    EXPECT_NE(mConsole->ExecuteCommand("show_macro Macro1").find("-> empty"), std::string::npos) << "no mapping yet";
+    Map(1, 0, "Cutoff");
+    mManager->SetCachesDirty();
+
+    mRoutes.mCalls.clear();
+    EXPECT_EQ(mConsole->ExecuteCommand("set Cutoff 0.3n"), "Error: Cutoff is driven by a macro: set the macro instead.\n");
+    EXPECT_FALSE(Performed("Cutoff"));
+    EXPECT_TRUE(mConsole->ExecuteCommand("set Reso 0.3n").starts_with("\"Reso\" -> "));
+
+    const std::string shown = mConsole->ExecuteCommand("show_macro Macro1");
+    EXPECT_TRUE(shown.starts_with("Macro1 (")) << shown;
+    EXPECT_NE(shown.find("|-> Cutoff ("), std::string::npos) << shown;
+}
+
+// Without a standalone application the MIDI commands have nowhere to go; without a host the
+// console reaches nothing at all.
+TEST_F(RemoteConsoleHostTest, RequestsThatNeedWhatTheHostLacksAreRefused)
+{
+    EXPECT_EQ(mConsole->ExecuteCommand("note on 60 100"), "Error: midi commands only available in standalone.");
+    EXPECT_EQ(mConsole->ExecuteCommand("cc 0 7 100"), "Error: midi commands only available in standalone.");
+
+    RemoteController alone(nullptr, UniqueConsoleName());
+    EXPECT_EQ(alone.ExecuteCommand("get Cutoff"), "Error: no access to controller.");
+}
+
+} // namespace
