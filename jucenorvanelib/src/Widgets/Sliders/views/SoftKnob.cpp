@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kSource = "jucenorvanelib/src/widgets/sliders/views/SoftKnob";
 
-constexpr float kPi = juce::MathConstants<float>::pi;
-
 // The icon font's default glyph: the knob's pointer mark.
 const char* const kSoftKnobDefaultIcon = "\xee\xa4\x93";
 
