@@ -35,7 +35,7 @@ juce::ScopedJuceInitialiser_GUI& CompositionsToolkit()
 template <class Tag, class... Mixins>
 std::string_view TagOf(S::FeatureSet<Tag, Mixins...>)
 {
-    return Tag::kName;
+    return Tag::TypeName;
 }
 
 std::vector<std::string> SliderTypeWords()

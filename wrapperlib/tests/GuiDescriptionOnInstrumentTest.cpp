@@ -390,8 +390,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
 }
 
 // Every kind of control a controller in pick-up mode can drive shows where the controller stands:
-// a centred knob, a read-out knob, a semitone field, a trigger note field and a sequencer step each turn amber in the
-// software renderer's picture once the controller moves away from their value, and only then.
+// a plain knob, a centred knob, a read-out knob, a semitone field, a trigger note field and a
+// sequencer step each turn amber in the software renderer's picture once the controller moves away
+// from their value, and only then.
 TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllersGhost)
 {
     namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
@@ -402,7 +403,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllers
         std::string_view type;
         std::int32_t cc;
     };
-    const std::vector<Case> cases{{"AMOUNT_FM1_OSC1", "magneticghost", 40},
+    const std::vector<Case> cases{{"FREQ_FILTRE1", "ghost", 39},
+                                  {"AMOUNT_FM1_OSC1", "magneticghost", 40},
                                   {"GAIN_FILTRE1", "feedbackghost", 41},
                                   {"ACCORD_OSC1", "discretizedghost", 42},
                                   {"SEUIL_INF_TRIG1", "constrainedghost", 43},

@@ -399,7 +399,7 @@ void IViewControlled::SetParamIdForIndex(std::size_t index, std::uint32_t paramI
     RecomputeHasController();
     if (notify)
     {
-        OnParamIdChanged(index, paramId);
+        OnParamMappingChanged(index, paramId);
         OnParamValueChanged(paramId);
     }
 }
@@ -433,7 +433,7 @@ void IViewControlled::RefreshAllParameters()
     {
         ids.push_back(mControllers[i].mParamId);
         if (mControllers[i].mParamId != kNoParam)
-            OnParamIdChanged(i, mControllers[i].mParamId);
+            OnParamMappingChanged(i, mControllers[i].mParamId);
     }
     std::sort(ids.begin(), ids.end());
     for (const std::uint32_t id : ids)

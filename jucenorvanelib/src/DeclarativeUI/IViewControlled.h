@@ -86,7 +86,7 @@ public:
     virtual std::uint32_t GetTooltipParamId() { return kNoParam; }
     virtual void AddTooltipEntries(std::vector<TooltipEntry>& entries);
     virtual void AddDescriptionTooltipEntries(std::vector<TooltipEntry>& entries);
-    virtual void OnParamIdChanged(std::size_t /*index*/, std::uint32_t /*paramId*/) {}
+    virtual void OnParamMappingChanged(std::size_t /*index*/, std::uint32_t /*paramId*/) {}
     virtual void SetNotifiedParamsValue(bool notify, float value);
     virtual void SetNotifiedParamsData(const DataBlock& data, bool notify);
     virtual void SetParamValueById(int paramId, bool notify, float value);

@@ -33,7 +33,7 @@ public:
     {
     }
     void OnParamValueChanged(std::uint32_t id) override { mValueChanges.push_back(id); }
-    void OnParamIdChanged(std::size_t index, std::uint32_t id) override { mIdChanges.emplace_back(index, id); }
+    void OnParamMappingChanged(std::size_t index, std::uint32_t id) override { mIdChanges.emplace_back(index, id); }
 
     std::vector<std::uint32_t> mValueChanges;
     std::vector<std::pair<std::size_t, std::uint32_t>> mIdChanges;

@@ -86,7 +86,7 @@ public:
 
     void OnParamValueChanged(std::uint32_t paramId) override;
     // A rebinding (a block selector showing another envelope) moves the ids the editor writes to.
-    void OnParamIdChanged(std::size_t index, std::uint32_t paramId) override;
+    void OnParamMappingChanged(std::size_t index, std::uint32_t paramId) override;
     virtual void SetStatus(int status);
     void SendLastPointPosition();
     void PaintBackground(juce::Graphics& g) override;

@@ -143,7 +143,7 @@ void BasicMultiPointEnvelopEditor::RepaintMarker(const juce::Rectangle<float>& o
     }
 }
 
-void BasicMultiPointEnvelopEditor::OnParamIdChanged(std::size_t index, std::uint32_t paramId)
+void BasicMultiPointEnvelopEditor::OnParamMappingChanged(std::size_t index, std::uint32_t paramId)
 {
     if (index < mIds.size())
         mIds[index] = paramId;

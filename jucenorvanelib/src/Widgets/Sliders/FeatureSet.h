@@ -1,6 +1,6 @@
 #pragma once
 
-// What a feature set is: a tag whose kName is the slider element's "type" word, and its mixins in
+// What a feature set is: a tag whose TypeName is the slider element's "type" word, and its mixins in
 // template order. The sets are listed in two halves (FeatureSetsFirst.h, FeatureSetsSecond.h).
 
 #include "Widgets/Sliders/SliderFeature.h"

@@ -19,34 +19,35 @@
 #include "Widgets/Sliders/features/WithSecondaryParam.h"
 #include "Widgets/Sliders/features/WithVaryingColor.h"
 
+#include <string>
 #include <tuple>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
-// The tags: kName is the "type" word.
-struct NoFeature { static constexpr std::string_view kName = ""; };
-struct Magnetic { static constexpr std::string_view kName = "magnetic"; };
-struct Discretized { static constexpr std::string_view kName = "discretized"; };
-struct CustomReset { static constexpr std::string_view kName = "customreset"; };
-struct MagneticDiscretized { static constexpr std::string_view kName = "magneticdiscretized"; };
-struct MappedSensitivity { static constexpr std::string_view kName = "mapped_sensitivity"; };
-struct Double { static constexpr std::string_view kName = "double"; };
-struct DoubleMagnetic { static constexpr std::string_view kName = "doublemagnetic"; };
-struct HiddenAndVarying { static constexpr std::string_view kName = "hiddenandvarying"; };
-struct MagneticHiddenAndVarying { static constexpr std::string_view kName = "magnetichiddenandvarying"; };
-struct AutoFade { static constexpr std::string_view kName = "autofade"; };
-struct Ghost { static constexpr std::string_view kName = "ghost"; };
-struct Highlight { static constexpr std::string_view kName = "highlight"; };
-struct Constrained { static constexpr std::string_view kName = "constrained"; };
-struct MouseUpNotifier { static constexpr std::string_view kName = "mouseupnotifier"; };
-struct MouseDownParam { static constexpr std::string_view kName = "mousedownparam"; };
-struct ParameterSum { static constexpr std::string_view kName = "parametersum"; };
-struct DiscretizedMappedSensitivity { static constexpr std::string_view kName = "discretizedmappedsensitivity"; };
+// The tags: TypeName is the "type" word, one string for every view.
+struct NoFeature { static inline const std::string TypeName{""}; };
+struct Magnetic { static inline const std::string TypeName{"magnetic"}; };
+struct Discretized { static inline const std::string TypeName{"discretized"}; };
+struct CustomReset { static inline const std::string TypeName{"customreset"}; };
+struct MagneticDiscretized { static inline const std::string TypeName{"magneticdiscretized"}; };
+struct MappedSensitivity { static inline const std::string TypeName{"mapped_sensitivity"}; };
+struct Double { static inline const std::string TypeName{"double"}; };
+struct DoubleMagnetic { static inline const std::string TypeName{"doublemagnetic"}; };
+struct HiddenAndVarying { static inline const std::string TypeName{"hiddenandvarying"}; };
+struct MagneticHiddenAndVarying { static inline const std::string TypeName{"magnetichiddenandvarying"}; };
+struct AutoFade { static inline const std::string TypeName{"autofade"}; };
+struct Ghost { static inline const std::string TypeName{"ghost"}; };
+struct Highlight { static inline const std::string TypeName{"highlight"}; };
+struct Constrained { static inline const std::string TypeName{"constrained"}; };
+struct MouseUpNotifier { static inline const std::string TypeName{"mouseupnotifier"}; };
+struct MouseDownParam { static inline const std::string TypeName{"mousedownparam"}; };
+struct ParameterSum { static inline const std::string TypeName{"parametersum"}; };
+struct DiscretizedMappedSensitivity { static inline const std::string TypeName{"discretizedmappedsensitivity"}; };
 // A pick-up controller's ghost on the kinds that edit one value: centred knobs, stepped and bounded
 // value fields.
-struct MagneticGhost { static constexpr std::string_view kName = "magneticghost"; };
-struct DiscretizedGhost { static constexpr std::string_view kName = "discretizedghost"; };
-struct ConstrainedGhost { static constexpr std::string_view kName = "constrainedghost"; };
+struct MagneticGhost { static inline const std::string TypeName{"magneticghost"}; };
+struct DiscretizedGhost { static inline const std::string TypeName{"discretizedghost"}; };
+struct ConstrainedGhost { static inline const std::string TypeName{"constrainedghost"}; };
 
 using FeatureSetsFirst = std::tuple<FeatureSet<NoFeature, WithNoFeature>, FeatureSet<Magnetic, WithMagnetism>,
                                FeatureSet<Discretized, WithDiscretization>, FeatureSet<CustomReset, WithCustomResetValue>,

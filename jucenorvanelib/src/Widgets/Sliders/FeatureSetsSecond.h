@@ -16,33 +16,34 @@
 #include "Widgets/Sliders/features/WithSwitch.h"
 #include "Widgets/Sliders/features/WithVaryingColor.h"
 
+#include <string>
 #include <tuple>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
-// The tags: kName is the "type" word.
-struct Switch { static constexpr std::string_view kName = "switch"; };
-struct MagneticSwitch { static constexpr std::string_view kName = "magneticswitch"; };
-struct Fader { static constexpr std::string_view kName = "fader"; };
-struct GhostFader { static constexpr std::string_view kName = "ghostfader"; };
-struct MagneticFader { static constexpr std::string_view kName = "magneticfader"; };
-struct CustomResetFader { static constexpr std::string_view kName = "customresetfader"; };
-struct ConstrainedFader { static constexpr std::string_view kName = "constrainedfader"; };
-struct MagneticConstrainedFader { static constexpr std::string_view kName = "magneticconstrainedfader"; };
-struct MagneticFaderSwitch { static constexpr std::string_view kName = "magneticfaderswitch"; };
-struct AutoFold { static constexpr std::string_view kName = "autofold"; };
-struct RandomFader { static constexpr std::string_view kName = "randomfader"; };
-struct MagneticRandomFader { static constexpr std::string_view kName = "magneticrandomfader"; };
+// The tags: TypeName is the "type" word, one string for every view.
+struct Switch { static inline const std::string TypeName{"switch"}; };
+struct MagneticSwitch { static inline const std::string TypeName{"magneticswitch"}; };
+struct Fader { static inline const std::string TypeName{"fader"}; };
+struct GhostFader { static inline const std::string TypeName{"ghostfader"}; };
+struct MagneticFader { static inline const std::string TypeName{"magneticfader"}; };
+struct CustomResetFader { static inline const std::string TypeName{"customresetfader"}; };
+struct ConstrainedFader { static inline const std::string TypeName{"constrainedfader"}; };
+struct MagneticConstrainedFader { static inline const std::string TypeName{"magneticconstrainedfader"}; };
+struct MagneticFaderSwitch { static inline const std::string TypeName{"magneticfaderswitch"}; };
+struct AutoFold { static inline const std::string TypeName{"autofold"}; };
+struct RandomFader { static inline const std::string TypeName{"randomfader"}; };
+struct MagneticRandomFader { static inline const std::string TypeName{"magneticrandomfader"}; };
 // The word is spelled so in descriptions.
-struct RandomFaderAndTooltip { static constexpr std::string_view kName = "radomfaderandtooltip"; };
-struct Feedback { static constexpr std::string_view kName = "feedback"; };
-struct FaderFeedback { static constexpr std::string_view kName = "faderfeedback"; };
+struct RandomFaderAndTooltip { static inline const std::string TypeName{"radomfaderandtooltip"}; };
+struct Feedback { static inline const std::string TypeName{"feedback"}; };
+struct FaderFeedback { static inline const std::string TypeName{"faderfeedback"}; };
 // A read-out knob that also shows a pick-up controller's ghost.
-struct FeedbackGhost { static constexpr std::string_view kName = "feedbackghost"; };
+struct FeedbackGhost { static inline const std::string TypeName{"feedbackghost"}; };
 // A lit bar (a sequencer step) that also shows a pick-up controller's ghost.
-struct FaderFeedbackGhost { static constexpr std::string_view kName = "faderfeedbackghost"; };
-struct MagneticFeedback { static constexpr std::string_view kName = "magneticfeedback"; };
-struct MagneticHiddenAndVaryingFeedback { static constexpr std::string_view kName = "magnetichiddenandvaryingfeedback"; };
+struct FaderFeedbackGhost { static inline const std::string TypeName{"faderfeedbackghost"}; };
+struct MagneticFeedback { static inline const std::string TypeName{"magneticfeedback"}; };
+struct MagneticHiddenAndVaryingFeedback { static inline const std::string TypeName{"magnetichiddenandvaryingfeedback"}; };
 
 using FeatureSetsSecond = std::tuple<FeatureSet<Switch, WithSwitch>,
                                      FeatureSet<MagneticSwitch, WithMagnetism, WithSwitch>,

@@ -11,26 +11,27 @@
 #include "Widgets/Sliders/features/WithModulationDisplay.h"
 #include "Widgets/Sliders/features/WithSecondaryParam.h"
 
+#include <string>
 #include <tuple>
 
 namespace Norvane::JuceNorvaneLib::Widgets::Sliders {
 
-// The tags: kName is the "type" word.
-struct Modulation { static constexpr std::string_view kName = "modulation"; };
-struct MagneticModulation { static constexpr std::string_view kName = "magneticmodulation"; };
-struct MagneticModFader { static constexpr std::string_view kName = "magneticmodfader"; };
+// The tags: TypeName is the "type" word, one string for every view.
+struct Modulation { static inline const std::string TypeName{"modulation"}; };
+struct MagneticModulation { static inline const std::string TypeName{"magneticmodulation"}; };
+struct MagneticModFader { static inline const std::string TypeName{"magneticmodfader"}; };
 // The word is spelled so in descriptions.
-struct DoubleAndModulation { static constexpr std::string_view kName = "doubleandmod"; };
-struct ModulationFader { static constexpr std::string_view kName = "modfader"; };
-struct DoubleModulationFader { static constexpr std::string_view kName = "doublemodfader"; };
-struct ModulationHighlight { static constexpr std::string_view kName = "modulationhighlight"; };
-struct ModulationHighlightDiscretized { static constexpr std::string_view kName = "modulationhighlightdiscretized"; };
+struct DoubleAndModulation { static inline const std::string TypeName{"doubleandmod"}; };
+struct ModulationFader { static inline const std::string TypeName{"modfader"}; };
+struct DoubleModulationFader { static inline const std::string TypeName{"doublemodfader"}; };
+struct ModulationHighlight { static inline const std::string TypeName{"modulationhighlight"}; };
+struct ModulationHighlightDiscretized { static inline const std::string TypeName{"modulationhighlightdiscretized"}; };
 struct MagneticModulationHighlightDiscretized
 {
-    static constexpr std::string_view kName = "magneticmodulationhighlightdiscretized";
+    static inline const std::string TypeName{"magneticmodulationhighlightdiscretized"};
 };
-struct MagneticModulationHighlight { static constexpr std::string_view kName = "magneticmodulationhighlight"; };
-struct ModulationDiscretized { static constexpr std::string_view kName = "modulationdiscretized"; };
+struct MagneticModulationHighlight { static inline const std::string TypeName{"magneticmodulationhighlight"}; };
+struct ModulationDiscretized { static inline const std::string TypeName{"modulationdiscretized"}; };
 
 using FeatureSetsThird =
     std::tuple<FeatureSet<Modulation, WithModulationDisplay>,

@@ -327,7 +327,7 @@ void ISlider::SetGhostValue(std::uint32_t /*paramId*/, float value)
     mGhostValue = value;
 }
 
-void ISlider::OnParamIdChanged(std::size_t index, std::uint32_t /*paramId*/)
+void ISlider::OnParamMappingChanged(std::size_t index, std::uint32_t /*paramId*/)
 {
     if (index != mParamIdxToPaint)
         return;

@@ -93,7 +93,7 @@ public:
     void OnParamValueChanged(std::uint32_t paramId) override;
     void SetGhostValue(std::uint32_t paramId, float value) override;
     virtual std::string GetValueText(int paramId);
-    void OnParamIdChanged(std::size_t index, std::uint32_t paramId) override;
+    void OnParamMappingChanged(std::size_t index, std::uint32_t paramId) override;
     void AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries) override;
     virtual void SetParamIdxToPaint(std::size_t index);
 

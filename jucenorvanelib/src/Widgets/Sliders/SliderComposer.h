@@ -47,7 +47,7 @@ public:
     bool GetWheelValue(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel, int& paramId) override;
     float GetDragSensitivity(const juce::MouseEvent& e, int paramId) override;
     DraggedValue ComputeDraggedValue(int paramId, float base, float delta) override;
-    std::string_view GetFeatureTypeName() const override { return Tag::kName; }
+    std::string_view GetFeatureTypeName() const override { return Tag::TypeName; }
     ISlider& GetSlider() override { return *this; }
     const ISlider& GetSlider() const override { return *this; }
 };

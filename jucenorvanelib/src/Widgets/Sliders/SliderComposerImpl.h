@@ -123,7 +123,7 @@ const DeclarativeUI::AttributesMap& SliderComposer<View, Tag, Mixins...>::GetAtt
 {
     static const DeclarativeUI::AttributesMap map = [this] {
         DeclarativeUI::AttributesMap built(std::string(View::GetViewTypeName()), View::GetAttributesMap());
-        built.DefConstant("type", DeclarativeUI::AttributeValue(Tag::kName));
+        built.DefConstant("type", DeclarativeUI::AttributeValue::Reference(Tag::TypeName));
         (
             [&] {
                 if constexpr (requires(DeclarativeUI::AttributesMap& m) { Mixins::AddAttributesToMap(m); })
@@ -292,7 +292,7 @@ template <class View, class Tag, class... Mixins>
 bool TryBuild(FeatureSet<Tag, Mixins...>, std::string_view type, const SliderBuildRequest& request,
               std::unique_ptr<ISlider>& out)
 {
-    if (out != nullptr || type != Tag::kName)
+    if (out != nullptr || type != Tag::TypeName)
         return false;
     out = BuildSliderComposition<SliderComposer<View, Tag, Mixins...>>(request);
     return true;

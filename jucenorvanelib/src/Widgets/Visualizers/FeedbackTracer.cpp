@@ -106,7 +106,7 @@ void FeedbackTracer::UpdateAfterChildrenLoading()
         mLook.mLineThickness /= static_cast<float>(getWidth());
 }
 
-void FeedbackTracer::OnParamIdChanged(std::size_t index, std::uint32_t /*paramId*/)
+void FeedbackTracer::OnParamMappingChanged(std::size_t index, std::uint32_t /*paramId*/)
 {
     if (index != 0 || mHistory.GetSampleCount() == 0)
         return;

@@ -72,7 +72,7 @@ public:
     void UpdateAfterChildrenLoading() override;
     void PaintBackground(juce::Graphics& g) override;
     void RenderOpenGLWithinParentContext() override;
-    void OnParamIdChanged(std::size_t index, std::uint32_t paramId) override;
+    void OnParamMappingChanged(std::size_t index, std::uint32_t paramId) override;
     void OnParamValueChanged(std::uint32_t paramId) override;
 
     // What the slots do.

@@ -20,7 +20,7 @@ using namespace SlidersTest;
 
 struct ThrowingTag
 {
-    static constexpr std::string_view kName = "throwing";
+    static inline const std::string TypeName{"throwing"};
 };
 
 // A feature whose every hook fails, as one reading a parameter that is gone would.

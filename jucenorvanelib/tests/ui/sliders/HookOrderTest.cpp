@@ -40,7 +40,7 @@ protected:
 
 struct TestAnchorTag
 {
-    static constexpr std::string_view kName = "testanchor";
+    static inline const std::string TypeName{"testanchor"};
 };
 
 // A mixin whose drag answer is given by the test.
@@ -57,7 +57,7 @@ protected:
 
 struct TestDragTag
 {
-    static constexpr std::string_view kName = "testdrag";
+    static inline const std::string TypeName{"testdrag"};
 };
 
 struct HookCall

@@ -2,6 +2,7 @@
 // build that fails half-way leaves behind (nothing).
 
 #include "Widgets/Sliders/FeatureSets.h"
+#include "Widgets/Sliders/SliderCreator.h"
 #include "Widgets/Sliders/views/CurveSlopeSlider.h"
 #include "Widgets/Sliders/views/ImageSlider.h"
 #include "Widgets/Sliders/views/ImageTextSlider.h"
@@ -18,6 +19,8 @@
 #include <cxxabi.h>
 #include <malloc.h>
 
+#include <rapidxml/rapidxml.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <functional>
@@ -25,6 +28,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -797,6 +801,105 @@ TEST_F(SliderCompositionCoverageTest, RequiredTitlesAreAskedExactlyByTheSetsThat
                 EXPECT_NE(mStoreBuilder->GetLastError().find(expected), std::string::npos) << mStoreBuilder->GetLastError();
             }
         }
+}
+
+// "type" refers to the set's own word, one string for every view: reading it copies no text, the
+// bar's and the knob's schemas of one set are two maps whose "type" is that same string, writing
+// it changes nothing, and the views' own schemas hold no "type".
+TEST_F(SliderCompositionCoverageTest, TheTypeEntryIsTheSetsOwnWordSharedByEveryView)
+{
+    const std::vector<std::string> types{"", "fader", "radomfaderandtooltip", "mapped_sensitivity"};
+    std::string all;
+    for (const char* view : {"softbar", "softknob"})
+        for (const std::string& type : types)
+            all += Element(view, type, std::string(view) + "-" + type);
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    for (const std::string& type : types)
+    {
+        SCOPED_TRACE(type);
+        S::ISlider& bar = *Slider("softbar-" + type);
+        S::ISlider& knob = *Slider("softknob-" + type);
+        const DUI::AttributesMap& barSchema = bar.GetAttributesMap();
+        const DUI::AttributesMap& knobSchema = knob.GetAttributesMap();
+        EXPECT_NE(&barSchema, &knobSchema);
+        EXPECT_EQ(barSchema.GetName(), "softbar");
+        EXPECT_EQ(knobSchema.GetName(), "softknob");
+        const auto& barEntry = barSchema.GetAttributeAccessor("type");
+        const DUI::AttributeValue barWord = barEntry.getter(bar);
+        const DUI::AttributeValue knobWord = knobSchema.GetAttributeAccessor("type").getter(knob);
+        EXPECT_EQ(barWord.GetKind(), DUI::AttributeValue::Kind::StringReference);
+        EXPECT_EQ(static_cast<std::string_view>(barWord), type);
+        EXPECT_EQ(static_cast<std::string_view>(barWord).data(), bar.GetFeatureTypeName().data());
+        EXPECT_EQ(static_cast<std::string_view>(knobWord).data(), bar.GetFeatureTypeName().data());
+        EXPECT_EQ(knob.GetFeatureTypeName().data(), bar.GetFeatureTypeName().data());
+        barEntry.setter(bar, DUI::AttributeValue(std::string("ghost")));
+        EXPECT_EQ(static_cast<std::string_view>(barEntry.getter(bar)), type);
+        EXPECT_EQ(bar.GetFeatureTypeName(), type);
+    }
+    S::ISlider& bar = *Slider("softbar-fader");
+    S::ISlider& knob = *Slider("softknob-fader");
+    EXPECT_EQ(dynamic_cast<S::SoftBar&>(bar).S::SoftBar::GetAttributesMap().Find("type"), nullptr);
+    EXPECT_EQ(dynamic_cast<S::SoftKnob&>(knob).S::SoftKnob::GetAttributesMap().Find("type"), nullptr);
+}
+
+// Whichever base its owner holds it by (the component, the binding, the signals, the slots, the
+// drawable, the repaint handler), deleting a composition destroys all of it: its parameter
+// controllers go and no memory stays behind. Every mixin reaches the one slider it is part of.
+TEST_F(SliderCompositionCoverageTest, EveryBaseDestroysTheWholeCompositionAndEveryMixinReachesItsSlider)
+{
+    ASSERT_TRUE(BuildRecorded("")) << mStoreBuilder->GetLastError();
+    namespace G = Norvane::JuceNorvaneLib::Graphics;
+    using Deleter = std::function<void(S::ISlider*)>;
+    const std::vector<std::pair<std::string, Deleter>> bases{
+        {"component", [](S::ISlider* s) { delete static_cast<juce::Component*>(s); }},
+        {"binding", [](S::ISlider* s) { delete static_cast<DUI::IViewControlled*>(s); }},
+        {"signals", [](S::ISlider* s) { delete static_cast<DUI::Signals*>(s); }},
+        {"slots", [](S::ISlider* s) { delete static_cast<DUI::Slots*>(s); }},
+        {"drawable", [](S::ISlider* s) { delete static_cast<G::NDrawable*>(s); }},
+        {"repaint handler", [](S::ISlider* s) { delete static_cast<G::IDrawable::RepaintHandler*>(s); }},
+    };
+    using MixinsOf = std::function<std::vector<S::SliderFeature*>(S::ISlider*)>;
+    const std::vector<std::pair<std::string, MixinsOf>> types{
+        {"magneticmodulationhighlightdiscretized",
+         [](S::ISlider* s) {
+             return std::vector<S::SliderFeature*>{dynamic_cast<S::WithModulationDisplay*>(s),
+                                                    dynamic_cast<S::WithHighlightedRegion*>(s),
+                                                    dynamic_cast<S::WithDiscretization*>(s),
+                                                    dynamic_cast<S::WithMagnetism*>(s)};
+         }},
+        {"autofold", [](S::ISlider* s) { return std::vector<S::SliderFeature*>{dynamic_cast<S::WithAutoFoldFader*>(s)}; }},
+        {"double", [](S::ISlider* s) { return std::vector<S::SliderFeature*>{dynamic_cast<S::WithSecondaryParam*>(s)}; }},
+    };
+    std::vector<std::size_t> heap;
+    for (int round = 0; round < 4; ++round)
+    {
+        for (const char* view : {"softbar", "softknob"})
+            for (const auto& [type, mixinsOf] : types)
+                for (const auto& [base, destroy] : bases)
+                {
+                    SCOPED_TRACE(std::string(view) + " " + type + " through the " + base);
+                    std::string text = Element(view, type, "c");
+                    rapidxml::xml_document<> document;
+                    document.parse<0>(text.data());
+                    std::unique_ptr<S::ISlider> made =
+                        S::CreateSlider(document.first_node(), "c", nullptr, mStoreBuilder->GetContext());
+                    ASSERT_NE(made, nullptr);
+                    S::ISlider* slider = made.release();
+                    for (S::SliderFeature* mixin : mixinsOf(slider))
+                    {
+                        ASSERT_NE(mixin, nullptr);
+                        EXPECT_EQ(&mixin->GetSlider(), slider);
+                        EXPECT_EQ(&std::as_const(*mixin).GetSlider(), slider);
+                    }
+                    EXPECT_FALSE(mStore.mLive.empty());
+                    destroy(slider);
+                    EXPECT_TRUE(mStore.mLive.empty()) << mStore.mLive.size() << " controllers outlived their slider";
+                }
+        if (round > 0)
+            heap.push_back(HeapInUse());
+    }
+    ASSERT_EQ(heap.size(), 3u);
+    EXPECT_LT(heap.back() > heap.front() ? heap.back() - heap.front() : 0, 64u * 1024u);
 }
 
 } // namespace

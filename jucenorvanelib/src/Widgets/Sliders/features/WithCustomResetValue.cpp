@@ -11,7 +11,7 @@ void WithCustomResetValue::SetAttributes(const rapidxml::xml_node<>* node, const
 {
     const SliderAttributeReader reader(node, shared);
     mCustomResetValue = reader.Float("custom-reset-value", mCustomResetValue);
-    GetSlider().CreateSlot<void(int)>("UseCustomReset", [this](int on) { mEnabled = on > 0; });
+    GetSlider().CreateSlot<void(int)>("UseCustomReset", [this](int on) { mUseCustomReset = on > 0; });
 }
 
 void WithCustomResetValue::AddAttributesToMap(DeclarativeUI::AttributesMap& map)
@@ -23,7 +23,7 @@ void WithCustomResetValue::AddAttributesToMap(DeclarativeUI::AttributesMap& map)
 
 bool WithCustomResetValue::HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId)
 {
-    if (kind != kMouseDoubleClick || !mEnabled)
+    if (kind != kMouseDoubleClick || !mUseCustomReset)
         return false;
     ISlider& slider = GetSlider();
     const auto* controller = slider.ControllerOf(paramId);

@@ -31,7 +31,7 @@ protected:
 
 private:
     float mCustomResetValue = 0.5f;
-    bool mEnabled = true;
+    bool mUseCustomReset = true;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets::Sliders

@@ -67,7 +67,7 @@ void SoftImageKnob::SetSpecificAttributes(const rapidxml::xml_node<>* node, Decl
     });
     CreateSlot<void(const std::string&)>("SetSpanHoverImageColor", [this](const std::string& text) {
         mSpanHoverImageColor = SlotColour(text);
-        if (GetMouseZone() == 1)
+        if (GetHoverZone() == 1)
             repaint();
     });
     mBgImageColor = r.Colour("bg-image-color", mBgImageColor);
@@ -199,7 +199,7 @@ void SoftImageKnob::PaintKnobImages(juce::Graphics& g)
             DrawPicture(g, bg, bounds, mBgImageColor);
     }
     const juce::Image span = GetImage("span-hover-image");
-    if (GetMouseZone() != 1 || !span.isValid())
+    if (GetHoverZone() != 1 || !span.isValid())
         return;
     if (mSpanHoverImageColor == juce::Colour(kUnsetColour))
         DrawPicture(g, span, bounds, juce::Colour(0xFFFFFFFF));

@@ -22,8 +22,6 @@ namespace {
 
 constexpr const char* kSource = "jucenorvanelib/src/widgets/sliders/views/SoftKnob";
 
-constexpr float kPi = juce::MathConstants<float>::pi;
-
 // The icon font's default glyph: the knob's pointer mark.
 const char* const kSoftKnobDefaultIcon = "\xee\xa4\x93";
 
@@ -468,7 +466,7 @@ bool SoftKnob::hitTest(int x, int y)
 
 bool SoftKnob::HandleMouseEvent(int /*kind*/, const juce::MouseEvent& /*e*/, int& paramId)
 {
-    if (mHasCenter && mMouseZone == 0)
+    if (mHasCenter && mHoverZone == 0)
         paramId = GetMainParamId();
     return false;
 }
@@ -477,7 +475,7 @@ bool SoftKnob::IsHoverColourBlocked() const
 {
     if (IsInputGuarded())
         return false;
-    return mMouseZone == 1;
+    return mHoverZone == 1;
 }
 
 void SoftKnob::mouseMove(const juce::MouseEvent& e)
@@ -488,9 +486,9 @@ void SoftKnob::mouseMove(const juce::MouseEvent& e)
     DeclarativeUI::GuiBorder::Run("SoftKnob::mouseMove", [&] {
         const int main = GetMainParamId();
         int asked = main;
-        const int zone = std::exchange(mMouseZone, 2);
+        const int zone = std::exchange(mHoverZone, 2);
         HandleMouseEvent(kMouseMove, e, asked);
-        mMouseZone = zone;
+        mHoverZone = zone;
         int next = 2;
         if (asked != main)
         {
@@ -504,9 +502,9 @@ void SoftKnob::mouseMove(const juce::MouseEvent& e)
             next = onRing ? 1 : 0;
             SetHoverParamId(onRing ? asked : main);
         }
-        if (next == mMouseZone)
+        if (next == mHoverZone)
             return;
-        mMouseZone = next;
+        mHoverZone = next;
         setMouseCursor(next == 1 && !IsInputGuarded() ? juce::MouseCursor::UpDownResizeCursor
                                                       : juce::MouseCursor::NormalCursor);
         repaint();
@@ -527,7 +525,7 @@ void SoftKnob::mouseExit(const juce::MouseEvent& e)
     ISlider::mouseExit(e);
     if (!mHasCenter)
         return;
-    mMouseZone = 2;
+    mHoverZone = 2;
     setMouseCursor(juce::MouseCursor::NormalCursor);
     repaint();
 }

@@ -95,7 +95,7 @@ public:
     // The pixels the arc from one value to another covers, its band's width and a margin included.
     juce::Rectangle<int> GetArcBounds(float from, float to) const;
     bool HandleMouseEvent(int kind, const juce::MouseEvent& e, int& paramId) override;
-    bool AllowFeatureMouseHandling() override { return mFeaturesInterceptCenter || !mHasCenter || mMouseZone != 0; }
+    bool AllowFeatureMouseHandling() override { return mFeaturesInterceptCenter || !mHasCenter || mHoverZone != 0; }
 
     // ---- geometry, for features and tests
     // The angle of a slider value.
@@ -154,7 +154,7 @@ protected:
     // The centre's radius in pixels.
     float CenterRadius() const;
     // 0 centre, 1 the ring a feature claims, 2 the whole knob.
-    int GetMouseZone() const { return mMouseZone; }
+    int GetHoverZone() const { return mHoverZone; }
     virtual void PaintCenterText(juce::Graphics& g);
     bool IsKnobHovered() const;
     float Resolved(float base, float hover) const;
@@ -221,7 +221,7 @@ private:
     float mValueMarkerWidth = 0.03f;
     float mHitTestRadius = 0.0f;
     bool mFeaturesInterceptCenter = false;
-    int mMouseZone = 2;
+    int mHoverZone = 2;
     float mCenterSize = 0.0f;
     float mHoverCenterSize = 0.0f;
     juce::Colour mCenterColor{0x00FFFFFF};

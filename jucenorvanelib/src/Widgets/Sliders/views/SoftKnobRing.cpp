@@ -252,7 +252,7 @@ juce::Colour SoftKnob::TintColour(bool enabled, bool hovered) const
         if (const auto* assignable = GetMidiAssignable(index < GetNumEntries() ? index : 0))
             tint = assignable->GetOverlayColour();
     const juce::Colour hover = const_cast<SoftKnob&>(*this).GetOwnHoverColour();
-    if (enabled && hovered && (mMouseZone == 2 || (mMouseZone == 1 && mHoverColorOnRing)) && hover.getAlpha() != 0)
+    if (enabled && hovered && (mHoverZone == 2 || (mHoverZone == 1 && mHoverColorOnRing)) && hover.getAlpha() != 0)
         tint = hover.overlaidWith(tint);
     if (!enabled && GetDisableOverlayColour().getAlpha() != 0)
         tint = tint.overlaidWith(GetDisableOverlayColour());
@@ -271,7 +271,7 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
 {
     const bool hovered = IsKnobHovered();
     const bool enabled = !IsDisabledInTree();
-    const bool useHoverCentre = enabled && hovered && mMouseZone != 1;
+    const bool useHoverCentre = enabled && hovered && mHoverZone != 1;
     const float t = GetRingThickness();
     const float v = ShownValue();
     PaintKnobImages(g);
@@ -284,7 +284,7 @@ void SoftKnob::PaintBackground(juce::Graphics& g)
     PaintCenterOuterOutlines(g, hovered, hovered ? mCenterHoverColor : mCenterColor);
     PaintCenterLayer(g, kOverOutlines, hovered, useHoverCentre, enabled);
     PaintRingBackground(g);
-    const bool borderHover = hovered && !IsInputGuarded() && mMouseZone != 0 && IsSetColour(mBorderHoverColor);
+    const bool borderHover = hovered && !IsInputGuarded() && mHoverZone != 0 && IsSetColour(mBorderHoverColor);
     const juce::Colour border = borderHover ? mBorderHoverColor : GetBorder().GetColour();
     // The look's scaled thickness is raised to 0.1 when positive; none draws no border.
     if (const float width = GetBorder().GetScaledThickness(); GetBorderOn() && border.getAlpha() != 0 && width > 0.0f)
@@ -338,7 +338,7 @@ void SoftKnob::PaintValueMarker(juce::Graphics& g, juce::Colour base, juce::Colo
         colour = colour.overlaidWith(GetDisableOverlayColour());
     const float inner = mInnerRingThickness;
     const float outer = 1.0f - 0.5f * (GetRingThickness() - inner);
-    const float glow = mMouseZone == 1 && !IsInputGuarded() ? mSpanHoverGlow : mSpanGlow;
+    const float glow = mHoverZone == 1 && !IsInputGuarded() ? mSpanHoverGlow : mSpanGlow;
     // Dots would mark the steps, not the span: the marker is always a band.
     const bool discrete = std::exchange(mRingDiscrete, false);
     constexpr float kGap = 0.0125f;
