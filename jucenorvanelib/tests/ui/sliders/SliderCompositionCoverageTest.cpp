@@ -26,8 +26,10 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -323,6 +325,65 @@ TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
                 heap.push_back(HeapInUse());
         }
     // After the caches filled, more failed builds keep nothing.
+    ASSERT_EQ(heap.size(), 3u);
+    EXPECT_LT(heap.back() > heap.front() ? heap.back() - heap.front() : 0, 64u * 1024u);
+}
+
+// Whoever holds a slider holds it through one of its interfaces; deleting it through any of them
+// destroys the whole object: its parameter bindings go (no controller outlives it) and, once the
+// caches are warm, repeated rounds leave the heap where it was. The AutoFade sets are deleted with
+// their fade timer running; the four-mixin set has a feature part far from the object's start.
+TEST_F(SliderCompositionCoverageTest, DeletingASliderThroughAnyOfItsInterfacesDestroysTheWholeObject)
+{
+    struct Deleter
+    {
+        const char* through;
+        std::function<void(S::ISlider*)> destroy;
+    };
+    const std::vector<Deleter> deleters{
+        {"ISlider", [](S::ISlider* s) { delete s; }},
+        {"juce::Component", [](S::ISlider* s) { delete static_cast<juce::Component*>(s); }},
+        {"NDrawable", [](S::ISlider* s) { delete static_cast<Norvane::JuceNorvaneLib::Graphics::NDrawable*>(s); }},
+        {"RepaintHandler",
+         [](S::ISlider* s) { delete static_cast<Norvane::JuceNorvaneLib::Graphics::IDrawable::RepaintHandler*>(s); }},
+        {"Signals", [](S::ISlider* s) { delete static_cast<DUI::Signals*>(s); }},
+        {"Slots", [](S::ISlider* s) { delete static_cast<DUI::Slots*>(s); }},
+        {"IViewControlled", [](S::ISlider* s) { delete static_cast<DUI::IViewControlled*>(s); }},
+        {"juce::TextEditor::Listener",
+         [](S::ISlider* s) { delete dynamic_cast<juce::TextEditor::Listener*>(s); }},
+    };
+    std::vector<std::size_t> heap;
+    for (int round = 0; round < 4; ++round)
+    {
+        for (const ViewRow& view : kViewRows)
+            for (const char* type : {"autofade", "magneticmodulationhighlightdiscretized"})
+            {
+                SCOPED_TRACE(std::string(view.element) + " " + type);
+                std::string description;
+                for (std::size_t i = 0; i < deleters.size(); ++i)
+                    description += Element(view.element, type, "d" + std::to_string(i));
+                ASSERT_TRUE(BuildRecorded(description)) << mStoreBuilder->GetLastError();
+                mStore.SetFromHost(kSliderAmount, 0.1f + 0.2f * static_cast<float>(round));
+                for (std::size_t i = 0; i < deleters.size(); ++i)
+                {
+                    SCOPED_TRACE(deleters[i].through);
+                    std::unique_ptr<DUI::SmartComponent> owned = mRoot->TakeChild("d" + std::to_string(i), true, 1);
+                    auto* slider = dynamic_cast<S::ISlider*>(owned.get());
+                    ASSERT_NE(slider, nullptr);
+                    const bool isText = dynamic_cast<juce::TextEditor::Listener*>(slider) != nullptr;
+                    EXPECT_EQ(isText, std::string_view(view.element) == "textslider");
+                    const std::size_t before = mStore.mLive.size();
+                    owned.release();
+                    // Only a text slider is a text-editor listener; the others go through ISlider.
+                    (isText || i + 1 < deleters.size() ? deleters[i] : deleters.front()).destroy(slider);
+                    EXPECT_LT(mStore.mLive.size(), before) << "its parameter bindings outlived it";
+                }
+                mRoot->DeleteAllChildren();
+                EXPECT_TRUE(mStore.mLive.empty()) << mStore.mLive.size() << " controllers outlived their slider";
+            }
+        if (round > 0)
+            heap.push_back(HeapInUse());
+    }
     ASSERT_EQ(heap.size(), 3u);
     EXPECT_LT(heap.back() > heap.front() ? heap.back() - heap.front() : 0, 64u * 1024u);
 }

@@ -531,6 +531,37 @@ TEST_F(TextSliderTest, APressOnTheValueTextKeepsTheFeaturesOutUntilTheNextPress)
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
 }
 
+// The double-click of a custom reset belongs to the feature only off the value text: on the text
+// the press that opens the double-click keeps the features out, and the slider's own reset (the
+// parameter's default, 0.25) applies instead of the feature's value (0.5 when none is given).
+TEST_F(TextSliderTest, ADoubleClickOnTheValueTextResetsToTheDefaultAndOffItToTheCustomValue)
+{
+    ASSERT_TRUE(BuildWithStore(R"(<textslider title="r" type="customreset" param="Level" x="0" y="0" w="100" h="20"/>)"))
+        << mStoreBuilder->GetLastError();
+    auto& slider = dynamic_cast<S::TextSlider&>(*Slider("r"));
+    const juce::Rectangle<float> text = slider.GetValueTextBounds();
+    ASSERT_FALSE(text.isEmpty());
+    const juce::Point<float> offText(3.0f, 10.0f);
+    ASSERT_FALSE(text.contains(offText));
+    struct Case
+    {
+        const char* where;
+        juce::Point<float> at;
+        float expected;
+    };
+    for (const Case& c : {Case{"on the text", text.getCentre(), 0.25f}, Case{"off the text", offText, 0.5f},
+                          Case{"on the text again", text.getCentre(), 0.25f}})
+    {
+        SCOPED_TRACE(c.where);
+        mStore.mParams[kSliderLevel].mValue = 0.9f;
+        slider.mouseDown(SliderMouse(slider, c.at, kSliderLeft));
+        slider.mouseDoubleClick(SliderMouse(slider, c.at, kSliderLeft, 2));
+        slider.mouseUp(SliderMouse(slider, c.at, {}, 2));
+        EXPECT_FLOAT_EQ(mStore.mParams[kSliderLevel].mValue, c.expected);
+    }
+    EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+}
+
 // A pinch on the field or its open entry zooms the area around it, at the point under the fingers;
 // a pinch on a component the slider listens to is not passed on as the field's.
 TEST_F(TextSliderTest, APinchOnTheFieldGoesToTheAreaAroundItAndOnlyItsOwn)
