@@ -215,7 +215,10 @@ void TarselProcessor::ApplyParameter(std::int32_t index, float value, float raw)
     {
         // While a preset's values arrive (the new engine of a load is given them all), a driver's
         // value is only taken note of: the preset holds each oscillator's own value, and the
-        // drivers come after the oscillators. Unchanged, it writes nothing either.
+        // drivers come after the oscillators. Unchanged, it writes nothing either: hosts send
+        // values again that nobody moved (a session's controls after its state, automation read
+        // from the transport's start), and each would copy the driver over the oscillators set on
+        // their own since it last moved.
         float& last = mDriverValues[static_cast<std::size_t>(index)];
         const bool unchanged = last == raw;
         last = raw;

@@ -394,6 +394,52 @@ TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
     });
 }
 
+// Every controller value the host sets is logged with its controller, channel and value: the
+// bursts of the RPN and NRPN controllers at debug only, the others at info, each followed by a line
+// when nothing is assigned to it (never for the RPN and NRPN controllers).
+TEST_F(ControllerMidi, ControllerValuesAreLoggedAtTheirLevelWithUnassignedOnesNamed)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        config.AddCCAssignment(20, 2, static_cast<std::int32_t>(mFreq), false, false);
+        c.NotifyMidiConfigChanged();
+        const auto notAssigned = [&](int channel, int controller) {
+            return " Param midi " + std::to_string(Helper(channel, controller)) + " not assigned";
+        };
+        const struct
+        {
+            int level;
+            int channel, controller;
+            double value;
+            std::vector<std::string> expected;
+        } cases[] = {
+            {CLog::Info, 2, 7, 0.25, {"setParamNormalized: midi cc 7 chan 2 val 0.25", notAssigned(2, 7)}},
+            {CLog::Info, 2, 20, 0.25, {"setParamNormalized: midi cc 20 chan 2 val 0.25"}},
+            {CLog::Info, 1, 6, 0.25, {}},
+            {CLog::Info, 3, 100, 0.25, {}},
+            {CLog::Debug, 1, 6, 0.25, {"setParamNormalized: midi cc 6 chan 1 val 0.25"}},
+            {CLog::Debug, 3, 100, 0.5, {"setParamNormalized: midi cc 100 chan 3 val 0.5"}},
+        };
+        for (const auto& k : cases)
+        {
+            TestSupport::LogRecorder recorder;
+            {
+                TestSupport::ScopedLogging logging({{"midi", k.level}}, &recorder);
+                EXPECT_EQ(c.setParamNormalized(Helper(k.channel, k.controller), k.value), kResultOk);
+            }
+            std::vector<std::string> heard;
+            for (const std::string& line : recorder.lines)
+                if (line.find("midi cc ") != std::string::npos || line.find(" Param midi ") != std::string::npos)
+                    heard.push_back(line);
+            ASSERT_EQ(heard.size(), k.expected.size())
+                << "CC " << k.controller << " at level " << k.level << ": " << ::testing::PrintToString(heard);
+            for (std::size_t i = 0; i < heard.size(); ++i)
+                EXPECT_NE(heard[i].find(k.expected[i]), std::string::npos) << heard[i];
+        }
+    });
+}
+
 // A program change whose preset the browser refuses is still the message's: the preset played
 // stays, and the log says plainly that nothing was loaded.
 TEST_F(ControllerMidi, AProgramChangeTheBrowserRefusesIsLoggedAsNothingLoaded)

@@ -31,6 +31,7 @@
 #include <fstream>
 #include <functional>
 #include <future>
+#include <optional>
 #include <thread>
 
 using namespace Norvane::WrapperLib;
@@ -117,7 +118,11 @@ TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryPar
     ASSERT_NE(saved, before);
 
     Steinberg::MemoryStream stream;
+    TestSupport::LogRecorder stateLines;
+    std::optional<TestSupport::ScopedLogCapture> capture(std::in_place,
+                                                         TestSupport::CategoryLevels{{"state", CLog::Info}}, &stateLines);
     ASSERT_EQ(edited.getState(&stream), Steinberg::kResultOk);
+    capture.reset();
     const PresetData savedRecord = StateOf(edited);
     EXPECT_EQ(savedRecord.mId.mName, "STATE");
     EXPECT_EQ(savedRecord.mDataParamValues.at(kStateModified), "1");
@@ -125,7 +130,14 @@ TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryPar
 
     BaseController& fresh = MakeInstance();
     stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
+    capture.emplace(TestSupport::CategoryLevels{{"state", CLog::Info}}, &stateLines);
     EXPECT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
+    capture.reset();
+    // Each call says the bank and the preset it wrote or read, as one line.
+    for (const char* call : {"[getState]", "[setState]"})
+        EXPECT_TRUE(stateLines.WaitForLine(std::string(call) + " Bank:" + savedRecord.mId.mBank + " Preset:STATE",
+                                           std::chrono::milliseconds(0)))
+            << call << ::testing::PrintToString(stateLines.lines);
     Flush();
     EXPECT_TRUE(fresh.IsStateReceived());
     EXPECT_FALSE(fresh.IsRestoringStateNow());

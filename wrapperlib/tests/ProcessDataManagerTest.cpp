@@ -424,6 +424,22 @@ TEST(ProcessDataManager, MidiControllerHelpersDriveTheirAssignedTarget)
     ASSERT_EQ(Points(rig.record).size(), 1u);
     EXPECT_NEAR(std::get<2>(Points(rig.record)[0]), 0.4f, 1e-5f);
 
+    // A two's-complement relative controller takes the value the configuration converts, as on the
+    // controller's own side: one step up (1) is 65/127, one step down (127) is 1/127.
+    rig.controller.mAssignments[{7, 2}] = assignment;
+    rig.controller.mAssignments[{7, 2}].mMinimum = 0.0f;
+    rig.controller.mAssignments[{7, 2}].mMaximum = 1.0f;
+    rig.controller.mAssignments[{7, 2}].mTakeoverMode = 3;
+    for (const auto& [sent, expected] : {std::pair{1.0 / 127.0, 65.0f / 127.0f}, std::pair{127.0 / 127.0, 1.0f / 127.0f},
+                                         std::pair{64.0 / 127.0, 64.0f / 127.0f}})
+    {
+        rig.host.ClearEvents();
+        rig.host.mChanges.Add(helper, {{0, sent}});
+        rig.SetUpOnly();
+        ASSERT_EQ(Points(rig.record).size(), 1u);
+        EXPECT_FLOAT_EQ(std::get<2>(Points(rig.record)[0]), expected) << "sent " << sent;
+    }
+
     // While the controller switch is on, helpers are ignored.
     rig.controller.mMidiSwitch = true;
     rig.SetUpOnly();

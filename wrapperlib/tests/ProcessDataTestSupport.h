@@ -16,6 +16,7 @@
 #include "NorvaneProcessor/ProcessDataWithBuffers.h"
 #include "NorvaneProcessor/SlotBusyFlag.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Midi/MidiConfigManager.h"
 
 #include "DynamicLibrary.h"
 
@@ -161,8 +162,13 @@ public:
         const auto found = mAssignments.find({controller, channel});
         return found != mAssignments.end() ? found->second : MidiCcAssignment{};
     }
-    bool ApplyMidiTakeover(std::int32_t, std::int32_t, std::int32_t, float& value, float controllerValue) override
+    // Every mode follows the controller at once, but the two's-complement relative one, which the
+    // real configuration converts.
+    bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
+                           float controllerValue) override
     {
+        if (mode == JuceNorvaneLib::kTakeoverLegacyRelative)
+            return mConfiguration.ApplyTakeover(1, controller, channel, mode, value, controllerValue);
         value = controllerValue;
         return true;
     }
@@ -185,6 +191,7 @@ public:
     int mDeliveries = 0;
     bool mMidiSwitch = false;
     std::map<std::pair<std::int32_t, std::int32_t>, MidiCcAssignment> mAssignments;
+    JuceNorvaneLib::MidiConfigManager mConfiguration;
     MidiLearnWatch mLearn;
     // The controllers the drain handed over to learn, in order.
     std::vector<std::pair<std::int32_t, std::int32_t>> mLearned;

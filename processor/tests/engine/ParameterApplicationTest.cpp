@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <vector>
 
 namespace Norvane::Processor {
 namespace {
@@ -367,6 +368,40 @@ TEST_F(ParameterApplicationTest, AStateArrivingAgainKeepsTheOscillatorsOwnValues
     Set(Param::WIDTH_OSC_DRV1, 0.6f);
     for (const std::int32_t p : {Param::WIDTH_OSC1, Param::WIDTH_OSC2, Param::WIDTH_OSC3})
         EXPECT_EQ(Field(p), 0.6f);
+}
+
+// A driver's value issues its three oscillators' commands when it changes, and the same value
+// again issues none: a host sends values again that nobody moved (a session's controls restored
+// after its state, automation read from the transport's start), and each time the oscillators set
+// on their own since the driver last moved would be overwritten with it.
+TEST_F(ParameterApplicationTest, ADriverValueGivenAgainIssuesNothingAndKeepsTheOscillatorsOwnValues)
+{
+    const auto widths = [&] {
+        return std::vector<float>{Field(Param::WIDTH_OSC4), Field(Param::WIDTH_OSC5), Field(Param::WIDTH_OSC6)};
+    };
+    Set(Param::WIDTH_OSC_DRV2, 0.3f);
+    EXPECT_EQ(Record().mIndex, 5) << "the last of its three commands is oscillator 6's";
+    EXPECT_EQ(widths(), (std::vector<float>{0.3f, 0.3f, 0.3f}));
+    Set(Param::WIDTH_OSC5, 0.8f);
+    ASSERT_EQ(Record().mIndex, 4);
+
+    Set(Param::WIDTH_OSC_DRV2, 0.3f);
+    EXPECT_EQ(Record().mIndex, 4) << "the same value again issued a command";
+    EXPECT_EQ(widths(), (std::vector<float>{0.3f, 0.8f, 0.3f}));
+
+    // A restore's values arrive inside the loading bracket: the driver is noted, the oscillator keeps
+    // the value the project holds, and the host's echo of the driver afterwards changes nothing.
+    Set(Param::PresetLoading, 1.0f);
+    Set(Param::WIDTH_OSC5, 0.7f);
+    Set(Param::WIDTH_OSC_DRV2, 0.4f);
+    Set(Param::PresetLoading, 0.0f);
+    Set(Param::WIDTH_OSC_DRV2, 0.4f);
+    EXPECT_EQ(widths(), (std::vector<float>{0.3f, 0.7f, 0.3f}));
+    EXPECT_FLOAT_EQ(Read(Param::WIDTH_OSC_DRV2), 0.3f) << "a driver reads back its first oscillator";
+
+    Set(Param::WIDTH_OSC_DRV2, 0.6f);
+    EXPECT_EQ(Record().mIndex, 5);
+    EXPECT_EQ(widths(), (std::vector<float>{0.6f, 0.6f, 0.6f}));
 }
 
 TEST_F(ParameterApplicationTest, CableValuesThatNameNoSourceAreNoCable)

@@ -26,6 +26,13 @@ public:
         std::int32_t mChannel = 0;
     };
 
+    // The controllers an RPN or NRPN sequence is made of: data entry (6, 38) and the parameter
+    // numbers (98 to 101). They arrive in bursts.
+    static constexpr bool IsRpnController(std::int32_t controller)
+    {
+        return controller == 6 || controller == 38 || (controller >= 98 && controller <= 101);
+    }
+
     MidiRPN() = default;
     virtual ~MidiRPN() = default;
 

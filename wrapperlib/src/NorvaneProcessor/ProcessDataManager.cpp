@@ -651,8 +651,11 @@ void ProcessDataManager::ReadHostChanges(const HostParameterLists& lists, Proces
                 value = assignment.mMinimum + value * range;
                 if (assignment.mTakeoverMode == 3)
                 {
-                    float told = ReadCachedValue(target);
-                    mController->ApplyMidiTakeover(controller, channel, 3, told, value);
+                    // Two's-complement steps: the configuration turns the controller's value into the
+                    // parameter's, as the controller's own side does.
+                    float converted = ReadCachedValue(target);
+                    mController->ApplyMidiTakeover(controller, channel, 3, converted, value);
+                    value = converted;
                 }
                 if (assignment.mRelative)
                 {

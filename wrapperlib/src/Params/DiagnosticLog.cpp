@@ -1,5 +1,7 @@
 #include "Params/DiagnosticLog.h"
 
+#include "Midi/MidiRPN.h"
+
 #include "CLog.h"
 
 namespace Norvane::WrapperLib::DiagnosticLog {
@@ -12,12 +14,6 @@ CLog& Log()
 }
 
 constexpr const char* kWatch = "\n[LOG] ## ";
-
-// Data entry (6, 38) and the parameter-number controllers (98 to 101) arrive in bursts.
-bool IsDataEntryController(std::int32_t controller)
-{
-    return controller == 6 || controller == 38 || (controller >= 98 && controller <= 101);
-}
 
 } // namespace
 
@@ -51,13 +47,13 @@ void LogReadPresetFailed(const std::exception& error, const std::string& initPre
 
 void LogMidiControllerParamSet(std::int32_t controller, std::int32_t channel, float value)
 {
-    Log().Log("midi", IsDataEntryController(controller) ? CLog::Debug : CLog::Info, "setParamNormalized: midi cc ",
+    Log().Log("midi", MidiRPN::IsRpnController(controller) ? CLog::Debug : CLog::Info, "setParamNormalized: midi cc ",
               controller, " chan ", channel, " val ", value);
 }
 
 void LogMidiParamNotAssigned(ParamId id, std::int32_t controller)
 {
-    if (!IsDataEntryController(controller))
+    if (!MidiRPN::IsRpnController(controller))
         Log().Log("midi", CLog::Info, " Param midi ", id, " not assigned");
 }
 
@@ -69,11 +65,6 @@ void LogParamUnderEdition(ParamId id, double value)
 void LogStateCall(std::string_view caller, const std::string& bank, const std::string& preset)
 {
     Log().Log("state", CLog::Info, caller, bank, " Preset:", preset);
-}
-
-void LogCaughtException(std::string_view caller, const std::exception& error)
-{
-    Log().Log("internal", CLog::Error, caller, error.what());
 }
 
 void LogMacroAssignmentSizeWrong(ParamId id, std::uint64_t size, std::uint64_t expected)

@@ -33,10 +33,9 @@ void LogMidiControllerParamSet(std::int32_t controller, std::int32_t channel, fl
 void LogMidiParamNotAssigned(ParamId id, std::int32_t controller);
 // The host's value for the parameter the user is editing was dropped ("parameters", info).
 void LogParamUnderEdition(ParamId id, double value);
-// The plug-in state was set or read ("state", info); caller is "[setState] Bank:" or "[getState] Bank:".
+// A state or default preset was set or read ("state", info); caller names the call and ends in
+// " Bank:" ("[setState] Bank:", "[getState] Bank:", "[InitDefaultPreset] Bank:", ...).
 void LogStateCall(std::string_view caller, const std::string& bank, const std::string& preset);
-// A caught exception with the catcher's text ("internal", error).
-void LogCaughtException(std::string_view caller, const std::exception& error);
 // A macro-assignment value of the wrong size reached the editor's parameter controller ("gui", error).
 // Nothing in Tarsel3's editor reads that value back (the macro panel only writes it, always 8 bytes),
 // so no caller writes this report yet; a view that comes to read it reports a wrong size here.

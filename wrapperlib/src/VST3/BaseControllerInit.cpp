@@ -580,7 +580,7 @@ bool BaseController::LoadDefaultPreset(const std::string& bankName)
     const std::string startingVoice =
         bankName.empty() ? FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder())
                          : std::string();
-    Log().Log("state", CLog::Info, "[InitDefaultPreset] Bank:", bankName, " Preset:", chosen);
+    DiagnosticLog::LogStateCall("[InitDefaultPreset] Bank:", bankName, chosen);
     std::optional<JuceNorvaneLib::PresetData> preset;
     bool startingVoiceRead = !chosen.empty() && chosen == startingVoice;
     if (!chosen.empty())

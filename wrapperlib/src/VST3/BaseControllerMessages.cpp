@@ -4,6 +4,7 @@
 #include "VST3/BaseController.h"
 #include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseControllerMessageListener.h"
+#include "Params/DiagnosticLog.h"
 #include "VST3/ControllerCallbacks.h"
 #include "Preset/IStateBrowser.h"
 #include "VST3/JucedViewComp.h"
@@ -386,8 +387,8 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
     for (const char* name : names)
         if (LoadDefaultPreset(name))
             break;
-    Log().Log("state", CLog::Info, "[loadMonoStereoDefault] Bank:", mDefaultPresetData.mId.mBank,
-              " Preset:", mDefaultPresetData.mId.mName);
+    DiagnosticLog::LogStateCall("[loadMonoStereoDefault] Bank:", mDefaultPresetData.mId.mBank,
+                                mDefaultPresetData.mId.mName);
 
     for (const InternalParam& parameter : mParams.Live().mSlots[0].mInternalParams)
         if (parameter.GetName() == "Variations")

@@ -4,12 +4,14 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
+#include "Params/DiagnosticLog.h"
 
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "VST3/EncoderDecoding.h"
+#include "Midi/MidiRPN.h"
 #include "Preset/IPresetBrowserSelection.h"
 
 #include "CLog.h"
@@ -42,11 +44,6 @@ constexpr std::int32_t kInternalSelectedForAssignment = 3;
 CLog& Logger()
 {
     return CSingleton<CLog>::GetInstance();
-}
-
-bool IsRpnController(std::int32_t controller)
-{
-    return controller == 6 || controller == 38 || (controller >= 98 && controller <= 101);
 }
 
 bool IsValidControllerAndChannel(std::int32_t controller, std::int32_t channel)
@@ -170,9 +167,8 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     if (helper)
         helper->StoreValue(ParamValue(value), kOriginHost);
 
-    const bool isRpn = IsRpnController(k);
-    Logger().Log("midi", isRpn ? CLog::Debug : CLog::Info, "setParamNormalized: midi cc ", k, " chan ", c, " val ",
-                 value);
+    const bool isRpn = MidiRPN::IsRpnController(k);
+    DiagnosticLog::LogMidiControllerParamSet(k, c, value);
     if (isRpn)
     {
         const auto midiValue = static_cast<std::uint8_t>(EncoderDecoding::ToMidiValue(value));
@@ -217,8 +213,7 @@ tresult BaseController::HandleMidiCcHelperValue(ParamId id, double hostValue)
     const MidiAssignment assignment = GetAssignment(k, c, true);
     if (!assignment.found || assignment.paramId == -1)
     {
-        if (!isRpn)
-            Logger().Log("midi", CLog::Info, " Param midi ", id, " not assigned");
+        DiagnosticLog::LogMidiParamNotAssigned(id, k);
         return kResultOk;
     }
     const auto target = static_cast<ParamId>(assignment.paramId);
@@ -396,7 +391,7 @@ void BaseController::LearnHeardController(std::int32_t controller, std::int32_t 
 {
     // What the helper path takes before it learns: bank selects choose songs and playlists, and
     // the RPN and NRPN controllers carry numbers and values, not a control's movement.
-    if (controller == kBankSelectLsb || controller == kBankSelectMsb || IsRpnController(controller))
+    if (controller == kBankSelectLsb || controller == kBankSelectMsb || MidiRPN::IsRpnController(controller))
         return;
     LearnMidiController(controller, channel);
 }

@@ -6,6 +6,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
+#include "Params/DiagnosticLog.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
@@ -114,7 +115,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
         }
         if (mChanges.IsUnderEdit(id))
         {
-            Log().Log("parameters", CLog::Info, " setParamNormalized ", id, "] IGNORED (param under edition) ", value);
+            DiagnosticLog::LogParamUnderEdition(id, value);
             return kResultOk;
         }
         if (parameter == nullptr || id >= kParamIdsPerSlot)

@@ -166,7 +166,7 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
         else
             reserved.erase(kStateMidiConfig);
 
-        Log().Log("state", CLog::Info, "[getState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        DiagnosticLog::LogStateCall("[getState] Bank:", record.mId.mBank, record.mId.mName);
         if (!WriteStateArchive(state, record))
             return kResultFalse;
         if (DumpsWanted())
@@ -190,7 +190,7 @@ tresult PLUGIN_API BaseController::setState(IBStream* state)
 
         PresetData record;
         const std::int32_t result = readState(state, record);
-        Log().Log("state", CLog::Info, "[setState] Bank:", record.mId.mBank, " Preset:", record.mId.mName);
+        DiagnosticLog::LogStateCall("[setState] Bank:", record.mId.mBank, record.mId.mName);
         if (result != kStateRead)
         {
             Log().Log("state", CLog::Warning, "setState error", result);

@@ -1,5 +1,7 @@
 #include "VST3/EncoderDecoding.h"
 
+#include "Midi/MidiConfigManager.h"
+
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -29,8 +31,8 @@ std::int32_t ToMidiValue(float normalized)
 
 bool IsAbsoluteKnobController(const std::string& controllerName)
 {
-    return controllerName == "Generic 9 Knobs" || controllerName == "Generic 9 Knobs + 9 Faders" ||
-           controllerName == "Generic MIDI Controller";
+    // The generic models send absolute knob positions.
+    return JuceNorvaneLib::MidiConfigManager::IsGenericControllerName(controllerName);
 }
 
 std::int32_t AbsoluteKnobStep(ParamId id, float value)
