@@ -6,9 +6,13 @@
 # the Voice Mode chosen away and back; a take of the notes (live); the session saved (Ctrl+S) and
 # Qtractor closed; then twice: the session reopened, a take (reopen-1, reopen-2), Qtractor closed.
 # Each take is captured from Qtractor's master bus by jack_capture. Prints each take's note levels
-# (RMS from the note's start to its release, dB) and passes when every note of both reopened takes
-# is within 0.1 dB of the live take's (what the musician heard before saving is what the project
-# plays). Also prints what the saved session holds of the instance (its values and chunk).
+# (RMS of each note's whole sound, from before its start to after its release, dB) and passes when
+# every note of both reopened takes is within 0.1 dB of the live take's (what the musician heard
+# before saving is what the project plays). The whole note is judged because Qtractor places the
+# notes of one clip a few milliseconds apart from take to take, and the sound's attack and decay
+# make a level taken from the note's start to its release follow that placement rather than the
+# sound. Also prints what the saved session holds of the instance (its values and chunk), where
+# each note began in each take, and the levels from start to release beside the verdict.
 #
 # Needs Qtractor, JACK 2 (jackd, the dummy backend), jack_capture, xdotool, x11-utils and Xvfb
 # (apt-get install qtractor jackd2 jack-capture xdotool x11-utils xvfb). Qtractor does not start
@@ -185,7 +189,7 @@ take() { # name
   for try in 1 2 3 4; do
     xruns="$(grep -c 'XRun' "$out/jack.log")"
     take_once "$1" || return 1
-    [ "$(grep -c 'XRun' "$out/jack.log")" = "$xruns" ] && { take_state notes "$out/$1.wav"; return; }
+    [ "$(grep -c 'XRun' "$out/jack.log")" = "$xruns" ] && { take_state whole "$out/$1.wav"; return; }
     echo "JACK lost frames during take $1 ($try)" >&2
   done
   echo "JACK lost frames during each of four takes $1"
@@ -292,12 +296,14 @@ if [ "$failed" = 0 ]; then
   worst="$(widest "${levels[@]}")"
   awk -v w="$worst" 'BEGIN { exit !(w <= 0.1) }' && verdict=PASS || verdict=FAIL
   echo "$verdict the reopened takes' notes are within $worst dB of the live take's (0.1 passes)"
-  # What the host's own timing adds: the two reopened takes of one file, and each note's level
-  # after its first quarter second (where the notes' attacks, placed by Qtractor's MIDI timing, are
-  # left out).
-  bodies=()
-  for name in live reopen-1 reopen-2; do bodies+=("$(take_state notes "$out/$name.wav" 0.25)"); done
-  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; after each note's first 0.25 s: live $(cut -d' ' -f1-6 <<<"${bodies[0]}"), reopened takes within $(widest "${bodies[@]}") dB of it, and within $(widest "${bodies[@]:1}") dB of each other"
+  # What the host's timing does to levels taken from each note's start to its release: the same
+  # takes measured that way, and after each note's first quarter second.
+  spans=() bodies=()
+  for name in live reopen-1 reopen-2; do
+    spans+=("$(take_state notes "$out/$name.wav")")
+    bodies+=("$(take_state notes "$out/$name.wav" 0.25)")
+  done
+  echo "  the two reopened takes' whole notes differ by up to $(widest "${levels[@]:1}") dB; from start to release: live $(cut -d' ' -f1-6 <<<"${spans[0]}"), reopened takes within $(widest "${spans[@]}") dB of it and $(widest "${spans[@]:1}") dB of each other; after each note's first 0.25 s within $(widest "${bodies[@]}") dB and $(widest "${bodies[@]:1}") dB"
   [ "$verdict" = PASS ] || failed=1
 fi
 echo "takes, screenshots and logs in $out ($SECONDS s)"

@@ -7,6 +7,12 @@
 #   notes WAV [FROM]              the level (RMS, dB) of each note of a take, from FROM seconds into the
 #                                 note (0: its start) to its release, the notes placed from the take's first
 #                                 sound (the first millisecond above -40 dB): "C3 dB G3 dB C4 dB"
+#   whole WAV                     each note's whole sound, what the state decides of it: its level (RMS,
+#                                 dB) over a window from 0.2 s before its start to 0.3 s after its release,
+#                                 so that where the host's timing places the note and its release inside
+#                                 the window does not count; then where each note began against the
+#                                 clip's timing (ms, the first note at 0): "C3 dB G3 dB C4 dB onsets MS MS MS".
+#                                 Refuses a take whose windows' edges are not quiet (a note outside its window)
 #   saved QTR                     what a saved session holds of the instance: "PARAMS values, chunk BYTES"
 import base64
 import math
@@ -202,15 +208,60 @@ def read_take(path):
     return left, rate
 
 
-def note_levels(path, into=0.0):
-    left, rate = read_take(path)
-    # The first millisecond whose level is above -40 dB: a lone sample above it (a click as the
-    # transport starts) does not place the notes.
+def rms(part):
+    return math.sqrt(sum(v * v for v in part) / len(part)) if part else 0.0
+
+
+def db(level):
+    return 20 * math.log10(max(level, 1e-9))
+
+
+def first_sound(left, rate, begin=0, end=None):
+    """The first millisecond from begin whose level is above -40 dB (a lone sample above it, a click
+    as the transport starts, does not count), or None."""
     width = rate // 1000
-    onset = next((i for i in range(0, len(left) - width, width)
-                  if math.sqrt(sum(v * v for v in left[i:i + width]) / width) > 0.01), None)
+    end = len(left) - width if end is None else min(end, len(left) - width)
+    return next((i for i in range(max(begin, 0), end, width) if rms(left[i:i + width]) > 0.01), None)
+
+
+def take_onset(path):
+    left, rate = read_take(path)
+    onset = first_sound(left, rate)
     if onset is None:
         sys.exit('%s: silent' % path)
+    return left, rate, onset
+
+
+# A whole note's window: from this long before its start to this long after its release (the gaps
+# between the clip's notes are 0.5 s, and the sound's release ends well within 0.3 s).
+WHOLE_BEFORE, WHOLE_AFTER = 0.2, 0.3
+# The level a window's first and last 20 ms stay under: nothing of a note sounds there.
+QUIET_EDGE = 0.001
+
+
+def whole_levels(path):
+    left, rate, onset = take_onset(path)
+    first = NOTES[0][0]
+    words, onsets = [], []
+    edge = round(0.02 * rate)
+    for start, length, _, name in NOTES:
+        a = onset + round((start - first - WHOLE_BEFORE) * rate)
+        b = onset + round((start - first + length + WHOLE_AFTER) * rate)
+        part = left[max(a, 0):b]
+        if a < 0 or len(part) < (b - a):
+            sys.exit('%s: the take does not hold the whole of %s' % (path, name))
+        for where, quiet in (('before', part[:edge]), ('after', part[-edge:])):
+            if rms(quiet) > QUIET_EDGE:
+                sys.exit('%s: %s sounds at %.1f dB %s its window: the notes are not where the clip places them'
+                         % (path, name, db(rms(quiet)), where))
+        words += [name, '%.3f' % db(rms(part))]
+        began = first_sound(left, rate, a, b)
+        onsets.append('%.1f' % ((began - onset) * 1000.0 / rate - (start - first) * 1000.0))
+    return ' '.join(words + ['onsets'] + onsets)
+
+
+def note_levels(path, into=0.0):
+    left, rate, onset = take_onset(path)
     first = NOTES[0][0]
     words = []
     for start, length, _, name in NOTES:
@@ -220,8 +271,7 @@ def note_levels(path, into=0.0):
         part = left[a:b]
         if len(part) < (b - a):
             sys.exit('%s: the take ends before %s' % (path, name))
-        rms = math.sqrt(sum(v * v for v in part) / len(part))
-        words += [name, '%.3f' % (20 * math.log10(max(rms, 1e-9)))]
+        words += [name, '%.3f' % db(rms(part))]
     return ' '.join(words)
 
 
@@ -244,6 +294,8 @@ def main(args):
         write_session(args[1], args[2], args[3], args[4])
     elif len(args) in (2, 3) and args[0] == 'notes':
         print(note_levels(args[1], float(args[2]) if len(args) == 3 else 0.0))
+    elif len(args) == 2 and args[0] == 'whole':
+        print(whole_levels(args[1]))
     elif len(args) == 2 and args[0] == 'saved':
         print(saved(args[1]))
     else:
