@@ -8,11 +8,11 @@
 # Each take is captured from Qtractor's master bus by jack_capture. Prints each take's note levels
 # (RMS of each note's whole sound, from before its start to after its release, dB) and passes when
 # every note of both reopened takes is within 0.1 dB of the live take's (what the musician heard
-# before saving is what the project plays). The whole note is judged because Qtractor places the
-# notes of one clip a few milliseconds apart from take to take, and the sound's attack and decay
-# make a level taken from the note's start to its release follow that placement rather than the
-# sound. Also prints what the saved session holds of the instance (its values and chunk), where
-# each note began in each take, and the levels from start to release beside the verdict.
+# before saving is what the project plays). The whole note is judged, its release tail with it, so
+# that where the host places a note inside its window does not count; where each note began is
+# printed beside it (ms against the clip's timing), so that a failure tells a host that placed the
+# notes apart from an instrument that sounded them apart. Also prints what the saved session holds
+# of the instance (its values and chunk) and the levels from start to release beside the verdict.
 #
 # Needs Qtractor, JACK 2 (jackd, the dummy backend), jack_capture, xdotool, x11-utils and Xvfb
 # (apt-get install qtractor jackd2 jack-capture xdotool x11-utils xvfb). Qtractor does not start

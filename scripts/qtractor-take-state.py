@@ -8,11 +8,13 @@
 #                                 note (0: its start) to its release, the notes placed from the take's first
 #                                 sound (the first millisecond above -40 dB): "C3 dB G3 dB C4 dB"
 #   whole WAV                     each note's whole sound, what the state decides of it: its level (RMS,
-#                                 dB) over a window from 0.2 s before its start to 0.3 s after its release,
-#                                 so that where the host's timing places the note and its release inside
-#                                 the window does not count; then where each note began against the
-#                                 clip's timing (ms, the first note at 0): "C3 dB G3 dB C4 dB onsets MS MS MS".
-#                                 Refuses a take whose windows' edges are not quiet (a note outside its window)
+#                                 dB) over a window from 0.25 s before its start to 0.25 s before the next
+#                                 note's (the last one's to 0.8 s after its release), so that where the
+#                                 host's timing places the note and its release inside the window hardly
+#                                 counts; then where each note began against the clip's timing (ms, the
+#                                 first note at 0, to a couple of ms): "C3 dB G3 dB C4 dB onsets MS MS MS".
+#                                 Refuses a take with a note more than 50 ms from its place or a window
+#                                 whose edges are not 6 dB under it
 #   saved QTR                     what a saved session holds of the instance: "PARAMS values, chunk BYTES"
 import base64
 import math
@@ -224,6 +226,17 @@ def first_sound(left, rate, begin=0, end=None):
     return next((i for i in range(max(begin, 0), end, width) if rms(left[i:i + width]) > 0.01), None)
 
 
+def steepest_rise(left, rate, around, reach):
+    """Where the level rises most steeply within reach frames of around (a note's start, the
+    previous note's tail still sounding): the millisecond whose level is furthest above that of 3 ms
+    before. A ramp's phase moves it by a couple of milliseconds."""
+    width = rate // 1000
+    begin = max(around - reach, 3 * width)
+    end = min(around + reach, len(left) - width)
+    levels = {i: db(rms(left[i:i + width])) for i in range(begin - 3 * width, end, width)}
+    return max(range(begin, end, width), key=lambda i: levels[i] - levels[i - 3 * width])
+
+
 def take_onset(path):
     left, rate = read_take(path)
     onset = first_sound(left, rate)
@@ -232,11 +245,15 @@ def take_onset(path):
     return left, rate, onset
 
 
-# A whole note's window: from this long before its start to this long after its release (the gaps
-# between the clip's notes are 0.5 s, and the sound's release ends well within 0.3 s).
-WHOLE_BEFORE, WHOLE_AFTER = 0.2, 0.3
-# The level a window's first and last 20 ms stay under: nothing of a note sounds there.
-QUIET_EDGE = 0.001
+# A whole note's window: from this long before its start to as long before the next note's (the
+# gaps between the clip's notes are 0.5 s, where the release falls by some 25 dB); the last one's to
+# this long after its release.
+WHOLE_BEFORE, LAST_AFTER = 0.25, 0.8
+# How far under its window's level the first and last 20 ms of a window stay (dB): the note's
+# loud part lies inside it.
+QUIET_EDGE_DB = 6.0
+# How far from where the clip places it a note may begin (s), and how far that is looked for.
+ONSET_TOLERANCE, ONSET_REACH = 0.05, 0.2
 
 
 def whole_levels(path):
@@ -244,20 +261,26 @@ def whole_levels(path):
     first = NOTES[0][0]
     words, onsets = [], []
     edge = round(0.02 * rate)
-    for start, length, _, name in NOTES:
+    for n, (start, length, _, name) in enumerate(NOTES):
+        end = NOTES[n + 1][0] - WHOLE_BEFORE if n + 1 < len(NOTES) else start + length + LAST_AFTER
         a = onset + round((start - first - WHOLE_BEFORE) * rate)
-        b = onset + round((start - first + length + WHOLE_AFTER) * rate)
+        b = onset + round((end - first) * rate)
         part = left[max(a, 0):b]
         if a < 0 or len(part) < (b - a):
             sys.exit('%s: the take does not hold the whole of %s' % (path, name))
-        for where, quiet in (('before', part[:edge]), ('after', part[-edge:])):
-            if rms(quiet) > QUIET_EDGE:
-                sys.exit('%s: %s sounds at %.1f dB %s its window: the notes are not where the clip places them'
-                         % (path, name, db(rms(quiet)), where))
-        words += [name, '%.3f' % db(rms(part))]
-        began = first_sound(left, rate, a, b)
-        onsets.append('%.1f' % ((began - onset) * 1000.0 / rate - (start - first) * 1000.0))
-    return ' '.join(words + ['onsets'] + onsets)
+        level = db(rms(part))
+        for where, edge_part in (('start', part[:edge]), ('end', part[-edge:])):
+            if db(rms(edge_part)) > level - QUIET_EDGE_DB:
+                sys.exit('%s: %.1f dB at the %s of the window of %s (%.1f dB): the notes are not where the clip places them'
+                         % (path, db(rms(edge_part)), where, name, level))
+        words += [name, '%.3f' % level]
+        expected = onset + round((start - first) * rate)
+        began = steepest_rise(left, rate, expected, round(ONSET_REACH * rate))
+        if abs(began - expected) > ONSET_TOLERANCE * rate:
+            sys.exit('%s: %s begins %.0f ms from where the clip places it: the notes are not where the clip places them'
+                     % (path, name, (began - expected) * 1000.0 / rate))
+        onsets.append((began - expected) * 1000.0 / rate)
+    return ' '.join(words + ['onsets'] + ['%.1f' % (ms - onsets[0]) for ms in onsets])
 
 
 def note_levels(path, into=0.0):
