@@ -6,9 +6,15 @@
 # the Voice Mode chosen away and back; a take of the notes (live); the session saved (Ctrl+S) and
 # Qtractor closed; then twice: the session reopened, a take (reopen-1, reopen-2), Qtractor closed.
 # Each take is captured from Qtractor's master bus by jack_capture. Prints each take's note levels
-# (RMS from the note's start to its release, dB) and passes when every note of both reopened takes
-# is within 0.1 dB of the live take's (what the musician heard before saving is what the project
-# plays). Also prints what the saved session holds of the instance (its values and chunk).
+# (RMS from 0.25 s into the note to its release, dB) and passes when every note of both reopened
+# takes is within 0.1 dB of the live take's (what the musician heard before saving is what the
+# project plays). A note's first quarter second is left out because the oscillator starts each
+# note at a phase of its own, a free one, and Acid Line's resonant filter, wide open at the attack
+# and snapping shut, makes that phase worth tenths of a dB there; past it the phase mostly averages
+# out and what is left is what the state decides. Beside the verdict it prints each note's whole sound
+# (from before its start to before the next note), where each note began against the clip's
+# timing (so that a failure tells a host that placed the notes apart from an instrument that
+# sounded them apart), and what the saved session holds of the instance (its values and chunk).
 #
 # Needs Qtractor, JACK 2 (jackd, the dummy backend), jack_capture, xdotool, x11-utils and Xvfb
 # (apt-get install qtractor jackd2 jack-capture xdotool x11-utils xvfb). Qtractor does not start
@@ -179,13 +185,18 @@ stop_qtractor() {
   qtractor_pid=""
 }
 # The notes played from the session's start and captured from the master bus, to $out/NAME.wav;
-# played again when JACK lost frames meanwhile (a busy machine), at most four times.
+# played again when JACK lost frames meanwhile (a busy machine), at most four times. Every take is
+# the clip's second play at least: a single voice with glide starts its first note from the last
+# note it played, and a fresh instance from no note at all, so a take after a replay (or after the
+# notes a musician played while editing) would start apart from a fresh one. The play before it
+# ends on the clip's last note in every round.
 take() { # name
   local try xruns
+  take_once "$1-before" || return 1
   for try in 1 2 3 4; do
     xruns="$(grep -c 'XRun' "$out/jack.log")"
     take_once "$1" || return 1
-    [ "$(grep -c 'XRun' "$out/jack.log")" = "$xruns" ] && { take_state notes "$out/$1.wav"; return; }
+    [ "$(grep -c 'XRun' "$out/jack.log")" = "$xruns" ] && { take_state notes "$out/$1.wav" 0.25; return; }
     echo "JACK lost frames during take $1 ($try)" >&2
   done
   echo "JACK lost frames during each of four takes $1"
@@ -292,12 +303,15 @@ if [ "$failed" = 0 ]; then
   worst="$(widest "${levels[@]}")"
   awk -v w="$worst" 'BEGIN { exit !(w <= 0.1) }' && verdict=PASS || verdict=FAIL
   echo "$verdict the reopened takes' notes are within $worst dB of the live take's (0.1 passes)"
-  # What the host's own timing adds: the two reopened takes of one file, and each note's level
-  # after its first quarter second (where the notes' attacks, placed by Qtractor's MIDI timing, are
-  # left out).
-  bodies=()
-  for name in live reopen-1 reopen-2; do bodies+=("$(take_state notes "$out/$name.wav" 0.25)"); done
-  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; after each note's first 0.25 s: live $(cut -d' ' -f1-6 <<<"${bodies[0]}"), reopened takes within $(widest "${bodies[@]}") dB of it, and within $(widest "${bodies[@]:1}") dB of each other"
+  # What the notes' free start phases add: the same takes measured over each note's whole sound,
+  # and from its start to its release; and where each note began.
+  wholes=() spans=()
+  for name in live reopen-1 reopen-2; do
+    wholes+=("$(take_state whole "$out/$name.wav")")
+    spans+=("$(take_state notes "$out/$name.wav")")
+    echo "  $name: whole notes ${wholes[-1]}"
+  done
+  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; whole notes: reopened takes within $(widest "${wholes[@]}") dB of the live one and $(widest "${wholes[@]:1}") dB of each other; from start to release: $(widest "${spans[@]}") dB and $(widest "${spans[@]:1}") dB"
   [ "$verdict" = PASS ] || failed=1
 fi
 echo "takes, screenshots and logs in $out ($SECONDS s)"

@@ -7,6 +7,14 @@
 #   notes WAV [FROM]              the level (RMS, dB) of each note of a take, from FROM seconds into the
 #                                 note (0: its start) to its release, the notes placed from the take's first
 #                                 sound (the first millisecond above -40 dB): "C3 dB G3 dB C4 dB"
+#   whole WAV                     each note's whole sound, what the state decides of it: its level (RMS,
+#                                 dB) over a window from 0.25 s before its start to 0.25 s before the next
+#                                 note's (the last one's to 0.8 s after its release), so that where the
+#                                 host's timing places the note and its release inside the window hardly
+#                                 counts; then where each note began against the clip's timing (ms, the
+#                                 first note at 0, to a couple of ms): "C3 dB G3 dB C4 dB onsets MS MS MS".
+#                                 Refuses a take with a note more than 50 ms from its place or a window
+#                                 whose edges are not 6 dB under it
 #   saved QTR                     what a saved session holds of the instance: "PARAMS values, chunk BYTES"
 import base64
 import math
@@ -202,15 +210,81 @@ def read_take(path):
     return left, rate
 
 
-def note_levels(path, into=0.0):
-    left, rate = read_take(path)
-    # The first millisecond whose level is above -40 dB: a lone sample above it (a click as the
-    # transport starts) does not place the notes.
+def rms(part):
+    return math.sqrt(sum(v * v for v in part) / len(part)) if part else 0.0
+
+
+def db(level):
+    return 20 * math.log10(max(level, 1e-9))
+
+
+def first_sound(left, rate, begin=0, end=None):
+    """The first millisecond from begin whose level is above -40 dB (a lone sample above it, a click
+    as the transport starts, does not count), or None."""
     width = rate // 1000
-    onset = next((i for i in range(0, len(left) - width, width)
-                  if math.sqrt(sum(v * v for v in left[i:i + width]) / width) > 0.01), None)
+    end = len(left) - width if end is None else min(end, len(left) - width)
+    return next((i for i in range(max(begin, 0), end, width) if rms(left[i:i + width]) > 0.01), None)
+
+
+def steepest_rise(left, rate, around, reach):
+    """Where the level rises most steeply within reach frames of around (a note's start, the
+    previous note's tail still sounding): the millisecond whose level is furthest above that of 3 ms
+    before. A ramp's phase moves it by a couple of milliseconds."""
+    width = rate // 1000
+    begin = max(around - reach, 3 * width)
+    end = min(around + reach, len(left) - width)
+    levels = {i: db(rms(left[i:i + width])) for i in range(begin - 3 * width, end, width)}
+    return max(range(begin, end, width), key=lambda i: levels[i] - levels[i - 3 * width])
+
+
+def take_onset(path):
+    left, rate = read_take(path)
+    onset = first_sound(left, rate)
     if onset is None:
         sys.exit('%s: silent' % path)
+    return left, rate, onset
+
+
+# A whole note's window: from this long before its start to as long before the next note's (the
+# gaps between the clip's notes are 0.5 s, where the release falls by some 25 dB); the last one's to
+# this long after its release.
+WHOLE_BEFORE, LAST_AFTER = 0.25, 0.8
+# How far under its window's level the first and last 20 ms of a window stay (dB): the note's
+# loud part lies inside it.
+QUIET_EDGE_DB = 6.0
+# How far from where the clip places it a note may begin (s), and how far that is looked for.
+ONSET_TOLERANCE, ONSET_REACH = 0.05, 0.2
+
+
+def whole_levels(path):
+    left, rate, onset = take_onset(path)
+    first = NOTES[0][0]
+    words, onsets = [], []
+    edge = round(0.02 * rate)
+    for n, (start, length, _, name) in enumerate(NOTES):
+        end = NOTES[n + 1][0] - WHOLE_BEFORE if n + 1 < len(NOTES) else start + length + LAST_AFTER
+        a = onset + round((start - first - WHOLE_BEFORE) * rate)
+        b = onset + round((end - first) * rate)
+        part = left[max(a, 0):b]
+        if a < 0 or len(part) < (b - a):
+            sys.exit('%s: the take does not hold the whole of %s' % (path, name))
+        level = db(rms(part))
+        for where, edge_part in (('start', part[:edge]), ('end', part[-edge:])):
+            if db(rms(edge_part)) > level - QUIET_EDGE_DB:
+                sys.exit('%s: %.1f dB at the %s of the window of %s (%.1f dB): the notes are not where the clip places them'
+                         % (path, db(rms(edge_part)), where, name, level))
+        words += [name, '%.3f' % level]
+        expected = onset + round((start - first) * rate)
+        began = steepest_rise(left, rate, expected, round(ONSET_REACH * rate))
+        if abs(began - expected) > ONSET_TOLERANCE * rate:
+            sys.exit('%s: %s begins %.0f ms from where the clip places it: the notes are not where the clip places them'
+                     % (path, name, (began - expected) * 1000.0 / rate))
+        onsets.append((began - expected) * 1000.0 / rate)
+    return ' '.join(words + ['onsets'] + ['%.1f' % (ms - onsets[0]) for ms in onsets])
+
+
+def note_levels(path, into=0.0):
+    left, rate, onset = take_onset(path)
     first = NOTES[0][0]
     words = []
     for start, length, _, name in NOTES:
@@ -220,8 +294,7 @@ def note_levels(path, into=0.0):
         part = left[a:b]
         if len(part) < (b - a):
             sys.exit('%s: the take ends before %s' % (path, name))
-        rms = math.sqrt(sum(v * v for v in part) / len(part))
-        words += [name, '%.3f' % (20 * math.log10(max(rms, 1e-9)))]
+        words += [name, '%.3f' % db(rms(part))]
     return ' '.join(words)
 
 
@@ -244,6 +317,8 @@ def main(args):
         write_session(args[1], args[2], args[3], args[4])
     elif len(args) in (2, 3) and args[0] == 'notes':
         print(note_levels(args[1], float(args[2]) if len(args) == 3 else 0.0))
+    elif len(args) == 2 and args[0] == 'whole':
+        print(whole_levels(args[1]))
     elif len(args) == 2 and args[0] == 'saved':
         print(saved(args[1]))
     else:

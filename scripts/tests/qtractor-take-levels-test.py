@@ -1,0 +1,86 @@
+#!/usr/bin/env python3
+"""How the Qtractor takes measure a note: over its whole sound, so that a note the host starts a few
+milliseconds early or late keeps its level while a note the instrument plays louder does not, and a
+note far from where the clip places it is refused rather than measured in the wrong window."""
+import math
+import random
+import subprocess
+import sys
+import tempfile
+import unittest
+import wave
+from pathlib import Path
+
+STATE = Path(__file__).resolve().parent.parent / "qtractor-take-state.py"
+RATE = 48000
+# The clip's notes (start s, length s) and a pitch for each: a decaying ramp, as a plucked bass.
+NOTES = [(0.5, 1.0, 65.0), (2.0, 1.0, 98.0), (3.5, 0.5, 131.0)]
+
+
+def write_take(path, shifts_ms, gains_db=(0.0, 0.0, 0.0)):
+    """A take whose sound starts 0.8 s in; each note moved by its shift, scaled by its gain."""
+    samples = [0.0] * (RATE * 6)
+    noise = random.Random(7)
+    for (start, length, pitch), shift, gain in zip(NOTES, shifts_ms, gains_db):
+        first = round((0.8 + start - NOTES[0][0] + shift / 1000.0) * RATE)
+        phase = noise.random()
+        scale = 0.3 * 10 ** (gain / 20)
+        for i in range(round((length + 0.3) * RATE)):
+            t = i / RATE
+            envelope = math.exp(-3 * t) * (1.0 if t < length else math.exp(-60 * (t - length)))
+            samples[first + i] += scale * envelope * (((pitch * t + phase) % 1.0) * 2 - 1)
+    with wave.open(str(path), "wb") as take:
+        take.setnchannels(2)
+        take.setsampwidth(3)
+        take.setframerate(RATE)
+        take.writeframes(b"".join(round(v * 8388607).to_bytes(3, "little", signed=True) * 2 for v in samples))
+
+
+def measure(path):
+    done = subprocess.run([sys.executable, str(STATE), "whole", str(path)], capture_output=True, text=True)
+    return done.returncode, done.stdout.split(), done.stderr
+
+
+class WholeNoteLevels(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.dir = Path(self.folder.name)
+        write_take(self.dir / "placed.wav", (0, 0, 0))
+        code, self.placed, err = measure(self.dir / "placed.wav")
+        self.assertEqual(code, 0, err)
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_notes_moved_or_louder(self):
+        # (shifts ms, gains dB, the widest level change allowed or required, what the onsets read)
+        cases = [
+            ((0, 4, -5), (0, 0, 0), ("within", 0.02), ["0.0", "4.0", "-5.0"]),
+            ((0, 0, 0), (0, 0.3, 0), ("beyond", 0.25), ["0.0", "0.0", "0.0"]),
+            ((0, -3, 2), (-0.2, 0, 0), ("beyond", 0.15), ["0.0", "-3.0", "2.0"]),
+        ]
+        for shifts, gains, (how, bound), onsets in cases:
+            with self.subTest(shifts=shifts, gains=gains):
+                write_take(self.dir / "take.wav", shifts, gains)
+                code, got, err = measure(self.dir / "take.wav")
+                self.assertEqual(code, 0, err)
+                widest = max(abs(float(got[i]) - float(self.placed[i])) for i in (1, 3, 5))
+                if how == "within":
+                    self.assertLessEqual(widest, bound, got)
+                else:
+                    self.assertGreater(widest, bound, got)
+                # Where each note began, against the first, within the couple of milliseconds a
+                # ramp's phase moves it.
+                self.assertEqual(got[6], "onsets")
+                for read, meant in zip(got[7:], onsets):
+                    self.assertLessEqual(abs(float(read) - float(meant)), 2.5, got)
+
+    def test_a_note_far_from_its_place_is_refused(self):
+        write_take(self.dir / "late.wav", (0, 300, 0))
+        code, _, err = measure(self.dir / "late.wav")
+        self.assertNotEqual(code, 0)
+        self.assertIn("not where the clip places them", err)
+
+
+if __name__ == "__main__":
+    unittest.main()
