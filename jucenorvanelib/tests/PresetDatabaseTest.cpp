@@ -4,6 +4,7 @@
 #include "Database/LogSyncer.h"
 #include "Database/ScopedUnsyncedCommits.h"
 #include "LogTestSupport.h"
+#include "Instruments/InstrumentTable.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "PresetIndex/PresetQuery.h"
 #include "TempFolder.h"
@@ -460,6 +461,65 @@ TEST(PresetDatabase, APresetIndexedAgainStaysHiddenUnlessItsRowSaysZero)
         model.AddOrUpdatePreset(id, file, 6);
         EXPECT_EQ(Single(db, "SELECT hide_in_browser FROM Preset_Id"), c.hidden) << c.stored;
     }
+}
+
+// The index shows an instrument by its short name where it has one, in the instrument and the
+// variation rows alike, whichever path writes them: one preset's look-ups or the scan's bulk rows.
+// An index written before keeps its keys and takes the short names as its rows are written again.
+TEST(PresetDatabase, InstrumentRowsAreShownByTheInstrumentsShortName)
+{
+    const struct
+    {
+        std::int32_t id;
+        std::string displayName;
+    } cases[] = {
+        {11, "Inst11"},
+        {96, "Inst96"},
+        {2, GetInstrumentDisplayName(2)}, // no short name: the table's name
+        {200, ""},                        // outside the table
+    };
+    const auto displayNames = [](Database& db, std::int32_t id) {
+        const std::string key = std::to_string(id);
+        return std::pair(Single(db, "SELECT display_name FROM Instruments WHERE key_id = " + key),
+                         Single(db, "SELECT display_name FROM Variations WHERE instrument_id = " + key));
+    };
+    TestSupport::TempFolder folder;
+    {
+        PresetBrowserModel single(folder.Slash() + "single.db3", 1000);
+        single.CheckSchema();
+        PresetBrowserModel bulk(folder.Slash() + "bulk.db3", 1000);
+        bulk.CheckSchema();
+        std::set<std::uint32_t> ids;
+        for (const auto& c : cases)
+        {
+            ASSERT_EQ(FindInstrumentVariations(c.id), nullptr) << c.id << " lists variations of its own";
+            single.AddInstrument(c.id);
+            single.GetOrAddVariation(0, c.id, true);
+            ids.insert(static_cast<std::uint32_t>(c.id));
+            EXPECT_EQ(Single(single.GetDatabase(), "SELECT name FROM Instruments WHERE key_id = " + std::to_string(c.id)),
+                      GetInstrumentDisplayName(c.id))
+                << c.id;
+            EXPECT_EQ(displayNames(single.GetDatabase(), c.id), std::pair(c.displayName, c.displayName)) << c.id;
+        }
+        bulk.AddInstruments(ids);
+        for (const auto& c : cases)
+            EXPECT_EQ(displayNames(bulk.GetDatabase(), c.id), std::pair(c.displayName, c.displayName)) << "bulk " << c.id;
+        // The rows as an index written before holds them: the long name twice.
+        ASSERT_EQ(single.GetDatabase().execute("UPDATE Instruments SET display_name = name"), 0);
+        ASSERT_EQ(single.GetDatabase().execute("UPDATE Variations SET display_name = name"), 0);
+    }
+    PresetBrowserModel reopened(folder.Slash() + "single.db3", 1000);
+    reopened.CheckSchema();
+    Database& db = reopened.GetDatabase();
+    const std::string variationKey = Single(db, "SELECT key_id FROM Variations WHERE instrument_id = 11");
+    ASSERT_EQ(displayNames(db, 11), std::pair(GetInstrumentDisplayName(11), GetInstrumentDisplayName(11)));
+    EXPECT_EQ(reopened.GetOrAddVariation(0, 11, false), std::stoi(variationKey)) << "read, the row stays as it is";
+    EXPECT_EQ(Single(db, "SELECT display_name FROM Variations WHERE instrument_id = 11"), GetInstrumentDisplayName(11));
+    reopened.AddInstrument(11);
+    EXPECT_EQ(reopened.GetOrAddVariation(0, 11, true), std::stoi(variationKey));
+    EXPECT_EQ(displayNames(db, 11), std::pair(std::string("Inst11"), std::string("Inst11")));
+    EXPECT_EQ(Single(db, "SELECT key_id FROM Variations WHERE instrument_id = 11"), variationKey);
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Variations WHERE instrument_id = 11"), "1");
 }
 
 TEST(PresetDatabase, BoundTextsAreValuesWithTheirQuotesAndZeroBytes)
