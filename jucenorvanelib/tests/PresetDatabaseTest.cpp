@@ -522,6 +522,71 @@ TEST(PresetDatabase, InstrumentRowsAreShownByTheInstrumentsShortName)
     EXPECT_EQ(Single(db, "SELECT count(*) FROM Variations WHERE instrument_id = 11"), "1");
 }
 
+// A preset's characteristic links are written type by type: a name the key map lacks stops the
+// writing there, once logged, the earlier types' links kept. Deleting a preset's rows inside a
+// transaction the caller began leaves committing (or rolling back) to the caller.
+TEST(PresetDatabase, CharacteristicLinksStopAtAnUnknownNameAndDeletionJoinsTheCallersTransaction)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    Database& db = model.GetDatabase();
+    const std::string file = folder.Write("Tarsel3/User/Mine/Lead", "x");
+    PresetDataId id;
+    id.mName = "Lead";
+    id.mBank = "Mine";
+    id.mInstrument = 2;
+    const std::string key = std::to_string(model.AddOrUpdatePreset(id, file, 5));
+    const CharacteristicsMap known = {{"Genre", {"Ambient", "Techno"}}, {"Mood", {"Dark"}}, {"Timbre", {"Warm"}}};
+    model.AddCharacteristicsOfPreset(known);
+    std::map<std::pair<std::string, std::string>, int> keys;
+    for (const auto& [type, names] : known)
+        for (const std::string& name : names)
+            keys[{name, type}] = std::stoi(Single(db, "SELECT key_id FROM Characteristics WHERE name = '" + name + "'"));
+    CharacteristicsMap links = known;
+    links["Mood"].push_back("Unheard");
+    const auto linked = [&db, &key] {
+        return Column(db, "SELECT c.name FROM Preset_Characteristics p JOIN Characteristics c ON c.key_id = "
+                          "p.characteristic_key WHERE p.preset_key = " + key + " ORDER BY c.name");
+    };
+    {
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"database", CLog::Error}}, &recorder);
+        model.LinkPresetToCharacteristics(links, key, keys);
+        EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("Some characteristics are missing in the database") !=
+                                           std::string::npos;
+                                }),
+                  1);
+    }
+    EXPECT_EQ(linked(), (std::vector<std::string>{"Ambient", "Techno"})) << "Genre only: Mood stopped, Timbre after it";
+    model.LinkPresetToCharacteristics(known, key, keys);
+    EXPECT_EQ(linked(), (std::vector<std::string>{"Ambient", "Dark", "Techno", "Warm"}));
+
+    for (const bool commit : {false, true})
+    {
+        {
+            ScopedTransaction outer(db);
+            ASSERT_TRUE(outer.Began());
+            EXPECT_TRUE(model.DeletePresetRows(key, true));
+            EXPECT_TRUE(db.HasTransaction()) << "the caller's transaction is still open";
+            EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id"), "0");
+            if (commit)
+            {
+                EXPECT_TRUE(outer.Commit());
+            }
+        }
+        EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id"), commit ? "0" : "1") << commit;
+        EXPECT_EQ(linked().size(), commit ? 0u : 4u) << commit;
+    }
+
+    // Paths relative to the presets folder, with or without the separator before them.
+    EXPECT_EQ(model.GetRelativePresetPath(folder.Slash() + "Top.preset", false), "Top.preset");
+    EXPECT_EQ(model.GetRelativePresetPath(folder.Slash() + "Top.preset", true), "/Top.preset");
+    EXPECT_EQ(model.GetRelativePresetPath(file, false), "Tarsel3/User/Mine/Lead");
+}
+
 TEST(PresetDatabase, BoundTextsAreValuesWithTheirQuotesAndZeroBytes)
 {
     TestSupport::TempFolder folder;

@@ -37,6 +37,9 @@ void NorvaneViewport::SetBarSpan(Bar bar, std::optional<BarSpan> span)
 {
     if (span.has_value())
         span->length = std::max(0, span->length);
+    // Asked at every layout of the area: an unchanged span places nothing again.
+    if (span == (bar == Bar::Vertical ? mVerticalSpan : mHorizontalSpan))
+        return;
     if (bar == Bar::Vertical)
     {
         mVerticalSpan = span;

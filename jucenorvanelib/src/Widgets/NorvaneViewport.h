@@ -38,6 +38,7 @@ public:
     {
         int start = 0;
         int length = 0;
+        bool operator==(const BarSpan&) const = default;
     };
 
     enum class Bar

@@ -53,8 +53,8 @@ protected:
         EXPECT_TRUE(BuildComponents(FileBrowser(
             R"(pre-selection="0" close-on-click="0" animation-duration-ms="0" item-template="Row" )"
             R"(list-template="Column" separator-template="Line")",
-            Params() + R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x" bg-color="FF202020"/>)"
-                       R"(<MCBBrowserlistcontainer title="Column" w="160" h="200"/>)"
+            Params() + R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x" bg-color="FF202020" )"
+                       R"(bg-color-pre-selected="FF5A4A20"/><MCBBrowserlistcontainer title="Column" w="160" h="200"/>)"
                        R"(<MCBItemseparator title="Line" h="8" list-names="x" bg-image=")" + picture +
                 R"(" border="1" border-color="FFFF0000" text="-" text-color="FF00FF00"/>)")));
         auto* browser = dynamic_cast<MC::MCBFileBrowser*>(FindBuilt("Files"));
@@ -195,6 +195,52 @@ TEST_F(MCBBrowserListContainerTest, SeparatorsAreWidgetsOfTheTemplatesLook)
         EXPECT_EQ(separator->getBounds(), k.bounds) << k.name;
     }
     EXPECT_EQ(grid.GetItem(3)->getBounds(), juce::Rectangle<int>(0, 24, 150, 22));
+}
+
+// The marks follow Select and PreSelect (an unmade row is made to carry its mark) and the marked
+// rows' texts are signalled; the active colour slot reads a hexadecimal text.
+TEST_F(MCBBrowserListContainerTest, MarksFollowTheSelectionAndTheActiveColourIsReadAsHex)
+{
+    MC::MCBBrowserListContainer& list = LongColumn();
+    std::vector<std::string> selected;
+    std::vector<std::string> preSelected;
+    for (const auto& [name, texts] : {std::pair{"SelectedItemText", &selected}, std::pair{"PreSelectedItemText", &preSelected}})
+    {
+        DUI::SignalInfo info;
+        ASSERT_TRUE(list.GetSignal(name, info)) << name;
+        boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
+            [texts](const std::string& text) { texts->push_back(text); });
+    }
+    const auto state = [&list](std::size_t row) { return list.GetItem(row)->GetItemState(); };
+    ASSERT_EQ(list.GetItem(40), nullptr);
+    list.Select(40, true);
+    EXPECT_EQ(state(40), MC::BrowserItemState::SelectedAndPreSelected);
+    list.PreSelect(41);
+    EXPECT_EQ(state(40), MC::BrowserItemState::Selected);
+    EXPECT_EQ(state(41), MC::BrowserItemState::PreSelected);
+    list.Select(-1, false);
+    EXPECT_EQ(state(40), MC::BrowserItemState::Normal);
+    EXPECT_EQ(list.GetSelectedIndex(), -1);
+    EXPECT_EQ(selected, (std::vector<std::string>{list.GetItem(40)->GetItemText()})) << "-1 signals nothing";
+    EXPECT_EQ(preSelected, (std::vector<std::string>{list.GetItem(41)->GetItemText()}));
+
+    const struct
+    {
+        const char* text;
+        juce::Colour colour;
+    } colours[] = {
+        {"FF00FF00", juce::Colour(0xFF00FF00)},
+        {"  0x80102030", juce::Colour(0x80102030)},
+        {"1FF00FF00", juce::Colour(0xFF00FF00)}, // the low 32 bits
+        {"zz", juce::Colour(0x00FFFFFF)},
+        {"FFFFFFFFFFFFFFFFF", juce::Colour(0x00FFFFFF)}, // too large for 64 bits
+    };
+    for (const auto& c : colours)
+    {
+        CallSlot(list, "SetItemsBGActiveColor", c.text);
+        EXPECT_EQ(list.GetItemTemplate()->GetLook().mBackgroundOn, c.colour) << c.text;
+        EXPECT_EQ(list.GetItem(0)->GetLook().mBackgroundOn, c.colour) << c.text;
+    }
 }
 
 // Hidden, a column drops its rows, separators and marks; shown again it is empty until filled.

@@ -133,27 +133,26 @@ void MCBBrowserListContainer::SetItemTemplate(std::unique_ptr<MCBBrowserItem> it
     mItemTemplate = std::move(item);
 }
 
+std::unique_ptr<MCBSeparator> MCBBrowserListContainer::TemplateFrom(const MCBSeparator* separator) const
+{
+    if (separator == nullptr)
+        return nullptr;
+    auto copy = std::make_unique<MCBSeparator>(separator->getName().toStdString());
+    SetUpSeparator(*copy, *separator, -1, -1);
+    return copy;
+}
+
 void MCBBrowserListContainer::SetRowSeparator(const MCBSeparator* separator)
 {
-    mRowSeparator.reset();
-    mSeparatorHeight = 0;
-    if (separator == nullptr)
-        return;
-    mRowSeparator = std::make_unique<MCBSeparator>(separator->getName().toStdString());
-    SetUpSeparator(*mRowSeparator, *separator, -1, -1);
+    mRowSeparator = TemplateFrom(separator);
     // A vertical template set as the row separator takes no room between rows.
-    mSeparatorHeight = separator->mIsVertical ? 0 : std::max(separator->getHeight(), 1);
+    mSeparatorHeight = separator == nullptr || separator->mIsVertical ? 0 : std::max(separator->getHeight(), 1);
 }
 
 void MCBBrowserListContainer::SetColumnSeparator(const MCBSeparator* separator)
 {
-    mColumnSeparator.reset();
-    mColumnSeparatorWidth = 0;
-    if (separator == nullptr)
-        return;
-    mColumnSeparator = std::make_unique<MCBSeparator>(separator->getName().toStdString());
-    SetUpSeparator(*mColumnSeparator, *separator, -1, -1);
-    mColumnSeparatorWidth = std::max(separator->getWidth(), 1);
+    mColumnSeparator = TemplateFrom(separator);
+    mColumnSeparatorWidth = separator != nullptr ? std::max(separator->getWidth(), 1) : 0;
 }
 
 void MCBBrowserListContainer::SetSeparator(const MCBSeparator* separator)

@@ -117,6 +117,8 @@ public:
 private:
     void Reset();
     void AttachContent();
+    // A template of the separator's look and bounds, kept by the column (null for none).
+    std::unique_ptr<MCBSeparator> TemplateFrom(const MCBSeparator* separator) const;
     void FitContentToView();
     int ContentWidth() const;
     int ItemHeight() const;
