@@ -204,10 +204,11 @@ TEST_F(MCBBrowserListContainerTest, MarksFollowTheSelectionAndTheActiveColourIsR
     MC::MCBBrowserListContainer& list = LongColumn();
     std::vector<std::string> selected;
     std::vector<std::string> preSelected;
-    for (const auto& [name, texts] : {std::pair{"SelectedItemText", &selected}, std::pair{"PreSelectedItemText", &preSelected}})
+    for (const auto& signal : {std::pair{"SelectedItemText", &selected}, std::pair{"PreSelectedItemText", &preSelected}})
     {
         DUI::SignalInfo info;
-        ASSERT_TRUE(list.GetSignal(name, info)) << name;
+        ASSERT_TRUE(list.GetSignal(signal.first, info)) << signal.first;
+        std::vector<std::string>* texts = signal.second;
         boost::any_cast<boost::signals2::signal<void(const std::string&)>*>(info.mValue)->connect(
             [texts](const std::string& text) { texts->push_back(text); });
     }
