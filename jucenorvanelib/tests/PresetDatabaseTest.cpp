@@ -4,6 +4,7 @@
 #include "Database/LogSyncer.h"
 #include "Database/ScopedUnsyncedCommits.h"
 #include "LogTestSupport.h"
+#include "Instruments/InstrumentTable.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "PresetIndex/PresetQuery.h"
 #include "TempFolder.h"
@@ -460,6 +461,130 @@ TEST(PresetDatabase, APresetIndexedAgainStaysHiddenUnlessItsRowSaysZero)
         model.AddOrUpdatePreset(id, file, 6);
         EXPECT_EQ(Single(db, "SELECT hide_in_browser FROM Preset_Id"), c.hidden) << c.stored;
     }
+}
+
+// The index shows an instrument by its short name where it has one, in the instrument and the
+// variation rows alike, whichever path writes them: one preset's look-ups or the scan's bulk rows.
+// An index written before keeps its keys and takes the short names as its rows are written again.
+TEST(PresetDatabase, InstrumentRowsAreShownByTheInstrumentsShortName)
+{
+    const struct
+    {
+        std::int32_t id;
+        std::string displayName;
+    } cases[] = {
+        {11, "Inst11"},
+        {96, "Inst96"},
+        {2, GetInstrumentDisplayName(2)}, // no short name: the table's name
+        {200, ""},                        // outside the table
+    };
+    const auto displayNames = [](Database& db, std::int32_t id) {
+        const std::string key = std::to_string(id);
+        return std::pair(Single(db, "SELECT display_name FROM Instruments WHERE key_id = " + key),
+                         Single(db, "SELECT display_name FROM Variations WHERE instrument_id = " + key));
+    };
+    TestSupport::TempFolder folder;
+    {
+        PresetBrowserModel single(folder.Slash() + "single.db3", 1000);
+        single.CheckSchema();
+        PresetBrowserModel bulk(folder.Slash() + "bulk.db3", 1000);
+        bulk.CheckSchema();
+        std::set<std::uint32_t> ids;
+        for (const auto& c : cases)
+        {
+            ASSERT_EQ(FindInstrumentVariations(c.id), nullptr) << c.id << " lists variations of its own";
+            single.AddInstrument(c.id);
+            single.GetOrAddVariation(0, c.id, true);
+            ids.insert(static_cast<std::uint32_t>(c.id));
+            EXPECT_EQ(Single(single.GetDatabase(), "SELECT name FROM Instruments WHERE key_id = " + std::to_string(c.id)),
+                      GetInstrumentDisplayName(c.id))
+                << c.id;
+            EXPECT_EQ(displayNames(single.GetDatabase(), c.id), std::pair(c.displayName, c.displayName)) << c.id;
+        }
+        bulk.AddInstruments(ids);
+        for (const auto& c : cases)
+            EXPECT_EQ(displayNames(bulk.GetDatabase(), c.id), std::pair(c.displayName, c.displayName)) << "bulk " << c.id;
+        // The rows as an index written before holds them: the long name twice.
+        ASSERT_EQ(single.GetDatabase().execute("UPDATE Instruments SET display_name = name"), 0);
+        ASSERT_EQ(single.GetDatabase().execute("UPDATE Variations SET display_name = name"), 0);
+    }
+    PresetBrowserModel reopened(folder.Slash() + "single.db3", 1000);
+    reopened.CheckSchema();
+    Database& db = reopened.GetDatabase();
+    const std::string variationKey = Single(db, "SELECT key_id FROM Variations WHERE instrument_id = 11");
+    ASSERT_EQ(displayNames(db, 11), std::pair(GetInstrumentDisplayName(11), GetInstrumentDisplayName(11)));
+    EXPECT_EQ(reopened.GetOrAddVariation(0, 11, false), std::stoi(variationKey)) << "read, the row stays as it is";
+    EXPECT_EQ(Single(db, "SELECT display_name FROM Variations WHERE instrument_id = 11"), GetInstrumentDisplayName(11));
+    reopened.AddInstrument(11);
+    EXPECT_EQ(reopened.GetOrAddVariation(0, 11, true), std::stoi(variationKey));
+    EXPECT_EQ(displayNames(db, 11), std::pair(std::string("Inst11"), std::string("Inst11")));
+    EXPECT_EQ(Single(db, "SELECT key_id FROM Variations WHERE instrument_id = 11"), variationKey);
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Variations WHERE instrument_id = 11"), "1");
+}
+
+// A preset's characteristic links are written type by type: a name the key map lacks stops the
+// writing there, once logged, the earlier types' links kept. Deleting a preset's rows inside a
+// transaction the caller began leaves committing (or rolling back) to the caller.
+TEST(PresetDatabase, CharacteristicLinksStopAtAnUnknownNameAndDeletionJoinsTheCallersTransaction)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    Database& db = model.GetDatabase();
+    const std::string file = folder.Write("Tarsel3/User/Mine/Lead", "x");
+    PresetDataId id;
+    id.mName = "Lead";
+    id.mBank = "Mine";
+    id.mInstrument = 2;
+    const std::string key = std::to_string(model.AddOrUpdatePreset(id, file, 5));
+    const CharacteristicsMap known = {{"Genre", {"Ambient", "Techno"}}, {"Mood", {"Dark"}}, {"Timbre", {"Warm"}}};
+    model.AddCharacteristicsOfPreset(known);
+    std::map<std::pair<std::string, std::string>, int> keys;
+    for (const auto& [type, names] : known)
+        for (const std::string& name : names)
+            keys[{name, type}] = std::stoi(Single(db, "SELECT key_id FROM Characteristics WHERE name = '" + name + "'"));
+    CharacteristicsMap links = known;
+    links["Mood"].push_back("Unheard");
+    const auto linked = [&db, &key] {
+        return Column(db, "SELECT c.name FROM Preset_Characteristics p JOIN Characteristics c ON c.key_id = "
+                          "p.characteristic_key WHERE p.preset_key = " + key + " ORDER BY c.name");
+    };
+    {
+        TestSupport::LogRecorder recorder;
+        TestSupport::ScopedLogging logging({{"database", CLog::Error}}, &recorder);
+        model.LinkPresetToCharacteristics(links, key, keys);
+        EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("Some characteristics are missing in the database") !=
+                                           std::string::npos;
+                                }),
+                  1);
+    }
+    EXPECT_EQ(linked(), (std::vector<std::string>{"Ambient", "Techno"})) << "Genre only: Mood stopped, Timbre after it";
+    model.LinkPresetToCharacteristics(known, key, keys);
+    EXPECT_EQ(linked(), (std::vector<std::string>{"Ambient", "Dark", "Techno", "Warm"}));
+
+    for (const bool commit : {false, true})
+    {
+        {
+            ScopedTransaction outer(db);
+            ASSERT_TRUE(outer.Began());
+            EXPECT_TRUE(model.DeletePresetRows(key, true));
+            EXPECT_TRUE(db.HasTransaction()) << "the caller's transaction is still open";
+            EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id"), "0");
+            if (commit)
+            {
+                EXPECT_TRUE(outer.Commit());
+            }
+        }
+        EXPECT_EQ(Single(db, "SELECT count(*) FROM Preset_Id"), commit ? "0" : "1") << commit;
+        EXPECT_EQ(linked().size(), commit ? 0u : 4u) << commit;
+    }
+
+    // Paths relative to the presets folder, with or without the separator before them.
+    EXPECT_EQ(model.GetRelativePresetPath(folder.Slash() + "Top.preset", false), "Top.preset");
+    EXPECT_EQ(model.GetRelativePresetPath(folder.Slash() + "Top.preset", true), "/Top.preset");
+    EXPECT_EQ(model.GetRelativePresetPath(file, false), "Tarsel3/User/Mine/Lead");
 }
 
 TEST(PresetDatabase, BoundTextsAreValuesWithTheirQuotesAndZeroBytes)

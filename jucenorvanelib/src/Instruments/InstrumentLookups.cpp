@@ -77,6 +77,14 @@ const std::map<std::uint32_t, std::string>& GetInstrumentShortNames()
     return kShortNames;
 }
 
+std::string GetInstrumentShownName(std::int64_t id)
+{
+    if (id >= 0)
+        if (const auto found = kShortNames.find(static_cast<std::uint32_t>(id)); found != kShortNames.end())
+            return found->second;
+    return GetInstrumentDisplayName(id);
+}
+
 const std::map<std::string, std::string>& GetLegacyInstrumentNames()
 {
     // Only the host's rename is known here; the two renamed products keep their neutral rows.

@@ -63,6 +63,9 @@ std::vector<std::string> GetEffectInstrumentIds();
 const std::map<std::uint32_t, std::int32_t>& GetInstrumentSuccessors();
 // Names shown where the display name is too long.
 const std::map<std::uint32_t, std::string>& GetInstrumentShortNames();
+// The name an instrument is shown by: its short name when it has one, else its display name (empty
+// for an id outside the table).
+std::string GetInstrumentShownName(std::int64_t id);
 // Former full name -> current full name of the same product.
 const std::map<std::string, std::string>& GetLegacyInstrumentNames();
 

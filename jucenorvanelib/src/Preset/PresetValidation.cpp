@@ -221,12 +221,8 @@ void CheckPackStyle(const Validation& v)
         v.Fail(29, id.mName);
     if (id.mBank.size() > kMaxPackNameLength)
     {
-        const auto& shortNames = GetInstrumentShortNames();
-        const auto shortName = id.mInstrument >= 0 ? shortNames.find(static_cast<std::uint32_t>(id.mInstrument))
-                                                   : shortNames.end();
-        const std::string instrument =
-            shortName != shortNames.end() ? shortName->second : GetInstrumentDisplayName(id.mInstrument);
-        v.Fail(21, std::to_string(kMaxPackNameLength) + " characters max for instrument " + instrument);
+        v.Fail(21, std::to_string(kMaxPackNameLength) + " characters max for instrument " +
+                       GetInstrumentShownName(id.mInstrument));
     }
 }
 

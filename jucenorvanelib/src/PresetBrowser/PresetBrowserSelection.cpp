@@ -640,13 +640,7 @@ PresetDataId PresetBrowserController::GetPlayingPresetId()
 
 std::string PresetBrowserController::GetInstrumentDisplayName(std::int32_t instrument) const
 {
-    if (instrument < 0)
-        return {};
-    const auto& shortNames = GetInstrumentShortNames();
-    if (const auto found = shortNames.find(static_cast<std::uint32_t>(instrument)); found != shortNames.end())
-        return found->second;
-    const InstrumentInfo* info = instrument < kInstrumentCount ? FindInstrumentInfo(instrument) : nullptr;
-    return info ? info->name : std::string();
+    return GetInstrumentShownName(instrument);
 }
 
 std::string PresetBrowserController::GetPresetTargetPath(const PresetDataId& id) const

@@ -33,6 +33,8 @@ std::string Digit(bool flag)
 struct InstrumentRow
 {
     std::string name;
+    // The name the instrument is shown by (its short name where it has one).
+    std::string displayName;
     std::string version;
     std::string category;
 };
@@ -41,8 +43,9 @@ InstrumentRow InstrumentRowOf(std::int64_t id)
 {
     const InstrumentInfo* info = id < kInstrumentCount ? FindInstrumentInfo(id) : nullptr;
     if (info == nullptr)
-        return {"", "0", "0"};
-    return {info->name, std::to_string(info->majorVersion), std::to_string(static_cast<std::uint32_t>(info->category))};
+        return {"", "", "0", "0"};
+    return {info->name, GetInstrumentShownName(id), std::to_string(info->majorVersion),
+            std::to_string(static_cast<std::uint32_t>(info->category))};
 }
 
 } // namespace
@@ -338,7 +341,7 @@ void PresetBrowserModel::AddInstrument(std::int32_t id)
         return;
     const InstrumentRow row = InstrumentRowOf(id);
     mDatabase.execute("INSERT OR REPLACE INTO Instruments (key_id, name, display_name, version, category_id) VALUES (" +
-                      std::to_string(id) + ", " + Quote(row.name) + ", " + Quote(row.name) + ", " +
+                      std::to_string(id) + ", " + Quote(row.name) + ", " + Quote(row.displayName) + ", " +
                       Quote(row.version) + ", " + row.category + ")");
 }
 
@@ -407,8 +410,9 @@ std::string PresetBrowserModel::GetCharacteristicTypeKeyText(const std::string& 
 
 int PresetBrowserModel::GetOrAddVariation(int index, std::int32_t instrument, bool write)
 {
-    std::string name = InstrumentRowOf(instrument).name;
-    std::string displayName = name;
+    const InstrumentRow row = InstrumentRowOf(instrument);
+    std::string name = row.name;
+    std::string displayName = row.displayName;
     if (const VariationSet* set = FindInstrumentVariations(instrument))
     {
         if (index < 0 || static_cast<std::size_t>(index) >= set->variationNames.size())
@@ -422,16 +426,20 @@ int PresetBrowserModel::GetOrAddVariation(int index, std::int32_t instrument, bo
     {
         int key = 0;
         std::string name;
+        std::string displayName;
     } found;
+    // The display name is read too: an index written before the rows took the instruments' short
+    // names holds the long name there, and is brought up to date when the row is next written.
     mDatabase.execute(
-        "SELECT key_id,name FROM Variations WHERE variation_idx = '" + std::to_string(index) +
+        "SELECT key_id,name,display_name FROM Variations WHERE variation_idx = '" + std::to_string(index) +
             "' AND instrument_id = '" + std::to_string(instrument) + "'",
         [](void* argument, int count, char** values, char**) {
-            if (count == 2)
+            if (count == 3)
             {
                 auto* f = static_cast<Found*>(argument);
                 f->key = ColumnToInt(values[0]);
                 f->name = ColumnText(values[1]);
+                f->displayName = ColumnText(values[2]);
             }
             return 0;
         },
@@ -440,7 +448,7 @@ int PresetBrowserModel::GetOrAddVariation(int index, std::int32_t instrument, bo
         return found.key;
     if (found.key != 0)
     {
-        if (found.name != name)
+        if (found.name != name || found.displayName != displayName)
             mDatabase.execute("UPDATE Variations SET name=" + Quote(name) + ", display_name=" + Quote(displayName) +
                               " WHERE key_id=" + std::to_string(found.key));
         return found.key;

@@ -163,7 +163,8 @@ void PresetBrowserModel::AddInstruments(const std::set<std::uint32_t>& ids)
     {
         const InstrumentInfo* info = id < kInstrumentCount ? FindInstrumentInfo(id) : nullptr;
         const std::string name = info ? info->name : "";
-        rows += "(" + std::to_string(id) + "," + Quote(name) + "," + Quote(name) + "," +
+        const std::string displayName = info ? GetInstrumentShownName(id) : "";
+        rows += "(" + std::to_string(id) + "," + Quote(name) + "," + Quote(displayName) + "," +
                 std::to_string(info ? info->majorVersion : 0) + "," +
                 std::to_string(info ? static_cast<std::uint32_t>(info->category) : 0) + "),";
     }

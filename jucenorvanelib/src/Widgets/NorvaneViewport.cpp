@@ -1,5 +1,7 @@
 #include "Widgets/NorvaneViewport.h"
 
+#include <algorithm>
+
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
@@ -18,6 +20,60 @@ int WheelPixels(float delta, double singleStep)
 }
 
 } // namespace
+
+NorvaneViewport::NorvaneViewport(const juce::String& name) : juce::Viewport(name)
+{
+    getVerticalScrollBar().addComponentListener(&mBarWatcher);
+    getHorizontalScrollBar().addComponentListener(&mBarWatcher);
+}
+
+NorvaneViewport::~NorvaneViewport()
+{
+    getVerticalScrollBar().removeComponentListener(&mBarWatcher);
+    getHorizontalScrollBar().removeComponentListener(&mBarWatcher);
+}
+
+void NorvaneViewport::SetBarSpan(Bar bar, std::optional<BarSpan> span)
+{
+    if (span.has_value())
+        span->length = std::max(0, span->length);
+    // Asked at every layout of the area: an unchanged span places nothing again.
+    if (span == (bar == Bar::Vertical ? mVerticalSpan : mHorizontalSpan))
+        return;
+    if (bar == Bar::Vertical)
+    {
+        mVerticalSpan = span;
+        PlaceOnSpan(getVerticalScrollBar());
+    }
+    else
+    {
+        mHorizontalSpan = span;
+        PlaceOnSpan(getHorizontalScrollBar());
+    }
+    // Taken off its span, the bar goes back where the toolkit lays it out.
+    if (!span.has_value())
+        resized();
+}
+
+void NorvaneViewport::PlaceOnSpan(juce::ScrollBar& bar)
+{
+    const bool vertical = &bar == &getVerticalScrollBar();
+    const std::optional<BarSpan>& span = vertical ? mVerticalSpan : mHorizontalSpan;
+    if (!span.has_value())
+        return;
+    const juce::Rectangle<int> placed = bar.getBounds();
+    const juce::Rectangle<int> wanted = vertical ? placed.withY(span->start).withHeight(span->length)
+                                                 : placed.withX(span->start).withWidth(span->length);
+    // Equal bounds move nothing, so the correction does not call back into itself.
+    if (wanted != placed)
+        bar.setBounds(wanted);
+}
+
+void NorvaneViewport::BarWatcher::componentMovedOrResized(juce::Component& bar, bool /*moved*/, bool /*resized*/)
+{
+    if (auto* scrollBar = dynamic_cast<juce::ScrollBar*>(&bar))
+        mOwner.PlaceOnSpan(*scrollBar);
+}
 
 void NorvaneViewport::SetScrollBars(const ScrollBars& bars)
 {

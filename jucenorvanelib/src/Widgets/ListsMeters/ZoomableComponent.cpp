@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -60,16 +61,19 @@ std::unique_ptr<ZoomableComponent> ZoomableComponent::Create(const rapidxml::xml
     Options options;
     options.mZooming = a.Bool("zooming", true);
     options.mStretchWidth = a.Bool("stretch-width", false);
-    const bool adaptHeight = a.Bool("adapt-to-children-height", false);
-    const bool adaptWidth = a.Bool("adapt-to-children-width", false);
-    if (adaptHeight && adaptWidth)
+    if (a.Bool("adapt-to-children-height", false) && a.Bool("adapt-to-children-width", false))
         throw CException(name + " : A zoomable comp can't adapt to children both width and height.",
                          "widgets/ZoomableComponent", 655);
     options.mButtonCombos = a.Bool("button-combos", true);
     options.mUseKeyboard = a.Bool("use-keyboard", true);
     auto zoomable = std::make_unique<ZoomableComponent>(name, attached, options);
-    zoomable->mScrollXOnDrag = a.Bool("scroll-x-on-drag", true);
+    zoomable->ReadSettings(a);
+    return zoomable;
+}
 
+void ZoomableComponent::ReadSettings(const NodeAttributes& a)
+{
+    mScrollXOnDrag = a.Bool("scroll-x-on-drag", true);
     NorvaneViewport::ScrollBars bars;
     const std::string shown = a.Text("show-scrollbar", "true");
     if (shown == "vertical")
@@ -80,23 +84,23 @@ std::unique_ptr<ZoomableComponent> ZoomableComponent::Create(const rapidxml::xml
         bars.showVertical = bars.showHorizontal = a.Bool("show-scrollbar", true);
     const bool withoutBar = a.Bool("scroll-without-bar", true);
     bars.verticalWithoutScrollBar = withoutBar;
-    bars.horizontalWithoutScrollBar = withoutBar && zoomable->mScrollXOnDrag;
-    zoomable->mViewport.SetScrollBars(bars);
-    zoomable->mViewport.getVerticalScrollBar().setAutoHide(a.Bool("v-scrollbar-autohide", true));
-    zoomable->mViewport.getHorizontalScrollBar().setAutoHide(a.Bool("h-scrollbar-autohide", true));
-    zoomable->mScrollBarThickness = a.Number("scrollbar-width", 0.0);
-    zoomable->SetAdaptToChildren(adaptHeight, adaptWidth, a.Int("max-height", 0), a.Int("max-width", 0));
+    bars.horizontalWithoutScrollBar = withoutBar && mScrollXOnDrag;
+    mViewport.SetScrollBars(bars);
+    mViewport.getVerticalScrollBar().setAutoHide(a.Bool("v-scrollbar-autohide", true));
+    mViewport.getHorizontalScrollBar().setAutoHide(a.Bool("h-scrollbar-autohide", true));
+    mScrollBarThickness = a.Number("scrollbar-width", 0.0);
+    SetAdaptToChildren(a.Bool("adapt-to-children-height", false), a.Bool("adapt-to-children-width", false),
+                       a.Int("max-height", 0), a.Int("max-width", 0));
     const juce::Colour thumb = a.Colour("scrollbar-color").value_or(juce::Colour(0xff6b6b6f));
     const juce::Colour track = a.Colour("scrollbar-bg-color").value_or(juce::Colour(0x00ffffff));
-    for (juce::ScrollBar* bar : {&zoomable->mViewport.getVerticalScrollBar(), &zoomable->mViewport.getHorizontalScrollBar()})
+    for (juce::ScrollBar* bar : {&mViewport.getVerticalScrollBar(), &mViewport.getHorizontalScrollBar()})
     {
         bar->setColour(juce::ScrollBar::thumbColourId, thumb);
         bar->setColour(juce::ScrollBar::backgroundColourId, track);
     }
-    zoomable->mDefaultScroll = {a.Int("default-scroll-x", 0), a.Int("default-scroll-y", 0)};
-    zoomable->mForceScrollToEnd = a.Bool("force-scroll-to-end", false);
-    zoomable->mResizeOnlyOnScaleChange = a.Bool("resize-comp-only-on-scale-factor-changed", false);
-    return zoomable;
+    mDefaultScroll = {a.Int("default-scroll-x", 0), a.Int("default-scroll-y", 0)};
+    mForceScrollToEnd = a.Bool("force-scroll-to-end", false);
+    mResizeOnlyOnScaleChange = a.Bool("resize-comp-only-on-scale-factor-changed", false);
 }
 
 void ZoomableComponent::SetAdaptToChildren(bool height, bool width, int maxHeight, int maxWidth)
@@ -188,6 +192,7 @@ void ZoomableComponent::LayoutChildren()
     for (auto& header : mHeaders)
         if (header != nullptr)
             header->VisibleAreaChanged(mViewport.getViewArea());
+    KeepScrollBarsClearOfHeaders();
     DeclarativeUI::SmartComponent* attached = GetAttached();
     if (mOptions.mStretchWidth && attached != nullptr && attached->getHeight() > 0)
     {
@@ -206,6 +211,49 @@ void ZoomableComponent::LayoutChildren()
             mLastAspect = static_cast<double>(attached->getWidth()) / attached->getHeight();
     }
     ZoomableComponent::FitToReferenceChild();
+}
+
+void ZoomableComponent::AddHeader(ZoomableHeader* header)
+{
+    mHeaders.emplace_back(header);
+    header->VisibleAreaChanged(mViewport.getViewArea());
+    KeepScrollBarsClearOfHeaders();
+}
+
+void ZoomableComponent::KeepScrollBarsClearOfHeaders()
+{
+    // Per edge, whether a header holds it and the thickest one's thickness: its height on the top
+    // and bottom edges, its width on the left and right ones.
+    struct Edge
+    {
+        bool held = false;
+        int thickness = 0;
+    };
+    Edge top, bottom, left, right;
+    for (const auto& header : mHeaders)
+    {
+        if (header == nullptr || !header->IsAttached())
+            continue;
+        const int edge = header->GetEdge();
+        Edge* held = edge == ZoomableHeader::Top ? &top
+                     : edge == ZoomableHeader::Bottom ? &bottom
+                     : edge == ZoomableHeader::Left ? &left
+                     : edge == ZoomableHeader::Right ? &right
+                                                     : nullptr;
+        if (held == nullptr)
+            continue;
+        held->held = true;
+        const bool across = held == &top || held == &bottom;
+        held->thickness = std::max(held->thickness, across ? header->getHeight() : header->getWidth());
+    }
+    const bool vertical = top.held || bottom.held;
+    const bool horizontal = left.held || right.held;
+    using Span = NorvaneViewport::BarSpan;
+    mViewport.SetBarSpan(NorvaneViewport::Bar::Vertical,
+                         vertical ? std::optional<Span>(Span{top.thickness, mViewport.getHeight() - top.thickness - bottom.thickness}) : std::nullopt);
+    mViewport.SetBarSpan(NorvaneViewport::Bar::Horizontal,
+                         horizontal ? std::optional<Span>(Span{left.thickness, mViewport.getWidth() - left.thickness - right.thickness})
+                                    : std::nullopt);
 }
 
 void ZoomableComponent::UpdateDisplayScale()
@@ -506,10 +554,13 @@ void ZoomableHeader::DetachFromOwner()
 {
     if (mOwner == nullptr)
         return;
-    mOwner->GetViewport().RemoveListener(this);
-    if (getParentComponent() == &mOwner->GetViewport())
-        mOwner->GetViewport().removeChildComponent(this);
+    ZoomableComponent* owner = mOwner;
+    owner->GetViewport().RemoveListener(this);
+    if (getParentComponent() == &owner->GetViewport())
+        owner->GetViewport().removeChildComponent(this);
     mOwner = nullptr;
+    // Gone, the header no longer keeps part of a bar clear.
+    owner->KeepScrollBarsClearOfHeaders();
 }
 
 std::unique_ptr<ZoomableHeader> ZoomableHeader::Create(const rapidxml::xml_node<>& element, const std::string& name,

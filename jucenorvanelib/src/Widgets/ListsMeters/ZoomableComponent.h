@@ -18,6 +18,7 @@ class SShared;
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 class Button;
+class NodeAttributes;
 class ZoomableHeader;
 
 // A scroll area whose content can be zoomed ("zoomablecomponent"): one of its children, the attached
@@ -59,6 +60,9 @@ public:
 
     static std::unique_ptr<ZoomableComponent> Create(const rapidxml::xml_node<>& element, const std::string& name,
                                                      DeclarativeUI::SShared& shared);
+    // The settings read after construction (scroll bars, adapting, default scroll), in the order the
+    // creator reads them; a component deriving from this one reads its own node through it.
+    void ReadSettings(const NodeAttributes& attributes);
 
     // ---- IScrollingContainer ----
     std::string GetAttachedComponentName() const override { return mAttachedName; }
@@ -105,7 +109,12 @@ public:
     void OpenGLContextClosing() override;
     void RefreshCachedImages() override;
 
-    void AddHeader(ZoomableHeader* header) { mHeaders.emplace_back(header); }
+    // The header is placed on its edge at once and the bar crossing that edge shortened to clear it.
+    void AddHeader(ZoomableHeader* header);
+    // Each scroll bar that crosses a header's edge is shortened at that end by the header's
+    // thickness (a top header shortens the vertical bar from the top, a left one the horizontal bar
+    // from the left), so that its thumb never runs under the header.
+    void KeepScrollBarsClearOfHeaders();
     NorvaneViewport& GetViewport() { return mViewport; }
     DeclarativeUI::SmartComponent* GetAttached() const;
     bool IsScrolling() const { return mIsScrolling; }
@@ -179,6 +188,7 @@ public:
     // The owner's viewport goes before the header: the header stops listening to it.
     void DetachFromOwner();
     int GetEdge() const { return mEdge; }
+    bool IsAttached() const { return mOwner != nullptr; }
 
 private:
     juce::Point<int> mDesignPosition;

@@ -183,6 +183,65 @@ TEST_F(ZoomableComponentTest, AHeaderStaysOnItsEdgeWhileTheContentScrolls)
     EXPECT_NE(LastError().find("Head : zoomable header fixed-edge attribute should be one of"), std::string::npos);
 }
 
+// A header pinned over one end of a scroll bar would hide that end of the thumb: the bar crossing
+// the header's edge is shortened there, and stays so when the toolkit lays its bars out again
+// (a scroll, a zoom, a resize).
+TEST_F(ZoomableComponentTest, AHeaderShortensTheScrollBarCrossingItsEdge)
+{
+    const struct
+    {
+        const char* edge;
+        const char* size;
+        juce::Rectangle<int> vertical;
+        juce::Rectangle<int> horizontal;
+    } cases[] = {
+        // Content 400 x 400 in a 200 x 100 area with bars 8 thick: both bars show.
+        {"", "", {192, 0, 8, 92}, {0, 92, 192, 8}},
+        {"top", R"(w="200" h="20")", {192, 20, 8, 80}, {0, 92, 192, 8}},
+        {"bottom", R"(y="80" w="200" h="20")", {192, 0, 8, 80}, {0, 92, 192, 8}},
+        {"left", R"(w="30" h="100")", {192, 0, 8, 92}, {30, 92, 170, 8}},
+        {"right", R"(x="170" w="30" h="100")", {192, 0, 8, 92}, {0, 92, 170, 8}},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string header = *c.edge == '\0' ? std::string()
+                                                    : std::string(R"(<zoomableheader title="Head" fixed-edge=")") + c.edge
+                                                          + "\" " + c.size + "/>";
+        ASSERT_TRUE(Build(R"(<zoomablecomponent title="Zoom" attached_comp="Content" w="200" h="100" scrollbar-width="8">)"
+                          R"(<smartcomponent title="Content" w="400" h="400" check-bounds="0"/>)"
+                          + header + "</zoomablecomponent>"))
+            << LastError();
+        auto* zoomable = Find<ZoomableComponent>("Zoom");
+        ASSERT_NE(zoomable, nullptr);
+        NorvaneViewport& viewport = zoomable->GetViewport();
+        const auto expectBars = [&](const char* when) {
+            ASSERT_TRUE(viewport.getVerticalScrollBar().isVisible()) << c.edge << " " << when;
+            EXPECT_EQ(viewport.getVerticalScrollBar().getBounds(), c.vertical) << c.edge << " " << when;
+            EXPECT_EQ(viewport.getHorizontalScrollBar().getBounds(), c.horizontal) << c.edge << " " << when;
+        };
+        expectBars("built");
+        zoomable->SetViewY(150);
+        viewport.setViewPosition(120, 150);
+        expectBars("scrolled");
+        zoomable->GetAttached()->setSize(500, 500);
+        expectBars("zoomed");
+        zoomable->setSize(200, 100);
+        zoomable->LayoutChildren();
+        expectBars("laid out");
+    }
+}
+
+// A header gone from the area gives the bar its whole length back.
+TEST_F(ZoomableComponentTest, AHeaderTakenAwayGivesTheBarItsLengthBack)
+{
+    ZoomableComponent& zoomable = Zoomable(R"(scrollbar-width="8")",
+                                           R"(<zoomableheader title="Head" fixed-edge="top" w="200" h="20"/>)");
+    juce::ScrollBar& bar = zoomable.GetViewport().getVerticalScrollBar();
+    ASSERT_EQ(bar.getBounds(), juce::Rectangle<int>(192, 20, 8, 80));
+    Find<ZoomableHeader>("Head")->DetachFromOwner();
+    EXPECT_EQ(bar.getBounds(), juce::Rectangle<int>(192, 0, 8, 92));
+}
+
 // A list that counts the texts its paint asks for.
 struct CountedRows final : ISRows
 {

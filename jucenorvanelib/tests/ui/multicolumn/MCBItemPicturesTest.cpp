@@ -18,17 +18,6 @@ namespace {
 
 using Maps = std::unordered_map<std::string, std::string>;
 
-void WriteSolidPng(const std::filesystem::path& file, juce::Colour colour)
-{
-    std::filesystem::create_directories(file.parent_path());
-    juce::Image image(juce::Image::ARGB, 8, 8, true);
-    image.clear(image.getBounds(), colour);
-    juce::File out(file.string());
-    out.deleteFile();
-    juce::FileOutputStream stream(out);
-    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
-}
-
 std::string SolidSvg(const char* fill)
 {
     return std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16" viewBox="0 0 16 16">)") +

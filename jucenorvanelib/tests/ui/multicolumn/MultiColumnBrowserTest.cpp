@@ -42,7 +42,14 @@ TEST_F(MultiColumnBrowserTest, EveryTagOfTheFamilyBuildsItsClass)
     auto* list = dynamic_cast<MC::MCBBrowserListContainer*>(FindBuilt("LoneList"));
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->GetGridColumns(), 3);
-    EXPECT_EQ(list->Clone("copy")->GetGridColumns(), 1);
+    // A zoomable area whose content, named after it, is what its viewport shows; a clone likewise.
+    EXPECT_NE(dynamic_cast<Norvane::JuceNorvaneLib::Widgets::ZoomableComponent*>(list), nullptr);
+    EXPECT_EQ(list->GetContent().getName(), "LoneList_viewport");
+    EXPECT_EQ(list->GetViewport().getViewedComponent(), &list->GetContent());
+    const std::unique_ptr<MC::MCBBrowserListContainer> copy = list->Clone("copy");
+    EXPECT_EQ(copy->GetGridColumns(), 1);
+    EXPECT_EQ(copy->GetViewport().getViewedComponent(), &copy->GetContent());
+    EXPECT_EQ(copy->GetContent().getName(), "copy_viewport");
     auto* separator = dynamic_cast<MC::MCBSeparator*>(FindBuilt("LoneSeparator"));
     ASSERT_NE(separator, nullptr);
     EXPECT_EQ(separator->mListNames, (std::vector<std::string>{"A", "B"}));

@@ -58,6 +58,18 @@ struct Recorder : MC::IMCBBrowser::Listener
     int mHidden = 0;
 };
 
+// An 8 x 8 picture of one colour.
+inline void WriteSolidPng(const std::filesystem::path& file, juce::Colour colour)
+{
+    std::filesystem::create_directories(file.parent_path());
+    juce::Image image(juce::Image::ARGB, 8, 8, true);
+    image.clear(image.getBounds(), colour);
+    juce::File out(file.string());
+    out.deleteFile();
+    juce::FileOutputStream stream(out);
+    ASSERT_TRUE(juce::PNGImageFormat().writeImageToStream(image, stream));
+}
+
 inline const std::string kTextInputPopup =
     R"(<text-input-popup title="TextInputPopup" x="0" y="0" w="300" h="200">)"
     R"(<label title="TextInputPopup Title" x="0" y="0" w="300" h="30"/>)"

@@ -371,10 +371,4 @@ void MCBBrowserItem::mouseDoubleClick(const juce::MouseEvent& /*e*/)
     Views::RunUserAction("MCBBrowserItem double click", nullptr, [browser] { browser->OnItemDoubleClicked(); });
 }
 
-void MCBBrowserItem::mouseWheelMove(const juce::MouseEvent& e, const juce::MouseWheelDetails& wheel)
-{
-    if (mColumn != nullptr)
-        mColumn->mouseWheelMove(e.getEventRelativeTo(mColumn), wheel);
-}
-
 } // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn

@@ -32,32 +32,94 @@ juce::Colour ParseHexColour(const std::string& text)
 } // namespace
 
 MCBBrowserListContainer::MCBBrowserListContainer(const std::string& name, int gridColumns)
-    : SmartComponent(name), mGridColumns(std::max(gridColumns, 1))
+    : ZoomableComponent(name, name + "_viewport", Options{false, false, false, false}),
+      mGridColumns(std::max(gridColumns, 1))
 {
-    addAndMakeVisible(mContent);
-    mContent.setInterceptsMouseClicks(false, true);
+    auto content = std::make_unique<DeclarativeUI::SmartComponent>(name + "_viewport");
+    content->setBounds(0, 0, getWidth(), 100);
+    // The column sizes and scrolls its content itself: no layout of the column re-places it.
+    content->SetLayoutMode(DeclarativeUI::SmartComponent::Fixed);
+    content->setInterceptsMouseClicks(false, true);
+    mContent = content.get();
+    addAndMakeVisible(*mContent);
+    AddChild(std::move(content));
+    AttachContent();
     setWantsKeyboardFocus(true);
 }
 
-MCBBrowserListContainer::~MCBBrowserListContainer() = default;
+MCBBrowserListContainer::~MCBBrowserListContainer()
+{
+    // The widgets go before the rest of the column, which they point back to.
+    mContent->DeleteAllChildren();
+}
 
 std::unique_ptr<MCBBrowserListContainer> MCBBrowserListContainer::Create(const rapidxml::xml_node<>& node,
                                                                          const std::string& name,
                                                                          DeclarativeUI::SShared& shared)
 {
     const Widgets::NodeAttributes a(node, shared);
-    return std::make_unique<MCBBrowserListContainer>(name, a.Int("number-of-column", 1));
+    auto list = std::make_unique<MCBBrowserListContainer>(name, a.Int("number-of-column", 1));
+    list->ReadSettings(a);
+    // Read again over what the settings set: a column's bars and sizing are its own.
+    list->AttachContent();
+    return list;
 }
 
 std::unique_ptr<MCBBrowserListContainer> MCBBrowserListContainer::Clone(const std::string& name) const
 {
     auto clone = std::make_unique<MCBBrowserListContainer>(name, 1);
     clone->setSize(getWidth(), getHeight());
-    clone->mSeparatorHeight = mSeparatorHeight;
-    clone->mSeparatorColour = mSeparatorColour;
-    clone->mColumnSeparatorWidth = mColumnSeparatorWidth;
-    clone->mColumnSeparatorColour = mColumnSeparatorColour;
+    clone->CopyAttributesFrom(*this);
+    clone->AttachContent();
+    clone->setBounds(getBounds());
     return clone;
+}
+
+void MCBBrowserListContainer::AttachContent()
+{
+    ZoomableComponent::UpdateAfterChildrenLoading();
+    SetCheckBounds(false);
+    SetAdaptToChildren(false, false, 0, 0);
+    mContent->SetCheckBounds(true);
+    Widgets::NorvaneViewport::ScrollBars bars;
+    bars.showVertical = true;
+    bars.showHorizontal = false;
+    bars.verticalWithoutScrollBar = true;
+    bars.horizontalWithoutScrollBar = false;
+    GetViewport().SetScrollBars(bars);
+    Reset();
+}
+
+void MCBBrowserListContainer::UpdateAfterChildrenLoading()
+{
+    AttachContent();
+}
+
+void MCBBrowserListContainer::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)
+{
+    ZoomableComponent::InitAfterAllGUILoaded(context);
+    if (mGridColumns >= 2 && mBrowser != nullptr)
+        mBrowser->SetKeyboardNavigation(false);
+}
+
+void MCBBrowserListContainer::Reset()
+{
+    mContent->DeleteAllChildren();
+    mItems.clear();
+    mSeparators.clear();
+    mSelected = -1;
+    mPreSelected = -1;
+}
+
+void MCBBrowserListContainer::OpenComponent()
+{
+    setVisible(true);
+}
+
+void MCBBrowserListContainer::CloseComponent()
+{
+    Reset();
+    setVisible(false);
 }
 
 void MCBBrowserListContainer::SetBrowser(IMCBBrowser* browser, std::size_t index)
@@ -71,16 +133,26 @@ void MCBBrowserListContainer::SetItemTemplate(std::unique_ptr<MCBBrowserItem> it
     mItemTemplate = std::move(item);
 }
 
+std::unique_ptr<MCBSeparator> MCBBrowserListContainer::TemplateFrom(const MCBSeparator* separator) const
+{
+    if (separator == nullptr)
+        return nullptr;
+    auto copy = std::make_unique<MCBSeparator>(separator->getName().toStdString());
+    SetUpSeparator(*copy, *separator, -1, -1);
+    return copy;
+}
+
 void MCBBrowserListContainer::SetRowSeparator(const MCBSeparator* separator)
 {
-    mSeparatorHeight = separator != nullptr && !separator->mIsVertical ? std::max(separator->getHeight(), 1) : 0;
-    mSeparatorColour = separator != nullptr ? separator->mColour : juce::Colour(0x00FFFFFF);
+    mRowSeparator = TemplateFrom(separator);
+    // A vertical template set as the row separator takes no room between rows.
+    mSeparatorHeight = separator == nullptr || separator->mIsVertical ? 0 : std::max(separator->getHeight(), 1);
 }
 
 void MCBBrowserListContainer::SetColumnSeparator(const MCBSeparator* separator)
 {
+    mColumnSeparator = TemplateFrom(separator);
     mColumnSeparatorWidth = separator != nullptr ? std::max(separator->getWidth(), 1) : 0;
-    mColumnSeparatorColour = separator != nullptr ? separator->mColour : juce::Colour(0x00FFFFFF);
 }
 
 void MCBBrowserListContainer::SetSeparator(const MCBSeparator* separator)
@@ -91,9 +163,19 @@ void MCBBrowserListContainer::SetSeparator(const MCBSeparator* separator)
         SetRowSeparator(separator);
 }
 
+int MCBBrowserListContainer::ItemHeight() const
+{
+    return mItemTemplate != nullptr ? mItemTemplate->getHeight() : 0;
+}
+
+int MCBBrowserListContainer::ItemWidth() const
+{
+    return mItemTemplate != nullptr ? mItemTemplate->getWidth() : 0;
+}
+
 int MCBBrowserListContainer::GetRowStride() const
 {
-    return mItemTemplate != nullptr ? mItemTemplate->getHeight() + mSeparatorHeight : 0;
+    return mItemTemplate != nullptr ? ItemHeight() + mSeparatorHeight : 0;
 }
 
 int MCBBrowserListContainer::RowsPerPage() const
@@ -102,6 +184,7 @@ int MCBBrowserListContainer::RowsPerPage() const
     return stride > 0 ? std::max(getHeight() / stride, 1) : 1;
 }
 
+// High enough for every grid row: the last row of a grid may be short of entries.
 int MCBBrowserListContainer::GetContentHeight() const
 {
     const auto rows = static_cast<int>((mItems.size() + static_cast<std::size_t>(mGridColumns) - 1) /
@@ -109,38 +192,134 @@ int MCBBrowserListContainer::GetContentHeight() const
     return std::max(rows * GetRowStride() - mSeparatorHeight, 0);
 }
 
+// One grid column: as wide as the view, so that the rows stay clear of the vertical bar. A grid:
+// its entries and the gaps between them.
+int MCBBrowserListContainer::ContentWidth() const
+{
+    if (mGridColumns < 2)
+        return const_cast<MCBBrowserListContainer*>(this)->GetViewport().getMaximumVisibleWidth();
+    return mGridColumns * ItemWidth() + (mGridColumns - 1) * GetColumnGap();
+}
+
+void MCBBrowserListContainer::FitContentToView()
+{
+    // The height first: it decides whether the vertical bar shows, and so the view's width.
+    mContent->setSize(std::max(mContent->getWidth(), 1), GetContentHeight());
+    mContent->setSize(ContentWidth(), GetContentHeight());
+    if (mGridColumns >= 2)
+        return;
+    const int width = mContent->getWidth();
+    for (MCBBrowserItem* item : mItems)
+        if (item != nullptr)
+            item->setSize(width, item->getHeight());
+    for (MCBSeparator* separator : mSeparators)
+        if (separator != nullptr)
+            separator->setSize(std::max(width - separator->getX(), 0), separator->getHeight());
+}
+
+void MCBBrowserListContainer::LayoutChildren()
+{
+    ZoomableComponent::LayoutChildren();
+    FitContentToView();
+}
+
 void MCBBrowserListContainer::SetItemCount(std::size_t count)
 {
     if (count != 0)
         setVisible(true);
-    mContent.removeAllChildren();
-    mItems.clear();
-    mSelected = -1;
-    mPreSelected = -1;
-    mItems.resize(count);
-    mScrollTop = 0;
-    mContent.setBounds(0, 0, getWidth(), GetContentHeight());
+    Reset();
+    mItems.assign(count, nullptr);
+    mSeparators.assign(count, nullptr);
+    FitContentToView();
+    GetViewport().setViewPosition(0, 0);
     CreateItemsAround(0);
     repaint();
+}
+
+juce::Rectangle<int> MCBBrowserListContainer::SeparatorBounds(const MCBSeparator& from, std::int64_t index,
+                                                              int columns) const
+{
+    const int h = ItemHeight();
+    const int w = ItemWidth();
+    const int s = mSeparatorHeight;
+    const int cw = GetColumnGap();
+    const auto k = static_cast<int>(index);
+    // A separator between rows spans the row it closes whatever the template's width (a
+    // description gives only its height); one between entries stands as high as they are.
+    const int rowWidth = columns >= 2 ? mGridColumns * w + (mGridColumns - 1) * cw : mContent->getWidth();
+    if (columns >= 2)
+    {
+        const int j = k + 1;
+        const int row = j / columns;
+        const int column = j % columns;
+        if (from.mIsVertical)
+            return {column * (w + cw) - cw, row * (h + s), cw, h};
+        return {from.getX(), row * (h + s) - s, rowWidth - from.getX(), s};
+    }
+    if (columns == 1)
+        return {from.getX(), (k + 1) * h + k * s, rowWidth - from.getX(), s};
+    return from.getBounds();
+}
+
+void MCBBrowserListContainer::SetUpSeparator(MCBSeparator& separator, const MCBSeparator& from, std::int64_t index,
+                                             int columns) const
+{
+    separator.mIsVertical = from.mIsVertical;
+    separator.mListNames = from.mListNames;
+    separator.CopyAttributesFrom(from);
+    // The pictures are no attributes: the template's files are taken by key.
+    for (const char* key : {"bg-image", "bg-image-hover", "disable-bg-image"})
+        separator.SetImagePath(key, from.GetImagePath(key));
+    separator.mIndex = index;
+    separator.setName(index < 0 ? from.getName() : from.getName() + "_" + juce::String(index));
+    separator.SetLayoutMode(DeclarativeUI::SmartComponent::Fixed);
+    separator.setBounds(SeparatorBounds(from, index, columns));
+    separator.repaint();
+}
+
+void MCBBrowserListContainer::MakeSeparatorBefore(std::size_t index)
+{
+    if (index == 0 || index >= mSeparators.size() || mSeparators[index] != nullptr)
+        return;
+    const std::size_t n = static_cast<std::size_t>(mGridColumns);
+    // In a grid, an entry that goes on the row of the one before has the separator between entries.
+    const bool sameRow = n >= 2 && (index - 1) % n != n - 1;
+    const MCBSeparator* from = sameRow ? mColumnSeparator.get() : mRowSeparator.get();
+    if (from == nullptr || (!sameRow && mSeparatorHeight == 0))
+        return;
+    auto separator = std::make_unique<MCBSeparator>(from->getName().toStdString());
+    SetUpSeparator(*separator, *from, static_cast<std::int64_t>(index) - 1, mGridColumns);
+    mSeparators[index] = separator.get();
+    mContent->addAndMakeVisible(*separator);
+    mContent->AddChild(std::move(separator));
+}
+
+MCBSeparator* MCBBrowserListContainer::GetSeparatorBefore(std::size_t index) const
+{
+    return index < mSeparators.size() ? mSeparators[index] : nullptr;
 }
 
 MCBBrowserItem* MCBBrowserListContainer::MakeItem(std::size_t index)
 {
     if (mItemTemplate == nullptr || mBrowser == nullptr)
         return nullptr;
+    MakeSeparatorBefore(index);
     const IMCBBrowser::ItemInfo info = mBrowser->GetItemInfo(mListIndex, static_cast<std::int64_t>(index));
     std::unique_ptr<MCBBrowserItem> item = mItemTemplate->Clone(info.mName);
     item->SetEntry(this, static_cast<std::int64_t>(index), info.mLeaf, info.mRemovable, info.mFactory);
-    item->LayoutInGrid({0, 0, mGridColumns > 1 ? mItemTemplate->getWidth() : getWidth(), mItemTemplate->getHeight()},
+    item->SetLayoutMode(DeclarativeUI::SmartComponent::Fixed);
+    item->LayoutInGrid({0, 0, mGridColumns > 1 ? ItemWidth() : mContent->getWidth(), ItemHeight()},
                        static_cast<int>(index), mGridColumns, {GetColumnGap(), mSeparatorHeight});
     const MCBBrowserOptions& options = mBrowser->GetOptions();
     if (info.mLeaf)
         item->SetIconTexts(options.mLeafIconText, options.mLeafIconTextActive);
     else
         item->SetIconTexts(options.mNodeIconText, options.mNodeIconTextActive);
-    mContent.addAndMakeVisible(*item);
-    mItems[index] = std::move(item);
-    return mItems[index].get();
+    MCBBrowserItem* made = item.get();
+    mContent->addAndMakeVisible(*made);
+    mContent->AddChild(std::move(item));
+    mItems[index] = made;
+    return made;
 }
 
 void MCBBrowserListContainer::CreateItemsAround(std::size_t first)
@@ -157,12 +336,12 @@ void MCBBrowserListContainer::CreateItemsAround(std::size_t first)
 
 MCBBrowserItem* MCBBrowserListContainer::GetItem(std::size_t index) const
 {
-    return index < mItems.size() ? mItems[index].get() : nullptr;
+    return index < mItems.size() ? mItems[index] : nullptr;
 }
 
 std::size_t MCBBrowserListContainer::GetNumMadeItems() const
 {
-    return static_cast<std::size_t>(std::count_if(mItems.begin(), mItems.end(), [](const auto& i) { return i != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(mItems.begin(), mItems.end(), [](const auto* i) { return i != nullptr; }));
 }
 
 void MCBBrowserListContainer::MarkItem(std::int64_t index, BrowserItemState state)
@@ -215,14 +394,34 @@ void MCBBrowserListContainer::PreSelect(std::int64_t index)
         MarkItem(mSelected, BrowserItemState::Selected);
 }
 
+int MCBBrowserListContainer::GetScrollTop() const
+{
+    return const_cast<MCBBrowserListContainer*>(this)->GetViewport().getViewPositionY();
+}
+
 void MCBBrowserListContainer::ScrollTo(int top)
 {
-    const int maxTop = std::max(GetContentHeight() - getHeight(), 0);
-    mScrollTop = std::clamp(top, 0, maxTop);
-    mContent.setTopLeftPosition(0, -mScrollTop);
+    // The viewport clamps the position to the content and tells the column, which makes the rows.
+    SetViewY(std::max(top, 0));
+}
+
+void MCBBrowserListContainer::VisibleAreaChanged(const juce::Rectangle<int>& area)
+{
+    ZoomableComponent::VisibleAreaChanged(area);
     const int stride = GetRowStride();
     if (stride > 0)
-        CreateItemsAround(static_cast<std::size_t>(mScrollTop / stride) * static_cast<std::size_t>(mGridColumns));
+        CreateItemsAround(static_cast<std::size_t>(std::max(area.getY(), 0) / stride) *
+                          static_cast<std::size_t>(mGridColumns));
+}
+
+void MCBBrowserListContainer::AutoScroll(int x, int y, int margin, int maxSpeed)
+{
+    // The rows at the view's top exist before the view moves: the move then only shows more.
+    const int stride = GetRowStride();
+    if (stride > 0)
+        CreateItemsAround(static_cast<std::size_t>(std::max(GetScrollTop(), 0) / stride) *
+                          static_cast<std::size_t>(mGridColumns));
+    ZoomableComponent::AutoScroll(x, y, margin, maxSpeed);
 }
 
 void MCBBrowserListContainer::ScrollToPreSelected(bool centre, bool upwards)
@@ -232,17 +431,16 @@ void MCBBrowserListContainer::ScrollToPreSelected(bool centre, bool upwards)
         return;
     const int page = RowsPerPage();
     const int margin = centre ? page / 2 + 1 : upwards ? -(page / 4) : page / 4 + 1;
-    const int stride = GetRowStride();
-    const int wanted = item->getY() + margin * stride;
-    // Just far enough to bring the wanted line into view.
-    if (wanted < mScrollTop)
-        ScrollTo(wanted);
-    else if (wanted + stride > mScrollTop + getHeight())
-        ScrollTo(wanted + stride - getHeight());
-    if (item->getY() < mScrollTop)
+    // No border and the whole content as the speed: the view jumps just far enough to show the
+    // line `margin` rows past the row.
+    AutoScroll(0, item->getY() + margin * GetRowStride(), 0, std::max(GetContentHeight(), 1));
+    // A row far from the view (a jump upwards into rows below it) is brought into view whole.
+    const int top = GetScrollTop();
+    const int viewHeight = GetViewport().getViewHeight();
+    if (item->getY() < top)
         ScrollTo(item->getY());
-    else if (item->getBottom() > mScrollTop + getHeight())
-        ScrollTo(item->getBottom() - getHeight());
+    else if (item->getBottom() > top + viewHeight)
+        ScrollTo(item->getBottom() - viewHeight);
     repaint();
 }
 
@@ -251,9 +449,12 @@ void MCBBrowserListContainer::SetItemsBGActiveColor(const std::string& text)
     const juce::Colour colour = ParseHexColour(text);
     if (mItemTemplate != nullptr)
         mItemTemplate->SetActiveBackground(colour);
-    for (auto& item : mItems)
+    for (MCBBrowserItem* item : mItems)
         if (item != nullptr)
+        {
             item->SetActiveBackground(colour);
+            item->repaint();
+        }
 }
 
 bool MCBBrowserListContainer::RegisterSignalImpl(const std::string& name)
@@ -281,56 +482,16 @@ bool MCBBrowserListContainer::RegisterSlotImpl(const std::string& name)
     return SmartComponent::RegisterSlotImpl(name);
 }
 
-void MCBBrowserListContainer::resized()
-{
-    mContent.setBounds(0, -mScrollTop, getWidth(), GetContentHeight());
-    for (auto& item : mItems)
-        if (item != nullptr && mGridColumns < 2)
-            item->setSize(getWidth(), item->getHeight());
-}
-
-void MCBBrowserListContainer::paint(juce::Graphics& g)
-{
-    PaintColumnSeparators(g);
-    if (mSeparatorHeight == 0 || mSeparatorColour.isTransparent())
-        return;
-    g.setColour(mSeparatorColour);
-    const int stride = GetRowStride();
-    const int end = std::min(getHeight(), GetContentHeight() - mScrollTop);
-    for (int y = stride - mSeparatorHeight - mScrollTop; y < end; y += stride)
-        if (y >= 0)
-            g.fillRect(0, y, getWidth(), mSeparatorHeight);
-}
-
-void MCBBrowserListContainer::PaintColumnSeparators(juce::Graphics& g) const
-{
-    const int gap = GetColumnGap();
-    if (gap == 0 || mColumnSeparatorColour.isTransparent() || mItemTemplate == nullptr)
-        return;
-    // Each line stands beside the two entries of the grid row it separates, as high as they are.
-    g.setColour(mColumnSeparatorColour);
-    const int stride = GetRowStride();
-    const int width = mItemTemplate->getWidth();
-    const auto count = static_cast<int>(mItems.size());
-    const int firstRow = std::max(mScrollTop / std::max(stride, 1), 0);
-    for (int row = firstRow; row * mGridColumns < count && row * stride - mScrollTop < getHeight(); ++row)
-        for (int column = 1; column < mGridColumns && row * mGridColumns + column < count; ++column)
-            g.fillRect(column * (width + gap) - gap, row * stride - mScrollTop, gap, mItemTemplate->getHeight());
-}
-
-void MCBBrowserListContainer::mouseWheelMove(const juce::MouseEvent& /*e*/, const juce::MouseWheelDetails& wheel)
-{
-    ScrollTo(mScrollTop - static_cast<int>(wheel.deltaY * 200.0f));
-}
-
 void MCBBrowserListContainer::mouseEnter(const juce::MouseEvent& e)
 {
     if (mBrowser != nullptr)
         mBrowser->mouseEnter(e.getEventRelativeTo(mBrowser));
+    ZoomableComponent::mouseEnter(e);
 }
 
 bool MCBBrowserListContainer::keyPressed(const juce::KeyPress& key)
 {
+    ZoomableComponent::keyPressed(key);
     if (mBrowser == nullptr)
         return false;
     bool used = false;

@@ -16,8 +16,6 @@ std::unique_ptr<MCBSeparator> MCBSeparator::Create(const rapidxml::xml_node<>& n
     if (separator->mListNames.empty())
         NORVANE_LOG("GUI", CLog::Debug, "Mandatory attribute list-names not found or is empty for component : ", name);
     separator->mIsVertical = a.Bool("is-vertical", false);
-    if (const auto colour = a.Colour("bg-color"))
-        separator->mColour = *colour;
     return separator;
 }
 

@@ -1,9 +1,10 @@
 #pragma once
 
-// The line a browser draws between the rows of its columns ("MCBItemseparator"): a template naming
-// the columns it serves ("list-names") and whether it is vertical; its colour and height are what
-// the columns draw between rows, a vertical one's colour and width what a grid column draws
-// between the entries of a row.
+// The separator a browser puts between the rows of its columns ("MCBItemseparator"): declared, it is
+// a template naming the columns it serves ("list-names") and whether it is vertical. A column makes
+// one widget of the template's look (its fill, border sides, background image and text) before each
+// of its rows but the first; its height is the gap between rows, a vertical one's width the gap a
+// grid column leaves between the entries of a row.
 //
 // Thread: the message thread only.
 
@@ -12,6 +13,7 @@
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,7 +34,8 @@ public:
 
     std::vector<std::string> mListNames;
     bool mIsVertical = false;
-    juce::Colour mColour = juce::Colour(0xFF3A3A3A);
+    // The entry this separator follows in its column; -1 for a template.
+    std::int64_t mIndex = -1;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::MultiColumn
