@@ -92,13 +92,34 @@ std::string RefuseOwnFile(const std::string& target, ConsoleWrite write, const O
             continue;
         if (write == ConsoleWrite::SaveTo && !current.empty() && landing == current)
             continue;
-        const std::string what = target + " is a file of the presets folder " + own.mPresetsFolder +
-                                 " (a preset, a tag, a playlist or the index)";
-        if (write == ConsoleWrite::SaveTo)
-            return what + "; saveto replaces no file there but the loaded preset's own";
-        return what + (write == ConsoleWrite::Export ? "; an export never replaces it" : "; a report never replaces it");
+        return PresetsFileRefusal(target, write, own);
     }
     return {};
+}
+
+std::string PresetsFileRefusal(const std::string& target, ConsoleWrite write, const OwnFiles& own)
+{
+    const std::string what = target + " is a file of the presets folder " + own.mPresetsFolder +
+                             " (a preset, a tag, a playlist or the index)";
+    if (write == ConsoleWrite::SaveTo)
+        return what + "; saveto replaces no file there but the loaded preset's own";
+    return what + (write == ConsoleWrite::Export ? "; an export never replaces it" : "; a report never replaces it");
+}
+
+bool MustNotReplace(const std::string& target, ConsoleWrite write, const OwnFiles& own)
+{
+    const fs::path presets = Resolved(own.mPresetsFolder);
+    const fs::path current = Resolved(own.mCurrentPreset);
+    if (presets.empty())
+        return false;
+    bool inPresets = false;
+    for (const fs::path& landing : Landings(target))
+    {
+        if (write == ConsoleWrite::SaveTo && !current.empty() && landing == current)
+            return false;
+        inPresets = inPresets || IsWithin(landing, presets);
+    }
+    return inPresets;
 }
 
 std::string RefuseWriteTarget(const std::string& target)

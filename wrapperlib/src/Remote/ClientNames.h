@@ -52,6 +52,15 @@ enum class ConsoleWrite
 // on its way is judged by where it leads too.
 std::string RefuseOwnFile(const std::string& target, ConsoleWrite write, const OwnFiles& own);
 
+// The refusal RefuseOwnFile gives for a file of the presets folder at target, also for a name
+// another process takes there after that check.
+std::string PresetsFileRefusal(const std::string& target, ConsoleWrite write, const OwnFiles& own);
+
+// Whether a write to target must take its name with a move that never replaces: it lands in the
+// presets folder (and, for saveto, is not the loaded preset's own file). RefuseOwnFile sees only
+// what is there when it asks; another instance may place a file of that name before the write.
+bool MustNotReplace(const std::string& target, ConsoleWrite write, const OwnFiles& own);
+
 // Why no file can be written at target, for the user: it is a folder, or the folder it names does
 // not exist; empty when a write may be tried.
 std::string RefuseWriteTarget(const std::string& target);

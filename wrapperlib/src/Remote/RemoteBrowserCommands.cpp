@@ -21,6 +21,7 @@
 #include "Remote/ClientNames.h"
 #include "Remote/IConsoleHost.h"
 #include "Resources.h"
+#include "UserFolder.h"
 
 #include <algorithm>
 #include <cctype>
@@ -127,6 +128,43 @@ std::string JoinReasons(const std::vector<std::string>& reasons)
     if (reasons.size() > kNamed)
         text += "; and " + std::to_string(reasons.size() - kNamed) + " more";
     return text;
+}
+
+// Exports to path without ever replacing a file there: the archive is written whole under a
+// temporary name of its own beside path, then takes path's name with a move that never replaces
+// (nameTaken when something holds it by then, and the temporary file is removed).
+JuceNorvaneLib::ExportResult ExportToNewFile(JuceNorvaneLib::IPresetManager& manager, const std::string& path,
+                                             std::vector<JuceNorvaneLib::PresetData> presets, bool& nameTaken)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(path);
+    const std::string name = target.filename().string();
+    const JuceNorvaneLib::ExportResult unwritten{false, "Cannot write the archive " + path};
+    const UserFolder folder = UserFolder::Open(target.parent_path().string(), "");
+    if (!folder.IsOpen() || name.empty())
+        return unwritten;
+    std::string staging;
+    for (int attempt = 0; attempt < 8 && staging.empty(); ++attempt)
+    {
+        const std::string candidate = TemporaryFileName(name);
+        if (const FileRefusal made = folder.WriteNew(candidate, {}); made == FileRefusal::None)
+            staging = candidate;
+        else if (made != FileRefusal::Exists)
+            break;
+    }
+    if (staging.empty())
+        return unwritten;
+    JuceNorvaneLib::ExportResult result = manager.Export(folder.DescriptorPath() + "/" + staging, std::move(presets));
+    if (result.mOk)
+    {
+        const FileRefusal moved = folder.Rename(staging, name);
+        nameTaken = moved == FileRefusal::Exists;
+        if (moved != FileRefusal::None)
+            result = unwritten;
+    }
+    if (!result.mOk)
+        folder.Remove(staging);
+    return result;
 }
 
 } // namespace
@@ -468,7 +506,8 @@ std::string RemoteController::Export(const Tokens& tokens)
     if (IsIndexFile(path, browser.GetModel().GetDatabasePath()))
         return "Error: " + path +
                " is the preset browser's index; an export never writes over it. Nothing was exported.";
-    if (const std::string refusal = RefuseOwnFile(path, ConsoleWrite::Export, GetOwnFiles()); !refusal.empty())
+    const OwnFiles own = GetOwnFiles();
+    if (const std::string refusal = RefuseOwnFile(path, ConsoleWrite::Export, own); !refusal.empty())
         return "Error: " + refusal + ". Nothing was exported.";
     if (const std::string refusal = RefuseWriteTarget(path); !refusal.empty())
         return "Error: " + refusal + ". Nothing was exported.";
@@ -495,7 +534,12 @@ std::string RemoteController::Export(const Tokens& tokens)
                ". Nothing was exported.";
     CSingleton<CLog>::GetInstance().Log("preset", CLog::Info, "Exporting bank ", bank, " with ",
                                         std::to_string(presets.size()), " presets to -> ", path);
-    const JuceNorvaneLib::ExportResult result = manager->Export(path, std::move(presets));
+    bool nameTaken = false;
+    const JuceNorvaneLib::ExportResult result =
+        MustNotReplace(path, ConsoleWrite::Export, own) ? ExportToNewFile(*manager, path, std::move(presets), nameTaken)
+                                                        : manager->Export(path, std::move(presets));
+    if (nameTaken)
+        return "Error: " + PresetsFileRefusal(path, ConsoleWrite::Export, own) + ". Nothing was exported.";
     if (!result.mOk)
         return "Error : Something went wrong during the export of bank " + bank + " : " + result.mMessage;
     if (!unreadable.empty())

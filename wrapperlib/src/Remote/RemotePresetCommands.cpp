@@ -149,11 +149,20 @@ std::string RemoteController::SaveTo(const Tokens& tokens)
                                                  : JuceNorvaneLib::GetPresetsRootFolder() + "/db.db3";
     if (IsIndexFile(tokens[1], index))
         return "Error: " + tokens[1] + " is the preset browser's index; a preset never replaces it. Nothing was saved.";
-    if (const std::string refusal = RefuseOwnFile(tokens[1], ConsoleWrite::SaveTo, GetOwnFiles()); !refusal.empty())
+    const OwnFiles own = GetOwnFiles();
+    if (const std::string refusal = RefuseOwnFile(tokens[1], ConsoleWrite::SaveTo, own); !refusal.empty())
         return "Error: " + refusal + ". Nothing was saved.";
     if (const std::string refusal = RefuseWriteTarget(tokens[1]); !refusal.empty())
         return "Error: " + refusal + ". Nothing was saved.";
-    if (!JuceNorvaneLib::PresetData::WritePresetFile(tokens[1], manager->mCurrentPreset))
+    using JuceNorvaneLib::PresetData;
+    // In the presets folder the file takes its name only while it is free: another instance may
+    // have placed a preset there since the check above.
+    const PresetData::FileWrite write = MustNotReplace(tokens[1], ConsoleWrite::SaveTo, own)
+                                            ? PresetData::WriteNewPresetFile(tokens[1], manager->mCurrentPreset)
+                                            : PresetData::ReplacePresetFile(tokens[1], manager->mCurrentPreset);
+    if (write.mOutcome == PresetData::FileWrite::Outcome::NameTaken)
+        return "Error: " + PresetsFileRefusal(tokens[1], ConsoleWrite::SaveTo, own) + ". Nothing was saved.";
+    if (!write.Written())
         return "Error: the preset could not be written to " + tokens[1];
     return {};
 }

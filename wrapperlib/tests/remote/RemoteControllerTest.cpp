@@ -30,6 +30,7 @@
 #include "Resources.h"
 #include "SmallDisk.h"
 #include "TempFolder.h"
+#include "UserFolder.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -1755,6 +1756,53 @@ TEST_F(RemoteControllerTest, ConsoleWritesNeverLandOnTheInstrumentsOwnFiles)
     EXPECT_EQ(contents(), before);
     EXPECT_EQ(DumpedPath(Ask("perf dump mine.json")), config + "/mine.json");
     std::filesystem::remove(config + "/mine.json");
+}
+
+// A file another instance places in the presets folder between the console's check and its write
+// keeps its bytes: the write takes the name only while it is free, and the reply is the refusal
+// the check gives, with nothing of the write left behind.
+TEST_F(RemoteControllerTest, ConsoleWritesNeverReplaceAFilePlacedInThePresetsFolderMeanwhile)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "MyBank", "P1", 0.6f);
+    UseBrowserOver(root);
+    ASSERT_EQ(Execute("load P1 MyBank"), "");
+    const std::string bank = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/MyBank";
+    const std::string inPresets = " is a file of the presets folder " + root + " (a preset, a tag, a playlist or the index); ";
+    struct Case
+    {
+        std::string command;
+        std::string name;
+        std::string refusal;
+    };
+    for (const Case& c : {Case{"saveto ", "P2", "saveto replaces no file there but the loaded preset's own. Nothing was saved."},
+                          Case{"export MyBank ", "MyBank.bank", "an export never replaces it. Nothing was exported."}})
+    {
+        SCOPED_TRACE(c.command);
+        const std::string target = bank + "/" + c.name;
+        const Norvane::ScopedBeforeNoReplaceMoveForTesting other([&](const std::string& name) {
+            if (name == c.name)
+                std::ofstream(target, std::ios::binary) << "another instance's";
+        });
+        EXPECT_EQ(Execute(c.command + target), "Error: " + target + inPresets + c.refusal);
+        std::ifstream in(target, std::ios::binary);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
+                  "another instance's");
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(bank))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        std::vector<std::string> expected{"P1", c.name};
+        std::sort(expected.begin(), expected.end());
+        EXPECT_EQ(names, expected);
+        std::filesystem::remove(target);
+    }
+    // Free names are written as before.
+    EXPECT_EQ(Execute("saveto " + bank + "/P2"), "");
+    EXPECT_FLOAT_EQ(FileVolume(bank + "/P2"), 0.6f);
+    EXPECT_EQ(Execute("export MyBank " + bank + "/MyBank.bank"), "Export ok !");
+    EXPECT_TRUE(std::filesystem::is_regular_file(bank + "/MyBank.bank"));
 }
 
 namespace {

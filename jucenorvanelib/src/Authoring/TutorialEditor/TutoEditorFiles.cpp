@@ -53,8 +53,12 @@ std::string RefusalOfConverter(const std::string& folder)
 {
     const fs::path path = fs::path(folder).lexically_normal();
     const fs::path named = path.has_filename() ? path : path.parent_path();
-    const UserFolder converter =
-        UserFolder::Open(named.parent_path().string(), named.filename().string(), {.othersCannotChange = true});
+    // The folder holding it (the machine-wide folder) is opened without following a link too, as every
+    // machine-wide entry is: only the program-data folder above is taken as the system resolves it.
+    const fs::path holder = named.parent_path();
+    const UserFolder converter = UserFolder::Open(holder.parent_path().string(),
+                                                  (holder.filename() / named.filename()).string(),
+                                                  {.othersCannotChange = true});
     if (!converter.IsOpen())
         return converter.RefusalReason();
     if (converter.OthersMayWriteIn())

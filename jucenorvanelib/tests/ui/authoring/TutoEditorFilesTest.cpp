@@ -310,6 +310,13 @@ TEST_F(TutoEditorParseTest, AConverterAnotherUserCouldHaveChangedIsNotStarted)
         {"its folder open to all", "may be written by other users", false,
          [](const fs::path& program) { ::chmod(program.parent_path().c_str(), 01777); }},
         {"the program another user's", "belongs to another user", true, [](const fs::path&) {}},
+        // Last: the folder stays a link to the moved one for the cases after it.
+        {"the machine-wide folder a link", "is a symbolic link", false,
+         [](const fs::path& program) {
+             const fs::path machineWide = program.parent_path().parent_path();
+             fs::rename(machineWide, machineWide.string() + "-elsewhere");
+             fs::create_directory_symlink(machineWide.filename().string() + "-elsewhere", machineWide);
+         }},
     };
     for (const Case& c : cases)
         for (const TestSupport::ForeignBy way : TestSupport::ForeignWays(c.foreign, c.what))
