@@ -149,9 +149,13 @@ TEST_F(MidiLearnMarkingTest, MacroAssignModeMarksTheCandidatesTheEditedMacrosDes
         controller.Params().GetReservedStateParamId(0, "CurrentMapAssignTargetParamId").value_or(kNoParamId);
     const ParamId assigned =
         controller.Params().GetReservedStateParamId(0, "MacroAssignedParamIdChanged").value_or(kNoParamId);
+    // "CurrentParamIdSelectedForMidiCCAssignment": in macro-assign mode a control shows the
+    // selection only through a source that drives it, which none of these has.
+    const ParamId learnTarget = controller.Params().GetReservedInternalParamId(3, 0).value_or(kNoParamId);
     ASSERT_NE(mode, kNoParamId);
     ASSERT_NE(target, kNoParamId);
     ASSERT_NE(assigned, kNoParamId);
+    ASSERT_NE(learnTarget, kNoParamId);
     EditorParamControllerGenerator generator(controller);
     std::vector<std::unique_ptr<CpuMeter>> meters;
     OnMessageThread([&] {
@@ -175,6 +179,7 @@ TEST_F(MidiLearnMarkingTest, MacroAssignModeMarksTheCandidatesTheEditedMacrosDes
         std::vector<std::uint8_t> data;
         // The free control, the destination, the macro's knob.
         std::array<juce::Colour, 3> colours;
+        bool freeSelected = false;
     };
     const Step steps[] = {
         {"mode on", mode, 1.0f, {}, {candidate, candidate, none}},
@@ -184,7 +189,10 @@ TEST_F(MidiLearnMarkingTest, MacroAssignModeMarksTheCandidatesTheEditedMacrosDes
         {"no target", target, -1.0f, {}, {candidate, candidate, none}},
         {"the destination announced again", assigned, std::nullopt, record(destination, 1), {candidate, red, none}},
         {"another control's record", assigned, std::nullopt, record(free, 0), {candidate, red, none}},
+        {"the free control picked for learning", learnTarget, float(free), {}, {candidate, red, none}, false},
         {"mode off", mode, 0.0f, {}, {none, none, none}},
+        {"another control picked without the mode", learnTarget, float(destination), {}, {none, none, none}, false},
+        {"the free control picked without the mode", learnTarget, float(free), {}, {none, none, none}, true},
     };
     for (const Step& step : steps)
     {
@@ -202,6 +210,7 @@ TEST_F(MidiLearnMarkingTest, MacroAssignModeMarksTheCandidatesTheEditedMacrosDes
         OnMessageThread([&] {
             for (std::size_t i = 0; i < meters.size(); ++i)
                 EXPECT_EQ(meters[i]->GetMidiAssignable(0)->GetOverlayColour(), step.colours[i]) << "control " << i;
+            EXPECT_EQ(meters[0]->GetMidiAssignable(0)->IsSelectedForLearn(), step.freeSelected);
         });
     }
     OnMessageThread([&] { meters.clear(); });
