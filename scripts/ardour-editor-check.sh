@@ -162,8 +162,7 @@ export DISPLAY="$display"
 # Checks of what the editor does not do yet, known to fail: their failure prints KNOWN with why and
 # does not fail the walk; once one passes it says it can leave this list.
 declare -A known_failing=(
-  [macro-overlay]="the editor draws no overlay on its controls in macro-assign mode yet"
-  [transfer-overlay]="the editor offers no way into transfer-assign mode yet"
+  [transfer-overlay]="the instrument has no transfer-assign mode: its description declares no \"ParamTransferAssignModeOn\" and no transfer target"
 )
 failures=0 checks=0 skipped=0 known=0 covered=""
 report() { # check face PASS|FAIL|SKIP what

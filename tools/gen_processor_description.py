@@ -534,6 +534,18 @@ def stream_internal_parameters(b):
 
 
 # The A/B comparison holds every kept parameter up to the two run ends, whose names it reads.
+def macro_assign_internal_parameters(b):
+    # What the editor's controls show while "Add Destination" waits for a click: the current target
+    # (a parameter id, -1 for none) and each destination of the edited macro, announced as an 8-byte
+    # record (the parameter, then non-zero while the macro drives it). After the other internal
+    # parameters, so that none of theirs moves.
+    b.module("Macro Panel", "Macros")
+    b.add("CurrentMapAssignTargetParamId", "Assign Target", LINEAR, name="CurrentMapAssignTargetParamId",
+          default=-1.0, flags=dict(NOT_SENT, **NOT_SAVED))
+    b.add("MacroAssignedParamIdChanged", "Assigned Destination", Data(8), name="MacroAssignedParamIdChanged",
+          default=0.0, flags=dict(NOT_SENT, **NOT_SAVED))
+
+
 def ab_comparison_internal_parameters(b):
     # Which of the A/B comparison's two states is heard; the states themselves live only in the
     # editor, so a reloaded instrument starts on A.
@@ -859,6 +871,7 @@ def internal_parameters():
     hardware_internal_parameters(b)
     editor_internal_parameters(b)
     stream_internal_parameters(b)
+    macro_assign_internal_parameters(b)
     # Appended after everything else: "LastInternalParam" must end the internal run.
     ab_comparison_internal_parameters(b)
     return b.entries

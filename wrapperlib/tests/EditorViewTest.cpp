@@ -24,6 +24,8 @@
 #include "VST3/JucedViewComp.h"
 #include "VST3/RetainedFrameCache.h"
 #include "VST3/StartupTiming.h"
+#include "Resources.h"
+#include "stlutils/PlatformFolders.h"
 #include "PerformanceManagerImpl.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "Widgets/Combobox.h"
@@ -51,6 +53,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <fstream>
 #include <optional>
@@ -593,6 +597,65 @@ TEST_F(EditorViewTest, TheRootViewsSignalsAndSlotsServeTheEditorHoldingIt)
 // Alt+Ctrl+L shows the liked presets on the browser's page (Alt+L alone switches logging on),
 // Alt+Ctrl+1 the presets of the tags list's first tag; Alt+Ctrl+S saves the edited user preset
 // over its file, as the preset toolbar's save does.
+// The parameter list on the desktop, asked for from the open editor in debug mode: Shift+P writes
+// it without the MIDI controller helpers, Shift+Ctrl+P with them; without the marker the keys stay
+// the focused widget's and nothing is written.
+TEST_F(EditorViewTest, InDebugModeShiftPWritesTheParameterListOnTheDesktop)
+{
+    BaseController& instrument = MakeInstance();
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    auto* editor = dynamic_cast<JucedBaseView*>(view.get());
+    ASSERT_NE(editor, nullptr);
+    std::string desktop;
+    ASSERT_TRUE(stlutils::GetSpecialFolder(3, desktop));
+    std::filesystem::create_directories(desktop);
+    const std::filesystem::path list = std::filesystem::path(desktop) / "param.txt";
+    std::filesystem::remove(list);
+    const std::filesystem::path marker =
+        std::filesystem::path(Norvane::Resources::GetInstance().GetProgramDataFolder()) / "Norvane" / "debugmode.txt";
+    ASSERT_FALSE(std::filesystem::exists(marker)) << marker;
+    const int shift = juce::ModifierKeys::shiftModifier;
+    const juce::KeyPress shiftP('P', shift, 'P');
+    const juce::KeyPress shiftCtrlP('P', shift | juce::ModifierKeys::ctrlModifier, 'P');
+    const auto read = [&] {
+        std::ifstream in(list);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    OnMessageThread([&] {
+        EXPECT_FALSE(editor->keyPressed(shiftP)) << "without the marker the key is no debug key";
+        EXPECT_FALSE(std::filesystem::exists(list));
+    });
+    std::filesystem::create_directories(marker.parent_path());
+    std::ofstream(marker) << "";
+    struct MarkerRemoval
+    {
+        std::filesystem::path mPath;
+        ~MarkerRemoval() { std::filesystem::remove(mPath); }
+    } removal{marker};
+    const std::string volume = "Param: VOLUME_VCA1          - Id:";
+    const std::string helper = "Param: MIDI CC helper 0 [1] - Id:";
+    struct DumpCase
+    {
+        const char* keys;
+        juce::KeyPress key;
+        bool helpers;
+    };
+    for (const DumpCase& c : {DumpCase{"Shift+P", shiftP, false}, DumpCase{"Shift+Ctrl+P", shiftCtrlP, true}})
+    {
+        SCOPED_TRACE(c.keys);
+        std::filesystem::remove(list);
+        OnMessageThread([&] { EXPECT_TRUE(editor->keyPressed(c.key)); });
+        const std::string text = read();
+        EXPECT_NE(text.find(volume), std::string::npos) << text.substr(0, 300);
+        EXPECT_EQ(text.find(helper) != std::string::npos, c.helpers);
+    }
+    std::filesystem::remove(list);
+    CloseEditor(view);
+    DropHostWindow(window);
+}
+
 TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEditedPreset)
 {
     namespace Views = Norvane::JuceNorvaneLib::Browser::Views;

@@ -310,6 +310,151 @@ TEST_F(Tarsel3MacroPanelTest, TheDrawerShowsTheEditedMacrosRowsSelectionAndAssig
     });
 }
 
+// How the pixels of a control moved from one picture to the next: those that moved towards the
+// blue-violet of a control a macro may take, those that moved towards red (a destination), as a
+// half-transparent paint of either over them moves them, and those that changed at all.
+struct TintCount
+{
+    int mBlueViolet = 0;
+    int mRed = 0;
+    int mChanged = 0;
+};
+
+TintCount CountTint(const juce::Image& before, const juce::Image& after)
+{
+    const auto towards = [](juce::Colour from, juce::Colour to, juce::Colour tint) {
+        // The move is along the line from the old colour to the tint's (cosine near 1).
+        const double d[] = {double(to.getRed()) - from.getRed(), double(to.getGreen()) - from.getGreen(),
+                            double(to.getBlue()) - from.getBlue()};
+        const double t[] = {double(tint.getRed()) - from.getRed(), double(tint.getGreen()) - from.getGreen(),
+                            double(tint.getBlue()) - from.getBlue()};
+        const double dot = d[0] * t[0] + d[1] * t[1] + d[2] * t[2];
+        const double dd = d[0] * d[0] + d[1] * d[1] + d[2] * d[2];
+        const double tt = t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+        return dd > 100.0 && dot > 0.0 && dot * dot > 0.95 * 0.95 * dd * tt;
+    };
+    const juce::Colour blueViolet = juce::Colours::blueviolet;
+    const juce::Colour red = juce::Colours::red;
+    TintCount count;
+    for (int y = 0; y < before.getHeight(); ++y)
+        for (int x = 0; x < before.getWidth(); ++x)
+        {
+            const juce::Colour a = before.getPixelAt(x, y);
+            const juce::Colour b = after.getPixelAt(x, y);
+            count.mChanged += a != b ? 1 : 0;
+            count.mBlueViolet += towards(a, b, blueViolet) && !towards(a, b, red) ? 1 : 0;
+            count.mRed += towards(a, b, red) && !towards(a, b, blueViolet) ? 1 : 0;
+        }
+    return count;
+}
+
+// The target's outline runs down the control's left edge (x 1): the rows there darker (their
+// channels' sum) or more opaque than on the other picture, out of its upper two thirds (a fader
+// at its bottom keeps its handle, drawn over the outline, below them).
+int OutlinedRows(const juce::Image& before, const juce::Image& after)
+{
+    const auto sum = [](juce::Colour c) { return int(c.getRed()) + int(c.getGreen()) + int(c.getBlue()); };
+    int outlined = 0;
+    for (int y = 3; y < before.getHeight() * 2 / 3; ++y)
+    {
+        const juce::Colour was = before.getPixelAt(1, y);
+        const juce::Colour now = after.getPixelAt(1, y);
+        outlined += now.getAlpha() > was.getAlpha() + 40 || sum(now) < sum(was) - 30 ? 1 : 0;
+    }
+    return outlined;
+}
+
+TEST_F(Tarsel3MacroPanelTest, InAssignModeTheControlsShowWhatTheMacroMayTakeWhatItDrivesAndTheTarget)
+{
+    BaseController& instrument = MakeInstance();
+    // The second mixer level at its bottom: the fader's handle, drawn over the outline, keeps to
+    // its last rows.
+    ASSERT_EQ(instrument.setParamNormalized(Id(instrument, "GAIN1_SUPERMIXE"), 0.0), Steinberg::kResultOk);
+    Flush();
+    std::unique_ptr<Editor> editor;
+    OnMessageThread([&] {
+        editor = OpenEditor(instrument);
+        // Macro 2 edited. Resonance 2, which no macro drives; cutoff 1, which Macro 1 drives; the
+        // first mixer level, Macro 2's second destination.
+        MacroClick(editor->Find("Macro Select 2"));
+        ASSERT_TRUE(MacrosOf(instrument, "RES_FILTRE2").empty());
+        ASSERT_EQ(MacrosOf(instrument, "FREQ_FILTRE1"), std::vector<ParamId>{Id(instrument, "Macro1")});
+        ASSERT_EQ(MacrosOf(instrument, "GAIN1_SUPERMIXE"), std::vector<ParamId>{Id(instrument, "Macro2")});
+        SmartComponent* controls[] = {&editor->Find("Ctl_RES_FILTRE2"), &editor->Find("Ctl_FREQ_FILTRE1"),
+                                      &editor->Find("Ctl_GAIN1_SUPERMIXE")};
+        std::vector<juce::Image> before;
+        for (SmartComponent* c : controls)
+            before.push_back(UiTest::RenderSnapshot(*c));
+
+        MacroClick(editor->Find("Panel Macro Add Destination"));
+        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        struct Expected
+        {
+            const char* what;
+            bool red;
+        };
+        const Expected expected[] = {{"a control no macro drives", false},
+                                     {"a control another macro drives", false},
+                                     {"a destination of the edited macro", true}};
+        std::vector<juce::Image> assigning;
+        for (std::size_t i = 0; i < std::size(controls); ++i)
+        {
+            SCOPED_TRACE(expected[i].what);
+            assigning.push_back(UiTest::RenderSnapshot(*controls[i]));
+            const TintCount tint = CountTint(before[i], assigning[i]);
+            const int area = controls[i]->getWidth() * controls[i]->getHeight();
+            EXPECT_GT(expected[i].red ? tint.mRed : tint.mBlueViolet, area / 10);
+            EXPECT_EQ(expected[i].red ? tint.mBlueViolet : tint.mRed, 0);
+        }
+
+        // The row of the mixer level picked in the drawer: its fader is the target, outlined; the
+        // other controls are not.
+        MacroClick(editor->Row(2));
+        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        for (std::size_t i = 0; i < std::size(controls); ++i)
+        {
+            SCOPED_TRACE(expected[i].what);
+            const int rows = controls[i]->getHeight() * 2 / 3 - 3;
+            const int outlined = OutlinedRows(assigning[i], UiTest::RenderSnapshot(*controls[i]));
+            if (i == 2)
+                EXPECT_GE(outlined, rows * 9 / 10) << outlined << " of " << rows;
+            else
+                EXPECT_EQ(outlined, 0);
+        }
+
+        // The mode left: every control looks as before it.
+        MacroClick(editor->Find("Panel Macro Add Destination"));
+        ASSERT_FALSE(instrument.IsMacroAssignModeOn());
+        for (std::size_t i = 0; i < std::size(controls); ++i)
+            EXPECT_EQ(CountTint(before[i], UiTest::RenderSnapshot(*controls[i])).mChanged, 0) << expected[i].what;
+    });
+    // A press that gives the macro a control moves nothing, also when it goes on as a drag: the
+    // pick ends the mode within the press.
+    const ParamId reso = Id(instrument, "RES_FILTRE2");
+    const double was = instrument.getParamNormalized(reso);
+    OnMessageThread([&] {
+        SmartComponent& free = editor->Find("Ctl_RES_FILTRE2");
+        MacroClick(editor->Find("Panel Macro Add Destination"));
+        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        const juce::Point<float> centre = free.getLocalBounds().getCentre().toFloat();
+        const auto mouse = [&](juce::Point<float> at, juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, &free, &free, juce::Time(), centre, juce::Time(), 1, false);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        free.mouseDown(mouse(centre, left));
+        free.mouseDrag(mouse(centre.translated(0.0f, -60.0f), left));
+        free.mouseUp(mouse(centre.translated(0.0f, -60.0f), {}));
+    });
+    Flush();
+    OnMessageThread([&] {
+        EXPECT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{Id(instrument, "Macro2")});
+        EXPECT_FALSE(instrument.IsMacroAssignModeOn());
+        EXPECT_EQ(instrument.getParamNormalized(reso), was) << "the press was the pick, not an edit";
+        CloseEditor(editor);
+    });
+}
+
 TEST_F(Tarsel3MacroPanelTest, AKnobTouchedInAssignModeBecomesADestinationOfMacro1InOneStepAndGesture)
 {
     BaseController& instrument = MakeInstance();

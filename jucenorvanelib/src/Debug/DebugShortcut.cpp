@@ -17,18 +17,22 @@ bool HasExactly(const juce::KeyPress& key, int modifiers)
 bool HandleDebugShortcut(DeclarativeUI::UIBuilder& builder, const juce::KeyPress& key)
 {
     const int code = key.getKeyCode();
-    if (code != 'd' && code != 'D')
+    const bool window = code == 'd' || code == 'D';
+    const bool parameters = code == 'p' || code == 'P';
+    if (!window && !parameters)
         return false;
     const int shift = juce::ModifierKeys::shiftModifier;
     const bool alone = HasExactly(key, shift);
-    const bool withEditor =
+    const bool withCommand =
         HasExactly(key, shift | juce::ModifierKeys::commandModifier) || HasExactly(key, shift | juce::ModifierKeys::ctrlModifier);
-    if ((!alone && !withEditor) || !builder.IsModeActive("debug"))
+    if ((!alone && !withCommand) || !builder.IsModeActive("debug"))
         return false;
-    if (alone)
+    if (parameters)
+        builder.DumpParameterInfos(withCommand);
+    else if (alone)
         builder.ToggleDebugWindow(false);
-    else if (DebugWindow* window = DebugWindowOf(builder))
-        window->GetController().OpenWidgetEditor();
+    else if (DebugWindow* open = DebugWindowOf(builder))
+        open->GetController().OpenWidgetEditor();
     else
         builder.OpenDebugWindow(true);
     return true;

@@ -152,6 +152,25 @@ bool MidiAssignable::OnAssignmentChanged(const MidiAssignmentChangeRecord& recor
     return true;
 }
 
+void MidiAssignable::OnSelectedChanged(bool selected)
+{
+    if (mIsMidiAssignable || mFirstMappingCapable)
+        mSelectedForLearn = selected;
+    Repaint();
+}
+
+void MidiAssignable::OnMacroAssignModeChanged(bool candidate, bool modeOn)
+{
+    SetFirstMappingActive(candidate);
+    SetFirstMappingActiveAlt(modeOn);
+}
+
+void MidiAssignable::OnTransferModeChanged(bool modeOn, bool source)
+{
+    SetSecondMappingActive(modeOn);
+    SetSecondMappingTarget(source);
+}
+
 bool MidiAssignable::IsDisplayed() const
 {
     if (!mLearnModeActive && !mFirstMappingActive && !mFirstMappingActiveAlt && !mSecondMappingActive)

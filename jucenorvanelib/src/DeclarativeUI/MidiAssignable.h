@@ -26,8 +26,12 @@ class IParameterController;
 //
 // One lives in each entry of an IViewControlled parameter list. The entry's parameter controller
 // keeps a back pointer to it and writes the learn state from the reserved parameters "MIDI Assign",
-// "CurrentParamIdSelectedForMidiCCAssignment" and "ParamIdMidiAssignmentChanged" through the
-// On...Changed calls; the widget asks for the overlay at the end of its paint.
+// "CurrentParamIdSelectedForMidiCCAssignment" and "ParamIdMidiAssignmentChanged", and the macro and
+// transfer marks from "MapAssignModeOn", "CurrentMapAssignTargetParamId",
+// "MacroAssignedParamIdChanged" and "ParamTransferAssignModeOn", through the On...Changed calls;
+// the widget asks for the overlay at the end of its paint. The first mapping display is macro
+// assignment (red: a destination of the edited macro or the current target; blue-violet: a control
+// the macro may take), the second the transfer.
 //
 // Thread: the message thread only.
 class MidiAssignable : public IMidiLearnMark
@@ -57,6 +61,11 @@ public:
     void OnLearnTargetChanged(std::int32_t selectedParamId, std::uint32_t boundParamId) override;
     // True when the record concerns the bound parameter (its marking then follows the record).
     bool OnAssignmentChanged(const MidiAssignmentChangeRecord& record, std::uint32_t boundParamId) override;
+    void OnSelectedChanged(bool selected) override;
+    void OnMacroAssignModeChanged(bool candidate, bool modeOn) override;
+    void OnMacroTargetChanged(bool target) override { SetFirstMappingTarget(target); }
+    void OnAssignedToMacroChanged(bool assigned) override { SetFirstMappingFlag(assigned); }
+    void OnTransferModeChanged(bool modeOn, bool source) override;
 
     // Strokes the learn outline when due and selects the overlay colour into g; true when the
     // widget must now paint its shape once more (in g's current colour).

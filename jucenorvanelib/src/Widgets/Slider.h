@@ -260,6 +260,8 @@ private:
     bool mDragIgnored = false;
     bool mPressJumpGuard = true;
     bool mEditGestureOpen = false;
+    // The press picked the parameter for an assignment: its drag edits nothing.
+    bool mPressPicks = false;
     // The binding entry the open gesture began on: it ends there even when another entry became
     // current in between.
     std::size_t mGestureIndex = 0;

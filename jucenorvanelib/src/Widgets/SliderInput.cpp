@@ -73,6 +73,7 @@ void Slider::CloseEditGesture()
 void Slider::mouseDown(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("Slider::mouseDown", [&] {
+        mPressPicks = false;
         if (!IsEnabledForMouse() || !HasController())
             return;
         DeclarativeUI::IParameterController* controller = GetParameterController(kCurrent);
@@ -84,8 +85,12 @@ void Slider::mouseDown(const juce::MouseEvent& e)
         }
         const auto settings = mMapping.GetIntegerSettings();
         mFineResidual = SliderValues::PrecisionResidual(settings[0], settings[1], MappedValueOf(GetDisplayedPosition()));
+        // A press that picks the parameter is no edit, also when the pick ends the mode it was
+        // made in (a macro takes one destination a press).
+        mPressPicks = IsMidiLearnCapturing();
         controller->SelectForAssignment(IsPopupClick(e), false);
-        if (IsMidiLearnCapturing())
+        mPressPicks = mPressPicks || IsMidiLearnCapturing();
+        if (mPressPicks)
             return;
         mLastMousePosition = ToDesktop(e.getEventRelativeTo(this).position);
         JumpToClick(e);
@@ -141,7 +146,7 @@ void Slider::mouseDrag(const juce::MouseEvent& e)
         // Ignored, the drag still reaches the listeners: they may be the ones steering the slider
         // (a Shift-drag on a slider the debug tools have picked moves it).
         const bool movedByDebugTools = IsDebugSelected() && e.mods.isShiftDown();
-        if (!mDragIgnored && !movedByDebugTools && !IsMidiLearnCapturing() && HasController())
+        if (!mDragIgnored && !movedByDebugTools && !mPressPicks && !IsMidiLearnCapturing() && HasController())
         {
             const float s = GetDragSensitivity(e);
             const juce::Point<float> c = ToDesktop(e.getEventRelativeTo(this).position);

@@ -58,6 +58,8 @@ public:
     virtual bool IsMidiAssignParam(ParamId /*id*/) const { return false; }
     // Whether clicks on parameters pick macro destinations.
     virtual bool IsMacroAssignModeOn() const { return false; }
+    // Whether a click on the parameter in that mode makes it a destination of the edited macro.
+    virtual bool TakesAsMacroDestination(ParamId /*id*/) const { return false; }
     // True while the controller loads a preset or applies preset data.
     virtual bool IsBusy() const { return false; }
 

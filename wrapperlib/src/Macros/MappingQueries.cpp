@@ -10,6 +10,8 @@ namespace Norvane::WrapperLib {
 
 namespace {
 
+constexpr std::uint64_t kMappableRole = 0x1;
+
 std::int32_t ReadStoredIndex(const IMappingController& controller, std::int32_t mappedId)
 {
     if (mappedId == -1 || !controller.HasParam(ParamId(mappedId)))
@@ -196,6 +198,38 @@ std::optional<ParamId> ParamMappingMgr::FindMacroOfDestination(ParamId id) const
         if (entry.IsMacroMapping())
             return ParamId(entry.mSourceId);
     return std::nullopt;
+}
+
+std::optional<ParamId> ParamMappingMgr::GetMappedSource(ParamId id) const
+{
+    MappingList mappings;
+    GetMappingsToDestination(std::int32_t(id), mappings);
+    for (const MappingEntry& entry : mappings)
+        if (entry.mSourceId != -1)
+            return ParamId(entry.mSourceId);
+    return std::nullopt;
+}
+
+bool ParamMappingMgr::IsSourceOfPartMacro(ParamId id) const
+{
+    const std::optional<ParamId> source = GetMappedSource(id);
+    return source && mController->GetParamDescriptor(*source).nb_mapping > 1;
+}
+
+bool ParamMappingMgr::IsFreeForAssignment(ParamId id) const
+{
+    const std::optional<ParamId> source = GetMappedSource(id);
+    if (!source)
+        return mCurrentSlot == 0;
+    return (mController->GetParamDescriptor(*source).mMappingRoles & kMappableRole) == 0;
+}
+
+std::optional<ParamId> ParamMappingMgr::GetEditedMacroId() const
+{
+    MappingGroup group;
+    if (!GetEditedMacroGroupOfCurrentPage(group) || group.mSourceIds.empty())
+        return std::nullopt;
+    return ParamId(group.mSourceIds.front());
 }
 
 } // namespace Norvane::WrapperLib

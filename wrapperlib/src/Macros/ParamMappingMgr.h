@@ -89,6 +89,13 @@ public:
     MappingRecord FindMappingRecord(ParamId id) const;
     // The first macro that drives the destination; none when no macro does.
     std::optional<ParamId> FindMacroOfDestination(ParamId id) const;
+    // What the editor's assignment marks ask of a parameter: the parameter that drives it (the
+    // source of its first mapping; none when nothing does), whether that source is a macro, whether
+    // the parameter may be taken by the edited macro, and the edited macro itself.
+    std::optional<ParamId> GetMappedSource(ParamId id) const;
+    bool IsSourceOfPartMacro(ParamId id) const;
+    bool IsFreeForAssignment(ParamId id) const;
+    std::optional<ParamId> GetEditedMacroId() const;
 
     // --- base values and refresh
     void SetDestinationBaseValue(std::int32_t origin, std::int32_t destination, const ParamValue& baseValue);

@@ -582,6 +582,7 @@ public:
     void SendNKSKeyColors(std::int32_t paramId) override;
     bool IsMidiAssignParam(ParamId id) const override;
     bool IsMacroAssignModeOn() const override;
+    bool TakesAsMacroDestination(ParamId id) const override;
     bool IsBusy() const override { return mPresetLoading || mApplyingStateData; }
 
     // ---- IActionsController

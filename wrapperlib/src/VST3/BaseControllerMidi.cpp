@@ -486,6 +486,16 @@ bool BaseController::IsMacroAssignModeOn() const
     return value.GetFloat() > 0.0f && value.IsFloat();
 }
 
+// The controls a click in macro-assign mode gives the edited macro (SetLastSelectedParameterId,
+// AssignClickedToMacros): a host parameter MIDI learn may take, that no mapping role makes part of
+// the macros themselves.
+bool BaseController::TakesAsMacroDestination(ParamId id) const
+{
+    const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(id);
+    return descriptor != nullptr && !IsInternalParamId(id) && descriptor->HasFlag(ParamFlags::MidiAssignable) &&
+           descriptor->nb_mapping <= 1 && (descriptor->mMappingRoles & kMappingRoleMask) == 0;
+}
+
 std::int32_t BaseController::GetRelativeEncoderStep(ParamId id, float value)
 {
     if (EncoderDecoding::IsAbsoluteKnobController(GetHardwareControllerName()))

@@ -180,7 +180,12 @@ bool DozozOreParamController::IsMacroAssignable() const
 {
     // A macro itself (two mappings or more) is no destination of another one.
     const ParameterDescriptor& descriptor = Descriptor();
-    return (descriptor.mMappingRoles & kMapAssignableRole) != 0 && descriptor.nb_mapping < 2;
+    if ((descriptor.mMappingRoles & kMapAssignableRole) != 0)
+        return descriptor.nb_mapping < 2;
+    // A control its description gives no mapping role is still a destination when the macros take
+    // it so: this instrument's controls are declared without one, and "Add Destination" then takes
+    // any of them.
+    return mController.TakesAsMacroDestination(mParamId);
 }
 
 bool DozozOreParamController::IsTransferAssignable() const

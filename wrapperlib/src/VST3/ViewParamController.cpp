@@ -10,7 +10,12 @@
 #include "Params/DiagnosticLog.h"
 #include "ParamModel/ReservedIdTables.h"
 
+#include "Macros/ParamMappingMgr.h"
+
 #include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cstring>
 
 namespace Norvane::WrapperLib {
 
@@ -19,6 +24,24 @@ namespace {
 // Reserved internal parameters of the learn target and of the assignment records.
 constexpr std::int32_t kInternalSelectedForAssignment = 3;
 constexpr std::int32_t kInternalAssignmentChanged = 4;
+// The record of "MacroAssignedParamIdChanged": the parameter (all of them: 0xFFFFFFFF), then
+// non-zero while it is a destination of the edited macro.
+constexpr std::size_t kMacroAssignedRecordSize = 8;
+constexpr std::uint32_t kAllParams = 0xFFFFFFFFu;
+
+std::uint32_t ReadWord(const std::vector<std::uint8_t>& bytes, std::size_t offset)
+{
+    // What a short record lacks reads as zero.
+    std::uint32_t word = 0;
+    if (bytes.size() > offset)
+        std::memcpy(&word, bytes.data() + offset, std::min<std::size_t>(4, bytes.size() - offset));
+    return word;
+}
+
+std::int32_t IdOf(float value)
+{
+    return value == -1.0f ? -1 : static_cast<std::int32_t>(value);
+}
 
 } // namespace
 
@@ -29,7 +52,7 @@ ViewParamController::ViewParamController(BaseController& controller, ParamId par
     if (paramId != kNoParamId && controller.Params().FindParamInterface(paramId) != nullptr)
         mPlugin.Params().RegisterController(paramId, this);
     if (mListener != nullptr)
-        RegisterLearnParams();
+        RegisterMarkParams();
 }
 
 ViewParamController::~ViewParamController()
@@ -38,22 +61,41 @@ ViewParamController::~ViewParamController()
     // The registrations themselves end with the listener base.
 }
 
-void ViewParamController::RegisterLearnParams()
+void ViewParamController::RegisterMarkParams()
 {
-    const auto idOf = [this](std::int32_t index) {
-        return mPlugin.Params().GetReservedInternalParamId(index, 0).value_or(kNoParamId);
+    const auto& params = mPlugin.Params();
+    const auto internal = [&](std::int32_t index) {
+        return params.GetReservedInternalParamId(index, 0).value_or(kNoParamId);
     };
-    mLearnModeId = idOf(ReservedInternal::MidiAssign);
-    mLearnTargetId = idOf(kInternalSelectedForAssignment);
-    mAssignmentChangedId = idOf(kInternalAssignmentChanged);
-    for (const ParamId id : {mLearnModeId, mLearnTargetId, mAssignmentChangedId})
-        if (id != kNoParamId && GetRegistrations().count(id) == 0 && mPlugin.Params().FindParamInterface(id) != nullptr)
-            mPlugin.Params().RegisterController(id, this);
+    const auto state = [&](std::string_view name) { return params.GetReservedStateParamId(0, name).value_or(kNoParamId); };
+    const bool macros = IsMacroMapped() || IsMacroAssignable();
+    const bool transfer = IsTransferAssignable();
+    mMarks[kLearnMode] = {internal(ReservedInternal::MidiAssign), &ViewParamController::OnLearnMode, true};
+    mMarks[kLearnTarget] = {internal(kInternalSelectedForAssignment), &ViewParamController::OnLearnTarget, true};
+    mMarks[kMidiAssignmentChanged] = {internal(kInternalAssignmentChanged),
+                                      &ViewParamController::OnMidiAssignmentChanged, true};
+    mMarks[kMapAssignMode] = {state("MapAssignModeOn"), &ViewParamController::OnMapAssignMode, macros};
+    mMarks[kMapAssignTarget] = {state("CurrentMapAssignTargetParamId"), &ViewParamController::OnMapAssignTarget,
+                                macros};
+    mMarks[kMacroAssignedChanged] = {state("MacroAssignedParamIdChanged"),
+                                     &ViewParamController::OnMacroAssignedChanged, macros};
+    mMarks[kTransferAssignMode] = {state("ParamTransferAssignModeOn"), &ViewParamController::OnTransferAssignMode,
+                                   transfer};
+    for (WatchedMark& mark : mMarks)
+    {
+        mark.mHeard = mark.mHeard && mark.mId != kNoParamId && params.FindParamInterface(mark.mId) != nullptr;
+        if (mark.mHeard && GetRegistrations().count(mark.mId) == 0)
+            mPlugin.Params().RegisterController(mark.mId, this);
+    }
 }
 
-bool ViewParamController::IsLearnParam(ParamId id) const
+const ViewParamController::WatchedMark* ViewParamController::FindMark(ParamId id) const
 {
-    return id != kNoParamId && (id == mLearnModeId || id == mLearnTargetId || id == mAssignmentChangedId);
+    if (id == kNoParamId)
+        return nullptr;
+    const auto found =
+        std::find_if(mMarks.begin(), mMarks.end(), [id](const WatchedMark& m) { return m.mHeard && m.mId == id; });
+    return found == mMarks.end() ? nullptr : &*found;
 }
 
 void ViewParamController::Retarget(ParamId paramId)
@@ -62,8 +104,8 @@ void ViewParamController::Retarget(ParamId paramId)
     mParamId = paramId;
     if (old == paramId)
         return;
-    // A widget that was bound to a learn parameter itself still hears it for its marking.
-    if (GetRegistrations().count(old) != 0 && !IsLearnParam(old))
+    // A widget that was bound to a marking parameter itself still hears it for its marking.
+    if (GetRegistrations().count(old) != 0 && FindMark(old) == nullptr)
         mPlugin.Params().RemoveParamListenerById(old, *this);
     if (paramId != kNoParamId && GetRegistrations().count(paramId) == 0 &&
         mPlugin.Params().FindParamInterface(paramId) != nullptr)
@@ -89,15 +131,16 @@ void ViewParamController::OnParamChanged(ParamId id, const ParamValue& value, st
     if (mListener == nullptr)
         return;
     const std::optional<float> number = value.IsFloat() ? std::optional<float>(value.GetFloat()) : std::nullopt;
-    if (IsLearnParam(id))
+    // A ghost is shown, never stored: it changes no mark.
+    if (origin != kOriginMidiTakeover && FindMark(id) != nullptr)
     {
-        LearnChange change{id, number, {}};
+        MarkChange change{id, number, {}};
         if (value.IsData() && value.GetLength() > 0)
         {
             const auto* bytes = reinterpret_cast<const std::uint8_t*>(value.GetData());
             change.mData.assign(bytes, bytes + value.GetLength());
         }
-        Deliver([this, change = std::move(change)] { TellLearnChange(change); });
+        Deliver([this, change = std::move(change)] { TellMarkChange(change); });
     }
     if (id != mParamId)
         return;
@@ -128,35 +171,109 @@ void ViewParamController::Tell(ParamId id, std::optional<float> value) noexcept
     });
 }
 
-void ViewParamController::TellLearnChange(const LearnChange& change) noexcept
+void ViewParamController::TellMarkChange(const MarkChange& change) noexcept
 {
     using Record = JuceNorvaneLib::MidiAssignmentChangeRecord;
-    // A record of another size is not read: its writer and the readers disagree on its layout. An
+    // A record of another size is reported (its writer and the readers disagree on its layout); an
     // empty value (the parameter reset) is no record at all.
-    if (change.mId == mAssignmentChangedId && !change.mData.empty() && change.mData.size() != Record::kSize)
-        JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MidiAssignable", [&] {
-            DiagnosticLog::LogMidiAssignmentSizeWrong(mParamId, change.mData.size(), Record::kSize);
-        });
-    JuceNorvaneLib::DeclarativeUI::IMidiLearnMark* mark = GetMidiLearnMark();
-    if (mark == nullptr)
-        return;
+    const auto sizeWrong = [&](MarkIndex index, std::size_t size) {
+        return change.mId == mMarks[index].mId && !change.mData.empty() && change.mData.size() != size;
+    };
     JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MidiAssignable", [&] {
-        if (change.mId == mLearnModeId && change.mValue)
-            mark->OnLearnModeChanged(*change.mValue);
-        if (change.mId == mLearnTargetId && change.mValue)
-            mark->OnLearnTargetChanged(*change.mValue == -1.0f ? -1 : static_cast<std::int32_t>(*change.mValue),
-                                       mParamId);
-        // Where a controller stood means nothing once its assignment changed or went: the ghost goes.
-        if (change.mId == mAssignmentChangedId)
-        {
-            // A block of another size was reported above; a parameter not written yet holds nothing.
-            if (const auto record = Record::FromBytes(change.mData.data(), change.mData.size()))
-            {
-                if (mark->OnAssignmentChanged(*record, mParamId))
-                    mListener->SetGhostValue(mParamId, -1.0f);
-            }
-        }
+        if (sizeWrong(kMidiAssignmentChanged, Record::kSize))
+            DiagnosticLog::LogMidiAssignmentSizeWrong(mParamId, change.mData.size(), Record::kSize);
+        if (sizeWrong(kMacroAssignedChanged, kMacroAssignedRecordSize))
+            DiagnosticLog::LogMacroAssignmentSizeWrong(mParamId, change.mData.size(), kMacroAssignedRecordSize);
     });
+    Mark* mark = GetMidiLearnMark();
+    const WatchedMark* watched = FindMark(change.mId);
+    if (mark == nullptr || watched == nullptr)
+        return;
+    JuceNorvaneLib::DeclarativeUI::GuiBorder::Run("MidiAssignable", [&] { (this->*watched->mHandler)(*mark, change); });
+}
+
+void ViewParamController::OnLearnMode(Mark& mark, const MarkChange& change)
+{
+    if (change.mValue)
+        mark.OnLearnModeChanged(*change.mValue);
+}
+
+void ViewParamController::OnLearnTarget(Mark& mark, const MarkChange& change)
+{
+    if (!change.mValue)
+        return;
+    const std::int32_t selected = IdOf(*change.mValue);
+    if (!IsMapAssignModeOn())
+    {
+        mark.OnLearnTargetChanged(selected, mParamId);
+        return;
+    }
+    // While a macro is being given destinations, a mapped control shows its source's selection,
+    // and only for the edited macro when the control is free for it.
+    ParamMappingMgr& macros = mPlugin.GetParamMappingMgr();
+    const std::optional<ParamId> source = MappedSource();
+    const bool ok = !macros.IsFreeForAssignment(mParamId) || macros.GetEditedMacroId() == mParamId;
+    mark.OnSelectedChanged(source && ok && selected == static_cast<std::int32_t>(*source));
+}
+
+void ViewParamController::OnMidiAssignmentChanged(Mark& mark, const MarkChange& change)
+{
+    using Record = JuceNorvaneLib::MidiAssignmentChangeRecord;
+    // Where a controller stood means nothing once its assignment changed or went: the ghost goes.
+    // A block of another size was reported; a parameter not written yet holds nothing.
+    if (const auto record = Record::FromBytes(change.mData.data(), change.mData.size()))
+    {
+        if (mark.OnAssignmentChanged(*record, mParamId))
+            mListener->SetGhostValue(mParamId, -1.0f);
+    }
+}
+
+void ViewParamController::OnMapAssignMode(Mark& mark, const MarkChange& change)
+{
+    if (!change.mValue)
+        return;
+    const bool on = *change.mValue > 0.0f;
+    // A control a part's macro drives is no candidate of the main macros.
+    const bool candidate = !MappedSource() || !mPlugin.GetParamMappingMgr().IsSourceOfPartMacro(mParamId);
+    mark.OnMacroAssignModeChanged(on && candidate, on);
+}
+
+void ViewParamController::OnMapAssignTarget(Mark& mark, const MarkChange& change)
+{
+    if (change.mValue)
+        mark.OnMacroTargetChanged(IdOf(*change.mValue) != -1 && IdOf(*change.mValue) == static_cast<std::int32_t>(mParamId));
+}
+
+void ViewParamController::OnMacroAssignedChanged(Mark& mark, const MarkChange& change)
+{
+    if (change.mData.empty())
+        return;
+    const std::uint32_t id = ReadWord(change.mData, 0);
+    if (id == mParamId)
+        mark.OnAssignedToMacroChanged(ReadWord(change.mData, 4) != 0);
+    else if (id == kAllParams)
+        mark.OnAssignedToMacroChanged(false);
+}
+
+void ViewParamController::OnTransferAssignMode(Mark& mark, const MarkChange& change)
+{
+    // The instrument keeps no transfer source, so no control is marked as one.
+    if (change.mValue)
+        mark.OnTransferModeChanged(*change.mValue > 0.0f, false);
+}
+
+std::optional<ParamId> ViewParamController::MappedSource() const
+{
+    if (!IsMacroMapped())
+        return std::nullopt;
+    return mPlugin.GetParamMappingMgr().GetMappedSource(mParamId);
+}
+
+bool ViewParamController::IsMapAssignModeOn() const
+{
+    const ParamId id = mMarks[kMapAssignMode].mId;
+    const BaseParameter* mode = id == kNoParamId ? nullptr : mPlugin.Params().FindParamInterface(id);
+    return mode != nullptr && mode->GetValue().IsFloat() && mode->GetValue().GetFloat() > 0.0f;
 }
 
 } // namespace Norvane::WrapperLib

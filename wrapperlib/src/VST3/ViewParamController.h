@@ -1,8 +1,11 @@
 #pragma once
 
 #include "Params/ParamListener.h"
+#include "Preset/IMidiLearnMark.h"
 #include "VST3/DozozOreParamController.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <functional>
@@ -27,12 +30,13 @@ class BaseController;
 // Thread: made, retargeted and destroyed on the message thread. A change announced on another
 // thread is handed to the message thread, and dropped there when the controller is gone by then.
 // The controller of a widget's "macro" parameter also writes each new value of that parameter to
-// the parameters the widget edits. A controller with a widget also hears the reserved MIDI-learn
-// parameters of slot 0 ("MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment",
-// "ParamIdMidiAssignmentChanged") and writes them into the MIDI-learn marking of its binding.
-// The marks of macro and transfer assignment (their mode, target and assigned switches) are not
-// heard: the instrument's description declares none of those reserved parameters, macros being
-// assigned in their own panel (the destination selectors), so no widget takes part in such a mode.
+// the parameters the widget edits. A controller with a widget also hears the reserved assignment
+// parameters of slot 0 and writes them into the assignment marking of its binding: the MIDI-learn
+// ones ("MIDI Assign", "CurrentParamIdSelectedForMidiCCAssignment", "ParamIdMidiAssignmentChanged")
+// always; those of macro assignment ("MapAssignModeOn", "CurrentMapAssignTargetParamId",
+// "MacroAssignedParamIdChanged") when its parameter is macro-mapped or a macro may take it; the
+// transfer's ("ParamTransferAssignModeOn") when a transfer may take it. A reserved parameter the
+// instrument lacks is not heard.
 class ViewParamController final : public DozozOreParamController, public IParamListener
 {
 public:
@@ -46,27 +50,57 @@ public:
     void Retarget(ParamId paramId);
 
 private:
-    // What a reserved MIDI-learn parameter said, copied off the announcing thread.
-    struct LearnChange
+    // What a reserved assignment parameter said, copied off the announcing thread.
+    struct MarkChange
     {
         ParamId mId = kNoParamId;
         std::optional<float> mValue;
         std::vector<std::uint8_t> mData;
     };
+    using Mark = JuceNorvaneLib::DeclarativeUI::IMidiLearnMark;
+    using MarkHandler = void (ViewParamController::*)(Mark&, const MarkChange&);
+    // One reserved parameter heard for the marking, and what its change does to it.
+    struct WatchedMark
+    {
+        ParamId mId = kNoParamId;
+        MarkHandler mHandler = nullptr;
+        bool mHeard = false;
+    };
 
     void Tell(ParamId id, std::optional<float> value) noexcept;
     void TellGhost(ParamId id, float value) noexcept;
-    void RegisterLearnParams();
-    bool IsLearnParam(ParamId id) const;
-    void TellLearnChange(const LearnChange& change) noexcept;
+    void RegisterMarkParams();
+    const WatchedMark* FindMark(ParamId id) const;
+    void TellMarkChange(const MarkChange& change) noexcept;
     void Deliver(std::function<void()> call);
+
+    void OnLearnMode(Mark& mark, const MarkChange& change);
+    void OnLearnTarget(Mark& mark, const MarkChange& change);
+    void OnMidiAssignmentChanged(Mark& mark, const MarkChange& change);
+    void OnMapAssignMode(Mark& mark, const MarkChange& change);
+    void OnMapAssignTarget(Mark& mark, const MarkChange& change);
+    void OnMacroAssignedChanged(Mark& mark, const MarkChange& change);
+    void OnTransferAssignMode(Mark& mark, const MarkChange& change);
+    // The parameter driving the bound one when it is macro-mapped; none otherwise.
+    std::optional<ParamId> MappedSource() const;
+    bool IsMapAssignModeOn() const;
 
     BaseController& mPlugin;
     JuceNorvaneLib::DeclarativeUI::IViewControlled* mListener;
-    // The reserved ids of learn mode, learn target and assignment records (kNoParamId: absent).
-    ParamId mLearnModeId = kNoParamId;
-    ParamId mLearnTargetId = kNoParamId;
-    ParamId mAssignmentChangedId = kNoParamId;
+    // The reserved parameters of the marking, in the order their rules apply; an id the
+    // instrument lacks is kNoParamId.
+    enum MarkIndex : std::size_t
+    {
+        kLearnMode,
+        kLearnTarget,
+        kMidiAssignmentChanged,
+        kMapAssignMode,
+        kMapAssignTarget,
+        kMacroAssignedChanged,
+        kTransferAssignMode,
+        kMarkCount
+    };
+    std::array<WatchedMark, kMarkCount> mMarks{};
     // Cleared by the destructor: asynchronous deliveries check it before touching this object.
     std::shared_ptr<bool> mAlive = std::make_shared<bool>(true);
 };

@@ -294,6 +294,8 @@ private:
     int mHoverParamId = -1;
     int mReleaseSnapRadius = 4;
     bool mDragIgnored = false;
+    // The press picked the parameter for an assignment: its drag edits nothing.
+    bool mPressPicks = false;
     juce::int64 mLastWheelEventTime = 0;
     // The parameters whose host gesture a press opened; each ends exactly once.
     std::vector<int> mOpenGestures;

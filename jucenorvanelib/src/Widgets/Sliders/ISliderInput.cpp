@@ -144,6 +144,7 @@ void ISlider::mouseDown(const juce::MouseEvent& e)
 {
     DeclarativeUI::GuiBorder::Run("ISlider::mouseDown", [&] {
         mDebugPickPress = IsDebugPick(e) || IsDebugMove(*this, e);
+        mPressPicks = false;
         if (IsInputGuarded())
             return;
         if (mDebugPickPress)
@@ -171,8 +172,12 @@ void ISlider::StartDrag(const juce::MouseEvent& e, int paramId, float value)
     BeginGesture(paramId);
     const MappingTools::PotardMappingHolder& mapping = GetMappingOf(paramId);
     mFineRemainder = FineRemainderOf(mapping, SliderValues::MappedValue(mapping, value));
+    // A press that picks the parameter is no edit, also when the pick ends the mode it was made in
+    // (a macro takes one destination a press).
+    mPressPicks = IsMidiLearnCapturing(paramId);
     controller->SelectForAssignment(FineHeld(e), false);
-    if (IsMidiLearnCapturing(paramId))
+    mPressPicks = mPressPicks || IsMidiLearnCapturing(paramId);
+    if (mPressPicks)
         return;
     mGuiOldValueNormalized = value;
     mDragParamId = paramId;
@@ -218,7 +223,7 @@ void ISlider::mouseDrag(const juce::MouseEvent& e)
         if (IsInputGuarded() || mDebugPickPress)
             return;
         mDragging = true;
-        const bool skip = mDragIgnored || IsMidiLearnCapturing(-1) || ControllerOf(-1) == nullptr
+        const bool skip = mDragIgnored || mPressPicks || IsMidiLearnCapturing(-1) || ControllerOf(-1) == nullptr
                           || (e.mods.isShiftDown() && GetShiftPassThrough());
         if (!skip)
         {
