@@ -119,16 +119,7 @@ mkdir -p "$out/logs" "$NORVANE_SYSTEM_ROOT/Norvane/Tarsel3"
 for conf in "$VST3_PATH/log.conf" "$HOME/.lxvst/log.conf" "$NORVANE_SYSTEM_ROOT/Norvane/Tarsel3/log.conf"; do
   printf 'OutputFile %s\ngui error\n' "$instrument_log" >"$conf"
 done
-# A display number no other X server holds: on a shared machine a taken one would leave the walk
-# talking to another server it has no right to.
-free_display_number() {
-  local candidate
-  for _ in $(seq 1 50); do
-    candidate=$((90 + RANDOM % 400))
-    [ -e "/tmp/.X$candidate-lock" ] || [ -e "/tmp/.X11-unix/X$candidate" ] || { echo "$candidate"; return 0; }
-  done
-  return 1
-}
+. "$here/free-display.sh"
 xvfb=""
 ardour_pid=""
 cleanup() {

@@ -59,14 +59,7 @@ if [ ! -e /dev/snd/seq ]; then
   esac
 fi
 
-free_display_number() {
-  local candidate
-  for _ in $(seq 1 50); do
-    candidate=$((90 + RANDOM % 400))
-    [ -e "/tmp/.X$candidate-lock" ] || [ -e "/tmp/.X11-unix/X$candidate" ] || { echo "$candidate"; return 0; }
-  done
-  return 1
-}
+. "$here/free-display.sh"
 xvfb="" jack="" qtractor_pid=""
 cleanup() {
   [ -n "$qtractor_pid" ] && kill "$qtractor_pid" 2>/dev/null
