@@ -425,7 +425,7 @@ TEST_F(ControllerMidi, ControllerValuesAreLoggedAtTheirLevelWithUnassignedOnesNa
         {
             TestSupport::LogRecorder recorder;
             {
-                TestSupport::ScopedLogging logging({{"midi", k.level}}, &recorder);
+                TestSupport::ScopedLogCapture logging({{"midi", k.level}}, &recorder);
                 EXPECT_EQ(c.setParamNormalized(Helper(k.channel, k.controller), k.value), kResultOk);
             }
             std::vector<std::string> heard;
@@ -451,7 +451,7 @@ TEST_F(ControllerMidi, AProgramChangeTheBrowserRefusesIsLoggedAsNothingLoaded)
         const ParamId programChange0 = *c.Params().GetReservedVstParamId(3, 0);
         TestSupport::LogRecorder recorder;
         {
-            TestSupport::ScopedLogging logging({{"midi", CLog::Debug}}, &recorder);
+            TestSupport::ScopedLogCapture logging({{"midi", CLog::Debug}}, &recorder);
             EXPECT_TRUE(c.HandleProgramChange(programChange0, 0, 10 / 127.0f));
         }
         EXPECT_EQ(browser.selections, (std::vector<std::pair<std::string, int>>{{"preset", 10}}));
@@ -476,7 +476,7 @@ TEST_F(ControllerMidi, BankSelectAndProgramChangeBeforeTheBrowserSayItIsNotReady
         const ParamId programChange0 = *c.Params().GetReservedVstParamId(3, 0);
         TestSupport::LogRecorder recorder;
         {
-            TestSupport::ScopedLogging logging({{"midi", CLog::Debug}, {"internal", CLog::Debug}}, &recorder);
+            TestSupport::ScopedLogCapture logging({{"midi", CLog::Debug}, {"internal", CLog::Debug}}, &recorder);
             EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 5 / 127.0), kResultOk);
             EXPECT_EQ(c.setParamNormalized(Helper(0, 0), 3 / 127.0), kResultOk);
             EXPECT_EQ(c.setParamNormalized(programChange0, 7 / 127.0), kResultOk);
