@@ -34,7 +34,7 @@ TEST(Vst2ControllerFeed, SleepsOnceNothingComesAndTheNextValueWakesItAndArrivesA
     Vst2ControllerFeed feed([&](const Vst2ParamChange& change) { delivered.push_back(change.index); });
     ASSERT_TRUE(feed.IsDelivering());
 
-    ASSERT_TRUE(feed.Push({3, 0.5f}));
+    ASSERT_TRUE(feed.Push({3, 0.5f, 0}));
     feed.timerCallback();
     EXPECT_EQ(delivered, std::vector<int>{3});
     for (int tick = 1; tick < Vst2ControllerFeed::kIdleDeliveriesBeforeSleep; ++tick)
@@ -47,7 +47,7 @@ TEST(Vst2ControllerFeed, SleepsOnceNothingComesAndTheNextValueWakesItAndArrivesA
     EXPECT_FALSE(feed.IsDelivering()) << "woke with nothing pushed";
 
     // From another thread, as a host's audio thread sets a value.
-    std::thread([&] { feed.Push({7, 0.25f}); }).join();
+    std::thread([&] { feed.Push({7, 0.25f, 0}); }).join();
     Serve();
     EXPECT_TRUE(feed.IsDelivering()) << "the pushed value did not wake the feed";
     EXPECT_EQ(delivered, (std::vector<int>{3, 7})) << "the woken feed did not deliver at once";

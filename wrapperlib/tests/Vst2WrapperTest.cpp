@@ -568,6 +568,66 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
+// A controller the host hands the processor as MIDI moves a parameter whose value the host set just
+// before, while the controller has not taken the host's value yet (its message thread was busy).
+// A move the processor applied after the block that took the host's value is the newer value: the
+// host is told it, reads it, and the host's value delivered later does not bring the parameter
+// back. A move applied before the processor took the host's value is the older one: the host's
+// value stays, untold.
+TEST_F(Vst2Wrapped, AControllerMoveAfterTheBlockThatTookTheHostsValueIsTheValueEvenBeforeTheControllerTookTheHosts)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    BaseController& controller = *factory.made;
+    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
+    effect->dispatcher(effect, effSetBlockSize, 0, 256, nullptr, 0.0f);
+    effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
+    for (int i = 0; i < effect->numParams; ++i)
+        effect->getParameter(effect, i);
+    const int level = IndexNamed(effect, "Amp 1 Level");
+    const ParamId levelId = *controller.FindParamId(0, "VOLUME_VCA1");
+    std::vector<std::vector<float>> channels(4, std::vector<float>(256));
+    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
+    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
+
+    struct Case
+    {
+        const char* name;
+        bool blockBetween;
+        float hostValue;
+        float move;
+        float expected;
+        std::ptrdiff_t told;
+    };
+    const std::array<Case, 2> cases{{{"the move after the host's value", true, 0.625f, 0.3125f, 0.3125f, 1},
+                                     {"the move before the host's value", false, 0.375f, 0.4375f, 0.375f, 0}}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gHostCalls.clear();
+        // One message-thread turn: the controller cannot take the host's value before the move.
+        CallOnMessageThread([&] {
+            effect->setParameter(effect, level, c.hostValue);
+            if (c.blockBetween)
+                effect->processReplacing(effect, inputs.data(), outputs.data(), 256);
+            // What the drain of the processor's values does with a controller's move.
+            controller.TakeControllerValueFromProcessor(levelId, c.move);
+        });
+        EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(level)), c.told);
+        EXPECT_FLOAT_EQ(effect->getParameter(effect, level), c.expected) << "the host reads another value";
+        // The host's value delivered now.
+        CallOnMessageThread([&] {
+            void* chunk = nullptr;
+            effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
+        });
+        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(levelId)), c.expected);
+        EXPECT_FLOAT_EQ(effect->getParameter(effect, level), c.expected);
+    }
+    effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
 // A hardware control and the engine move values the host is not told of as edits: the host still
 // reads them, saves them beside the chunk, and its replay of the saved values on reopening keeps them.
 TEST_F(Vst2Wrapped, ValuesAHardwareControlOrTheEngineGiveAreTheValuesTheHostReadsSavesAndReplays)

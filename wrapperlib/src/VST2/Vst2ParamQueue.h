@@ -7,11 +7,13 @@
 
 namespace Norvane::WrapperLib {
 
-// A host parameter value on its way: the VST2 index and the normalised value.
+// A host parameter value on its way: the VST2 index, the normalised value and, for a value the host
+// set, its number (Vst2HostValueOrder; 0 for none).
 struct Vst2ParamChange
 {
     std::int32_t index = 0;
     float value = 0.0f;
+    std::uint64_t number = 0;
 };
 
 // A fixed-capacity queue of parameter values that any number of threads may push to and pop from

@@ -292,6 +292,7 @@ void Vst2Wrapper::SetUpParameters()
             controller->Changes().SetValueMirror(this);
     });
     mHostCopy.Resize(mParamIds.size());
+    mHostValueOrder.Resize(mParamIds.size());
     // A host value may move others with it (a macro moves its destinations): all are read again.
     const auto delivered = [this] {
         if (const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -302,6 +303,9 @@ void Vst2Wrapper::SetUpParameters()
         if (change.index < 0 || change.index >= mEffect.numParams)
             return;
         const auto i = static_cast<std::size_t>(change.index);
+        // A move the processor applied after it took this value is the parameter's newer value.
+        if (mHostValueOrder.IsSuperseded(i, change.number))
+            return;
         mController->setParamNormalized(mParamIds[i], change.value);
         // On the message thread the controller holds the value now; elsewhere it posts it there.
         const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -444,7 +448,7 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue val
         return kInvalidArgument;
     mPublished[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
     mPending[static_cast<std::size_t>(index)].store(false, std::memory_order_release);
-    mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value)});
+    mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value), 0});
     mHostCopy.Told(static_cast<std::size_t>(index), static_cast<float>(value));
     mHostCopy.ClearRestored(static_cast<std::size_t>(index));
     CallHost(audioMasterAutomate, index, 0, nullptr, static_cast<float>(value));
@@ -603,9 +607,14 @@ void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
     if (index < 0)
         return;
     const auto i = static_cast<std::size_t>(index);
-    // A value the host set and the controller has not taken yet is the host's newer choice.
+    // A value the host set and the controller has not taken yet is the host's newer choice while the
+    // processor has not taken it either; once it has, the move came after it and replaces it.
     if (mPending[i].load(std::memory_order_acquire))
-        return;
+    {
+        if (!mHostValueOrder.MoveSupersedes(i))
+            return;
+        mPending[i].store(false, std::memory_order_release);
+    }
     const float now = mPublished[i].load(std::memory_order_relaxed);
     if (!mHostCopy.HoldsOtherThan(i, now, {}))
         return;
@@ -642,8 +651,9 @@ void Vst2Wrapper::SetParameter(int index, float value)
     mHostCopy.ClearRestored(i);
     mPendingValues[i].store(value, std::memory_order_relaxed);
     mPending[i].store(true, std::memory_order_release);
-    mToProcessor.Push(Vst2ParamChange{index, value});
-    mToController->Push(Vst2ParamChange{index, value});
+    const std::uint64_t number = mHostValueOrder.Set(i);
+    mToProcessor.Push(Vst2ParamChange{index, value, number});
+    mToController->Push(Vst2ParamChange{index, value, number});
 }
 
 float Vst2Wrapper::GetParameter(int index) const

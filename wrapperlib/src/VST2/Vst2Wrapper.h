@@ -4,6 +4,7 @@
 #include "VST2/Vst2Abi.h"
 #include "VST2/Vst2EventList.h"
 #include "VST2/Vst2HostCopy.h"
+#include "VST2/Vst2HostValueOrder.h"
 #include "VST2/Vst2MidiMapping.h"
 #include "VST2/Vst2ParamQueue.h"
 #include "VST2/Vst2ParameterChanges.h"
@@ -247,6 +248,7 @@ private:
     // message thread).
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPending;
+    Vst2HostValueOrder mHostValueOrder;
     // The value the controller held when the wrapper last looked (on the message thread, after
     // whatever changes its values): the host's parameter calls, which come on its audio thread as
     // well, read this, never the controller, which its message thread changes meanwhile.

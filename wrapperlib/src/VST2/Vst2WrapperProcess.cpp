@@ -108,7 +108,7 @@ void Vst2Wrapper::AddMidiEvent(const VstMidiEvent& midi)
     if (status == kProgramChange)
     {
         if (const int index = mChannelProgramIndexes[static_cast<std::size_t>(channel)]; index >= 0)
-            mToController->Push(Vst2ParamChange{index, data1 / 127.0f});
+            mToController->Push(Vst2ParamChange{index, data1 / 127.0f, 0});
         return;
     }
     // Controllers reach the plug-in as the parameters it maps them to.
@@ -273,7 +273,10 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
     Vst2ParamChange change;
     while (mToProcessor.Pop(change))
         if (change.index >= 0 && change.index < mEffect.numParams)
+        {
             mHostChanges.Add(mParamIds[static_cast<std::size_t>(change.index)], 0, change.value);
+            mHostValueOrder.Taken(static_cast<std::size_t>(change.index), change.number);
+        }
     FillProcessContext();
     // A host block longer than the set-up promised is played in slices the processor accepts.
     const int slice = std::max(1, static_cast<int>(mBlockSize));
