@@ -61,7 +61,8 @@ LfoShapeScreen::FeedbackType ReadLfoFeedbackType(const std::string& text, LfoSha
     for (const auto& [word, type] : kTypes)
         if (text == word)
             return type;
-    throw CException("[LfoShapeScreen] Unknown feedback type " + text, kLfoScreenSource, __LINE__);
+    // The feedback kinds are the function editor's, and so is the wording of their refusal.
+    throw CException("[FunctionEditor] Unknown feedback type " + text, kLfoScreenSource, __LINE__);
 }
 
 float ClampedNormalised(float v)

@@ -391,7 +391,7 @@ TEST_F(LfoShapeScreenTest, DescriptionsThatCannotMakeAScreenAreRefused)
         {Screen(R"(waveforms="Sine,Cosine")"), "lfo: waveforms: 'Cosine' not found."},
         {Screen(R"(waveforms="")"), "waveforms: the list names no wave."},
         {Screen(R"(waveforms=" , ,")"), "waveforms: the list names no wave."},
-        {Screen(R"(feedback-type="sideways")"), "Unknown feedback type sideways"},
+        {Screen(R"(feedback-type="sideways")"), "[FunctionEditor] Unknown feedback type sideways"},
         {Screen(R"(waveforms="Saw, Ramp" feedback-type="")"), nullptr},
         {Screen(R"(feedback-type="vertical-bar")"), nullptr},
         // A title that is no role binds nothing and refuses nothing.
