@@ -4,6 +4,8 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "LookAndFeel/NColour.h"
 
+#include <cstdlib>
+
 namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
@@ -34,6 +36,12 @@ double NodeAttributes::Number(std::string_view name, double fallback) const
 bool NodeAttributes::Bool(std::string_view name, bool fallback) const
 {
     return XMLUtils::GetBoolAttributeValue(name, &mNode, mStyle, fallback, mShared.mVariables);
+}
+
+bool NodeAttributes::IntegerSwitch(std::string_view name, bool fallback) const
+{
+    const auto* attribute = Find(name);
+    return attribute == nullptr ? fallback : std::atoi(mShared.ResolveConstants(ValueOf(attribute)).c_str()) == 1;
 }
 
 std::string NodeAttributes::Text(std::string_view name, std::string_view fallback) const

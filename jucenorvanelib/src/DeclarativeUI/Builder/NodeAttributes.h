@@ -27,6 +27,9 @@ public:
     double Number(std::string_view name, double fallback) const;
     int Int(std::string_view name, int fallback) const { return static_cast<int>(Number(name, fallback)); }
     bool Bool(std::string_view name, bool fallback) const;
+    // A switch written as an integer: true only when the text's leading integer is exactly 1
+    // ("2", "true" and "yes" are false), the way the equaliser editors read theirs.
+    bool IntegerSwitch(std::string_view name, bool fallback) const;
     std::string Text(std::string_view name, std::string_view fallback = {}) const;
     std::optional<juce::Colour> Colour(std::string_view name) const;
     // Colour into `into` when the attribute is there; `into` is kept otherwise.

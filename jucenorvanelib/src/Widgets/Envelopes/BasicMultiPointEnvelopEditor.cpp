@@ -142,6 +142,11 @@ std::unique_ptr<BasicMultiPointEnvelopEditor> BasicMultiPointEnvelopEditor::Crea
 
 void BasicMultiPointEnvelopEditor::InitFromNode(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
+    // The parameter layout needs two points; a missing "max-points" is the base's required-attribute error.
+    if (XMLUtils::GetAttributeValue<int>("max-points", &node, shared.GetStyleOf(&node), shared.mVariables, 2,
+                                         std::numeric_limits<int>::max())
+        < 2)
+        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 2 points");
     InitFromXML(node, shared);
     InitFromParameters(node, shared);
 }
@@ -204,8 +209,6 @@ void BasicMultiPointEnvelopEditor::InitFromParameters(const rapidxml::xml_node<>
     mGridSnapFactor = static_cast<float>(number("grid-color-alpha-snap-to-grid-factor", 2.5));
     mGridQuarterFactor = static_cast<float>(number("grid-color-alpha-quarter-line-factor", 2.8));
     mInvertLink = XMLUtils::GetBoolAttributeValue("invert-link-param", &node, style, false, shared.mVariables);
-    if (mMaxPoints < 2)
-        throw std::logic_error("BasicMultiPointEnvelopEditor needs at least 2 points");
     // The edit colour is the segment colour read by the base.
     SetStatus(mStatus);
 }
@@ -444,6 +447,8 @@ int BasicMultiPointEnvelopEditor::ClampPointY(int /*i*/, int y)
 void BasicMultiPointEnvelopEditor::UpdateSegmentCurve(int i)
 {
     IMultiPointEnvelopeEditor::UpdateSegmentCurve(i);
+    // Bending a segment selects its first point, also once the pointer has left the handle.
+    SetRestoreSelection(i);
     SelectPoint(i, true);
 }
 

@@ -138,7 +138,7 @@ private:
     // A position in grid steps, caught by the nearest step within the snap threshold.
     float Snap(float steps) const;
     void CopyLevel(int from, int to);
-    void FollowPointParam(int position);
+    void FollowPointParam(int position, bool applying);
     void FollowEditedX(float v);
     void FollowEditedY(float v);
     void RepaintMarker(const juce::Rectangle<float>& old);

@@ -37,6 +37,8 @@ void BasicMultiPointEnvelopEditor::PushSelectedPoint()
     const float v = n <= 1 ? 0.0f : static_cast<float>(GetSelectedPoint()) / static_cast<float>(n - 1);
     if (v != ValueAt(mRoles[kSelected]))
         WriteAt(mRoles[kSelected], v);
+    if (auto* changed = GetDiscreteParamValueChangedSignal())
+        (*changed)(GetSelectedPoint());
 }
 
 void BasicMultiPointEnvelopEditor::SelectPoint(int i, bool writeBack)
@@ -98,7 +100,7 @@ void BasicMultiPointEnvelopEditor::FollowEditedY(float v)
         WriteAt(LevelPosition(s), Level(s));
 }
 
-void BasicMultiPointEnvelopEditor::FollowPointParam(int position)
+void BasicMultiPointEnvelopEditor::FollowPointParam(int position, bool applying)
 {
     const bool level = mHasLevel && position % 2 == 1;
     const int s = mHasLevel ? position / 2 : position;
@@ -107,12 +109,13 @@ void BasicMultiPointEnvelopEditor::FollowPointParam(int position)
         return;
     X(s) = ValueAt(TimePosition(s));
     Level(s) = GetPointY(s);
-    if (!mXRelative && !mUsingRates && mConstrainedLastPoint && s > 0 && s < active - 1 && X(s) < X(s - 1))
+    if (!applying && !mXRelative && !mUsingRates && mConstrainedLastPoint && s > 0 && s < active - 1
+        && X(s) < X(s - 1))
     {
         X(s) = X(s - 1);
         WriteAt(TimePosition(s), X(s));
     }
-    if (mHasLevel && mLastLevelAtZero && s == active - 1 && Level(s) != 0.0f)
+    if (!applying && mHasLevel && mLastLevelAtZero && s == active - 1 && Level(s) != 0.0f)
     {
         Level(s) = 0.0f;
         WriteAt(LevelPosition(s), 0.0f);
@@ -123,7 +126,7 @@ void BasicMultiPointEnvelopEditor::FollowPointParam(int position)
     EmitPointMoved(s);
     if (mXRelative || mUsingRates)
         PlacePointsFrom(s);
-    if (!mUpdatingParamBlock && s == GetSelectedPoint())
+    if (!mUpdatingParamBlock && !applying && s == GetSelectedPoint())
     {
         if (!level && Bound(kEditedX) && X(s) != ValueAt(mRoles[kEditedX]))
             PushEditedX();
@@ -155,6 +158,10 @@ void BasicMultiPointEnvelopEditor::OnParamValueChanged(std::uint32_t paramId)
     if (position < 0)
         return;
     const auto is = [&](Role role) { return Bound(role) && mRoles[role] == position; };
+    // While the controller applies a preset or a state its values arrive one by one: the editor then
+    // neither follows the selection and edited parameters nor corrects a point against a neighbour
+    // that has not arrived yet, which would write a time the preset does not hold.
+    const bool applying = GetParameterController(-1)->IsControllerBusy();
     if (is(kCount))
     {
         SetActivePointCount(GetActivePointCount());
@@ -162,20 +169,32 @@ void BasicMultiPointEnvelopEditor::OnParamValueChanged(std::uint32_t paramId)
     }
     else if (is(kSelected))
     {
+        if (applying)
+            return;
         const int k = GetParameterControllerAt(static_cast<std::size_t>(position))->GetDiscreteIndex();
         if (k >= 0 && k < GetActiveCount())
+        {
             SelectPoint(k, false);
+            SetRestoreSelection(k);
+        }
         else
         {
             // A selection past the active points is set back to the current one.
             SelectPoint(std::max(k, 1) - 1, false);
+            SetRestoreSelection(std::max(k, 1) - 1);
             PushSelectedPoint();
         }
     }
     else if (is(kEditedX))
-        FollowEditedX(ValueAt(position));
+    {
+        if (!applying)
+            FollowEditedX(ValueAt(position));
+    }
     else if (is(kEditedY))
-        FollowEditedY(ValueAt(position));
+    {
+        if (!applying)
+            FollowEditedY(ValueAt(position));
+    }
     else if (is(kPhase) || is(kPosition))
     {
         const juce::Rectangle<float> old = GetFeedbackMarkerBounds();
@@ -191,8 +210,15 @@ void BasicMultiPointEnvelopEditor::OnParamValueChanged(std::uint32_t paramId)
     else if (is(kLink))
     {
         const bool now = (ValueAt(position) > 0.0f) != mInvertLink;
-        if (now && !mLinked && GetActiveCount() > 0)
-            CopyLevel(0, GetActiveCount() - 1);
+        if (const int last = GetActiveCount() - 1; now && !mLinked && last >= 0)
+        {
+            if (RandomY(last) != RandomY(0))
+            {
+                RandomY(last) = RandomY(0);
+                PushRandom(last);
+            }
+            CopyLevel(0, last);
+        }
         mLinked = now;
     }
     else if (is(kSnap))
@@ -213,7 +239,7 @@ void BasicMultiPointEnvelopEditor::OnParamValueChanged(std::uint32_t paramId)
         UpdateEnvelopePath();
     }
     else if (position < (mHasLevel ? 2 : 1) * mMaxPoints)
-        FollowPointParam(position);
+        FollowPointParam(position, applying);
     else if (const auto entry = std::find(mRandomPositions.begin(), mRandomPositions.end(), position);
              entry != mRandomPositions.end())
         FollowRandomParam(static_cast<int>(entry - mRandomPositions.begin()));

@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "DeclarativeUI/Builder/WidgetAttributeNames.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "LookAndFeel/NLookAndFeel.h"
 #include "Preset/IPresetManager.h"
 #include "Widgets/General/CopyBlockComponent.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
@@ -16,6 +17,8 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 namespace {
 
 constexpr const char* kFunctionSource = "widgets/FunctionEditor";
+// The pen of the icon font, shown by the cursor while a drawing shape is chosen.
+constexpr juce::juce_wchar kDrawIconGlyph = 0xE9FE;
 
 bool FunctionListHas(const std::vector<int>& list, int value)
 {
@@ -214,6 +217,18 @@ void FunctionEditor::Layout()
 
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
+    // The pen of the icon font, one line from x -5 with its baseline on the bottom edge; the hot
+    // spot is the bottom-left pixel, where the pen's tip is.
+    mIconImage = juce::Image(juce::Image::ARGB, 30, 30, true);
+    {
+        juce::Graphics g(mIconImage);
+        g.setColour(juce::Colours::black);
+        g.setFont(LookAndFeel::NLookAndFeel::GetInstance().GetNorvaneFont().withHeight(30.0f));
+        g.drawSingleLineText(juce::String::charToString(kDrawIconGlyph), -5, 30, juce::Justification::left);
+    }
+    mDrawCursor = juce::MouseCursor(mIconImage, 0, 29);
+    if (mDrawMode != 0)
+        setMouseCursor(mDrawCursor);
     for (juce::Component* child : getChildren())
         if (auto* copy = dynamic_cast<CopyBlockComponent*>(child); copy != nullptr && mCopyBlock == nullptr)
             mCopyBlock = copy;
@@ -416,7 +431,7 @@ void FunctionEditor::OnParamValueChanged(std::uint32_t paramId)
         case kLoopStartPoint: ReadMarkerFromParameter(role); break;
         case kDrawMode:
             mDrawMode = step(role);
-            setMouseCursor(mDrawMode != 0 ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::CrosshairCursor);
+            setMouseCursor(mDrawMode != 0 ? mDrawCursor : juce::MouseCursor(juce::MouseCursor::CrosshairCursor));
             break;
         default: break;
         }

@@ -129,6 +129,9 @@ public:
     int GetLoopStartIndex() const { return mLoopStartIndex; }
     int GetFunctionMode() const { return mFunctionMode; }
     int GetDrawMode() const { return mDrawMode; }
+    // The draw-mode cursor's picture: the icon font's pen in black on a clear 30 x 30 image, made
+    // once the children exist; invalid before.
+    const juce::Image& GetIconImage() const { return mIconImage; }
     bool IsBipolar() const { return mBipolar; }
     bool IsMenuOpen() const { return mMenuOpen; }
     bool IsBound(int role) const { return mIds[static_cast<std::size_t>(role)] != kNoParam; }
@@ -278,6 +281,8 @@ private:
     IPresetManager* mPresets;
     // The first copy component among the children, found once they exist.
     juce::Component::SafePointer<CopyBlockComponent> mCopyBlock;
+    juce::Image mIconImage;
+    juce::MouseCursor mDrawCursor{juce::MouseCursor::CrosshairCursor};
     FunctionPoints mPoints;
     SmartComponent mContainer;
     LooperPins mPins;

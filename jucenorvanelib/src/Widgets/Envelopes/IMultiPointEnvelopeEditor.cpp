@@ -50,8 +50,7 @@ void IMultiPointEnvelopeEditor::InitFromXML(const rapidxml::xml_node<>& node, De
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
     const std::string name = getName().toStdString();
     const auto* colour = XMLUtils::FindAttributeOrStyle("segment-color", &node, style);
-    if (colour == nullptr)
-        throw CException(name + ": attribute segment-color is required", kSource, __LINE__);
+    XMLUtils::CheckRequiredAttribute(colour, kSource, __LINE__, "segment-color", name);
     mSegmentColour = LookAndFeel::NColour::ParseColourAttribute(colour, shared);
     const auto* bipolarColour = XMLUtils::FindAttributeOrStyle("bipolar-line-color", &node, style);
     mBipolarLineColour =

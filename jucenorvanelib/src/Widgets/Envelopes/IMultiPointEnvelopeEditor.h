@@ -176,6 +176,8 @@ protected:
     bool InCurves(int i) const { return i >= 0 && i < static_cast<int>(mCurves.size()); }
     int LevelMargin() const { return GetPointSize() / 2; }
     bool Blocked() const { return IsDisabledInTree() && !GetReactToMouseWhenDisabled(); }
+    // The point highlighted again when the pointer leaves a hovered point.
+    void SetRestoreSelection(int i) { mRestoreSelection = i; }
 
     float mMaxTension = 10.0f;
     int mDesignHeight = 0;

@@ -44,6 +44,8 @@ DeprecatedParamEQ::DeprecatedParamEQ(const std::string& name, DeclarativeUI::IPa
     : SmartComponent(name), IViewControlled(generator, CheckedDeprecatedEqIds(ids, options, name), this), mIds(ids),
       mOptions(options)
 {
+    // Listeners hear of a press on the editor at once, as of a pressed switch.
+    SetClickOnMouseDown(true);
     if (!mOptions.pinImage.empty())
         SetImagePath("pin-image", mOptions.pinImage);
     OnParamValueChanged(kNoParam);
@@ -64,8 +66,8 @@ std::unique_ptr<DeprecatedParamEQ> DeprecatedParamEQ::Create(const rapidxml::xml
     o.maxHz = a.Int("max-freq", o.maxHz);
     o.dbLines = a.Int("dB-lines", o.dbLines);
     o.freqLines = a.Int("freq-lines", o.freqLines);
-    o.drawGrid = a.Bool("draw-grid", o.drawGrid);
-    o.drawGlow = a.Bool("draw-glow", o.drawGlow);
+    o.drawGrid = a.IntegerSwitch("draw-grid", o.drawGrid);
+    o.drawGlow = a.IntegerSwitch("draw-glow", o.drawGlow);
     o.pinImage = a.Text("pin-image");
     for (int b = 0; b < kBands; ++b)
         o.ranges[static_cast<std::size_t>(b)] = {static_cast<float>(a.Int("min" + std::to_string(b + 1), -1)),

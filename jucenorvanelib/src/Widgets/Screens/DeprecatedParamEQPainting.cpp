@@ -3,6 +3,7 @@
 #include "Widgets/Screens/DeprecatedParamEQ.h"
 
 #include "Graphics/NDrawable.h"
+#include "LookAndFeel/NLookAndFeel.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,13 +90,11 @@ void DeprecatedParamEQ::PaintBackground(juce::Graphics& g)
     const float s = mReferenceHeight > 0 ? static_cast<float>(getHeight()) / static_cast<float>(mReferenceHeight) : 1.0f;
     if (mOptions.drawGrid)
         PaintGrid(g);
-    if (mOptions.drawGlow)
-    {
-        g.setColour(mOptions.colour.withMultipliedAlpha(0.25f));
-        g.strokePath(mLine, juce::PathStrokeType(9.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-    }
     g.setColour(mOptions.colour);
-    g.strokePath(mLine, juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+    if (mOptions.drawGlow)
+        LookAndFeel::NLookAndFeel::GetInstance().StrokePathWithGlow(g, mLine, mOptions.colour, 3.0f * s, 30.0f * s);
+    else
+        g.strokePath(mLine, juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     const juce::Colour fill = GetCurrentDrawable().GetForeground().GetColour();
     const auto alpha = static_cast<juce::uint8>(std::min(255, static_cast<int>(std::lround(fill.getAlpha() * 0.5))));
     const auto h = static_cast<float>(getHeight());

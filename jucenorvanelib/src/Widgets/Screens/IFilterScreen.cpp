@@ -194,6 +194,12 @@ float IFilterScreen::GlowStripWidth(const DeclarativeUI::NorvaneContext* context
     return 3.0f * CurveStripWidth(context);
 }
 
+juce::Point<float> IFilterScreen::ShadowBands(const DeclarativeUI::NorvaneContext* context)
+{
+    const float scale = context != nullptr ? context->mRenderScale.load() : 1.0f;
+    return {60.0f * scale, 30.0f * scale};
+}
+
 bool IFilterScreen::RegisterSlotImpl(const std::string& name)
 {
     if (name != "SetAlphaColor")
@@ -419,7 +425,10 @@ void IFilterScreen::RenderOpenGLWithinParentContext()
         glDisableClientState(GL_VERTEX_ARRAY);
     }
     if (mDrawShadows)
-        OpenGL::DrawEdgeShade(width, height, 60.0f, 30.0f, 0.6f);
+    {
+        const juce::Point<float> bands = ShadowBands(GetRenderContext());
+        OpenGL::DrawEdgeShade(width, height, bands.x, bands.y, 0.6f);
+    }
     ScreenPass::End();
 }
 

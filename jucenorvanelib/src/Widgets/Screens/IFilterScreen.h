@@ -73,6 +73,8 @@ public:
     // the glow's source is three times as wide.
     float CurveStripWidth(const DeclarativeUI::NorvaneContext* context) const;
     float GlowStripWidth(const DeclarativeUI::NorvaneContext* context) const;
+    // The widths of the edge shadows: the left and right bands, then the bottom and top ones.
+    static juce::Point<float> ShadowBands(const DeclarativeUI::NorvaneContext* context);
     // The glow's blur.
     static constexpr float kGlowSigma = 8.0f;
     const Graphics::OpenGLGraphicalUtility::GaussianBlur* GetGlowBlur() const { return mGlow.get(); }

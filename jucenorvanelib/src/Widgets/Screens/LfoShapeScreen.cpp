@@ -16,6 +16,7 @@
 #include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
@@ -61,7 +62,8 @@ LfoShapeScreen::FeedbackType ReadLfoFeedbackType(const std::string& text, LfoSha
     for (const auto& [word, type] : kTypes)
         if (text == word)
             return type;
-    throw CException("[LfoShapeScreen] Unknown feedback type " + text, kLfoScreenSource, __LINE__);
+    // The feedback kinds are the function editor's, and so is the wording of their refusal.
+    throw CException("[FunctionEditor] Unknown feedback type " + text, kLfoScreenSource, __LINE__);
 }
 
 float ClampedNormalised(float v)
@@ -174,6 +176,8 @@ void LfoShapeScreen::ShowFadeCurve(bool shown)
 
 void LfoShapeScreen::UpdateAfterChildrenLoading()
 {
+    if (!std::exchange(mThicknessAtBuildScale, true) && GetScale() > 0.0f)
+        mOptions.lineThickness /= GetScale();
     // The setting first: it decides which of the smoothing and the fade is live.
     for (const std::size_t role : {kSetting, kShape, kSymmetry, kUnipolar, kPhase, kSmooth, kFade, kPhaseFeedback,
                                    kValueFeedback})
@@ -392,7 +396,7 @@ void LfoShapeScreen::PaintBackground(juce::Graphics& g)
     const juce::Colour line = LineColour();
     const juce::Colour border = GetCurrentDrawable().GetBorder().GetColour();
     const float zero = h - GetZeroLineY();
-    const float half = 0.5f * mOptions.lineThickness * scale;
+    const float half = 0.5f * GetZeroLineThickness();
     g.setColour(border.withAlpha(std::min(border.getFloatAlpha() * 0.8f, 1.0f)));
     g.fillRect(juce::Rectangle<float>(0.0f, zero - half, w, 2.0f * half));
     if (!curve.empty() && (mSampleAndHoldWeight != 1.0f || mOptions.drawSampleAndHold))
@@ -438,7 +442,7 @@ void LfoShapeScreen::RenderOpenGLWithinParentContext()
     const juce::Colour line = LineColour();
     const juce::Colour border = GetCurrentDrawable().GetBorder().GetColour();
     ScreenPass::Begin(*this, w, h);
-    const float half = 0.5f * mOptions.lineThickness * scale;
+    const float half = 0.5f * GetZeroLineThickness();
     OpenGL::FillRectangle({0.0f, GetZeroLineY() - half, w, 2.0f * half},
                           border.withAlpha(std::min(border.getFloatAlpha() * 0.8f, 1.0f)));
     if (!mVertices.empty() && (mSampleAndHoldWeight != 1.0f || mOptions.drawSampleAndHold))

@@ -133,6 +133,9 @@ public:
     void RenderOpenGLWithinParentContext() override;
     void OnParamValueChanged(std::uint32_t paramId) override;
     void UpdateAfterChildrenLoading() override;
+    // The zero line's thickness in pixels: "line-thickness" is taken at the drawable scale the
+    // screen was built at and follows that scale from there.
+    float GetZeroLineThickness() const { return mOptions.lineThickness * GetScale(); }
 
 protected:
     bool RegisterSlotImpl(const std::string& name) override;
@@ -164,6 +167,7 @@ private:
     float mPhaseFeedback = 0.0f;
     float mValueFeedback = 0.0f;
     bool mFadeCurveShown = false;
+    bool mThicknessAtBuildScale = false;
     LfoShape::WaveTables mTables;
     std::vector<float> mCurve;
     float mSampleAndHoldWeight = 0.0f;

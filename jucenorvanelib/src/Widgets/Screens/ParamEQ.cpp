@@ -6,6 +6,7 @@
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "Graphics/NDrawable.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
+#include "LookAndFeel/NLookAndFeel.h"
 
 #include <CException.h>
 
@@ -108,7 +109,7 @@ const std::vector<std::uint32_t>& CheckedIds(const std::vector<std::uint32_t>& i
                          kSource, __LINE__);
     // The grid divides the axes by these counts.
     if (options.freqLines < 1)
-        throw CException(name + ": freq-lines must be at least 1", kSource, __LINE__);
+        throw CException(name + ": mNumGridLines must be greater than 0. " + kSource, kSource, __LINE__);
     if (options.dbLines < 1)
         throw CException(name + ": dB-lines must be at least 1", kSource, __LINE__);
     if (options.pointSize < 1)
@@ -123,6 +124,8 @@ ParamEQ::ParamEQ(const std::string& name, DeclarativeUI::IParameterControllerGen
     : SmartComponent(name), IViewControlled(generator, CheckedIds(ids, options, name), this), mIds(ids),
       mOptions(options)
 {
+    // Listeners hear of a press on the editor at once, as of a pressed switch.
+    SetClickOnMouseDown(true);
     if (mIds.size() > static_cast<std::size_t>(kMinParams))
         mSelectionId = mIds[kMinParams];
     for (int b = 0; b < kBands; ++b)
@@ -138,6 +141,8 @@ ParamEQ::ParamEQ(const std::string& name, DeclarativeUI::IParameterControllerGen
         addAndMakeVisible(*point);
         mPoints.push_back(std::move(point));
     }
+    if (!mOptions.pinImage.empty())
+        SetImagePath("pin-image", mOptions.pinImage);
     OnParamValueChanged(kNoParam);
 }
 
@@ -157,10 +162,14 @@ std::unique_ptr<ParamEQ> ParamEQ::Create(const rapidxml::xml_node<>& node, const
     options.pointSize = a.Int("point-size", options.pointSize);
     options.dbLines = a.Int("dB-lines", options.dbLines);
     options.freqLines = a.Int("freq-lines", options.freqLines);
-    options.drawGrid = a.Bool("draw-grid", options.drawGrid);
-    options.drawGlow = a.Bool("draw-glow", options.drawGlow);
-    options.invertedQ = a.Bool("inverted-q", options.invertedQ);
-    return std::make_unique<ParamEQ>(name, parameters.mGenerator, parameters.mParamIds, options);
+    options.drawGrid = a.IntegerSwitch("draw-grid", options.drawGrid);
+    options.drawGlow = a.IntegerSwitch("draw-glow", options.drawGlow);
+    options.invertedQ = a.IntegerSwitch("inverted-q", options.invertedQ);
+    options.pinImage = a.Text("pin-image");
+    auto eq = std::make_unique<ParamEQ>(name, parameters.mGenerator, parameters.mParamIds, options);
+    if (!options.pinImage.empty() && !eq->GetImage("pin-image").isValid())
+        throw CException("Can't find image " + options.pinImage + " for param-eq ", "GetParamEQAttribute", __LINE__);
+    return eq;
 }
 
 std::uint32_t ParamEQ::FrequencyId(int band) const
@@ -355,13 +364,9 @@ void ParamEQ::PaintBackground(juce::Graphics& g)
     }
     g.setColour(mOptions.colour);
     if (mOptions.drawGlow)
-    {
-        // A soft halo under the line, then the line itself.
-        g.setColour(mOptions.colour.withMultipliedAlpha(0.25f));
-        g.strokePath(mCurve, juce::PathStrokeType(9.0f * s, juce::PathStrokeType::curved, juce::PathStrokeType::rounded));
-        g.setColour(mOptions.colour);
-    }
-    g.strokePath(mCurve, juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
+        LookAndFeel::NLookAndFeel::GetInstance().StrokePathWithGlow(g, mCurve, mOptions.colour, 3.0f * s, 30.0f * s);
+    else
+        g.strokePath(mCurve, juce::PathStrokeType(3.0f * s, juce::PathStrokeType::mitered, juce::PathStrokeType::butt));
     const int alpha = std::min(255, static_cast<int>(std::lround(mOptions.colour.getAlpha() * 0.2)));
     g.setColour(mOptions.colour.withAlpha(static_cast<juce::uint8>(alpha)));
     g.fillPath(mFill);

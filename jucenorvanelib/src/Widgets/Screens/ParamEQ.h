@@ -53,6 +53,8 @@ public:
         bool drawGrid = true;
         bool drawGlow = false;
         bool invertedQ = false;
+        // The image manager's name of the widget's "pin-image"; empty for none.
+        std::string pinImage;
     };
 
     // Throws CException for fewer than 18 parameters and for grid counts below 1: the plot divides

@@ -126,7 +126,8 @@ TEST_F(BasicMultiPointEnvelopEditorTest, TheTagLaysOutItsParametersAndGivesRoles
     const Case cases[] = {
         {"a snap parameter without grid size", "", 4, "Attribute (grid-size) required not defined"},
         {"a grid of no steps", R"(grid-size="0")", 4, "grid-size must be at least 1"},
-        {"one point", R"(grid-size="32")", 1, "max-points must be at least 2"},
+        {"one point", R"(grid-size="32")", 1, "BasicMultiPointEnvelopEditor needs at least 2 points"},
+        {"no point", R"(grid-size="32")", 0, "BasicMultiPointEnvelopEditor needs at least 2 points"},
     };
     for (const Case& c : cases)
     {
@@ -137,6 +138,8 @@ TEST_F(BasicMultiPointEnvelopEditorTest, TheTagLaysOutItsParametersAndGivesRoles
     EXPECT_FALSE(Build(R"(<multisegment title="Mseg" w="400" h="200" max-points="4">)" + Params(AllNames())
                        + "</multisegment>"))
         << "segment-color is required";
+    EXPECT_NE(LastError().find("Mseg: Attribute (segment-color) required not defined"), std::string::npos)
+        << LastError();
 }
 
 TEST_F(BasicMultiPointEnvelopEditorTest, AddingAPointWritesTheCountTheNotificationAndEveryPointFromIt)
@@ -306,6 +309,84 @@ TEST_F(BasicMultiPointEnvelopEditorTest, LinkedEndsKeepTheSameLevel)
     first.mouseUp(event(down + juce::Point<float>(0.0f, -92.0f)));
     EXPECT_NEAR(Value(2), 0.5f, 0.01f);
     EXPECT_EQ(Value(8), Value(2)) << "the last level follows the first";
+}
+
+// Turning the link on copies the first point's level and random level to the last point.
+TEST_F(BasicMultiPointEnvelopEditorTest, TurningTheLinkOnGivesTheLastPointTheFirstsLevelAndRandomLevel)
+{
+    AddParam(40, "RandY1", 0.3f);
+    AddParam(41, "RandY4", 0.7f);
+    std::vector<std::string> names = AllNames();
+    names.insert(names.end(), {"RandY1", "RandY4"});
+    mStore.mParams[2].mValue = 0.25f;
+    ASSERT_TRUE(BuildEditor(R"(grid-size="32")", names)) << LastError();
+    ASSERT_FALSE(Editor().IsLinked());
+    mStore.SetFromHost(19, 1.0f);
+    EXPECT_TRUE(Editor().IsLinked());
+    EXPECT_FLOAT_EQ(Value(8), 0.25f) << "L3 takes L0";
+    EXPECT_FLOAT_EQ(Value(41), 0.3f) << "RandY4 takes RandY1";
+    EXPECT_FLOAT_EQ(Editor().GetRandomY(3), 0.3f);
+}
+
+// While the controller applies a preset its values arrive one at a time: a point whose time comes
+// before its neighbour's keeps the preset's time, and the selection and edited parameters are
+// neither followed nor written back.
+TEST_F(BasicMultiPointEnvelopEditorTest, WhileValuesAreAppliedThePresetsTimesAndSelectionStay)
+{
+    ASSERT_TRUE(BuildEditor()) << LastError();
+    mRoot->setSize(800, 600);
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    Editor().SelectPoint(2, true);
+    mStore.mBusy = true;
+    // A preset whose T1 and T2 are 0.6 and 0.8 arrives T2 first.
+    mStore.SetFromHost(5, 0.3f);
+    mStore.SetFromHost(3, 0.6f);
+    EXPECT_FLOAT_EQ(Value(5), 0.3f) << "T2 below T1 is not corrected while applying";
+    EXPECT_FLOAT_EQ(Editor().GetStoredX(2), 0.3f);
+    mStore.SetFromHost(5, 0.8f);
+    EXPECT_FLOAT_EQ(Value(5), 0.8f);
+    EXPECT_FLOAT_EQ(Value(3), 0.6f);
+    mStore.SetFromHost(13, 1.0f / 7.0f);
+    EXPECT_EQ(Editor().GetSelectedPoint(), 2) << "the selected-point parameter is not followed";
+    mStore.SetFromHost(14, 0.9f);
+    EXPECT_FLOAT_EQ(Value(5), 0.8f) << "nor is the edited time";
+    EXPECT_FLOAT_EQ(Value(14), 0.9f) << "and the point's change is not echoed into it";
+    mStore.mBusy = false;
+    // Out of it the same crossing is put back against the neighbour.
+    mStore.SetFromHost(5, 0.2f);
+    EXPECT_FLOAT_EQ(Value(5), 0.6f);
+    mRoot->removeFromDesktop();
+}
+
+// The selection that the host sets, or that a bend makes, is the one the editor comes back to when
+// the pointer leaves a hovered point; each write of the selection is also told to the editor's
+// discrete-value signal.
+TEST_F(BasicMultiPointEnvelopEditorTest, TheSelectionSetByTheHostOrABendOutlastsAHover)
+{
+    ASSERT_TRUE(BuildEditor()) << LastError();
+    std::vector<int> told;
+    UiTest::SignalOf<void(int)>(Editor(), "DiscreteParameterValueChanged").connect([&](int i) { told.push_back(i); });
+    DraggablePoint& hovered = *Editor().GetPointComponentAt(1);
+    Editor().OnPointEntered(hovered, 1, ListsMetersTest::MouseOn(hovered));
+    EXPECT_EQ(Editor().GetSelectedPoint(), 1);
+    // The host selects point 3 while the pointer rests on point 1.
+    mStore.SetFromHost(13, 3.0f / 7.0f);
+    ASSERT_EQ(Editor().GetSelectedPoint(), 3);
+    Editor().OnPointExited(hovered, 1, ListsMetersTest::MouseOn(hovered));
+    EXPECT_EQ(Editor().GetSelectedPoint(), 3) << "back to the host's selection";
+    Editor().OnPointEntered(hovered, 1, ListsMetersTest::MouseOn(hovered));
+    auto& bend = *Editor().GetSegment(0);
+    const juce::Point<float> down(6.0f, 9.0f);
+    bend.mouseDown(EnvelopesTest::DragEvent(bend, down, down));
+    bend.mouseDrag(EnvelopesTest::DragEvent(bend, down, down + juce::Point<float>(0.0f, -20.0f)));
+    bend.mouseUp(EnvelopesTest::DragEvent(bend, down, down + juce::Point<float>(0.0f, -20.0f)));
+    EXPECT_EQ(Editor().GetSelectedPoint(), 0);
+    EXPECT_FLOAT_EQ(Value(13), 0.0f);
+    Editor().OnPointExited(hovered, 1, ListsMetersTest::MouseOn(hovered));
+    EXPECT_EQ(Editor().GetSelectedPoint(), 0) << "back to the bent segment's first point";
+    ASSERT_FALSE(told.empty());
+    EXPECT_EQ(told.back(), 0);
 }
 
 // A point drag is one host gesture on its time and level, a bend one on its curve; each ends at

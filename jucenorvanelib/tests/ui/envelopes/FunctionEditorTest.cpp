@@ -545,8 +545,21 @@ TEST_F(FunctionEditorTest, DrawModePaintsColumnsWhileThereIsRoom)
     mStore.mParams[kData].mData = Block({{0.0f, 0.0f, 0.5f}, {1.0f, 0.0f, 0.5f}});
     ASSERT_TRUE(BuildEditor(R"(edge-continuity="0")")) << LastError();
     mStore.SetFromHost(kGrid, 0.0f);
+    const juce::MouseCursor crosshair(juce::MouseCursor::CrosshairCursor);
+    EXPECT_TRUE(Editor().getMouseCursor() == crosshair);
     mStore.SetFromHost(kDrawMode, 0.3f);
     ASSERT_EQ(Editor().GetDrawMode(), 1);
+    // A drawing shape shows the pen of the icon font as the cursor, its tip at the bottom left.
+    const juce::Image& pen = Editor().GetIconImage();
+    ASSERT_TRUE(pen.isValid());
+    EXPECT_EQ(pen.getBounds(), juce::Rectangle<int>(0, 0, 30, 30));
+    int inked = 0;
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 30; ++x)
+            inked += pen.getPixelAt(x, y).getAlpha() > 0 && pen.getPixelAt(x, y).getBrightness() < 0.1f ? 1 : 0;
+    EXPECT_GT(inked, 20) << "the glyph is drawn in black";
+    EXPECT_FALSE(Editor().getMouseCursor() == crosshair);
+    EXPECT_FALSE(Editor().getMouseCursor() == juce::MouseCursor(juce::MouseCursor::DraggingHandCursor));
     const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
     Editor().mouseDown(ListsMetersTest::MouseOn(Editor(), 150.0f, 60.0f, left));
     Editor().mouseUp(ListsMetersTest::MouseOn(Editor(), 150.0f, 60.0f, {}));
@@ -565,6 +578,8 @@ TEST_F(FunctionEditorTest, DrawModePaintsColumnsWhileThereIsRoom)
     EXPECT_NEAR(Editor().Points()[7].mValueY, 0.75f, 1e-5f) << "the last point at or before 0.25";
     EXPECT_NEAR(Editor().Points()[14].mValueY, 0.75f, 1e-5f) << "the first point at or after 0.5";
     EXPECT_NEAR(Editor().Points()[10].mValueY, 0.0f, 1e-5f);
+    mStore.SetFromHost(kDrawMode, 0.0f);
+    EXPECT_TRUE(Editor().getMouseCursor() == crosshair) << "editing again";
 }
 
 // The end pin stops before the last point unless loops may end there; the start pin stops before

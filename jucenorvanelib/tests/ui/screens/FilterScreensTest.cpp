@@ -422,6 +422,9 @@ TEST_F(FilterScreensTest, TheAlphaColourSlotSetsTheFillOrGivesItBackToTheLine)
     context.mUIScale = 1.5f;
     EXPECT_FLOAT_EQ(screen->CurveStripWidth(&context), 2.0f * screen->CurveStripWidth(nullptr));
     EXPECT_FLOAT_EQ(screen->GlowStripWidth(&context), 3.0f * 2.0f * screen->CurveStripWidth(nullptr));
+    // So do the edge shadows' bands: 60 pixels at the sides and 30 at the bottom and top.
+    EXPECT_EQ(IFilterScreen::ShadowBands(nullptr), juce::Point<float>(60.0f, 30.0f));
+    EXPECT_EQ(IFilterScreen::ShadowBands(&context), juce::Point<float>(120.0f, 60.0f));
 }
 
 } // namespace

@@ -9,6 +9,8 @@
 #include "Widgets/Screens/LfoShapeScreen.h"
 #include "Widgets/Screens/TarselLfoScreen.h"
 
+#include "Graphics/IScaleProvider.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -223,6 +225,33 @@ TEST_F(LfoShapeScreenTest, TheZeroLineTheSampleAndHoldShareAndTheFeedbackPoint)
     EXPECT_NEAR(point->y, screen->GetCurvePoints()[190].y, 1e-3);
 }
 
+// "line-thickness" is the zero line's width at the scale the screen is built at: built at twice
+// the size, a 3-pixel line stays 3 pixels, and it follows the scale from there.
+TEST_F(LfoShapeScreenTest, TheZeroLineKeepsItsWidthAtTheBuildScaleAndFollowsItsChanges)
+{
+    struct FixedScale : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+    {
+        explicit FixedScale(float value) : scale(value) {}
+        float GetHorizontalScale() const override { return scale; }
+        float scale;
+    };
+    ASSERT_NE(BuildScreen(Screen(R"(line-thickness="3")")), nullptr) << LastError();
+    EXPECT_FLOAT_EQ(Find<LfoShapeScreen>("lfo")->GetZeroLineThickness(), 3.0f);
+    rapidxml::xml_document<> doc;
+    std::string xml = Screen(R"(line-thickness="3")");
+    doc.parse<0>(xml.data());
+    auto screen = LfoShapeScreen::Create(*doc.first_node(), "lfo", mStoreBuilder->GetContext());
+    const FixedScale twice(2.0f), thrice(3.0f);
+    screen->SetScaleProvider(&twice);
+    screen->UpdateAfterChildrenLoading();
+    EXPECT_FLOAT_EQ(screen->GetZeroLineThickness(), 3.0f);
+    screen->UpdateAfterChildrenLoading();
+    EXPECT_FLOAT_EQ(screen->GetZeroLineThickness(), 3.0f) << "taken once";
+    screen->SetScaleProvider(&thrice);
+    EXPECT_FLOAT_EQ(screen->GetZeroLineThickness(), 4.5f);
+    screen->SetScaleProvider(nullptr);
+}
+
 TEST_F(LfoShapeScreenTest, DragsEditTheEditParametersOneGestureEachAndOneUndoStep)
 {
     LfoShapeScreen* screen = BuildScreen();
@@ -391,7 +420,7 @@ TEST_F(LfoShapeScreenTest, DescriptionsThatCannotMakeAScreenAreRefused)
         {Screen(R"(waveforms="Sine,Cosine")"), "lfo: waveforms: 'Cosine' not found."},
         {Screen(R"(waveforms="")"), "waveforms: the list names no wave."},
         {Screen(R"(waveforms=" , ,")"), "waveforms: the list names no wave."},
-        {Screen(R"(feedback-type="sideways")"), "Unknown feedback type sideways"},
+        {Screen(R"(feedback-type="sideways")"), "[FunctionEditor] Unknown feedback type sideways"},
         {Screen(R"(waveforms="Saw, Ramp" feedback-type="")"), nullptr},
         {Screen(R"(feedback-type="vertical-bar")"), nullptr},
         // A title that is no role binds nothing and refuses nothing.

@@ -384,12 +384,23 @@ TEST_F(ParamEQTest, ABandFrequencyWithARangeOfItsOwnIsDrawnAndDraggedInIt)
 
 TEST_F(ParamEQTest, DescriptionsThatCannotMakeAnEditorAreRefused)
 {
-    for (const std::string& description :
-         {Editor("", 17), Editor("freq-lines=\"0\""), Editor("dB-lines=\"0\""), Editor("dB-lines=\"-2\""),
-          Editor("point-size=\"0\"")})
+    const struct
     {
-        SCOPED_TRACE(description);
-        EXPECT_FALSE(Build(description));
+        std::string description;
+        const char* error;
+    } refusals[] = {
+        {Editor("", 17), "needs 18 parameters"},
+        {Editor("freq-lines=\"0\""), "mNumGridLines must be greater than 0. widgets/ParamEQEditor"},
+        {Editor("dB-lines=\"0\""), "dB-lines must be at least 1"},
+        {Editor("dB-lines=\"-2\""), "dB-lines must be at least 1"},
+        {Editor("point-size=\"0\""), "point-size must be at least 1"},
+        {Editor("pin-image=\"NoSuchPin\""), "Can't find image NoSuchPin for param-eq "},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(refusal.description);
+        EXPECT_FALSE(Build(refusal.description));
+        EXPECT_NE(LastError().find(refusal.error), std::string::npos) << LastError();
     }
     // Eighteen parameters make an editor without a band selection.
     ParamEQ* eq = BuildEditor(Editor("", 18));
@@ -398,6 +409,37 @@ TEST_F(ParamEQTest, DescriptionsThatCannotMakeAnEditorAreRefused)
     point.mouseDown(MouseOn(point, 3, 3));
     point.mouseUp(MouseOn(point, 3, 3));
     EXPECT_EQ(mStore.mParams[kSelection].mValue, 0.0f);
+}
+
+// Both editors read their switches as integers: only 1 is on. A press on them is heard as a click
+// at once.
+TEST_F(ParamEQTest, SwitchesAreOnOnlyAtOneAndAPressIsAClick)
+{
+    const struct
+    {
+        const char* text;
+        bool on;
+    } switches[] = {{"1", true}, {"0", false}, {"2", false}, {"true", false}, {"1.9", true}, {"-1", false}};
+    for (const auto& s : switches)
+    {
+        SCOPED_TRACE(s.text);
+        const std::string value = std::string("=\"") + s.text + "\" ";
+        ParamEQ* eq = BuildEditor(Editor("draw-grid" + value + "draw-glow" + value + "inverted-q" + value));
+        ASSERT_NE(eq, nullptr) << LastError();
+        EXPECT_EQ(eq->GetOptions().drawGrid, s.on);
+        EXPECT_EQ(eq->GetOptions().drawGlow, s.on);
+        EXPECT_EQ(eq->GetOptions().invertedQ, s.on);
+        EXPECT_TRUE(eq->GetClickOnMouseDown());
+        // The four-band editor reads its two the same way.
+        rapidxml::xml_document<> doc;
+        std::string xml = R"(<param-eq title="old" draw-grid=")" + std::string(s.text) + R"(" draw-glow=")" + s.text
+                          + R"(">)" + Params(14) + "</param-eq>";
+        doc.parse<0>(xml.data());
+        const auto old = DeprecatedParamEQ::Create(*doc.first_node(), "old", mStoreBuilder->GetContext());
+        EXPECT_EQ(old->GetOptions().drawGrid, s.on);
+        EXPECT_EQ(old->GetOptions().drawGlow, s.on);
+        EXPECT_TRUE(old->GetClickOnMouseDown());
+    }
 }
 
 // The earlier four-band editor over the first fourteen parameters of the fixture read as its
