@@ -130,7 +130,7 @@ void BM_KeyboardPressToEngineNote(benchmark::State& state)
         Feed(block, patch);
         ProcessUntil(controller, block, [](float) { return false; }, 20);
     }
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<SoftKeyboard> keyboard =
         TestSupport::OnMessageThread([&] { return MakeKeyboard(controller, generator); });
     const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);

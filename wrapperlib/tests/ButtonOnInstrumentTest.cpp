@@ -37,7 +37,7 @@ TEST_F(ButtonOnInstrumentTest, AClickIsOneEditForHostEngineAndHistoryAndAutomati
     RecordingHost host;
     instrument.setComponentHandler(&host);
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<ButtonControlled> button;
     std::size_t transactionsBefore = 0;
     OnMessageThread([&] {
@@ -92,7 +92,7 @@ TEST_F(ButtonOnInstrumentTest, AMomentaryButtonsEditsEndWhenTheMouseLeavesOrTheB
     RecordingHost host;
     instrument.setComponentHandler(&host);
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.0), Steinberg::kResultOk);
         auto button = std::make_unique<ButtonControlled>("Hold", false, &generator, volume);

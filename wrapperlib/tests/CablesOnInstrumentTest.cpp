@@ -104,7 +104,7 @@ TEST_F(CablesOnInstrumentTest, DraggingASourceOntoTheFilterPlugsItAndTheVoiceSou
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     int before = 0;
     OnMessageThread([&] {
@@ -146,7 +146,7 @@ TEST_F(CablesOnInstrumentTest, DraggingASourceOntoTheFilterPlugsItAndTheVoiceSou
 TEST_F(CablesOnInstrumentTest, AutomationMovesTheCableAndTheMenuRemovesIt)
 {
     BaseController& instrument = MakeInstance();
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         MakePatchView(instrument, generator);
         instrument.History().GetUndo().SetEnabled(true);
@@ -177,7 +177,7 @@ TEST_F(CablesOnInstrumentTest, AutomationMovesTheCableAndTheMenuRemovesIt)
 TEST_F(CablesOnInstrumentTest, ReplugingACableIsOneUndoStep)
 {
     BaseController& instrument = MakeInstance();
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         MakePatchView(instrument, generator);
         instrument.History().GetUndo().SetEnabled(true);

@@ -84,7 +84,7 @@ TEST_F(ComboboxOnInstrumentTest, AChosenSourceIsOneGestureOneUndoStepAndReachesT
     EditingHost& host = HostOf(instrument);
     GestureRecorder recorder(host);
     const ParamId input = IdOf(instrument, "INPUT_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<Combobox> combobox;
     OnMessageThread([&] {
         // Oscillator 1 through filter 1, the amplifier open on the keyboard gate, its input unpatched.
@@ -152,7 +152,7 @@ TEST_F(ComboboxOnInstrumentTest, HostAutomationMovesTheShownSource)
 {
     BaseController& instrument = MakeInstance();
     const ParamId input = IdOf(instrument, "INPUT_FILTRE1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         Combobox combobox("Input", &generator, input);
         const std::vector<std::pair<int, const char*>> steps = {{46, "Filter 1"}, {0, "None"}, {1, "Osc 1 Ramp"},
@@ -182,7 +182,7 @@ TEST_F(ComboboxOnInstrumentTest, HostAutomationMovesTheShownSource)
 TEST_F(ComboboxOnInstrumentTest, AMenuIsHeadedWithTheParametersDisplayNameOrTheDescribedHeader)
 {
     BaseController& instrument = MakeInstance();
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     const auto headersOf = [](const Combobox::Menu& menu) {
         std::vector<std::string> headers;
         for (juce::PopupMenu::MenuItemIterator it(menu.mMenu); it.next();)

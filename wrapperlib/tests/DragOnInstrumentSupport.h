@@ -31,7 +31,7 @@ protected:
         const HostRestorer restorer(*this, instrument);
         instrument.setComponentHandler(&host);
         const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-        EditorParamControllerGenerator generator(instrument);
+        EditorParamControllerGenerator generator(instrument.EditorParams());
         std::unique_ptr<Widget> widget;
         int transactionsBefore = 0;
         OnMessageThread([&] {

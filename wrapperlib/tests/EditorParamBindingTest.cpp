@@ -56,7 +56,7 @@ TEST_F(EditorParamBindingTest, HostChangesReachTheMeterAndItsEditsReachTheHostAn
 {
     BaseController& controller = MakeInstance();
     const ParamId volume = IdOf(controller, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     std::unique_ptr<CpuMeter> twin;
     OnMessageThread([&] {
@@ -87,7 +87,7 @@ TEST_F(EditorParamBindingTest, RetargetingMovesTheWidgetToTheOtherParameter)
     BaseController& controller = MakeInstance();
     const ParamId first = IdOf(controller, "VOLUME_VCA1");
     const ParamId second = IdOf(controller, "VOLUME_VCA2");
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     OnMessageThread([&] {
         meter = std::make_unique<CpuMeter>("Cpu", &generator, first);
@@ -108,7 +108,7 @@ TEST_F(EditorParamBindingTest, AWidgetsMacroParameterDrivesTheParametersItEdits)
     BaseController& controller = MakeInstance();
     const ParamId macro = IdOf(controller, "VOLUME_VCA1");
     const ParamId edited = IdOf(controller, "VOLUME_VCA2");
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     OnMessageThread([&] {
         meter = std::make_unique<CpuMeter>("Cpu", &generator, edited);
@@ -124,7 +124,7 @@ TEST_F(EditorParamBindingTest, ChangesAnnouncedOffTheMessageThreadArriveOnIt)
 {
     BaseController& controller = MakeInstance();
     const ParamId volume = IdOf(controller, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     OnMessageThread([&] { meter = std::make_unique<CpuMeter>("Cpu", &generator, volume); });
     // The test's thread is not the message thread: the change is handed over.
@@ -143,7 +143,7 @@ TEST_F(EditorParamBindingTest, AnAssignmentRecordOfTheWrongSizeIsReportedByEachW
     const ParamId volume = IdOf(controller, "VOLUME_VCA1");
     const auto record = static_cast<ParamId>(controller.GetMidiAssignmentChangedParamId());
     ASSERT_NE(controller.Params().FindParamInterface(record), nullptr);
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     TestSupport::LogRecorder log;
     TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &log);

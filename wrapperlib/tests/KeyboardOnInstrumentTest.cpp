@@ -72,7 +72,7 @@ TEST_F(KeyboardOnInstrumentTest, AKeyPressedPlaysTheVoiceAndItsReleaseEndsTheNot
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         PatchClosedVoice(instrument, host);
         // The amplifier open: its envelope, gated by the keyboard, alone keeps the voice silent.
@@ -112,7 +112,7 @@ TEST_F(KeyboardOnInstrumentTest, AKeyPressedPlaysTheVoiceAndItsReleaseEndsTheNot
 TEST_F(KeyboardOnInstrumentTest, ANoteTheHostPlaysLightsItsKey)
 {
     BaseController& instrument = MakeInstance();
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] { MakeKeyboard(instrument, generator); });
     // The host strikes 57, 58, ... in turn.
     HostAudioThread audio(instrument, HostOf(instrument));

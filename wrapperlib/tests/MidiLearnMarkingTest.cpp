@@ -56,7 +56,7 @@ TEST_F(MidiLearnMarkingTest, LearnModeTargetAndAssignmentsReachTheBoundWidgets)
     // Controls the factory MIDI layout, in force from the start, leaves unassigned.
     const ParamId first = IdOf(controller, "VOLUME_VCA2");
     const ParamId second = IdOf(controller, "FREQ_FILTRE2");
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> a;
     std::unique_ptr<CpuMeter> b;
     OnMessageThread([&] {
@@ -107,7 +107,7 @@ TEST_F(MidiLearnMarkingTest, AnAssignmentRecordOfAnotherSizeIsReportedAndChanges
     BaseController& controller = MakeInstance();
     const ParamId bound = IdOf(controller, "VOLUME_VCA2");
     const auto recordId = static_cast<ParamId>(controller.GetMidiAssignmentChangedParamId());
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     OnMessageThread([&] {
         meter = std::make_unique<CpuMeter>("A", &generator, bound);
@@ -156,7 +156,7 @@ TEST_F(MidiLearnMarkingTest, MacroAssignModeMarksTheCandidatesTheEditedMacrosDes
     ASSERT_NE(target, kNoParamId);
     ASSERT_NE(assigned, kNoParamId);
     ASSERT_NE(learnTarget, kNoParamId);
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::vector<std::unique_ptr<CpuMeter>> meters;
     OnMessageThread([&] {
         for (const ParamId id : {free, destination, macro})
@@ -226,7 +226,7 @@ TEST_F(MidiLearnMarkingTest, AMacroDestinationRecordOfAnotherSizeIsReportedAndRe
     const ParamId assigned =
         controller.Params().GetReservedStateParamId(0, "MacroAssignedParamIdChanged").value_or(kNoParamId);
     ASSERT_NE(assigned, kNoParamId);
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     const auto setMode = [&](float on) {
         const ParamValue value(on);
@@ -297,7 +297,7 @@ TEST_F(TransferMarkingTest, TransferAssignModeMarksTheControlsATransferMayTake)
     const ParamId other = IdOf(controller, "VOLUME_VCA1");
     const ParamId mode = controller.Params().GetReservedStateParamId(0, "ParamTransferAssignModeOn").value_or(kNoParamId);
     ASSERT_NE(mode, kNoParamId);
-    EditorParamControllerGenerator generator(controller);
+    EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> a;
     std::unique_ptr<CpuMeter> b;
     OnMessageThread([&] {

@@ -76,7 +76,7 @@ protected:
 TEST_F(ParamCopierUndoTest, PasteFirstToPasteLastIsOneUndoStep)
 {
     mController = &MakeInstance();
-    EditorParamControllerGenerator generator(*mController);
+    EditorParamControllerGenerator generator(mController->EditorParams());
     OnMessageThread([&] {
         UndoSystem& undo = mController->History().GetUndo();
         undo.SetEnabled(true);
@@ -111,7 +111,7 @@ TEST_F(ParamCopierUndoTest, PasteFirstToPasteLastIsOneUndoStep)
 TEST_F(ParamCopierUndoTest, ACopierDestroyedBeforePasteLastClosesItsTransaction)
 {
     mController = &MakeInstance();
-    EditorParamControllerGenerator generator(*mController);
+    EditorParamControllerGenerator generator(mController->EditorParams());
     OnMessageThread([&] {
         UndoSystem& undo = mController->History().GetUndo();
         undo.SetEnabled(true);

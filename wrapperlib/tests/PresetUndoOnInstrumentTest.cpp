@@ -95,7 +95,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
     const ParamId cutoff = *instrument.FindParamId(0, "FREQ_FILTRE1");
     const ParamId abView = *instrument.FindParamId(0, "ABView");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<ABComparison> ab;
     std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> cutoffControl;
     std::size_t steps = 0;
@@ -372,7 +372,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnEditAfterALoadIsUndoneToTheLoadedSound)
     });
     ASSERT_GE(oak, 0);
     UndoSystem& undo = instrument.History().GetUndo();
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> control;
     const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
     OnMessageThread([&] {
@@ -429,7 +429,7 @@ TEST_F(PresetUndoOnInstrumentTest, TheEditedMarkGoesWhenTheHistoryIsBackAtTheLoa
         AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak"}}, {});
     ASSERT_NE(browser, nullptr);
     UndoSystem& undo = instrument.History().GetUndo();
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> control;
     const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);
     OnMessageThread([&] {
@@ -521,7 +521,7 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistLoadThatThrowsClosesItsPresetChange)
     };
     ASSERT_TRUE(idle());
     UndoSystem& undo = instrument.History().GetUndo();
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<JNL::DeclarativeUI::IParameterController> volumeControl;
     std::unique_ptr<JNL::Browser::Views::PlaylistLivePanel> stage;
     const auto now = std::make_shared<UndoSystem::TimePoint>(UndoSystem::Clock::now() + 10s);

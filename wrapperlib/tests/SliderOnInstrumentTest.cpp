@@ -64,7 +64,7 @@ TEST_F(SliderOnInstrumentTest, HostAutomationMovesTheKnob)
 {
     BaseController& instrument = MakeInstance();
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<Slider> knob;
     OnMessageThread([&] { knob = Knob(generator, volume); });
     instrument.setParamNormalized(volume, 0.3); // from the host's thread
@@ -82,7 +82,7 @@ TEST_F(SliderOnInstrumentTest, AGestureEndsWhenTheSliderGoesMidDrag)
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         instrument.History().GetUndo().SetEnabled(true);
         auto knob = Knob(generator, volume);
@@ -100,7 +100,7 @@ TEST_F(SliderOnInstrumentTest, TheAutomaticResetAddsNoUndoSteps)
 {
     BaseController& instrument = MakeInstance();
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         instrument.History().GetUndo().SetEnabled(true);
         Slider::SSliderAttribute attributes;

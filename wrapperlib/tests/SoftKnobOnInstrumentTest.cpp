@@ -72,7 +72,7 @@ TEST_F(SoftKnobOnInstrumentTest, HostAutomationMovesTheArc)
 {
     BaseController& instrument = MakeInstance();
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<SoftKnob> knob;
     OnMessageThread([&] {
         knob = Knob(generator, volume);
@@ -94,7 +94,7 @@ TEST_F(SoftKnobOnInstrumentTest, AGestureEndsWhenTheKnobIsDisabledOrGoesMidDrag)
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         instrument.History().GetUndo().SetEnabled(true);
         auto knob = Knob(generator, volume);

@@ -133,7 +133,7 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
     EditingHost& host = HostOf(instrument);
     RecordingHandler handler(host);
     const ParamId input = *instrument.FindParamId(0, "INPUT_VCA1");
-    EditorParamControllerGenerator generator(instrument);
+    EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<TextBoxControlled> box;
     std::size_t transactionsBefore = 0;
     OnMessageThread([&] {

@@ -122,6 +122,7 @@ class JucedBaseView;
 class JucedUIBuilder;
 class NKSColorUpdaterTimer;
 class JucedViewComp;
+struct EditorParamServices;
 struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
@@ -414,6 +415,9 @@ public:
     // ---- The parameters (ParamModel/ParameterModel.h)
     ParameterModel& Params() { return mParams; }
     const ParameterModel& Params() const { return mParams; }
+    // What the editor's parameter controllers reach: the edits, the parameters, the MIDI
+    // assignments, the macros.
+    EditorParamServices EditorParams();
     // As the model's, and the host hears of new titles once the instrument is set up and no
     // preset or state is being applied.
     void SetParamName(ParamId id, const std::string& name);

@@ -17,6 +17,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "Params/DiagnosticLog.h"
 #include "VST3/EditorGui.h"
+#include "VST3/EditorParamControllerGenerator.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -408,6 +409,11 @@ UIBuilder* BaseController::GetUIBuilder() const
 JucedBaseView* BaseController::GetOpenView() const
 {
     return dynamic_cast<JucedBaseView*>(mPlugView);
+}
+
+EditorParamServices BaseController::EditorParams()
+{
+    return {*this, mParams, *this, *mParamMappingMgr};
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,7 +1,6 @@
 #include "VST3/EditorParamControllerGenerator.h"
 
 #include "Params/ParamChangeOrigin.h"
-#include "VST3/BaseController.h"
 #include "VST3/ViewParamController.h"
 
 namespace Norvane::WrapperLib {
@@ -12,7 +11,7 @@ std::unique_ptr<JuceNorvaneLib::DeclarativeUI::IParameterController> EditorParam
 {
     // A widget edit is a whole gesture for the host (begin, value, end) unless the widget brackets
     // a drag with BeginEdit and EndEdit itself.
-    return std::make_unique<ViewParamController>(mController, paramId, kOriginSingleGesture, listener);
+    return std::make_unique<ViewParamController>(mServices, paramId, kOriginSingleGesture, listener);
 }
 
 void EditorParamControllerGenerator::RetargetParameterController(
@@ -28,7 +27,7 @@ void EditorParamControllerGenerator::RetargetParameterController(
 
 JuceNorvaneLib::IMidiAssignmentManager* EditorParamControllerGenerator::GetMidiAssignmentManager() const
 {
-    return &mController;
+    return &mServices.mMidi;
 }
 
 } // namespace Norvane::WrapperLib

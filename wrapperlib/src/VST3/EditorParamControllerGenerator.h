@@ -5,12 +5,29 @@
 #include <cstdint>
 #include <memory>
 
+namespace Norvane::JuceNorvaneLib {
+class IMidiAssignmentManager;
+}
+
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class IControllerCore;
+class ParamMappingMgr;
+class ParameterModel;
+
+// What the editor's parameter controllers reach of the plug-in: the edits of its parameters, the
+// parameters themselves (their listeners), the MIDI assignments the widgets show, and the macros
+// whose assignment the widgets mark.
+struct EditorParamServices
+{
+    IControllerCore& mCore;
+    ParameterModel& mParams;
+    JuceNorvaneLib::IMidiAssignmentManager& mMidi;
+    const ParamMappingMgr& mMacros;
+};
 
 // The plug-in's maker of the editor's parameter controllers: each widget parameter gets a
-// GuiParamController on the plug-in's controller, which edits under the editor's origin and tells
+// ViewParamController on the plug-in's services, which edits under the editor's origin and tells
 // the widget about every change of its parameter. The plug-in's UI builder answers the build's
 // generator questions through it.
 //
@@ -18,7 +35,7 @@ class BaseController;
 class EditorParamControllerGenerator final : public JuceNorvaneLib::DeclarativeUI::IParameterControllerGenerator
 {
 public:
-    explicit EditorParamControllerGenerator(BaseController& controller) : mController(controller) {}
+    explicit EditorParamControllerGenerator(const EditorParamServices& services) : mServices(services) {}
 
     std::unique_ptr<JuceNorvaneLib::DeclarativeUI::IParameterController> CreateParameterController(
         std::uint32_t paramId, JuceNorvaneLib::DeclarativeUI::SmartComponent* owner,
@@ -28,7 +45,7 @@ public:
     JuceNorvaneLib::IMidiAssignmentManager* GetMidiAssignmentManager() const override;
 
 private:
-    BaseController& mController;
+    EditorParamServices mServices;
 };
 
 } // namespace Norvane::WrapperLib

@@ -40,7 +40,7 @@ JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* rootV
                                std::uint32_t slot)
     : UIBuilder(controller.GetPresetManager(), &controller, rootView, host),
       mController(controller),
-      mGenerator(controller),
+      mGenerator(controller.EditorParams()),
       mSlot(slot)
 {
     // The plug-in's builds read the widget library's tables: installed with its first builder.

@@ -6,11 +6,13 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Preset/IMidiLearnMark.h"
-#include "VST3/BaseController.h"
 #include "Params/DiagnosticLog.h"
-#include "ParamModel/ReservedIdTables.h"
-
 #include "Macros/ParamMappingMgr.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamValue.h"
+#include "VST3/EditorParamControllerGenerator.h"
 
 #include <juce_events/juce_events.h>
 
@@ -45,12 +47,15 @@ std::int32_t IdOf(float value)
 
 } // namespace
 
-ViewParamController::ViewParamController(BaseController& controller, ParamId paramId, std::int32_t origin,
-                                       JuceNorvaneLib::DeclarativeUI::IViewControlled* listener)
-    : DozozOreParamController(controller, paramId, origin), mPlugin(controller), mListener(listener)
+ViewParamController::ViewParamController(const EditorParamServices& services, ParamId paramId, std::int32_t origin,
+                                         JuceNorvaneLib::DeclarativeUI::IViewControlled* listener)
+    : DozozOreParamController(services.mCore, paramId, origin),
+      mParams(services.mParams),
+      mMacros(services.mMacros),
+      mListener(listener)
 {
-    if (paramId != kNoParamId && controller.Params().FindParamInterface(paramId) != nullptr)
-        mPlugin.Params().RegisterController(paramId, this);
+    if (paramId != kNoParamId && mParams.FindParamInterface(paramId) != nullptr)
+        mParams.RegisterController(paramId, this);
     if (mListener != nullptr)
         RegisterMarkParams();
 }
@@ -63,11 +68,10 @@ ViewParamController::~ViewParamController()
 
 void ViewParamController::RegisterMarkParams()
 {
-    const auto& params = mPlugin.Params();
     const auto internal = [&](std::int32_t index) {
-        return params.GetReservedInternalParamId(index, 0).value_or(kNoParamId);
+        return mParams.GetReservedInternalParamId(index, 0).value_or(kNoParamId);
     };
-    const auto state = [&](std::string_view name) { return params.GetReservedStateParamId(0, name).value_or(kNoParamId); };
+    const auto state = [&](std::string_view name) { return mParams.GetReservedStateParamId(0, name).value_or(kNoParamId); };
     const bool macros = IsMacroMapped() || IsMacroAssignable();
     const bool transfer = IsTransferAssignable();
     mMarks[kLearnMode] = {internal(ReservedInternal::MidiAssign), &ViewParamController::OnLearnMode, true};
@@ -83,9 +87,9 @@ void ViewParamController::RegisterMarkParams()
                                    transfer};
     for (WatchedMark& mark : mMarks)
     {
-        mark.mHeard = mark.mHeard && mark.mId != kNoParamId && params.FindParamInterface(mark.mId) != nullptr;
+        mark.mHeard = mark.mHeard && mark.mId != kNoParamId && mParams.FindParamInterface(mark.mId) != nullptr;
         if (mark.mHeard && GetRegistrations().count(mark.mId) == 0)
-            mPlugin.Params().RegisterController(mark.mId, this);
+            mParams.RegisterController(mark.mId, this);
     }
 }
 
@@ -106,10 +110,10 @@ void ViewParamController::Retarget(ParamId paramId)
         return;
     // A widget that was bound to a marking parameter itself still hears it for its marking.
     if (GetRegistrations().count(old) != 0 && FindMark(old) == nullptr)
-        mPlugin.Params().RemoveParamListenerById(old, *this);
+        mParams.RemoveParamListenerById(old, *this);
     if (paramId != kNoParamId && GetRegistrations().count(paramId) == 0 &&
-        mPlugin.Params().FindParamInterface(paramId) != nullptr)
-        mPlugin.Params().RegisterController(paramId, this);
+        mParams.FindParamInterface(paramId) != nullptr)
+        mParams.RegisterController(paramId, this);
 }
 
 void ViewParamController::Deliver(std::function<void()> call)
@@ -210,9 +214,8 @@ void ViewParamController::OnLearnTarget(Mark& mark, const MarkChange& change)
     }
     // While a macro is being given destinations, a mapped control shows its source's selection,
     // and only for the edited macro when the control is free for it.
-    ParamMappingMgr& macros = mPlugin.GetParamMappingMgr();
     const std::optional<ParamId> source = MappedSource();
-    const bool ok = !macros.IsFreeForAssignment(mParamId) || macros.GetEditedMacroId() == mParamId;
+    const bool ok = !mMacros.IsFreeForAssignment(mParamId) || mMacros.GetEditedMacroId() == mParamId;
     mark.OnSelectedChanged(source && ok && selected == static_cast<std::int32_t>(*source));
 }
 
@@ -234,7 +237,7 @@ void ViewParamController::OnMapAssignMode(Mark& mark, const MarkChange& change)
         return;
     const bool on = *change.mValue > 0.0f;
     // A control a part's macro drives is no candidate of the main macros.
-    const bool candidate = !MappedSource() || !mPlugin.GetParamMappingMgr().IsSourceOfPartMacro(mParamId);
+    const bool candidate = !MappedSource() || !mMacros.IsSourceOfPartMacro(mParamId);
     mark.OnMacroAssignModeChanged(on && candidate, on);
 }
 
@@ -266,13 +269,13 @@ std::optional<ParamId> ViewParamController::MappedSource() const
 {
     if (!IsMacroMapped())
         return std::nullopt;
-    return mPlugin.GetParamMappingMgr().GetMappedSource(mParamId);
+    return mMacros.GetMappedSource(mParamId);
 }
 
 bool ViewParamController::IsMapAssignModeOn() const
 {
     const ParamId id = mMarks[kMapAssignMode].mId;
-    const BaseParameter* mode = id == kNoParamId ? nullptr : mPlugin.Params().FindParamInterface(id);
+    const BaseParameter* mode = id == kNoParamId ? nullptr : mParams.FindParamInterface(id);
     return mode != nullptr && mode->GetValue().IsFloat() && mode->GetValue().GetFloat() > 0.0f;
 }
 

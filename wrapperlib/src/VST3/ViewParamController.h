@@ -18,7 +18,9 @@ class IViewControlled;
 
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class ParamMappingMgr;
+class ParameterModel;
+struct EditorParamServices;
 
 // The editor's controller of one widget parameter that also hears the parameter: every change the
 // plug-in announces for its id (host automation, presets, the widget's own edits, macros) reaches
@@ -40,7 +42,7 @@ class BaseController;
 class ViewParamController final : public DozozOreParamController, public IParamListener
 {
 public:
-    ViewParamController(BaseController& controller, ParamId paramId, std::int32_t origin,
+    ViewParamController(const EditorParamServices& services, ParamId paramId, std::int32_t origin,
                        JuceNorvaneLib::DeclarativeUI::IViewControlled* listener);
     ~ViewParamController() override;
 
@@ -85,7 +87,8 @@ private:
     std::optional<ParamId> MappedSource() const;
     bool IsMapAssignModeOn() const;
 
-    BaseController& mPlugin;
+    ParameterModel& mParams;
+    const ParamMappingMgr& mMacros;
     JuceNorvaneLib::DeclarativeUI::IViewControlled* mListener;
     // The reserved parameters of the marking, in the order their rules apply; an id the
     // instrument lacks is kNoParamId.
