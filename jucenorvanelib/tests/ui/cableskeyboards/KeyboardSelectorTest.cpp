@@ -256,4 +256,87 @@ TEST_F(KeyboardSelectorTest, InRealKeyboardModeAPressHoldsItsKeyUntilReleased)
         << "a held key in the zone in its pressed colour";
 }
 
+// Above the keys, with both fades bound, the pointer takes the nearer fade end (a tie the high
+// one), and a press there sets that fade's width in notes from the key under it.
+TEST_F(KeyboardSelectorTest, AboveTheKeysAPressWidensTheNearerFade)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")",
+                                    ZoneRoles() + Role("Fade Low", "LowFading") + Role("Fade High", "HighFading"))))
+        << LastError();
+    mStore.SetFromHost(kFirst, Note(40));
+    mStore.SetFromHost(kLast, Note(60));
+    const auto over = [&](float x, juce::ModifierKeys mods) {
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::Point<float> at(x, 5.0f);
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &Zone(), &Zone(), now, at, now, 1, false);
+    };
+    const float low = static_cast<float>(Zone().GetKeyBounds(40).getX());
+    const float high = static_cast<float>(Zone().GetKeyBounds(60).getRight());
+    const std::pair<float, int> modes[] = {{low + 2.0f, 3}, {high - 2.0f, 4}, {(low + high) / 2.0f, 4}};
+    for (const auto& [x, mode] : modes)
+    {
+        Zone().mouseMove(over(x, {}));
+        EXPECT_EQ(Zone().GetMouseMode(), mode) << x;
+    }
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    struct Press
+    {
+        int key;
+        std::uint32_t fade;
+        int width;
+    };
+    const Press presses[] = {{45, kLowFade, 5}, {57, kHighFade, 3}};
+    for (const Press& p : presses)
+    {
+        const float x = static_cast<float>(OnKey(p.key).x);
+        Zone().mouseMove(over(x, {}));
+        Zone().mouseDown(over(x, left));
+        Zone().mouseUp(over(x, {}));
+        EXPECT_FLOAT_EQ(mStore.mParams[p.fade].mValue, Note(p.width)) << p.key;
+    }
+    EXPECT_EQ(Zone().GetLowFadeEnd(), 45);
+    EXPECT_EQ(Zone().GetHighFadeStart(), 57);
+}
+
+// The zone slots write the bound ends (8-bit notes, the first at most 127, the last at least 0);
+// the colour slots read hexadecimal ARGB, anything without a number giving transparent white.
+TEST_F(KeyboardSelectorTest, TheSlotsSetTheZoneAndTheColours)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")", ZoneRoles()))) << LastError();
+    UiTest::SlotOf<void(int, int)>(Zone(), "SetActiveZone")(50, 70);
+    EXPECT_FLOAT_EQ(mStore.mParams[kFirst].mValue, Note(50));
+    EXPECT_FLOAT_EQ(mStore.mParams[kLast].mValue, Note(70));
+    UiTest::SlotOf<void(int)>(Zone(), "SetActiveNote")(60);
+    EXPECT_EQ(Zone().GetFirstNote(), 60);
+    EXPECT_EQ(Zone().GetLastNote(), 60);
+    EXPECT_FLOAT_EQ(mStore.mParams[kLast].mValue, Note(60));
+
+    struct Colour
+    {
+        const char* text;
+        std::uint32_t argb;
+    };
+    const Colour colours[] = {{"ff00ff00", 0xff00ff00u}, {"  0x80ff0000", 0x80ff0000u}, {"zz", 0x00ffffffu}, {"", 0x00ffffffu}};
+    for (const Colour& colour : colours)
+    {
+        SCOPED_TRACE(colour.text);
+        UiTest::SlotOf<void(const std::string&)>(Zone(), "SetBlackActiveColor")(colour.text);
+        EXPECT_EQ(Zone().mBlackActive.getARGB(), colour.argb);
+        UiTest::SlotOf<void(const std::string&)>(Zone(), "SetWhiteActiveColor")(colour.text);
+        EXPECT_EQ(Zone().mWhiteActive.getARGB(), colour.argb);
+        UiTest::SlotOf<void(const std::string&)>(Zone(), "SetAllPressedColor")(colour.text);
+        for (const juce::Colour pressed : {Zone().mWhitePressedActive, Zone().mWhitePressedInactive,
+                                           Zone().mBlackPressedActive, Zone().mBlackPressedInactive})
+            EXPECT_EQ(pressed.getARGB(), colour.argb);
+    }
+
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")", ""))) << LastError();
+    mStore.mWrites.clear();
+    UiTest::SlotOf<void(int, int)>(Zone(), "SetActiveZone")(200, 300);
+    EXPECT_EQ(Zone().GetFirstNote(), 127) << "200 as 8 bits, at most 127";
+    EXPECT_EQ(Zone().GetLastNote(), 44) << "300 as 8 bits";
+    EXPECT_TRUE(mStore.mWrites.empty()) << "nothing bound, nothing written";
+}
+
 } // namespace
