@@ -1084,6 +1084,60 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheEnvelopesPageShowsEachEnvelopeFromItsP
     });
 }
 
+// Dragging the slope point of the first amplifier's envelope writes its time and its level, each
+// as one host gesture from the press to the release, and the whole drag is one undo step that puts
+// both back.
+TEST_F(GuiDescriptionOnInstrumentTest, AnEnvelopePointsDragIsOneGesturePerParameterAndOneUndoStep)
+{
+    using Norvane::JuceNorvaneLib::Widgets::EnvelopeEditor;
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const auto startAt = [&](const char* name, double value) {
+        const ParamId id = *instrument.FindParamId(0, name);
+        EXPECT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk) << name;
+        return id;
+    };
+    const ParamId time = startAt("TEMPS_SLOP_VCA1", 0.2);
+    const ParamId level = startAt("NIVEAU_SLOP_VCA1", 0.5);
+    Flush();
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.History().GetUndo().SetEnabled(true);
+    });
+    host.Clear();
+    OnMessageThread([&] {
+        auto* envelope = dynamic_cast<EnvelopeEditor*>(editor.builder->FindComponent("Envelope_Amp_1"));
+        ASSERT_NE(envelope, nullptr);
+        UndoSystem& undo = instrument.History().GetUndo();
+        const int before = undo.GetCurrentTransactionIndex();
+        const juce::Point<float> start = envelope->ToPixel(envelope->GetPoint(2)).toFloat();
+        const auto mouse = [&](juce::Point<float> at, juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, envelope, envelope, juce::Time(), start, juce::Time(), 1, at != start);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        envelope->mouseDown(mouse(start, left));
+        ASSERT_EQ(envelope->GetHeldPoint(), 2);
+        // Right and up, in two moves.
+        envelope->mouseDrag(mouse(start + juce::Point<float>(6.0f, -20.0f), left));
+        envelope->mouseDrag(mouse(start + juce::Point<float>(12.0f, -40.0f), left));
+        envelope->mouseUp(mouse(start + juce::Point<float>(12.0f, -40.0f), {}));
+        EXPECT_GT(instrument.getParamNormalized(time), 0.2 + 1e-3) << "dragged right, the slope lasts longer";
+        EXPECT_GT(instrument.getParamNormalized(level), 0.5 + 1e-3) << "dragged up, the slope ends higher";
+        for (const ParamId id : {time, level})
+            EXPECT_EQ(host.Gestures(id), (std::vector<std::string>{"begin", "perform", "end"})) << id;
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), before + 1) << "one step for the drag";
+        undo.Undo();
+        EXPECT_NEAR(instrument.getParamNormalized(time), 0.2, 1e-6);
+        EXPECT_NEAR(instrument.getParamNormalized(level), 0.5, 1e-6);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // The keyboard strip plays the on-screen note parameters, five octaves from C 36; each key
 // follower's zone shows its trigger notes and its pivot.
 TEST_F(GuiDescriptionOnInstrumentTest, TheKeyboardPlaysTheNoteParametersAndEachKeyFollowerShowsItsZone)

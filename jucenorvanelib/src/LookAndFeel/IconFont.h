@@ -12,6 +12,10 @@ struct IconFont
     static constexpr const char* kFile = "Norvane.ttf";
     // A cross: the close button's image and a removable chip's cross.
     static constexpr juce::juce_wchar kCloseGlyph = 0xE905;
+    // The pictures of the multi-segment editors' cursors: a pen for the drawing tool, a band for
+    // the right-button selection.
+    static constexpr juce::juce_wchar kDrawingCursorGlyph = 0xE9FE;
+    static constexpr juce::juce_wchar kSelectionCursorGlyph = 0xE9F1;
 };
 
 } // namespace Norvane::JuceNorvaneLib::LookAndFeel

@@ -101,22 +101,23 @@ int EffectPedals::IndexOf(std::uint32_t id)
     return GetParameterController(static_cast<int>(id))->GetDiscreteIndex();
 }
 
-DeclarativeUI::SmartComponent* EffectPedals::MakeCable(const std::string& name, const std::string& image,
-                                                       juce::Rectangle<int> at, bool sizeFromImage, bool atBack)
+DeclarativeUI::SmartComponent* EffectPedals::MakeCable(const CablePicture& picture)
 {
-    auto cable = std::make_unique<DeclarativeUI::SmartComponent>(name);
+    auto cable = std::make_unique<DeclarativeUI::SmartComponent>(picture.mName);
     int w = 0;
     int h = 0;
-    if (image.empty() || !cable->LoadImage("bg-image", image) || !cable->GetImageSize("bg-image", w, h))
+    if (picture.mImage.empty() || !cable->LoadImage("bg-image", picture.mImage) || !cable->GetImageSize("bg-image", w, h))
     {
-        CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "There is no background image for the ", name, " ",
-                                            image);
+        CSingleton<CLog>::GetInstance().Log("init", CLog::Error, "EffectPedals:", __LINE__,
+                                            " [UpdateAfterChildrenLoading] There is no background image for the ",
+                                            picture.mKind, " ", picture.mImage);
         return nullptr;
     }
-    cable->setBounds(sizeFromImage ? at.withSize(w, h) : at.withSize(w + 20, h + 10));
+    const juce::Rectangle<int> at = picture.mAt;
+    cable->setBounds(picture.mSizeFromImage ? at.withSize(w, h) : at.withSize(w + 20, h + 10));
     DeclarativeUI::SmartComponent* made = cable.get();
-    addChildComponent(made, atBack ? 0 : -1);
-    if (atBack)
+    addChildComponent(made, picture.mAtBack ? 0 : -1);
+    if (picture.mAtBack)
         made->toBack();
     AddChild(std::move(cable));
     return made;
@@ -157,7 +158,7 @@ void EffectPedals::UpdateAfterChildrenLoading()
     for (int p = 0; p < mNbPositions; ++p)
     {
         const int px = static_cast<int>(mSlotFraction * static_cast<float>(p) * static_cast<float>(width));
-        SmartComponent* in = MakeCable("In Cable " + std::to_string(p), mSettings.mInCable, {px, 0, 0, 0}, true, false);
+        SmartComponent* in = MakeCable({"In Cable " + std::to_string(p), "IN cable", mSettings.mInCable, {px, 0, 0, 0}, true});
         mInCables.push_back(in);
         if (in != nullptr)
             in->setTopLeftPosition(px, y0 + h / 6 - in->getHeight());
@@ -165,25 +166,29 @@ void EffectPedals::UpdateAfterChildrenLoading()
         {
             const std::size_t image = static_cast<std::size_t>(q - p - 1);
             mLinkCables[static_cast<std::size_t>(p)].push_back(
-                MakeCable("Link Cable " + std::to_string(p) + " to " + std::to_string(q),
-                          image < mSettings.mLinkCables.size() ? mSettings.mLinkCables[image] : std::string(),
-                          {px + r0 - h / 2, y0 - h / 4, 0, 0}, true, false));
+                MakeCable({"Link Cable " + std::to_string(p) + " to " + std::to_string(q), "link cable",
+                           image < mSettings.mLinkCables.size() ? mSettings.mLinkCables[image] : std::string(),
+                           {px + r0 - h / 2, y0 - h / 4, 0, 0}, true}));
         }
         const juce::Rectangle<int> out(r0 - h / 2, y0 - h / 3 - 12, 0, 0);
         const auto path = [p](const std::vector<std::string>& list) {
             return static_cast<std::size_t>(p) < list.size() ? list[static_cast<std::size_t>(p)] : std::string();
         };
-        mOutCables.push_back(in == nullptr ? nullptr : MakeCable("Out Cable " + std::to_string(p), path(mSettings.mOutCables), out, false, false));
-        mDirectOutCables.push_back(mOutCables.back() == nullptr ? nullptr
-                                       : MakeCable("Out Cable " + std::to_string(p), path(mSettings.mDirectOutCables), out, false, true));
+        const std::string outName = "Out Cable " + std::to_string(p);
+        mOutCables.push_back(in == nullptr ? nullptr : MakeCable({outName, "out cable", path(mSettings.mOutCables), out}));
+        mDirectOutCables.push_back(mOutCables.back() == nullptr
+                                       ? nullptr
+                                       : MakeCable({outName, "direct out cable", path(mSettings.mDirectOutCables), out,
+                                                    false, true}));
     }
     const int y = 2 * h / 10 + 8;
-    mNoStomp = MakeCable("No Stomp Cable", mSettings.mNoStomp,
-                         {static_cast<int>(static_cast<float>(h) / 3.0f + 2.0f * static_cast<float>(width) * mSlotFraction) + 128, y, 0, 0},
-                         false, true);
-    mNoStompDirect = MakeCable("No Stomp Direct Cable", mSettings.mNoStompDirect,
-                               {static_cast<int>(2.0f * static_cast<float>(width) * mSlotFraction + 30.0f) + 128, y, 0, 0},
-                               false, true);
+    mNoStomp = MakeCable(
+        {"No Stomp Cable", "no stomp cable", mSettings.mNoStomp,
+         {static_cast<int>(static_cast<float>(h) / 3.0f + 2.0f * static_cast<float>(width) * mSlotFraction) + 128, y, 0, 0},
+         false, true});
+    mNoStompDirect = MakeCable({"No Stomp Direct Cable", "no stomp direct cable", mSettings.mNoStompDirect,
+                                {static_cast<int>(2.0f * static_cast<float>(width) * mSlotFraction + 30.0f) + 128, y, 0, 0},
+                                false, true});
     mBuilt = true;
     Update();
 }

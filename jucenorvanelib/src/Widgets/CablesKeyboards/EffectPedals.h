@@ -63,8 +63,18 @@ public:
 private:
     static DeclarativeUI::SmartComponent* At(const std::vector<DeclarativeUI::SmartComponent*>& list, int i);
     int IndexOf(std::uint32_t id);
-    DeclarativeUI::SmartComponent* MakeCable(const std::string& name, const std::string& image, juce::Rectangle<int> at,
-                                             bool sizeFromImage, bool atBack);
+    // One cable picture to make: its component name, the word its missing-image line names it by
+    // ("IN cable", "link cable", ...), its image and where it goes.
+    struct CablePicture
+    {
+        std::string mName;
+        const char* mKind = "";
+        std::string mImage;
+        juce::Rectangle<int> mAt;
+        bool mSizeFromImage = false; // the image's size; else 20 wider and 10 higher
+        bool mAtBack = false;        // behind every other child
+    };
+    DeclarativeUI::SmartComponent* MakeCable(const CablePicture& picture);
     void Update();
 
     Settings mSettings;

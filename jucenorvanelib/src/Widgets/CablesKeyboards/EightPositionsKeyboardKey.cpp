@@ -58,6 +58,8 @@ bool EightPositionsKeyboardKey::hitTest(int x, int y)
 {
     if (!juce::Component::hitTest(x, y) || getWidth() <= 0 || getHeight() <= 0)
         return false;
+    // Which of two overlapping layers takes a press is decided here: the trace says which was asked.
+    CSingleton<CLog>::GetInstance().Log("gui_event", CLog::Notice, "Down  on component ", GetTitle());
     if (!mImage.isValid())
         return GetBackground().GetColour().getAlpha() != 0;
     const int ix = static_cast<int>(static_cast<double>(x) * mImage.getWidth() / getWidth());

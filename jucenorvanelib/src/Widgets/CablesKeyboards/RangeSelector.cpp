@@ -1,5 +1,7 @@
 #include "Widgets/CablesKeyboards/RangeSelector.h"
 
+#include "Widgets/IDrawableComponent.h"
+
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
@@ -141,7 +143,7 @@ void RangeSelector::mouseDown(const juce::MouseEvent& event)
 {
     DeclarativeUI::GuiBorder::Run("RangeSelector::mouseDown", [&] {
         const juce::MouseEvent e = event.getEventRelativeTo(this);
-        mDragging = false;
+        EndDrag();
         const auto near = [&](std::uint32_t id) {
             return std::abs(e.position.x - Marker(Value(id))) < mHandleSize && e.position.y <= 10.0f;
         };
@@ -152,6 +154,7 @@ void RangeSelector::mouseDown(const juce::MouseEvent& event)
         else
             return;
         mDragging = true;
+        SetChildDrawing(false);
     });
 }
 
@@ -176,7 +179,27 @@ void RangeSelector::mouseDrag(const juce::MouseEvent& event)
 
 void RangeSelector::mouseUp(const juce::MouseEvent&)
 {
+    EndDrag();
+}
+
+void RangeSelector::OnShowingChanged(bool showing)
+{
+    SmartComponent::OnShowingChanged(showing);
+    // No release comes to a selector that stopped showing mid-drag.
+    if (!showing)
+        EndDrag();
+}
+
+void RangeSelector::EndDrag()
+{
     mDragging = false;
+    SetChildDrawing(true);
+}
+
+void RangeSelector::SetChildDrawing(bool on)
+{
+    if (auto* drawable = dynamic_cast<DeclarativeUI::IDrawableComponent*>(mChild))
+        drawable->mCanDraw = on;
 }
 
 void RangeSelector::PaintHandle(juce::Graphics& g, std::size_t image, int marker, bool endsAtMarker)

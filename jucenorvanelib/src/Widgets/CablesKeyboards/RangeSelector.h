@@ -26,6 +26,10 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // Values outside 0..1 or a stop below its start (a damaged preset) are shown clamped and logged,
 // not refused: the editor opens whatever the preset holds.
 //
+// A child that draws with the mouse (an IDrawableComponent) is suspended while a handle is dragged
+// over it, so that moving a handle does not also draw; the release, or the selector ceasing to
+// show, gives the child its drawing back.
+//
 // Thread: the message thread only.
 class RangeSelector : public DeclarativeUI::SmartComponent, public DeclarativeUI::IViewControlled
 {
@@ -55,6 +59,7 @@ public:
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
+    void OnShowingChanged(bool showing) override;
 
     // x of a normalised value over the child.
     float Marker(float value) const;
@@ -65,6 +70,8 @@ public:
 private:
     float Value(std::uint32_t id);
     void WriteGesture(std::uint32_t id, float value);
+    void SetChildDrawing(bool on);
+    void EndDrag();
     void PaintHandle(juce::Graphics& g, std::size_t image, int marker, bool endsAtMarker);
 
     Settings mSettings;

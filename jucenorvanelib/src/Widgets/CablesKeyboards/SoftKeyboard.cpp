@@ -87,8 +87,7 @@ std::unique_ptr<SoftKeyboard> SoftKeyboard::Create(const rapidxml::xml_node<>& n
     const int handled = XMLUtils::GetAttributeValue<int>("nb-keys-handled", &node, style, vars, settings.mNbKeys, kMaxKeys);
     settings.mFirstNote = XMLUtils::GetRequiredAttributeValue<int>("first-midi-note", &node, style, vars, 127, name);
     settings.mStartNoteOffset = XMLUtils::GetAttributeValue<int>("start-note-offset", &node, style, vars, 0, kMaxKeys);
-    if (const rapidxml::xml_attribute<>* stretch = XMLUtils::FindAttributeOrStyle("stretch", &node, style))
-        settings.mStretch = ParseXmlBool(stretch->value(), "stretch", name);
+    settings.mStretch = XMLUtils::GetBoolAttributeValue("stretch", &node, style, true, vars);
     std::vector<std::uint32_t> ids;
     if (parameters.mParamId != DeclarativeUI::SParameterAttribute::kNoParam)
         for (int i = 0; i < handled; ++i)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Widgets/Curves/CurveSmallView.h"
+#include "Widgets/IDrawableComponent.h"
 
 #include <cstdint>
 #include <deque>
@@ -13,18 +14,6 @@ namespace Norvane::JuceNorvaneLib {
 class IUndoSystem;
 class ScopedUndoTransaction;
 } // namespace Norvane::JuceNorvaneLib
-
-namespace Norvane::JuceNorvaneLib::DeclarativeUI {
-
-// A widget whose drawing a parent may suspend (a range handle being dragged over it).
-class IDrawableComponent
-{
-public:
-    virtual ~IDrawableComponent() = default;
-    bool mCanDraw = true;
-};
-
-} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 

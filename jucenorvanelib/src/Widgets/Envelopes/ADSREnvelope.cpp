@@ -4,6 +4,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/AttributesMap.h"
 #include "Preset/IPresetManager.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
 
@@ -312,6 +313,62 @@ void ADSREnvelope::PlaceRolePosition(int role, bool noCascade)
         default: break;
     }
     repaint();
+}
+
+template <class T>
+void ADSREnvelope::SetLookValue(T Look::*member, T value, bool movesPoints)
+{
+    if (mLook.*member == value)
+        return;
+    mLook.*member = value;
+    if (movesPoints)
+        LayoutChildren();
+    repaint();
+}
+
+const DeclarativeUI::AttributesMap& ADSREnvelope::GetAttributesMap() const
+{
+    static const DeclarativeUI::AttributesMap map = [this] {
+        DeclarativeUI::AttributesMap built("adsrenvelope", SmartComponent::GetAttributesMap());
+        const auto flag = [&built](const char* name, bool Look::*member, bool defaultValue, bool movesPoints) {
+            built.Def<ADSREnvelope>(
+                name, [member](const ADSREnvelope& e) { return e.mLook.*member; },
+                [member, movesPoints](ADSREnvelope& e, bool v) { e.SetLookValue(member, v, movesPoints); },
+                defaultValue);
+        };
+        const auto colour = [&built](const char* name, juce::Colour Look::*member, std::uint32_t defaultValue) {
+            built.Def<ADSREnvelope>(
+                name, [member](const ADSREnvelope& e) { return e.mLook.*member; },
+                [member](ADSREnvelope& e, juce::Colour v) { e.SetLookValue(member, v, false); },
+                juce::Colour(defaultValue));
+        };
+        built.Def<ADSREnvelope>(
+            "index", [](const ADSREnvelope& e) { return e.mLook.mIndex; },
+            [](ADSREnvelope& e, int v) { e.mLook.mIndex = v; }, 0);
+        built.Def<ADSREnvelope>(
+            "sustain-style", [](const ADSREnvelope& e) { return e.mLook.mSustainStyle; },
+            [](ADSREnvelope& e, int v) {
+                const auto style = v == 1 || v == 2 ? static_cast<SustainStyle>(v) : SustainStyle::None;
+                e.SetLookValue(&Look::mSustainStyle, style, true);
+            },
+            SustainStyle::None);
+        built.Def<ADSREnvelope>(
+            "sustain-size", [](const ADSREnvelope& e) { return e.mLook.mSustainSize; },
+            [](ADSREnvelope& e, float v) {
+                // An unordered size counts as no change.
+                if (std::isfinite(v))
+                    e.SetLookValue(&Look::mSustainSize, v, true);
+            },
+            0.0f);
+        flag("using-rates", &Look::mUsingRates, false, true);
+        flag("linear-time", &Look::mLinearTime, true, true);
+        colour("default-color", &Look::mDefaultColour, 0x4C6551D0u);
+        colour("hl-color", &Look::mHighlightColour, 0x0000A8FFu);
+        flag("draw-glow", &Look::mDrawGlow, true, false);
+        flag("shift-drag-enable", &Look::mShiftDragEnable, false, false);
+        return built;
+    }();
+    return map;
 }
 
 void ADSREnvelope::LayoutChildren()

@@ -152,6 +152,10 @@ public:
     void RenderOpenGLWithinParentContext() override;
 
     void OnParamValueChanged(std::uint32_t paramId) override;
+    // "adsrenvelope": the component's entries and "index", "sustain-style", "sustain-size",
+    // "using-rates", "linear-time", "default-color", "hl-color", "draw-glow", "shift-drag-enable".
+    // A changed value repaints (and re-places the points when it moves them); "index" only stores.
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
@@ -184,6 +188,10 @@ public:
     DraggablePoint* GetPoint(int index) override;
 
 private:
+    // Stores a look value written through the attribute map; a change repaints, and one that
+    // moves the points (sustain, time reading) lays them out again.
+    template <class T>
+    void SetLookValue(T Look::*member, T value, bool movesPoints);
     float TimeInUnits(int role, float normalised);
     float TimeFraction(int role, float fraction);
     bool UpdateRolePosition(int role);

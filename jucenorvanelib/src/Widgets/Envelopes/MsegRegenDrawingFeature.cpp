@@ -5,7 +5,9 @@
 #include "DeclarativeUI/GuiBorder.h"
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ParametersAttributes.h"
+#include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/NColour.h"
+#include "LookAndFeel/NFont.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,14 +16,24 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
 
-// A 30 x 30 cursor picture with its hot spot at the bottom-left pixel: a pen stroke for drawing,
-// a dashed band for selecting.
-juce::MouseCursor MakeCursor(juce::Colour colour, bool drawing)
+constexpr int kCursorSide = 30;
+
+// A 30 x 30 cursor picture: the glyph of the icon font in the cursor colour, drawn at the full
+// height from x -5 with its baseline on the bottom row; without the icon font, a pen stroke for
+// drawing and a dashed band for selecting stand in.
+juce::Image CursorImage(juce::Colour colour, bool drawing)
 {
-    juce::Image image(juce::Image::ARGB, 30, 30, true);
+    juce::Image image(juce::Image::ARGB, kCursorSide, kCursorSide, true);
     juce::Graphics g(image);
     g.setColour(colour);
-    if (drawing)
+    if (const auto font = LookAndFeel::NFont::GetInstance().TryGetFont(LookAndFeel::IconFont::kFile))
+    {
+        g.setFont(font->withHeight(static_cast<float>(kCursorSide)));
+        const juce::juce_wchar glyph =
+            drawing ? LookAndFeel::IconFont::kDrawingCursorGlyph : LookAndFeel::IconFont::kSelectionCursorGlyph;
+        g.drawSingleLineText(juce::String::charToString(glyph), -5, kCursorSide, juce::Justification::left);
+    }
+    else if (drawing)
         g.drawLine(2.0f, 28.0f, 26.0f, 4.0f, 3.0f);
     else
     {
@@ -29,7 +41,7 @@ juce::MouseCursor MakeCursor(juce::Colour colour, bool drawing)
         g.drawDashedLine({2.0f, 6.0f, 28.0f, 6.0f}, dashes, 2, 1.5f);
         g.drawDashedLine({2.0f, 28.0f, 28.0f, 28.0f}, dashes, 2, 1.5f);
     }
-    return juce::MouseCursor(image, 0, 29);
+    return image;
 }
 
 } // namespace
@@ -72,9 +84,19 @@ void MsegRegenDrawingFeature<Editor>::InitFromNode(const rapidxml::xml_node<>& n
     }
     if (const auto* colour = XMLUtils::FindAttributeOrStyle("cursor-color", &node, shared.GetStyleOf(&node)))
         mCursorColour = LookAndFeel::NColour::ParseColourAttribute(colour, shared);
-    mDrawingCursor = MakeCursor(mCursorColour, true);
-    mSelectionCursor = MakeCursor(mCursorColour, false);
     this->AddEnvelopeListener(this);
+}
+
+template <class Editor>
+void MsegRegenDrawingFeature<Editor>::UpdateAfterChildrenLoading()
+{
+    Editor::UpdateAfterChildrenLoading();
+    // Hot spot on the bottom-left pixel, where the glyphs' strokes end.
+    mDrawingCursorImage = CursorImage(mCursorColour, true);
+    mSelectionCursorImage = CursorImage(mCursorColour, false);
+    mDrawingCursor = juce::MouseCursor(mDrawingCursorImage, 0, kCursorSide - 1);
+    mSelectionCursor = juce::MouseCursor(mSelectionCursorImage, 0, kCursorSide - 1);
+    RestoreCursor();
 }
 
 template <class Editor>

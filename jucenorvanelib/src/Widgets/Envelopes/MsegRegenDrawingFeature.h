@@ -17,6 +17,7 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // - while "Drawing Tool" selects a shape (1 flat, 2 rising, 3 falling), clicking or dragging
 //   rewrites the grid column under the mouse through the mouse height;
 // - a right-button drag selects a band whose points (but the first) go at the release.
+// The drawing tool and the selection show cursors drawn from the icon font.
 //
 // Thread: the message thread only.
 template <class Editor>
@@ -30,6 +31,9 @@ public:
                                                            DeclarativeUI::SShared& shared, IPresetManager* presets);
 
     void InitFromNode(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared) override;
+    // The editor's, then the two cursors in the "cursor-color" (the icon font's glyphs U+E9FE and
+    // U+E9F1 on 30 x 30 pictures).
+    void UpdateAfterChildrenLoading() override;
     void OnParamValueChanged(std::uint32_t paramId) override;
     void mouseDown(const juce::MouseEvent& e) override;
     void mouseDrag(const juce::MouseEvent& e) override;
@@ -47,6 +51,8 @@ public:
     int GetDrawingTool() const { return mDrawingTool; }
     juce::Rectangle<int> GetSelection() const { return mSelection; }
     const std::vector<float>& GetTargets() const { return mTargets; }
+    const juce::Image& GetDrawingCursorImage() const { return mDrawingCursorImage; }
+    const juce::Image& GetSelectionCursorImage() const { return mSelectionCursorImage; }
 
 private:
     std::uint32_t IdOfRole(int position) const;
@@ -70,6 +76,8 @@ private:
     juce::Rectangle<int> mSelection;
     juce::MouseCursor mDrawingCursor;
     juce::MouseCursor mSelectionCursor;
+    juce::Image mDrawingCursorImage;
+    juce::Image mSelectionCursorImage;
     juce::Colour mCursorColour{0xFFFFFFFF};
 };
 

@@ -134,12 +134,14 @@ protected:
         return R"(<cablemanager title="Patch" x="0" y="0" w="400" h="300" )" + counts + " " + extra + ">" + params
                + jacks + "</cablemanager>";
     }
-    bool BuildPatch(const std::string& components)
+    // extra: more of the root node before the components, a constants element say.
+    bool BuildPatch(const std::string& components, const std::string& extra = "")
     {
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
         mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get(), &mPresets);
-        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components)), "", "", false, nullptr);
+        return mStoreBuilder->BuildUI(mFolder.Write("Test_gui.xml", Description(components, "", extra)), "", "", false,
+                                      nullptr);
     }
     std::string LastError() const { return mStoreBuilder->GetLastError(); }
     template <class T = DUI::SmartComponent>

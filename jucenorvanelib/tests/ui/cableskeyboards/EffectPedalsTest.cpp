@@ -4,11 +4,14 @@
 
 #include "CablesTestSupport.h"
 
+#include "LogTestSupport.h"
+
 #include "ui/ImageTestSupport.h"
 #include "Widgets/CablesKeyboards/EffectPedals.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,49 @@ TEST_F(EffectPedalsTest, PicturesThatDoNotCoverTheParametersAreRefused)
     EXPECT_NE(LastError().find("an effect picture is needed for every value"), std::string::npos) << LastError();
     EXPECT_FALSE(BuildPatch(Chain(R"(nb-slots="2")").replace(Chain().find("nb-slots=\"3\""), 12, "")));
     EXPECT_NE(LastError().find("nb-slots must count every position"), std::string::npos) << LastError();
+}
+
+// A cable picture that cannot be loaded is said in the init log by the cable's kind and path; a
+// position without its in cable gets no link or out cable, one without its out cable no direct one.
+TEST_F(EffectPedalsTest, AMissingCablePictureIsLoggedAndTheCablesAfterItAreNotMade)
+{
+    struct Case
+    {
+        const char* attribute;
+        const char* line;
+        bool inCable, linkCable, outCable, directCable;
+    };
+    const Case cases[] = {
+        {"cable-in-img-path", "There is no background image for the IN cable cables/gone1.png", false, false, false, false},
+        {"cable-link-img-path", "There is no background image for the link cable cables/gone1.png", true, false, true, true},
+        {"cable-out-img-path", "There is no background image for the out cable cables/gone1.png", true, true, false, false},
+        {"cable-direct-out-img-path", "There is no background image for the direct out cable cables/gone1.png", true,
+         true, true, false},
+        {"cable-nostomp-img-path", "There is no background image for the no stomp cable cables/gone.png", true, true,
+         true, true},
+        {"cable-nostomp-direct-img-path", "There is no background image for the no stomp direct cable cables/gone.png",
+         true, true, true, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attribute);
+        std::string chain = Chain();
+        const std::string from = std::string(c.attribute) + "=\"";
+        const std::size_t at = chain.find(" " + from) + 1;
+        chain.replace(at, chain.find('"', at + from.size()) - at, from + "cables/gone");
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"init", CLog::Error}}, &recorder);
+            ASSERT_TRUE(BuildPatch(chain)) << LastError();
+        }
+        EXPECT_TRUE(std::any_of(recorder.lines.begin(), recorder.lines.end(),
+                                [&](const std::string& line) { return line.find(c.line) != std::string::npos; }))
+            << (recorder.lines.empty() ? std::string("no line") : recorder.lines.front());
+        EXPECT_EQ(Pedals().GetInCable(0) != nullptr, c.inCable);
+        EXPECT_EQ(Pedals().GetLinkCable(0, 1) != nullptr, c.linkCable);
+        EXPECT_EQ(Pedals().GetOutCable(0) != nullptr, c.outCable);
+        EXPECT_EQ(Pedals().GetDirectOutCable(0) != nullptr, c.directCable);
+    }
 }
 
 } // namespace

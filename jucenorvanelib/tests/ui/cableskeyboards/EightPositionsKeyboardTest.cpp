@@ -6,12 +6,15 @@
 
 #include "KeyboardTestSupport.h"
 
+#include "LogTestSupport.h"
+
 #include "Widgets/CablesKeyboards/EightPositionsKeyboard.h"
 #include "Widgets/CablesKeyboards/EightPositionsKeyboardKey.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -240,6 +243,39 @@ TEST_F(EightPositionsKeyboardTest, AFolderTheKeysCannotBeMadeOfIsRefused)
     EXPECT_TRUE(Eight().GetKeys().empty());
     Eight().setSize(200, 100);
     EXPECT_EQ(Eight().GetInner().getTransform(), juce::AffineTransform());
+}
+
+// The layers of a key overlap: each takes the points where its own picture is opaque, so D's upper
+// layer takes its narrow top and the lower layer the full width below it; every question asked of
+// a layer is traced with its name.
+TEST_F(EightPositionsKeyboardTest, EachLayerTakesThePointsWhereItsPictureIsOpaque)
+{
+    ASSERT_TRUE(BuildPatch(EightKeysXml())) << LastError();
+    EightPositionsKeyboardKey& upper = Key(62);
+    EightPositionsKeyboardKey& lower = *Eight().GetLowerKey(62);
+    struct Case
+    {
+        juce::Point<int> at;
+        bool upperHit, lowerHit;
+    };
+    const Case cases[] = {{{8, 10}, true, false}, {{2, 10}, false, false}, {{2, 40}, false, true}, {{19, 59}, false, true}};
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui_event", CLog::Notice}}, &recorder);
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(::testing::PrintToString(c.at.x) + "," + ::testing::PrintToString(c.at.y));
+            EXPECT_EQ(upper.hitTest(c.at.x, c.at.y), c.upperHit);
+            EXPECT_EQ(lower.hitTest(c.at.x, c.at.y), c.lowerHit);
+        }
+    }
+    const auto traced = [&](const std::string& name) {
+        return std::count_if(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+            return line.find("Down  on component " + name) != std::string::npos;
+        });
+    };
+    EXPECT_EQ(traced("Eight_62_Upper"), 4);
+    EXPECT_EQ(traced("Eight_62_Lower"), 4);
 }
 
 } // namespace

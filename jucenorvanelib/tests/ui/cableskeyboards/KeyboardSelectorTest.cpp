@@ -256,4 +256,166 @@ TEST_F(KeyboardSelectorTest, InRealKeyboardModeAPressHoldsItsKeyUntilReleased)
         << "a held key in the zone in its pressed colour";
 }
 
+// Above the keys, with both fades bound, the pointer takes the nearer fade end (a tie the high
+// one), and a press there sets that fade's width in notes from the key under it.
+TEST_F(KeyboardSelectorTest, AboveTheKeysAPressWidensTheNearerFade)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")",
+                                    ZoneRoles() + Role("Fade Low", "LowFading") + Role("Fade High", "HighFading"))))
+        << LastError();
+    mStore.SetFromHost(kFirst, Note(40));
+    mStore.SetFromHost(kLast, Note(60));
+    const auto over = [&](float x, juce::ModifierKeys mods) {
+        const juce::Time now = juce::Time::getCurrentTime();
+        const juce::Point<float> at(x, 5.0f);
+        return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f, 0.0f,
+                                0.0f, &Zone(), &Zone(), now, at, now, 1, false);
+    };
+    const float low = static_cast<float>(Zone().GetKeyBounds(40).getX());
+    const float high = static_cast<float>(Zone().GetKeyBounds(60).getRight());
+    const std::pair<float, int> modes[] = {{low + 2.0f, 3}, {high - 2.0f, 4}, {(low + high) / 2.0f, 4}};
+    for (const auto& [x, mode] : modes)
+    {
+        Zone().mouseMove(over(x, {}));
+        EXPECT_EQ(Zone().GetMouseMode(), mode) << x;
+    }
+    const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+    struct Press
+    {
+        int key;
+        std::uint32_t fade;
+        int width;
+    };
+    const Press presses[] = {{45, kLowFade, 5}, {57, kHighFade, 3}};
+    for (const Press& p : presses)
+    {
+        const float x = static_cast<float>(OnKey(p.key).x);
+        Zone().mouseMove(over(x, {}));
+        Zone().mouseDown(over(x, left));
+        Zone().mouseUp(over(x, {}));
+        EXPECT_FLOAT_EQ(mStore.mParams[p.fade].mValue, Note(p.width)) << p.key;
+    }
+    EXPECT_EQ(Zone().GetLowFadeEnd(), 45);
+    EXPECT_EQ(Zone().GetHighFadeStart(), 57);
+}
+
+// The zone slots write the bound ends (8-bit notes, the first at most 127, the last at least 0);
+// the colour slots read hexadecimal ARGB, anything without a number giving transparent white.
+TEST_F(KeyboardSelectorTest, TheSlotsSetTheZoneAndTheColours)
+{
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")", ZoneRoles()))) << LastError();
+    UiTest::SlotOf<void(int, int)>(Zone(), "SetActiveZone")(50, 70);
+    EXPECT_FLOAT_EQ(mStore.mParams[kFirst].mValue, Note(50));
+    EXPECT_FLOAT_EQ(mStore.mParams[kLast].mValue, Note(70));
+    UiTest::SlotOf<void(int)>(Zone(), "SetActiveNote")(60);
+    EXPECT_EQ(Zone().GetFirstNote(), 60);
+    EXPECT_EQ(Zone().GetLastNote(), 60);
+    EXPECT_FLOAT_EQ(mStore.mParams[kLast].mValue, Note(60));
+
+    struct Colour
+    {
+        const char* text;
+        std::uint32_t argb;
+    };
+    const Colour colours[] = {{"ff00ff00", 0xff00ff00u}, {"  0x80ff0000", 0x80ff0000u}, {"zz", 0x00ffffffu}, {"", 0x00ffffffu}};
+    for (const Colour& colour : colours)
+    {
+        SCOPED_TRACE(colour.text);
+        UiTest::SlotOf<void(const std::string&)>(Zone(), "SetBlackActiveColor")(colour.text);
+        EXPECT_EQ(Zone().mBlackActive.getARGB(), colour.argb);
+        UiTest::SlotOf<void(const std::string&)>(Zone(), "SetWhiteActiveColor")(colour.text);
+        EXPECT_EQ(Zone().mWhiteActive.getARGB(), colour.argb);
+        UiTest::SlotOf<void(const std::string&)>(Zone(), "SetAllPressedColor")(colour.text);
+        for (const juce::Colour pressed : {Zone().mWhitePressedActive, Zone().mWhitePressedInactive,
+                                           Zone().mBlackPressedActive, Zone().mBlackPressedInactive})
+            EXPECT_EQ(pressed.getARGB(), colour.argb);
+    }
+
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")", ""))) << LastError();
+    mStore.mWrites.clear();
+    UiTest::SlotOf<void(int, int)>(Zone(), "SetActiveZone")(200, 300);
+    EXPECT_EQ(Zone().GetFirstNote(), 127) << "200 as 8 bits, at most 127";
+    EXPECT_EQ(Zone().GetLastNote(), 44) << "300 as 8 bits";
+    EXPECT_TRUE(mStore.mWrites.empty()) << "nothing bound, nothing written";
+}
+
+// The drawing: the zone band runs along the top and bottom edges of the zone's white keys in
+// "black-active" (the borders elsewhere in "black-inactive"); the fades are triangles in
+// "fading-color" over the keys with the fade bar above them, lighter while a fade is edited; and a
+// zone that spans the whole keyboard hides it when "dontDisplayIfAllRangeAvailable" says so.
+TEST_F(KeyboardSelectorTest, TheZoneBandTheFadesAndAHiddenKeyboardAreDrawnAsTheZoneSays)
+{
+    const juce::Colour whiteIn(0xffffffffu), whiteOut(0xff909090u), blackIn(0xff000000u), blackOut(0xff303030u);
+    const juce::Colour fade(0xff00ff00u);
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36")", ZoneRoles()))) << LastError();
+    mStore.SetFromHost(kFirst, Note(48));
+    mStore.SetFromHost(kLast, Note(72));
+    {
+        const juce::Image shot = UiTest::RenderSnapshot(Zone());
+        const int bottom = Zone().getHeight() - 1;
+        struct Probe
+        {
+            int note;
+            int y;
+            juce::Colour colour;
+        };
+        const Probe probes[] = {{52, 0, blackIn}, {52, bottom, blackIn}, {52, 30, whiteIn},
+                                {40, 0, blackOut}, {40, bottom, blackOut}, {40, 30, whiteOut},
+                                {79, 0, blackOut}, {79, 30, whiteOut}};
+        for (const Probe& p : probes)
+            EXPECT_TRUE(UiTest::PixelIs(shot, Zone().GetKeyBounds(p.note).getCentreX(), p.y, p.colour))
+                << p.note << " at y " << p.y;
+    }
+
+    ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36" fading-color="ff00ff00")",
+                                    ZoneRoles() + Role("Fade Low", "LowFading") + Role("Fade High", "HighFading"))))
+        << LastError();
+    mStore.SetFromHost(kFirst, Note(40));
+    mStore.SetFromHost(kLast, Note(80));
+    mStore.SetFromHost(kLowFade, Note(10));
+    mStore.SetFromHost(kHighFade, Note(10));
+    ASSERT_EQ(Zone().GetLowFadeEnd(), 50);
+    ASSERT_EQ(Zone().GetHighFadeStart(), 70);
+    const int h = Zone().getHeight();
+    const int band = static_cast<int>(Zone().GetFadeBandFactor() * static_cast<float>(h));
+    const int xa = Zone().GetKeyBounds(40).getX(), xb = Zone().GetKeyBounds(50).getX();
+    const int xd = Zone().GetKeyBounds(80).getRight();
+    const juce::Point<int> inLowFade(xa + (xb - xa) / 4, band + (h - band) / 4);
+    const juce::Point<int> inHighFade(xd - (xd - Zone().GetKeyBounds(70).getRight()) / 4, band + (h - band) / 4);
+    const juce::Point<int> bar(Zone().GetKeyBounds(60).getCentreX(), band / 2);
+    juce::Image shot = UiTest::RenderSnapshot(Zone());
+    EXPECT_TRUE(UiTest::PixelIs(shot, inLowFade.x, inLowFade.y, fade, 2)) << "the low fade's triangle";
+    EXPECT_TRUE(UiTest::PixelIs(shot, inHighFade.x, inHighFade.y, fade, 2)) << "the high fade's triangle";
+    EXPECT_TRUE(UiTest::PixelIs(shot, Zone().GetKeyBounds(60).getCentreX(), band + (h - band) * 3 / 4, whiteIn))
+        << "between the fades the keys show";
+    EXPECT_TRUE(UiTest::PixelIs(shot, bar.x, bar.y, fade, 2)) << "the fade bar";
+    Zone().mouseMove(MouseOn(Zone(), {xb + 2, band / 2}, {}));
+    ASSERT_EQ(Zone().GetMouseMode(), 3);
+    shot = UiTest::RenderSnapshot(Zone());
+    EXPECT_TRUE(UiTest::PixelIs(shot, bar.x, bar.y, fade.interpolatedWith(juce::Colour(0xffffffffu), 0.2f), 2))
+        << "lighter while a fade is edited";
+    Zone().mouseExit(MouseOn(Zone(), {xb + 2, band / 2}, {}));
+    shot = UiTest::RenderSnapshot(Zone());
+    EXPECT_TRUE(UiTest::PixelIs(shot, bar.x, bar.y, fade, 2)) << "back to its colour once the pointer leaves";
+
+    struct Hiding
+    {
+        int first, last;
+        bool drawn;
+    };
+    // Keys 36..96: a zone from 36 to 96 stops short of 97, the key past the last.
+    const Hiding hidings[] = {{0, 127, false}, {36, 97, false}, {36, 96, true}};
+    for (const Hiding& hiding : hidings)
+    {
+        SCOPED_TRACE(std::to_string(hiding.first) + ".." + std::to_string(hiding.last));
+        ASSERT_TRUE(BuildPatch(Selector(R"(nb-keys="61" first-key="36" dontDisplayIfAllRangeAvailable="1")", ZoneRoles())))
+            << LastError();
+        mStore.SetFromHost(kLast, Note(hiding.last));
+        mStore.SetFromHost(kFirst, Note(hiding.first));
+        const juce::Image hidden = UiTest::RenderSnapshot(Zone());
+        const juce::Point<int> key(Zone().GetKeyBounds(60).getCentreX(), 30);
+        EXPECT_EQ(UiTest::PixelIs(hidden, key.x, key.y, whiteIn), hiding.drawn);
+    }
+}
+
 } // namespace

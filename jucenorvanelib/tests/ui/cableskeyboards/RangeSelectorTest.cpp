@@ -5,10 +5,12 @@
 #include "CablesTestSupport.h"
 
 #include "Widgets/CablesKeyboards/RangeSelector.h"
+#include "Widgets/Curves/CurveEditor.h"
 #include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,7 @@ enum : std::uint32_t
     kStart = 500,
     kStop,
     kSplit,
+    kCurve,
 };
 
 class RangeSelectorTest : public Fixture
@@ -106,6 +109,61 @@ TEST_F(RangeSelectorTest, ADamagedZoneStillOpensAndAMissingKeyboardIsRefused)
     EXPECT_NE(LastError().find("Midi Zone should have a keyboard child name Range_Child"), std::string::npos) << LastError();
     EXPECT_FALSE(BuildPatch(R"(<rangeselector title="Range" x="0" y="0" w="10" h="10" param-id-start="Range Start"/>)"));
     EXPECT_NE(LastError().find("Attribute (param-id-stop) required not defined"), std::string::npos) << LastError();
+}
+
+// Over a curve that the mouse draws into, dragging a handle draws nothing: the curve is suspended
+// from the press on a handle to the release, or until the selector stops showing; a press beside
+// the handles leaves it drawing.
+TEST_F(RangeSelectorTest, AHandleDraggedOverADrawingChildKeepsItFromDrawing)
+{
+    const std::vector<float> flat(64, 0.25f);
+    mStore.mParams[kCurve] = UiTest::NamedParam("Curve", 0.0f, 0.0f);
+    mStore.mParams[kCurve].mDataSize = static_cast<std::uint32_t>(flat.size() * 4);
+    mStore.mParams[kCurve].mData.resize(flat.size() * 4);
+    std::memcpy(mStore.mParams[kCurve].mData.data(), flat.data(), flat.size() * 4);
+    ASSERT_TRUE(BuildPatch(Range("", R"(<curve-editor title="Range_Child" x="0" y="0" w="401" h="60" color="ff4fc3f7">)"
+                                     R"(<multiple_params title="Curve" param="Curve"/></curve-editor>)")))
+        << LastError();
+    auto* curve = Find<Norvane::JuceNorvaneLib::Widgets::CurveEditor>("Range_Child");
+    ASSERT_NE(curve, nullptr);
+    const auto curveData = [&] {
+        std::vector<float> values(mStore.mParams[kCurve].mData.size() / 4);
+        std::memcpy(values.data(), mStore.mParams[kCurve].mData.data(), values.size() * 4);
+        return values;
+    };
+    // The curve gets each event first, then the selector listening to it.
+    const auto press = [&](juce::Point<int> at) {
+        curve->mouseDown(MouseOn(*curve, at));
+        Selector().mouseDown(MouseOn(*curve, at));
+    };
+    const auto drag = [&](juce::Point<int> to) {
+        curve->mouseDrag(MouseOn(*curve, to));
+        Selector().mouseDrag(MouseOn(*curve, to));
+    };
+    const auto release = [&](juce::Point<int> at) {
+        curve->mouseUp(MouseOn(*curve, at, {}));
+        Selector().mouseUp(MouseOn(*curve, at, {}));
+    };
+
+    press({100, 5});
+    EXPECT_FALSE(curve->mCanDraw) << "suspended while the start handle is held";
+    drag({200, 50});
+    release({200, 50});
+    EXPECT_FLOAT_EQ(mStore.mParams[kStart].mValue, 0.5f);
+    EXPECT_EQ(curveData(), flat) << "the handle's drag drew nothing";
+    EXPECT_TRUE(curve->mCanDraw) << "given back at the release";
+
+    press({50, 40});
+    EXPECT_TRUE(curve->mCanDraw) << "no handle under the press";
+    drag({90, 10});
+    release({90, 10});
+    EXPECT_NE(curveData(), flat) << "a drag beside the handles draws";
+
+    press({300, 5});
+    ASSERT_FALSE(curve->mCanDraw);
+    Selector().setVisible(false);
+    EXPECT_TRUE(curve->mCanDraw) << "no release comes to a hidden selector";
+    EXPECT_FALSE(Selector().IsDragging());
 }
 
 } // namespace

@@ -37,15 +37,19 @@ TEST_F(SoftKeyboardTest, TheWhiteKeysSpreadOverTheWidthAndTheBlackOnesSitInTheGa
         int firstBlackX;
     };
     // 14 whites of 48 in 700: gaps of 2.15, steps of 50. Stretched, the rounding left over widens the
-    // 8th and the 14th by one pixel; not stretched, the keys are centred by half of it.
+    // 8th and the 14th by one pixel; not stretched, the keys are centred by half of it. The switch
+    // may name a constant.
     const Case cases[] = {
         {"1", {{0, 48}, {50, 48}, {350, 49}, {401, 48}, {651, 49}}, 0 + 48 + (2 - 28) / 2},
         {"0", {{1, 48}, {51, 48}, {351, 48}, {401, 48}, {651, 48}}, 1 + 48 + (2 - 28) / 2},
+        {"UNSTRETCHED", {{1, 48}, {51, 48}, {351, 48}, {401, 48}, {651, 48}}, 1 + 48 + (2 - 28) / 2},
+        {"${UNSTRETCHED}", {{1, 48}, {51, 48}, {351, 48}, {401, 48}, {651, 48}}, 1 + 48 + (2 - 28) / 2},
     };
+    const std::string constants = R"(<constants><double name="UNSTRETCHED" value="0"/></constants>)";
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.stretch);
-        ASSERT_TRUE(BuildPatch(Keyboard(std::string("stretch=\"") + c.stretch + "\""))) << LastError();
+        ASSERT_TRUE(BuildPatch(Keyboard(std::string("stretch=\"") + c.stretch + "\""), constants)) << LastError();
         ASSERT_EQ(Keys().GetKeyCount(), 24);
         std::vector<juce::Rectangle<int>> whites;
         for (int k = 0; k < 24; ++k)

@@ -357,6 +357,65 @@ TEST_F(ADSREnvelopeTest, TheStatusSlotDecidesWhichEnvelopeIsEdited)
     EXPECT_EQ(Adsr().GetLastPointPosition(), 0.0f);
 }
 
+// The attribute map "adsrenvelope": its entries start at the description's values; written, the
+// sustain and time entries move the points, the status slot follows a new "index", and the colours
+// and switches read back what was written.
+TEST_F(ADSREnvelopeTest, TheAttributeMapReadsAndWritesTheEnvelopesLook)
+{
+    namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+    ASSERT_TRUE(BuildAdsr({"attack", "decay", "sustain", "release"}, R"(index="1" hl-color="ff00ff00")")) << LastError();
+    ADSREnvelope& adsr = Adsr();
+    const DUI::AttributesMap& map = adsr.GetAttributesMap();
+    EXPECT_EQ(map.GetName(), "adsrenvelope");
+    const auto get = [&](const char* name) { return map.GetAttributeAccessor(name).getter(adsr); };
+    const auto set = [&](const char* name, DUI::AttributeValue value) { map.GetAttributeAccessor(name).setter(adsr, value); };
+    EXPECT_EQ(static_cast<int>(get("index")), 1);
+    EXPECT_EQ(static_cast<int>(get("sustain-style")), 0);
+    EXPECT_EQ(static_cast<float>(get("sustain-size")), 0.0f);
+    EXPECT_FALSE(static_cast<bool>(get("using-rates")));
+    EXPECT_TRUE(static_cast<bool>(get("linear-time")));
+    EXPECT_EQ(static_cast<juce::Colour>(get("default-color")), juce::Colour(0x4C6551D0u));
+    EXPECT_EQ(static_cast<juce::Colour>(get("hl-color")), juce::Colour(0xff00ff00u));
+    EXPECT_TRUE(static_cast<bool>(get("draw-glow")));
+    EXPECT_FALSE(static_cast<bool>(get("shift-drag-enable")));
+    EXPECT_NE(map.Find("fg-color"), nullptr) << "the component's own entries stay";
+
+    // A sustain line of 0.6 of a share: 400 * 0.6 / 3 = 80 pixels before the release.
+    const int releaseStart = Centre(3).x;
+    const int releaseEnd = Centre(4).x;
+    set("sustain-style", 2);
+    set("sustain-size", 0.6f);
+    EXPECT_EQ(adsr.GetLook().mSustainStyle, ADSREnvelope::SustainStyle::Line);
+    EXPECT_NEAR(adsr.GetSustainWidth(), 80.0f, 1e-3f);
+    EXPECT_LT(Centre(3).x, releaseStart) << "every share narrower by the sustain";
+    EXPECT_GT(Centre(4).x - Centre(3).x, releaseEnd - releaseStart) << "the release starts after the sustain line";
+    set("sustain-style", 7);
+    EXPECT_EQ(adsr.GetLook().mSustainStyle, ADSREnvelope::SustainStyle::None) << "no such style";
+
+    // Read as rates, the attack at 0.5 keeps its width; the decay at 0.25 becomes 0.75 of a share.
+    const int attack = Centre(2).x;
+    const int decay = Centre(3).x - Centre(2).x;
+    set("using-rates", true);
+    EXPECT_EQ(Centre(2).x, attack);
+    EXPECT_GT(Centre(3).x - Centre(2).x, decay);
+
+    set("index", 3);
+    Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo slot;
+    ASSERT_TRUE(adsr.GetSlot("adsrenvelope_status", slot));
+    const auto status = boost::any_cast<std::function<void(int, int)>>(slot.mValue);
+    status(0, 2);
+    EXPECT_EQ(adsr.GetStatus(), 3) << "no longer envelope 1";
+    status(2, 2);
+    EXPECT_EQ(adsr.GetStatus(), 2);
+
+    set("default-color", juce::Colour(0xff123456u));
+    set("shift-drag-enable", true);
+    set("draw-glow", false);
+    EXPECT_EQ(adsr.GetLook().mDefaultColour, juce::Colour(0xff123456u));
+    EXPECT_TRUE(adsr.GetLook().mShiftDragEnable);
+    EXPECT_FALSE(adsr.GetLook().mDrawGlow);
+}
+
 // The curve maths: every pixel column of a bent segment against the closed form in double
 // precision, straight for curve 0 or no width.
 TEST_F(ADSREnvelopeTest, BentSegmentsFollowTheExponentialAtEveryColumn)

@@ -4,6 +4,8 @@
 
 #include "Widgets/Envelopes/MsegRegenDrawingFeature.h"
 
+#include "LookAndFeel/IconFont.h"
+#include "ui/ShippedFonts.h"
 #include "ui/envelopes/EnvelopesTestSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
@@ -50,13 +52,15 @@ protected:
                                  "Env Snap To Grid", "Env LinkFirstAndLast"})
             mNames.emplace_back(name);
     }
-    bool BuildRegen(const std::string& tag = "regen-drawing_multisegment", const std::string& title = "R")
+    bool BuildRegen(const std::string& tag = "regen-drawing_multisegment", const std::string& title = "R",
+                    const std::string& extra = "")
     {
         std::string params;
         for (const std::string& name : mNames)
             params += R"(<multiple_params param=")" + name + R"("/>)";
         return Build("<" + tag + R"( title=")" + title + R"(" x="0" y="0" w="400" h="200" segment-color="ff4fc3f7" )"
-                     + R"(widgets-scale="0.25" max-points="8" constrained-last-point="0" grid-size="4">)" + params
+                     + R"(widgets-scale="0.25" max-points="8" constrained-last-point="0" grid-size="4" )" + extra
+                     + ">" + params
                      + "</" + tag + ">");
     }
     Regen& Editor() const { return *Find<Regen>("R"); }
@@ -143,6 +147,51 @@ TEST_F(MsegRegenDrawingFeatureTest, TheDrawingToolReshapesTheColumnUnderTheMouse
         atMouse += std::abs(Editor().PointCentre(i).y - 60) <= 1 ? 1 : 0;
     EXPECT_GE(atMouse, 2);
     Editor().mouseUp(EnvelopesTest::DragEvent(Editor(), {150, 60}, {160, 60}, {}));
+}
+
+// The two cursors are the icon font's glyphs, the pen (U+E9FE) for the drawing tool and the band
+// (U+E9F1) for the selection, on 30 x 30 pictures in the cursor colour: inked only inside each
+// glyph's box as the font sets it at the full height from x -5 on the bottom row.
+TEST_F(MsegRegenDrawingFeatureTest, TheCursorsAreTheIconFontsGlyphsInTheCursorColour)
+{
+    namespace LF = Norvane::JuceNorvaneLib::LookAndFeel;
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    ASSERT_TRUE(BuildRegen("regen-drawing_multisegment", "R", R"(cursor-color="ffff8000")")) << LastError();
+    const auto font = Norvane::JuceNorvaneLib::Testing::ShippedFonts::Registry().TryGetFont(LF::IconFont::kFile);
+    ASSERT_TRUE(font.has_value());
+    const std::pair<const juce::Image*, juce::juce_wchar> cursors[] = {
+        {&Editor().GetDrawingCursorImage(), LF::IconFont::kDrawingCursorGlyph},
+        {&Editor().GetSelectionCursorImage(), LF::IconFont::kSelectionCursorGlyph}};
+    for (const auto& [image, glyph] : cursors)
+    {
+        SCOPED_TRACE(static_cast<int>(glyph));
+        ASSERT_EQ(image->getWidth(), 30);
+        ASSERT_EQ(image->getHeight(), 30);
+        juce::GlyphArrangement placed;
+        placed.addLineOfText(font->withHeight(30.0f), juce::String::charToString(glyph), -5.0f, 30.0f);
+        const juce::Rectangle<int> box = placed.getBoundingBox(0, -1, true).getSmallestIntegerContainer().expanded(1);
+        ASSERT_FALSE(box.isEmpty()) << "the font has the glyph";
+        int inked = 0;
+        for (int y = 0; y < 30; ++y)
+            for (int x = 0; x < 30; ++x)
+            {
+                const juce::Colour pixel = image->getPixelAt(x, y);
+                if (pixel.getAlpha() == 0)
+                    continue;
+                ++inked;
+                EXPECT_TRUE(box.contains(x, y)) << x << "," << y;
+                if (pixel.getAlpha() == 255)
+                {
+                    EXPECT_EQ(pixel, juce::Colour(0xffff8000u)) << x << "," << y;
+                }
+            }
+        EXPECT_GT(inked, 20);
+    }
+    bool differ = false;
+    for (int y = 0; y < 30 && !differ; ++y)
+        for (int x = 0; x < 30 && !differ; ++x)
+            differ = cursors[0].first->getPixelAt(x, y) != cursors[1].first->getPixelAt(x, y);
+    EXPECT_TRUE(differ) << "two glyphs, two pictures";
 }
 
 } // namespace RegenDrawingTest
