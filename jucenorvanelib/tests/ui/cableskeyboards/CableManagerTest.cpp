@@ -121,6 +121,36 @@ TEST_F(CableManagerTest, PlacedCablesHangAndOnlyShowingOnesStep)
     EXPECT_EQ(Manager().GetPhysics().fingerX, -100.0);
 }
 
+// With the finger on, it follows the pointer only while no button is down; with it off (the cables
+// fade under the pointer instead), it follows the pointer during a gesture too.
+TEST_F(CableManagerTest, TheFingerFollowsThePointerDuringAGestureOnlyWhenItIsOff)
+{
+    using DragState = Norvane::JuceNorvaneLib::Widgets::CableManager::DragState;
+    struct Case
+    {
+        const char* attributes;
+        bool followsDuringGesture;
+    };
+    const Case cases[] = {{"", false}, {R"(finger_active="0")", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.attributes);
+        ASSERT_TRUE(BuildPatch(Patch(c.attributes))) << LastError();
+        Manager().Tick(1000, {10, 20}, false);
+        EXPECT_EQ(Manager().GetPhysics().fingerX, 10.0) << "no button down: the finger is the pointer";
+        DUI::SmartComponent& out = Jack("Out 1");
+        const juce::Point<int> centre(out.getWidth() / 2, out.getHeight() / 2);
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        out.mouseDown(MouseOn(out, centre, left));
+        out.mouseDrag(MouseOn(out, centre + juce::Point<int>(30, 0), left));
+        ASSERT_EQ(Manager().GetDragState(), DragState::FromOutput);
+        Manager().Tick(1025, {50, 60}, true);
+        EXPECT_EQ(Manager().GetPhysics().fingerX == 50.0, c.followsDuringGesture);
+        EXPECT_EQ(Manager().GetPhysics().fingerY == 60.0, c.followsDuringGesture);
+        out.mouseUp(MouseOn(out, centre + juce::Point<int>(30, 0), {}));
+    }
+}
+
 // An idle rack costs nothing: once a placed cable has come to rest under a still pointer the poll
 // asks to stop; the pointer moving, a button down or a cable drawn anew keep it going.
 TEST_F(CableManagerTest, ThePollStopsOnceTheCablesRestUnderAStillPointer)
