@@ -77,6 +77,7 @@ TEST_F(EnvelopeEditorTest, ADragMovesTimeAndLevelByTheDistanceOverThePrecision)
         float dx, dy;
         juce::ModifierKeys mods;
         float time, level;
+        const char* precision = "";
     };
     const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
     const juce::ModifierKeys ctrl(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
@@ -87,12 +88,14 @@ TEST_F(EnvelopeEditorTest, ADragMovesTimeAndLevelByTheDistanceOverThePrecision)
         {"fine with the right button", 2, 43.0f, 20.2f, right, 0.3f + 0.0858f, 0.7f - 0.04f},
         {"beyond the view", 3, 400.0f, 300.0f, left, 1.0f, 0.0f},
         {"to the left past 0", 1, -200.0f, -50.0f, left, 0.0f, 1.0f},
+        {"at half speed", 2, 43.0f, 20.2f, left, 0.3f + 0.2145f, 0.7f - 0.1f, R"(mouse-precision="-2")"},
+        {"against the mouse", 2, 43.0f, 20.2f, left, 0.3f - 0.429f / 4.0f, 0.7f + 0.05f, R"(mouse-precision="4")"},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
         ResetValues();
-        ASSERT_TRUE(BuildEditor()) << LastError();
+        ASSERT_TRUE(BuildEditor(kRoleNames, c.precision)) << LastError();
         mStore.mWrites.clear();
         DragPoint(c.point, c.dx, c.dy, c.mods);
         EXPECT_NEAR(Value(2 * c.point - 1), c.time, 2e-3f);
