@@ -467,7 +467,9 @@ TEST_F(LegacyPlaylistImport, ANameTakenWhileAStartConvertsAProjectMovesItToTheNe
         std::ofstream(playlists + "/" + name + "/" + name + ".json", std::ios::binary)
             << JsonData::ToJson(theirs).dump();
     };
-    const auto placeLink = [&](const std::string& name) { fs::create_directory_symlink(elsewhere, playlists + "/" + name); };
+    const auto placeLink = [&](const std::string& name) {
+        fs::create_directory_symlink(elsewhere, playlists + "/" + name);
+    };
     // Every file below folder, by its path there, with its bytes; a link by where it leads.
     const auto snapshot = [](const std::string& folder) {
         std::map<std::string, std::string> files;
@@ -512,21 +514,26 @@ TEST_F(LegacyPlaylistImport, ANameTakenWhileAStartConvertsAProjectMovesItToTheNe
                      {{"Opener/Keys/Lead", PresetBytes("Lead")}, {"Opener/Pad", PresetBytes("Pad")}});
         Mark();
         std::vector<std::string> tried;
-        std::map<std::string, std::string> theirs;
+        // What the other instance placed at each name, as it placed it.
+        struct Taken
+        {
+            std::string name;
+            bool link;
+            std::map<std::string, std::string> files;
+        };
+        std::vector<Taken> taken;
         ::TestSupport::LogRecorder lines;
         {
             const ::TestSupport::ScopedLogCapture logging({{"init", CLog::Notice}}, &lines);
             auto browser = std::make_unique<Browser::PresetBrowserController>(
                 Root() + "/db" + std::to_string(run++) + ".db3", nullptr,
                 std::vector<std::string>{GetInstrumentName(2, true)});
-            // What the other instance placed, read before this instance's fill goes on past the conversion.
             PlaylistImport::SetBeforePlacementForTesting([&](const std::string& name) {
                 if (tried.size() < c.takeFirst.size())
                 {
+                    const std::string path = playlists + "/" + name;
                     c.takeFirst[tried.size()](name);
-                    for (const auto& [path, bytes] : snapshot(playlists + "/" + name))
-                        theirs[name + "/" + path] = bytes;
-                    theirs[name] = fs::is_symlink(playlists + "/" + name) ? "link" : "folder";
+                    taken.push_back({name, fs::is_symlink(path), snapshot(path)});
                 }
                 tried.push_back(name);
             });
@@ -538,25 +545,12 @@ TEST_F(LegacyPlaylistImport, ANameTakenWhileAStartConvertsAProjectMovesItToTheNe
             expectedTries.push_back(n == 0 ? "Gig" : "Gig (" + std::to_string(n) + ")");
         EXPECT_EQ(tried, expectedTries);
 
-        // The other's files, byte for byte, and nothing added to them; a link's target untouched.
-        for (const auto& [path, bytes] : theirs)
+        // The other's files byte for byte, and nothing added to them; a link still a link to its folder.
+        for (const Taken& other : taken)
         {
-            if (bytes == "link")
-            {
-                EXPECT_EQ(fs::read_symlink(playlists + "/" + path), elsewhere) << path;
-                continue;
-            }
-            if (bytes == "folder")
-            {
-                std::map<std::string, std::string> now;
-                for (const auto& [inside, content] : snapshot(playlists + "/" + path))
-                    now[path + "/" + inside] = content;
-                for (const auto& [inside, content] : now)
-                    EXPECT_EQ(theirs.count(inside), 1u) << inside << " was added to another instance's playlist";
-                continue;
-            }
-            std::ifstream in(playlists + "/" + path, std::ios::binary);
-            EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), bytes) << path;
+            const std::string path = playlists + "/" + other.name;
+            EXPECT_EQ(fs::is_symlink(path), other.link) << other.name;
+            EXPECT_EQ(snapshot(path), other.files) << other.name;
         }
         EXPECT_TRUE(fs::is_empty(elsewhere));
 

@@ -274,8 +274,8 @@ namespace {
 // over (a link, a FIFO, another user's file or anyone's).
 bool CopyPresetInto(const UserFolder& playlist, const PresetFileMove& move)
 {
-    const fs::path relative =
-        fs::path(move.destinationFolder).lexically_normal().lexically_relative(fs::path(playlist.GetPath()).lexically_normal());
+    const fs::path base = fs::path(playlist.GetPath()).lexically_normal();
+    const fs::path relative = fs::path(move.destinationFolder).lexically_normal().lexically_relative(base);
     if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
     {
         NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Not below the playlist's folder ",
