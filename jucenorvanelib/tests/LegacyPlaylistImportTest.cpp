@@ -8,6 +8,8 @@
 #include "Resources.h"
 #include "TempFolder.h"
 #include "UserFolder.h"
+#include "UserPresets/JsonData.h"
+#include "UserPresets/PlaylistImport.h"
 #include "UserPresets/PlaylistLegacyImporter.h"
 
 #include <Poco/Zip/Compress.h>
@@ -20,6 +22,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -190,11 +193,25 @@ TEST_F(LegacyPlaylistImport, DescriptionsAreReadOrRefusedWhole)
 
 TEST_F(LegacyPlaylistImport, NamesAreSuffixedUntilNoInstrumentHoldsThem)
 {
+    // "Live" and "Live (1)" are held here, "Fresh" by another instrument.
     fs::create_directories(Root() + "/Tarsel3/Playlists/Live");
-    EXPECT_EQ(Importer::ChoosePlaylistName("Live"), "Live (1)");
     fs::create_directories(Root() + "/Tarsel3/Playlists/Live (1)");
-    EXPECT_EQ(Importer::ChoosePlaylistName("Live"), "Live (2)");
-    EXPECT_EQ(Importer::ChoosePlaylistName("Fresh"), "Fresh");
+    fs::create_directories(Root() + "/" + GetInstrumentName(3, true) + "/Playlists/Fresh");
+    const std::map<std::string, std::string> presets = {{"Opener/Keys/Lead", PresetBytes("Lead")},
+                                                        {"Opener/Pad", PresetBytes("Pad")}};
+    WriteProject("Live", "Live.thconcert", kGig, presets);
+    WriteProject("Fresh", "Fresh.thconcert", kGig, presets);
+    Mark();
+    Importer::ImportResult result;
+    EXPECT_TRUE(Importer::ImportLegacyTHV(result, kArchiveExtension));
+    std::vector<std::string> names;
+    for (const auto& [name, songs] : result)
+        names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"Fresh (1)", "Live (2)"}));
+    for (const char* held : {"Live", "Live (1)"})
+        EXPECT_TRUE(fs::is_empty(Root() + "/Tarsel3/Playlists/" + held)) << held << " keeps its folder to itself";
+    EXPECT_TRUE(fs::is_directory(Root() + "/Tarsel3/Playlists/Live (2)/Opener"));
+    EXPECT_TRUE(fs::is_directory(Root() + "/Tarsel3/Playlists/Fresh (1)/Opener"));
 }
 
 TEST_F(LegacyPlaylistImport, ArchiveEntriesAndNamesNeverLeaveTheirFolders)
@@ -213,15 +230,17 @@ TEST_F(LegacyPlaylistImport, ArchiveEntriesAndNamesNeverLeaveTheirFolders)
     EXPECT_FALSE(fs::exists(Root() + "/escaped"));
 }
 
-// The copies go into the presets root, which the users of a machine may share, and the backup beside
-// the resources: neither is written through a link, into a FIFO or over another user's file, and a
-// refused write fails its step (a refused copy leaves its project out of the import, the backup
-// keeping it; a refused backup leaves the projects for the next fill).
+// The copies go into the playlist's folder in the presets root, which the users of a machine may
+// share, and the backup beside the resources: neither is written through a link, into a FIFO or over
+// another user's file, a copy over no file at all (its folder was made for it: whatever stands at
+// its name is another's), and a refused write fails its step (a refused copy leaves its project out
+// of the import, the backup keeping it; a refused backup leaves the projects for the next fill).
 TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOverAFifoOrAnotherUsersFile)
 {
     const std::string outside = mFolder.Write("outside/Lead", "my notes");
     const std::string source = mFolder.Write("unpacked/Lead", PresetBytes("Lead"));
-    const std::string folder = Root() + "/Tarsel3/Playlists/Gig/Opener/id";
+    const std::string playlist = Root() + "/Tarsel3/Playlists/Gig";
+    const std::string folder = playlist + "/Opener/id";
     const std::string target = folder + "/Lead";
     const std::string backup = mResources + "/ProjectsBackup.zip";
     const auto bytes = [](const std::string& path) {
@@ -243,7 +262,7 @@ TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOver
              std::ofstream(target) << "older";
              std::ofstream(backup) << "older";
          },
-         false, true, true},
+         false, false, true},
         {"links to a file elsewhere",
          [&] {
              fs::create_symlink(outside, target);
@@ -256,10 +275,10 @@ TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOver
              ASSERT_EQ(::mkfifo(backup.c_str(), 0600), 0);
          },
          false, false, false},
-        {"a playlist folder that is a link",
+        {"a song folder that is a link",
          [&] {
-             fs::remove_all(Root() + "/Tarsel3/Playlists/Gig");
-             fs::create_directory_symlink(fs::path(outside).parent_path(), Root() + "/Tarsel3/Playlists/Gig");
+             fs::remove_all(playlist + "/Opener");
+             fs::create_directory_symlink(fs::path(outside).parent_path(), playlist + "/Opener");
          },
          false, false, true},
         {"another user's copy in the shared root", [&] { std::ofstream(target) << "theirs"; }, true, false, true},
@@ -277,8 +296,10 @@ TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOver
             ASSERT_EQ(::chmod(Root().c_str(), 0777), 0);
             stranger.emplace(std::initializer_list<uid_t>{::geteuid() + 1000});
         }
-        const std::string before = fs::is_regular_file(fs::symlink_status(target)) ? bytes(target) : std::string();
-        EXPECT_EQ(Importer::CopyPlaylists({{source, folder, target}}), c.copied);
+        const bool fileThere = fs::is_regular_file(fs::symlink_status(target));
+        const std::string before = fileThere ? bytes(target) : std::string();
+        const Norvane::UserFolder claimed = Norvane::UserFolder::Open(Root(), "Tarsel3/Playlists/Gig");
+        EXPECT_EQ(Importer::CopyPlaylists(claimed, {{source, folder, target}}), c.copied);
         stranger.reset();
         ::chmod(Root().c_str(), 0755);
         EXPECT_EQ(Importer::BackupFolder(mProjects, backup), c.backedUp);
@@ -288,7 +309,7 @@ TEST_F(LegacyPlaylistImport, CopiesAndTheBackupAreNeverWrittenThroughALinkOrOver
         {
             EXPECT_EQ(bytes(target), bytes(source));
         }
-        else if (c.strangerOwnsIt)
+        else if (fileThere)
         {
             EXPECT_EQ(bytes(target), before);
         }
@@ -426,4 +447,132 @@ TEST_F(LegacyPlaylistImport, APlaylistWhoseFileCannotBeWrittenIsToldWithWhereIts
     browser->AttachPage(&page);
     EXPECT_EQ(page.shown.size(), 1u) << "told once";
     browser->DetachPage(&page);
+}
+
+// Another instance's import may place a playlist of the project's name (or anything else at it) between the moment
+// the conversion finds the name free and the moment it takes it: the conversion then takes the next free name, and
+// what the other put there keeps every byte. Its copies and its file go only into the folder it made, and the log
+// says where the playlist went.
+TEST_F(LegacyPlaylistImport, ANameTakenWhileAStartConvertsAProjectMovesItToTheNextFreeNameAndLeavesTheOtherAlone)
+{
+    const std::string playlists = Root() + "/Tarsel3/Playlists";
+    const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+    // Another instance's playlist of that name, as its import places it: its file and one copy.
+    const auto placeTheirs = [&](const std::string& name) {
+        const std::string uuid = "aaaa-bbbb-cccc-dddd";
+        const std::string copy = "/Tarsel3/Playlists/" + name + "/Opener/" + uuid + "/Theirs";
+        const JsonData::Playlist theirs{2, name, "Tarsel3", {{"Opener", 0, {{"Theirs", uuid, copy, 0}}}}, 0};
+        fs::create_directories(Root() + fs::path(copy).parent_path().string());
+        std::ofstream(Root() + copy, std::ios::binary) << PresetBytes("Theirs");
+        std::ofstream(playlists + "/" + name + "/" + name + ".json", std::ios::binary)
+            << JsonData::ToJson(theirs).dump();
+    };
+    const auto placeLink = [&](const std::string& name) {
+        fs::create_directory_symlink(elsewhere, playlists + "/" + name);
+    };
+    // Every file below folder, by its path there, with its bytes; a link by where it leads.
+    const auto snapshot = [](const std::string& folder) {
+        std::map<std::string, std::string> files;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(folder))
+        {
+            const std::string relative = fs::relative(entry.path(), folder).string();
+            if (entry.is_symlink())
+                files[relative] = "-> " + fs::read_symlink(entry.path()).string();
+            else if (entry.is_regular_file())
+            {
+                std::ifstream in(entry.path(), std::ios::binary);
+                files[relative] = std::string(std::istreambuf_iterator<char>(in), {});
+            }
+        }
+        return files;
+    };
+    struct Case
+    {
+        const char* what;
+        // What another instance puts at each name the conversion is about to take, in turn.
+        std::vector<std::function<void(const std::string&)>> takeFirst;
+        std::string converted;
+    };
+    const Case cases[] = {
+        {"another instance's playlist", {placeTheirs}, "Gig (1)"},
+        {"a link to a folder elsewhere", {placeLink}, "Gig (1)"},
+        {"another instance's playlists at both names", {placeTheirs, placeTheirs}, "Gig (2)"},
+    };
+    const struct HookReset
+    {
+        ~HookReset() { PlaylistImport::SetBeforePlacementForTesting({}); }
+    } hookReset;
+    int run = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(Root() + "/Tarsel3");
+        fs::remove_all(mProjects);
+        fs::create_directories(mProjects);
+        fs::create_directories(playlists);
+        WriteProject("Gig", "Gig.thconcert", kGig,
+                     {{"Opener/Keys/Lead", PresetBytes("Lead")}, {"Opener/Pad", PresetBytes("Pad")}});
+        Mark();
+        std::vector<std::string> tried;
+        // What the other instance placed at each name, as it placed it.
+        struct Taken
+        {
+            std::string name;
+            bool link;
+            std::map<std::string, std::string> files;
+        };
+        std::vector<Taken> taken;
+        ::TestSupport::LogRecorder lines;
+        {
+            const ::TestSupport::ScopedLogCapture logging({{"init", CLog::Notice}}, &lines);
+            auto browser = std::make_unique<Browser::PresetBrowserController>(
+                Root() + "/db" + std::to_string(run++) + ".db3", nullptr,
+                std::vector<std::string>{GetInstrumentName(2, true)});
+            PlaylistImport::SetBeforePlacementForTesting([&](const std::string& name) {
+                if (tried.size() < c.takeFirst.size())
+                {
+                    const std::string path = playlists + "/" + name;
+                    c.takeFirst[tried.size()](name);
+                    taken.push_back({name, fs::is_symlink(path), snapshot(path)});
+                }
+                tried.push_back(name);
+            });
+            browser->Initialize(true, false);
+            PlaylistImport::SetBeforePlacementForTesting({});
+        }
+        std::vector<std::string> expectedTries;
+        for (std::size_t n = 0; n <= c.takeFirst.size(); ++n)
+            expectedTries.push_back(n == 0 ? "Gig" : "Gig (" + std::to_string(n) + ")");
+        EXPECT_EQ(tried, expectedTries);
+
+        // The other's files byte for byte, and nothing added to them; a link still a link to its folder.
+        for (const Taken& other : taken)
+        {
+            const std::string path = playlists + "/" + other.name;
+            EXPECT_EQ(fs::is_symlink(path), other.link) << other.name;
+            EXPECT_EQ(snapshot(path), other.files) << other.name;
+        }
+        EXPECT_TRUE(fs::is_empty(elsewhere));
+
+        // The converted playlist under the next free name, its file naming it, with every preset.
+        const std::string folder = playlists + "/" + c.converted;
+        std::ifstream in(folder + "/" + c.converted + ".json");
+        ASSERT_TRUE(in) << folder;
+        const nlohmann::json playlist = nlohmann::json::parse(in);
+        EXPECT_EQ(playlist["name"], c.converted);
+        ASSERT_EQ(playlist["songs"].size(), 2u);
+        ASSERT_EQ(playlist["songs"][0]["presets"].size(), 2u);
+        for (const nlohmann::json& preset : playlist["songs"][0]["presets"])
+        {
+            const std::string uuid = preset["uuid"];
+            const std::string name = preset["name"];
+            PresetData copy;
+            EXPECT_TRUE(PresetData::ReadPresetFile(folder + "/Opener/" + uuid + "/" + name, copy, 0)) << name;
+            EXPECT_EQ(preset["path"], "/Tarsel3/Playlists/" + c.converted + "/Opener/" + uuid + "/" + name);
+        }
+        EXPECT_TRUE(std::any_of(lines.lines.begin(), lines.lines.end(), [&](const std::string& line) {
+            return line.find("converted into the playlist " + c.converted + " in " + folder) != std::string::npos;
+        })) << ::testing::PrintToString(lines.lines);
+        EXPECT_FALSE(fs::exists(mProjects));
+    }
 }

@@ -242,13 +242,23 @@ FileText ReadJsonUserFile(const std::string& root, const std::string& relative, 
 }
 
 bool WriteJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
-                       const std::string& text, bool& keepAsideFirst)
+                       const std::string& text, bool& keepAsideFirst, JsonFileWrite write)
 {
-    const UserFolder folder = UserFolder::Open(root, relative, {.create = true});
+    const bool onlyNew = write == JsonFileWrite::New;
+    const UserFolder folder = UserFolder::Open(root, relative, {.create = !onlyNew});
     if (!folder.IsOpen())
     {
         LogRefusal(folder.RefusalReason());
         return false;
+    }
+    if (onlyNew)
+    {
+        // Whatever stands at the name is another's (an unreadable one too): it stays as it is.
+        const FileRefusal made = folder.WriteNew(fileName, text);
+        if (made != FileRefusal::None)
+            NORVANE_LOG("preset", CLog::Error, "Couldn't write the new file ", folder.PathOf(fileName), ": it ",
+                        DescribeFileRefusal(made));
+        return made == FileRefusal::None;
     }
     if (keepAsideFirst)
     {

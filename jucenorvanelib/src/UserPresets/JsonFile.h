@@ -30,12 +30,21 @@ inline constexpr std::uint64_t kUserFileSizeCap = 16ull << 20;
 // through their JsonFile). False, logged, leaves the file as it was.
 bool WriteUserFile(const std::string& path, const std::string& text);
 
+// How a tag or playlist file is written: over the file at its name (an edit), or only as a new file
+// in its folder, which must be there already, never over anything at the name (the first file of a
+// playlist whose folder was just made for it).
+enum class JsonFileWrite
+{
+    Replace,
+    New
+};
+
 namespace Detail {
 // The folder work of JsonFile, shared by its instantiations (see JsonFile's members).
 FileText ReadJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
                           bool& refused);
 bool WriteJsonUserFile(const std::string& root, const std::string& relative, const std::string& fileName,
-                       const std::string& text, bool& keepAsideFirst);
+                       const std::string& text, bool& keepAsideFirst, JsonFileWrite write = JsonFileWrite::Replace);
 bool KeepJsonUserFileAside(const std::string& root, const std::string& relative, const std::string& fileName);
 // Whether another thread of this process holds the lock of the user file at path, under whichever
 // spelling it took it (LockUserFile); never waits. Lets a check see the sharing of one lock by two
@@ -194,8 +203,9 @@ protected:
 
     // Writes mData as its document; true when the whole file was written. A file marked as
     // unreadable is moved aside first (its bytes kept under "<name>.corrupt-<seconds>"), and
-    // nothing is written while it cannot be, nor over a file that was refused.
-    bool SerializeJsonFile()
+    // nothing is written while it cannot be, nor over a file that was refused. Written as New, it
+    // is refused when anything stands at its name.
+    bool SerializeJsonFile(JsonFileWrite write = JsonFileWrite::Replace)
     {
         try
         {
@@ -209,7 +219,7 @@ protected:
                     if (!document.contains(key))
                         document[key] = value;
             const std::string text = document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-            return WriteToFolder(text);
+            return WriteToFolder(text, write);
         }
         catch (const nlohmann::json::exception& e)
         {
@@ -224,7 +234,7 @@ protected:
 
     // The file's bytes, or why not; sets mRefused (logged) for what must never be written over.
     FileText ReadFromFolder() { return Detail::ReadJsonUserFile(mRoot, mRelative, mFileName, mRefused); }
-    bool WriteToFolder(const std::string& text)
+    bool WriteToFolder(const std::string& text, JsonFileWrite write = JsonFileWrite::Replace)
     {
         if (mRefused)
         {
@@ -237,7 +247,7 @@ protected:
             NORVANE_LOG("preset", CLog::Error, "Not written: ", mPath, " was opened for reading only");
             return false;
         }
-        return Detail::WriteJsonUserFile(mRoot, mRelative, mFileName, text, mKeepAsideBeforeWrite);
+        return Detail::WriteJsonUserFile(mRoot, mRelative, mFileName, text, mKeepAsideBeforeWrite, write);
     }
 
     IPlaylistHost* mController;

@@ -87,7 +87,8 @@ void PlaylistController::CreateLegacyPlaylists(const std::map<std::string, std::
                 for (const auto& [uuid, path] : copies)
                     RegisterCopy(mBrowser, path);
             }
-            if (!file.Save(true))
+            // Its folder was made for it by the conversion: the file never goes over one another instance put there.
+            if (!file.SaveNew(true))
                 tell(name, "its file or its rows were refused");
         }
         catch (const std::exception& e)

@@ -1050,10 +1050,20 @@ bool PlaylistFile::WriteRows(const std::vector<std::vector<std::string>>& keys)
 
 bool PlaylistFile::Save(bool updateDatabase)
 {
+    return Write(updateDatabase, JsonFileWrite::Replace);
+}
+
+bool PlaylistFile::SaveNew(bool updateDatabase)
+{
+    return Write(updateDatabase, JsonFileWrite::New);
+}
+
+bool PlaylistFile::Write(bool updateDatabase, JsonFileWrite write)
+{
     if (updateDatabase && !UpdateDatabase())
         return false;
-    NORVANE_LOG("playlists", CLog::Info, "Saving playlist ", mData.name);
-    return SerializeJsonFile();
+    NORVANE_LOG("playlists", CLog::Info, "Saving playlist ", mData.name, " in ", GetPath());
+    return SerializeJsonFile(write);
 }
 
 } // namespace Norvane::JuceNorvaneLib

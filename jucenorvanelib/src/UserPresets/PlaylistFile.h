@@ -152,6 +152,9 @@ public:
     using KnownKeys = std::unordered_map<std::string, std::string>;
     bool UpdateDatabase(const KnownKeys& known);
     bool Save(bool updateDatabase) override;
+    // Save for a playlist whose folder the caller has just made for it: its file is written only as
+    // a new file in that folder, never over anything at its name (false then, that file left as it is).
+    bool SaveNew(bool updateDatabase);
 
     // The mirror of a long playlist in parts, for a caller that leaves the message thread between
     // them without keeping the file locked (an import): the entries are checked on a file opened
@@ -342,6 +345,8 @@ public:
     bool IsInsidePlaylistFolder(const std::string& path) const;
 
 private:
+    // Save and SaveNew.
+    bool Write(bool updateDatabase, JsonFileWrite write);
     // The constructor's reading of the file: nothing of the index is asked.
     void ReadFile(const std::string& name, const std::string& instrument);
     // Entries read from a file that point out of the playlist's folder (a crafted or damaged file)

@@ -23,7 +23,9 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -580,17 +582,21 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
     // The file in the unpacked folder now, and whether its entries took new uuids already.
     std::string written = json;
     bool renewed = false;
-    // A name another instance's import takes between the choice and the move moves this one on to the next free name.
-    for (int placement = 1;; ++placement)
-    {
-        const std::string finalName = MakeUniquePlaylistName(presetsFolder, name);
+    bool firstName = true;
+    std::optional<Outcome> refused;
+    const auto refuse = [&refused](Outcome why) {
+        refused = std::move(why);
+        return false;
+    };
+    const auto ready = [&](const std::string& finalName) {
         // Its file is the name with ".json" after it, which no file system takes past 255 bytes.
         if (finalName.size() + 5 > kMaxFileNameBytes)
-            return Refuse(TooLongForAFile("The playlist's file would be named " + ShortenedName(finalName) + ".json"));
+            return refuse(
+                Refuse(TooLongForAFile("The playlist's file would be named " + ShortenedName(finalName) + ".json")));
         if (!playlists.IsOpen())
             playlists = OpenPlaylistsFolder(presetsFolder, instrument);
         if (!playlists.IsOpen())
-            return Refuse("The playlist could not be put in place: " + playlists.RefusalReason());
+            return refuse(Refuse("The playlist could not be put in place: " + playlists.RefusalReason()));
         playlist.name = finalName;
         outcome.mName = finalName;
         outcome.mCopies.clear();
@@ -598,42 +604,61 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
         if (!RebuildEntries(playlist, unpacked,
                             "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + finalName,
                             {.renewUuids = renew, .stop = stop}, outcome))
-            return Refuse("The playlist import was stopped.");
+            return refuse(Refuse("The playlist import was stopped."));
         renewed = renewed || renew;
-        if (placement == 1)
+        if (std::exchange(firstName, false))
             if (const std::string refusal = RefusalOfCopies(unpacked, outcome.mCopies, stop); !refusal.empty())
-                return Refuse(refusal);
+                return refuse(Refuse(refusal));
         const std::string rewritten =
             JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
         const std::string file = finalName + ".json";
         if (unpacked.Replace(file, rewritten) != FileRefusal::None ||
             (written != file && unpacked.Remove(written) != FileRefusal::None))
-            return Refuse("The playlist could not be written.");
+            return refuse(Refuse("The playlist could not be written."));
         written = file;
         if (stopped())
-            return Refuse("The playlist import was stopped.");
+            return refuse(Refuse("The playlist import was stopped."));
         // Its copies as unpacked, its file and its folders as renamed reach the disk before the playlist is in
         // place: a power cut once it is there never leaves it with copies that are empty or under their old names.
         // File by file, so that a close asked meanwhile ends the import between two of them; what the stopped
         // import removes needs no sync.
         bool stoppedWhileSyncing = false;
         if (scratch.SyncFolder(name, [&] { return stoppedWhileSyncing = stopped(); }) != FileRefusal::None)
-            return Refuse(stoppedWhileSyncing ? "The playlist import was stopped."
-                                              : "The playlist could not be written: its files did not reach the disk.");
+            return refuse(Refuse(stoppedWhileSyncing
+                                     ? "The playlist import was stopped."
+                                     : "The playlist could not be written: its files did not reach the disk."));
+        return true;
+    };
+    const PlacedName placed =
+        PlaceUnderFreeName(presetsFolder, name,
+                           {.ready = ready, .take = [&](const std::string& finalName) {
+                                return scratch.RenameFolder(name, finalName, &playlists);
+                            }});
+    if (refused)
+        return *refused;
+    if (placed.mRefusal == FileRefusal::None)
+        return outcome;
+    LogImport(CLog::Error, "Failed to rename  : ", scratch.PathOf(name), " to ", playlists.PathOf(placed.mName), " : ",
+              DescribeFileRefusal(placed.mRefusal));
+    return Refuse("The playlist could not be put in place: " + playlists.PathOf(placed.mName) + " " +
+                  std::string(DescribeFileRefusal(placed.mRefusal)));
+}
+
+PlacedName PlaceUnderFreeName(const std::string& presetsFolder, const std::string& name,
+                              const FreeNamePlacement& placement)
+{
+    for (int attempt = 1;; ++attempt)
+    {
+        const std::string candidate = MakeUniquePlaylistName(presetsFolder, name);
+        if (!placement.ready(candidate))
+            return {candidate, FileRefusal::Failed};
         if (BeforePlacement())
-            BeforePlacement()(finalName);
-        const FileRefusal moved = scratch.RenameFolder(name, finalName, &playlists);
-        if (moved == FileRefusal::None)
-            return outcome;
-        if (moved == FileRefusal::Exists && placement < kMostPlacements)
-        {
-            LogImport(CLog::Notice, "The name ", finalName, " was taken meanwhile: the playlist takes the next free one");
-            continue;
-        }
-        LogImport(CLog::Error, "Failed to rename  : ", scratch.PathOf(name), " to ", playlists.PathOf(finalName), " : ",
-                  DescribeFileRefusal(moved));
-        return Refuse("The playlist could not be put in place: " + playlists.PathOf(finalName) + " " +
-                      std::string(DescribeFileRefusal(moved)));
+            BeforePlacement()(candidate);
+        const FileRefusal taken = placement.take(candidate);
+        if (taken != FileRefusal::Exists || attempt == kMostPlacements)
+            return {candidate, taken};
+        NORVANE_LOG("playlists", CLog::Notice, "[PlaylistImport] The name ", candidate,
+                    " was taken meanwhile: the playlist takes the next free one");
     }
 }
 

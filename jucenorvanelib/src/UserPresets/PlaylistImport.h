@@ -2,6 +2,8 @@
 
 #include "Preset/PresetExchange.h"
 
+#include "UserFolder.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
@@ -12,10 +14,6 @@
 
 namespace juce {
 class InputStream;
-}
-
-namespace Norvane {
-class UserFolder;
 }
 
 // The file side of a playlist exchange archive (".nplst", a ZIP of the playlist's folder): the
@@ -89,8 +87,33 @@ Outcome PreparePlaylist(const std::string& scratchFolder, const std::string& arc
                         const std::string& archiveFolder, const std::string& presetsFolder,
                         const std::string& instrument, const std::function<bool()>& stop = {});
 
-// Runs hook with the name a playlist is about to be moved into place under (PreparePlaylist), so that a test can
-// take that name first as another instance would; empty to stop. Set it while no import runs.
+// How a playlist takes its name among the instrument's playlists (PlaceUnderFreeName).
+struct FreeNamePlacement
+{
+    // Readies the playlist for the name chosen (its entries' paths, its file); false ends the placement there, the
+    // caller keeping why.
+    std::function<bool(const std::string& name)> ready;
+    // Takes the name in one step against every other process, never over anything there (a folder renamed into
+    // place, a new folder made): Exists when another instance took it since it was chosen.
+    std::function<FileRefusal(const std::string& name)> take;
+};
+struct PlacedName
+{
+    // The name taken, or the last one tried.
+    std::string mName;
+    // None once taken; Failed when ready ended the placement; otherwise the refusal of the last take.
+    FileRefusal mRefusal = FileRefusal::None;
+};
+// Gives a playlist named name the first name no instrument's playlists use (MakeUniquePlaylistName) and takes it: a
+// name another instance takes between the choice and the take moves the playlist on to the next free one, logged,
+// for at most 100 names. The import's placement and the start's conversion of an older version's projects both
+// take their names here.
+PlacedName PlaceUnderFreeName(const std::string& presetsFolder, const std::string& name,
+                              const FreeNamePlacement& placement);
+
+// Runs hook with the name a playlist is about to take (PlaceUnderFreeName: an import's move into place, a
+// conversion's new folder), so that a test can take that name first as another instance would; empty to stop. Set
+// it while no import or conversion runs.
 void SetBeforePlacementForTesting(std::function<void(const std::string& name)> hook);
 
 // A path as the import's log lines show it: in double quotes, with "&" before any double quote

@@ -4,6 +4,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetFile.h"
 #include "UserPresets/PlaylistFile.h"
+#include "UserPresets/PlaylistImport.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -267,25 +269,29 @@ bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<Playl
 
 namespace {
 
-// Copies one preset into its playlist folder below the presets root, which the users of a machine
-// may share: the folders on the way are never reached through a link, and neither a link nor
-// another user's file at the name is written over.
-bool CopyPresetBelow(const std::string& root, const PresetFileMove& move)
+// Copies one preset into the playlist folder the conversion claimed: the folders on the way are
+// made in it and never reached through a link, and nothing already at the copy's name is written
+// over (a link, a FIFO, another user's file or anyone's).
+bool CopyPresetInto(const UserFolder& playlist, const PresetFileMove& move)
 {
-    const fs::path relative =
-        fs::path(move.destinationFolder).lexically_normal().lexically_relative(fs::path(root).lexically_normal());
-    if (relative.empty() || *relative.begin() == "..")
+    const fs::path base = fs::path(playlist.GetPath()).lexically_normal();
+    const fs::path relative = fs::path(move.destinationFolder).lexically_normal().lexically_relative(base);
+    if (relative.empty() || *relative.begin() == ".." || *relative.begin() == ".")
     {
-        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Not below the presets folder : ",
-                    move.destinationFolder);
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Not below the playlist's folder ",
+                    playlist.GetPath(), " : ", move.destinationFolder);
         return false;
     }
-    const UserFolder folder = UserFolder::Open(root, relative.string(), {.create = true});
-    if (!folder.IsOpen())
+    std::optional<UserFolder> folder;
+    for (const fs::path& part : relative)
     {
-        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't open the folder : ",
-                    folder.RefusalReason());
-        return false;
+        folder = (folder ? *folder : playlist).OpenFolder(part.string(), {.create = true});
+        if (!folder->IsOpen())
+        {
+            NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't open the folder : ",
+                        folder->RefusalReason());
+            return false;
+        }
     }
     const FileText source = ReadRegularFile(move.source, {.followLinks = false});
     if (!source.IsRead())
@@ -295,10 +301,10 @@ bool CopyPresetBelow(const std::string& root, const PresetFileMove& move)
         return false;
     }
     const std::string name = fs::path(move.destinationFile).filename().string();
-    if (const FileRefusal written = folder.Replace(name, source.text); written != FileRefusal::None)
+    if (const FileRefusal written = folder->WriteNew(name, source.text); written != FileRefusal::None)
     {
         NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't copy file : \n", move.source,
-                    " to \n", folder.PathOf(name), ": it ", DescribeFileRefusal(written));
+                    " to \n", folder->PathOf(name), ": it ", DescribeFileRefusal(written));
         return false;
     }
     return true;
@@ -306,11 +312,16 @@ bool CopyPresetBelow(const std::string& root, const PresetFileMove& move)
 
 } // namespace
 
-bool CopyPlaylists(const std::vector<PresetFileMove>& moves)
+bool CopyPlaylists(const UserFolder& playlist, const std::vector<PresetFileMove>& moves)
 {
-    const std::string root = GetPresetsRootFolder();
+    if (!playlist.IsOpen())
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV::CopyPlaylists] Couldn't open the folder : ",
+                    playlist.RefusalReason());
+        return false;
+    }
     return std::all_of(moves.begin(), moves.end(),
-                       [&](const PresetFileMove& move) { return CopyPresetBelow(root, move); });
+                       [&](const PresetFileMove& move) { return CopyPresetInto(playlist, move); });
 }
 
 bool BackupFolder(const std::string& folder, const std::string& archivePath)
@@ -425,32 +436,53 @@ void RemoveImportedCopies(const std::vector<std::string>& chosenNames)
                         playlists.PathOf(chosen), ": it ", DescribeFileRefusal(removed));
 }
 
-} // namespace
+// The playlist folder a conversion took for itself, and its name.
+struct ClaimedPlaylist
+{
+    std::string mName;
+    UserFolder mFolder;
+};
 
-std::string ChoosePlaylistName(const std::string& projectName)
+// Takes a new folder among this instrument's playlists for the project's playlist, under the
+// project's name or the first free "<name> (n)" after it, never one that anything holds: another
+// instance's import placing a playlist of that name meanwhile moves this one on to the next free
+// name, and the copies and the file go only into the folder taken here. Nothing, logged, when no
+// folder can be taken.
+std::optional<ClaimedPlaylist> ClaimPlaylistFolder(const std::string& projectName)
 {
     const std::string root = GetPresetsRootFolder();
-    std::string candidate = projectName;
-    int counter = 0;
-    bool renamed = true;
-    while (renamed)
+    const UserFolder playlists = PlaylistImport::OpenPlaylistsFolder(root, kOwnFolder);
+    if (!playlists.IsOpen())
     {
-        renamed = false;
-        for (std::int32_t index = 0; index < kInstrumentCount; ++index)
-        {
-            const fs::path playlists = fs::path(root) / GetInstrumentName(index, true) / PlaylistsFolderName;
-            if (!Exists(playlists / candidate))
-                continue;
-            std::string attempt;
-            do
-                attempt = candidate + " (" + std::to_string(++counter) + ")";
-            while (Exists(playlists / attempt));
-            candidate = attempt;
-            renamed = true;
-        }
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Couldn't open the playlists folder : ",
+                    playlists.RefusalReason(), "; the project ", projectName, " is left out");
+        return std::nullopt;
     }
-    return candidate;
+    const PlaylistImport::PlacedName placed = PlaylistImport::PlaceUnderFreeName(
+        root, projectName,
+        {// A name that is no plain folder name (a project file named with a separator cannot
+         // exist, but "." or ".." can) is never made.
+         .ready = [](const std::string& name) { return IsPlainFileName(name); },
+         .take = [&](const std::string& name) { return playlists.MakeFolder(name); }});
+    if (placed.mRefusal != FileRefusal::None)
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Couldn't make the playlist folder ",
+                    playlists.PathOf(placed.mName), ": it ", DescribeFileRefusal(placed.mRefusal), "; the project ",
+                    projectName, " is left out");
+        return std::nullopt;
+    }
+    ClaimedPlaylist claimed{placed.mName, playlists.OpenFolder(placed.mName)};
+    if (!claimed.mFolder.IsOpen())
+    {
+        NORVANE_LOG(kCategory, CLog::Error, "[ImportLegacyTHV] Couldn't open the playlist folder : ",
+                    claimed.mFolder.RefusalReason(), "; the project ", projectName, " is left out");
+        RemoveImportedCopies({placed.mName});
+        return std::nullopt;
+    }
+    return claimed;
 }
+
+} // namespace
 
 std::string GetBackupPath()
 {
@@ -505,13 +537,17 @@ bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
         std::vector<PlaylistSong> songs;
         if (!ParseFromFile(description, songs))
             continue;
-        const std::string chosen = ChoosePlaylistName(name);
-        std::vector<PresetFileMove> moves;
-        // A chosen name that is no plain folder name (a project file named with a separator
-        // cannot exist, but "." or ".." can) plans nothing.
-        if (!IsPlainFileName(chosen) || !UpdatePathPresetToMove(playlistFolder, songs, chosen, moves))
+        std::optional<ClaimedPlaylist> claimed = ClaimPlaylistFolder(name);
+        if (!claimed)
             continue;
-        if (!CopyPlaylists(moves))
+        const std::string& chosen = claimed->mName;
+        std::vector<PresetFileMove> moves;
+        if (!UpdatePathPresetToMove(playlistFolder, songs, chosen, moves))
+        {
+            RemoveImportedCopies({chosen});
+            continue;
+        }
+        if (!CopyPlaylists(claimed->mFolder, moves))
         {
             // A copy that fails part way (a full disk, a name the file system refuses) would leave a
             // playlist folder without its file, taking the project's name from every later import:
@@ -522,6 +558,8 @@ bool ImportLegacyTHV(ImportResult& result, const std::string& extension)
             RemoveImportedCopies({chosen});
             continue;
         }
+        NORVANE_LOG(kCategory, CLog::Notice, "[ImportLegacyTHV] The project ", name, " was converted into the playlist ",
+                    chosen, " in ", claimed->mFolder.GetPath());
         copiedInto.push_back(chosen);
         ClearPath(Join(projects, name));
         result[chosen] = std::move(songs);

@@ -6,11 +6,16 @@
 #include <string>
 #include <vector>
 
+namespace Norvane {
+class UserFolder;
+}
+
 // The one-time import of the playlists kept in legacy concert projects: every project archive
-// waiting in <resources>/projects is unpacked, its playlist description read, the presets its
-// playlists use copied into <presets root>/Tarsel3/Playlists, and the playlists handed back; the
-// projects folder is then zipped into <resources>/ProjectsBackup.zip and removed, so the import
-// runs only while projects wait.
+// waiting in <resources>/projects is unpacked, its playlist description read, a new folder taken in
+// <presets root>/Tarsel3/Playlists under the project's name or the next free "<name> (n)" (never
+// one another instance holds, or takes meanwhile), the presets its playlists use copied into it,
+// and the playlists handed back under the names taken; the projects folder is then zipped into
+// <resources>/ProjectsBackup.zip and removed, so the import runs only while projects wait.
 //
 // Thread: the thread that fills the preset database; no shared state.
 namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter {
@@ -40,12 +45,11 @@ bool ParseFromFile(const std::string& descriptionPath, std::vector<PlaylistSong>
 bool ParseFromText(std::string text, const std::string& descriptionPath, std::vector<PlaylistSong>& songs);
 bool UpdatePathPresetToMove(const std::string& playlistFolder, std::vector<PlaylistSong>& songs,
                             const std::string& playlistName, std::vector<PresetFileMove>& moves);
-bool CopyPlaylists(const std::vector<PresetFileMove>& moves);
+// Copies each move's preset into playlist, the folder the conversion took for it (each destination
+// lies below it), making the song and uuid folders on the way and never writing over anything at
+// a copy's name. False, logged, at the first copy not made.
+bool CopyPlaylists(const Norvane::UserFolder& playlist, const std::vector<PresetFileMove>& moves);
 bool BackupFolder(const std::string& folder, const std::string& archivePath);
 bool ClearPath(const std::string& folder);
-
-// The playlist name for a project: the project name, suffixed " (n)" until no instrument's
-// Playlists folder holds it.
-std::string ChoosePlaylistName(const std::string& projectName);
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistLegacyImporter

@@ -2597,9 +2597,9 @@ TEST_F(RemoteControllerTest, APlaylistArchiveUnpackingToAGiantOrHoldingAnUnreada
     }
 }
 
-// The largest preset the instrument writes, every value at its longest text and every text at the
-// longest the save takes (a 16 KB comment), stays far below what an archive entry may hold: the cap
-// refuses only what no preset of the instrument is.
+// The largest preset the instrument writes, every value at its longest text, every data value at the
+// size its parameter declares and every text at the longest the save takes (a 16 KB comment), stays
+// far below what an archive entry may hold: the cap refuses only what no preset of the instrument is.
 TEST_F(RemoteControllerTest, TheLargestPresetTheInstrumentWritesIsFarBelowTheCapOfAnArchiveEntry)
 {
     using Norvane::JuceNorvaneLib::PresetData;
@@ -2607,6 +2607,35 @@ TEST_F(RemoteControllerTest, TheLargestPresetTheInstrumentWritesIsFarBelowTheCap
     ASSERT_GE(largest.mParamValues.size(), 1000u);
     for (auto& [name, value] : largest.mParamValues)
         value = -1.17549435e-38f;
+    // A data value is written as its bytes: each the instrument keeps in a preset at the most its
+    // parameter takes, those of every slot the state holds and those of the main slot it left out.
+    // A parameter that took a value of any size would leave no largest preset to measure. The
+    // state's own entries, which no preset keeps, stay as the state holds them.
+    const ParameterDescriptors* descriptors = FindParameterDescriptors(kMainInstrument);
+    ASSERT_NE(descriptors, nullptr);
+    const auto fill = [&](const std::string& name, const ParameterDescriptor& d) {
+        ASSERT_TRUE(d.mDefaultValue.IsData()) << name;
+        ASSERT_FALSE(d.HasFlag(ParamFlags::VariableSize)) << name << " takes a value of any size";
+        largest.mDataParamValues[name] = std::string(d.mDefaultValue.GetLength(), '\xff');
+    };
+    for (const auto& kept : largest.mDataParamValues)
+    {
+        if (kept.first.starts_with("__STATE__RESERVED__"))
+            continue;
+        const std::optional<ParamId> id = GetParamIdFromSlotParamName(kMainInstrument, kept.first);
+        ASSERT_TRUE(id) << kept.first;
+        fill(kept.first, descriptors->GetDescriptor((*id & kInternalParamBit) | ParamIndexOf(*id)));
+    }
+    const auto fillKeptInPresets = [&](ParamId kind, std::size_t count) {
+        const auto keptInPresets = ParamFlags::SavedInPreset | ParamFlags::SavedInPresetIfUserChangeMacro;
+        for (std::size_t i = 0; i < count; ++i)
+            if (const ParameterDescriptor& d = descriptors->GetDescriptor(kind | static_cast<ParamId>(i));
+                d.mDefaultValue.IsData() && (d.mFlags & keptInPresets) != 0)
+                fill(d.name, d);
+    };
+    fillKeptInPresets(0, descriptors->GetNbVstParams());
+    fillKeptInPresets(kInternalParamBit, descriptors->GetNbInternalParams());
+    ASSERT_FALSE(largest.mDataParamValues.empty());
     largest.mId.mName = std::string(255, 'N');
     largest.mId.mBank = std::string(24, 'B');
     largest.mId.mSoundDesigner = std::string(255, 'D');
