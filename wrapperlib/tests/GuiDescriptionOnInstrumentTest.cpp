@@ -1681,6 +1681,63 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFirstFilterScreenShowsItsCurveInTheEdi
     });
 }
 
+// A drag on the first filter's screen moves its cutoff sideways and, turned upwards, its
+// resonance: one gesture on each for the host and one undo step that takes both back.
+TEST_F(GuiDescriptionOnInstrumentTest, ADragOnTheFirstFilterScreenIsOneUndoStepOverCutoffAndResonance)
+{
+    BaseController& instrument = MakeInstance();
+    RecordingHost host;
+    const HostRestorer restorer(*this, instrument);
+    instrument.setComponentHandler(&host);
+    const ParamId cutoff = *instrument.FindParamId(0, "FREQ_FILTRE1");
+    const ParamId resonance = *instrument.FindParamId(0, "RES_FILTRE1");
+    ASSERT_EQ(instrument.setParamNormalized(cutoff, 0.5), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(resonance, 0.5), Steinberg::kResultOk);
+    const double cutoffBefore = instrument.getParamNormalized(cutoff);
+    const double resonanceBefore = instrument.getParamNormalized(resonance);
+    Editor editor;
+    OnMessageThread([&] {
+        Build(instrument, editor);
+        instrument.History().GetUndo().SetEnabled(true);
+    });
+    Flush();
+    host.Clear();
+    OnMessageThread([&] {
+        juce::Component* screen = editor.builder->FindComponent("FilterScreen_Filter_1");
+        ASSERT_NE(screen, nullptr);
+        UndoSystem& undo = instrument.History().GetUndo();
+        const int before = undo.GetCurrentTransactionIndex();
+        const juce::Point<float> press(100.0f, 50.0f);
+        const auto mouse = [&](juce::Point<float> at, juce::ModifierKeys mods) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
+                                    0.0f, 0.0f, screen, screen, juce::Time(), press, juce::Time(), 1, at != press);
+        };
+        const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
+        screen->mouseDown(mouse(press, left));
+        // Out of the dead zone sideways, then further: the cutoff; then upwards: the resonance.
+        screen->mouseDrag(mouse(press + juce::Point<float>(30.0f, 0.0f), left));
+        screen->mouseDrag(mouse(press + juce::Point<float>(60.0f, 0.0f), left));
+        screen->mouseDrag(mouse(press + juce::Point<float>(60.0f, -40.0f), left));
+        screen->mouseUp(mouse(press + juce::Point<float>(60.0f, -40.0f), {}));
+        EXPECT_GT(instrument.getParamNormalized(cutoff), cutoffBefore + 1e-3);
+        EXPECT_GT(instrument.getParamNormalized(resonance), resonanceBefore + 1e-3);
+        for (const ParamId id : {cutoff, resonance})
+        {
+            const std::vector<std::string> gestures = host.Gestures(id);
+            ASSERT_FALSE(gestures.empty()) << id;
+            EXPECT_EQ(gestures.front(), "begin") << id;
+            EXPECT_EQ(gestures.back(), "end") << id;
+            EXPECT_EQ(std::count(gestures.begin(), gestures.end(), "begin"), 1) << id;
+        }
+        EXPECT_TRUE(undo.GetOpenEdits().empty());
+        EXPECT_EQ(undo.GetCurrentTransactionIndex(), before + 1);
+        undo.Undo();
+        EXPECT_NEAR(instrument.getParamNormalized(cutoff), cutoffBefore, 1e-6);
+        EXPECT_NEAR(instrument.getParamNormalized(resonance), resonanceBefore, 1e-6);
+    });
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // The phaser's panel draws its notches: as many stages as its type says (6-stages, 12-stages, the
 // type's index handed to the screen), about the sweep, which moves them.
 TEST_F(GuiDescriptionOnInstrumentTest, ThePhasersScreenShowsTheNotchesOfItsStagesAboutItsSweep)

@@ -3,6 +3,7 @@
 #include "CException.h"
 #include "DeclarativeUI/Builder/WidgetAttributeNames.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/NLookAndFeel.h"
 #include "Preset/IPresetManager.h"
 #include "Widgets/General/CopyBlockComponent.h"
@@ -17,8 +18,6 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 namespace {
 
 constexpr const char* kFunctionSource = "widgets/FunctionEditor";
-// The pen of the icon font, shown by the cursor while a drawing shape is chosen.
-constexpr juce::juce_wchar kDrawIconGlyph = 0xE9FE;
 
 bool FunctionListHas(const std::vector<int>& list, int value)
 {
@@ -224,7 +223,8 @@ void FunctionEditor::UpdateAfterChildrenLoading()
         juce::Graphics g(mIconImage);
         g.setColour(juce::Colours::black);
         g.setFont(LookAndFeel::NLookAndFeel::GetInstance().GetNorvaneFont().withHeight(30.0f));
-        g.drawSingleLineText(juce::String::charToString(kDrawIconGlyph), -5, 30, juce::Justification::left);
+        g.drawSingleLineText(juce::String::charToString(LookAndFeel::IconFont::kDrawingCursorGlyph), -5, 30,
+                             juce::Justification::left);
     }
     mDrawCursor = juce::MouseCursor(mIconImage, 0, 29);
     if (mDrawMode != 0)

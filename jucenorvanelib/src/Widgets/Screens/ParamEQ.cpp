@@ -334,7 +334,8 @@ void ParamEQ::PaintBackground(juce::Graphics& g)
     };
     if (mOptions.drawGrid)
     {
-        const juce::Font font(10.0f);
+        // The labels are measured and drawn in the widget's text font.
+        const juce::Font font = GetCurrentDrawable().GetTextPart().GetFont();
         g.setFont(font);
         g.setColour(grid);
         const int h = getHeight();
