@@ -1,4 +1,5 @@
 #include "CException.h"
+#include "CLog.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "SignalTestSupport.h"
@@ -182,6 +183,44 @@ TEST_F(SignalConnectorTest, LiteralsAndReferencesReachTheSlot)
         EXPECT_EQ(receiver.mReceived, std::vector<std::string>{c.received});
     }
     EXPECT_TRUE(Logged().empty());
+}
+
+// With category "description" above the error level nothing is written, and every malformed list,
+// wrong count and unbindable token still refuses the connection: the outcome never depends on the
+// log.
+TEST_F(SignalConnectorTest, WithNoErrorsAdmittedForDescriptionsEveryRefusalStillConnectsNothing)
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    log.SetCategoryLevel("description", CLog::Except);
+    struct Case
+    {
+        SignalSignature from;
+        SignalSignature to;
+        const char* slotText;
+    };
+    const std::vector<Case> cases{
+        {e_void_int, e_void_int, "S(1,)"},          {e_void_int, e_void_int_int, "S(,1)"},
+        {e_void_int, e_void_string, "S('abc)"},     {e_void_int, e_void_int_int, "S(1 2)"},
+        {e_void_int, e_void_int, "S()"},            {e_void_void, e_void_int, "S($1)"},
+        {e_void_int, e_void_double, "S($1)"},       {e_void_int, e_void_int, "S(x)"},
+        {e_void_int, e_void_string, "S(Saved)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.slotText);
+        Probe sender;
+        Probe receiver;
+        SignalConnector::CallWithSignature(c.from, [&]<class F>(std::type_identity<F>) { return sender.Out<F>() != nullptr; });
+        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
+            receiver.S<F>();
+            return true;
+        });
+        mLog.Clear();
+        EXPECT_FALSE(SignalConnector(sender, receiver).Connect("Out", c.slotText));
+        EXPECT_TRUE(Logged().empty());
+        EXPECT_TRUE(sender.GetConnections().empty());
+    }
+    log.SetCategoryLevel("description", CLog::Debug);
 }
 
 // What the emissions of the reference test send as the signal's argument i (from 0): ints 11, 12
