@@ -69,6 +69,21 @@ private:
     }
 };
 
+// A slot "S" of signature to on receiver; and with it a signal "Out" of signature from on sender.
+void MakeSlot(Probe& receiver, SignalSignature to)
+{
+    SignalConnector::CallWithSignature(to, [&]<class F>(std::type_identity<F>) {
+        receiver.S<F>();
+        return true;
+    });
+}
+
+void MakeSides(Probe& sender, SignalSignature from, Probe& receiver, SignalSignature to)
+{
+    SignalConnector::CallWithSignature(from, [&]<class F>(std::type_identity<F>) { return sender.Out<F>() != nullptr; });
+    MakeSlot(receiver, to);
+}
+
 class SignalConnectorTest : public UiTest::UiFixture
 {
 protected:
@@ -136,11 +151,7 @@ TEST_F(SignalConnectorTest, AdapterTextsAreRefusedWithTheirMessage)
                      + c.slotText);
         Probe sender;
         Probe receiver;
-        SignalConnector::CallWithSignature(c.from, [&]<class F>(std::type_identity<F>) { return sender.Out<F>() != nullptr; });
-        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
-            receiver.S<F>();
-            return true;
-        });
+        MakeSides(sender, c.from, receiver, c.to);
         mLog.Clear();
         EXPECT_EQ(SignalConnector(sender, receiver).Connect("Out", c.slotText), c.messages.empty());
         EXPECT_EQ(Logged(), c.messages);
@@ -174,10 +185,7 @@ TEST_F(SignalConnectorTest, LiteralsAndReferencesReachTheSlot)
         Probe sender;
         Probe receiver;
         auto* signal = sender.Out<void(const std::string&, int)>();
-        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
-            receiver.S<F>();
-            return true;
-        });
+        MakeSlot(receiver, c.to);
         ASSERT_TRUE(SignalConnector(sender, receiver).Connect("Out", c.slotText));
         (*signal)("Note", 5);
         EXPECT_EQ(receiver.mReceived, std::vector<std::string>{c.received});
@@ -210,11 +218,7 @@ TEST_F(SignalConnectorTest, WithNoErrorsAdmittedForDescriptionsEveryRefusalStill
         SCOPED_TRACE(c.slotText);
         Probe sender;
         Probe receiver;
-        SignalConnector::CallWithSignature(c.from, [&]<class F>(std::type_identity<F>) { return sender.Out<F>() != nullptr; });
-        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
-            receiver.S<F>();
-            return true;
-        });
+        MakeSides(sender, c.from, receiver, c.to);
         mLog.Clear();
         EXPECT_FALSE(SignalConnector(sender, receiver).Connect("Out", c.slotText));
         EXPECT_TRUE(Logged().empty());
@@ -301,10 +305,7 @@ TEST_F(SignalConnectorTest, EachReferenceBindsOnlyAnArgumentOfExactlyItsParamete
                     emit = [out] { EmitNumbered(*out); };
                     return true;
                 });
-                SignalConnector::CallWithSignature(parameter.slot, [&]<class F>(std::type_identity<F>) {
-                    receiver.S<F>();
-                    return true;
-                });
+                MakeSlot(receiver, parameter.slot);
                 mLog.Clear();
                 const bool accepts = accepted.find(static_cast<char>('0' + k)) != std::string::npos;
                 ASSERT_EQ(SignalConnector(sender, receiver).Connect("Out", "S(" + parameter.before + reference + ")"), accepts);
