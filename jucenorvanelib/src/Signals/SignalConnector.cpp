@@ -79,8 +79,7 @@ bool SignalConnector::ConnectSameSignature(const std::string& signalName, const 
         const auto function = boost::any_cast<std::function<F>>(slot.mValue);
         if (!function)
         {
-            Log().Log("internal", CLog::Error,
-                      "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ");
+            LogEmptySlot();
             return false;
         }
         return Connect<F>(mSignals, mSlots, signal, slot, function);
@@ -236,6 +235,11 @@ void SignalConnector::LogUnknownSignature()
 {
     LogDescriptionErrorAt(kSignalsSource, kCallWithSignatureLine, "CallWithSignature",
                           "This signal type does not exist");
+}
+
+void SignalConnector::LogEmptySlot()
+{
+    Log().Log("internal", CLog::Error, "[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed ");
 }
 
 void SignalConnector::LogNullSignal()

@@ -105,8 +105,11 @@ public:
     }
 
     // Builds the adapter of an argument text for the signal entry (of function type From) and the
-    // slot entry (of function type To) and connects it. Instantiated for the 169 pairs in the
-    // adapter builders' table (AdapterBuilders).
+    // slot entry (of function type To) and connects it. False, connecting nothing, after one log
+    // line: a malformed list, a token count other than the slot's parameter count, a token that
+    // does not bind, an empty slot function, a refused connection. A slot entry that does not hold
+    // a std::function<To> throws boost::bad_any_cast. Instantiated for the 169 pairs in the adapter
+    // builders' table (AdapterBuilders).
     template <class From, class To>
     static bool ConnectWithAdapter(Signals& signals, Slots& slots, const SignalInfo& signal, const SignalInfo& slot,
                                    std::string_view argumentText);
@@ -157,6 +160,7 @@ private:
     bool ConnectThroughAdapter(const std::string& signalName, const std::string& slotText);
 
     static void LogUnknownSignature();
+    static void LogEmptySlot();
     static void LogNullSignal();
     static void LogConnectionExists(const std::string& signalName);
 

@@ -23,6 +23,13 @@ bool SignalConnector::ConnectWithAdapter(Signals& signals, Slots& slots, const S
         return false;
     // A value cast: a slot entry of another type than its signature throws to the caller.
     auto slotFunction = boost::any_cast<std::function<To>>(slot.mValue);
+    // An empty slot function could never be called: refused as a connection of equal signatures
+    // refuses it, rather than connected to throw at every emission.
+    if (!slotFunction)
+    {
+        LogEmptySlot();
+        return false;
+    }
     typename Adapter::Literals literals{};
     typename Adapter::Sources sources{};
     if (!ParseAdapterArgs<From, To>(tokens, literals, sources, signal, slot))

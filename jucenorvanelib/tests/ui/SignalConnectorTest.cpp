@@ -1,4 +1,5 @@
 #include "CException.h"
+#include "CLog.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SignalSlotOwner.h"
 #include "SignalTestSupport.h"
@@ -11,9 +12,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
+#include <functional>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -62,6 +68,21 @@ private:
         return out.str();
     }
 };
+
+// A slot "S" of signature to on receiver; and with it a signal "Out" of signature from on sender.
+void MakeSlot(Probe& receiver, SignalSignature to)
+{
+    SignalConnector::CallWithSignature(to, [&]<class F>(std::type_identity<F>) {
+        receiver.S<F>();
+        return true;
+    });
+}
+
+void MakeSides(Probe& sender, SignalSignature from, Probe& receiver, SignalSignature to)
+{
+    SignalConnector::CallWithSignature(from, [&]<class F>(std::type_identity<F>) { return sender.Out<F>() != nullptr; });
+    MakeSlot(receiver, to);
+}
 
 class SignalConnectorTest : public UiTest::UiFixture
 {
@@ -130,11 +151,7 @@ TEST_F(SignalConnectorTest, AdapterTextsAreRefusedWithTheirMessage)
                      + c.slotText);
         Probe sender;
         Probe receiver;
-        SignalConnector::CallWithSignature(c.from, [&]<class F>(std::type_identity<F>) { return sender.Out<F>() != nullptr; });
-        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
-            receiver.S<F>();
-            return true;
-        });
+        MakeSides(sender, c.from, receiver, c.to);
         mLog.Clear();
         EXPECT_EQ(SignalConnector(sender, receiver).Connect("Out", c.slotText), c.messages.empty());
         EXPECT_EQ(Logged(), c.messages);
@@ -168,15 +185,184 @@ TEST_F(SignalConnectorTest, LiteralsAndReferencesReachTheSlot)
         Probe sender;
         Probe receiver;
         auto* signal = sender.Out<void(const std::string&, int)>();
-        SignalConnector::CallWithSignature(c.to, [&]<class F>(std::type_identity<F>) {
-            receiver.S<F>();
-            return true;
-        });
+        MakeSlot(receiver, c.to);
         ASSERT_TRUE(SignalConnector(sender, receiver).Connect("Out", c.slotText));
         (*signal)("Note", 5);
         EXPECT_EQ(receiver.mReceived, std::vector<std::string>{c.received});
     }
     EXPECT_TRUE(Logged().empty());
+}
+
+// With category "description" above the error level nothing is written, and every malformed list,
+// wrong count and unbindable token still refuses the connection: the outcome never depends on the
+// log.
+TEST_F(SignalConnectorTest, WithNoErrorsAdmittedForDescriptionsEveryRefusalStillConnectsNothing)
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    log.SetCategoryLevel("description", CLog::Except);
+    struct Case
+    {
+        SignalSignature from;
+        SignalSignature to;
+        const char* slotText;
+    };
+    const std::vector<Case> cases{
+        {e_void_int, e_void_int, "S(1,)"},          {e_void_int, e_void_int_int, "S(,1)"},
+        {e_void_int, e_void_string, "S('abc)"},     {e_void_int, e_void_int_int, "S(1 2)"},
+        {e_void_int, e_void_int, "S()"},            {e_void_void, e_void_int, "S($1)"},
+        {e_void_int, e_void_double, "S($1)"},       {e_void_int, e_void_int, "S(x)"},
+        {e_void_int, e_void_string, "S(Saved)"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.slotText);
+        Probe sender;
+        Probe receiver;
+        MakeSides(sender, c.from, receiver, c.to);
+        mLog.Clear();
+        EXPECT_FALSE(SignalConnector(sender, receiver).Connect("Out", c.slotText));
+        EXPECT_TRUE(Logged().empty());
+        EXPECT_TRUE(sender.GetConnections().empty());
+    }
+    log.SetCategoryLevel("description", CLog::Debug);
+}
+
+// What the emissions of the reference test send as the signal's argument i (from 0): ints 11, 12
+// and 13, a float 2.5, doubles 0.25, 0.5 and 0.75, texts a1, a2 and a3.
+template <class T>
+T NumberedArgument(std::size_t i)
+{
+    if constexpr (std::is_same_v<T, int>)
+        return static_cast<int>(11 + i);
+    else if constexpr (std::is_same_v<T, float>)
+        return 2.5f;
+    else if constexpr (std::is_same_v<T, double>)
+        return 0.25 * static_cast<double>(i + 1);
+    else
+        return "a" + std::to_string(i + 1);
+}
+
+template <class... Args>
+void EmitNumbered(boost::signals2::signal<void(Args...)>& signal)
+{
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        signal(NumberedArgument<std::remove_cvref_t<Args>>(I)...);
+    }(std::index_sequence_for<Args...>{});
+}
+
+// "$1" to "$3" from every signal signature into a parameter of each type: bound only to a signal
+// argument of exactly that type, refused as "not the same type" otherwise, and as beyond the
+// signal's arguments past its count. Written from the table of references by signature, not from
+// the signatures' types.
+TEST_F(SignalConnectorTest, EachReferenceBindsOnlyAnArgumentOfExactlyItsParametersType)
+{
+    struct Row
+    {
+        SignalSignature signal;
+        std::string ints, floats, doubles, strings; // the references accepted, as digits
+        int count;
+    };
+    const std::vector<Row> rows{
+        {e_void_void, "", "", "", "", 0},          {e_void_int, "1", "", "", "", 1},
+        {e_void_int_int, "12", "", "", "", 2},     {e_void_int_int_int, "123", "", "", "", 3},
+        {e_void_int_float, "1", "2", "", "", 2},   {e_void_string, "", "", "", "1", 1},
+        {e_void_string_string, "", "", "", "12", 2}, {e_void_string_int, "2", "", "", "1", 2},
+        {e_void_string_int_int, "23", "", "", "1", 3}, {e_void_double, "", "", "1", "", 1},
+        {e_void_double_double, "", "", "12", "", 2}, {e_void_double_int, "2", "", "1", "", 2},
+        {e_void_string_double, "", "", "2", "1", 2},
+    };
+    struct Parameter
+    {
+        const char* type;
+        SignalSignature slot;
+        std::string before; // the tokens ahead of the reference
+        std::size_t argument;
+        std::function<std::string(int)> shown; // what the slot receives for reference k
+    };
+    const std::vector<Parameter> parameters{
+        {"int", e_void_int, "", 1, [](int k) { return std::to_string(10 + k); }},
+        {"float", e_void_int_float, "0, ", 2, [](int) { return std::string("0|2.5"); }},
+        {"double", e_void_double, "", 1, [](int k) { return std::vector<std::string>{"0.25", "0.5", "0.75"}[k - 1]; }},
+        {"string", e_void_string, "", 1, [](int k) { return "a" + std::to_string(k); }},
+    };
+    int bound = 0;
+    for (const Row& row : rows)
+        for (const Parameter& parameter : parameters)
+        {
+            const std::string& accepted = std::string(parameter.type) == "int"     ? row.ints
+                                          : std::string(parameter.type) == "float"  ? row.floats
+                                          : std::string(parameter.type) == "double" ? row.doubles
+                                                                                    : row.strings;
+            for (int k = 1; k <= 3; ++k)
+            {
+                const std::string reference = "$" + std::to_string(k);
+                SCOPED_TRACE(std::string(SignalSignatureText(row.signal)) + " " + reference + " to a " + parameter.type);
+                Probe sender;
+                Probe receiver;
+                std::function<void()> emit;
+                SignalConnector::CallWithSignature(row.signal, [&]<class F>(std::type_identity<F>) {
+                    auto* out = sender.Out<F>();
+                    emit = [out] { EmitNumbered(*out); };
+                    return true;
+                });
+                MakeSlot(receiver, parameter.slot);
+                mLog.Clear();
+                const bool accepts = accepted.find(static_cast<char>('0' + k)) != std::string::npos;
+                ASSERT_EQ(SignalConnector(sender, receiver).Connect("Out", "S(" + parameter.before + reference + ")"), accepts);
+                const std::string head = "Can't connect argument " + reference + " of signal Out to argument "
+                                         + std::to_string(parameter.argument) + " of slot S: ";
+                if (!accepts)
+                {
+                    EXPECT_EQ(Logged(), Messages{head + (k > row.count ? "signal has " + std::to_string(row.count) + " arguments."
+                                                                       : std::string("not the same type"))});
+                    continue;
+                }
+                ++bound;
+                EXPECT_TRUE(Logged().empty());
+                emit();
+                emit();
+                EXPECT_EQ(receiver.mReceived, Messages(2, parameter.shown(k)));
+            }
+        }
+    EXPECT_EQ(bound, 23) << "the cells of the table";
+}
+
+// A text literal is read once, when connecting: the slot text may change or go afterwards, and every
+// emission hands the slot the one stored text.
+TEST_F(SignalConnectorTest, ATextLiteralIsTheAdaptersOwnStoredText)
+{
+    auto* out = mSender.Out<void(int)>();
+    std::vector<const std::string*> addresses;
+    mReceiver.CreateSlot<void(const std::string&, int)>("S", [&](const std::string& text, int n) {
+        addresses.push_back(&text);
+        mReceiver.mReceived.push_back(text + "|" + std::to_string(n));
+    });
+    {
+        std::string slotText = "S('Saved to the presets folder', $1)";
+        ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", slotText));
+        slotText.assign(slotText.size(), 'x');
+    }
+    (*out)(1);
+    (*out)(2);
+    EXPECT_EQ(mReceiver.mReceived,
+              (std::vector<std::string>{"Saved to the presets folder|1", "Saved to the presets folder|2"}));
+    ASSERT_EQ(addresses.size(), 2u);
+    EXPECT_EQ(addresses[0], addresses[1]);
+}
+
+// A slot entry without a function is refused with an argument list as without one: a connection
+// that could only throw at every emission is not made.
+TEST_F(SignalConnectorTest, ASlotWithoutAFunctionIsRefusedWithOrWithoutArguments)
+{
+    mSender.Out<void(int)>();
+    mReceiver.CreateSlot<void(int)>("Empty", std::function<void(int)>());
+    for (const char* slotText : {"Empty", "Empty($1)", "Empty(3)"})
+    {
+        SCOPED_TRACE(slotText);
+        EXPECT_FALSE(SignalConnector(mSender, mReceiver).Connect("Out", slotText));
+        EXPECT_EQ(Logged(), Messages{"[SignalConnector::Connect] any_cast<boost::signals2::slot<??? *> failed "});
+    }
+    EXPECT_TRUE(mSender.GetConnections().empty());
 }
 
 TEST_F(SignalConnectorTest, RegistriesKeepTheFirstEntryAndCreateNamesOnRequest)
@@ -411,14 +597,19 @@ TEST_F(SignalConnectorTest, EmissionThroughTheBorderAllocatesNothing)
     int sum = 0;
     mReceiver.CreateSlot<void(int, float)>("S", [&sum](int value, float) { sum += value; });
     mReceiver.CreateSlot<void(const std::string&, int)>("T", [&sum](const std::string& text, int) { sum += static_cast<int>(text.size()); });
+    // A text literal longer than a string holds inline: a copy at the call would allocate.
+    mReceiver.CreateSlot<void(const std::string&, int)>("U", [&sum](const std::string& text, int n) {
+        sum += static_cast<int>(text.size()) * n;
+    });
     ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "S($2, 0.5)"));
     ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "T"));
+    ASSERT_TRUE(SignalConnector(mSender, mReceiver).Connect("Out", "U('a text of thirty-one characters', 1)"));
     const std::string text = "Note";
 
     TestSupport::AllocationCounter allocations;
     SignalSlotOwner::Emit("test", out, text, 5);
     EXPECT_EQ(allocations.Count(), 0u);
-    EXPECT_EQ(sum, 9);
+    EXPECT_EQ(sum, 9 + 31);
 }
 #endif
 

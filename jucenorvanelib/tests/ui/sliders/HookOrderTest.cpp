@@ -91,6 +91,11 @@ const std::map<std::type_index, std::string> kNames{
     {typeid(S::WithModulationDisplay), "WithModulationDisplay"}, {typeid(S::WithMagnetism), "WithMagnetism"},
     {typeid(S::WithFader), "WithFader"},           {typeid(S::WithSecondaryParam), "WithSecondaryParam"},
     {typeid(S::WithHighlightedRegion), "WithHighlightedRegion"}, {typeid(S::WithDiscretization), "WithDiscretization"},
+    {typeid(S::WithParamConstrainer), "WithParamConstrainer"}, {typeid(S::WithAutoFoldFader), "WithAutoFoldFader"},
+    {typeid(S::WithHideOnDefaultValue), "WithHideOnDefaultValue"}, {typeid(S::WithVaryingColor), "WithVaryingColor"},
+    {typeid(S::WithFeedback), "WithFeedback"},     {typeid(S::WithSwitch), "WithSwitch"},
+    {typeid(S::WithParamSum), "WithParamSum"},     {typeid(S::WithFaderRandomAndTooltip), "WithFaderRandomAndTooltip"},
+    {typeid(S::WithAutoFade), "WithAutoFade"},
 };
 
 template <class Tag, class... Mixins>
@@ -108,6 +113,11 @@ protected:
         mStore.mParams[20].mDataSize = 8;
         mStore.mParams[20].mData.assign(8, 0);
         mStore.mParams[25] = UiTest::NamedParam("ModAmount", 0.7f, 0.5f);
+        // The bound, the switch and the sum terms of the linked-parameter sets.
+        mStore.mParams[21] = UiTest::NamedParam("Bound", 1.0f, 1.0f);
+        mStore.mParams[22] = UiTest::NamedParam("Flag", 0.0f, 0.0f);
+        mStore.mParams[23] = UiTest::NamedParam("Base", 0.0f, 0.0f);
+        mStore.mParams[24] = UiTest::NamedParam("Offset", 0.5f, 0.5f);
         EXPECT_TRUE(BuildWithStore(""));
     }
     // The composition of TraceView with the set, built from an element as the creator builds it.
@@ -253,6 +263,46 @@ TEST_F(HookOrderTest, UnansweredMouseOperationsWalkTheWholeChain)
         },
         S::FeatureSetsThird{});
     EXPECT_EQ(checked, chains.size());
+}
+
+// The build ends by showing the first parameter's value: exactly the mixins that have a value hook
+// hear it, once each and in the set's order (written from the sets' table: a magnet, a fader and an
+// auto-fold fader have none).
+TEST_F(HookOrderTest, TheFirstValueAfterTheBuildReachesOnlyTheMixinsWithAValueHook)
+{
+    mText = R"(<slider title="t" param="Amount" fader-size="8" mod-assign-always-on="1" w="40" h="40">)"
+            R"(<zone val-from="0.4" val-to="0.6" size="1"/><multiple_params param="Level" title="secondary"/>)"
+            R"(<multiple_params param="Bound" title="constrain-upper"/><multiple_params param="Flag" title="Switch"/>)"
+            R"(<multiple_params param="Base" title="sum-base"/><multiple_params param="Offset" title="sum-offset"/>)"
+            R"(<multiple_params param="ModAmount" title="mod-amount"/></slider>)";
+    mText.push_back('\0');
+    mDocument.clear();
+    mDocument.parse<0>(mText.data());
+    const S::SliderBuildRequest request{mDocument.first_node(), "t", nullptr, mStoreBuilder->GetContext()};
+    // The value hooks one build calls, in order.
+    const auto heard = [&]<class Tag, class... Mixins>(S::FeatureSet<Tag, Mixins...>) {
+        Trace().clear();
+        std::unique_ptr<S::ISlider> slider = S::BuildSliderComposition<S::SliderComposer<TraceView, Tag, Mixins...>>(request);
+        EXPECT_EQ(slider->GetFeatureTypeName(), Tag::TypeName);
+        std::vector<std::string> names;
+        for (const HookCall& call : Trace())
+            if (call.hook == "OnParamValueChanged")
+                names.push_back(kNames.at(call.mixin));
+        return names;
+    };
+    using V = std::vector<std::string>;
+    EXPECT_EQ(heard(S::FeatureSet<S::MagneticConstrainedFader, S::WithMagnetism, S::WithParamConstrainer, S::WithFader>{}),
+              V{"WithParamConstrainer"});
+    EXPECT_EQ(heard(S::FeatureSet<S::AutoFold, S::WithAutoFoldFader>{}), V{});
+    EXPECT_EQ(heard(S::FeatureSet<S::MagneticHiddenAndVaryingFeedback, S::WithMagnetism, S::WithHideOnDefaultValue,
+                                  S::WithVaryingColor, S::WithFeedback>{}),
+              (V{"WithHideOnDefaultValue", "WithVaryingColor", "WithFeedback"}));
+    EXPECT_EQ(heard(S::FeatureSet<S::MagneticFaderSwitch, S::WithMagnetism, S::WithFader, S::WithSwitch>{}), V{"WithSwitch"});
+    EXPECT_EQ(heard(S::FeatureSet<S::ParameterSum, S::WithParamSum>{}), V{"WithParamSum"});
+    EXPECT_EQ(heard(S::FeatureSet<S::RandomFaderAndTooltip, S::WithFaderRandomAndTooltip>{}), V{"WithFaderRandomAndTooltip"});
+    EXPECT_EQ(heard(S::FeatureSet<S::AutoFade, S::WithAutoFade>{}), V{"WithAutoFade"});
+    EXPECT_EQ(heard(S::FeatureSet<S::DoubleModulationFader, S::WithModulationDisplay, S::WithFader, S::WithSecondaryParam>{}),
+              (V{"WithModulationDisplay", "WithSecondaryParam"}));
 }
 
 // The anchor of the last mixin that gives one wins; a point is an answer unless both its

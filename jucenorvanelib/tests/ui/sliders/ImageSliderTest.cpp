@@ -314,6 +314,37 @@ TEST_F(ImageTextSliderTest, TheCountsOfPositionsAndDecimalsAreBounded)
     EXPECT_EQ(FrameOfPixel(UiTest::RenderSnapshot(one).getPixelAt(box.getX() + 1, 10)), Digit(0));
 }
 
+// A typed digit slider whose element gives only its type, its parameter and its strip takes the
+// slider's and the digit view's defaults: the drag and wheel options of every slider, three signed
+// positions that show zero as a minus sign, as many decimals as fit, spread over 0.85 of the width.
+TEST_F(ImageTextSliderTest, ATypedDigitSliderGivenOnlyItsStripTakesTheDefaults)
+{
+    const std::string digits = StripOf("digits_13.nstr", 13, 10, 20);
+    ASSERT_TRUE(BuildWithStore(R"(<imagetextslider title="t" type="ghost" param="Level" x="0" y="0" w="100" h="20" image=")"
+                               + digits + R"("/>)"))
+        << Error();
+    auto& t = dynamic_cast<S::ImageTextSlider&>(*Slider("t"));
+    EXPECT_EQ(t.GetFeatureTypeName(), "ghost");
+    EXPECT_EQ(t.mSensitivity, 0.004f);
+    EXPECT_EQ(t.mFineSensitivity, 0.00025f);
+    EXPECT_EQ(t.mDiscreteWheelStepMapped, 0.1f);
+    EXPECT_TRUE(t.mFineTune);
+    EXPECT_TRUE(t.mUnboundedDrag);
+    EXPECT_TRUE(t.mSliderTooltip);
+    EXPECT_FALSE(t.mReverse);
+    EXPECT_FALSE(t.mFollowMouse);
+    EXPECT_FALSE(t.mUseWheel);
+    const S::DigitLayoutOptions& options = t.GetDigitOptions();
+    EXPECT_EQ(options.mDigits, 3);
+    EXPECT_TRUE(options.mSigned);
+    EXPECT_TRUE(options.mZeroWithMinusSign);
+    EXPECT_EQ(options.mFloatPrecision, 0);
+    mStore.SetFromHost(kSliderLevel, 0.0f);
+    const S::DigitLayout zero = t.CurrentLayout();
+    EXPECT_EQ(zero.mFrames, (std::vector<int>{B, M, B}));
+    EXPECT_EQ(t.GlyphBounds(zero, 0, {10, 20}).getX(), 7) << "the left margin of a 0.85 spread over 100 px";
+}
+
 TEST_F(ImageTextSliderTest, AMissingStripIsRefused)
 {
     EXPECT_FALSE(BuildWithStore(R"(<imagetextslider title="t" param="Level" image="none_13.nstr"/>)"));

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -304,6 +305,9 @@ TEST_F(SliderCompositionCoverageTest, AFailedBuildLeavesNothingBehind)
     cases.push_back({"slider", "ghost", R"(drag-release-pos="centre")", true, "unknown drag-release-pos : 'centre'"});
     cases.push_back({"curveslopeslider", "magnetic", R"(drag-release-pos="centre")", true,
                      "unknown drag-release-pos : 'centre'"});
+    // Refused by the view's own attributes, after the binding.
+    cases.push_back({"curveslopeslider", "magneticconstrainedfader", R"(rising="maybe")", true,
+                     "Invalid argument for attribute rising in node curveslopeslider"});
     std::vector<std::size_t> heap;
     for (int round = 0; round < 4; ++round)
         for (const Case& c : cases)
@@ -451,6 +455,180 @@ TEST_F(SliderCompositionCoverageTest, TheAmountSpanAndTheSwitchPictureShowWhereT
         SCOPED_TRACE(view.element);
         S::ISlider& slider = *Slider(std::string(view.element) + "-switch");
         EXPECT_EQ(UiTest::RenderSnapshot(slider).getPixelAt(20, 20), juce::Colour(0xff8a3030));
+    }
+}
+
+// The digit view and the curve view have no look for a value range or a value mark: over them a
+// highlighted region, a second value and the engine's feedback (as a value or as a span) change no
+// pixel, while over a bar each shows. A fader's handle is the fader's own drawing and shows over
+// every view; a ghost, drawn by neither view, still asks for the repaint.
+TEST_F(SliderCompositionCoverageTest, OverTheDigitAndCurveViewsOnlyTheFeaturesThatDrawForThemselvesShow)
+{
+    mStore.mParams[26] = UiTest::NamedParam("TipOn", 1.0f, 1.0f);
+    mStore.mParams[27] = UiTest::NamedParam("Engine", 0.1f, 0.1f);
+    const auto storeRegion = [&](float lower, float upper) {
+        auto& data = mStore.mParams[20].mData;
+        std::memcpy(data.data(), &lower, sizeof lower);
+        std::memcpy(data.data() + 4, &upper, sizeof upper);
+        mStore.Announce(20);
+    };
+    const auto element = [&](const std::string& view, const std::string& title, const std::string& type,
+                             const std::string& extra, const std::string& children) {
+        return "<" + view + ViewAttributes(view) + " title=\"" + title + "\" type=\"" + type
+               + R"(" param="Amount" x="0" y="0" w="40" h="100" bg-color="#ff202020" fg-color="#ff40a0ff" )"
+                 R"(text-color="#ffe0e0e0" )"
+               + extra + ">" + children + "</" + view + ">";
+    };
+    const auto changedPixels = [](const juce::Image& a, const juce::Image& b) {
+        int changed = 0;
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                changed += a.getPixelAt(x, y) != b.getPixelAt(x, y) ? 1 : 0;
+        return changed;
+    };
+    const std::string feedback = R"(<multiple_params param="Engine" title="feedback"/>)";
+    struct Case
+    {
+        const char* what;
+        std::string type;
+        std::string extra;
+        std::string children;
+        std::function<void()> before;
+        std::function<void()> after;
+    };
+    const std::vector<Case> cases{
+        {"a highlighted region", "highlight", R"(highlight-color="#ffffff00")",
+         R"(<multiple_params param="Region" title="highlighted-region"/><multiple_params param="TipOn" title="highlight-on"/>)",
+         [&] { storeRegion(-1.0f, -1.0f); }, [&] { storeRegion(0.2f, 0.7f); }},
+        {"a second value", "double", R"(show-both-params="1" secondary-color="#ffffff00")",
+         R"(<multiple_params param="Level" title="secondary"/>)", [&] { mStore.SetFromHost(kSliderLevel, 0.1f); },
+         [&] { mStore.SetFromHost(kSliderLevel, 0.9f); }},
+        {"the feedback as a value", "feedback", R"(feedback-color="#ffffff00")", feedback,
+         [&] { mStore.SetFromHost(27, 0.1f); }, [&] { mStore.SetFromHost(27, 0.9f); }},
+        {"the feedback as a span", "feedback", R"(feedback-color="#ffffff00" feedback-display-span="1")", feedback,
+         [&] { mStore.SetFromHost(27, 0.1f); }, [&] { mStore.SetFromHost(27, 0.9f); }},
+    };
+    const std::vector<std::string> views{"softbar", "imagetextslider", "curveslopeslider"};
+    mStore.SetFromHost(kSliderAmount, 0.5f);
+    for (const Case& c : cases)
+        for (const std::string& view : views)
+        {
+            SCOPED_TRACE(view + ": " + c.what);
+            ASSERT_TRUE(BuildRecorded(element(view, "s", c.type, c.extra, c.children))) << mStoreBuilder->GetLastError();
+            S::ISlider& slider = *Slider("s");
+            c.before();
+            const juce::Image before = UiTest::RenderSnapshot(slider);
+            c.after();
+            const juce::Image after = UiTest::RenderSnapshot(slider);
+            EXPECT_EQ(changedPixels(before, after) > 0, view == "softbar");
+        }
+    const juce::Colour handle(0xff00ff00);
+    for (const std::string& view : views)
+    {
+        SCOPED_TRACE(view + ": the fader's handle");
+        ASSERT_TRUE(BuildRecorded(element(view, "plain", "", "", "")
+                                  + element(view, "fader", "fader", R"(fader-size="10" fader-color="#ff00ff00")", "")))
+            << mStoreBuilder->GetLastError();
+        const juce::Image plain = UiTest::RenderSnapshot(*Slider("plain"));
+        const juce::Image fader = UiTest::RenderSnapshot(*Slider("fader"));
+        EXPECT_NE(plain.getPixelAt(20, 50), handle);
+        EXPECT_EQ(fader.getPixelAt(20, 50), handle) << "the handle over the middle value";
+    }
+    for (const std::string& view : {std::string("imagetextslider"), std::string("curveslopeslider")})
+    {
+        SCOPED_TRACE(view + ": the ghost's repaint");
+        ASSERT_TRUE(BuildRecorded(element(view, "plain", "", "", "") + element(view, "ghost", "ghost", "", "")))
+            << mStoreBuilder->GetLastError();
+        for (const char* title : {"plain", "ghost"})
+        {
+            S::ISlider& slider = *Slider(title);
+            auto* counter = new RepaintCounter;
+            slider.setCachedComponentImage(counter); // the component owns it
+            const juce::Image before = UiTest::RenderSnapshot(slider);
+            const int repaints = counter->mRepaints;
+            slider.SetGhostValue(kSliderAmount, 0.8f);
+            EXPECT_FLOAT_EQ(slider.GetGhostValue(), 0.8f);
+            EXPECT_EQ(counter->mRepaints > repaints, std::string_view(title) == "ghost") << title;
+            EXPECT_EQ(changedPixels(before, UiTest::RenderSnapshot(slider)), 0) << title;
+        }
+    }
+}
+
+// Display state 1 (a switch turned on) leaves the view out, glyphs or curve, while the features
+// still paint; state 2 (a feedback that hides the main value) changes nothing on these two views,
+// which draw no value arc.
+TEST_F(SliderCompositionCoverageTest, TheDigitAndCurveViewsAreLeftOutInDisplayStateOneOnly)
+{
+    const std::string look = R"(type="feedback" param="Amount" x="0" y="0" w="40" h="40" text-color="#ffe0e0e0")";
+    ASSERT_TRUE(BuildRecorded("<imagetextslider title=\"digits\" " + look + ViewAttributes("imagetextslider")
+                              + "/><curveslopeslider title=\"curve\" " + look + "/>"))
+        << mStoreBuilder->GetLastError();
+    mStore.SetFromHost(kSliderAmount, 0.5f);
+    auto& digits = dynamic_cast<S::ImageTextSlider&>(*Slider("digits"));
+    const S::DigitLayout layout = digits.CurrentLayout();
+    ASSERT_EQ(layout.mFrames.size(), 3u);
+    // A pixel inside the last glyph; the straight curve of the middle value crosses the square's
+    // centre.
+    const juce::Point<int> glyph = digits.GlyphBounds(layout, 2, {4, 4}).getCentre();
+    const juce::Point<int> curve(20, 20);
+    for (const int state : {0, 2, 1})
+    {
+        SCOPED_TRACE(state);
+        digits.SetValueDisplayMode(state);
+        Slider("curve")->SetValueDisplayMode(state);
+        EXPECT_EQ(UiTest::RenderSnapshot(digits).getPixelAt(glyph.x, glyph.y) == juce::Colours::red, state != 1);
+        EXPECT_EQ(UiTest::RenderSnapshot(*Slider("curve")).getPixelAt(curve.x, curve.y) == juce::Colour(0xffe0e0e0),
+                  state != 1);
+    }
+}
+
+// The digit view tests the alpha of its current strip frame and the curve view keeps the toolkit's
+// rule (every point); a fader's hit box is joined to either by AND, and "alpha-hit-test" off takes
+// every point at once, asking neither.
+TEST_F(SliderCompositionCoverageTest, TheDigitAndCurveViewsJoinTheirHitTestToTheFadersByAnd)
+{
+    // Frame 1 of the digit strip: transparent on its left half, opaque on its right.
+    juce::Image half(juce::Image::ARGB, 2, 1, true);
+    half.setPixelAt(1, 0, juce::Colours::white);
+    std::vector<std::string> frames(13, ImageTest::Png(2, 1));
+    frames[0] = ImageTest::Encode(half, juce::PNGImageFormat());
+    const std::string strip = mFolder.Write("half_13.nstr", ImageTest::Strip(frames));
+    const auto element = [&](const std::string& view, const std::string& type, const std::string& extra) {
+        const std::string title = view + "-" + (extra.find("alpha-hit-test") != std::string::npos ? "open" : type);
+        return "<" + view + (view == "imagetextslider" ? " image=\"" + strip + "\"" : std::string()) + " title=\"" + title
+               + "\" type=\"" + type + R"(" param="Level" x="0" y="0" w="40" h="100" )" + extra
+               + R"(><multiple_params param="Amount" title="secondary"/></)" + view + ">";
+    };
+    const std::string hitBox = R"(fader-size="10" fader-color="#ffff0000" enable-hit-test="1" )";
+    std::string all;
+    for (const char* view : {"imagetextslider", "curveslopeslider"})
+        all += element(view, "double", "") + element(view, "fader", hitBox)
+               + element(view, "fader", hitBox + R"(alpha-hit-test="0")");
+    ASSERT_TRUE(BuildRecorded(all)) << mStoreBuilder->GetLastError();
+    mStore.SetFromHost(kSliderLevel, 0.5f);
+    // The digit view shows frame 1 once its painted parameter is set.
+    for (const char* title : {"imagetextslider-double", "imagetextslider-fader", "imagetextslider-open"})
+        Slider(title)->SetParamIdxToPaint(0);
+    struct Case
+    {
+        const char* slider;
+        juce::Point<int> at;
+        bool hit;
+    };
+    // The handle of 10 px at the middle value spans rows 45..55; columns 0..19 are the frame's
+    // transparent half, 20..39 its opaque one.
+    const std::vector<Case> cases{
+        {"imagetextslider-double", {30, 10}, true},  {"imagetextslider-double", {10, 10}, false},
+        {"imagetextslider-fader", {30, 50}, true},   {"imagetextslider-fader", {10, 50}, false},
+        {"imagetextslider-fader", {30, 10}, false},  {"imagetextslider-open", {10, 10}, true},
+        {"curveslopeslider-double", {10, 10}, true}, {"curveslopeslider-double", {39, 99}, true},
+        {"curveslopeslider-fader", {10, 50}, true},  {"curveslopeslider-fader", {10, 10}, false},
+        {"curveslopeslider-open", {10, 10}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.slider) + " at " + c.at.toString().toStdString());
+        EXPECT_EQ(Slider(c.slider)->hitTest(c.at.x, c.at.y), c.hit);
     }
 }
 

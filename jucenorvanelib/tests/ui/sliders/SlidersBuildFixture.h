@@ -79,6 +79,18 @@ inline void FillFixtureParams(UiTest::ParamStore& store)
         store.mParams[kSliderMany].mItems.push_back(std::to_string(i));
 }
 
+// Counts the repaints a component asks for, shown or not (give it to the component with
+// setCachedComponentImage, which then owns it).
+class RepaintCounter : public juce::CachedComponentImage
+{
+public:
+    void paint(juce::Graphics&) override {}
+    bool invalidateAll() override { return ++mRepaints, false; }
+    bool invalidate(const juce::Rectangle<int>&) override { return ++mRepaints, false; }
+    void releaseResources() override {}
+    int mRepaints = 0;
+};
+
 class BuildFixture : public UIBuilderTest::BuilderFixture
 {
 protected:

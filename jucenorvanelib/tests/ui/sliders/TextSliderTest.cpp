@@ -600,17 +600,6 @@ TEST_F(TextSliderTest, APinchOnTheFieldGoesToTheAreaAroundItAndOnlyItsOwn)
     mRoot->addAndMakeVisible(t);
 }
 
-// Counts the repaints a component asks for, shown or not.
-class RepaintCounter : public juce::CachedComponentImage
-{
-public:
-    void paint(juce::Graphics&) override {}
-    bool invalidateAll() override { return ++mRepaints, false; }
-    bool invalidate(const juce::Rectangle<int>&) override { return ++mRepaints, false; }
-    void releaseResources() override {}
-    int mRepaints = 0;
-};
-
 // The view's schema holds its eight entries; a changed entry repaints at once (an unchanged one
 // does not), and the precision stays within what a float can show.
 TEST_F(TextSliderTest, TheSchemasEntriesRepaintWhenTheyChange)
