@@ -323,9 +323,9 @@ if [ "$failed" = 0 ]; then
   for name in live reopen-1 reopen-2; do
     wholes+=("$(take_state whole "$out/$name.wav")")
     spans+=("$(take_state notes "$out/$name.wav")")
-    echo "  $name: whole notes ${wholes[-1]}"
+    echo "  $name, its last play: whole notes ${wholes[-1]}"
   done
-  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; whole notes: reopened takes within $(widest "${wholes[@]}") dB of the live one and $(widest "${wholes[@]:1}") dB of each other; from start to release: $(widest "${spans[@]}") dB and $(widest "${spans[@]:1}") dB"
+  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; one play of each (its last), whole notes: reopened takes within $(widest "${wholes[@]}") dB of the live one and $(widest "${wholes[@]:1}") dB of each other; from start to release: $(widest "${spans[@]}") dB and $(widest "${spans[@]:1}") dB"
   [ "$verdict" = PASS ] || failed=1
 fi
 echo "takes, screenshots and logs in $out ($SECONDS s)"
