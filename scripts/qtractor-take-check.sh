@@ -182,27 +182,32 @@ stop_qtractor() {
 }
 # A take: the notes played from the session's start TARSEL_TAKE_PLAYS times (8 unless set), each play
 # captured from the master bus to $out/NAME-K.wav (the last one also to $out/NAME.wav) and played
-# again when JACK lost frames meanwhile (a busy machine), at most four times; its levels are each
-# note's power over the plays. One play does not tell what the state decides: a note starts at a
-# free oscillator phase (a single voice's oscillator runs on between notes), and plays of one
-# instance with the same values, started at other moments, lie up to 0.2 dB apart from 0.25 s into a
-# note to its release; the mean of eight moves by a few hundredths. Every play follows another: a
-# single voice with glide starts its first note from the last note it played, and a fresh instance
-# from no note at all, so a take after a replay (or after the notes a musician played while
-# editing) would start apart from a fresh one. An untaken play before the first ends on the clip's
-# last note in every round.
+# again when JACK lost frames meanwhile or the capture holds no notes (a busy machine), at most four
+# times; its levels are each note's power over the plays. One play does not tell what the state
+# decides: a note starts at a free oscillator phase (a single voice's oscillator runs on between
+# notes), and plays of one instance with the same values, started at other moments, lie up to 0.2 dB
+# apart from 0.25 s into a note to its release; means of eight lie within 0.08 dB of each other (with
+# Voice Detune at none, whose drift would move them with the instance's age). Every play follows
+# another: a single voice with glide starts its first note from the last note it played, and a
+# fresh instance from no note at all, so a take after a replay (or after the notes a musician played
+# while editing) would start apart from a fresh one. An untaken play before the first ends on the
+# clip's last note in every round.
 take() { # name
   local play try xruns got listings=()
   take_once "$1-before" || return 1
   for play in $(seq 1 "$plays"); do
     for try in 1 2 3 4 5; do
-      [ "$try" = 5 ] && { echo "JACK lost frames during each of four plays $play of take $1"; return 1; }
+      [ "$try" = 5 ] && { echo "play $play of take $1 was lost four times: $got"; return 1; }
       xruns="$(grep -c 'XRun' "$out/jack.log")"
       take_once "$1-$play" || return 1
-      [ "$(grep -c 'XRun' "$out/jack.log")" = "$xruns" ] && break
-      echo "JACK lost frames during play $play of take $1 ($try)" >&2
+      if [ "$(grep -c 'XRun' "$out/jack.log")" != "$xruns" ]; then
+        got="JACK lost frames"
+      # A capture whose ports the busy machine connected only after the notes holds none of them.
+      elif got="$(take_state notes "$out/$1-$play.wav" 0.25 2>&1)"; then
+        break
+      fi
+      echo "play $play of take $1 played again ($try): $got" >&2
     done
-    got="$(take_state notes "$out/$1-$play.wav" 0.25)" || { echo "$got"; return 1; }
     echo "  $1, play $play: $got" >&2
     listings+=("$got")
   done
