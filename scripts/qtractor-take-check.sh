@@ -3,18 +3,21 @@
 # session whose MIDI track plays three notes (C3, G3, C4) into a fresh instance; in the editor
 # (opened by a double-click on the instrument in the track's list), "Acid Line" loaded from the
 # browser, Filter 1 Cutoff and Resonance (both driven by the default macros) and Amp 1 Level dragged,
-# the Voice Mode chosen away and back; a take of the notes (live); the session saved (Ctrl+S) and
+# Voice Detune turned down to none, the Voice Mode chosen away and back; a take of the notes (live); the session saved (Ctrl+S) and
 # Qtractor closed; then twice: the session reopened, a take (reopen-1, reopen-2), Qtractor closed.
-# Each take is captured from Qtractor's master bus by jack_capture. Prints each take's note levels
-# (RMS from 0.25 s into the note to its release, dB) and passes when every note of both reopened
-# takes is within 0.1 dB of the live take's (what the musician heard before saving is what the
-# project plays). A note's first quarter second is left out because the oscillator starts each
-# note at a phase of its own, a free one, and Acid Line's resonant filter, wide open at the attack
-# and snapping shut, makes that phase worth tenths of a dB there; past it the phase mostly averages
-# out and what is left is what the state decides. Beside the verdict it prints each note's whole sound
-# (from before its start to before the next note), where each note began against the clip's
-# timing (so that a failure tells a host that placed the notes apart from an instrument that
-# sounded them apart), and what the saved session holds of the instance (its values and chunk).
+# Each take is the notes played eight times (TARSEL_TAKE_PLAYS), each play captured from Qtractor's master
+# bus by jack_capture. Prints each take's note levels (RMS from 0.25 s into the note to its release,
+# each note's power over the plays, dB) and passes when every note of both reopened takes is within
+# 0.1 dB of the live take's (what the musician heard before saving is what the project plays). A
+# note's first quarter second is left out, and a single play does not decide, because the oscillator
+# starts each note at a phase of its own, a free one, and Acid Line's resonant filter, wide open at the
+# attack and snapping shut, makes that phase worth tenths of a dB there and up to 0.2 dB over the
+# rest of the note: plays of one instance whose values are all the same spread that far. Over eight
+# plays the phases average out and what is left is what the state decides. Beside the verdict it
+# prints each play's levels, each note's whole sound in the last play (from before its start to
+# before the next note), where each note began against the clip's timing (so that a failure tells a
+# host that placed the notes apart from an instrument that sounded them apart), and what the saved
+# session holds of the instance (its values and chunk).
 #
 # Needs Qtractor, JACK 2 (jackd, the dummy backend), jack_capture, xdotool, x11-utils and Xvfb
 # (apt-get install qtractor jackd2 jack-capture xdotool x11-utils xvfb). Qtractor does not start
@@ -22,7 +25,7 @@
 # for its calls (a C file, built here, or a built library) that is preloaded into Qtractor.
 # Usage: scripts/qtractor-take-check.sh [build folder (build)] [output folder (a new temporary one)]
 # Exits 1 when the takes differ or a step fails, 2 when something it needs is missing. Everything the
-# instrument, JACK and Qtractor write goes to a scratch home and system root. About 2 minutes.
+# instrument, JACK and Qtractor write goes to a scratch home and system root. About 6 minutes.
 set -uo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -177,23 +180,39 @@ stop_qtractor() {
   wait "$qtractor_pid" 2>/dev/null
   qtractor_pid=""
 }
-# The notes played from the session's start and captured from the master bus, to $out/NAME.wav;
-# played again when JACK lost frames meanwhile (a busy machine), at most four times. Every take is
-# the clip's second play at least: a single voice with glide starts its first note from the last
-# note it played, and a fresh instance from no note at all, so a take after a replay (or after the
-# notes a musician played while editing) would start apart from a fresh one. The play before it
-# ends on the clip's last note in every round.
+# A take: the notes played from the session's start TARSEL_TAKE_PLAYS times (8 unless set), each play
+# captured from the master bus to $out/NAME-K.wav (the last one also to $out/NAME.wav) and played
+# again when JACK lost frames meanwhile or the capture holds no notes (a busy machine), at most four
+# times; its levels are each note's power over the plays. One play does not tell what the state
+# decides: a note starts at a free oscillator phase (a single voice's oscillator runs on between
+# notes), and plays of one instance with the same values, started at other moments, lie up to 0.2 dB
+# apart from 0.25 s into a note to its release; means of eight lie within 0.08 dB of each other (with
+# Voice Detune at none, whose drift would move them with the instance's age). Every play follows
+# another: a single voice with glide starts its first note from the last note it played, and a
+# fresh instance from no note at all, so a take after a replay (or after the notes a musician played
+# while editing) would start apart from a fresh one. An untaken play before the first ends on the
+# clip's last note in every round.
 take() { # name
-  local try xruns
+  local play try xruns got listings=()
   take_once "$1-before" || return 1
-  for try in 1 2 3 4; do
-    xruns="$(grep -c 'XRun' "$out/jack.log")"
-    take_once "$1" || return 1
-    [ "$(grep -c 'XRun' "$out/jack.log")" = "$xruns" ] && { take_state notes "$out/$1.wav" 0.25; return; }
-    echo "JACK lost frames during take $1 ($try)" >&2
+  for play in $(seq 1 "$plays"); do
+    for try in 1 2 3 4 5; do
+      [ "$try" = 5 ] && { echo "play $play of take $1 was lost four times: $got"; return 1; }
+      xruns="$(grep -c 'XRun' "$out/jack.log")"
+      take_once "$1-$play" || return 1
+      if [ "$(grep -c 'XRun' "$out/jack.log")" != "$xruns" ]; then
+        got="JACK lost frames"
+      # A capture whose ports the busy machine connected only after the notes holds none of them.
+      elif got="$(take_state notes "$out/$1-$play.wav" 0.25 2>&1)"; then
+        break
+      fi
+      echo "play $play of take $1 played again ($try): $got" >&2
+    done
+    echo "  $1, play $play: $got" >&2
+    listings+=("$got")
   done
-  echo "JACK lost frames during each of four takes $1"
-  return 1
+  cp "$out/$1-$plays.wav" "$out/$1.wav"
+  take_state mean "${listings[@]}"
 }
 take_once() { # name
   local wav="$out/$1.wav"
@@ -236,8 +255,13 @@ live_edits() {
   drag_box Ctl_FREQ_FILTRE1 40 || return 1
   drag_box Ctl_RES_FILTRE1 40 || return 1
   drag_box Ctl_VOLUME_VCA1 -20 || return 1
+  # The Voice Detune down to none: its drift detunes the voice and moves the filter's cutoff by
+  # chaotic maps that run on from the instance's start, so that an instance's notes move by tenths
+  # of a dB with its age (which a take compares, not its state).
+  drag_box Ctl_DETUNE_VOIES 150 || return 1
   settle "$out/live-4.png" "$view"
   differs "$out/live-3.png" "$out/live-4.png" "$(box Ctl_FREQ_FILTRE1)" 1 || { echo "the drag left Filter 1 Cutoff as it was"; return 1; }
+  differs "$out/live-3.png" "$out/live-4.png" "$(box Ctl_DETUNE_VOIES)" 1 || { echo "the drag left Voice Detune as it was"; return 1; }
   # The voice mode chosen away (the second item) and back (the first) in its pop-up, by keys.
   local mode
   mode="$(box Ctl_POLYPHONIE)" || return 1
@@ -254,6 +278,8 @@ live_edits() {
   sleep 1
 }
 
+plays="${TARSEL_TAKE_PLAYS:-8}"
+case "$plays" in ''|*[!0-9]*|0) echo "TARSEL_TAKE_PLAYS takes a number of plays from 1 (got '$plays')" >&2; exit 2 ;; esac
 failed=0 levels=()
 fail() { echo "FAIL $*"; failed=1; }
 echo "== live"
@@ -295,16 +321,16 @@ widest() { # levels...
 if [ "$failed" = 0 ]; then
   worst="$(widest "${levels[@]}")"
   awk -v w="$worst" 'BEGIN { exit !(w <= 0.1) }' && verdict=PASS || verdict=FAIL
-  echo "$verdict the reopened takes' notes are within $worst dB of the live take's (0.1 passes)"
-  # What the notes' free start phases add: the same takes measured over each note's whole sound,
-  # and from its start to its release; and where each note began.
+  echo "$verdict the reopened takes' notes are within $worst dB of the live take's (0.1 passes; each note's mean over $plays plays)"
+  # What the notes' free start phases add: the last play of each take measured over each note's
+  # whole sound, and from its start to its release; and where each note began.
   wholes=() spans=()
   for name in live reopen-1 reopen-2; do
     wholes+=("$(take_state whole "$out/$name.wav")")
     spans+=("$(take_state notes "$out/$name.wav")")
-    echo "  $name: whole notes ${wholes[-1]}"
+    echo "  $name, its last play: whole notes ${wholes[-1]}"
   done
-  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; whole notes: reopened takes within $(widest "${wholes[@]}") dB of the live one and $(widest "${wholes[@]:1}") dB of each other; from start to release: $(widest "${spans[@]}") dB and $(widest "${spans[@]:1}") dB"
+  echo "  the two reopened takes differ by up to $(widest "${levels[@]:1}") dB; one play of each (its last), whole notes: reopened takes within $(widest "${wholes[@]}") dB of the live one and $(widest "${wholes[@]:1}") dB of each other; from start to release: $(widest "${spans[@]}") dB and $(widest "${spans[@]:1}") dB"
   [ "$verdict" = PASS ] || failed=1
 fi
 echo "takes, screenshots and logs in $out ($SECONDS s)"

@@ -15,6 +15,9 @@
 #                                 first note at 0, to a couple of ms): "C3 dB G3 dB C4 dB onsets MS MS MS".
 #                                 Refuses a take with a note more than 50 ms from its place or a window
 #                                 whose edges are not 6 dB under it
+#   mean LEVELS...                the notes' levels over several plays, each play a "notes" listing: each
+#                                 note's mean power (dB), then how far its plays lay apart (the widest
+#                                 spread of a note, dB): "C3 dB G3 dB C4 dB spread DB"
 #   saved QTR                     what a saved session holds of the instance: "PARAMS values, chunk BYTES"
 import base64
 import math
@@ -298,6 +301,22 @@ def note_levels(path, into=0.0):
     return ' '.join(words)
 
 
+def mean_levels(listings):
+    """Each note's power averaged over the plays: a note starts at a free oscillator phase, which
+    moves a single play's level by tenths of a dB (see qtractor-take-check.sh)."""
+    plays = [listing.split() for listing in listings]
+    names = [name for _, _, _, name in NOTES]
+    for words in plays:
+        if words[0:6:2] != names:
+            sys.exit('not a listing of %s: %s' % (', '.join(names), ' '.join(words)))
+    words, spread = [], 0.0
+    for n, name in enumerate(names):
+        levels = [float(play[2 * n + 1]) for play in plays]
+        words += [name, '%.3f' % (10 * math.log10(sum(10 ** (level / 10) for level in levels) / len(levels)))]
+        spread = max(spread, max(levels) - min(levels))
+    return ' '.join(words + ['spread', '%.3f' % spread])
+
+
 def saved(path):
     for plugin in ET.parse(path).getroot().iter('plugin'):
         if plugin.findtext('label') == 'Tarsel3':
@@ -319,6 +338,8 @@ def main(args):
         print(note_levels(args[1], float(args[2]) if len(args) == 3 else 0.0))
     elif len(args) == 2 and args[0] == 'whole':
         print(whole_levels(args[1]))
+    elif len(args) >= 2 and args[0] == 'mean':
+        print(mean_levels(args[1:]))
     elif len(args) == 2 and args[0] == 'saved':
         print(saved(args[1]))
     else:

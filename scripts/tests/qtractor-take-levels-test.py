@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """How the Qtractor takes measure a note: over its whole sound, so that a note the host starts a few
 milliseconds early or late keeps its level while a note the instrument plays louder does not, and a
-note far from where the clip places it is refused rather than measured in the wrong window."""
+note far from where the clip places it is refused rather than measured in the wrong window; and over
+several plays, each note's power averaged, so that the free phase a note starts at does not decide."""
 import math
 import random
 import subprocess
@@ -80,6 +81,41 @@ class WholeNoteLevels(unittest.TestCase):
         code, _, err = measure(self.dir / "late.wav")
         self.assertNotEqual(code, 0)
         self.assertIn("not where the clip places them", err)
+
+
+def mean(*listings):
+    done = subprocess.run([sys.executable, str(STATE), "mean", *listings], capture_output=True, text=True)
+    return done.returncode, done.stdout.split(), done.stderr
+
+
+class MeanLevels(unittest.TestCase):
+    def test_each_note_is_its_power_over_the_plays(self):
+        # (the plays' listings, each note's mean and the widest spread of a note)
+        cases = [
+            (["C3 -14.5 G3 -17.9 C4 -12.2"], (-14.5, -17.9, -12.2), 0.0),
+            (["C3 -14.5 G3 -17.9 C4 -12.2"] * 8, (-14.5, -17.9, -12.2), 0.0),
+            # Power, not decibels, is averaged: -20 and -10 dB make -12.596, not -15.
+            (["C3 -20 G3 -18 C4 -12", "C3 -10 G3 -18 C4 -12"], (-12.596, -18.0, -12.0), 10.0),
+            # The spread is the widest of any note's, here G3's.
+            (["C3 -14.48 G3 -17.79 C4 -12.16", "C3 -14.65 G3 -17.99 C4 -12.24", "C3 -14.55 G3 -17.85 C4 -12.20"],
+             (-14.559, -17.876, -12.200), 0.2),
+        ]
+        for listings, means, spread in cases:
+            with self.subTest(listings=listings):
+                code, got, err = mean(*listings)
+                self.assertEqual(code, 0, err)
+                self.assertEqual(got[0:6:2], ["C3", "G3", "C4"])
+                for read, meant in zip(got[1:6:2], means):
+                    self.assertAlmostEqual(float(read), meant, delta=0.0015, msg=got)
+                self.assertEqual(got[6], "spread")
+                self.assertAlmostEqual(float(got[7]), spread, delta=0.0015, msg=got)
+
+    def test_a_play_that_is_no_listing_of_the_clip_is_refused(self):
+        for listings in (["C3 -14.5 G3 -17.9"], ["C3 -14.5 G3 -17.9 C4 -12.2", "G3 -14.5 C3 -17.9 C4 -12.2"]):
+            with self.subTest(listings=listings):
+                code, _, err = mean(*listings)
+                self.assertNotEqual(code, 0)
+                self.assertIn("not a listing of C3, G3, C4", err)
 
 
 if __name__ == "__main__":

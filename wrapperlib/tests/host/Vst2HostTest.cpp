@@ -2276,6 +2276,37 @@ juce::MemoryBlock FromBase64(const juce::String& text)
     return decoded.getMemoryBlock();
 }
 
+// The instrument's plug-in element in a Qtractor session, or null.
+const juce::XmlElement* TarselPluginOf(const juce::XmlElement& session)
+{
+    const juce::XmlElement* plugin = nullptr;
+    for (const juce::XmlElement* track : session.getChildByName("tracks")->getChildWithTagNameIterator("track"))
+        for (const juce::XmlElement* candidate : track->getChildByName("plugins")->getChildWithTagNameIterator("plugin"))
+            if (candidate->getChildElementAllSubText("label", {}) == "Tarsel3")
+                plugin = candidate;
+    return plugin;
+}
+
+// The state chunk Qtractor kept of a VST2 plug-in, or nothing when it is missing or cut short.
+std::optional<juce::MemoryBlock> QtractorChunkOf(const juce::XmlElement& plugin)
+{
+    const juce::XmlElement* chunk = plugin.getChildByName("configs")->getChildByAttribute("key", "chunk");
+    if (chunk == nullptr)
+        return std::nullopt;
+    // Qtractor keeps the chunk compressed as Qt does: its length (4 bytes, big-endian), then a zlib stream.
+    const juce::MemoryBlock compressed = FromBase64(chunk->getAllSubText());
+    if (compressed.getSize() <= 4u)
+        return std::nullopt;
+    juce::GZIPDecompressorInputStream unpacked(
+        new juce::MemoryInputStream(static_cast<const char*>(compressed.getData()) + 4, compressed.getSize() - 4, false),
+        true, juce::GZIPDecompressorInputStream::zlibFormat);
+    juce::MemoryBlock state;
+    unpacked.readIntoMemoryBlock(state);
+    if (state.getSize() != juce::ByteOrder::bigEndianInt(compressed.getData()))
+        return std::nullopt;
+    return state;
+}
+
 // A project saved before a change of the instrument opens with each value where the host kept it:
 // Qtractor keeps a VST2 instance's values by index beside its chunk (and replays them, and its
 // automation, by index), Ardour a VST3 instance's by parameter id beside its state. Both files are
@@ -2290,23 +2321,11 @@ TEST_F(BothFaces, AProjectSavedBeforeOpensWithEachValueWhereTheHostKeptIt)
         const std::unique_ptr<juce::XmlElement> session =
             juce::XmlDocument::parse(data.getChildFile("qtractor-acid-line-edited.qtr"));
         ASSERT_NE(session, nullptr);
-        const juce::XmlElement* plugin = nullptr;
-        for (const juce::XmlElement* track : session->getChildByName("tracks")->getChildWithTagNameIterator("track"))
-            for (const juce::XmlElement* candidate : track->getChildByName("plugins")->getChildWithTagNameIterator("plugin"))
-                if (candidate->getChildElementAllSubText("label", {}) == "Tarsel3")
-                    plugin = candidate;
+        const juce::XmlElement* plugin = TarselPluginOf(*session);
         ASSERT_NE(plugin, nullptr);
-        const juce::XmlElement* chunk = plugin->getChildByName("configs")->getChildByAttribute("key", "chunk");
-        ASSERT_NE(chunk, nullptr);
-        // Qtractor keeps the chunk compressed as Qt does: its length (4 bytes, big-endian), then a zlib stream.
-        const juce::MemoryBlock compressed = FromBase64(chunk->getAllSubText());
-        ASSERT_GT(compressed.getSize(), 4u);
-        juce::GZIPDecompressorInputStream unpacked(
-            new juce::MemoryInputStream(static_cast<const char*>(compressed.getData()) + 4, compressed.getSize() - 4, false),
-            true, juce::GZIPDecompressorInputStream::zlibFormat);
-        juce::MemoryBlock state;
-        unpacked.readIntoMemoryBlock(state);
-        ASSERT_EQ(state.getSize(), juce::ByteOrder::bigEndianInt(compressed.getData()));
+        const std::optional<juce::MemoryBlock> chunk = QtractorChunkOf(*plugin);
+        ASSERT_TRUE(chunk.has_value());
+        const juce::MemoryBlock& state = *chunk;
 
         auto instance = Load(mVst2, kModule);
         ASSERT_NE(instance, nullptr);
@@ -2374,6 +2393,101 @@ TEST_F(BothFaces, AProjectSavedBeforeOpensWithEachValueWhereTheHostKeptIt)
         }
         EXPECT_GT(compared, 800);
     }
+}
+
+// A sound whose Voice Detune is none plays its notes at the level its state decides, whatever the
+// instance's age: the detune's drift (chaotic maps that run on from the engine's start) is what moves
+// a note with the age, and the Qtractor takes compare a live instance minutes old with one reopened
+// seconds ago on that ground. Acid Line as Qtractor saved it, its detune set to none: one voice whose
+// notes start at free phases, so each note's level (0.25 s into it to its release) is its power over
+// 24 plays at gaps of other lengths, in the instance's first three minutes and from eight minutes on.
+TEST_F(BothFaces, ASoundWithoutVoiceDetunePlaysItsNotesAlikeAtAnyAgeOfItsInstance)
+{
+    const std::unique_ptr<juce::XmlElement> session =
+        juce::XmlDocument::parse(juce::File(TARSEL_HOST_TEST_DATA).getChildFile("qtractor-acid-line-edited.qtr"));
+    ASSERT_NE(session, nullptr);
+    const juce::XmlElement* plugin = TarselPluginOf(*session);
+    ASSERT_NE(plugin, nullptr);
+    const std::optional<juce::MemoryBlock> state = QtractorChunkOf(*plugin);
+    ASSERT_TRUE(state.has_value());
+    auto instance = Load(mVst2, kModule);
+    ASSERT_NE(instance, nullptr);
+    ASSERT_TRUE(juce::VSTPluginFormat::setChunkData(instance.get(), state->getData(), int(state->getSize()), false));
+    juce::AudioProcessorParameter* detune = Find(*instance, "DETUNE_VOIES");
+    ASSERT_NE(detune, nullptr);
+    detune->setValueNotifyingHost(0.0f);
+    constexpr double kRate = 48000.0;
+    instance->prepareToPlay(kRate, kBlock);
+
+    // The check's clip: C3, G3 and C4 (start and length in seconds), in six seconds.
+    struct Note
+    {
+        double start;
+        double length;
+        int number;
+    };
+    constexpr std::array<Note, 3> kClip{{{0.5, 1.0, 48}, {2.0, 1.0, 55}, {3.5, 0.5, 60}}};
+    const auto frames = [](double seconds) { return static_cast<int>(seconds * kRate); };
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    const auto render = [&](int length, const std::vector<std::pair<int, juce::MidiMessage>>& events) {
+        std::vector<float> left;
+        for (int at = 0; at < length; at += kBlock)
+        {
+            juce::MidiBuffer midi;
+            for (const auto& [frame, message] : events)
+                if (frame >= at && frame < at + kBlock)
+                    midi.addEvent(message, frame - at);
+            buffer.clear();
+            instance->processBlock(buffer, midi);
+            left.insert(left.end(), buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
+        }
+        return left;
+    };
+    // One play after a gap of the given length; each note's power from 0.25 s into it to its release.
+    const auto play = [&](int gap) {
+        render(gap, {});
+        std::vector<std::pair<int, juce::MidiMessage>> events;
+        for (const Note& note : kClip)
+        {
+            events.emplace_back(frames(note.start), juce::MidiMessage::noteOn(1, note.number, juce::uint8(100)));
+            events.emplace_back(frames(note.start + note.length), juce::MidiMessage::noteOff(1, note.number));
+        }
+        const std::vector<float> left = render(frames(6.0), events);
+        std::array<double, kClip.size()> powers{};
+        for (std::size_t n = 0; n < kClip.size(); ++n)
+        {
+            const auto from = static_cast<std::size_t>(frames(kClip[n].start + 0.25));
+            const auto to = static_cast<std::size_t>(frames(kClip[n].start + kClip[n].length));
+            for (std::size_t i = from; i < to; ++i)
+                powers[n] += double(left[i]) * left[i] / static_cast<double>(to - from);
+        }
+        return powers;
+    };
+    constexpr int kPlays = 24;
+    const auto levels = [&](int first) {
+        std::array<double, kClip.size()> sum{};
+        for (int p = first; p < first + kPlays; ++p)
+        {
+            const std::array<double, kClip.size()> powers = play(kBlock * (150 + (37 * p) % 61));
+            for (std::size_t n = 0; n < kClip.size(); ++n)
+                sum[n] += powers[n] / kPlays;
+        }
+        std::array<double, kClip.size()> db{};
+        for (std::size_t n = 0; n < kClip.size(); ++n)
+            db[n] = 10.0 * std::log10(sum[n]);
+        return db;
+    };
+    play(kBlock); // the voice glides from the clip's last note from here on
+    const std::array<double, kClip.size()> young = levels(0);
+    for (int p = kPlays; p < 3 * kPlays; ++p)
+        play(kBlock * 150);
+    const std::array<double, kClip.size()> old = levels(3 * kPlays);
+    for (std::size_t n = 0; n < kClip.size(); ++n)
+    {
+        EXPECT_GT(young[n], -30.0) << "note " << kClip[n].number << " sounds";
+        EXPECT_NEAR(old[n], young[n], 0.05) << "note " << kClip[n].number;
+    }
+    instance->releaseResources();
 }
 
 // The VST2 interface gives a value's text 7 characters and its unit a call of its own: the display
