@@ -132,6 +132,8 @@ public:
     // The draw-mode cursor's picture: the icon font's pen in black on a clear 30 x 30 image, made
     // once the children exist; invalid before.
     const juce::Image& GetIconImage() const { return mIconImage; }
+    // The x of the line that marks the sustain point in envelope mode.
+    float GetSustainLineX() const;
     bool IsBipolar() const { return mBipolar; }
     bool IsMenuOpen() const { return mMenuOpen; }
     bool IsBound(int role) const { return mIds[static_cast<std::size_t>(role)] != kNoParam; }

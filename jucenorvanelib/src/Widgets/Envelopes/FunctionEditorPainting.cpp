@@ -261,13 +261,19 @@ void FunctionEditor::PaintDebugOverlay(juce::Graphics& g)
     if (mFunctionMode == kLoopableEnvelope)
         DrawLoop(*this, *mPins.mStart, *mPins.mEnd, g, mPoints.UsableHeight(),
                  (2.0f * m - static_cast<float>(mPins.mEnd->getHeight())) / 2.0f);
-    else if (mFunctionMode == kEnvelope && mSustainIndex < GetCount())
+    else if (mFunctionMode == kEnvelope && GetCount() > 0)
     {
-        // The sustain line runs through the sustain point.
-        const float x = mPoints[static_cast<std::size_t>(mSustainIndex)].mScreenX;
+        const float x = GetSustainLineX();
         g.setColour(mPinColour);
         g.drawLine(x, m, x, mPoints.mHeight - m, mPinLineSize);
     }
+}
+
+// The sustain line stands where the end pin would, moved in by the margin less half its width:
+// the pin's right edge is at the sustain point.
+float FunctionEditor::GetSustainLineX() const
+{
+    return static_cast<float>(mPins.mEnd->getX()) + mPoints.mMargin - std::max(mPinLineSize / 2.0f, 1.0f);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

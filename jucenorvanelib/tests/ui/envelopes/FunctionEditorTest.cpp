@@ -292,6 +292,15 @@ TEST_F(FunctionEditorTest, AddingAndDeletingPointsKeepsMarkersAndEnds)
     ASSERT_TRUE(BuildEditor(R"(edge-continuity="0")")) << LastError();
     CallSlot("SetFunctionMode", [](const boost::any& slot) { boost::any_cast<std::function<void(int)>>(slot)(1); });
     ASSERT_EQ(Editor().GetSustainIndex(), 2);
+    // The sustain line: the end pin (0.07 of the 200-pixel usable height, 14 wide) ends at the
+    // sustain point (x 410); the line is the margin (10) less half its width (at least 1) in from the
+    // pin's left edge.
+    EXPECT_FLOAT_EQ(Editor().GetSustainLineX(), 410.0f - 14.0f + 10.0f - 1.0f);
+    {
+        const juce::Image shot = UiTest::RenderSnapshot(Editor());
+        const int lineX = static_cast<int>(Editor().GetSustainLineX());
+        EXPECT_GT(shot.getPixelAt(lineX, 110).getBrightness(), 0.8f) << "the white line";
+    }
     const juce::ModifierKeys left(juce::ModifierKeys::leftButtonModifier);
     Editor().mouseDown(ListsMetersTest::MouseOn(Editor(), 110.0f, 60.0f, left));
     Editor().mouseDrag(EnvelopesTest::DragEvent(Editor(), {110.0f, 60.0f}, {130.0f, 60.0f}));
