@@ -46,7 +46,8 @@ Browser* BaseController::BindBrowseHardware()
     if (browser == nullptr)
         return nullptr;
     if (!mBrowseHardwareAdaptor)
-        mBrowseHardwareAdaptor = std::make_shared<OutputHWBrowseAdaptor>(*this);
+        mBrowseHardwareAdaptor = std::make_shared<OutputHWBrowseAdaptor>(
+            [this] { return mOutputHWManager.get(); }, static_cast<const IPresetController&>(*this));
     browser->SetBrowseHardware(mOutputHWManager ? mBrowseHardwareAdaptor.get() : nullptr);
     return browser;
 }

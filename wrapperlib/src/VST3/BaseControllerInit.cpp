@@ -192,7 +192,12 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // The first instance on a machine (or for a user) brings the shipped sounds in before the
             // browser fills its database from the folders.
             InstallShippedFactoryBank();
-            mPresetManager = std::make_unique<EditorPresetManager>(*this);
+            EditorBuilderCalls builders;
+            builders.mCreate = [this](std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) {
+                return CreateUIBuilder(slot, root);
+            };
+            builders.mCurrent = [this] { return GetUIBuilder(); };
+            mPresetManager = std::make_unique<EditorPresetManager>(this, std::move(builders));
             mPresetManager->mListeners.insert(this);
             mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full

@@ -1,8 +1,8 @@
 #include "VST3/OutputHWBrowseAdaptor.h"
 
 #include "MidiOut/OutputHWManager.h"
+#include "Preset/IPresetController.h"
 #include "Preset/PresetData.h"
-#include "VST3/BaseController.h"
 
 namespace Norvane::WrapperLib {
 
@@ -18,31 +18,31 @@ HardwareFilterInfo OutputHWBrowseAdaptor::ToFilterInfo(const JuceNorvaneLib::Bro
 
 void OutputHWBrowseAdaptor::ShowCurrentPreset(bool flag)
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->RefreshPresetScreen(flag);
 }
 
 void OutputHWBrowseAdaptor::SelectPart(int part)
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->SelectPartForBrowsing(part);
 }
 
 void OutputHWBrowseAdaptor::RefreshParts()
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->UpdatePartLEDState();
 }
 
 void OutputHWBrowseAdaptor::RefreshBrowser()
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->RefreshHardwareDisplay(false);
 }
 
 void OutputHWBrowseAdaptor::ShowPreset(const JuceNorvaneLib::PresetDataId& id)
 {
-    OutputHWManager* manager = mController.GetOutputHWManager();
+    OutputHWManager* manager = mCurrentManager();
     if (manager == nullptr || id.mName.empty())
         return;
     HardwarePreset preset;
@@ -57,36 +57,36 @@ void OutputHWBrowseAdaptor::ShowPreset(const JuceNorvaneLib::PresetDataId& id)
 
 void OutputHWBrowseAdaptor::ShowBrowseDisplay(const JuceNorvaneLib::BrowseDisplayInfo& info)
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->ShowFilter(ToFilterInfo(info));
 }
 
 void OutputHWBrowseAdaptor::PresetListShown()
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->RefreshPresetScreen(true);
 }
 
 void OutputHWBrowseAdaptor::RefreshFilterDisplay()
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->RefreshHardwareDisplay(false);
 }
 
 void OutputHWBrowseAdaptor::Announce(const std::string& text)
 {
-    mController.AnnounceForAccessibility(text);
+    mAnnouncer.AnnounceForAccessibility(text);
 }
 
 void OutputHWBrowseAdaptor::ShowLikedMode(bool on)
 {
-    if (OutputHWManager* manager = mController.GetOutputHWManager())
+    if (OutputHWManager* manager = mCurrentManager())
         manager->SetLikedMode(on);
 }
 
 bool OutputHWBrowseAdaptor::IsThirdGenerationKeyboard() const
 {
-    const OutputHWManager* manager = mController.GetOutputHWManager();
+    const OutputHWManager* manager = mCurrentManager();
     return manager != nullptr && manager->IsTDE3();
 }
 

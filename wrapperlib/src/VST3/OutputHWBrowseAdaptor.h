@@ -3,17 +3,30 @@
 #include "MidiOut/HardwarePreset.h"
 #include "PresetBrowser/Browse/IBrowseHardware.h"
 
+#include <functional>
+#include <string>
+#include <utility>
+
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class IPresetController;
+class OutputHWManager;
 
 // The hardware output manager as the browser's browse tree reaches it. Holds no manager: each call
-// asks the controller for its current one, so that a controller switched or dropped is never
-// reached through a stale pointer; without a manager every call does nothing. Message thread.
+// asks for the current one, so that a controller switched or dropped is never reached through a
+// stale pointer; without a manager every call does nothing. The announcements go to the plug-in's
+// accessibility voice whatever the manager. Message thread.
 class OutputHWBrowseAdaptor final : public JuceNorvaneLib::IBrowseHardware
 {
 public:
-    explicit OutputHWBrowseAdaptor(BaseController& controller) : mController(controller) {}
+    // The manager of the moment; null while there is none.
+    using CurrentManager = std::function<OutputHWManager*()>;
+
+    // The announcer outlives the adaptor.
+    OutputHWBrowseAdaptor(CurrentManager currentManager, const IPresetController& announcer)
+        : mCurrentManager(std::move(currentManager)), mAnnouncer(announcer)
+    {
+    }
 
     // The screen lines of a browsing state: the item, the category above it, the liked mark.
     static HardwareFilterInfo ToFilterInfo(const JuceNorvaneLib::BrowseDisplayInfo& info);
@@ -31,7 +44,8 @@ public:
     void ShowLikedMode(bool on) override;
 
 private:
-    BaseController& mController;
+    CurrentManager mCurrentManager;
+    const IPresetController& mAnnouncer;
 };
 
 } // namespace Norvane::WrapperLib
