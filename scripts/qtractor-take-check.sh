@@ -182,8 +182,8 @@ stop_qtractor() {
 }
 # A take: the notes played from the session's start TARSEL_TAKE_PLAYS times (8 unless set), each play
 # captured from the master bus to $out/NAME-K.wav (the last one also to $out/NAME.wav) and played
-# again when JACK lost frames meanwhile or the capture holds no notes (a busy machine), at most four
-# times; its levels are each note's power over the plays. One play does not tell what the state
+# again when JACK lost frames meanwhile or the capture does not hold the notes where the clip places
+# them (a busy machine), at most four times; its levels are each note's power over the plays. One play does not tell what the state
 # decides: a note starts at a free oscillator phase (a single voice's oscillator runs on between
 # notes), and plays of one instance with the same values, started at other moments, lie up to 0.2 dB
 # apart from 0.25 s into a note to its release; means of eight lie within 0.08 dB of each other (with
@@ -202,7 +202,10 @@ take() { # name
       take_once "$1-$play" || return 1
       if [ "$(grep -c 'XRun' "$out/jack.log")" != "$xruns" ]; then
         got="JACK lost frames"
-      # A capture whose ports the busy machine connected only after the notes holds none of them.
+      # A capture that the busy machine connected late or cut short holds some of the notes or none,
+      # or holds them where the clip does not place them: the whole-note reading refuses it.
+      elif ! got="$(take_state whole "$out/$1-$play.wav" 2>&1)"; then
+        :
       elif got="$(take_state notes "$out/$1-$play.wav" 0.25 2>&1)"; then
         break
       fi
