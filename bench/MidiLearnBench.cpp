@@ -1,68 +1,102 @@
-// Cost of one incoming controller value on the audio thread: the lookup in the published table,
-// then range and takeover, per takeover mode.
+// Cost of incoming controller values on the audio thread, per takeover mode: one host block of
+// points on sixteen MIDI CC helper parameters filled into the main slot's engine record by the real
+// instrument's process data, through its MIDI configuration's published table and the takeover
+// states of the audio thread. Reported per controller value, with the allocations made meanwhile.
 
-#include "Midi/IMidiAssignmentManager.h"
-#include "Midi/MidiControllerValue.h"
+#include "AllocationCounter.h"
+#include "BenchInstrument.h"
+#include "HostBlockSupport.h"
+#include "ProcessDataTestSupport.h"
+
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "NorvaneProcessor/ProcessDataWithBuffers.h"
 
 #include <benchmark/benchmark.h>
 
 #include <array>
+#include <future>
+#include <optional>
 
 namespace {
 
-using namespace Norvane::JuceNorvaneLib;
+using namespace Norvane::WrapperLib;
+namespace J = Norvane::JuceNorvaneLib;
 
-class BenchManager : public IMidiAssignmentManager, public IMidiParameterValues
+constexpr int kBlock = 256;
+constexpr std::int32_t kControllers = 16;
+constexpr int kPointsPerController = 8;
+
+void BM_MidiControllerValuesOnTheAudioThread(benchmark::State& state)
 {
-public:
-    bool IsAftertouchController(std::int32_t controller) const override { return controller == 128; }
-    bool IsPitchBendController(std::int32_t controller) const override { return controller == 129; }
-    bool IsProgramChangeController(std::int32_t, std::int32_t) const override { return false; }
-    bool IsMidiLearnActive() const override { return false; }
-    void SetMidiLearnActive(bool) override {}
-    std::int32_t GetLearnTargetParamId() const override { return -1; }
-    void SetLearnTargetParamId(std::int32_t, bool) override {}
-    std::int32_t GetMidiLearnParamId() const override { return -1; }
-    std::int32_t GetMidiAssignmentChangedParamId() const override { return -1; }
-    std::string GetParamName(std::int32_t) const override { return {}; }
-    float GetParamNormalizedValue(std::int32_t paramId) const override
+    BenchSupport::BenchInstrument instrument({.processing = true, .block = kBlock});
+    BaseController& controller = instrument.Controller();
+    ProcessDataManager* processData = controller.GetProcessDataManager();
+    PlugInHandler* handler = controller.GetPlugInsManager() ? controller.GetPlugInsManager()->GetActiveHandler(0) : nullptr;
+    const std::optional<ParamId> firstHelper = controller.GetFirstMidiCcHelperId();
+    if (!instrument.IsReady() || processData == nullptr || handler == nullptr || !firstHelper)
     {
-        return mValues[static_cast<std::size_t>(paramId) % mValues.size()];
+        state.SkipWithError("the instrument did not start");
+        return;
     }
-    std::array<float, MidiAssignmentConfig::kNbAssignableControllers> mValues{};
-};
-
-void BM_MidiControllerValue(benchmark::State& state)
-{
-    BenchManager manager;
-    MidiAssignmentConfig config;
-    config.SetName("Bench");
-    for (std::int32_t channel = 0; channel < 16; ++channel)
-        for (std::int32_t controller = 0; controller < 130; ++controller)
+    // Every controller drives a parameter of its own, in the mode under measure.
+    const auto mode = static_cast<std::int32_t>(state.range(0));
+    std::promise<void> assigned;
+    juce::MessageManager::callAsync([&] {
+        J::MidiAssignmentConfig& config = controller.GetCurrentMidiConfig(false);
+        for (std::int32_t k = 0; k < kControllers; ++k)
         {
-            config.AddCCAssignment(controller, channel, controller + channel * 130, false, false);
-            config.FindCC(controller, channel)->takeoverMode = static_cast<std::int32_t>(state.range(0));
+            config.AddCCAssignment(k + 20, 0, static_cast<std::int32_t>(k), false, false);
+            config.FindCC(k + 20, 0)->takeoverMode = mode;
         }
-    manager.SetMidiConfig({"Bench", false}, config, false);
-    manager.SetCurrentMidiConfigName({"Bench", false});
-    manager.mValues.fill(0.5f);
+        controller.NotifyMidiConfigChanged();
+        // The controller's own side takes the values first, as in a host that sends them both
+        // ways: nothing is reported back, so the output ring stays free however long this runs.
+        for (std::int32_t k = 0; k < kControllers; ++k)
+            processData->TakeControllerForController(k + 20, 0);
+        assigned.set_value();
+    });
+    assigned.get_future().wait();
 
-    std::int32_t index = 0;
-    float incoming = 0.0f;
+    TestSupport::HostBlock block(kBlock);
+    std::array<TestSupport::HostParamQueue*, kControllers> queues{};
+    for (std::int32_t k = 0; k < kControllers; ++k)
+        queues[std::size_t(k)] = &block.mChanges.Add(*firstHelper + static_cast<ParamId>(k + 20), {});
+    ProcessDataTest::EngineRecord engineRecord;
+    ProcessDataWithBuffers& record = engineRecord.record;
+
+    std::uint64_t iteration = 0;
+    std::size_t allocations = 0;
+    std::uint32_t points = 0;
     for (auto _ : state)
     {
-        index = (index + 37) % MidiAssignmentConfig::kNbAssignableControllers;
-        incoming = incoming > 0.99f ? 0.0f : incoming + 0.013f;
-        const MidiControllerValueResult result = ComputeMidiControllerValue(
-            manager, MidiValueCaller::AudioThread, index % 130, index / 130, incoming, manager);
-        if (result.apply)
-            manager.mValues[static_cast<std::size_t>(result.paramId)] = result.value;
-        benchmark::DoNotOptimize(result);
+        // A controller sweeping up and down: hook and scale catch and lose their parameters.
+        for (std::int32_t k = 0; k < kControllers; ++k)
+        {
+            TestSupport::HostParamQueue& queue = *queues[std::size_t(k)];
+            queue.Reuse(queue.getParameterId());
+            for (int p = 0; p < kPointsPerController; ++p)
+            {
+                Steinberg::int32 index = 0;
+                const std::uint64_t step = (iteration * kPointsPerController + std::uint64_t(p) + std::uint64_t(k)) % 254;
+                queue.addPoint(p * kBlock / kPointsPerController, double(step < 127 ? step : 254 - step) / 127.0, index);
+            }
+        }
+        ++iteration;
+        const TestSupport::AllocationCounter counter;
+        processData->SetUpNorvaneProcessData(block.mData, record, 0, handler, true);
+        points = record.Data().mParameterPointCount;
+        processData->TearDownNorvaneProcessData(record, block.mData, 0, handler, true);
+        allocations += counter.Count();
+        benchmark::DoNotOptimize(points);
     }
-    state.SetItemsProcessed(state.iterations());
+    state.SetItemsProcessed(state.iterations() * kControllers * kPointsPerController);
+    state.counters["allocations"] = benchmark::Counter(double(allocations));
+    // Engine points of the last block: what the controllers' values became.
+    state.counters["engine_points"] = benchmark::Counter(double(points));
 }
 
 } // namespace
 
 // Takeover modes: 0 none, 1 hook, 2 scale, 3 legacy relative.
-BENCHMARK(BM_MidiControllerValue)->Arg(0)->Arg(1)->Arg(2)->Arg(3);
+BENCHMARK(BM_MidiControllerValuesOnTheAudioThread)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);

@@ -1,9 +1,5 @@
 #include "MidiTestSupport.h"
 
-#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
-#include "AllocationCounter.h"
-#endif
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -79,38 +75,6 @@ TEST(MidiLookupConcurrency, AudioThreadSeesWholeConfigurationsWhileTheMessageThr
     audio.join();
     EXPECT_EQ(wrong.load(), 0);
     EXPECT_GT(lookups.load(), 0);
-}
-
-TEST(MidiLookupConcurrency, LookupAndTakeoverNeverAllocate)
-{
-#ifdef TARSEL_WITHOUT_ALLOCATION_COUNTER
-    GTEST_SKIP() << "allocation counter not available in this build";
-#else
-    TestMidiManager manager;
-    MidiAssignmentConfig config = Layout("A", 10000);
-    for (std::int32_t controller = 0; controller < 130; ++controller)
-        config.FindCC(controller, 0)->takeoverMode = controller % 6;
-    manager.SetMidiConfig({"A", false}, config, false);
-    manager.SetCurrentMidiConfigName({"A", false});
-    manager.SetGlobalTakeoverMode(kTakeoverScale);
-
-    std::size_t allocations = 0;
-    {
-        const TestSupport::AllocationCounter counter;
-        for (int i = 0; i < 10000; ++i)
-        {
-            const std::int32_t controller = i % 130;
-            const float incoming = static_cast<float>(i % 128) / 127.0f;
-            const MidiControllerValueResult result = ComputeMidiControllerValue(
-                manager, MidiValueCaller::AudioThread, controller, (i / 130) % 16, incoming, manager, i % 7 == 0);
-            static_cast<void>(result);
-        }
-        manager.UpdateTakeoverForTransport(false);
-        manager.UpdateTakeoverForTransport(true);
-        allocations = counter.Count();
-    }
-    EXPECT_EQ(allocations, 0u);
-#endif
 }
 
 TEST(MidiLookupConcurrency, ReplacedTablesAreFreedOnceNoReaderHoldsThem)

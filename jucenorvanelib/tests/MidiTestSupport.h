@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Midi/IMidiAssignmentManager.h"
-#include "Midi/MidiControllerValue.h"
 
 #include "CSingleton.h"
 #include "Resources.h"
@@ -18,8 +17,8 @@ namespace MidiTestSupport {
 using namespace Norvane::JuceNorvaneLib;
 
 // The controller's side of MIDI learn, reduced to what the manager calls: a learn flag, a learn
-// target, parameter names and values.
-class TestMidiManager : public IMidiAssignmentManager, public IMidiParameterValues
+// target and parameter names.
+class TestMidiManager : public IMidiAssignmentManager
 {
 public:
     bool IsAftertouchController(std::int32_t controller) const override { return controller == 128; }
@@ -36,38 +35,8 @@ public:
     std::int32_t GetMidiAssignmentChangedParamId() const override { return -1; }
     std::string GetParamName(std::int32_t paramId) const override { return "param " + std::to_string(paramId); }
 
-    float GetParamNormalizedValue(std::int32_t paramId) const override
-    {
-        const auto found = mValues.find(paramId);
-        return found == mValues.end() ? 0.0f : found->second;
-    }
-
-    // A controller value arriving as the controller core receives it: learning first, then the
-    // value applied to its parameter unless learn mode is on.
-    void Receive(std::int32_t controller, std::int32_t channel, float value)
-    {
-        if (mTarget != -1 && mLearn)
-        {
-            const auto assigned = GetCurrentMidiConfig(false).GetAssignedControllers(mTarget, false);
-            if (assigned != std::vector<std::pair<std::int32_t, std::int32_t>>{{controller, channel}})
-            {
-                const MidiAssignment there = GetCurrentMidiConfig(false).GetCCAssignment(controller, channel);
-                if (there.found && there.paramId != -1 && there.paramId != mTarget)
-                    SetMIDICCAssigned(there.paramId, -1, channel, false, false);
-                SetMIDICCAssigned(mTarget, controller, channel, false, true);
-            }
-        }
-        if (mLearn)
-            return;
-        const MidiControllerValueResult result =
-            ComputeMidiControllerValue(*this, MidiValueCaller::ParameterThread, controller, channel, value, *this);
-        if (result.apply)
-            mValues[result.paramId] = result.value;
-    }
-
     bool mLearn = false;
     std::int32_t mTarget = -1;
-    std::map<std::int32_t, float> mValues;
 };
 
 // Records every notification, in order, as a short text.

@@ -353,6 +353,130 @@ TEST_F(ControllerMidi, ControllerValuesReachTheirParametersWithRangeModeAndTakeo
     });
 }
 
+// One controller drives a parameter from a starting value through a sequence of incoming values;
+// each step says where the parameter stands afterwards. Each case has a controller of its own, so
+// that no takeover state is carried from one case to the next.
+TEST_F(ControllerMidi, ControllerValueSequencesFollowRangeModeAndTakeover)
+{
+    namespace J = JuceNorvaneLib;
+    constexpr float kStep = 1.0f / 127.0f;
+    struct Step
+    {
+        float in;
+        float after;
+    };
+    struct Case
+    {
+        const char* name;
+        std::int32_t takeover;
+        float min, max;
+        bool relative;
+        float start;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"absolute jumps", J::kTakeoverNone, 0.0f, 1.0f, false, 0.9f, {{0.1f, 0.1f}, {0.6f, 0.6f}}},
+        {"absolute in a range", J::kTakeoverNone, 0.25f, 0.75f, false, 0.0f, {{0.0f, 32 * kStep}, {1.0f, 95 * kStep}}},
+        {"inverted range", J::kTakeoverKnob, 1.0f, 0.0f, false, 0.0f, {{0.25f, 0.75f}, {1.0f, 0.0f}}},
+        {"relative steps around 64", J::kTakeoverHook, 0.0f, 1.0f, true, 0.5f,
+         {{65 * kStep, 0.5f + kStep}, {63 * kStep, 0.5f}, {0.0f, 0.0f}, {1.0f, 63 * kStep}}},
+        {"relative clamps to its range", J::kTakeoverNone, 0.25f, 0.75f, true, 0.7f, {{1.0f, 95 * kStep}}},
+        {"legacy relative", J::kTakeoverLegacyRelative, 0.0f, 1.0f, false, 0.3f,
+         {{0.0f, 64 * kStep}, {1.0f / 128, 65 * kStep}, {65.0f / 128, 63 * kStep}, {0.5f, 64 * kStep}}},
+        {"hook catches up from below", J::kTakeoverHook, 0.0f, 1.0f, false, 0.8f,
+         {{0.2f, 0.8f}, {0.5f, 0.8f}, {0.79f, 0.8f}, {0.85f, 0.85f}, {0.3f, 0.3f}}},
+        {"hook catches up from above", J::kTakeoverHook, 0.0f, 1.0f, false, 0.2f,
+         {{0.9f, 0.2f}, {0.5f, 0.2f}, {0.1f, 0.1f}, {0.6f, 0.6f}}},
+        {"hook within 1/128 catches at once", J::kTakeoverHook, 0.0f, 1.0f, false, 0.8f, {{0.795f, 0.795f}}},
+        {"scale closes in from below", J::kTakeoverScale, 0.0f, 1.0f, false, 0.8f,
+         {{0.2f, 0.8f}, {0.3f, 0.8f + 0.1f * 0.8f * 0.2f / 0.7f}}},
+        {"scale closes in from above", J::kTakeoverScale, 0.0f, 1.0f, false, 0.2f,
+         {{0.5f, 0.2f}, {0.6f, 0.4f}, {0.7f, 0.6f}, {0.8f, 0.8f}, {0.65f, 0.65f}}},
+        // A quick sweep of which only some values arrive: at the end of its travel the controller
+        // takes the parameter with it.
+        {"scale meets the controller at its top", J::kTakeoverScale, 0.0f, 1.0f, false, 0.7f,
+         {{0.37f, 0.7f}, {1.0f, 1.0f}, {0.5f, 0.5f}}},
+        {"scale meets the controller at its bottom", J::kTakeoverScale, 0.0f, 1.0f, false, 0.3f,
+         {{0.6f, 0.3f}, {0.0f, 0.0f}}},
+        {"scale at an end it did not move to", J::kTakeoverScale, 0.0f, 1.0f, false, 0.7f,
+         {{1.0f, 0.7f}, {1.0f, 0.7f}}},
+    };
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        std::int32_t controller = 60;
+        for (const Case& test : cases)
+        {
+            SCOPED_TRACE(test.name);
+            MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+            config.AddCCAssignment(controller, 3, static_cast<std::int32_t>(mFreq), false, false);
+            config.SetCCRange(controller, 3, test.min, test.max);
+            config.FindCC(controller, 3)->takeoverMode = test.takeover;
+            config.FindCC(controller, 3)->isRelative = test.relative ? 1 : 0;
+            c.NotifyMidiConfigChanged();
+            Set(mFreq, test.start);
+            for (const Step& step : test.steps)
+            {
+                EXPECT_EQ(c.setParamNormalized(Helper(3, controller), step.in), kResultOk);
+                EXPECT_NEAR(Value(mFreq), step.after, 1e-5f) << "after " << step.in;
+            }
+            ++controller;
+        }
+    });
+}
+
+// A controller that caught its parameter lets go once the parameter moves another way (automation,
+// the editor), and the start of playback forgets what it caught.
+TEST_F(ControllerMidi, ACaughtControllerLetsGoWhenItsParameterMovesAnotherWay)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        config.AddCCAssignment(1, 3, static_cast<std::int32_t>(mFreq), false, false);
+        config.FindCC(1, 3)->takeoverMode = JuceNorvaneLib::kTakeoverHook;
+        c.NotifyMidiConfigChanged();
+        Set(mFreq, 0.5f);
+        ASSERT_EQ(c.setParamNormalized(Helper(3, 1), 0.5), kResultOk);
+        ASSERT_EQ(c.setParamNormalized(Helper(3, 1), 0.6), kResultOk);
+        EXPECT_NEAR(Value(mFreq), 0.6f, 1e-5f);
+        Set(mFreq, 0.1f);
+        ASSERT_EQ(c.setParamNormalized(Helper(3, 1), 0.7), kResultOk);
+        EXPECT_NEAR(Value(mFreq), 0.1f, 1e-5f);
+
+        ASSERT_EQ(c.setParamNormalized(Helper(3, 1), 0.1), kResultOk);
+        const std::int32_t index = MidiAssignmentConfig::GetControllerIndex(1, 3);
+        ASSERT_EQ(c.GetTakeoverState(0, index).caught.load(), 1);
+        c.UpdateTakeoverForTransport(true);
+        EXPECT_EQ(c.GetTakeoverState(0, index).caught.load(), 0);
+        EXPECT_EQ(c.GetTakeoverState(0, index).lastMidiValue.load(), -1.0f);
+    });
+}
+
+// Learning a controller that drives another parameter takes it from that one: while learning it
+// moves neither, afterwards it drives the learned parameter alone.
+TEST_F(ControllerMidi, LearningTakesAControllerFromTheParameterItDrove)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        config.AddCCAssignment(42, 1, static_cast<std::int32_t>(mTune), false, false);
+        c.NotifyMidiConfigChanged();
+        Set(mFreq, 0.2f);
+        Set(mTune, 0.2f);
+        c.SetMidiLearnActive(true);
+        c.SetLastSelectedParameterId(mFreq, false, false);
+        ASSERT_EQ(c.setParamNormalized(Helper(1, 42), 0.9), kResultOk);
+        EXPECT_FLOAT_EQ(Value(mFreq), 0.2f);
+        EXPECT_FLOAT_EQ(Value(mTune), 0.2f);
+        EXPECT_EQ(c.GetAssignedParamId(42, 1, 0), static_cast<std::int32_t>(mFreq));
+        EXPECT_TRUE(c.GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(mTune), false).empty());
+
+        c.SetMidiLearnActive(false);
+        ASSERT_EQ(c.setParamNormalized(Helper(1, 42), 0.9), kResultOk);
+        EXPECT_NEAR(Value(mFreq), 0.9f, 1e-5f);
+        EXPECT_FLOAT_EQ(Value(mTune), 0.2f);
+    });
+}
+
 TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
 {
     OnMessageThread([&] {
@@ -403,6 +527,7 @@ TEST_F(ControllerMidi, ControllerValuesAreLoggedAtTheirLevelWithUnassignedOnesNa
         Controller& c = *mController;
         MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
         config.AddCCAssignment(20, 2, static_cast<std::int32_t>(mFreq), false, false);
+        config.AddCCAssignment(21, 2, -1, false, false); // an empty slot: found, driving nothing
         c.NotifyMidiConfigChanged();
         const auto notAssigned = [&](int channel, int controller) {
             return " Param midi " + std::to_string(Helper(channel, controller)) + " not assigned";
@@ -416,6 +541,7 @@ TEST_F(ControllerMidi, ControllerValuesAreLoggedAtTheirLevelWithUnassignedOnesNa
         } cases[] = {
             {CLog::Info, 2, 7, 0.25, {"setParamNormalized: midi cc 7 chan 2 val 0.25", notAssigned(2, 7)}},
             {CLog::Info, 2, 20, 0.25, {"setParamNormalized: midi cc 20 chan 2 val 0.25"}},
+            {CLog::Info, 2, 21, 0.25, {"setParamNormalized: midi cc 21 chan 2 val 0.25", notAssigned(2, 21)}},
             {CLog::Info, 1, 6, 0.25, {}},
             {CLog::Info, 3, 100, 0.25, {}},
             {CLog::Debug, 1, 6, 0.25, {"setParamNormalized: midi cc 6 chan 1 val 0.25"}},
@@ -672,6 +798,7 @@ TEST_F(ControllerMidi, OnlyAControllerThatMustPickItsParameterUpSendsWhereItStan
     const Case cases[] = {
         {J::kTakeoverHook, J::kTakeoverNone, true, 0.2f},   {J::kTakeoverScale, J::kTakeoverNone, true, 0.2f},
         {J::kTakeoverNone, J::kTakeoverHook, true, 0.2f},   {J::kTakeoverGlobal, J::kTakeoverScale, true, 0.2f},
+        {J::kTakeoverGlobal, J::kTakeoverHook, true, 0.2f},
         {J::kTakeoverNone, J::kTakeoverNone, false, 0.9f},  {J::kTakeoverKnob, J::kTakeoverNone, false, 0.9f},
         {J::kTakeoverKnob, J::kTakeoverHook, false, 0.9f},  {J::kTakeoverGlobal, J::kTakeoverNone, false, 0.9f},
     };

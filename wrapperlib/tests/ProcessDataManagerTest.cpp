@@ -694,13 +694,8 @@ TEST(ProcessDataManager, DestroyingTheManagerWaitsForTheDrainItsBellStarted)
     TestSlots slots;
     CounterEngine engine;
     slots.mHandlers[0] = engine.handler.get();
-    ProcessDataWithBuffers record;
-    std::array<float*, 2> outputs{};
-    std::array<float*, 2> inputs{};
-    std::array<float*, 2> aux{};
-    record.Data().mOutputs = outputs.data();
-    record.Data().mInputs = inputs.data();
-    record.Data().mSideChainInputs = aux.data();
+    EngineRecord engineRecord;
+    ProcessDataWithBuffers& record = engineRecord.record;
     TestSupport::HostBlock host{256};
     TestSupport::LogRecorder recorder;
     for (int round = 0; round < kRounds; ++round)

@@ -247,6 +247,24 @@ struct CounterEngine
     }
 };
 
+// The engine record the slot mixer hands over, with its tables of audio channel pointers.
+struct EngineRecord
+{
+    EngineRecord()
+    {
+        record.Data().mOutputs = outputPointers.data();
+        record.Data().mInputs = inputPointers.data();
+        record.Data().mSideChainInputs = auxPointers.data();
+    }
+    EngineRecord(const EngineRecord&) = delete;
+    EngineRecord& operator=(const EngineRecord&) = delete;
+
+    ProcessDataWithBuffers record;
+    std::array<float*, 2> outputPointers{};
+    std::array<float*, 2> inputPointers{};
+    std::array<float*, 2> auxPointers{};
+};
+
 // A whole set-up: controller, processor slots, process data manager, one engine in slot 0 and the
 // engine record the slot mixer would hand over.
 struct Rig
@@ -254,9 +272,6 @@ struct Rig
     explicit Rig(std::uint32_t engineSlots = ProcessDataManager::kQueueSlots) : manager(engineSlots)
     {
         slots.mHandlers[0] = engine.handler.get();
-        record.Data().mOutputs = outputPointers.data();
-        record.Data().mInputs = inputPointers.data();
-        record.Data().mSideChainInputs = auxPointers.data();
         manager.SetUp(&controller, &slots);
         manager.InitSlotValues(0);
     }
@@ -292,10 +307,8 @@ struct Rig
     TestSlots slots;
     CounterEngine engine;
     ProcessDataManager manager;
-    ProcessDataWithBuffers record;
-    std::array<float*, 2> outputPointers{};
-    std::array<float*, 2> inputPointers{};
-    std::array<float*, 2> auxPointers{};
+    EngineRecord engineRecord;
+    ProcessDataWithBuffers& record = engineRecord.record;
     TestSupport::HostBlock host{256};
 };
 

@@ -622,7 +622,10 @@ MidiCcAssignment BaseController::ProcessingBridge::GetMidiAssignment(std::int32_
     assignment.mActive = found.found && !found.ignore;
     assignment.mMinimum = found.min;
     assignment.mMaximum = found.max;
-    assignment.mTakeoverMode = found.takeoverMode;
+    // An entry that follows the global mode plays by it: the audio thread's offline rule (hook and
+    // scale pass as none) must see the mode that applies, not the name of where it comes from.
+    assignment.mTakeoverMode =
+        found.takeoverMode == JuceNorvaneLib::kTakeoverGlobal ? mOwner.GetGlobalTakeoverMode() : found.takeoverMode;
     assignment.mRelative = found.isRelative;
     assignment.mOnlyIfChanged = found.onlyIfChanged;
     return assignment;
