@@ -19,7 +19,10 @@ targets=(wrapperlib_tests ipc_tests wrapperlib_remote_tests jucenorvanelib_tests
 cmake --build "$build" --target "${targets[@]}" --parallel "$jobs"
 
 filter=${TARSEL_TSAN_FILTER:-*}
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
+# The longest access history: the toolkit's message objects are freed by its own uninstrumented code,
+# and a report against one can only be matched to the suppressions above when the other access's stack
+# is still in the history (with the default, some were printed as "failed to restore the stack").
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 history_size=7 suppressions=$PWD/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 for t in "${targets[@]}"; do
   bin=$(find "$build" -name "$t" -type f -executable | head -1)
   # The widget tests render headless; the few that open windows need a display, as under ctest.

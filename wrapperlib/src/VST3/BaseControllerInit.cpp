@@ -283,7 +283,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             LoadMidiLearnConfigurations();
             const bool controllersRead = LoadOutputMidiControllers();
             // After the preset manager and its browser, and the output manager that carries its writes.
-            CreateOutputHWManager();
+            // Made on the message thread whenever this call can wait for it: the manager reads the
+            // browser's current result as it is made, which the browser's fill, finishing on the
+            // message thread's timer, is writing meanwhile (a VST2 host calls from its own thread).
+            if (IsMessageThread() || LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
+                CreateOutputHWManager();
+            else
+                mPresetManager->RunOnMessageThreadAndWait([this] { CreateOutputHWManager(); });
             // Last: the choice may be made on the message thread at once, where it drives the hardware
             // manager, which must not be under construction here then.
             if (controllersRead)
