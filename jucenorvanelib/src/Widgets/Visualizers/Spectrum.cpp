@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IParameterController.h"
 #include "Graphics/NDrawable.h"
+#include "Graphics/TextDrawable.h"
 #include "Streams/FeedbackStream.h"
 #include "Widgets/Visualizers/StreamSource.h"
 #include "Widgets/Visualizers/VisualizerColours.h"
@@ -334,7 +335,11 @@ float Spectrum::YOfLevel(float level) const
 void Spectrum::PaintBackground(juce::Graphics& g)
 {
     SmartComponent::PaintBackground(g);
-    const float fontHeight = 14.0f * GetScale();
+    // The labels take the text look the element gives its drawable ("text-fontsize" and the
+    // like), and the grid keeps its lines out of the bands those labels need.
+    const Graphics::TextDrawable& text = GetCurrentDrawable().GetTextPart();
+    const juce::Font font = text.GetFont();
+    const float fontHeight = text.GetScaledFontSize();
     for (std::size_t i = 0; i < mStreams.size(); ++i)
         if (mLook.mDbAutoScale && mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i))
             WidenAutoRange(mAnalysis.GetLevels(i));
@@ -343,7 +348,7 @@ void Spectrum::PaintBackground(juce::Graphics& g)
         if (mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i)
             && (mColours[i].getAlpha() != 0 || mLook.mMode == DisplayMode::PlainCurveOutlined))
             PaintCurve(g, i);
-    PaintLabels(g, fontHeight);
+    PaintLabels(g, font, fontHeight);
 }
 
 void Spectrum::WidenAutoRange(const std::vector<float>& levels)
@@ -393,11 +398,10 @@ void Spectrum::PaintGrid(juce::Graphics& g, float fontHeight) const
     }
 }
 
-void Spectrum::PaintLabels(juce::Graphics& g, float fontHeight) const
+void Spectrum::PaintLabels(juce::Graphics& g, const juce::Font& font, float fontHeight) const
 {
     const auto w = static_cast<float>(getWidth());
     const int h = getHeight();
-    const juce::Font font(fontHeight);
     g.setFont(font);
     if (mLook.mFrequencyLabels && mAnalysis.GetSampleRate() > 0.0f)
     {

@@ -141,7 +141,7 @@ private:
     void StopWaitingForSound();
     void OnSoundStarted() override;
     void PaintGrid(juce::Graphics& g, float fontHeight) const;
-    void PaintLabels(juce::Graphics& g, float fontHeight) const;
+    void PaintLabels(juce::Graphics& g, const juce::Font& font, float fontHeight) const;
     void PaintCurve(juce::Graphics& g, std::size_t stream);
     float YOfLevel(float level) const;
     void WidenAutoRange(const std::vector<float>& levels);

@@ -1,6 +1,7 @@
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 
 #include "DeclarativeUI/IParameterController.h"
+#include "Graphics/NDrawable.h"
 #include "Streams/FeedbackStream.h"
 #include "Widgets/Visualizers/StreamSource.h"
 
@@ -214,6 +215,11 @@ void StreamFeedbackTracer::PaintBackground(juce::Graphics& g)
     const float span = mOptions.mBipolar ? 0.5f : 1.0f;
     for (const float v : mOptions.mYGridLines)
         g.fillRect(0.0f, std::floor((low - v) * span * layout.mUsableHeight + layout.mPadding + layout.mUsableHeight), w, t);
+    // The line the values stand on, in the border's colour: the bottom edge, or the middle when
+    // the values run both ways.
+    const float s = layout.mScale;
+    g.setColour(GetCurrentDrawable().GetBorder().GetColour());
+    g.fillRect(0.0f, mOptions.mBipolar ? h * 0.5f - s : h - 2.0f * s, w, 2.0f * s);
     for (std::size_t i = 0; i < mLooks.size(); ++i)
         UpdatePoints(i);
     FinishFrame();

@@ -1,4 +1,5 @@
 #include "VisualizersTestSupport.h"
+#include "ui/UiTestHarness.h"
 
 #include "Streams/SoundWatch.h"
 #include "Widgets/Visualizers/Spectrum.h"
@@ -462,6 +463,43 @@ TEST_F(SpectrumTest, AttributesSetTheRangeTheColoursAndThePointsAndSlotsChangeTh
 
     ASSERT_TRUE(Build(R"(<spectrum title="auto" param="Out" db-auto-scale="1"/>)")) << LastError();
     EXPECT_EQ(Find<Spectrum>("auto")->GetDrawnDbRange(), std::make_pair(-220.0f, -180.0f)) << "no level seen yet";
+}
+
+TEST_F(SpectrumTest, TheDecibelLabelsTakeTheElementsTextSizeAndTheGridKeepsOutOfTheirBands)
+{
+    // -90 to 0 dB over 200 px: the -12 dB line lies 26.7 px below the top, the -24 dB one 53.3 px.
+    // A line or a label is drawn only more than 1.1 text heights below the top, and the lines
+    // start right of the label strip, 3.2 text heights wide.
+    struct Case
+    {
+        const char* look;
+        bool twelveShows;    // line and label of -12 dB
+        bool stripCovers80;  // the -24 dB line starts right of x = 80
+    };
+    for (const Case c : {Case{"", true, false}, Case{R"(text-fontsize="30")", false, true}})
+    {
+        SCOPED_TRACE(c.look);
+        ASSERT_TRUE(Build(std::string(R"(<spectrum title="s" param="Out" w="400" h="200" min-db="-90" max-db="0"
+            bg-color="ff000000" grid-color="ffff0000" amplitude-labels-color="ff00ff00" )") + c.look + "/>"))
+            << LastError();
+        auto* spectrum = Find<Spectrum>("s");
+        ASSERT_NE(spectrum, nullptr);
+        const juce::Image image = UiTest::RenderSnapshot(*spectrum);
+        const auto redAround = [&](int x, int y) {
+            for (int row = y - 1; row <= y + 1; ++row)
+                if (image.getPixelAt(x, row).getRed() > 0x40)
+                    return true;
+            return false;
+        };
+        bool label = false;
+        for (int y = 17; y < 37; ++y)
+            for (int x = 0; x < 44; ++x)
+                label = label || image.getPixelAt(x, y).getGreen() > 0x60;
+        EXPECT_EQ(redAround(300, 27), c.twelveShows) << "the -12 dB line";
+        EXPECT_EQ(label, c.twelveShows) << "the -12 dB label";
+        EXPECT_TRUE(redAround(300, 53)) << "the -24 dB line";
+        EXPECT_EQ(redAround(80, 53), !c.stripCovers80) << "the label strip";
+    }
 }
 
 } // namespace

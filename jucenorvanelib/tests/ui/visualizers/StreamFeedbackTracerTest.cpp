@@ -1,4 +1,5 @@
 #include "VisualizersTestSupport.h"
+#include "ui/UiTestHarness.h"
 
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
@@ -212,6 +213,32 @@ TEST_F(StreamFeedbackTracerTest, TheEnvelopeFollowerViewShowsItsThresholdWhereIt
     EXPECT_FALSE(Build(R"(<env-follower-visualizer title="half"><multiple_params title="audio-in" param="Audio"/>
         </env-follower-visualizer>)") && Find("half") != nullptr);
     EXPECT_NE(LastError().find("half: no parameter for env-follower-out"), std::string::npos) << LastError();
+}
+
+// The base line lies in the border's colour along the bottom edge, or across the middle when the
+// values run both ways; nothing else is drawn before a stream has values.
+TEST_F(StreamFeedbackTracerTest, TheBaseLineLiesAtTheBottomOrAcrossTheMiddleInTheBordersColour)
+{
+    struct Case
+    {
+        const char* polarity;
+        int lineTop; // first row of the 2 px line in a 100 px tracer
+    };
+    for (const Case c : {Case{"", 98}, Case{R"(bipolar="1")", 49}})
+    {
+        SCOPED_TRACE(c.polarity);
+        StreamFeedbackTracer* tracer =
+            BuildTracer(std::string(R"(bg-color="ff000000" border-color="ffff0000" )") + c.polarity);
+        ASSERT_NE(tracer, nullptr);
+        const juce::Image image = UiTest::RenderSnapshot(*tracer);
+        for (const int x : {10, 150, 290})
+        {
+            EXPECT_GT(image.getPixelAt(x, c.lineTop).getRed(), 0xC0) << x;
+            EXPECT_GT(image.getPixelAt(x, c.lineTop + 1).getRed(), 0xC0) << x;
+            EXPECT_LT(image.getPixelAt(x, c.lineTop - 3).getRed(), 0x40) << x;
+        }
+        EXPECT_LT(image.getPixelAt(150, c.lineTop == 98 ? 50 : 90).getRed(), 0x40) << "one line only";
+    }
 }
 
 } // namespace
