@@ -47,10 +47,15 @@ std::optional<float> DispersionValue(const std::string& piece)
     return *end == '\0' ? std::optional<float>(value) : std::nullopt;
 }
 
-void StyleDispersionChild(DeclarativeUI::SmartComponent& child, juce::Rectangle<int> bounds)
+// Black behind white text of fontHeight design pixels; the text part keeps the height at the
+// scale of the drawables it hangs from (none yet: 1).
+void StyleDispersionChild(DeclarativeUI::SmartComponent& child, juce::Rectangle<int> bounds, float fontHeight)
 {
-    child.GetCurrentDrawable().GetBackground().WriteColour(juce::Colour(0xFF000000));
-    child.GetCurrentDrawable().GetTextPart().WriteColour(juce::Colour(0xFFFFFFFF));
+    Graphics::NDrawable& look = child.GetCurrentDrawable();
+    look.GetBackground().WriteColour(juce::Colour(0xFF000000));
+    look.GetTextPart().WriteColour(juce::Colour(0xFFFFFFFF));
+    const float scale = look.GetTextPart().GetScaleFactor();
+    look.GetTextPart().WriteFontSize(fontHeight / (scale > 0.0f ? scale : 1.0f));
     child.setBounds(bounds);
 }
 
@@ -122,40 +127,62 @@ DispersionPanel::DispersionPanel(const std::string& name, int voices, const Decl
         RefuseDispersion("Dispersion panel must define as many parameter as the number of discrete value of "
                          "Dispersion_ParameterSelection + 1. It can also defines nb-voices extra parameters for "
                          "voice led feedbacks");
-    mSelector = std::make_unique<Combobox>(name + "_ParameterSelection", p.mGenerator, mParamIds[at]);
-    StyleDispersionChild(*mSelector, {0, 0, 300, 75});
-    const std::pair<std::unique_ptr<Button>*, const char*> buttons[] = {
-        {&mReset, "RST"}, {&mExport, "EXP"}, {&mImport, "IMP"}};
+    mSelector = Own(std::make_unique<Combobox>(name + "_ParameterSelection", p.mGenerator, mParamIds[at]));
+    StyleDispersionChild(*mSelector, {0, 0, 300, 75}, 30.0f);
+    const std::pair<Button**, const char*> buttons[] = {{&mReset, "RST"}, {&mExport, "EXP"}, {&mImport, "IMP"}};
     const char* const suffixes[] = {"_ResetButton", "_ExportButton", "_ImportButton"};
     for (int b = 0; b < 3; ++b)
     {
-        auto& button = *buttons[b].first;
-        button = std::make_unique<Button>(name + suffixes[b], false);
-        StyleDispersionChild(*button, {100 * b, 120, 100, 70});
+        Button* button = Own(std::make_unique<Button>(name + suffixes[b], false));
+        *buttons[b].first = button;
+        StyleDispersionChild(*button, {100 * b, 120, 100, 70}, 30.0f);
         button->SetText(buttons[b].second);
         button->AddListener(this);
     }
     for (std::size_t j = 0; j < v; ++j)
     {
-        mSliders.push_back(std::make_unique<DispersionSlider>("Dispersion_Voice_" + std::to_string(j), this));
-        StyleDispersionChild(*mSliders.back(), {320 + 90 * static_cast<int>(j), 0, 70, 100});
+        DispersionSlider* slider =
+            Own(std::make_unique<DispersionSlider>("Dispersion_Voice_" + std::to_string(j), this));
+        StyleDispersionChild(*slider, {320 + 90 * static_cast<int>(j), 0, 70, 100}, 25.0f);
+        slider->GetCurrentDrawable().WriteBorderOn(true);
+        mSliders.push_back(slider);
     }
     if (mParamIds.size() == mTargets + v + 1)
         for (std::size_t i = 0; i < v; ++i)
         {
-            mLeds.push_back(std::make_unique<Led>(name + "_VoiceLed_" + std::to_string(i), p.mGenerator,
-                                                  mParamIds[mTargets + 1 + i]));
-            mLeds.back()->GetCurrentDrawable().GetBackground().WriteColour(juce::Colour(0xFF000000));
-            mLeds.back()->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xFFFF0000));
-            mLeds.back()->setBounds(320 + 90 * static_cast<int>(i), 120, 70, 70);
+            Led* led = Own(std::make_unique<Led>(name + "_VoiceLed_" + std::to_string(i), p.mGenerator,
+                                                 mParamIds[mTargets + 1 + i]));
+            led->GetCurrentDrawable().GetBackground().WriteColour(juce::Colour(0xFF000000));
+            led->GetCurrentDrawable().GetForeground().WriteColour(juce::Colour(0xFFFF0000));
+            led->setBounds(320 + 90 * static_cast<int>(i), 120, 70, 70);
+            mLeds.push_back(led);
         }
+}
+
+template <typename T>
+T* DispersionPanel::Own(std::unique_ptr<T> child)
+{
+    T* raw = child.get();
+    mOwnChildren.push_back(raw);
+    mUnattached.push_back(std::move(child));
+    return raw;
 }
 
 DispersionPanel::~DispersionPanel()
 {
     mStroke.End();
-    for (Button* button : {mReset.get(), mExport.get(), mImport.get()})
+    for (Button* button : {mReset, mExport, mImport})
         button->RemoveListener(this);
+    // The children go before this panel's members and bases, which their callbacks reach.
+    std::vector<std::unique_ptr<SmartComponent>> leaving = std::move(mUnattached);
+    if (leaving.empty())
+        for (SmartComponent* child : mOwnChildren)
+            if (FindChild(child->getName().toStdString(), false, 1) == child)
+            {
+                RemoveChild(child);
+                leaving.emplace_back(child);
+            }
+    leaving.clear();
 }
 
 std::unique_ptr<DispersionPanel> DispersionPanel::Create(const rapidxml::xml_node<>& node, const std::string& name,
@@ -173,13 +200,16 @@ std::unique_ptr<DispersionPanel> DispersionPanel::Create(const rapidxml::xml_nod
 
 void DispersionPanel::UpdateAfterChildrenLoading()
 {
-    for (juce::Component* child : {static_cast<juce::Component*>(mSelector.get()), static_cast<juce::Component*>(mReset.get()),
-                                   static_cast<juce::Component*>(mExport.get()), static_cast<juce::Component*>(mImport.get())})
-        addAndMakeVisible(*child);
-    for (auto& slider : mSliders)
-        addAndMakeVisible(*slider);
-    for (auto& led : mLeds)
-        addAndMakeVisible(*led);
+    // Each child joins the panel's child table under its name and hangs its looks from the
+    // panel's, where the image provider and the scale come from.
+    for (auto& child : mUnattached)
+    {
+        SmartComponent& c = *child;
+        addAndMakeVisible(c);
+        c.AttachToParentDrawable();
+        AddChild(std::move(child));
+    }
+    mUnattached.clear();
     OnParamValueChanged(kNoParam);
 }
 
@@ -346,11 +376,11 @@ void DispersionPanel::ImportValues()
 void DispersionPanel::onSmartComponentClicked(DeclarativeUI::SmartComponent* clicked, const juce::MouseEvent&)
 {
     DeclarativeUI::GuiBorder::Run("DispersionPanel click", [&] {
-        if (clicked == mReset.get())
+        if (clicked == mReset)
             ResetVoices();
-        else if (clicked == mExport.get())
+        else if (clicked == mExport)
             ExportValues();
-        else if (clicked == mImport.get())
+        else if (clicked == mImport)
             ImportValues();
     });
 }

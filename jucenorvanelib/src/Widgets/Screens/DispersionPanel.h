@@ -90,6 +90,7 @@ public:
 
     std::size_t GetVoiceCount() const { return mSliders.size(); }
     DispersionSlider& GetSlider(std::size_t voice) const { return *mSliders[voice]; }
+    Led& GetLed(std::size_t voice) const { return *mLeds[voice]; }
     std::size_t GetLedCount() const { return mLeds.size(); }
     Combobox& GetSelector() const { return *mSelector; }
     Button& GetButton(int which) const;
@@ -98,17 +99,26 @@ public:
 
 private:
     std::vector<float> ValuesOf(std::uint32_t id);
+    // Keeps child until the children are attached, when the child table takes it over.
+    template <typename T>
+    T* Own(std::unique_ptr<T> child);
 
     std::uint32_t mSelectionId = kNoParam;
     std::vector<std::uint32_t> mParamIds;
     std::vector<std::string> mParamNames;
     std::size_t mTargets = 0;
-    std::vector<std::unique_ptr<DispersionSlider>> mSliders;
-    std::vector<std::unique_ptr<Led>> mLeds;
-    std::unique_ptr<Combobox> mSelector;
-    std::unique_ptr<Button> mReset;
-    std::unique_ptr<Button> mExport;
-    std::unique_ptr<Button> mImport;
+    // The children, in the order they are attached: the list, the three buttons, the sliders
+    // and the LEDs. Until then mUnattached owns them; afterwards this panel's child table does,
+    // so that they are found by name and laid out with the panel like the children of its
+    // description.
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mUnattached;
+    std::vector<DeclarativeUI::SmartComponent*> mOwnChildren;
+    std::vector<DispersionSlider*> mSliders;
+    std::vector<Led*> mLeds;
+    Combobox* mSelector = nullptr;
+    Button* mReset = nullptr;
+    Button* mExport = nullptr;
+    Button* mImport = nullptr;
     bool mRefreshing = false;
     std::unique_ptr<MidiLearn::IMidiConfigFileChooser> mChooser;
     ParamListGesture mStroke{*this};

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <utility>
 #include <cmath>
+#include <variant>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
 
@@ -384,6 +385,32 @@ juce::Colour LfoShapeScreen::LineColour()
     return GetCurrentDrawable().GetForeground().GetColour();
 }
 
+void LfoShapeScreen::ForEachCurveUniform(const CurveShaderFrame& frame,
+                                         const std::function<void(const char*, const ShaderUniformValue&)>& set) const
+{
+    // The point kind draws its own dot: the shader shows no feedback of its own then.
+    const bool point = mOptions.feedbackType == FeedbackType::Point;
+    const juce::Colour feedback = mOptions.feedbackColour.value_or(frame.line);
+    set("time", frame.time);
+    set("looped", 1);
+    set("thickness", frame.thickness);
+    set("glow_size", frame.glowSize);
+    set("fill_under_curve", 1);
+    set("alpha_fill", 1);
+    set("bipolar", mUnipolar ? 0 : 1);
+    set("color", frame.line);
+    set("colour", frame.line); // the name the program's version reads
+    set("curve_feedback", point ? 0 : 1);
+    set("fill_feedback", point ? 0 : 1);
+    set("feedback_width", frame.feedbackWidth);
+    set("feedback_x0", frame.feedbackX);
+    set("feedback_x1", frame.feedbackX);
+    set("feedback_color", feedback);
+    set("feedback_type", point ? 0 : static_cast<int>(mOptions.feedbackType));
+    set("stereo", 0);
+    set("margin_bottom", frame.marginBottom);
+}
+
 void LfoShapeScreen::PaintBackground(juce::Graphics& g)
 {
     // The screen has no background of its own: the panel under it shows through.
@@ -452,29 +479,18 @@ void LfoShapeScreen::RenderOpenGLWithinParentContext()
         context->UseShader("common/FunctionTracer");
         GLint program = 0;
         glGetIntegerv(GL_CURRENT_PROGRAM, &program);
-        const bool point = mOptions.feedbackType == FeedbackType::Point;
-        const float cursor = CursorPosition() * w;
-        const juce::Colour feedback = mOptions.feedbackColour.value_or(line);
+        CurveShaderFrame frame;
+        frame.time = static_cast<float>(time);
+        frame.thickness = 3.0f * scale;
+        frame.glowSize = glow;
+        frame.line = line;
+        frame.feedbackWidth = mOptions.feedbackWidth < 0.0f ? 0.25f * w : mOptions.feedbackWidth * scale;
+        frame.feedbackX = CursorPosition() * w;
+        frame.marginBottom = (h - mCurveAmplitude) * 0.5f;
         const auto hook = [&](GLuint p) {
-            TracerDrawing::Uniform(p, "time", static_cast<float>(time));
-            TracerDrawing::Uniform(p, "looped", 1);
-            TracerDrawing::Uniform(p, "thickness", 3.0f * scale);
-            TracerDrawing::Uniform(p, "glow_size", glow);
-            TracerDrawing::Uniform(p, "fill_under_curve", 1);
-            TracerDrawing::Uniform(p, "alpha_fill", 1);
-            TracerDrawing::Uniform(p, "bipolar", mUnipolar ? 0 : 1);
-            TracerDrawing::Uniform(p, "color", line);
-            TracerDrawing::Uniform(p, "colour", line); // the name the program's version reads
-            TracerDrawing::Uniform(p, "curve_feedback", point ? 0 : 1);
-            TracerDrawing::Uniform(p, "fill_feedback", point ? 0 : 1);
-            TracerDrawing::Uniform(p, "feedback_width",
-                                   mOptions.feedbackWidth < 0.0f ? 0.25f * w : mOptions.feedbackWidth * scale);
-            TracerDrawing::Uniform(p, "feedback_x0", cursor);
-            TracerDrawing::Uniform(p, "feedback_x1", cursor);
-            TracerDrawing::Uniform(p, "feedback_color", feedback);
-            TracerDrawing::Uniform(p, "feedback_type", point ? 0 : static_cast<int>(mOptions.feedbackType));
-            TracerDrawing::Uniform(p, "stereo", 0);
-            TracerDrawing::Uniform(p, "margin_bottom", (h - mCurveAmplitude) * 0.5f);
+            ForEachCurveUniform(frame, [p](const char* name, const ShaderUniformValue& value) {
+                std::visit([&](auto v) { TracerDrawing::Uniform(p, name, v); }, value);
+            });
         };
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

@@ -14,6 +14,7 @@
 #include <optional>
 #include <utility>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -136,6 +137,23 @@ public:
     // The zero line's thickness in pixels: "line-thickness" is taken at the drawable scale the
     // screen was built at and follows that scale from there.
     float GetZeroLineThickness() const { return mOptions.lineThickness * GetScale(); }
+
+    // What one frame of the curve shader draws with (pixels, seconds), and the uniforms made of
+    // it and of the screen's settings, handed to set in the order the shader takes them. Called
+    // on the OpenGL render thread, for every chunk of the curve.
+    struct CurveShaderFrame
+    {
+        float time = 0.0f;
+        float thickness = 0.0f;
+        float glowSize = 0.0f;
+        juce::Colour line;
+        float feedbackWidth = 0.0f;
+        float feedbackX = 0.0f;
+        float marginBottom = 0.0f;
+    };
+    using ShaderUniformValue = std::variant<int, float, juce::Colour>;
+    void ForEachCurveUniform(const CurveShaderFrame& frame,
+                             const std::function<void(const char*, const ShaderUniformValue&)>& set) const;
 
 protected:
     bool RegisterSlotImpl(const std::string& name) override;

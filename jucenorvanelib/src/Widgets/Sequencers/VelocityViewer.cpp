@@ -61,7 +61,9 @@ VelocityViewer::Marks VelocityViewer::ComputeMarks()
     const juce::Rectangle<float> bounds = GetCurrentDrawable().GetTextPart().GetTextBounds(std::to_string(mLow), true);
     Marks m;
     m.single = mHigh == mLow;
-    m.textHeight = static_cast<int>(std::round(bounds.getHeight())) + 1;
+    // One number takes its rounded height plus one; a pair the height plus one, truncated.
+    m.textHeight = m.single ? static_cast<int>(std::round(bounds.getHeight())) + 1
+                            : static_cast<int>(bounds.getHeight() + 1.0f);
     const float th = static_cast<float>(m.textHeight);
     const auto tick = [&](int v) { return static_cast<int>((h - 0.5f * notes) - ViewerScalePosition(v) * (h - notes)); };
     const auto top = [&](int v) { return static_cast<int>((h - th) - ViewerScalePosition(v) * (h - th)); };

@@ -7,6 +7,7 @@
 #include "ui/SmartComponentTestSupport.h"
 #include "Widgets/Button.h"
 #include "Widgets/Combobox.h"
+#include "Widgets/Led.h"
 #include "Widgets/Screens/DispersionPanel.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,39 @@ TEST_F(DispersionPanelTest, LightsAreMadeForAListWithOnePerVoiceAndTheirChangesW
     ASSERT_NE(panel, nullptr) << LastError();
     EXPECT_EQ(panel->GetVoiceCount(), 0u);
     EXPECT_EQ(panel->ExportText(), "Cutoff : 0.000000, 0.000000, 0.000000\nReso : 0.000000, 0.000000, 0.000000\n");
+}
+
+// The panel's own children are its children as the description's are: found by name, laid out
+// with the panel when it is resized (as a scaled editor does), in their fonts and with the
+// sliders' border.
+TEST_F(DispersionPanelTest, ItsOwnChildrenAreFoundByNameAndFollowThePanelsSize)
+{
+    DispersionPanel* panel = BuildPanel(Panel(2, true));
+    ASSERT_NE(panel, nullptr) << LastError();
+    struct Child
+    {
+        const char* name;
+        float fontHeight;
+    };
+    for (const Child& c : {Child{"dp_ParameterSelection", 30.0f}, Child{"dp_ResetButton", 30.0f},
+                           Child{"dp_ExportButton", 30.0f}, Child{"dp_ImportButton", 30.0f},
+                           Child{"Dispersion_Voice_0", 25.0f}, Child{"Dispersion_Voice_1", 25.0f},
+                           Child{"dp_VoiceLed_0", 0.0f}, Child{"dp_VoiceLed_1", 0.0f}})
+    {
+        SCOPED_TRACE(c.name);
+        auto* child = panel->FindChild(c.name, false);
+        ASSERT_NE(child, nullptr);
+        if (c.fontHeight > 0.0f)
+        {
+            EXPECT_FLOAT_EQ(child->GetCurrentDrawable().GetTextPart().GetScaledFontSize(), c.fontHeight);
+        }
+    }
+    EXPECT_TRUE(panel->GetSlider(1).GetCurrentDrawable().GetBorderOn());
+    EXPECT_FALSE(panel->GetButton(0).GetCurrentDrawable().GetBorderOn());
+    panel->setBounds(0, 0, 1200, 400);
+    EXPECT_EQ(panel->GetSlider(1).getBounds(), juce::Rectangle<int>(820, 0, 140, 200));
+    EXPECT_EQ(panel->GetButton(2).getBounds(), juce::Rectangle<int>(400, 240, 200, 140));
+    EXPECT_EQ(panel->GetLed(0).getBounds(), juce::Rectangle<int>(640, 240, 140, 140));
 }
 
 TEST_F(DispersionPanelTest, DescriptionsThatCannotMakeAPanelAreRefused)

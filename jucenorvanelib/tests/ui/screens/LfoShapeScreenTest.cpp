@@ -361,6 +361,54 @@ TEST_F(LfoShapeScreenTest, TheFadeSlotsShowTheRampAndTheSnapshotShowsTheCurve)
     EXPECT_LT(UiTest::RenderSnapshot(*screen).getPixelAt(190, 5).getRed(), 20);
 }
 
+// The curve shader's uniforms: the frame's values where they belong, the feedback off for the
+// point kind (which draws its own dot), both feedback ends at the cursor, the feedback colour the
+// line's unless one is given.
+TEST_F(LfoShapeScreenTest, TheCurveShaderTakesTheFramesValuesAndTheFeedbackOfItsKind)
+{
+    using Value = LfoShapeScreen::ShaderUniformValue;
+    struct Case
+    {
+        const char* attributes;
+        bool unipolar;
+        int feedbackType, shaderFeedback, bipolar;
+        juce::Colour feedbackColour;
+    };
+    const juce::Colour line(0xff40c0ff);
+    for (const Case& c : {Case{R"(feedback-type="point")", false, 0, 0, 1, line},
+                          Case{R"(feedback-type="smooth-scanner")", true, 0, 1, 0, line},
+                          Case{R"(feedback-type="hard-scanner")", false, 1, 1, 1, line},
+                          Case{R"(feedback-type="vertical-bar" feedback-color="ff102030")", false, 2, 1, 1,
+                               juce::Colour(0xff102030)}})
+    {
+        SCOPED_TRACE(c.attributes);
+        LfoShapeScreen* screen = BuildScreen(Screen(c.attributes));
+        ASSERT_NE(screen, nullptr) << LastError();
+        Set(kUnipolar, c.unipolar ? 1.0f : 0.0f);
+        LfoShapeScreen::CurveShaderFrame frame;
+        frame.time = 1.5f;
+        frame.thickness = 3.0f;
+        frame.glowSize = 6.0f;
+        frame.line = line;
+        frame.feedbackWidth = 40.0f;
+        frame.feedbackX = 72.0f;
+        frame.marginBottom = 9.0f;
+        std::vector<std::pair<std::string, Value>> set;
+        screen->ForEachCurveUniform(frame, [&](const char* name, const Value& v) { set.emplace_back(name, v); });
+        const std::vector<std::pair<std::string, Value>> expected = {
+            {"time", 1.5f},          {"looped", 1},
+            {"thickness", 3.0f},     {"glow_size", 6.0f},
+            {"fill_under_curve", 1}, {"alpha_fill", 1},
+            {"bipolar", c.bipolar},  {"color", line},
+            {"colour", line},        {"curve_feedback", c.shaderFeedback},
+            {"fill_feedback", c.shaderFeedback}, {"feedback_width", 40.0f},
+            {"feedback_x0", 72.0f},  {"feedback_x1", 72.0f},
+            {"feedback_color", c.feedbackColour}, {"feedback_type", c.feedbackType},
+            {"stereo", 0},           {"margin_bottom", 9.0f}};
+        EXPECT_EQ(set, expected);
+    }
+}
+
 // A shape that is wholly sample-and-hold draws no curve when "draw-snh" is off: only the zero line
 // and the feedback point of the value the engine reports.
 TEST_F(LfoShapeScreenTest, APureSampleAndHoldWithoutItsCurveShowsOnlyTheZeroLineAndThePoint)

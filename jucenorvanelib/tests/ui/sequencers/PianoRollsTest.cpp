@@ -14,6 +14,7 @@
 #include "Widgets/Sequencers/PianoRuler.h"
 #include "Widgets/Sequencers/RhythmicPatternEditor.h"
 #include "Widgets/Sequencers/Scales.h"
+#include "Widgets/Sequencers/SequencerDrawing.h"
 #include "Widgets/Sequencers/TranceGateSequencerEditor.h"
 #include "Widgets/Button.h"
 #include "Widgets/Sequencers/VelocityRollWithFloatParams.h"
@@ -1219,6 +1220,14 @@ TEST_F(FreeVelocityRollTest, TheGalleryShowsEveryState)
     const juce::Image playing = tile(2);
     EXPECT_TRUE(UiTest::PixelIs(playing, 105, 5, juce::Colour(0xffff4040), 10)) << "the play line";
     EXPECT_TRUE(UiTest::PixelIs(playing, 105, 255, juce::Colour(0xffff4040), 10)) << "also in the lane";
+    // C major tints its rows a quarter towards the notes' colour; a black key outside it is only darker.
+    const juce::Colour dark(0xff4c4c4c);
+    EXPECT_TRUE(UiTest::PixelIs(playing, 245, static_cast<int>(Cell(0, 60).y),
+                                dark.interpolatedWith(juce::Colour(0xff3a8fe8), 0.25f), 2))
+        << "C3, in the scale";
+    EXPECT_TRUE(UiTest::PixelIs(playing, 245, static_cast<int>(Cell(0, 61).y),
+                                Norvane::JuceNorvaneLib::Widgets::SequencerDrawing::DarkenedKey(dark), 2))
+        << "C#3, a black key outside it";
     mStore.SetFromHost(kLength, 19.5f / 32.0f);
     EXPECT_EQ(roll->GetTrackLength(), 20);
     const juce::Image shorter = tile(3);
