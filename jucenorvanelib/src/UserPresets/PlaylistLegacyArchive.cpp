@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 
 namespace Norvane::JuceNorvaneLib::PlaylistImport {
 
@@ -68,6 +69,21 @@ CopyResult WritePlaylistCopy(const UserFolder& legacy, const fs::path& relative,
     fs::create_directories(destination.parent_path(), error);
     return !error && PresetData::SaveToFileFromFullPath(data, destination.string()) ? CopyResult::Written
                                                                                    : CopyResult::NotWritten;
+}
+
+// Moves the playlist's entries and copies from the folder named from to the one named to.
+void RenameEntries(JsonData::Playlist& playlist, Outcome& outcome, const std::string& instrument,
+                   const std::string& from, const std::string& to)
+{
+    const std::string before = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + from + "/";
+    const std::string after = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + to + "/";
+    for (JsonData::Song& song : playlist.songs)
+        for (JsonData::PlaylistPreset& entry : song.presets)
+            entry.path = after + entry.path.substr(before.size());
+    for (std::string& copy : outcome.mCopies)
+        copy = after + copy.substr(before.size());
+    playlist.name = to;
+    outcome.mName = to;
 }
 
 std::function<void(const std::function<bool()>&)>& BeforeEachCopy()
@@ -177,36 +193,41 @@ Outcome PrepareLegacyPlaylist(const std::string& scratchFolder, const std::strin
     if (!playlists.IsOpen())
         return RefuseLegacy("The playlist could not be put in place: " + playlists.RefusalReason());
     const UserFolder staging = UserFolder::Open(scratchFolder, stagingName);
-    // A name another instance's import takes between the choice and the move moves this one on to the next free name:
-    // its staged folder, its file and the paths of its entries take that name.
-    for (std::string placed = finalName;;)
-    {
+    // The staged folder, its file and the paths of its entries take the name chosen for the move; a name another
+    // instance's import takes meanwhile moves it on to the next free one.
+    std::optional<Outcome> refused;
+    const auto refuse = [&](const std::string& error) {
+        refused = RefuseLegacy(error);
+        return false;
+    };
+    std::string current = finalName;
+    const auto ready = [&](const std::string& name) {
+        if (name != current)
+        {
+            if (!IsPlainFileName(name) || staging.RenameFolder(current, name) != FileRefusal::None ||
+                UserFolder::Open(scratchFolder, stagingName + "/" + name).Remove(current + ".json") != FileRefusal::None)
+                return refuse("The playlist could not be put in place: " + playlists.PathOf(current) + " " +
+                              std::string(DescribeFileRefusal(FileRefusal::Exists)));
+            RenameEntries(playlist, outcome, instrument, current, name);
+            current = name;
+        }
         const std::string text =
             JsonData::ToJson(playlist).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        if (UserFolder::Open(scratchFolder, stagingName + "/" + placed).Replace(placed + ".json", text) != FileRefusal::None)
-            return RefuseLegacy("The playlist could not be written.");
-        const FileRefusal moved = staging.RenameFolder(placed, placed, &playlists);
-        if (moved == FileRefusal::None)
-            return outcome;
-        const std::string next = MakeUniquePlaylistName(presetsFolder, projectName);
-        if (moved != FileRefusal::Exists || next == placed || !IsPlainFileName(next) ||
-            staging.RenameFolder(placed, next) != FileRefusal::None ||
-            UserFolder::Open(scratchFolder, stagingName + "/" + next).Remove(placed + ".json") != FileRefusal::None)
-            return RefuseLegacy("The playlist could not be put in place: " + playlists.PathOf(placed) + " " +
-                                std::string(DescribeFileRefusal(moved)));
-        NORVANE_LOG("playlists", CLog::Notice, "[PlaylistImport] The name ", placed,
-                    " was taken meanwhile: the playlist takes the next free one, ", next);
-        const std::string before = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + placed + "/";
-        const std::string after = "/" + instrument + "/" + std::string(PlaylistsFolderName) + "/" + next + "/";
-        for (JsonData::Song& song : playlist.songs)
-            for (JsonData::PlaylistPreset& entry : song.presets)
-                entry.path = after + entry.path.substr(before.size());
-        for (std::string& copy : outcome.mCopies)
-            copy = after + copy.substr(before.size());
-        playlist.name = next;
-        outcome.mName = next;
-        placed = next;
-    }
+        if (UserFolder::Open(scratchFolder, stagingName + "/" + name).Replace(name + ".json", text) != FileRefusal::None)
+            return refuse("The playlist could not be written.");
+        return true;
+    };
+    const PlacedName placed =
+        PlaceUnderFreeName(presetsFolder, projectName,
+                           {.ready = ready, .take = [&](const std::string& name) {
+                                return staging.RenameFolder(name, name, &playlists);
+                            }});
+    if (refused)
+        return *refused;
+    if (placed.mRefusal == FileRefusal::None)
+        return outcome;
+    return RefuseLegacy("The playlist could not be put in place: " + playlists.PathOf(placed.mName) + " " +
+                        std::string(DescribeFileRefusal(placed.mRefusal)));
 }
 
 } // namespace Norvane::JuceNorvaneLib::PlaylistImport

@@ -2731,6 +2731,44 @@ TEST_F(RemoteControllerTest, APlaylistNameTakenWhileTheImportPlacesItMovesItToTh
     EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
 }
 
+// The same window for an older version's project archive: the project's playlist moves on to the
+// next free name with its file and its copies, and the other playlist keeps its files as they were.
+TEST_F(RemoteControllerTest, AnOlderProjectsPlaylistWhoseNameIsTakenWhileItIsPlacedMovesToTheNextFreeName)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    const std::string own = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    WritePreset(root, "User", "K", "P", 0.3f);
+    UseBrowserOver(root);
+    const std::string archive =
+        MakeArchive((folder.Path() / "Concert.nplst").string(),
+                    {{"Concert.nplst/Playlist/plugin.concert.xml",
+                      R"(<rootnode><playlist name="A"><preset path="P"/></playlist></rootnode>)"},
+                     {"Concert.nplst/Playlist/A/P", ReadBytes(own + "/User/K/P")}});
+    const std::string theirs = "{\"name\":\"Concert\"}";
+    int placements = 0;
+    Norvane::JuceNorvaneLib::PlaylistImport::SetBeforePlacementForTesting([&](const std::string& name) {
+        if (placements++ > 0)
+            return;
+        std::filesystem::create_directories(own + "/Playlists/" + name);
+        std::ofstream(own + "/Playlists/" + name + "/" + name + ".json", std::ios::binary) << theirs;
+    });
+    EXPECT_EQ(Ask("import " + archive), "Imported the playlist Concert (1)");
+    Norvane::JuceNorvaneLib::PlaylistImport::SetBeforePlacementForTesting({});
+    EXPECT_EQ(placements, 2);
+    EXPECT_EQ(ReadBytes(own + "/Playlists/Concert/Concert.json"), theirs);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(own + "/Playlists/Concert"), {}), 1);
+    const std::string placed = ReadBytes(own + "/Playlists/Concert (1)/Concert (1).json");
+    EXPECT_NE(placed.find("\"name\":\"Concert (1)\""), std::string::npos) << placed;
+    EXPECT_EQ(placed.find("/Tarsel3/Playlists/Concert/"), std::string::npos) << placed;
+    const std::size_t at = placed.find("/Tarsel3/Playlists/Concert (1)/A/");
+    ASSERT_NE(at, std::string::npos) << placed;
+    const std::string copy = placed.substr(at, placed.find('"', at) - at);
+    EXPECT_TRUE(std::filesystem::is_regular_file(root + copy)) << copy;
+    EXPECT_FALSE(std::filesystem::exists(own + "/Playlists/Concert (1)/Concert.json"));
+    EXPECT_TRUE(std::filesystem::is_empty(root + "/tmp")) << "no scratch folder stays";
+}
+
 // A playlist import whose rows the index does not take answers with an error that says why and
 // where its files were placed, not with a success.
 TEST_F(RemoteControllerTest, APlaylistImportTheIndexDoesNotTakeIsAnErrorSayingWhereItsFilesAre)
