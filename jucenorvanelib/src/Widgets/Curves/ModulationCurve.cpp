@@ -31,6 +31,8 @@ ModulationCurve::ModulationCurve(const std::string& name, DeclarativeUI::IParame
     , mColours(colours)
     , mGesture(*this)
 {
+    // A handle moves at the press, so listeners hear of the click there too, as a slider's do.
+    SetClickOnMouseDown(true);
     Refresh();
 }
 

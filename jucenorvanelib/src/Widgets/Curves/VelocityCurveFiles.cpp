@@ -117,13 +117,18 @@ std::optional<std::vector<VelocityCurveFiles::Point>> VelocityCurveFiles::Parse(
     ParseXmlInPlace(document, text, false, where);
     const rapidxml::xml_node<>* root = document.first_node("rootnode");
     if (root == nullptr)
+    {
+        ::LogError("midi", "velocity curve " + where + " has no rootnode");
         return std::nullopt;
+    }
     std::vector<Point> points;
     for (const rapidxml::xml_node<>* node = root->first_node(kPointTag); node != nullptr;
          node = node->next_sibling(kPointTag))
     {
         const rapidxml::xml_attribute<>* x = FirstAttribute(*node, "x");
         const rapidxml::xml_attribute<>* y = FirstAttribute(*node, "y");
+        // A point without both coordinates abandons the load quietly: the file is not what a
+        // save writes, and the editor keeps the curve it shows.
         if (x == nullptr || y == nullptr)
             return std::nullopt;
         points.push_back({std::clamp(ReadNumber(x->value(), where), 0.0f, 1.0f),
@@ -139,10 +144,7 @@ std::optional<std::vector<VelocityCurveFiles::Point>> VelocityCurveFiles::Load(s
     if (path.empty() || !fs::is_regular_file(path, error))
         return std::nullopt;
     const std::string text = ReadFileToString(path.string());
-    std::optional<std::vector<Point>> points = Parse(text, path.string());
-    if (!points)
-        ::LogError("midi", "velocity curve " + path.string() + " has no rootnode");
-    return points;
+    return Parse(text, path.string());
 }
 
 bool VelocityCurveFiles::IsAcceptableName(const std::string& name)

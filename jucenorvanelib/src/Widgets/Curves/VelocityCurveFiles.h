@@ -48,8 +48,8 @@ public:
     // The file the entry at index stands for (empty beyond the list).
     std::filesystem::path PathOf(std::size_t index) const;
 
-    // The points of the curve at index, each clamped to 0..1; none when the file is missing or has
-    // no "rootnode", or a point lacks "x" or "y". Throws CException for malformed XML or a value
+    // The points of the curve at index, each clamped to 0..1; none when the file is missing, has
+    // no "rootnode" (logged in "midi") or a point lacks "x" or "y" (not logged). Throws CException for malformed XML or a value
     // that is not a number (the caller logs it and forgets the current curve).
     std::optional<std::vector<Point>> Load(std::size_t index) const;
     // Writes the curve as User/<name>.vel; false (logged) for a refused name or a failed write.

@@ -69,10 +69,12 @@ void SidechainDropZone::setVisible(bool visible)
         return;
     // A circle of the side-chain knob's size at the bottom of the zone, over the side-chain knob.
     SetCircleBackground(mZoneColour);
+    // D is in pixels; the circle's drawable stores lengths unscaled and draws them times its own
+    // scale, so that scale is divided out: the circle is drawn D wide with a 0.05 D border.
     const float d = GetScaleFactor() * static_cast<float>(mCircleSize);
-    mCircle->WriteCornerSize(0.5f * d);
+    mCircle->WriteCornerSize(0.5f * d / mCircle->GetScaleFactor());
     mCircle->WriteRoundedCorners(Graphics::NDrawable::AllSides);
-    mCircle->GetBorder().WriteThickness(0.05f * d);
+    mCircle->GetBorder().WriteThickness(0.05f * d / mCircle->GetBorder().GetScaleFactor());
     SetCircleBorderColour(mZoneColour);
     mCircle->WriteBorderOn(true);
     mCircle->setBounds(static_cast<int>((static_cast<float>(getWidth()) - d) * 0.5f),

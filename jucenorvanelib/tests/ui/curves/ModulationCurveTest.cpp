@@ -1,8 +1,12 @@
-// The modulation curve on a real builder: which handle a press grabs, where presses and drags put
-// the four parameters (always within 0..1), one gesture per parameter and one undo step per grab,
-// the disabled curve, and the ends of a grab cut short.
+// The modulation curve on a real builder: which handle a press grabs and the click its listeners
+// hear at the press, where presses and drags put the four parameters (always within 0..1), one
+// gesture per parameter and one undo step per grab, the disabled curve, and the ends of a grab cut
+// short.
 
 #include "Widgets/Curves/ModulationCurve.h"
+
+#include "DeclarativeUI/ISmartComponentListener.h"
+#include "DeclarativeUI/SmartComponent.h"
 
 #include "ui/curves/CurvesTestSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
@@ -58,10 +62,24 @@ protected:
     CurvesTest::CountingUndo mUndo;
 };
 
+// Counts the clicks a curve's listeners hear.
+struct ClickCounter : Norvane::JuceNorvaneLib::DeclarativeUI::ISmartComponentListener
+{
+    ClickCounter() : ISmartComponentListener("ClickCounter") {}
+    void onSmartComponentClicked(Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent*,
+                                 const juce::MouseEvent&) override
+    {
+        ++mClicks;
+    }
+    int mClicks = 0;
+};
+
 TEST_F(ModulationCurveTest, APressGrabsTheNearestHandleWithinItsRadius)
 {
     ModulationCurve* c = BuildCurve();
     ASSERT_NE(c, nullptr) << LastError();
+    ClickCounter listener;
+    c->AddListener(&listener);
     struct Case
     {
         juce::Point<float> at;
@@ -78,8 +96,12 @@ TEST_F(ModulationCurveTest, APressGrabsTheNearestHandleWithinItsRadius)
         const juce::Point<float> p = Pixel(k.at.x, k.at.y);
         c->mouseDown(MouseOn(*c, p.x, p.y, juce::ModifierKeys::leftButtonModifier));
         EXPECT_EQ(c->GetSelectedHandle(), k.handle) << k.at.toString();
+        const int clicksAtThePress = listener.mClicks;
         c->mouseUp(MouseOn(*c, p.x, p.y));
+        EXPECT_EQ(listener.mClicks, clicksAtThePress) << "the release reports no second click";
     }
+    EXPECT_EQ(listener.mClicks, static_cast<int>(cases.size())) << "listeners hear each click at its press";
+    c->RemoveListener(&listener);
     EXPECT_EQ(mUndo.mBegun, 3) << "a press that grabs nothing is no action";
     EXPECT_EQ(mStore.mBeginEdits, 4) << "the control point edits two parameters";
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);

@@ -4,11 +4,13 @@
 
 #include "Widgets/Curves/VelocityCurveFiles.h"
 
+#include "LogTestSupport.h"
 #include "TempFolder.h"
 #include "xml_tools.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -139,6 +141,42 @@ TEST(VelocityCurveFilesTest, ValuesAreClampedAndBrokenFilesFailWithoutChangingAn
         {
             EXPECT_EQ((*points)[0].mX, 1.0f);
             EXPECT_EQ((*points)[0].mY, 0.0f);
+        }
+    }
+}
+
+TEST(VelocityCurveFilesTest, AFileWithoutARootnodeIsLoggedWithItsPathAndAPointWithoutACoordinateIsNot)
+{
+    struct Case
+    {
+        std::string text;
+        bool logged;
+    };
+    const std::vector<Case> cases = {
+        {R"(<other><velocity-curve-point x="0.5" y="0.5"/></other>)", true},
+        {R"(<rootnode><velocity-curve-point x="0.5" y="0.5"/><velocity-curve-point x="0.7"/></rootnode>)", false},
+        {R"(<rootnode><velocity-curve-point y="0.5"/></rootnode>)", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        TestSupport::TempFolder folder;
+        folder.Write("Factory/soft.vel", c.text);
+        VelocityCurveFiles files(folder.Path());
+        ASSERT_EQ(files.Refresh().size(), 1u);
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"midi", CLog::Error}}, &recorder);
+            EXPECT_FALSE(files.Load(0).has_value());
+        }
+        const std::string path = (folder.Path() / "Factory" / "soft.vel").string();
+        const bool named = std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+            return line.find(path) != std::string::npos && line.find("rootnode") != std::string::npos;
+        });
+        EXPECT_EQ(named, c.logged);
+        if (!c.logged)
+        {
+            EXPECT_TRUE(recorder.lines.empty()) << recorder.lines.front();
         }
     }
 }

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,14 @@ using Norvane::JuceNorvaneLib::Widgets::SourceEditorBase;
 namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
 
 using Details = juce::DragAndDropTarget::SourceDetails;
+
+// A scale of its own for a drawable chain.
+struct FixedScale : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
+{
+    explicit FixedScale(float s) : mScale(s) {}
+    float GetHorizontalScale() const override { return mScale; }
+    float mScale;
+};
 
 class ModulationEditorsTest : public ModulationFixture
 {
@@ -238,12 +247,6 @@ TEST_F(ModulationEditorsTest, TheBackgroundOutlineFollowsTheEditorsScale)
     const std::string plain = R"(title="SE Background" x="0" y="0" w="300" h="200" bg-color="ff202428")";
     panel.replace(panel.find(plain), plain.size(), plain + R"( border-thickness="2" rounded-corners-size="6")");
     ASSERT_TRUE(Build(panel)) << LastError();
-    struct FixedScale : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
-    {
-        explicit FixedScale(float s) : mScale(s) {}
-        float GetHorizontalScale() const override { return mScale; }
-        float mScale;
-    };
     const FixedScale editorScale(1.5f), backgroundScale(2.0f);
     SourceEditorBase& se = SE();
     auto& background = *Find("SE Background");
@@ -258,6 +261,33 @@ TEST_F(ModulationEditorsTest, TheBackgroundOutlineFollowsTheEditorsScale)
     Dest(0).GroupMouseExit(MouseOn(Dest(0)));
     se.SetScaleProvider(nullptr);
     background.SetScaleProvider(nullptr);
+}
+
+// A side-chain drop zone's circle is drawn D = zone scale × circle size wide, round, with a border
+// of 0.05 D, whatever scale the circle's own drawable carries.
+TEST_F(ModulationEditorsTest, ADropZonesCircleIsDrawnAtTheZonesScale)
+{
+    struct Case
+    {
+        float zone;
+        std::optional<float> circle; // a scale of the circle's own, else the zone's
+    };
+    const std::vector<Case> cases = {{1.0f, std::nullopt}, {2.0f, std::nullopt}, {1.5f, 3.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.zone);
+        const FixedScale zoneScale(c.zone), circleScale(c.circle.value_or(1.0f));
+        W::SidechainDropZone zone("Z", nullptr, 20, juce::Colour(0xff303030u), {juce::Colour(0xfffdd835u)});
+        zone.setBounds(0, 0, 200, 200);
+        zone.SetScaleProvider(&zoneScale);
+        if (c.circle)
+            zone.GetCircle().SetScaleProvider(&circleScale);
+        zone.setVisible(true);
+        const float d = c.zone * 20.0f;
+        EXPECT_EQ(zone.GetCircle().getWidth(), static_cast<int>(d));
+        EXPECT_FLOAT_EQ(zone.GetCircle().GetScaledCornerSize(), 0.5f * d);
+        EXPECT_FLOAT_EQ(zone.GetCircle().GetBorder().GetScaledThickness(), 0.05f * d);
+    }
 }
 
 // The destination editor lists a source's destinations in rows, hides the rows left over, lights
