@@ -281,6 +281,17 @@ TEST_F(FreePianoRollTest, ADoubleClickDrawsAndDeletesNotesInTheScaleAsOneUndoSte
     roll->mouseDoubleClick(At(*roll, Cell(3.5f, 60)));
     EXPECT_TRUE(Stored().empty());
     EXPECT_EQ(mStore.mBeginEdits, mStore.mEndEdits);
+    // Beside a short note that starts inside the same step: that note gives way to the new one.
+    Store({{3.5f, 0.25f, 60, 40}, {3.0f, 1.0f, 62, 40}});
+    roll->mouseDoubleClick(At(*roll, Cell(3.9f, 60)));
+    stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_FLOAT_EQ(stored[0].start, 3.0f);
+    EXPECT_EQ(stored[0].pitch, 62) << "another pitch stays";
+    EXPECT_FLOAT_EQ(stored[1].start, 3.0f);
+    EXPECT_FLOAT_EQ(stored[1].length, 1.0f);
+    EXPECT_EQ(stored[1].pitch, 60);
+    EXPECT_EQ(stored[1].velocity, 100);
 }
 
 TEST_F(FreePianoRollTest, HoveringAndClickingInPlaceWriteNothing)
