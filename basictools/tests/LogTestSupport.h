@@ -80,17 +80,29 @@ struct LogFormat
     bool csv = false;
 };
 
-// The logger is a process-wide singleton: each test starts from a fresh one and leaves none behind,
-// so settings and listeners never leak from one test into the next.
+// The logger is a process-wide singleton: each test starts from a fresh logger and leaves a fresh one
+// behind, so settings and listeners never leak from one test into the next. The instance is reset in
+// place, never destroyed: threads the test does not own (an index's syncer, a browser's fill) may be
+// inside it at any moment.
 class FreshLogger
 {
 public:
-    FreshLogger() { CSingleton<CLog>::DestroyInstance(); }
-    ~FreshLogger() { CSingleton<CLog>::DestroyInstance(); }
+    FreshLogger() { Reset(); }
+    ~FreshLogger() { Reset(); }
     FreshLogger(const FreshLogger&) = delete;
     FreshLogger& operator=(const FreshLogger&) = delete;
 
     CLog& Log() const { return CSingleton<CLog>::GetInstance(); }
+
+private:
+    // As a new logger starts: no listener, the default settings (logging off, no file, no categories).
+    static void Reset()
+    {
+        CLog& log = CSingleton<CLog>::GetInstance();
+        log.SetOutput(nullptr);
+        std::lock_guard lock(log.GetMutex());
+        log.ReplaceSettings(CLog::Settings{});
+    }
 };
 
 // Replaces the current logger's settings: logging on, with exactly these categories.
