@@ -288,52 +288,18 @@ TEST_F(ControllerMidi, ControllerAssignmentsTheHostAskFor)
     });
 }
 
-TEST_F(ControllerMidi, ControllerValuesReachTheirParametersWithRangeModeAndTakeover)
+// A controller assigned "only when changed" moves its parameter only with a new value, and
+// controllers nobody assigned, or on other channels, move nothing. How assigned controllers map
+// their values (range, relative modes, takeover) is the table of sequences below.
+TEST_F(ControllerMidi, OnlyChangedValuesAndAssignedControllersMoveParameters)
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        // One parameter per controller: a parameter follows one controller at a time.
-        const auto param = [](const char* name) { return *GetParamIdFromName(2, name); };
-        const ParamId absolute = param("FREQ_OSC1"), relative = param("TUNE_OSC1"), legacy = param("TUNE_OSC2"),
-                      hook = param("FREQ_OSC2"), changed = param("FREQ_OSC3");
+        const ParamId absolute = *GetParamIdFromName(2, "FREQ_OSC1"), changed = *GetParamIdFromName(2, "FREQ_OSC3");
         MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
-        // On channel 2: CC 20 absolute over 0.25..0.75, CC 21 relative, CC 22 legacy relative (two's
-        // complement), CC 23 hook takeover, CC 24 only when changed.
-        const auto assign = [&](int controller, ParamId target, bool onlyIfChanged = false) {
-            config.AddCCAssignment(controller, 2, static_cast<std::int32_t>(target), false, onlyIfChanged);
-            return config.FindCC(controller, 2);
-        };
-        assign(20, absolute);
-        config.SetCCRange(20, 2, 0.25f, 0.75f);
-        assign(21, relative)->isRelative = 1;
-        assign(22, legacy)->takeoverMode = JuceNorvaneLib::kTakeoverLegacyRelative;
-        assign(23, hook)->takeoverMode = JuceNorvaneLib::kTakeoverHook;
-        assign(24, changed, true);
+        config.AddCCAssignment(20, 2, static_cast<std::int32_t>(absolute), false, false);
+        config.AddCCAssignment(24, 2, static_cast<std::int32_t>(changed), false, true);
         c.NotifyMidiConfigChanged();
-
-        const struct
-        {
-            int controller;
-            ParamId target;
-            float start, value, expected;
-        } cases[] = {
-            {20, absolute, 0.5f, 0.0f, 32.0f / 127.0f}, // ranges are kept in 127ths
-            {20, absolute, 0.5f, 1.0f, 95.0f / 127.0f},
-            {20, absolute, 0.5f, 0.5f, 0.5f},
-            {21, relative, 0.5f, 64.0f / 127.0f, 0.5f},                 // centre: no move
-            {21, relative, 0.5f, 65.0f / 127.0f, 0.5f + 1.0f / 127.0f}, // one step up
-            {21, relative, 0.5f, 63.0f / 127.0f, 0.5f - 1.0f / 127.0f},
-            {21, relative, 0.999f, 100.0f / 127.0f, 1.0f},              // held at the range's end
-            {22, legacy, 0.2f, 1.0f / 127.0f, 65.0f / 127.0f},          // two's complement +1
-            {23, hook, 0.2f, 0.9f, 0.2f},                               // far away: not caught yet
-            {23, hook, 0.2f, 0.205f, 0.205f},                           // close enough: caught
-        };
-        for (const auto& k : cases)
-        {
-            Set(k.target, k.start);
-            EXPECT_EQ(c.setParamNormalized(Helper(2, k.controller), k.value), kResultOk);
-            EXPECT_NEAR(Value(k.target), k.expected, 1e-5f) << "CC " << k.controller << " value " << k.value;
-        }
 
         // Only when changed: the same value as now changes nothing, so the origin stays the last one.
         Set(changed, 0.4f);
@@ -376,11 +342,13 @@ TEST_F(ControllerMidi, ControllerValueSequencesFollowRangeModeAndTakeover)
     };
     const std::vector<Case> cases = {
         {"absolute jumps", J::kTakeoverNone, 0.0f, 1.0f, false, 0.9f, {{0.1f, 0.1f}, {0.6f, 0.6f}}},
-        {"absolute in a range", J::kTakeoverNone, 0.25f, 0.75f, false, 0.0f, {{0.0f, 32 * kStep}, {1.0f, 95 * kStep}}},
+        {"absolute in a range", J::kTakeoverNone, 0.25f, 0.75f, false, 0.0f,
+         {{0.0f, 32 * kStep}, {1.0f, 95 * kStep}, {0.5f, 0.5f}}},
         {"inverted range", J::kTakeoverKnob, 1.0f, 0.0f, false, 0.0f, {{0.25f, 0.75f}, {1.0f, 0.0f}}},
         {"relative steps around 64", J::kTakeoverHook, 0.0f, 1.0f, true, 0.5f,
-         {{65 * kStep, 0.5f + kStep}, {63 * kStep, 0.5f}, {0.0f, 0.0f}, {1.0f, 63 * kStep}}},
+         {{64 * kStep, 0.5f}, {65 * kStep, 0.5f + kStep}, {63 * kStep, 0.5f}, {0.0f, 0.0f}, {1.0f, 63 * kStep}}},
         {"relative clamps to its range", J::kTakeoverNone, 0.25f, 0.75f, true, 0.7f, {{1.0f, 95 * kStep}}},
+        {"relative held at the top", J::kTakeoverNone, 0.0f, 1.0f, true, 0.999f, {{100 * kStep, 1.0f}}},
         {"legacy relative", J::kTakeoverLegacyRelative, 0.0f, 1.0f, false, 0.3f,
          {{0.0f, 64 * kStep}, {1.0f / 128, 65 * kStep}, {65.0f / 128, 63 * kStep}, {0.5f, 64 * kStep}}},
         {"hook catches up from below", J::kTakeoverHook, 0.0f, 1.0f, false, 0.8f,

@@ -6,6 +6,7 @@
 #include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/NLookAndFeel.h"
 #include "Preset/IPresetManager.h"
+#include "Widgets/Envelopes/GlyphCursor.h"
 #include "Widgets/General/CopyBlockComponent.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
 
@@ -216,17 +217,9 @@ void FunctionEditor::Layout()
 
 void FunctionEditor::UpdateAfterChildrenLoading()
 {
-    // The pen of the icon font, one line from x -5 with its baseline on the bottom edge; the hot
-    // spot is the bottom-left pixel, where the pen's tip is.
-    mIconImage = juce::Image(juce::Image::ARGB, 30, 30, true);
-    {
-        juce::Graphics g(mIconImage);
-        g.setColour(juce::Colours::black);
-        g.setFont(LookAndFeel::NLookAndFeel::GetInstance().GetNorvaneFont().withHeight(30.0f));
-        g.drawSingleLineText(juce::String::charToString(LookAndFeel::IconFont::kDrawingCursorGlyph), -5, 30,
-                             juce::Justification::left);
-    }
-    mDrawCursor = juce::MouseCursor(mIconImage, 0, 29);
+    mIconImage = GlyphCursor::Picture(LookAndFeel::NLookAndFeel::GetInstance().GetNorvaneFont(),
+                                      LookAndFeel::IconFont::kDrawingCursorGlyph, juce::Colours::black);
+    mDrawCursor = GlyphCursor::Cursor(mIconImage);
     if (mDrawMode != 0)
         setMouseCursor(mDrawCursor);
     for (juce::Component* child : getChildren())

@@ -8,6 +8,7 @@
 #include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeel/NFont.h"
+#include "Widgets/Envelopes/GlyphCursor.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,24 +17,18 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 
 namespace {
 
-constexpr int kCursorSide = 30;
-
-// A 30 x 30 cursor picture: the glyph of the icon font in the cursor colour, drawn at the full
-// height from x -5 with its baseline on the bottom row; without the icon font, a pen stroke for
-// drawing and a dashed band for selecting stand in.
+// Without the icon font a pen stroke for drawing and a dashed band for selecting stand in.
 juce::Image CursorImage(juce::Colour colour, bool drawing)
 {
-    juce::Image image(juce::Image::ARGB, kCursorSide, kCursorSide, true);
+    if (const auto font = LookAndFeel::NFont::GetInstance().TryGetFont(LookAndFeel::IconFont::kFile))
+        return GlyphCursor::Picture(*font,
+                                    drawing ? LookAndFeel::IconFont::kDrawingCursorGlyph
+                                            : LookAndFeel::IconFont::kSelectionCursorGlyph,
+                                    colour);
+    juce::Image image(juce::Image::ARGB, GlyphCursor::kSide, GlyphCursor::kSide, true);
     juce::Graphics g(image);
     g.setColour(colour);
-    if (const auto font = LookAndFeel::NFont::GetInstance().TryGetFont(LookAndFeel::IconFont::kFile))
-    {
-        g.setFont(font->withHeight(static_cast<float>(kCursorSide)));
-        const juce::juce_wchar glyph =
-            drawing ? LookAndFeel::IconFont::kDrawingCursorGlyph : LookAndFeel::IconFont::kSelectionCursorGlyph;
-        g.drawSingleLineText(juce::String::charToString(glyph), -5, kCursorSide, juce::Justification::left);
-    }
-    else if (drawing)
+    if (drawing)
         g.drawLine(2.0f, 28.0f, 26.0f, 4.0f, 3.0f);
     else
     {
@@ -91,11 +86,10 @@ template <class Editor>
 void MsegRegenDrawingFeature<Editor>::UpdateAfterChildrenLoading()
 {
     Editor::UpdateAfterChildrenLoading();
-    // Hot spot on the bottom-left pixel, where the glyphs' strokes end.
     mDrawingCursorImage = CursorImage(mCursorColour, true);
     mSelectionCursorImage = CursorImage(mCursorColour, false);
-    mDrawingCursor = juce::MouseCursor(mDrawingCursorImage, 0, kCursorSide - 1);
-    mSelectionCursor = juce::MouseCursor(mSelectionCursorImage, 0, kCursorSide - 1);
+    mDrawingCursor = GlyphCursor::Cursor(mDrawingCursorImage);
+    mSelectionCursor = GlyphCursor::Cursor(mSelectionCursorImage);
     RestoreCursor();
 }
 
