@@ -7,6 +7,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
+#include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/Browse/BrowserPlaylists.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
@@ -1916,6 +1917,41 @@ TEST_F(PresetTree, AHostPresetRegistersOnlyThePartsItHolds)
     Database& db = controller->GetModel().GetDatabase();
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Instruments WHERE key_id = 54"), "1");
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Instruments WHERE key_id = 0"), "0");
+}
+
+// The factory presets still in the folder of an instrument's former product name are marked as
+// presets of a renamed instrument; those in its current folder, or in a bank of the user's, are not.
+TEST_F(PresetTree, FactoryPresetsUnderAFormerInstrumentNameAreMarkedRenamed)
+{
+    ASSERT_FALSE(GetLegacyInstrumentNames().empty());
+    const auto& [formerFolder, currentName] = *GetLegacyInstrumentNames().begin();
+    const std::int32_t instrument = GetInstrumentIdFromName(currentName);
+    ASSERT_NE(instrument, 0);
+    const std::string factoryBank = GetFactoryBanks(instrument).front();
+    const auto write = [&](const std::string& folder, const std::string& kind, const std::string& bank,
+                           const std::string& name) {
+        PresetData host;
+        host.mId.mName = name;
+        host.mId.mBank = bank;
+        host.mId.mType = "Keys";
+        host.mId.mInstrument = instrument;
+        host.mId.mIsFactory = kind == "Factory";
+        host.mParamValues["Cutoff"] = 0.5f;
+        fs::create_directories(mRoot + "/" + folder + "/" + kind + "/" + bank);
+        ASSERT_TRUE(PresetData::WritePresetFile(mRoot + "/" + folder + "/" + kind + "/" + bank + "/" + name, host));
+    };
+    write(formerFolder, "Factory", factoryBank, "Old Factory");
+    write(formerFolder, "Factory", "Not A Factory Bank", "Old Other");
+    write(formerFolder, "User", factoryBank, "Old User");
+    write(currentName, "Factory", factoryBank, "New Factory");
+    const auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT group_concat(name) FROM (SELECT name FROM Preset_Id WHERE "
+                                           "instrument_renamed = 1 ORDER BY name)"),
+              "Old Factory");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE instrument_key = " +
+                                               std::to_string(instrument)),
+              "4");
 }
 
 // Each start registers its instrument: a row that is already right is left alone (a write would

@@ -3,10 +3,12 @@
 #include "Database/Database.h"
 #include "Database/LogSyncer.h"
 #include "Database/ScopedUnsyncedCommits.h"
+#include "Database/StatementRow.h"
 #include "LogTestSupport.h"
 #include "Instruments/InstrumentTable.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "PresetIndex/PresetQuery.h"
+#include "PresetIndex/PresetResultRow.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -520,6 +522,130 @@ TEST(PresetDatabase, InstrumentRowsAreShownByTheInstrumentsShortName)
     EXPECT_EQ(displayNames(db, 11), std::pair(std::string("Inst11"), std::string("Inst11")));
     EXPECT_EQ(Single(db, "SELECT key_id FROM Variations WHERE instrument_id = 11"), variationKey);
     EXPECT_EQ(Single(db, "SELECT count(*) FROM Variations WHERE instrument_id = 11"), "1");
+}
+
+// The look-up values of a scan go in one statement per set, and the key maps read back find each
+// row under its name (a bank under its name and its factory flag).
+TEST(PresetDatabase, BulkInsertsWriteEachSetInOneStatementAndTheKeyMapsFindTheirRows)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    model.CheckSchema();
+    Database& db = model.GetDatabase();
+    const auto statementsOf = [](const auto& write) {
+        const std::uint64_t before = Database::StatementsOnThisThread();
+        write();
+        return Database::StatementsOnThisThread() - before;
+    };
+
+    EXPECT_EQ(statementsOf([&] { model.AddPacks({{"Keys", true}, {"Keys", false}, {"Rock 'n' Roll", false}}); }), 1u);
+    EXPECT_EQ(statementsOf([&] { model.AddPacks({}); }), 0u);
+    std::set<std::string> onlyEmpty{""};
+    EXPECT_EQ(statementsOf([&] { model.AddArtists(onlyEmpty); }), 0u);
+    EXPECT_TRUE(onlyEmpty.empty()) << "the empty name is taken out of the caller's set";
+    std::set<std::string> artists{"", "Ann", "O'Hara"};
+    EXPECT_EQ(statementsOf([&] { model.AddArtists(artists); }), 1u);
+    EXPECT_EQ(artists, (std::set<std::string>{"Ann", "O'Hara"}));
+    EXPECT_EQ(Column(db, "SELECT name FROM Artists ORDER BY name"), (std::vector<std::string>{"Ann", "O'Hara"}));
+
+    const PresetKeyMaps maps = model.LoadKeyMaps();
+    ASSERT_EQ(maps.mBanks.size(), 3u);
+    EXPECT_NE(maps.mBanks.at({"Keys", true}), maps.mBanks.at({"Keys", false})) << "a factory and a user bank";
+    EXPECT_EQ(std::to_string(maps.mBanks.at({"Rock 'n' Roll", false})), model.GetBankKeyText("Rock 'n' Roll", false));
+    EXPECT_FALSE(maps.mBanks.contains({"Rock 'n' Roll", true})) << "asked with the other flag";
+    EXPECT_EQ(maps.mArtists.size(), 2u);
+
+    // An instrument that has its row keeps it; its variation rows are written all the same. A variation
+    // whose instrument has no row goes.
+    ASSERT_EQ(db.execute("INSERT INTO Instruments (key_id, name, display_name, version, category_id) VALUES "
+                         "(11, 'Kept', 'Kept', '9', 4)"),
+              0);
+    ASSERT_EQ(db.execute("INSERT INTO Variations (name, variation_idx, instrument_id) VALUES ('Orphan', 0, 77)"), 0);
+    model.AddInstruments({11});
+    EXPECT_EQ(Column(db, "SELECT name, version FROM Instruments WHERE key_id = 11"),
+              (std::vector<std::string>{"Kept", "9"}));
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Variations WHERE instrument_id = 11"), "1");
+    EXPECT_EQ(Single(db, "SELECT count(*) FROM Variations WHERE instrument_id = 77"), "0");
+
+    // Without a column of its own the rows are told apart by their key.
+    ASSERT_EQ(db.execute("INSERT INTO Sound_Designers (name) VALUES ('Used'), ('Unused')"), 0);
+    ASSERT_EQ(db.execute("INSERT INTO Preset_Id (name, instrument_key, sound_designer, pack, file_path, time_last_save) "
+                         "SELECT 'p', 11, key_id, 1, '/p', '5' FROM Sound_Designers WHERE name = 'Used'"),
+              0);
+    EXPECT_EQ(model.DeleteUnreferencedRows("Sound_Designers", "sound_designer", "Preset_Id", "", ""), 0);
+    EXPECT_EQ(Column(db, "SELECT name FROM Sound_Designers"), (std::vector<std::string>{"Used"}));
+}
+
+// A row of the result query fills its record from the columns at their places; a row of another
+// query (too few columns) adds nothing. The sort keys a query may carry after them are not read.
+TEST(PresetDatabase, AResultRowIsReadFromItsColumnsAndAShorterRowAddsNothing)
+{
+    TestSupport::TempFolder folder;
+    Database db(folder.Slash() + "db.db3", 1000);
+    const std::string columns = "1, 'Pad', 'Keys', 'Warm', 41, '/a/Pad', 'Ann', 'Warm', NULL, 'Inst', 41, '2', '01', "
+                                "'1', '1', NULL, '3', '4', '5', NULL, '6', '1.2', '1.3', '1.4', '1', NULL";
+    std::vector<PresetResultRow> rows;
+    const auto read = [&](const std::string& sql) {
+        return db.query(sql, [&rows](const StatementRow& row) { ReadResultRow(rows, row); });
+    };
+    ASSERT_EQ(read("SELECT " + columns), 0);
+    ASSERT_EQ(read("SELECT " + columns + ", 2, 'sort key', 'another', 'and one more'"), 0);
+    ASSERT_EQ(read("SELECT 1, 'Pad', 'Keys', 'Warm', 41, '/a/Pad', 'Ann', 'Warm', NULL, 'Inst', 41, '2', '1', '1', "
+                   "'1', 7, '3', '4', '5', NULL, '6', '1.2', '1.3', '1.4', '1'"),
+              0);
+    ASSERT_EQ(rows.size(), 2u) << "the row of 25 columns is left out";
+    for (const PresetResultRow& row : rows)
+    {
+        const PresetDataId& id = row.mId;
+        EXPECT_EQ(id.mName, "Pad");
+        EXPECT_EQ(id.mType, "Keys");
+        EXPECT_EQ(id.mBank, "Warm");
+        EXPECT_EQ(id.mSoundDesigner, "Ann");
+        EXPECT_EQ(id.mSubtype, "") << "no subtype row";
+        EXPECT_EQ(id.mArtist, "");
+        EXPECT_EQ(id.mInstrument, 2);
+        EXPECT_FALSE(id.mIsFavorite) << "only the text 1 is liked";
+        EXPECT_TRUE(id.mIsFactory);
+        EXPECT_EQ(id.mMode, 1);
+        EXPECT_EQ(id.mVariationIdx, 3);
+        EXPECT_EQ(id.mInstrumentPart1, 4);
+        EXPECT_EQ(id.mInstrumentPart2, 5);
+        EXPECT_EQ(id.mInstrumentPart1VariationIdx, 0) << "no variation of part 1";
+        EXPECT_EQ(id.mInstrumentPart2VariationIdx, 6);
+        EXPECT_EQ(id.mInstrumentVersion, "1.2");
+        EXPECT_EQ(id.mInstVersionPart1, "1.3");
+        EXPECT_EQ(id.mInstVersionPart2, "1.4");
+        EXPECT_EQ(row.mKey, 41);
+        EXPECT_EQ(row.mPath, "/a/Pad");
+        EXPECT_FALSE(row.mFeatured) << "no featured rank";
+        EXPECT_TRUE(row.mHostFactory);
+    }
+}
+
+// The type text of a preset: its subtype, an "Other" subtype with its type, and type and subtype
+// while the list is sorted by them.
+TEST(PresetDatabase, ThePresetTypeTextFollowsTheSubtypeAndTheSortByType)
+{
+    TestSupport::TempFolder folder;
+    PresetBrowserModel model(folder.Slash() + "db.db3", 1000);
+    const struct
+    {
+        const char* type;
+        const char* subtype;
+        std::int32_t sort;
+        const char* text;
+    } cases[] = {
+        {"Keys", "Other", 1, "Other Keys"}, {"Keys", "Other", 2, "Keys > Other"}, {"Keys", "", 1, "Keys"},
+        {"Keys", "", 2, "Keys > "},         {"Keys", "Piano", 1, "Piano"},       {"Keys", "other", 1, "other"},
+    };
+    for (const auto& c : cases)
+    {
+        PresetDataId id;
+        id.mType = c.type;
+        id.mSubtype = c.subtype;
+        model.mSettings.mPrimarySort = c.sort;
+        EXPECT_EQ(GetPresetTypeText(model, id), c.text) << c.type << "/" << c.subtype << " sort " << c.sort;
+    }
 }
 
 // A preset's characteristic links are written type by type: a name the key map lacks stops the

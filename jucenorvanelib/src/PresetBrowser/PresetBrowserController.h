@@ -795,6 +795,7 @@ private:
     void ImportLegacyPlaylists();
     void MirrorDefaultTags();
     void LoadFeatured();
+    void MarkPresetsOfRenamedInstruments();
     void RepairRowsWithoutType();
     void LoadDescriptions();
     // What a claim decided beside whether this instance fills: what the message thread takes up after it.

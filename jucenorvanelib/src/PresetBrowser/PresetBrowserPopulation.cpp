@@ -7,6 +7,7 @@
 #include "CTiming.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
+#include "Preset/PresetTaxonomy.h"
 #include "PresetIndex/PresetQuery.h"
 #include "Resources.h"
 #include "UserPresets/PlaylistController.h"
@@ -178,6 +179,7 @@ void PresetBrowserController::populateDatabase()
                 mRefreshRequested.store(true);
                 IncrementUpdateCounter();
             }
+            MarkPresetsOfRenamedInstruments();
             RepairRowsWithoutType();
             LoadFeatured();
             FixVariationsAndModes();
@@ -226,6 +228,28 @@ void PresetBrowserController::ImportLegacyPlaylists()
     }
     if (!playlists.empty())
         PlaylistController(*this).CreateLegacyPlaylists(playlists);
+}
+
+void PresetBrowserController::MarkPresetsOfRenamedInstruments()
+{
+    // The factory presets an instrument's folder still holds under the name its product had before.
+    // Paths are stored below the presets folder; the names come from the instrument tables, quoted
+    // all the same.
+    std::string clauses;
+    for (const auto& [formerFolder, currentName] : GetLegacyInstrumentNames())
+    {
+        const std::int32_t key = GetInstrumentIdFromName(currentName);
+        std::string banks;
+        for (const std::string& bank : GetFactoryBanks(key))
+            banks += (banks.empty() ? "" : ",") + Quote(bank);
+        if (key == 0 || banks.empty())
+            continue;
+        clauses += (clauses.empty() ? "" : " OR ") + std::string("(instrument_key=") + std::to_string(key) +
+                   " AND pack IN(SELECT key_id FROM Packs p WHERE p.name IN (" + banks + ")) AND file_path LIKE " +
+                   Quote(formerFolder + "/" + std::string(FactoryFolderName) + "/%") + ") ";
+    }
+    if (!clauses.empty())
+        mModel->GetDatabase().execute("UPDATE Preset_Id SET instrument_renamed = 1 WHERE " + clauses);
 }
 
 void PresetBrowserController::MirrorDefaultTags()
