@@ -663,6 +663,7 @@ void TextBox::OnGlobalMouseUp(const juce::MouseEvent& e)
         return;
     if (getScreenBounds().contains(e.getScreenPosition()))
         return;
+    OnClickedOutside(e);
     if (mEditor.hasKeyboardFocus(true) || mEditing)
     {
         SetValidateOnFocusLost(true);

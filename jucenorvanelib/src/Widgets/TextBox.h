@@ -129,7 +129,8 @@ public:
     virtual void ApplyText(const std::string& text);
     virtual void NotifyTextChanged();
 
-    // The desktop-wide mouse-up: a click elsewhere ends the edit as validated.
+    // The desktop-wide mouse-up: a click elsewhere is told to OnClickedOutside, then ends the edit
+    // as validated.
     void OnGlobalMouseUp(const juce::MouseEvent& e);
 
     // ---- toolkit and SmartComponent overrides ----
@@ -147,6 +148,8 @@ public:
     const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
 
 protected:
+    // A mouse-up outside the box that ends no text selection, before the edit ends. Nothing here.
+    virtual void OnClickedOutside(const juce::MouseEvent& /*e*/) {}
     bool IsUserChange() const { return mUserChange; }
     bool GetForceEmptyText() const { return mForceEmptyText; }
     bool GetHideEditorWhenNotFocused() const { return mHideEditorWhenNotFocused; }

@@ -3,6 +3,7 @@
 #include "ui/ButtonTestSupport.h"
 #include "ui/SavePopupSnippet.h"
 #include "ui/SearchDialogSnippet.h"
+#include "ui/SmartComponentTestSupport.h"
 #include "ui/ShippedFonts.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 #include "ui/GalleryPageSupport.h"
@@ -2315,11 +2316,26 @@ TEST_F(PresetBrowserViews, TheHeaderSortsByItsColumnsAndItsTogglesShowLikedAndFe
     Views::PresetBrowserResultListHeader* header = shown.GetHeader();
     ASSERT_NE(header, nullptr);
     EXPECT_EQ(header->GetCountText(), "4 presets");
-    for (const auto& [selected, total, text] : std::vector<std::tuple<int, int, std::string>>{
-             {0, 1, "1 preset"}, {1, 2, "2 presets"}, {3, 120, "120 presets ( 3 selected )"}, {0, 0, "0 preset"}})
+    // The description hears the count and the results button's text once per count.
+    std::vector<std::string> counts;
+    std::vector<std::string> buttonTexts;
+    UiTest::SignalOf<void(const std::string&)>(*header, "NumSelectedText").connect([&](const std::string& text) {
+        counts.push_back(text);
+    });
+    UiTest::SignalOf<void(const std::string&)>(*header, "NumSelectedShowResultsText")
+        .connect([&](const std::string& text) { buttonTexts.push_back(text); });
+    for (const auto& [selected, total, text, button] : std::vector<std::tuple<int, int, std::string, std::string>>{
+             {0, 1, "1 preset", "Show results (1)"},
+             {1, 2, "2 presets", "Show results (2)"},
+             {3, 120, "120 presets ( 3 selected )", "Show results (120)"},
+             {0, 0, "0 preset", "Show results (0)"}})
     {
+        counts.clear();
+        buttonTexts.clear();
         header->SetResultCount(selected, total);
         EXPECT_EQ(header->GetCountText(), text);
+        EXPECT_EQ(counts, (std::vector<std::string>{text}));
+        EXPECT_EQ(buttonTexts, (std::vector<std::string>{button}));
     }
     const auto names = [&] { return ShownNames(*shown.GetResultList()); };
     const juce::MouseEvent click(juce::Desktop::getInstance().getMainMouseSource(), {}, {}, 0.0f, 0.0f, 0.0f, 0.0f,

@@ -263,6 +263,38 @@ TEST_F(SearchSuggestions, TheBarTakingTheKeyboardClosesTheSuggestionsAndItsTextT
     EXPECT_EQ(Shown(), (Strings{"Type Bass", "Style Bassy", "Bank Basses"}));
 }
 
+// A click outside the bar and its suggestions closes them also where it leaves the keyboard in the
+// text (a label, the page's background): the mouse-up every text box hears from the desktop. A click
+// on the suggestions or on the bar leaves them open.
+TEST_F(SearchSuggestions, AClickOutsideTheBarAndItsSuggestionsClosesThemWhereverTheKeyboardStays)
+{
+    Views::PresetBrowser& page = Fixture::BuildPage(
+        PageContent(DialogOf(300)) + R"(<smartcomponent title="Elsewhere" x="400" y="5" w="150" h="30"/>)");
+    Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
+    auto& elsewhere = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent&>(
+        *mPresetBuilder->FindComponent("Elsewhere"));
+    const auto releasedOver = [](Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent& target) {
+        return target.MakeSyntheticMouseEvent().withNewPosition(juce::Point<float>(5.0f, 5.0f));
+    };
+    struct Case
+    {
+        const char* where;
+        Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent* target;
+        bool staysOpen;
+    };
+    for (const Case& c : {Case{"the bar", &bar, true}, Case{"the suggestions", &Dialog(), true},
+                          Case{"a label beside them", &elsewhere, false}})
+    {
+        TypeAndPause(bar, "bas");
+        ASSERT_TRUE(Dialog().IsShown()) << c.where;
+        bar.OnGlobalMouseUp(releasedOver(*c.target));
+        EXPECT_EQ(Dialog().IsShown(), c.staysOpen) << c.where;
+        EXPECT_EQ(Dialog().isVisible(), c.staysOpen) << c.where;
+        Dialog().Close();
+        TypeAndPause(bar, "");
+    }
+}
+
 // Tab typed in the text leaves it for the bar itself, with or without suggestions shown (which the
 // bar taking the keyboard closes); Return on the bar then goes back into the text.
 TEST_F(SearchSuggestions, TabInTheTextGivesTheKeyboardToTheBarItself)

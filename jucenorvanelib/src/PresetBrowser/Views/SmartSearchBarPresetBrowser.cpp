@@ -100,6 +100,12 @@ void SmartSearchBarPresetBrowser::textEditorFocusLost(juce::TextEditor& editor)
     });
 }
 
+void SmartSearchBarPresetBrowser::OnClickedOutside(const juce::MouseEvent& e)
+{
+    if (mDialog != nullptr && mDialog->IsShown() && !mDialog->getScreenBounds().contains(e.getScreenPosition()))
+        mDialog->Close();
+}
+
 void SmartSearchBarPresetBrowser::focusGained(FocusChangeType cause)
 {
     RunUserAction("SmartSearchBarPresetBrowser focus gained", this, [&] {

@@ -104,6 +104,9 @@ public:
 protected:
     // The pause's end: the text is handed on and its suggestions shown.
     void OnRefreshTimer() override;
+    // A click outside the bar and its suggestions closes them, even where it takes no keyboard
+    // focus away from the text (a label, the page's background).
+    void OnClickedOutside(const juce::MouseEvent& e) override;
 
 private:
     // Tab in the text: the keyboard leaves the text for the bar itself.
