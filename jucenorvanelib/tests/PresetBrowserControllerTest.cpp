@@ -925,6 +925,7 @@ TEST_F(PresetTree, BackgroundPopulationIsCollectedByTheTimer)
     WriteFixture();
     TestController controller(mRoot + "/db.db3", nullptr, {GetInstrumentName(2, true)});
     controller.Initialize(true, true);
+    EXPECT_EQ(controller.getTimerInterval(0), 1000) << "the first look for the fill's end";
     controller.WaitForPopulationTask();
     controller.timerCallback(0); // takes the finished task
     controller.filterPresetList(true, false);

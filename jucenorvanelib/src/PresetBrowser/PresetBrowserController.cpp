@@ -31,6 +31,8 @@ namespace {
 
 constexpr const char* kCategory = "database";
 constexpr int kBusyTimeoutMs = 1000;
+// The first look for a background fill's end; later looks come every 5000 ms.
+constexpr int kFillCollectMs = 1000;
 // How long a call a host waits for may wait for the database in all.
 constexpr std::chrono::milliseconds kHostCallWaitLimit{50};
 // An instance that finished filling less than this long ago is trusted; one that claimed the
@@ -429,7 +431,7 @@ void PresetBrowserController::ClaimAndPopulate(bool inBackground)
         // the host's thread (initialize, the message thread's turn) never waits for a sync. The timer takes up
         // what the claim decided once the task has ended.
         StartPopulationTask();
-        startTimer(0, 500);
+        startTimer(0, kFillCollectMs);
         return;
     }
     if (!TakeUpClaim(Claim(false)))

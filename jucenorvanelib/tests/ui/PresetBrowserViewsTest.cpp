@@ -3612,6 +3612,31 @@ TEST_F(PresetDetails, EditedDetailsSaveTheShownPresetUnderItsNewNameAndARefusalR
     EXPECT_FALSE(std::filesystem::exists(instrument + "/User/Leads/Other"));
 }
 
+// A bank the saved presets leave empty goes from the banks filter and the database, and the bank
+// they go to joins the filter at once, not only at the next start's scan.
+TEST_F(PresetDetails, ABankASaveLeavesEmptyGoesAndTheNewOneIsListedAtOnce)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const int lead = RowOf("My Lead");
+    ASSERT_GE(lead, 0);
+    MakeCurrent(lead);
+    viewer.UpdateInfo();
+    const auto banks = [&] {
+        const Strings& items = mBrowser->GetBanksFilter().GetItems();
+        return std::set<std::string>(items.begin(), items.end());
+    };
+    ASSERT_EQ(banks().count("Mine"), 1u);
+    dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("Preset Pack")).SetTextBoxText("Leads");
+    viewer.onSmartComponentEditFinished(Found("Preset Pack"), true);
+    ASSERT_GE(RowOf("My Lead"), 0);
+    EXPECT_EQ(mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("My Lead"))].mId.mBank, "Leads");
+    EXPECT_EQ(banks().count("Leads"), 1u);
+    EXPECT_EQ(banks().count("Mine"), 0u);
+    EXPECT_EQ(banks().count("Pads"), 1u) << "a bank still holding presets stays";
+    const Strings userBanks = mBrowser->GetBankNames(1);
+    EXPECT_EQ(std::count(userBanks.begin(), userBanks.end(), "Mine"), 0) << "the database keeps no empty bank";
+}
+
 // While the browser locks the description, the panel's editors are off and a save changes nothing;
 // once unlocked, the next update lets the user edit again.
 TEST_F(PresetDetails, ABrowsersLockKeepsTheDetailsFromBeingEdited)

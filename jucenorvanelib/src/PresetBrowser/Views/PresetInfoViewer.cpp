@@ -596,6 +596,10 @@ bool PresetInfoViewer::SaveChanges()
     }
     if (!changed)
         return true;
+    // A bank, type or characteristic the saved presets left goes from the database and the filter
+    // lists, and one they took (a new bank typed in) joins them.
+    browser->CleanUnusedEntries(true);
+    browser->UpdateSmartFilledControllers(false);
     browser->RefreshResults();
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     UpdateInfo();
