@@ -7,6 +7,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/IBrowserPage.h"
+#include "PresetBrowser/IBrowserToolbar.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -37,6 +38,14 @@ constexpr const char* kShortcutTypes[] = {"Piano", "Electric Piano", "Organ", "P
 constexpr int kMultiShortcut = 9;
 constexpr const char* kMultiVariation = "Multi";
 
+// A whole preset's load is about to be asked for: the toolbar bound to the browser tells its
+// description. The toolbar is a component, which only the message thread may reach.
+void TellToolbarOfLoad(IBrowserToolbar* toolbar)
+{
+    if (toolbar != nullptr && juce::MessageManager::existsAndIsCurrentThread())
+        toolbar->OnPresetLoadRequested();
+}
+
 // A load that failed on its way must not leave the host believing a preset is still loading.
 void EndFailedLoad(IPresetManager* manager)
 {
@@ -56,6 +65,7 @@ bool PresetBrowserController::SelectPresetAt(int index)
         return false;
     model.SetCurrentPreset(row.mId, row.mPath, index);
     OnBeforePresetFileLoad(model.mCurrentPath);
+    TellToolbarOfLoad(GetToolbarBrowser());
     RequestLoad(model.mCurrentPath);
     return true;
 }
@@ -84,6 +94,7 @@ bool PresetBrowserController::LoadPresetFromPath(bool, int playlistEntry, const 
     std::error_code error;
     if (!target.empty() && !fs::exists(target, error))
         target = (mManager ? mManager->GetPresetsFolder() : mModel->GetPresetsFolder()) + path;
+    TellToolbarOfLoad(GetToolbarBrowser());
     RequestLoad(target);
     return true;
 }

@@ -370,7 +370,9 @@ protected:
             {
                 const auto row = rows[i];
                 ASSERT_TRUE(mBrowser->SelectPresetAt(static_cast<int>(i)));
+                // The load that makes it current is the setup's, not the test's.
                 mBrowser->mLoads.clear();
+                mEmitted.clear();
                 ASSERT_TRUE(PresetData::ReadPresetFile(row.mPath, mPresets.mCurrentPreset, 0));
                 mPresets.mCurrentPreset.mId = row.mId;
                 return;
@@ -427,6 +429,7 @@ TEST_F(PresetToolbar, APresetWhoseFileVanishedBeforeItsLoadSaysSoAndEndsTheLoad)
     Record({"StartLoadPreset", "StopLoadPreset"});
     ASSERT_TRUE(mBrowser->SelectPresetAt(0));
     mBrowser->mLoads.clear();
+    mEmitted.clear();
     // The next row's file goes after the list was read, before the load.
     const std::string next = mBrowser->GetResultRows()[1].mPath;
     ASSERT_TRUE(std::filesystem::remove(next));
@@ -1941,6 +1944,43 @@ TEST_F(PresetToolbar, AStepShowsAndLoadsOnlyAPresetTheBrowserMaySelect)
 
 // The name stepped to is told to a screen reader once: announced while the name is not focused,
 // a title change while it is; the load that follows does not tell it again, the next load does.
+// Every whole preset's load the browser asks for tells the description once that a load starts,
+// whoever chose the preset: a row of the list, a file handed to the browser (a playlist's entry,
+// the console), a step or a choice of the toolbar itself.
+TEST_F(PresetToolbar, EveryLoadTheBrowserAsksForIsToldToStartOnceWhoeverChoseIt)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    Record({"StartLoadPreset"});
+    SignalInfo info;
+    ASSERT_TRUE(Bar().GetSlot("NewPresetToLoad", info));
+    const auto newPresetToLoad = boost::any_cast<std::function<void(const std::string&, int)>>(info.mValue);
+    struct Case
+    {
+        const char* what;
+        std::function<void()> load;
+    };
+    for (const Case& c : {Case{"a row chosen in the list", [&] { ASSERT_TRUE(mBrowser->SelectPresetAt(1)); }},
+                          Case{"a file handed to the browser",
+                               [&] { mBrowser->LoadPresetFromPath(true, 0, PathOf("Deep Bass"), 0); }},
+                          Case{"a step of the toolbar",
+                               [&] {
+                                   ASSERT_TRUE(mBrowser->SelectPresetAt(0));
+                                   mEmitted.clear();
+                                   mBrowser->mLoads.clear();
+                                   Bar().Click(Toolbar::kNext);
+                                   ASSERT_TRUE(Bar().FlushStepLoad());
+                               }},
+                          Case{"a choice of the toolbar", [&] { newPresetToLoad(PathOf("Deep Bass"), 0); }}})
+    {
+        SCOPED_TRACE(c.what);
+        mEmitted.clear();
+        mBrowser->mLoads.clear();
+        c.load();
+        EXPECT_EQ(mBrowser->mLoads.size(), 1u);
+        EXPECT_EQ(mEmitted, (Strings{"StartLoadPreset"}));
+    }
+}
+
 TEST_F(PresetToolbar, AStepTellsTheNameSteppedToOnceAndItsLoadDoesNotTellItAgain)
 {
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();

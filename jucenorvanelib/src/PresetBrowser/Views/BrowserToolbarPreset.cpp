@@ -446,7 +446,7 @@ bool BrowserToolbarPreset::FlushStepLoad()
         if (const std::vector<PresetResultRow>& rows = browser->GetResultRows();
             row >= 0 && static_cast<std::size_t>(row) < rows.size())
             UpdatePresetInfoBackground(rows[static_cast<std::size_t>(row)].mId);
-        EmitSignal("StartLoadPreset");
+        TellLoadStartsUnlessBrowserDoes(*browser);
         browser->LoadPreset();
     }
     return true;

@@ -286,6 +286,9 @@ public:
     void ShowCurrentPresetLiked(bool liked) override;
     // Save (RequestSave) or Save As... (the save dialog), as the settings menu's entries run them.
     void RunSaveCommand(bool saveAs) override;
+    // "StartLoadPreset" for every whole preset's load the browser asks for, whoever chose it (the
+    // list, a step, a playlist): the loader's own status comes once the load is in, too late.
+    void OnPresetLoadRequested() override;
 
     const Options& GetOptions() const { return mOptions; }
     // The builder of the interface the toolbar is part of, for the sizes "Resize Window" offers;
@@ -465,6 +468,8 @@ private:
     void EmitSignal(const std::string& name) const;
     // Loads the preset at path on the loader ("StartLoadPreset" first).
     void StartLoad(const std::string& path);
+    // "StartLoadPreset" for a load this toolbar starts, unless the browser tells it itself.
+    void TellLoadStartsUnlessBrowserDoes(const PresetBrowserController& browser);
     void OpenPresetInfoMenu();
     void AddTagEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;
     void AddPlaylistEntries(std::vector<MenuEntry>& entries, const PresetDataId& preset) const;

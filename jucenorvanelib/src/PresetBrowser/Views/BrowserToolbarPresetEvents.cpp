@@ -252,8 +252,21 @@ void BrowserToolbarPreset::EmitSignal(const std::string& name) const
 void BrowserToolbarPreset::StartLoad(const std::string& path)
 {
     PresetBrowserController* browser = &RequireBrowser();
-    EmitSignal("StartLoadPreset");
+    TellLoadStartsUnlessBrowserDoes(*browser);
     browser->LoadPresetFromPath(true, 0, path, 3);
+}
+
+void BrowserToolbarPreset::TellLoadStartsUnlessBrowserDoes(const PresetBrowserController& browser)
+{
+    // The browser tells the toolbar bound to it of every whole preset's load it asks for; another
+    // toolbar (a part's) tells the loads it starts itself.
+    if (browser.GetToolbarBrowser() != static_cast<const IBrowserToolbar*>(this))
+        EmitSignal("StartLoadPreset");
+}
+
+void BrowserToolbarPreset::OnPresetLoadRequested()
+{
+    RunUserAction("BrowserToolbarPreset load requested", nullptr, [&] { EmitSignal("StartLoadPreset"); });
 }
 
 void BrowserToolbarPreset::SetPreviousNextToggles(bool on)
