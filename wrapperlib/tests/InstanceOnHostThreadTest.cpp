@@ -23,6 +23,10 @@
 namespace {
 
 using Norvane::TestSupport::ToolkitLoopGate;
+// Named from the global namespace: a file built in the same batch may bring Norvane's own TestSupport
+// into the global one with a using-directive, and a plain TestSupport would then be ambiguous.
+using ::TestSupport::InstrumentBundle;
+using ::TestSupport::InstrumentFolders;
 using Norvane::WrapperLib::BaseController;
 using Norvane::WrapperLib::LinuxMessageThread;
 
@@ -145,8 +149,8 @@ protected:
 
     static void SetUpTestSuite()
     {
-        sFolders = std::make_unique<TestSupport::InstrumentFolders>();
-        sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
+        sFolders = std::make_unique<InstrumentFolders>();
+        sBundle = std::make_unique<InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
     static void TearDownTestSuite()
     {
@@ -154,8 +158,8 @@ protected:
         sFolders.reset();
     }
 
-    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
-    static inline std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
+    static inline std::unique_ptr<InstrumentFolders> sFolders;
+    static inline std::unique_ptr<InstrumentBundle> sBundle;
 };
 
 // The loop sleeps holding its lock (for up to two seconds at a time, and more than once in a row

@@ -5,6 +5,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/MessagePopup.h"
+#include "Notices/UserNotices.h"
 #include "VST3/BaseController.h"
 #include "Widgets/ButtonBase.h"
 
@@ -24,10 +25,9 @@ struct PopupState
     std::vector<std::string> mButtons;
 };
 
-inline PopupState ReadMessagePopup(const Norvane::WrapperLib::BaseController& controller)
+inline PopupState ReadMessagePopup(const Norvane::JuceNorvaneLib::Dialogs::MessagePopup* popup)
 {
     PopupState state;
-    const Norvane::JuceNorvaneLib::Dialogs::MessagePopup* popup = controller.FindMessagePopup();
     if (popup == nullptr)
         return state;
     state.mShown = popup->isVisible();
@@ -41,16 +41,25 @@ inline PopupState ReadMessagePopup(const Norvane::WrapperLib::BaseController& co
     return state;
 }
 
-// A press and a release on the popup's button, as the user's click.
-inline void ClickMessagePopupButton(const Norvane::WrapperLib::BaseController& controller, int index)
+inline PopupState ReadMessagePopup(const Norvane::WrapperLib::BaseController& controller)
 {
-    Norvane::JuceNorvaneLib::Dialogs::MessagePopup* popup = controller.FindMessagePopup();
+    return ReadMessagePopup(controller.Notices().FindMessagePopup());
+}
+
+// A press and a release on the popup's button, as the user's click.
+inline void ClickMessagePopupButton(Norvane::JuceNorvaneLib::Dialogs::MessagePopup* popup, int index)
+{
     ASSERT_NE(popup, nullptr);
     Norvane::JuceNorvaneLib::Widgets::ButtonBase* button = popup->GetButton(index);
     ASSERT_NE(button, nullptr);
     const juce::MouseEvent event = button->MakeSyntheticMouseEvent();
     button->mouseDown(event);
     button->mouseUp(event);
+}
+
+inline void ClickMessagePopupButton(const Norvane::WrapperLib::BaseController& controller, int index)
+{
+    ClickMessagePopupButton(controller.Notices().FindMessagePopup(), index);
 }
 
 } // namespace TestSupport

@@ -3,6 +3,7 @@
 
 #include "MessagePopupSupport.h"
 #include "RunningInstrumentSupport.h"
+#include "Notices/UserNotices.h"
 
 #include "Assembly/WidgetLibraryServices.h"
 #include "Preset/PresetFile.h"
@@ -116,7 +117,7 @@ TEST_F(NoticesOnInstrumentTest, AnUnsupportedRateIsShownInTheEditorUntilASupport
     Restart(instrument, 48000.0);
     Restart(instrument, 22050.0);
     EXPECT_TRUE(Popup(instrument).mShown);
-    OnMessageThread([&] { instrument.ShowPortFailureNotice("Tonedeck mk3"); });
+    OnMessageThread([&] { instrument.Notices().ShowPortFailureNotice("Tonedeck mk3"); });
     Restart(instrument, 44100.0);
     popup = Popup(instrument);
     EXPECT_TRUE(popup.mShown);

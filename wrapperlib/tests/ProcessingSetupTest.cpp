@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
+#include "Notices/UserNotices.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -133,14 +134,14 @@ TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUn
         if (c.plays)
         {
             EXPECT_GT(peak, 0.05f);
-            EXPECT_FALSE(OnMessageThread([&] { return instrument.GetShownNotice(); }).has_value());
+            EXPECT_FALSE(OnMessageThread([&] { return instrument.Notices().GetShownNotice(); }).has_value());
             continue;
         }
         EXPECT_EQ(peak, 0.0f);
         // One notice for each change from a supported rate to an unsupported one.
         notices += wasSupported ? 1 : 0;
         EXPECT_EQ(host.mLatencyRestarts.load(), notices);
-        const auto notice = OnMessageThread([&] { return instrument.GetShownNotice(); });
+        const auto notice = OnMessageThread([&] { return instrument.Notices().GetShownNotice(); });
         ASSERT_TRUE(notice.has_value());
         EXPECT_EQ(notice->mTitle, "Unsupported Sample Rate");
         EXPECT_EQ(notice->mMessage,

@@ -4,6 +4,8 @@
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
+#include "VST3/BaseControllerNoticeHost.h"
+#include "Notices/UserNotices.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 
@@ -132,6 +134,8 @@ BaseController::BaseController(const std::string& modulePath)
         if (mRemoteController)
             mRemoteController->ClearParamNames(slot);
     });
+    mNoticeHost = std::make_unique<NoticeHost>(*this);
+    mNotices = std::make_unique<UserNotices>(*mNoticeHost);
     mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
     mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mParams.GetDescriptorProxy());
     mMacroMappings = mParamMappingMgr.get();

@@ -87,10 +87,6 @@ namespace Norvane::JuceNorvaneLib::Browser {
 class PresetBrowserController;
 }
 
-namespace Norvane::JuceNorvaneLib::Dialogs {
-class MessagePopup;
-}
-
 namespace rapidxml {
 template <class Ch>
 class xml_node;
@@ -118,6 +114,7 @@ class OutputMidiManager;
 class OutputMidiParamListener;
 class OutputHWManager;
 class OutputHWHostAdaptor;
+class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
 class NKSColorUpdaterTimer;
@@ -464,12 +461,9 @@ public:
     // its shortcuts reach it) unless the focus is already inside it. False once there is nothing
     // more to ask: the focus is inside, or no editor shows.
     bool AskFocusForRootView();
-    // Shows the unsupported-rate notice while the rate is unsupported, in the editor's message
-    // popup when its interface is built (kept for the editor while none exists), and asks the host
-    // to read the latency again. Throws std::runtime_error when the interface has no message popup.
-    void NotifySamplerateUnsupported();
-    // The notice the user is shown; none when nothing is shown.
-    const std::optional<UserNotice>& GetShownNotice() const { return mShownNotice; }
+    // The notices the user must see (Notices/UserNotices.h).
+    UserNotices& Notices() { return *mNotices; }
+    const UserNotices& Notices() const { return *mNotices; }
     const SampleRateRange& GetSupportedSampleRates() const { return mSampleRates; }
     // Message thread: the streams the displays read, and the handle of a tap of the instrument's
     // output as it leaves the audio call (tap 0 or 2: channel 0, tap 1 or 3: channel 1), 200 ms
@@ -801,7 +795,7 @@ public:
                                  std::int32_t configuration);
     void ResetMidiController();
 
-    // ---- Calls that wait for the editor, port notices (BaseControllerDeferredCalls.cpp); message thread
+    // ---- Calls that wait for the editor (BaseControllerDeferredCalls.cpp); message thread
     using DeferredEditorAction = std::function<void(BaseController&)>;
     // Queued until an editor is created; never run when none is.
     void PostDeferredEditorAction(DeferredEditorAction action);
@@ -809,13 +803,6 @@ public:
     // the run and reaches the caller; the calls after it stay queued.
     void RunDeferredEditorActions();
     std::size_t GetDeferredEditorActionCount() const { return mDeferredEditorActions.size(); }
-    // The notice, in the editor's message popup, that the port of the hardware controller of
-    // that name could not be opened; its "Retry" tries the port again 200 ms later. Nothing
-    // while no interface is built or it has no message popup.
-    void ShowPortFailureNotice(const std::string& portName);
-    // The editor's shared message popup ("MessagePopup"); null while no interface is built or
-    // when it declares none.
-    JuceNorvaneLib::Dialogs::MessagePopup* FindMessagePopup() const;
     // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing.
     void ReportMidiPortLockState(std::int32_t state);
 
@@ -1030,14 +1017,6 @@ protected:
     bool WaitForEngineExchange(std::uint32_t first, std::uint32_t last);
     bool PrepareSlotEngine(std::uint32_t slot);
     void StartRetiredEnginesTimer();
-    void HideSampleRateNotice();
-    // The "Ok" of the unsupported-rate notice: the standalone application opens its audio settings.
-    bool OnSampleRateNoticeOk();
-    // The deferred missing-files call: the notice in the editor's message popup.
-    void ShowMissingFilesNotice();
-    // A file of the user's the instance refused to read or write (its preferences as a link): the
-    // reason in the editor's message popup, once the editor opens.
-    void ShowRefusedFileNotice(const std::string& message);
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
@@ -1185,7 +1164,6 @@ protected:
     std::atomic<bool> mNoteActivityPending{false};
     // What the audio call caught; logged on the message thread with the engine values.
     AudioCallFailures mAudioCallFailures;
-    std::optional<UserNotice> mShownNotice;
     // Copies of input channels the host also passes as outputs, sized to the largest block.
     std::array<std::vector<float>, 2> mInputCopies;
     // What the audio call outputs, for the displays; replaced only while no audio runs.
@@ -1325,6 +1303,10 @@ protected:
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
+    // What the notices reach of this object, then the notices, which go first.
+    struct NoticeHost;
+    std::unique_ptr<NoticeHost> mNoticeHost;
+    std::unique_ptr<UserNotices> mNotices;
     // What the console reaches of this object; outlives the console.
     struct ConsoleHost;
     std::unique_ptr<ConsoleHost> mConsoleHost;

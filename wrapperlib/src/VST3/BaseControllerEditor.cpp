@@ -4,6 +4,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
 #include "VST3/ControllerCallbacks.h"
+#include "Notices/UserNotices.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -216,7 +217,7 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
     try
     {
         if (!IsSampleRateSupported())
-            NotifySamplerateUnsupported();
+            mNotices->NotifySampleRateUnsupported();
     }
     catch (const std::exception& e)
     {

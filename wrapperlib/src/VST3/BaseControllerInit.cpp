@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
+#include "Notices/UserNotices.h"
 
 #include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -205,13 +206,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPresetBrowserStarter->Start();
             if (std::string notice = mPresetBrowserStarter->GetUserNotice(); !notice.empty())
                 PostDeferredEditorAction(
-                    [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
+                    [notice = std::move(notice)](BaseController& controller) { controller.Notices().ShowRefusedFileNotice(notice); });
             mParams.Live().mSlots[0].mPreferences.Load();
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
             // neither read nor saved: the user hears why, not only the log.
             if (std::string notice = mParams.Live().mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
                 PostDeferredEditorAction(
-                    [notice = std::move(notice)](BaseController& controller) { controller.ShowRefusedFileNotice(notice); });
+                    [notice = std::move(notice)](BaseController& controller) { controller.Notices().ShowRefusedFileNotice(notice); });
 
             if (mParams.Live().mSlots[0].mInstrumentId == 0)
                 mParams.Live().mSlots[0].mInstrumentId = kMainInstrument;

@@ -9,6 +9,7 @@
 #include "Preset/IStateBrowser.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
+#include "Notices/UserNotices.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/InstrumentTable.h"
@@ -217,7 +218,7 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
         // without the popup must not fail the host's call.
         try
         {
-            NotifySamplerateUnsupported();
+            mNotices->NotifySampleRateUnsupported();
         }
         catch (const std::exception& e)
         {

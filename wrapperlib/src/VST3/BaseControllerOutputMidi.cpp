@@ -1,6 +1,7 @@
 // The instrument's side of the MIDI output to the maker's hardware controllers.
 
 #include "VST3/BaseController.h"
+#include "Notices/UserNotices.h"
 
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputHWManager.h"
@@ -261,11 +262,11 @@ void BaseController::TryOpenMidiPort(const std::string& controllerName)
     // A built interface shows the notice now; otherwise it waits for the next editor.
     if (GetGuiBuilder() != nullptr)
     {
-        ShowPortFailureNotice(controllerName);
+        mNotices->ShowPortFailureNotice(controllerName);
         return;
     }
     PostDeferredEditorAction([controllerName](BaseController& controller) {
-        controller.ShowPortFailureNotice(controllerName);
+        controller.Notices().ShowPortFailureNotice(controllerName);
     });
 }
 
@@ -341,6 +342,11 @@ void BaseController::OnControllerClosing()
     if (mMessageListener)
         mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
     mHardwareLongPress = false;
+}
+
+void BaseController::DisplayMissingFilePopup()
+{
+    mNotices->DisplayMissingFilePopup();
 }
 
 void BaseController::OnControllerReplaced()

@@ -4,6 +4,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
+#include "Notices/UserNotices.h"
 
 #include "Streams/SoundWatch.h"
 
@@ -343,7 +344,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         if (mSampleRates.Contains(requested))
         {
             mSampleRateSupported.store(true, std::memory_order_release);
-            HideSampleRateNotice();
+            mNotices->HideSampleRateNotice();
         }
         else if (mSampleRateSupported.exchange(false, std::memory_order_acq_rel))
             PostControllerRequest(eNotifySamplerateUnsupported, 3, 0.0f);

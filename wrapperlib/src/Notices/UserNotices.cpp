@@ -1,25 +1,17 @@
-// The notices the user must see: an unsupported sample rate, a hardware controller's port that
-// could not be opened, missing files. Each is shown in the editor's one shared message popup;
-// while no interface is built they wait (the rate notice is shown again at every opening, the
-// others run with the editor's deferred calls).
+#include "Notices/UserNotices.h"
 
-#include "VST3/BaseController.h"
+#include "Notices/INoticeHost.h"
 
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/MessagePopup.h"
-#include "MidiOut/OutputMidiManager.h"
-#include "Preset/PresetManager.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/JucedUIBuilder.h"
+#include "Preset/IPresetManager.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
 
-#include <juce_events/juce_events.h>
-
 #include <stdexcept>
-#include <string>
 
 namespace Norvane::WrapperLib {
 
@@ -33,10 +25,7 @@ CLog& Log()
     return CSingleton<CLog>::GetInstance();
 }
 
-constexpr const char* kMessagePopupName = "MessagePopup";
 constexpr const char* kMissingFilesMessage = "Some files are missing\nSoftware can be used but you might miss some content.";
-// The port is tried again after this long: the application holding it may just be letting go.
-constexpr int kPortRetryDelayMs = 200;
 
 // The popup emptied to the error look, with this title and message.
 void FillErrorPopup(MessagePopup& popup, const std::string& title, const std::string& message)
@@ -54,9 +43,9 @@ bool ClosesThePopup()
 
 } // namespace
 
-MessagePopup* BaseController::FindMessagePopup() const
+MessagePopup* UserNotices::FindMessagePopup() const
 {
-    JucedUIBuilder* builder = GetGuiBuilder();
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* builder = mHost.GetInterfaceBuilder();
     if (builder == nullptr)
         return nullptr;
     const auto& components = builder->GetContext().mComponents;
@@ -64,13 +53,13 @@ MessagePopup* BaseController::FindMessagePopup() const
     return found == components.end() ? nullptr : dynamic_cast<MessagePopup*>(found->second);
 }
 
-void BaseController::NotifySamplerateUnsupported()
+void UserNotices::NotifySampleRateUnsupported()
 {
-    if (mSampleRateSupported.load(std::memory_order_acquire))
+    if (mHost.IsSampleRateSupported())
         return;
-    mShownNotice = UserNotice{SampleRateRange::kNoticeTitle, mSampleRates.NoticeMessage()};
+    mShownNotice = UserNotice{SampleRateRange::kNoticeTitle, mHost.GetSupportedSampleRates().NoticeMessage()};
     Log().Log("audio_engine", CLog::Warning, mShownNotice->mTitle, ": ", mShownNotice->mMessage);
-    if (GetGuiBuilder() != nullptr)
+    if (mHost.GetInterfaceBuilder() != nullptr)
     {
         MessagePopup* popup = FindMessagePopup();
         if (popup == nullptr)
@@ -79,27 +68,26 @@ void BaseController::NotifySamplerateUnsupported()
         popup->SetButton(0, "Ok", [this] { return OnSampleRateNoticeOk(); }, true, true);
         popup->Show();
     }
-    RestartHostComponent(Steinberg::Vst::kLatencyChanged);
+    mHost.TellHostLatencyChanged();
 }
 
-bool BaseController::OnSampleRateNoticeOk()
+bool UserNotices::OnSampleRateNoticeOk()
 {
     // Only the standalone application has audio settings the user could be taken to.
-    if (mHostName != kStandaloneName || GetRootView() == nullptr)
+    if (!mHost.IsStandalone() || mHost.GetInterfaceBuilder() == nullptr)
         return true;
-    const std::int32_t minimum = mSampleRates.MinimumHz();
-    const std::int32_t maximum = mSampleRates.MaximumHz();
-    SendOrStore(kMinSampleRate, &minimum, sizeof(minimum));
-    SendOrStore(kMaxSampleRate, &maximum, sizeof(maximum));
-    // The editor's own request, which reaches the application through this controller.
-    if (JucedBaseView* view = GetOpenView())
-        view->OpenAudioSettings();
+    const SampleRateRange& rates = mHost.GetSupportedSampleRates();
+    mHost.SendSampleRateRange(rates.MinimumHz(), rates.MaximumHz());
+    mHost.OpenAudioSettings();
     return true;
 }
 
-void BaseController::HideSampleRateNotice()
+void UserNotices::HideSampleRateNotice()
 {
-    const auto hide = [this] {
+    const std::weak_ptr<const void> alive = mAliveToken;
+    mHost.RunOnMessageThread([this, alive] {
+        if (!alive.lock())
+            return;
         // Another message shown since stays: the title tells the notice apart.
         if (mShownNotice && mShownNotice->mTitle == SampleRateRange::kNoticeTitle)
             mShownNotice.reset();
@@ -108,38 +96,28 @@ void BaseController::HideSampleRateNotice()
             return;
         if (popup->GetTitleComponent()->GetText() == SampleRateRange::kNoticeTitle)
             popup->Hide();
-    };
-    if (IsMessageThread())
-    {
-        hide();
-        return;
-    }
-    const std::weak_ptr<const void> alive = mAliveToken;
-    juce::MessageManager::callAsync([alive, hide] {
-        if (alive.lock())
-            hide();
     });
 }
 
-void BaseController::ShowPortFailureNotice(const std::string& portName)
+void UserNotices::ShowPortFailureNotice(const std::string& portName)
 {
-    const std::string port = mOutputMidiManager ? mOutputMidiManager->GetRequestedOutputName() : portName;
+    const std::optional<std::string> requested = mHost.GetRequestedPortName();
+    const std::string port = requested.value_or(portName);
     Log().Log("midi", CLog::Warning, "Information: Couldn't open port ", port, ".");
     MessagePopup* popup = FindMessagePopup();
     if (popup == nullptr)
         return;
-    const std::string message = mHostName == kStandaloneName || !mOutputMidiManager
-                                    ? "Couldn't open port " + port + "."
-                                    : mOutputMidiManager->GetOpenErrorMessage(port);
+    const std::string message = mHost.IsStandalone() || !requested ? "Couldn't open port " + port + "."
+                                                                   : mHost.GetPortOpenErrorMessage(port);
     FillErrorPopup(*popup, "Information", message);
     popup->SetButton(1, "Cancel", ClosesThePopup, true, true);
     const std::weak_ptr<const void> alive = mAliveToken;
     popup->SetButton(
         0, "Retry",
         [this, alive, portName] {
-            juce::Timer::callAfterDelay(kPortRetryDelayMs, [this, alive, portName] {
-                if (alive.lock() && !IsTerminating())
-                    TryOpenMidiPort(portName);
+            mHost.RunAfter(kPortRetryDelayMs, [this, alive, portName] {
+                if (alive.lock())
+                    mHost.RetryMidiPort(portName);
             });
             return true;
         },
@@ -147,14 +125,18 @@ void BaseController::ShowPortFailureNotice(const std::string& portName)
     popup->Show();
 }
 
-void BaseController::DisplayMissingFilePopup()
+void UserNotices::DisplayMissingFilePopup()
 {
     Log().Log("midi", CLog::Warning,
               "The MIDI port library is missing: the controllers are reached through the system's MIDI ports");
-    PostDeferredEditorAction([](BaseController& controller) { controller.ShowMissingFilesNotice(); });
+    const std::weak_ptr<const void> alive = mAliveToken;
+    mHost.RunWhenEditorCreated([this, alive] {
+        if (alive.lock())
+            ShowMissingFilesNotice();
+    });
 }
 
-void BaseController::ShowRefusedFileNotice(const std::string& message)
+void UserNotices::ShowRefusedFileNotice(const std::string& message)
 {
     Log().Log("gui", CLog::Warning, message);
     MessagePopup* popup = FindMessagePopup();
@@ -164,10 +146,9 @@ void BaseController::ShowRefusedFileNotice(const std::string& message)
     popup->Show();
 }
 
-void BaseController::ShowMissingFilesNotice()
+void UserNotices::ShowMissingFilesNotice()
 {
-    // Throws when the browser controller is missing, which stops the editor's creation.
-    JuceNorvaneLib::IPresetManager* manager = GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mHost.GetPresetManager();
     if (manager == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     manager->GetPresetBrowserController();

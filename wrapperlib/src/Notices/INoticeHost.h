@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class UIBuilder;
+}
+
+namespace Norvane::WrapperLib {
+
+struct SampleRateRange;
+
+// What the user's notices reach of their instrument: the editor's interface while it is built,
+// the rates the engine supports, the host and the standalone application, the hardware
+// controller's port, the work that waits for an editor. The plug-in object answers it for the
+// notices it owns.
+//
+// Threads: the message thread; RunOnMessageThread from any thread.
+class INoticeHost
+{
+public:
+    // The builder of the editor's interface; null while none is built.
+    virtual JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const = 0;
+    virtual const SampleRateRange& GetSupportedSampleRates() const = 0;
+    // Whether processing runs at a rate of that range (written where the processing is set up).
+    virtual bool IsSampleRateSupported() const = 0;
+    // The host is asked to read the latency again.
+    virtual void TellHostLatencyChanged() = 0;
+
+    // The maker's standalone application: whether the instance runs in it; the supported range
+    // handed to it (kept until it attaches), and its audio settings opened from the open editor.
+    virtual bool IsStandalone() const = 0;
+    virtual void SendSampleRateRange(std::int32_t minimumHz, std::int32_t maximumHz) = 0;
+    virtual void OpenAudioSettings() = 0;
+
+    // The hardware controller's output port: the name its manager asks for, none without a
+    // manager; the port library's words for a port that would not open; another try at opening
+    // the controller's port (nothing once the instance is terminating).
+    virtual std::optional<std::string> GetRequestedPortName() const = 0;
+    virtual std::string GetPortOpenErrorMessage(const std::string& portName) = 0;
+    virtual void RetryMidiPort(const std::string& controllerName) = 0;
+
+    // Null before the presets are set up.
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() = 0;
+    // Work queued until the next editor is created (never run when none is).
+    virtual void RunWhenEditorCreated(std::function<void()> work) = 0;
+    // Work run on the message thread: at once when called there, else posted without waiting.
+    virtual void RunOnMessageThread(std::function<void()> work) = 0;
+    // Work run on the message thread once the delay has passed.
+    virtual void RunAfter(int delayMs, std::function<void()> work) = 0;
+
+protected:
+    ~INoticeHost() = default;
+};
+
+} // namespace Norvane::WrapperLib

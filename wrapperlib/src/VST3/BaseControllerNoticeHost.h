@@ -1,0 +1,80 @@
+#pragma once
+
+#include "MidiOut/OutputMidiManager.h"
+#include "Notices/INoticeHost.h"
+#include "VST3/BaseController.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+
+#include <juce_events/juce_events.h>
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+// What the user's notices reach of the plug-in object, answered by the parts that own each.
+// Message thread; RunOnMessageThread from any thread.
+struct BaseController::NoticeHost final : INoticeHost
+{
+    explicit NoticeHost(BaseController& owner) : mOwner(owner) {}
+
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override { return mOwner.GetGuiBuilder(); }
+    const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mSampleRates; }
+    bool IsSampleRateSupported() const override { return mOwner.IsSampleRateSupported(); }
+    void TellHostLatencyChanged() override { mOwner.RestartHostComponent(Steinberg::Vst::kLatencyChanged); }
+
+    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    void SendSampleRateRange(std::int32_t minimumHz, std::int32_t maximumHz) override
+    {
+        mOwner.SendOrStore(kMinSampleRate, &minimumHz, sizeof(minimumHz));
+        mOwner.SendOrStore(kMaxSampleRate, &maximumHz, sizeof(maximumHz));
+    }
+    // The editor's own request, which reaches the application through the plug-in object.
+    void OpenAudioSettings() override
+    {
+        if (JucedBaseView* view = mOwner.GetOpenView())
+            view->OpenAudioSettings();
+    }
+
+    std::optional<std::string> GetRequestedPortName() const override
+    {
+        if (!mOwner.mOutputMidiManager)
+            return std::nullopt;
+        return mOwner.mOutputMidiManager->GetRequestedOutputName();
+    }
+    std::string GetPortOpenErrorMessage(const std::string& portName) override
+    {
+        if (!mOwner.mOutputMidiManager)
+            return "Couldn't open port " + portName + ".";
+        return mOwner.mOutputMidiManager->GetOpenErrorMessage(portName);
+    }
+    void RetryMidiPort(const std::string& controllerName) override
+    {
+        if (!mOwner.IsTerminating())
+            mOwner.TryOpenMidiPort(controllerName);
+    }
+
+    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
+    void RunWhenEditorCreated(std::function<void()> work) override
+    {
+        mOwner.PostDeferredEditorAction([work = std::move(work)](BaseController&) { work(); });
+    }
+    void RunOnMessageThread(std::function<void()> work) override
+    {
+        if (mOwner.IsMessageThread())
+            work();
+        else
+            juce::MessageManager::callAsync(std::move(work));
+    }
+    void RunAfter(int delayMs, std::function<void()> work) override
+    {
+        juce::Timer::callAfterDelay(delayMs, std::move(work));
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
