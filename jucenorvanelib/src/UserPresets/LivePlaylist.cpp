@@ -368,7 +368,7 @@ bool LivePlaylist::LoadNeighbourSong(bool forward)
     const int count = static_cast<int>(songRows.size());
     if (count < 2)
         return false;
-    const int current = GetCurrentPlaylistEntryIndex();
+    const int current = GetCurrentPlaylistEntryIndex(rows);
     const int song = current >= 0 ? rows[static_cast<std::size_t>(current)].mSong : -1;
     const auto hasPresets = [&](int s) {
         const auto next = static_cast<std::size_t>(songRows[static_cast<std::size_t>(s)]) + 1;
@@ -413,9 +413,13 @@ std::vector<LivePlaylist::PlaylistEntry> LivePlaylist::GetPlaylistEntries() cons
 
 int LivePlaylist::GetCurrentPlaylistEntryIndex() const
 {
+    return mEntryUuid.empty() ? -1 : GetCurrentPlaylistEntryIndex(GetPlaylistEntries());
+}
+
+int LivePlaylist::GetCurrentPlaylistEntryIndex(const std::vector<PlaylistEntry>& rows) const
+{
     if (mEntryUuid.empty())
         return -1;
-    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (!rows[i].mIsSong && rows[i].mUuid == mEntryUuid)
             return static_cast<int>(i);
@@ -555,11 +559,14 @@ std::string LivePlaylist::GetFocusedSongName() const
 
 std::pair<std::string, std::string> LivePlaylist::GetCurrentSongAndPresetNames() const
 {
-    const int current = GetCurrentPlaylistEntryIndex();
+    const std::vector<PlaylistEntry> rows = GetPlaylistEntries();
+    const bool onSongRow = mSongRowPassed >= 0 && mSongRowPassed < static_cast<int>(rows.size()) &&
+                           rows[static_cast<std::size_t>(mSongRowPassed)].mIsSong;
+    const int current = onSongRow ? mSongRowPassed : GetCurrentPlaylistEntryIndex(rows);
     if (current < 0)
         return {};
-    const PlaylistEntry row = GetPlaylistEntries()[static_cast<std::size_t>(current)];
-    return {row.mSongName, row.mName};
+    const PlaylistEntry& row = rows[static_cast<std::size_t>(current)];
+    return {row.mSongName, row.mIsSong ? "No preset" : row.mName};
 }
 
 void LivePlaylist::ShowPositionOnHardware() const

@@ -129,6 +129,10 @@ public:
     std::vector<PlaylistEntry> GetPlaylistEntries() const;
     // The row of the current entry in GetPlaylistEntries, -1 without one.
     int GetCurrentPlaylistEntryIndex() const;
+    // The row of the current entry among rows read already, -1 when they hold none: each reading
+    // of the file may find another version of it (another instance's edit), so a row found in one
+    // reading never indexes the rows of another.
+    int GetCurrentPlaylistEntryIndex(const std::vector<PlaylistEntry>& rows) const;
 
     // The row a hardware controller is browsing: it follows the current entry after every
     // selection, and moves song by song without loading anything. -1 for none; a new playlist
@@ -153,7 +157,8 @@ public:
     std::string GetFocusedPresetLabel(bool withNumber) const;
     // The name of the song that holds the focused row; empty without a focus.
     std::string GetFocusedSongName() const;
-    // The current entry's song and preset names; both empty without a current entry.
+    // The song and preset names of the current entry, which is the song row the editor's arrows
+    // rest on (its preset name "No preset") or else the entry played; both empty without one.
     std::pair<std::string, std::string> GetCurrentSongAndPresetNames() const;
 
     // The hardware controller's playlist screen (not owned): by default the preset manager's

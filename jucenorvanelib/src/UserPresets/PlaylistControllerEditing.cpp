@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -89,10 +90,11 @@ std::optional<std::pair<int, std::string>> PlayedPosition(const LivePlaylist& li
 {
     if (live.GetCurrentPlaylistName() != playlist)
         return std::nullopt;
-    const int current = live.GetCurrentPlaylistEntryIndex();
+    const std::vector<LivePlaylist::PlaylistEntry> rows = live.GetPlaylistEntries();
+    const int current = live.GetCurrentPlaylistEntryIndex(rows);
     if (current < 0 || live.GetFocusedEntryIndex() != current)
         return std::nullopt;
-    return std::make_pair(current, live.GetCurrentSongAndPresetNames().first);
+    return std::make_pair(current, rows[static_cast<std::size_t>(current)].mSongName);
 }
 } // namespace
 

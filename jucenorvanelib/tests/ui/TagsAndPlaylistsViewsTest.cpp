@@ -5003,15 +5003,18 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsArrowsWalkFromTheEntryPlayedAndOnlyDelet
         int current;
         // The row whose preset played last; -1: nothing played by this step.
         int played;
+        // What the current entry is called: its song, and the preset of row named (-1: "No preset").
+        const char* song;
+        int named;
     };
     const Step steps[] = {
-        {"down from the entry played, over Song 2", &down, 4, 4},
-        {"down at the last row", &down, 4, -1},
-        {"up over Song 2", &up, 2, 2},
-        {"up", &up, 1, 1},
-        {"up from the first preset rests on Song 1", &up, 0, -1},
-        {"up from the first row", &up, 0, -1},
-        {"down from Song 1 plays its first preset again", &down, 1, 1},
+        {"down from the entry played, over Song 2", &down, 4, 4, "Song 2", 4},
+        {"down at the last row", &down, 4, -1, "Song 2", 4},
+        {"up over Song 2", &up, 2, 2, "Song 1", 2},
+        {"up", &up, 1, 1, "Song 1", 1},
+        {"up from the first preset rests on Song 1", &up, 0, -1, "Song 1", -1},
+        {"up from the first row", &up, 0, -1, "Song 1", -1},
+        {"down from Song 1 plays its first preset again", &down, 1, 1, "Song 1", 1},
     };
     for (const Step& step : steps)
     {
@@ -5019,6 +5022,9 @@ TEST_F(TagsAndPlaylistsViews, TheEditorsArrowsWalkFromTheEntryPlayedAndOnlyDelet
         const std::size_t loads = mBrowser->mLoads.size();
         EXPECT_TRUE(editor.keyPressed(*step.key));
         EXPECT_EQ(live.GetCurrentEntryIndex(), step.current);
+        const std::string preset =
+            step.named < 0 ? "No preset" : editor.GetRows()[static_cast<std::size_t>(step.named)].mName;
+        EXPECT_EQ(live.GetCurrentSongAndPresetNames(), std::make_pair(std::string(step.song), preset));
         ASSERT_EQ(mBrowser->mLoads.size(), loads + (step.played >= 0 ? 1 : 0));
         if (step.played >= 0)
         {

@@ -203,7 +203,7 @@ void PlaylistLiveComponent::Refresh()
         if (!mSongChosen)
         {
             // The song played, else the first song that has a preset.
-            const int currentRow = live.GetCurrentPlaylistEntryIndex();
+            const int currentRow = live.GetCurrentPlaylistEntryIndex(rows);
             const auto firstPreset =
                 std::find_if(rows.begin(), rows.end(), [](const auto& row) { return !row.mIsSong; });
             song = currentRow >= 0                ? rows[static_cast<std::size_t>(currentRow)].mSong

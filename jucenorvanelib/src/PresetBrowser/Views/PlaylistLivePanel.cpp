@@ -168,7 +168,7 @@ void PlaylistLivePanel::Rebuild(const Tell& tell)
         model = &live;
         mPlaylist = live.GetPlaylist();
         rows = live.GetPlaylistEntries();
-        currentRow = live.GetCurrentPlaylistEntryIndex();
+        currentRow = live.GetCurrentPlaylistEntryIndex(rows);
         focusedRow = live.GetFocusedEntryIndex();
     }
     const std::vector<std::string> songs = SongNames(rows);
@@ -303,7 +303,7 @@ void PlaylistLivePanel::SelectSong(int song)
         return;
     LivePlaylist& live = browser->GetLivePlaylist();
     const Rows rows = live.GetPlaylistEntries();
-    const int currentRow = live.GetCurrentPlaylistEntryIndex();
+    const int currentRow = live.GetCurrentPlaylistEntryIndex(rows);
     const int playedSong = currentRow >= 0 ? rows[static_cast<std::size_t>(currentRow)].mSong : -1;
     if (song != playedSong)
         if (const int first = FirstPresetRow(rows, song); first > 0)
