@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/ViewComp.h"
 
@@ -294,6 +295,10 @@ juce::FlexItem Flex::MakeItem(SmartComponent& child) const
     const bool forced = mForceScaleResize && settings.forceScaleResize;
     const LayoutMode mode = child.GetLayoutMode();
     const double scale = GetScale();
+    // Half-scaled children are placed as the widget base places them: half the desktop scale of
+    // the render context, 1 without one.
+    const NorvaneContext* context = GetRenderContext();
+    const double halfScaleDensity = context != nullptr ? context->mDesktopScale : 1.0;
 
     const auto computed = [&](bool horizontal) {
         const double own = horizontal ? getWidth() : getHeight();
@@ -307,7 +312,7 @@ juce::FlexItem Flex::MakeItem(SmartComponent& child) const
         if (forced || mode == UsingScale)
             length = absolute * scale;
         else if (mode == UsingDesktopScale)
-            length = absolute * 0.5;
+            length = absolute * 0.5 * halfScaleDensity;
         return static_cast<float>(static_cast<int>(length + 0.5));
     };
 
