@@ -87,6 +87,26 @@ juce::FlexBox::JustifyContent ToolkitJustify(int value)
 
 } // namespace
 
+void UpdateChildRelativeLength(SmartComponent& component, bool vertical, int length)
+{
+    SmartComponent* ancestor = nullptr;
+    for (auto* p = component.getParentComponent(); p != nullptr && ancestor == nullptr; p = p->getParentComponent())
+        ancestor = dynamic_cast<SmartComponent*>(p);
+    if (ancestor == nullptr)
+        return;
+    const std::optional<SmartComponent::ChildLayout> entry = ancestor->GetChildLayout(component);
+    if (!entry)
+        return;
+    const auto area = ancestor->GetDrawingRectangle();
+    const float reference = vertical ? area.getHeight() : area.getWidth();
+    const float scale = ancestor->GetScale();
+    const float l = static_cast<float>(length);
+    const double relative = reference > 0.0f ? static_cast<double>(l / reference)
+                                             : (vertical ? entry->relative.getHeight() : entry->relative.getWidth());
+    const double unscaled = scale > 0.0f ? static_cast<double>(l / scale) : static_cast<double>(l);
+    ancestor->SetChildLayoutLength(component, vertical, relative, unscaled);
+}
+
 Flex::FlexOrientation Flex::GetOrientation(int direction, int wrap)
 {
     if (direction < 0 || direction > 3 || wrap < 0 || wrap > 2)
@@ -456,33 +476,11 @@ void Flex::ResizeTo(int length)
         startTimerHz(mFramesPerSecond);
         return;
     }
-    UpdateParentEntry(length);
+    UpdateChildRelativeLength(*this, mOrientation.growsVertically, length);
     if (mOrientation.growsVertically)
         SetHeight(length);
     else
         SetWidth(length);
-}
-
-void Flex::UpdateParentEntry(int length)
-{
-    SmartComponent* ancestor = nullptr;
-    for (auto* p = getParentComponent(); p != nullptr && ancestor == nullptr; p = p->getParentComponent())
-        ancestor = dynamic_cast<SmartComponent*>(p);
-    if (ancestor == nullptr)
-        return;
-    const std::optional<ChildLayout> entry = ancestor->GetChildLayout(*this);
-    if (!entry)
-        return;
-    const bool vertical = mOrientation.growsVertically;
-    const auto area = ancestor->GetDrawingRectangle();
-    const float reference = vertical ? area.getHeight() : area.getWidth();
-    const float scale = ancestor->GetScale();
-    const float l = static_cast<float>(length);
-    // Without a reference size the fraction cannot be known: the old one stays.
-    const double relative = reference > 0.0f ? static_cast<double>(l / reference)
-                                             : (vertical ? entry->relative.getHeight() : entry->relative.getWidth());
-    const double unscaled = scale > 0.0f ? static_cast<double>(l / scale) : static_cast<double>(l);
-    ancestor->SetChildLayoutLength(*this, vertical, relative, unscaled);
 }
 
 void Flex::ResizeAnimationStep()
@@ -498,7 +496,7 @@ void Flex::ResizeAnimationStep()
     const float eased = Easing::ApplyEasing(mEasing, static_cast<float>(mProgress));
     const int length =
         done ? mTargetLength : mStartLength + static_cast<int>(static_cast<float>(mLengthDelta) * eased);
-    UpdateParentEntry(length);
+    UpdateChildRelativeLength(*this, mOrientation.growsVertically, length);
     if (mOrientation.growsVertically)
         SetHeight(length);
     else
