@@ -1223,6 +1223,45 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
     });
 }
 
+// The instrument's own editor reads the display pads' positions out in its text displays: each
+// shows the engine's value text of its readout, from the start and after every change.
+TEST_F(GuiDescriptionOnInstrumentTest, ThePadReadoutsShowTheEnginesValueTextOfTheirParameter)
+{
+    BaseController& instrument = MakeInstance();
+    Editor editor;
+    OnMessageThread([&] { Build(instrument, editor); });
+    const auto valueText = [&](ParamId id, double value) {
+        Steinberg::Vst::String128 text{};
+        EXPECT_EQ(instrument.getParamStringByValue(id, value, text), Steinberg::kResultOk);
+        return juce::String(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(text)))
+            .toStdString();
+    };
+    for (const char* name : {"TEXT_2DPAD1_X", "TEXT_2DPAD1_Y", "TEXT_2DPAD2_X", "TEXT_2DPAD2_Y"})
+    {
+        SCOPED_TRACE(name);
+        const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+        ASSERT_NE(id, kNoParamId);
+        const auto shownText = [&] {
+            std::string text;
+            OnMessageThread([&] {
+                SmartComponent* shown = editor.builder->FindComponent(std::string("Read_") + name);
+                ASSERT_NE(shown, nullptr);
+                text = shown->GetText();
+            });
+            return text;
+        };
+        EXPECT_EQ(shownText(), valueText(id, instrument.getParamNormalized(id))) << "at the start";
+        for (const double value : {0.25, 133.0 / 207.0, 1.0})
+        {
+            ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
+            const std::string expected = valueText(id, value);
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(shownText(), expected) << value;
+        }
+    }
+    OnMessageThread([&] { Destroy(editor); });
+}
+
 // The toolbar's A/B: a click on the switch makes the other sound state heard (the one the editor
 // came with) and back, the switch showing "A" or "B"; "Copy" puts the heard state on the other side
 // too. Each click is one step of the instrument's history, and undoing a switch turns it back. A

@@ -5,6 +5,7 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/ViewComp.h"
 
@@ -85,6 +86,26 @@ juce::FlexBox::JustifyContent ToolkitJustify(int value)
 }
 
 } // namespace
+
+void UpdateChildRelativeLength(SmartComponent& component, bool vertical, int length)
+{
+    SmartComponent* ancestor = nullptr;
+    for (auto* p = component.getParentComponent(); p != nullptr && ancestor == nullptr; p = p->getParentComponent())
+        ancestor = dynamic_cast<SmartComponent*>(p);
+    if (ancestor == nullptr)
+        return;
+    const std::optional<SmartComponent::ChildLayout> entry = ancestor->GetChildLayout(component);
+    if (!entry)
+        return;
+    const auto area = ancestor->GetDrawingRectangle();
+    const float reference = vertical ? area.getHeight() : area.getWidth();
+    const float scale = ancestor->GetScale();
+    const float l = static_cast<float>(length);
+    const double relative = reference > 0.0f ? static_cast<double>(l / reference)
+                                             : (vertical ? entry->relative.getHeight() : entry->relative.getWidth());
+    const double unscaled = scale > 0.0f ? static_cast<double>(l / scale) : static_cast<double>(l);
+    ancestor->SetChildLayoutLength(component, vertical, relative, unscaled);
+}
 
 Flex::FlexOrientation Flex::GetOrientation(int direction, int wrap)
 {
@@ -294,6 +315,10 @@ juce::FlexItem Flex::MakeItem(SmartComponent& child) const
     const bool forced = mForceScaleResize && settings.forceScaleResize;
     const LayoutMode mode = child.GetLayoutMode();
     const double scale = GetScale();
+    // Half-scaled children are placed as the widget base places them: half the desktop scale of
+    // the render context, 1 without one.
+    const NorvaneContext* context = GetRenderContext();
+    const double halfScaleDensity = context != nullptr ? context->mDesktopScale : 1.0;
 
     const auto computed = [&](bool horizontal) {
         const double own = horizontal ? getWidth() : getHeight();
@@ -307,7 +332,7 @@ juce::FlexItem Flex::MakeItem(SmartComponent& child) const
         if (forced || mode == UsingScale)
             length = absolute * scale;
         else if (mode == UsingDesktopScale)
-            length = absolute * 0.5;
+            length = absolute * 0.5 * halfScaleDensity;
         return static_cast<float>(static_cast<int>(length + 0.5));
     };
 
@@ -451,33 +476,11 @@ void Flex::ResizeTo(int length)
         startTimerHz(mFramesPerSecond);
         return;
     }
-    UpdateParentEntry(length);
+    UpdateChildRelativeLength(*this, mOrientation.growsVertically, length);
     if (mOrientation.growsVertically)
         SetHeight(length);
     else
         SetWidth(length);
-}
-
-void Flex::UpdateParentEntry(int length)
-{
-    SmartComponent* ancestor = nullptr;
-    for (auto* p = getParentComponent(); p != nullptr && ancestor == nullptr; p = p->getParentComponent())
-        ancestor = dynamic_cast<SmartComponent*>(p);
-    if (ancestor == nullptr)
-        return;
-    const std::optional<ChildLayout> entry = ancestor->GetChildLayout(*this);
-    if (!entry)
-        return;
-    const bool vertical = mOrientation.growsVertically;
-    const auto area = ancestor->GetDrawingRectangle();
-    const float reference = vertical ? area.getHeight() : area.getWidth();
-    const float scale = ancestor->GetScale();
-    const float l = static_cast<float>(length);
-    // Without a reference size the fraction cannot be known: the old one stays.
-    const double relative = reference > 0.0f ? static_cast<double>(l / reference)
-                                             : (vertical ? entry->relative.getHeight() : entry->relative.getWidth());
-    const double unscaled = scale > 0.0f ? static_cast<double>(l / scale) : static_cast<double>(l);
-    ancestor->SetChildLayoutLength(*this, vertical, relative, unscaled);
 }
 
 void Flex::ResizeAnimationStep()
@@ -493,7 +496,7 @@ void Flex::ResizeAnimationStep()
     const float eased = Easing::ApplyEasing(mEasing, static_cast<float>(mProgress));
     const int length =
         done ? mTargetLength : mStartLength + static_cast<int>(static_cast<float>(mLengthDelta) * eased);
-    UpdateParentEntry(length);
+    UpdateChildRelativeLength(*this, mOrientation.growsVertically, length);
     if (mOrientation.growsVertically)
         SetHeight(length);
     else

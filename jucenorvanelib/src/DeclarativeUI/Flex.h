@@ -21,6 +21,12 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
 class ViewComp;
 
+// Writes length (a height when vertical, else a width) into component's entry in its nearest
+// widget ancestor, before the component takes it, so that the ancestor's next layout keeps it:
+// what a container that sizes itself to its content does (this box, a zoomable area). Without a
+// reference size there the fraction stays as it was.
+void UpdateChildRelativeLength(SmartComponent& component, bool vertical, int length);
+
 // The flexbox container of the declarative interface ("flex-horizontal", "flex-vertical"): a
 // toolkit flexbox positions and sizes the children, in a row or a column, from each child's flex
 // item settings (read by the widget reader when the parent is a Flex). Optionally the container
@@ -128,7 +134,6 @@ protected:
     juce::FlexItem MakeItem(SmartComponent& child) const;
     int ContentLength() const;
     void ResizeTo(int length);
-    void UpdateParentEntry(int length);
     std::int64_t NowMs() const;
     bool IsLaidOut(const SmartComponent& child) const { return mIgnoreVisibleState || child.isVisible(); }
 

@@ -56,6 +56,7 @@ void Shadower::UpdateAfterChildrenLoading()
         mOptions.radius /= height;
         mOptions.offsetX /= height;
         mOptions.offsetY /= height;
+        mRelative = true;
     }
     if (GetNumChildEntries() != 1)
         NORVANE_THROW("Shadower component " + getName().toStdString() + " must have only one child.");
@@ -64,6 +65,19 @@ void Shadower::UpdateAfterChildrenLoading()
         child->AddListener(this);
         mShadowVisible = ShadowWanted(child);
     }
+}
+
+ShadowerOptions Shadower::GetOptionsForCopy() const
+{
+    ShadowerOptions options = mOptions;
+    if (mRelative)
+    {
+        const float height = static_cast<float>(getHeight());
+        options.radius *= height;
+        options.offsetX *= height;
+        options.offsetY *= height;
+    }
+    return options;
 }
 
 DeclarativeUI::SmartComponent* Shadower::GetWrapped() const

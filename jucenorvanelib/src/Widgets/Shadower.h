@@ -51,6 +51,9 @@ public:
     void onSmartComponentToggleStateChanged(DeclarativeUI::SmartComponent* child) override;
 
     bool IsShadowVisible() const { return mShadowVisible; }
+    // The geometry in pixels of the wrapper's present height, as a copy of this shadower is built
+    // from (a list item cloned from a template).
+    ShadowerOptions GetOptionsForCopy() const;
     // The shadow as painted now: colour, radius and offset in pixels.
     juce::DropShadow GetShadow() const;
 
@@ -59,6 +62,8 @@ private:
     bool ShadowWanted(const DeclarativeUI::SmartComponent* child) const;
 
     ShadowerOptions mOptions;
+    // The geometry has become fractions of the height (once the children are loaded).
+    bool mRelative = false;
     bool mShadowVisible = true;
 };
 

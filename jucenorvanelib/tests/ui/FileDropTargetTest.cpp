@@ -1,3 +1,4 @@
+#include "Graphics/ComponentFXStack.h"
 #include "Widgets/General/FileDropTarget.h"
 
 #include "GeneralWidgetsTestSupport.h"
@@ -123,10 +124,15 @@ TEST_F(FileDropTargetTest, TheOverlayIsTheTargetsChildShownWhileADragHovers)
 {
     const auto target = Target(R"(use-opengl-overlay="1" use-bg-color="1" fg-color-drag="#ffff0000")");
     target->SetBackgroundColour(juce::Colour(0xff0000ff));
+    const auto shadow = mFiles.Parse(R"(<smartcomponent fx1="drop-shadow" fx1-drop-shadow-radius="7"/>)");
+    target->SetEffects(Norvane::JuceNorvaneLib::Graphics::ComponentFXStack::CreateFromXML(*target, shadow, nullptr,
+                                                                                         *mShared));
     target->UpdateAfterChildrenLoading();
     Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent* overlay = target->GetOverlay();
     ASSERT_NE(overlay, nullptr);
     ASSERT_EQ(overlay->getParentComponent(), target.get()) << "a child the toolkit draws";
+    ASSERT_NE(overlay->GetEffects(), nullptr) << "the overlay casts the target's shadow";
+    EXPECT_EQ(overlay->GetEffects()->size(), 1u);
     EXPECT_EQ(overlay->getBounds(), target->getLocalBounds());
     EXPECT_FALSE(overlay->isVisible());
     target->fileDragEnter({"/x/a"}, 1, 2);

@@ -1,6 +1,7 @@
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/Flex.h"
+#include "DeclarativeUI/NorvaneContext.h"
 
 #include "ui/builder/BuilderTestSupport.h"
 #include "ui/builder/UIBuilderTestSupport.h"
@@ -83,6 +84,26 @@ TEST_F(FlexTest, ChildrenLandWhereTheirFlexSettingsPutThem)
         for (const auto& [name, bounds] : c.expected)
             EXPECT_EQ(BoundsOf(name), bounds) << name;
     }
+}
+
+// A half-scaled child takes half the render context's desktop scale, as the widget base places
+// such children; a scaled one the scale factor whatever the context.
+TEST_F(FlexTest, AHalfScaledChildFollowsTheDesktopScaleOfTheRenderContext)
+{
+    ASSERT_TRUE(Build(Description(R"(<flex-horizontal title="box" x="0" y="0" w="300" h="100" align-items="flex-start"
+                                          force-scale-resize="0">
+          <smartcomponent title="half" w="40" h="20" using-desktop-scale="1"/>
+          <smartcomponent title="scaled" w="40" h="20" using-scale="1"/></flex-horizontal>)")))
+        << mBuilder->GetLastError();
+    Norvane::JuceNorvaneLib::DeclarativeUI::NorvaneContext context;
+    context.mDesktopScale = 3.0f;
+    Find("box")->SetRenderContext(&context);
+    Find("box")->LayoutChildren();
+    EXPECT_EQ(BoundsOf("half"), juce::Rectangle<int>(0, 0, 60, 30));
+    EXPECT_EQ(BoundsOf("scaled"), juce::Rectangle<int>(60, 0, 40, 20));
+    Find("box")->SetRenderContext(nullptr);
+    Find("box")->LayoutChildren();
+    EXPECT_EQ(BoundsOf("half"), juce::Rectangle<int>(0, 0, 20, 10));
 }
 
 TEST_F(FlexTest, AnUnknownSelfAlignmentIsRefused)

@@ -1,6 +1,8 @@
+#include "Midi/MidiAssignmentChangeRecord.h"
 #include "Widgets/General/ModulableButton.h"
 
 #include "GeneralWidgetsTestSupport.h"
+#include "MidiTestSupport.h"
 #include "SmartComponentTestSupport.h"
 
 #include <CException.h>
@@ -13,6 +15,7 @@
 namespace {
 
 using GeneralWidgetsTest::MouseAt;
+using Norvane::JuceNorvaneLib::DeclarativeUI::MidiAssignable;
 using Norvane::JuceNorvaneLib::Widgets::ModulableButton;
 
 constexpr std::uint32_t kOnOff = 1;
@@ -126,6 +129,40 @@ TEST_F(ModulableButtonTest, AnAssignedAmountShowsInTheModulationColour)
     EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*button), 15, 10, juce::Colour(0xFFE88723)));
     mStore.SetFromHost(kAmount, 0.0f);
     EXPECT_FALSE(UiTest::PixelIs(UiTest::RenderSnapshot(*button), 15, 10, juce::Colour(0xFFE88723)));
+}
+
+// MIDI learn tints the button last, so that a learnt on/off value shows also over the modulation
+// colour of an assigned amount.
+TEST_F(ModulableButtonTest, LearnModeTintsTheButtonOverTheModulationColour)
+{
+    MidiTestSupport::TestMidiManager manager;
+    mStore.mMidiManager = &manager;
+    const juce::Colour modulation(0xFFE88723);
+    struct Case
+    {
+        bool assigned;
+        float amount;
+        juce::Colour under;
+    };
+    for (const Case& c : std::vector<Case>{{true, 1.0f, modulation}, {true, 0.0f, juce::Colours::black},
+                                           {false, 1.0f, juce::Colours::black}})
+    {
+        const auto button = Button(false);
+        button->SetBackgroundColour(juce::Colours::black);
+        button->SetAssignable(c.assigned);
+        mStore.SetFromHost(kAmount, c.amount);
+        MidiAssignable* marking = button->GetMidiAssignable(0);
+        ASSERT_NE(marking, nullptr);
+        marking->OnLearnModeChanged(1.0f);
+        Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord record;
+        record.mParamId = static_cast<std::int32_t>(kOnOff);
+        record.mController = 74;
+        record.mChannel = 0;
+        marking->OnAssignmentChanged(record, kOnOff);
+        EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(*button), 15, 10,
+                                    c.under.overlaidWith(MidiAssignable::AssignedColour()), 2))
+            << c.assigned << " " << c.amount;
+    }
 }
 
 } // namespace

@@ -109,6 +109,36 @@ TEST_F(PartialSelectorTest, PickingAnItemWritesTheCurrentPartialAndTheSelection)
     EXPECT_TRUE(mStore.mWrites.empty());
 }
 
+// Opening the editor tells what follows the active partial which one it is, and writes nothing.
+TEST_F(PartialSelectorTest, TheStoredActivePartialIsAnnouncedOnceTheInterfaceIsBuilt)
+{
+    mStore.mParams[kCurrent].mValue = 0.75f; // partial 2
+    ASSERT_TRUE(Build(Selector(kColours, 0) + R"(<smartcomponent title="page" x="0" y="40" w="40" h="10"/>)", "",
+                      R"(<connect src="ps" signal="PartialSelect_LastActiveSignal" dest="page" slot="SetWidth"/>)"))
+        << LastError();
+    EXPECT_EQ(Find("page")->getWidth(), 2);
+    EXPECT_TRUE(mStore.mWrites.empty());
+}
+
+// The selector's "multi-select-order" is taken as written, against the plain list's reading: "1"
+// makes a Command-click on an unselected item the active one, "0" only adds it to the selection.
+TEST_F(PartialSelectorTest, MultiSelectOrderIsTakenAsWritten)
+{
+    struct Case
+    {
+        std::string attribute;
+        int lastActive;
+    };
+    for (const Case& c : std::vector<Case>{{"", 3}, {R"(multi-select-order="1")", 3}, {R"(multi-select-order="0")", 1}})
+    {
+        ASSERT_TRUE(Build(Selector(kColours + " " + c.attribute, 0))) << LastError();
+        ASSERT_EQ(Built()->GetLastActive(), 1);
+        Built()->Click(3, juce::ModifierKeys::commandModifier);
+        EXPECT_EQ(Built()->GetLastActive(), c.lastActive) << c.attribute;
+        EXPECT_EQ(Built()->GetSelection(), (std::vector<int>{1, 3})) << c.attribute;
+    }
+}
+
 TEST_F(PartialSelectorTest, TheSecondDisablingGroupDimsEveryPartialItLeavesOut)
 {
     const std::string images = WriteImages();

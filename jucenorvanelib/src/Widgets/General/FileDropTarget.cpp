@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Graphics/ComponentFXStack.h"
 #include "LookAndFeel/NColour.h"
 #include "Widgets/OpenGLRenderedSmartComponent.h"
 
@@ -112,6 +113,9 @@ void FileDropTarget::UpdateAfterChildrenLoading()
     overlay->setBounds(getLocalBounds());
     overlay->SetParentDrawable(this);
     overlay->CopyAttributesFrom(*this);
+    // The drag look casts the target's shadows too.
+    if (const Graphics::ComponentFXStack* effects = GetEffects())
+        Graphics::ComponentFXStack::CopyTo(*effects, *overlay);
     if (mAttributes.useBgColor)
         overlay->SetBackgroundColour(mAttributes.dragColour);
     else

@@ -165,12 +165,17 @@ void ModulableButton::PaintBackground(juce::Graphics& g)
     if (driven.isValid())
         g.drawImage(driven, getLocalBounds().toFloat());
     else
-        ButtonControlled::PaintBackground(g);
+        Button::PaintBackground(g);
     if (mAssigned && Amount() > 0.0f)
     {
         FillShape(g, mModColour);
         PaintBorderLayer(g);
     }
+    if (IsInputIgnored())
+        return;
+    // The learn tint goes last, over the modulation colour, and takes the shape of the image shown.
+    const juce::Image shown = driven.isValid() ? driven : GetImageForState(GetToggleState());
+    PaintMidiAssignOverlay(g, [this, &shown](juce::Graphics& overlay) { FillImageShape(overlay, shown); });
 }
 
 void ModulableButton::AddTooltipEntries(std::vector<DeclarativeUI::TooltipEntry>& entries)

@@ -108,7 +108,10 @@ std::unique_ptr<PartialSelector> PartialSelector::Create(const rapidxml::xml_nod
     list.mAllowEmptySelection = a.Bool("allow-empty-selection", list.mAllowEmptySelection);
     list.mAllowMultipleSelection = NodeAttributes(node, shared, true).Bool("allow-multiple-selection",
                                                                            list.mAllowMultipleSelection);
-    list.mMultiSelectMode = a.Bool("multi-select-order", false) ? 0 : 1;
+    // Unlike the plain list, the selector keeps the value as written: "1" selects on Command-click,
+    // "0" only records.
+    if (a.Has("multi-select-order"))
+        list.mMultiSelectMode = a.Bool("multi-select-order", false) ? 1 : 0;
     looks.mFlashPartial = a.Bool("flash-partial", false);
     const std::vector<std::uint32_t> ids =
         parameters.mParamIds.empty() ? std::vector<std::uint32_t>{parameters.mParamId} : parameters.mParamIds;
@@ -205,6 +208,9 @@ void PartialSelector::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&
             Select(k, false);
     if (active >= 0)
         Select(active, false);
+    // What follows the active partial (a page per partial) starts on the stored one.
+    if (active < mLooks.mNbPartials)
+        Emit("PartialSelector", mLastActiveIndexSignal, active);
     for (std::size_t i = 0; i < mItems.size(); ++i)
         UpdateItem(static_cast<int>(i));
 }

@@ -39,8 +39,8 @@ std::unique_ptr<SmartComponent> NewOfKind(const SmartComponent& source, const st
 {
     if (const auto* button = dynamic_cast<const Button*>(&source))
         return std::make_unique<Button>(name, button->IsToggleable());
-    if (dynamic_cast<const Shadower*>(&source) != nullptr)
-        return std::make_unique<Shadower>(name, ShadowerOptions{});
+    if (const auto* shadower = dynamic_cast<const Shadower*>(&source))
+        return std::make_unique<Shadower>(name, shadower->GetOptionsForCopy());
     if (dynamic_cast<const ProgressBar*>(&source) != nullptr)
         return std::make_unique<ProgressBar>(name);
     if (const auto* spinner = dynamic_cast<const Spinner*>(&source))

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/AttributesMap.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "DeclarativeUI/Flex.h"
 #include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/Button.h"
@@ -276,12 +277,12 @@ void ZoomableComponent::FitToReferenceChild()
     const int target = mAdaptHeight ? capped(attached->getHeight(), mMaxHeight) : capped(attached->getWidth(), mMaxWidth);
     if (target == (mAdaptHeight ? getHeight() : getWidth()))
         return;
+    // The area's entry in its parent first: the parent's next layout keeps the new size.
+    DeclarativeUI::UpdateChildRelativeLength(*this, mAdaptHeight, target);
     if (mAdaptHeight)
         SetHeight(target);
     else
         SetWidth(target);
-    if (auto* parent = findParentComponentOfClass<DeclarativeUI::SmartComponent>())
-        parent->UpdateChildRelativeBounds();
 }
 
 void ZoomableComponent::StoreScrollProportion()
@@ -604,18 +605,31 @@ void ZoomableHeader::VisibleAreaChanged(const juce::Rectangle<int>& /*area*/)
     const int thickness = viewport.getScrollBarThickness();
     const int scrollX = static_cast<int>(viewport.getHorizontalScrollBar().getCurrentRangeStart());
     const int scrollY = static_cast<int>(viewport.getVerticalScrollBar().getCurrentRangeStart());
+    // A bar on the header's own edge comes first: the header sits just inside it.
+    const bool horizontalBar = viewport.isHorizontalScrollBarShown();
+    const bool verticalBar = viewport.isVerticalScrollBarShown();
+    const bool barAtBottom = viewport.isHorizontalScrollbarAtBottom();
+    const bool barOnRight = viewport.isVerticalScrollbarOnTheRight();
     switch (mEdge)
     {
-    case Top: x -= scrollX; break;
+    case Top:
+        x -= scrollX;
+        if (horizontalBar && !barAtBottom)
+            y = thickness;
+        break;
     case Bottom:
         x -= scrollX;
-        if (viewport.isHorizontalScrollBarShown())
+        if (horizontalBar && barAtBottom)
             y -= thickness;
         break;
-    case Left: y -= scrollY; break;
+    case Left:
+        y -= scrollY;
+        if (verticalBar && !barOnRight)
+            x = thickness;
+        break;
     case Right:
         y -= scrollY;
-        if (viewport.isVerticalScrollBarShown())
+        if (verticalBar && barOnRight)
             x -= thickness;
         break;
     default: x = y = 0; break;

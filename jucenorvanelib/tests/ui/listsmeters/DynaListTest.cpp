@@ -1,6 +1,7 @@
 #include "ListsMetersTestSupport.h"
 #include "Widgets/Button.h"
 #include "Widgets/ListsMeters/DynaList.h"
+#include "Widgets/Shadower.h"
 
 
 #include <gtest/gtest.h>
@@ -89,6 +90,29 @@ TEST_F(DynaListTest, ItemsCarryTheTemplatesDrawablesAndConnectionsFromLoops)
     EXPECT_FALSE(second.FindChild("1RowLabel", false, 1)->isVisible());
     EXPECT_FALSE(second.FindChild("1RowMark", false, 1)->isVisible()) << "the loop's second connection";
     EXPECT_TRUE(list.GetItems()[0]->FindChild("0RowMark", false, 1)->isVisible());
+}
+
+// A shadowed template gives every item the same shadow, not the default one.
+TEST_F(DynaListTest, AShadowedTemplateGivesItsItemsItsShadow)
+{
+    ASSERT_TRUE(Build(R"(<dynalist title="dl" template-comp="Row" initial-nb-elem="2" x="0" y="0" w="110" h="100">)"
+                      R"(<shadower title="Row" x="0" y="0" w="40" h="20" radius="7" off-x="3" off-y="5" alpha="0.8">)"
+                      R"(<smartcomponent title="RowBody" x="4" y="4" w="30" h="12"/></shadower></dynalist>)"))
+        << LastError();
+    const auto* original = dynamic_cast<const Norvane::JuceNorvaneLib::Widgets::Shadower*>(Built().GetTemplate());
+    ASSERT_NE(original, nullptr);
+    const juce::DropShadow expected = original->GetShadow();
+    EXPECT_EQ(expected.radius, 7);
+    ASSERT_EQ(Built().GetItems().size(), 2u);
+    for (const SmartComponent* item : Built().GetItems())
+    {
+        const auto* shadower = dynamic_cast<const Norvane::JuceNorvaneLib::Widgets::Shadower*>(item);
+        ASSERT_NE(shadower, nullptr) << item->getName();
+        const juce::DropShadow shadow = shadower->GetShadow();
+        EXPECT_EQ(shadow.radius, expected.radius) << item->getName();
+        EXPECT_EQ(shadow.offset, expected.offset) << item->getName();
+        EXPECT_EQ(shadow.colour, expected.colour) << item->getName();
+    }
 }
 
 TEST_F(DynaListTest, TheListTakesTheHeightOfItsItemsInAColumnOrAGrid)

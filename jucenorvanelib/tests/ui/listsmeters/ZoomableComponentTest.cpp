@@ -146,6 +146,27 @@ TEST_F(ZoomableComponentTest, AdaptingToTheContentsHeightReadsAMissingCapAsNone)
     }
 }
 
+// An area that follows its content writes its new height into its parent's layout entry, so that
+// the parent's next layout keeps it instead of giving it back the height of the description.
+TEST_F(ZoomableComponentTest, AnAdaptedHeightIsKeptByTheParentsLayout)
+{
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Panel" x="0" y="0" w="300" h="600">)"
+                      R"(<zoomablecomponent title="Zoom" attached_comp="Content" x="0" y="0" w="200" h="100")"
+                      R"( adapt-to-children-height="1" max-height="500">)"
+                      R"(<smartcomponent title="Content" w="200" h="320" check-bounds="0"/></zoomablecomponent>)"
+                      "</smartcomponent>"))
+        << LastError();
+    auto* zoomable = Find<ZoomableComponent>("Zoom");
+    SmartComponent* panel = Find("Panel");
+    ASSERT_NE(zoomable, nullptr);
+    zoomable->LayoutChildren();
+    ASSERT_EQ(zoomable->getHeight(), 320);
+    const auto entry = panel->GetChildLayout(*zoomable);
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_DOUBLE_EQ(entry->unscaled.getHeight(), 320.0);
+    EXPECT_NEAR(entry->relative.getHeight(), 320.0 / 600.0, 1e-6);
+}
+
 // The area's own schema: its scroll bars and zoom options read and written by name; shown again,
 // an area that follows its content fits it at once.
 TEST_F(ZoomableComponentTest, TheSchemaReachesTheScrollBarsAndShowingFitsTheContent)
@@ -181,6 +202,34 @@ TEST_F(ZoomableComponentTest, AHeaderStaysOnItsEdgeWhileTheContentScrolls)
     EXPECT_FALSE(Build(R"(<zoomablecomponent title="Zoom" attached_comp="C"><smartcomponent title="C"/>
         <zoomableheader title="Head" fixed-edge="middle"/></zoomablecomponent>)"));
     EXPECT_NE(LastError().find("Head : zoomable header fixed-edge attribute should be one of"), std::string::npos);
+}
+
+// A header on the edge that holds a scroll bar sits just inside the bar, at the bar's thickness;
+// on the edge across from the bar it keeps its design place.
+TEST_F(ZoomableComponentTest, AHeaderOnTheBarsEdgeSitsInsideTheBar)
+{
+    const struct
+    {
+        const char* edge;
+        const char* place;
+        bool barsAtTheStart; // vertical bar on the left, horizontal bar at the top
+        juce::Point<int> at;
+    } cases[] = {
+        {"top", R"(x="0" y="4" w="200" h="20")", true, {0, 8}},
+        {"top", R"(x="0" y="4" w="200" h="20")", false, {0, 4}},
+        {"left", R"(x="3" y="0" w="30" h="100")", true, {8, 0}},
+        {"left", R"(x="3" y="0" w="30" h="100")", false, {3, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        ZoomableComponent& zoomable = Zoomable(R"(scrollbar-width="8")", std::string(R"(<zoomableheader title="Head" fixed-edge=")")
+                                                                          + c.edge + "\" " + c.place + "/>");
+        auto* header = Find<ZoomableHeader>("Head");
+        ASSERT_NE(header, nullptr);
+        zoomable.GetViewport().setScrollBarPosition(!c.barsAtTheStart, !c.barsAtTheStart);
+        header->VisibleAreaChanged(zoomable.GetViewArea());
+        EXPECT_EQ(header->getPosition(), c.at) << c.edge << " " << c.barsAtTheStart;
+    }
 }
 
 // A header pinned over one end of a scroll bar would hide that end of the thumb: the bar crossing
