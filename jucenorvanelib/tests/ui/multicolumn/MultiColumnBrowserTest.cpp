@@ -25,6 +25,18 @@ namespace fs = std::filesystem;
 
 class MultiColumnBrowserTest : public BrowserFixture
 {
+protected:
+    // A dispatcher over the fixture's browser "Files" and a browser "Second" of the root folder
+    // secondRoot; children are the dispatcher's own (its parameter).
+    bool BuildDispatcher(const std::string& defaultBrowser, const std::string& secondRoot,
+                         const std::string& children = "")
+    {
+        return BuildComponents(
+            R"(<MCBDispatcher title="Dispatch" x="0" y="0" w="480" h="200" default-browser=")" + defaultBrowser +
+            R"(">)" + children + FileBrowser(R"(animation-duration-ms="0")", "") +
+            R"(<MCBFileBrowser title="Second" x="0" y="0" w="480" h="200" root-folder=")" + secondRoot +
+            R"(" extensions=".wav" pre-selection="0" animation-duration-ms="0"/></MCBDispatcher>)");
+    }
 };
 
 TEST_F(MultiColumnBrowserTest, EveryTagOfTheFamilyBuildsItsClass)
@@ -649,11 +661,7 @@ TEST_F(MultiColumnBrowserTest, DescriptionFilesReshapeTheTreeAndTheDummyEntryWri
 
 TEST_F(MultiColumnBrowserTest, TheDispatcherShowsOneBrowserAndRepeatsOnlyTheActiveOnesSignals)
 {
-    ASSERT_TRUE(BuildComponents(
-        R"(<MCBDispatcher title="Dispatch" x="0" y="0" w="480" h="200" default-browser="Second">)" +
-        FileBrowser(R"(animation-duration-ms="0")", "") +
-        R"(<MCBFileBrowser title="Second" x="0" y="0" w="480" h="200" root-folder="Content" extensions=".wav" )"
-        R"(pre-selection="0" animation-duration-ms="0"/></MCBDispatcher>)"));
+    ASSERT_TRUE(BuildDispatcher("Second", "Content"));
     auto& dispatcher = dynamic_cast<MC::MCBDispatcher&>(*FindBuilt("Dispatch"));
     auto& first = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Files"));
     auto& second = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Second"));
@@ -686,12 +694,7 @@ TEST_F(MultiColumnBrowserTest, TheDispatcherShowsOneBrowserAndRepeatsOnlyTheActi
 TEST_F(MultiColumnBrowserTest, TheDispatcherTurnsToTheBrowserThatHoldsTheStoredItemOrTakesTheFocus)
 {
     mFolder.Write("Other/Factory/o1.wav", "RIFF");
-    ASSERT_TRUE(BuildComponents(
-        R"(<MCBDispatcher title="Dispatch" x="0" y="0" w="480" h="200" default-browser="Files">)"
-        R"(<multiple_params title="selected-item" param="Item"/>)" +
-        FileBrowser(R"(animation-duration-ms="0")", "") +
-        R"(<MCBFileBrowser title="Second" x="0" y="0" w="480" h="200" root-folder="Other" extensions=".wav" )"
-        R"(pre-selection="0" animation-duration-ms="0"/></MCBDispatcher>)"));
+    ASSERT_TRUE(BuildDispatcher("Files", "Other", R"(<multiple_params title="selected-item" param="Item"/>)"));
     auto& dispatcher = dynamic_cast<MC::MCBDispatcher&>(*FindBuilt("Dispatch"));
     auto& first = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Files"));
     auto& second = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Second"));
