@@ -1,8 +1,11 @@
 #include "SampleBrowser/Views/NewSampleBrowserItem.h"
 
+#include "LookAndFeel/IconFont.h"
+#include "LookAndFeel/NFont.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace Norvane::JuceNorvaneLib::SampleBrowser {
 
@@ -24,6 +27,8 @@ std::string DisplayText(const std::string& name, bool showExtension)
 
 std::string LogoText(const ItemKind& kind, const ItemStyle& style)
 {
+    if (kind.mFirstGeneration)
+        return kind.mFactory && kind.mShownAsBank ? NewSampleBrowserItem::kFactoryBankGlyph : "";
     if (!style.displayIcon)
         return {};
     if (!kind.mFolder)
@@ -33,6 +38,15 @@ std::string LogoText(const ItemKind& kind, const ItemStyle& style)
     if (kind.mShownAsBank)
         return kind.mFactory ? NewSampleBrowserItem::kFactoryBankGlyph : NewSampleBrowserItem::kUserBankGlyph;
     return style.folderIcon;
+}
+
+// One glyph of the icon font, centred in its square.
+void DrawGlyph(juce::Graphics& g, const juce::Font& icons, const std::string& glyph, juce::Rectangle<int> area,
+               float height, juce::Colour colour)
+{
+    g.setColour(colour);
+    g.setFont(icons.withHeight(height));
+    g.drawText(juce::String::fromUTF8(glyph.c_str()), area, juce::Justification::centred, false);
 }
 
 } // namespace
@@ -68,6 +82,9 @@ juce::Rectangle<int> NewSampleBrowserItem::GetRemoveButtonBounds() const
 void NewSampleBrowserItem::SetLook(juce::Colour text, juce::Colour background, juce::Colour border, juce::Colour hover)
 {
     mTextColour = text;
+    // A look given by the list shows the remove glyph clearly; the style's own is faint.
+    mRemoveColour = text.withAlpha(static_cast<juce::uint8>(0xB2));
+    mRemoveHoverColour = text;
     mBackground = background;
     mBorder = border;
     // Transparent white means no hover look: the row then needs no repaint on mouse moves.
@@ -80,9 +97,14 @@ void NewSampleBrowserItem::ApplyStyle(const ItemStyle& style)
 {
     mBackground = style.bgColour;
     mTextColour = style.textColour;
+    mIconColour = style.textColour;
+    mRemoveColour = style.textColour.withAlpha(static_cast<juce::uint8>(0x1A));
+    mRemoveHoverColour = style.textColour;
     mHover = style.hoverColour;
     SetRepaintsOnMouseActivity(mHover != kUnset);
     mFontHeight = style.fontSize * style.scale;
+    mFont = style.font.withHeight(mFontHeight);
+    mJustification = style.justification;
     mBorderThickness = style.borderThickness;
     mCornerSize = style.cornerSize;
     repaint();
@@ -110,31 +132,65 @@ void NewSampleBrowserItem::paint(juce::Graphics& g)
         g.drawRoundedRectangle(bounds.reduced(mBorderThickness * 0.5f), mCornerSize, mBorderThickness);
     }
     const int h = getHeight();
-    int iconOffset = 0;
+    const int iconOffset = GetIconOffset();
+    const std::optional<juce::Font> icons =
+        LookAndFeel::NFont::GetInstance().TryGetFont(LookAndFeel::IconFont::kFile);
     if (!mLogoText.empty())
-    {
-        // The icon font may be missing: the glyph's place still shows as a small mark.
-        iconOffset = static_cast<int>(h * (mKind.mFolder ? 0.9f : 0.4f));
-        g.setColour(mTextColour.withMultipliedAlpha(0.7f));
-        const float side = h * 0.3f;
-        if (mKind.mFolder)
-            g.fillRect(juce::Rectangle<float>(h * 0.25f, (h - side) * 0.5f, side * 1.3f, side));
-        else
-            g.fillEllipse(juce::Rectangle<float>(h * 0.12f, (h - side * 0.6f) * 0.5f, side * 0.6f, side * 0.6f));
-    }
+        PaintIcons(g, icons);
     auto textArea = getLocalBounds().withTrimmedLeft(iconOffset + 4);
     if (mHasRemoveButton)
         textArea.removeFromRight(h);
     g.setColour(mDamaged ? mTextColour.withMultipliedAlpha(0.5f) : mTextColour);
-    g.setFont(juce::Font(mFontHeight));
-    g.drawFittedText(juce::String::fromUTF8(mText.c_str()), textArea, juce::Justification::centredLeft, 1, 1.0f);
-    if (IsRemoveButtonShown())
+    g.setFont(mFont);
+    g.drawFittedText(juce::String::fromUTF8(mText.c_str()), textArea, juce::Justification(mJustification), 1, 1.0f);
+    if (!IsRemoveButtonShown())
+        return;
+    const juce::Colour remove = mOverRemoveButton ? mRemoveHoverColour : mRemoveColour;
+    if (icons.has_value())
     {
-        const auto cross = GetRemoveButtonBounds().toFloat().reduced(h * 0.3f);
-        g.setColour(mTextColour);
-        g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
-        g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+        DrawGlyph(g, *icons, kRemoveGlyph, GetRemoveButtonBounds(), h * 0.6f, remove);
+        return;
     }
+    const auto cross = GetRemoveButtonBounds().toFloat().reduced(h * 0.3f);
+    g.setColour(remove);
+    g.drawLine({cross.getTopLeft(), cross.getBottomRight()}, 1.5f);
+    g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
+}
+
+int NewSampleBrowserItem::GetIconOffset() const
+{
+    if (mLogoText.empty())
+        return 0;
+    const float h = static_cast<float>(getHeight());
+    // The explorer's folder sign sits left of its icon and takes a little less room than a logo.
+    if (mKind.mExplorer)
+        return static_cast<int>(h * (mKind.mFolder ? 0.8f : 0.4f));
+    return static_cast<int>(h * (mKind.mFolder ? 0.9f : 0.4f));
+}
+
+juce::Rectangle<int> NewSampleBrowserItem::GetIconBounds() const
+{
+    const int h = getHeight();
+    return {mKind.mExplorer && mKind.mFolder ? h / 2 : 0, 0, h, h};
+}
+
+void NewSampleBrowserItem::PaintIcons(juce::Graphics& g, const std::optional<juce::Font>& icons) const
+{
+    const int h = getHeight();
+    if (icons.has_value())
+    {
+        DrawGlyph(g, *icons, mLogoText, GetIconBounds(), h * 0.6f, mTextColour);
+        if (!mFolderSign.empty())
+            DrawGlyph(g, *icons, mFolderSign, {0, 0, h, h}, h * 0.4f, mIconColour);
+        return;
+    }
+    // Without the icon font the glyph's place still shows as a small mark.
+    g.setColour(mTextColour.withMultipliedAlpha(0.7f));
+    const float side = h * 0.3f;
+    if (mKind.mFolder)
+        g.fillRect(juce::Rectangle<float>(h * 0.25f, (h - side) * 0.5f, side * 1.3f, side));
+    else
+        g.fillEllipse(juce::Rectangle<float>(h * 0.12f, (h - side * 0.6f) * 0.5f, side * 0.6f, side * 0.6f));
 }
 
 void NewSampleBrowserItem::mouseEnter(const juce::MouseEvent&)
@@ -146,7 +202,17 @@ void NewSampleBrowserItem::mouseEnter(const juce::MouseEvent&)
 void NewSampleBrowserItem::mouseExit(const juce::MouseEvent&)
 {
     mHovered = false;
+    mOverRemoveButton = false;
     repaint();
+}
+
+void NewSampleBrowserItem::mouseMove(const juce::MouseEvent& e)
+{
+    const bool over = mHasRemoveButton && GetRemoveButtonBounds().contains(e.getPosition());
+    if (over == mOverRemoveButton)
+        return;
+    mOverRemoveButton = over;
+    repaint(GetRemoveButtonBounds());
 }
 
 void NewSampleBrowserItem::mouseUp(const juce::MouseEvent& e)

@@ -11,6 +11,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::SampleBrowser {
@@ -36,6 +37,9 @@ struct ItemStyle
     float itemPaddingY = -1.0f;
     std::string sampleIcon = "\xEE\xA8\x96";
     std::string folderIcon = "\xEE\xA7\xB2";
+    // The list's text drawable's font and justification (JUCE flags; 36 is centred).
+    juce::Font font;
+    int justification = 36;
 };
 
 // What a row's flags are: the lists pass them when they create their rows.
@@ -46,6 +50,9 @@ struct ItemKind
     bool mDefault = false;
     bool mFolder = false;
     bool mExplorer = false;
+    // A row of the first-generation lists: its only icon is the maker's logo on a protected row
+    // that asks for one (mFactory with mShownAsBank), whatever the style's icons.
+    bool mFirstGeneration = false;
 };
 
 class NewSampleBrowserItem : public DeclarativeUI::SmartComponent
@@ -89,6 +96,13 @@ public:
     bool IsRemoveButtonShown() const { return mHasRemoveButton && mHovered; }
     // The remove button's place: a square at the row's right end.
     juce::Rectangle<int> GetRemoveButtonBounds() const;
+    // The square of the logo (the explorer's icon, right of its folder sign) and how far the text
+    // moves right for the icons.
+    juce::Rectangle<int> GetIconBounds() const;
+    int GetIconOffset() const;
+    // The remove glyph's colour, and its colour while the pointer is over it.
+    juce::Colour GetRemoveColour() const { return mRemoveColour; }
+    juce::Colour GetRemoveHoverColour() const { return mRemoveHoverColour; }
     std::uint64_t mUserData = 0;
 
     void SetContainer(Container* container) { mContainer = container; }
@@ -99,6 +113,8 @@ public:
     juce::Colour GetTextColour() const { return mTextColour; }
     juce::Colour GetBackgroundColour() const { return mBackground; }
     juce::Colour GetHoverColour() const { return mHover; }
+    const juce::Font& GetFont() const { return mFont; }
+    int GetJustification() const { return mJustification; }
     // The folder explorer's open mark of a folder row; its sign follows it.
     void SetOpen(bool open);
     bool IsOpen() const { return mOpen; }
@@ -113,15 +129,20 @@ public:
     void paint(juce::Graphics& g) override;
     void mouseEnter(const juce::MouseEvent& e) override;
     void mouseExit(const juce::MouseEvent& e) override;
+    void mouseMove(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     void mouseDoubleClick(const juce::MouseEvent& e) override;
 
 private:
+    // The logo, or the explorer's icon and folder sign, as glyphs of the icon font when it is there.
+    void PaintIcons(juce::Graphics& g, const std::optional<juce::Font>& icons) const;
+
     ItemKind mKind;
     std::string mText;
     std::string mLogoText;
     bool mHasRemoveButton = false;
     bool mHovered = false;
+    bool mOverRemoveButton = false;
     bool mDamaged = false;
     bool mOpen = false;
     std::string mFolderSign;
@@ -130,9 +151,15 @@ private:
     juce::Colour mBackground = juce::Colour(0x00FFFFFF);
     juce::Colour mBorder = juce::Colour(0x00FFFFFF);
     juce::Colour mHover = juce::Colour(0x00FFFFFF);
+    // The folder sign keeps the style's text colour through selection changes.
+    juce::Colour mIconColour = juce::Colours::white;
+    juce::Colour mRemoveColour = juce::Colours::white;
+    juce::Colour mRemoveHoverColour = juce::Colours::white;
     float mBorderThickness = 0.0f;
     float mCornerSize = 0.0f;
     float mFontHeight = 14.0f;
+    juce::Font mFont;
+    int mJustification = 36;
     Container* mContainer = nullptr;
     ClickListener* mClickListener = nullptr;
 };

@@ -104,6 +104,7 @@ void NewSampleBrowserList::SetRootFolder(const std::string& path, bool force, bo
         return;
     mRootFolder = path;
     DeleteItems();
+    ReadTextStyle();
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error))
         return;
@@ -194,7 +195,15 @@ void NewSampleBrowserList::LayoutChildren()
     if (mSuspendLayout)
         return;
     mStyle.scale = GetScale();
+    ReadTextStyle();
     LayoutItems();
+}
+
+void NewSampleBrowserList::ReadTextStyle()
+{
+    // The rows write in the list's own text font and justification.
+    mStyle.font = GetTextPart().GetFont();
+    mStyle.justification = GetTextPart().GetJustification();
 }
 
 void NewSampleBrowserList::setVisible(bool shouldBeVisible)

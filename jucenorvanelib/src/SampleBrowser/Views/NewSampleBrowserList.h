@@ -105,6 +105,8 @@ protected:
 
 private:
     void DeleteItems();
+    // The font and justification of the list's own text drawable, for its rows.
+    void ReadTextStyle();
 };
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

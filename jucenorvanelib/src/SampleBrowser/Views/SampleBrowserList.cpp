@@ -33,7 +33,7 @@ void SampleBrowserList::ReadCommonAttributes(const rapidxml::xml_node<>& node, D
 
 ItemKind SampleBrowserList::KindOf(bool isProtected, bool withLogo, bool rootEntry, bool folder)
 {
-    return ItemKind{isProtected, withLogo, rootEntry, folder, false};
+    return ItemKind{isProtected, withLogo, rootEntry, folder, false, true};
 }
 
 void SampleBrowserList::SetCurrentItem(const std::string& name)

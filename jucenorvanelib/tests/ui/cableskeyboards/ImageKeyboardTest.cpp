@@ -8,9 +8,11 @@
 #include "Widgets/CablesKeyboards/Keyboard.h"
 #include "ui/UiTestHarness.h"
 
+#include <LogTestSupport.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -78,9 +80,22 @@ TEST_F(ImageKeyboardTest, APressPlaysAtTheVelocityOfItsHeightAsOneGesture)
         SCOPED_TRACE(c.note);
         mStore.mWrites.clear();
         mStore.mGestures.clear();
-        Press(Key(c.note), c.at);
-        Release(Key(c.note));
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"gui_event", CLog::Notice}}, &recorder);
+            Press(Key(c.note), c.at);
+            Release(Key(c.note));
+        }
         EXPECT_EQ(NoteWrites(), (std::vector<std::pair<int, float>>{{c.note, V(c.velocity)}, {c.note, 0.0f}}));
+        // Each press and release is logged with the key's parameter and the value written.
+        std::ostringstream velocity;
+        velocity << V(c.velocity);
+        const std::string param = "Keyboard key clicked, param:Note " + std::to_string(c.note - 59);
+        std::vector<std::string> clicks;
+        for (const std::string& line : recorder.lines)
+            if (const auto at = line.find("Keyboard key clicked"); at != std::string::npos)
+                clicks.push_back(line.substr(at, line.find('\n', at) - at));
+        EXPECT_EQ(clicks, (std::vector<std::string>{param + " velocity:" + velocity.str(), param + " velocity:0"}));
         ExpectOneGesturePerWrite();
         EXPECT_EQ(Piano().GetPressCount(), 0u);
     }

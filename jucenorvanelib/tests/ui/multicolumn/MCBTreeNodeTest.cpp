@@ -3,6 +3,8 @@
 
 #include "PresetBrowser/Views/MultiColumn/MCBTreeNode.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -69,8 +71,16 @@ TEST(MCBTreeNodeTest, BuildingNumbersChildrenShiftsDepthsAndJoinsPathPieces)
 TEST(MCBTreeNodeTest, ALeafRefusesChildrenInsteadOfLosingThem)
 {
     auto leaf = Leaf("leaf");
-    EXPECT_THROW(leaf->AddChild(Leaf("child")), std::logic_error);
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Error}}, &recorder);
+        EXPECT_THROW(leaf->AddChild(Leaf("child")), std::logic_error);
+    }
     EXPECT_EQ(leaf->GetChildCount(), 0u);
+    ASSERT_EQ(recorder.lines.size(), 1u);
+    EXPECT_NE(recorder.lines[0].find("MCBTreeNode::AddChild: node cannot be a leaf (dangles the unique_ptr) leaf"),
+              std::string::npos)
+        << recorder.lines[0];
 }
 
 TEST(MCBTreeNodeTest, RemovingAndPruningKeepPositionsAndTheNameIndexRightWithDuplicateNames)

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <limits>
 
@@ -24,6 +25,18 @@ namespace fs = std::filesystem;
 
 class MultiColumnBrowserTest : public BrowserFixture
 {
+protected:
+    // A dispatcher over the fixture's browser "Files" and a browser "Second" of the root folder
+    // secondRoot; children are the dispatcher's own (its parameter).
+    bool BuildDispatcher(const std::string& defaultBrowser, const std::string& secondRoot,
+                         const std::string& children = "")
+    {
+        return BuildComponents(
+            R"(<MCBDispatcher title="Dispatch" x="0" y="0" w="480" h="200" default-browser=")" + defaultBrowser +
+            R"(">)" + children + FileBrowser(R"(animation-duration-ms="0")", "") +
+            R"(<MCBFileBrowser title="Second" x="0" y="0" w="480" h="200" root-folder=")" + secondRoot +
+            R"(" extensions=".wav" pre-selection="0" animation-duration-ms="0"/></MCBDispatcher>)");
+    }
 };
 
 TEST_F(MultiColumnBrowserTest, EveryTagOfTheFamilyBuildsItsClass)
@@ -491,6 +504,41 @@ TEST_F(MultiColumnBrowserTest, OnlyTheSoundDesignModeOffersFactoryRowsForRemoval
     }
 }
 
+TEST_F(MultiColumnBrowserTest, ASampleFolderBrowserListsTheKindFoldersOfTheSamplesFolderOrElseTheResources)
+{
+    const std::string samples = mFolder.MakeFolder("Samples");
+    mFolder.Write("Samples/Factory/Loops/f1.wav", "RIFF");
+    mFolder.Write("Samples/User/Loops/u1.wav", "RIFF");
+    mFolder.Write("Loops/Factory/r1.wav", "RIFF");
+    UiTest::RootSamplesManager manager;
+    manager.mRoot = samples;
+    const struct
+    {
+        Norvane::JuceNorvaneLib::ISamplesManager* manager;
+        std::vector<std::string> rows;
+        std::vector<bool> factory;
+        fs::path userDirectory;
+    } cases[] = {
+        // The kind comes first below the samples folder, and the saves go to User/Loops/User.
+        {&manager, {"f1", "u1"}, {true, false}, fs::path(samples) / "User/Loops/User"},
+        // An instrument without samples browses its resources as a resources browser would.
+        {nullptr, {"r1"}, {true}, mFolder.Path() / "Loops/User/User"},
+    };
+    for (const auto& c : cases)
+    {
+        mSamples = c.manager;
+        ASSERT_TRUE(BuildComponents(R"(<MCBFileBrowser title="Files" x="0" y="0" w="480" h="200" root-folder="Loops" )"
+                                    R"(extensions=".wav" uses-sample-folder="1" create-user-directory="1" )"
+                                    R"(pre-selection="0" animation-duration-ms="0"/>)"));
+        auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
+        EXPECT_EQ(Rows(browser, 0), c.rows) << c.rows.front();
+        for (std::size_t row = 0; row < c.factory.size(); ++row)
+            EXPECT_EQ(browser.GetItemInfo(0, row).mFactory, c.factory[row]) << c.rows[row];
+        EXPECT_EQ(browser.GetUserDirectory(), c.userDirectory);
+        EXPECT_TRUE(fs::is_directory(c.userDirectory)) << c.userDirectory;
+    }
+}
+
 TEST_F(MultiColumnBrowserTest, UserFoldersAreListedStoredOutsideTheResourcesAndNeverDeletedFromDisk)
 {
     MC::MCBFileBrowser& browser = BuildBrowser(R"(pre-selection="0" animation-duration-ms="0")");
@@ -613,11 +661,7 @@ TEST_F(MultiColumnBrowserTest, DescriptionFilesReshapeTheTreeAndTheDummyEntryWri
 
 TEST_F(MultiColumnBrowserTest, TheDispatcherShowsOneBrowserAndRepeatsOnlyTheActiveOnesSignals)
 {
-    ASSERT_TRUE(BuildComponents(
-        R"(<MCBDispatcher title="Dispatch" x="0" y="0" w="480" h="200" default-browser="Second">)" +
-        FileBrowser(R"(animation-duration-ms="0")", "") +
-        R"(<MCBFileBrowser title="Second" x="0" y="0" w="480" h="200" root-folder="Content" extensions=".wav" )"
-        R"(pre-selection="0" animation-duration-ms="0"/></MCBDispatcher>)"));
+    ASSERT_TRUE(BuildDispatcher("Second", "Content"));
     auto& dispatcher = dynamic_cast<MC::MCBDispatcher&>(*FindBuilt("Dispatch"));
     auto& first = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Files"));
     auto& second = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Second"));
@@ -645,6 +689,57 @@ TEST_F(MultiColumnBrowserTest, TheDispatcherShowsOneBrowserAndRepeatsOnlyTheActi
     EXPECT_EQ(dispatcher.GetActiveBrowser(), nullptr);
     EXPECT_FALSE(first.isVisible());
     CallSlot(dispatcher, "Next"); // nothing to act on: only logged
+}
+
+TEST_F(MultiColumnBrowserTest, TheDispatcherTurnsToTheBrowserThatHoldsTheStoredItemOrTakesTheFocus)
+{
+    mFolder.Write("Other/Factory/o1.wav", "RIFF");
+    ASSERT_TRUE(BuildDispatcher("Files", "Other", R"(<multiple_params title="selected-item" param="Item"/>)"));
+    auto& dispatcher = dynamic_cast<MC::MCBDispatcher&>(*FindBuilt("Dispatch"));
+    auto& first = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Files"));
+    auto& second = dynamic_cast<MC::IMCBBrowser&>(*FindBuilt("Second"));
+    ASSERT_EQ(dispatcher.GetActiveBrowser(), &first);
+    std::vector<int> changes;
+    DUI::SignalInfo info;
+    ASSERT_TRUE(dispatcher.GetSignal("ActiveBrowserChanged", info));
+    boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect(
+        [&changes](int index) { changes.push_back(index); });
+    const auto store = [this](const std::string& path) {
+        mStore.mParams[kItem].mData.assign(512, 0);
+        std::copy(path.begin(), path.end(), mStore.mParams[kItem].mData.begin());
+    };
+
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        MC::IMCBBrowser* active;
+        std::vector<int> changes;
+    } steps[] = {
+        {"an item only the second holds", [&] { store((mFolder.Path() / "Other/Factory/o1.wav").string()); },
+         &second, {1}},
+        {"an empty item", [&] { store(""); }, &second, {1}},
+        {"an item nobody holds", [&] { store(Content("Factory/Keys/none.wav")); }, &second, {1}},
+        {"an item of the first", [&] { store(Content("Factory/Keys/k1.wav")); }, &first, {1, 0}},
+    };
+    for (const auto& step : steps)
+    {
+        step.act();
+        dispatcher.OnParamValueChanged(kItem);
+        EXPECT_EQ(dispatcher.GetActiveBrowser(), step.active) << step.what;
+        EXPECT_EQ(changes, step.changes) << step.what;
+    }
+
+    // The index already active changes nothing; a click into the other browser gives it the keyboard.
+    DUI::SignalInfo slot;
+    ASSERT_TRUE(dispatcher.GetSlot("ChangeActiveBrowserIndex", slot));
+    boost::any_cast<std::function<void(int)>>(slot.mValue)(0);
+    EXPECT_EQ(changes, (std::vector<int>{1, 0}));
+    second.focusGained(juce::Component::focusChangedByMouseClick);
+    EXPECT_EQ(dispatcher.GetActiveBrowser(), &second);
+    EXPECT_TRUE(second.isVisible());
+    EXPECT_FALSE(first.isVisible());
+    EXPECT_EQ(changes, (std::vector<int>{1, 0, 1}));
 }
 
 } // namespace MultiColumnTest

@@ -11,6 +11,7 @@
 #include "ui/ButtonTestSupport.h"
 #include "ui/MessagePopupSnippet.h"
 #include "ui/builder/ParamStoreBuilder.h"
+#include "ui/samplebrowser/RootSamplesManager.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 
 #include <Resources.h>
@@ -78,6 +79,15 @@ inline const std::string kTextInputPopup =
     R"(<button title="TextInputPopup Buttons 2" x="100" y="160" w="80" h="30"/>)"
     R"(<textbox title="TextInputPopup Text Entry" x="0" y="80" w="300" h="20" editable="1"/></text-input-popup>)";
 
+// The builder of an instrument with samples when it is given a samples manager.
+class SamplesBuilder : public UiTest::ParamStoreBuilder
+{
+public:
+    using ParamStoreBuilder::ParamStoreBuilder;
+    Norvane::JuceNorvaneLib::ISamplesManager* GetSamplesManager() override { return mManager; }
+    Norvane::JuceNorvaneLib::ISamplesManager* mManager = nullptr;
+};
+
 class BrowserFixture : public UIBuilderTest::BuilderFixture
 {
 protected:
@@ -128,7 +138,9 @@ protected:
             mFolder.Write("Test_gui.xml", Description(UiTest::kMessagePopupDescription + kTextInputPopup + components));
         mStoreBuilder.reset();
         mRoot->DeleteAllChildren();
-        mStoreBuilder = std::make_unique<UiTest::ParamStoreBuilder>(mStore, mRoot.get());
+        auto builder = std::make_unique<SamplesBuilder>(mStore, mRoot.get());
+        builder->mManager = mSamples;
+        mStoreBuilder = std::move(builder);
         const bool built = mStoreBuilder->BuildUI(path, "", "", false, nullptr);
         if (!built)
             ADD_FAILURE() << mStoreBuilder->GetLastError();
@@ -198,6 +210,8 @@ protected:
 
     UiTest::ParamStore mStore;
     std::unique_ptr<UiTest::ParamStoreBuilder> mStoreBuilder;
+    // The samples manager the builder offers; none for an instrument without samples.
+    Norvane::JuceNorvaneLib::ISamplesManager* mSamples = nullptr;
     Recorder mRecorder;
     std::string mOldResources;
     std::string mOldConfig;

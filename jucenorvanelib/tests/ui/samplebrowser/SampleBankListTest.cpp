@@ -3,9 +3,15 @@
 
 #include "SampleBrowserTestSupport.h"
 
+#include "LookAndFeel/IconFont.h"
+#include "ui/ShippedFonts.h"
+#include "ui/UiTestHarness.h"
+
 #include <LogTestSupport.h>
 
 #include <juce_gui_basics/juce_gui_basics.h>
+
+#include <functional>
 
 namespace SampleBrowserTest {
 
@@ -16,6 +22,29 @@ std::string ConfirmationOf(const std::string& bank, const std::string& type)
     return "Are you sure you want to delete bank " + bank + "? All presets using " + type +
            "s coming from this bank will be affected.\nIf any " + type +
            "s of this bank were used in the current preset, they will be removed from their slots.";
+}
+
+// What one glyph of the icon font looks like alone, centred in a square of the given side.
+juce::Image GlyphAlone(const char* glyph, int side, float height, juce::Colour colour, juce::Colour background)
+{
+    juce::Image alone(juce::Image::ARGB, side, side, true);
+    juce::Graphics g(alone);
+    g.fillAll(background);
+    g.setColour(colour);
+    g.setFont(Norvane::JuceNorvaneLib::Testing::ShippedFonts::Registry()
+                  .GetFont(Norvane::JuceNorvaneLib::LookAndFeel::IconFont::kFile)
+                  .withHeight(height));
+    g.drawText(juce::String::fromUTF8(glyph), alone.getBounds(), juce::Justification::centred, false);
+    return alone;
+}
+
+int PixelsApart(const juce::Image& shot, const juce::Image& alone)
+{
+    int differing = 0;
+    for (int y = 0; y < alone.getHeight(); ++y)
+        for (int x = 0; x < alone.getWidth(); ++x)
+            differing += UiTest::PixelIs(shot, x, y, alone.getPixelAt(x, y), 2) ? 0 : 1;
+    return differing;
 }
 
 } // namespace
@@ -235,6 +264,71 @@ TEST_F(SampleBankListTest, RemovingABankAsksFirstAndOnlyOkReportsTheNameAskedAbo
     ButtonTest::Click(*list.GetItem(0), list.GetItem(0)->getLocalBounds().getCentre().toFloat().withX(
                                             static_cast<float>(list.GetItem(0)->getWidth() - 3)));
     EXPECT_EQ(mOwner.mSelected, (std::vector<std::pair<std::string, bool>>{{"Bass", true}}));
+}
+
+TEST_F(SampleBankListTest, RowsDrawTheirLogoAndRemoveButtonAsGlyphsOfTheIconFont)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    const juce::Colour text(0xFFC0C0C0);
+    const juce::Colour background(0xFF202020);
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Mine";
+    auto& list = BuildBanks(
+        R"(text-color="FFC0C0C0" bg-color="FF202020" text-justify="r" text-font="Inter-SemiBold.ttf" fontsize="12")",
+        setup);
+    ASSERT_EQ(Rows(list), (std::vector<std::string>{"Bass", "Drums", "Mine"}));
+    SB::NewSampleBrowserItem& factory = *list.GetItem(0);
+    SB::NewSampleBrowserItem& mine = *list.GetItem(2);
+    const int h = mine.getHeight();
+    ASSERT_GT(h, 10);
+    // The style's remove glyph is faint; a look given by the list shows it clearly.
+    EXPECT_EQ(mine.GetRemoveColour(), text.withAlpha(static_cast<juce::uint8>(0x1A)));
+    const juce::Rectangle<int> remove = mine.GetRemoveButtonBounds();
+    mine.mouseEnter(ButtonTest::MouseAt(mine, {2.0f, 2.0f}));
+    const struct
+    {
+        const char* what;
+        SB::NewSampleBrowserItem* row;
+        std::function<void()> before;
+        juce::Rectangle<int> area;
+        const char* glyph;
+        float height;
+        juce::Colour colour;
+    } cases[] = {
+        {"factory bank logo", &factory, [] {}, {0, 0, h, h}, SB::NewSampleBrowserItem::kFactoryBankGlyph, h * 0.6f,
+         text},
+        {"user bank logo", &mine, [] {}, {0, 0, h, h}, SB::NewSampleBrowserItem::kUserBankGlyph, h * 0.6f, text},
+        {"remove glyph while the row is hovered", &mine, [] {}, remove, SB::NewSampleBrowserItem::kRemoveGlyph,
+         h * 0.6f, text.withAlpha(static_cast<juce::uint8>(0x1A))},
+        {"remove glyph under the pointer", &mine,
+         [&] { mine.mouseMove(ButtonTest::MouseAt(mine, remove.getCentre().toFloat())); }, remove,
+         SB::NewSampleBrowserItem::kRemoveGlyph, h * 0.6f, text},
+        {"remove glyph after a selection look", &mine,
+         [&] {
+             list.SelectItemByName("Drums", false);
+             mine.mouseMove(ButtonTest::MouseAt(mine, {2.0f, 2.0f}));
+         },
+         remove, SB::NewSampleBrowserItem::kRemoveGlyph, h * 0.6f, text.withAlpha(static_cast<juce::uint8>(0xB2))},
+    };
+    for (const auto& c : cases)
+    {
+        c.before();
+        const juce::Image shot = UiTest::RenderSnapshot(*c.row).getClippedImage(c.area);
+        const juce::Image alone = GlyphAlone(c.glyph, c.area.getWidth(), c.height, c.colour, background);
+        int inked = 0;
+        for (int y = 0; y < alone.getHeight(); ++y)
+            for (int x = 0; x < alone.getWidth(); ++x)
+                inked += alone.getPixelAt(x, y) != background ? 1 : 0;
+        EXPECT_GT(inked, 10) << c.what << ": the glyph draws nothing";
+        EXPECT_EQ(PixelsApart(shot, alone), 0) << c.what;
+    }
+    // The text starts right of the logo, in the list's own text font and justification.
+    EXPECT_EQ(mine.GetIconOffset(), static_cast<int>(h * 0.9f));
+    const juce::Font semiBold = Norvane::JuceNorvaneLib::Testing::ShippedFonts::Registry().GetFont("Inter-SemiBold.ttf");
+    EXPECT_EQ(mine.GetFont().getTypefaceName(), semiBold.getTypefaceName());
+    EXPECT_EQ(mine.GetFont().getTypefaceStyle(), semiBold.getTypefaceStyle());
+    EXPECT_FLOAT_EQ(mine.GetFont().getHeight(), 12.0f * list.GetScale());
+    EXPECT_TRUE(juce::Justification(mine.GetJustification()).testFlags(juce::Justification::right));
 }
 
 TEST_F(SampleBankListTest, AListOutsideAScrollingParentStopsTheBuildWithTheReason)

@@ -103,6 +103,7 @@ TEST_F(SampleBrowserFirstGenerationTest, TheListsShowBanksAndSamplesAsTheyAreOnD
     EXPECT_EQ(factory.GetIgnoredBanks(), (std::vector<std::string>{"Loops", "bass"}));
     EXPECT_FALSE(factory.GetItem(0)->HasRemoveButton());
     EXPECT_EQ(Rows(*browser.GetSampleList()), (std::vector<std::string>{"No sample", "kick", "snare"}));
+    EXPECT_EQ(browser.GetSampleList()->GetItem(1)->GetLogoText(), ""); // samples carry no icon
     EXPECT_EQ(factory.GetCurrentName(), "Drums");
     EXPECT_EQ(browser.GetSampleList()->GetCurrentName(), "No sample");
     // Rows of 0.17 of the width, 20 % apart, 91.6 % wide; samples item-height high.
@@ -116,6 +117,10 @@ TEST_F(SampleBrowserFirstGenerationTest, TheListsShowBanksAndSamplesAsTheyAreOnD
     EXPECT_TRUE(fs::is_directory(fs::path(Root()) / "User/Default"));
     EXPECT_FALSE(user.GetItem(0)->HasRemoveButton()); // the default user bank stays
     EXPECT_TRUE(user.GetItem(1)->HasRemoveButton());
+    // Only the factory banks carry the maker's logo; user banks show their names alone.
+    EXPECT_EQ(factory.GetItem(0)->GetLogoText(), SB::NewSampleBrowserItem::kFactoryBankGlyph);
+    for (const SB::NewSampleBrowserItem* row : {user.GetItem(0), user.GetItem(1)})
+        EXPECT_EQ(row->GetLogoText(), "") << row->getName();
 
     // Another bank than the loaded sample's: no current sample, Return chooses nothing.
     UiTest::SlotOf<void(int)>(browser, "ViewFactoryBankList")(1);

@@ -7,6 +7,7 @@
 #include "SampleBrowserPanelFixture.h"
 
 #include "ui/GalleryPageSupport.h"
+#include "ui/ShippedFonts.h"
 #include "ui/UiTestHarness.h"
 
 #include <tuple>
@@ -93,6 +94,8 @@ TEST_F(SampleBrowserGalleryTest, EveryTagOfTheFamilyBuildsItsClass)
 
 TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAddedFolders)
 {
+    // The rows' icons are glyphs of the shipped icon font.
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
     MakeSample("Samples/Factory/Drums/kick.wav", "60");
     MakeSample("Samples/Factory/Bass/sub.wav", "40");
     MakeSample("Samples/User/Mine/lead.wav", "880");

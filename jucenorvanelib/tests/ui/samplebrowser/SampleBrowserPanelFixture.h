@@ -10,6 +10,7 @@
 #include "SampleBrowser/Views/NewSampleBrowser.h"
 #include "SampleBrowser/Views/SampleBrowser.h"
 
+#include "RootSamplesManager.h"
 #include "Samples/ISamplesManager.h"
 #include "ui/CountingUndo.h"
 #include "ui/SmartComponentTestSupport.h"
@@ -23,35 +24,7 @@ namespace SampleBrowserTest {
 
 using Norvane::JuceNorvaneLib::ISamplesManager;
 using Norvane::JuceNorvaneLib::SampleError;
-
-// All a browser asks of the samples manager is the factory samples folder.
-class RootSamplesManager final : public ISamplesManager
-{
-public:
-    bool AddSamplesFolder(const std::string&, std::int32_t& index) override
-    {
-        index = -1;
-        return false;
-    }
-    SampleError ResolveSamplePath(const AudioSample&, std::string&) const override { return SampleError::InternalError; }
-    bool SetSamplesFolder(std::int32_t, const std::string&) override { return false; }
-    SampleError LoadAudioSample(const AudioSample&, std::uint32_t, bool, std::string&) override
-    {
-        return SampleError::InternalError;
-    }
-    SampleError LoadSampleFile(const std::string&, std::uint32_t, bool) override { return SampleError::InternalError; }
-    SampleError SetPathParameter(const std::string&, std::uint32_t) override { return SampleError::InternalError; }
-    std::string GetFactorySamplesFolder() const override { return mRoot; }
-    AudioSample GetAudioSample(std::uint32_t) const override { return AudioSample(); }
-    const std::vector<std::uint32_t>& GetSampleParameterIds() const override { return mIds; }
-    const std::vector<std::string>& GetSampleExtensions() const override { return mExtensions; }
-
-    std::string mRoot;
-
-private:
-    std::vector<std::uint32_t> mIds;
-    std::vector<std::string> mExtensions{".wav"};
-};
+using UiTest::RootSamplesManager;
 
 class SamplesStoreBuilder : public UiTest::ParamStoreBuilder
 {

@@ -50,14 +50,20 @@ MCBFileBrowser::MCBFileBrowser(const std::string& name,
     {
         mRootFolders.clear();
         for (const std::string_view kind : PresetRootKinds)
-            mRootFolders.push_back(mSettings.mRootFolder + "/" + std::string(kind));
+            mRootFolders.push_back(mSettings.mUsesSampleFolder
+                                       ? std::string(kind) + "/" + mSettings.mRootFolder
+                                       : mSettings.mRootFolder + "/" + std::string(kind));
     }
     else
         mRootFolders = {mSettings.mRootFolder};
     if (mSettings.mCreateUserDirectory && GetOptions().mUsesFactoryUserPath)
     {
-        mUserDirectory = fs::path(mSettings.mBasePath) / (mSettings.mRootFolder + "/" + std::string(UserFolderName)) /
-                         UserFolderName;
+        // Either way the folder "User" inside the user root folder.
+        mUserDirectory = mSettings.mUsesSampleFolder
+                             ? fs::path(mSettings.mBasePath) / UserFolderName /
+                                   (mSettings.mRootFolder + "/" + std::string(UserFolderName))
+                             : fs::path(mSettings.mBasePath) /
+                                   (mSettings.mRootFolder + "/" + std::string(UserFolderName)) / UserFolderName;
         if (!fs::create_directories(mUserDirectory))
             NORVANE_LOG("init", CLog::Debug, "Could not create folder. Path is : \"", mUserDirectory.string(), "\"");
     }
@@ -66,14 +72,23 @@ MCBFileBrowser::MCBFileBrowser(const std::string& name,
 MCBFileBrowser::~MCBFileBrowser() = default;
 
 std::unique_ptr<MCBFileBrowser> MCBFileBrowser::Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                       DeclarativeUI::SShared& shared)
+                                                       DeclarativeUI::SShared& shared,
+                                                       const ISamplesManager* samples)
 {
     const Widgets::NodeAttributes a(node, shared);
     MCBFileBrowserSettings settings;
     settings.mBasePath = CSingleton<Resources>::GetInstance().GetResourcesFolder() + "/";
-    if (a.Bool("uses-sample-folder", false))
+    settings.mUsesSampleFolder = a.Bool("uses-sample-folder", false);
+    if (settings.mUsesSampleFolder && samples != nullptr)
+        settings.mBasePath = samples->GetFactorySamplesFolder() + "/";
+    else if (settings.mUsesSampleFolder)
+    {
+        // An instrument without samples has no samples folder: its resources stand in, laid out as
+        // a description for the resources folder would be.
         NORVANE_LOG("gui", CLog::Warning, name,
                     ": uses-sample-folder without a samples manager; browsing the resources folder");
+        settings.mUsesSampleFolder = false;
+    }
     settings.mUserFoldersFile = a.Text("user-folders-file");
     if (!a.Has("root-folder"))
         throw CException("Mandatory attribute root-folder not found for component : " + name, "MCBFileBrowser",

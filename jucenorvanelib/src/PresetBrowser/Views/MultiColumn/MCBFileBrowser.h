@@ -16,6 +16,7 @@
 
 #include "PresetBrowser/Views/MultiColumn/IMCBBrowser.h"
 #include "PresetBrowser/Views/MultiColumn/MCBFileTree.h"
+#include "Samples/ISamplesManager.h"
 
 #include <filesystem>
 #include <memory>
@@ -37,6 +38,8 @@ struct MCBFileBrowserSettings
     std::vector<std::string> mIgnoredFolders;
     bool mTopLevelFoldersOnly = false;
     bool mCreateUserDirectory = false;
+    // The base is the samples folder: the kind comes first ("Factory/<root>", "User/<root>").
+    bool mUsesSampleFolder = false;
 };
 
 class MCBFileBrowser : public IMCBBrowser
@@ -46,8 +49,11 @@ public:
                    MCBBrowserOptions options, MCBFileBrowserSettings settings);
     ~MCBFileBrowser() override;
     // Throws CException for a missing "root-folder" and for "wildcards" together with "extensions".
+    // samples: the instrument's samples manager, whose factory samples folder "uses-sample-folder"
+    // browses (none: the resources folder, with a warning).
     static std::unique_ptr<MCBFileBrowser> Create(const rapidxml::xml_node<>& node, const std::string& name,
-                                                  DeclarativeUI::SShared& shared);
+                                                  DeclarativeUI::SShared& shared,
+                                                  const ISamplesManager* samples = nullptr);
 
     // Also takes the shared "TextInputPopup" (throws CException when missing or of another kind).
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;

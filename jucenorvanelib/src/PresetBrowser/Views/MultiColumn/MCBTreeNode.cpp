@@ -36,7 +36,8 @@ MCBTreeNode& MCBTreeNode::AddChild(std::unique_ptr<MCBTreeNode> child)
     // Adding anyway would leave a child that no column ever shows and no walk ever reaches.
     if (mIsLeaf)
     {
-        NORVANE_LOG("gui", CLog::Error, "MCBTreeNode::AddChild: node ", mName, " is a leaf and takes no child");
+        NORVANE_LOG("gui", CLog::Error, "Failed: !IsLeaf(): MCBTreeNode::AddChild: node cannot be a leaf (dangles the "
+                    "unique_ptr) ", mName);
         throw std::logic_error("!IsLeaf()");
     }
     child->mParent = this;

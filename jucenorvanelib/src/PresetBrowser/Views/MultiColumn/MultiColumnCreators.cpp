@@ -27,7 +27,8 @@ std::function<IUndoSystem*()> UndoOf(const DeclarativeUI::ComponentRequest& requ
 
 std::unique_ptr<DeclarativeUI::SmartComponent> FileBrowser(const DeclarativeUI::ComponentRequest& request)
 {
-    auto browser = MCBFileBrowser::Create(request.node, request.name, request.builder.GetContext());
+    auto browser = MCBFileBrowser::Create(request.node, request.name, request.builder.GetContext(),
+                                          request.builder.GetSamplesManager());
     browser->SetUndoSystem(UndoOf(request));
     return browser;
 }
