@@ -4,6 +4,7 @@
 #include "LookAndFeel/NFont.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 
@@ -105,6 +106,7 @@ void NewSampleBrowserItem::ApplyStyle(const ItemStyle& style)
     mFontHeight = style.fontSize * style.scale;
     mFont = style.font.withHeight(mFontHeight);
     mJustification = style.justification;
+    mTextX = style.textX;
     mBorderThickness = style.borderThickness;
     mCornerSize = style.cornerSize;
     repaint();
@@ -132,14 +134,11 @@ void NewSampleBrowserItem::paint(juce::Graphics& g)
         g.drawRoundedRectangle(bounds.reduced(mBorderThickness * 0.5f), mCornerSize, mBorderThickness);
     }
     const int h = getHeight();
-    const int iconOffset = GetIconOffset();
     const std::optional<juce::Font> icons =
         LookAndFeel::NFont::GetInstance().TryGetFont(LookAndFeel::IconFont::kFile);
     if (!mLogoText.empty())
         PaintIcons(g, icons);
-    auto textArea = getLocalBounds().withTrimmedLeft(iconOffset + 4);
-    if (mHasRemoveButton)
-        textArea.removeFromRight(h);
+    const juce::Rectangle<int> textArea = GetTextArea();
     g.setColour(mDamaged ? mTextColour.withMultipliedAlpha(0.5f) : mTextColour);
     g.setFont(mFont);
     g.drawFittedText(juce::String::fromUTF8(mText.c_str()), textArea, juce::Justification(mJustification), 1, 1.0f);
@@ -166,6 +165,13 @@ int NewSampleBrowserItem::GetIconOffset() const
     if (mKind.mExplorer)
         return static_cast<int>(h * (mKind.mFolder ? 0.8f : 0.4f));
     return static_cast<int>(h * (mKind.mFolder ? 0.9f : 0.4f));
+}
+
+juce::Rectangle<int> NewSampleBrowserItem::GetTextArea() const
+{
+    const int left = GetIconOffset() + mTextX;
+    const int removeWidth = mHasRemoveButton ? getHeight() : 0;
+    return {left, 0, std::max(0, getWidth() - (removeWidth + left)), getHeight()};
 }
 
 juce::Rectangle<int> NewSampleBrowserItem::GetIconBounds() const

@@ -40,6 +40,8 @@ struct ItemStyle
     // The list's text drawable's font and justification (JUCE flags; 36 is centred).
     juce::Font font;
     int justification = 36;
+    // The x of the list's own text area: the rows' text starts that far after their icons.
+    int textX = 0;
 };
 
 // What a row's flags are: the lists pass them when they create their rows.
@@ -100,6 +102,8 @@ public:
     // moves right for the icons.
     juce::Rectangle<int> GetIconBounds() const;
     int GetIconOffset() const;
+    // Where the row's text is written: after the icons and the list's text x, before the remove button.
+    juce::Rectangle<int> GetTextArea() const;
     // The remove glyph's colour, and its colour while the pointer is over it.
     juce::Colour GetRemoveColour() const { return mRemoveColour; }
     juce::Colour GetRemoveHoverColour() const { return mRemoveHoverColour; }
@@ -160,6 +164,7 @@ private:
     float mFontHeight = 14.0f;
     juce::Font mFont;
     int mJustification = 36;
+    int mTextX = 0;
     Container* mContainer = nullptr;
     ClickListener* mClickListener = nullptr;
 };

@@ -201,9 +201,10 @@ void NewSampleBrowserList::LayoutChildren()
 
 void NewSampleBrowserList::ReadTextStyle()
 {
-    // The rows write in the list's own text font and justification.
+    // The rows write in the list's own text font and justification, from its text area's x on.
     mStyle.font = GetTextPart().GetFont();
     mStyle.justification = GetTextPart().GetJustification();
+    mStyle.textX = static_cast<int>(GetTextPart().GetDrawingRectangle().getX());
 }
 
 void NewSampleBrowserList::setVisible(bool shouldBeVisible)

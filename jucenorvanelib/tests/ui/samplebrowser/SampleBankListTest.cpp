@@ -274,7 +274,8 @@ TEST_F(SampleBankListTest, RowsDrawTheirLogoAndRemoveButtonAsGlyphsOfTheIconFont
     SB::NewSampleBankList::Setup setup;
     setup.mDefaultUserBank = "Mine";
     auto& list = BuildBanks(
-        R"(text-color="FFC0C0C0" bg-color="FF202020" text-justify="r" text-font="Inter-SemiBold.ttf" fontsize="12")",
+        R"(text-color="FFC0C0C0" bg-color="FF202020" text-justify="r" text-font="Inter-SemiBold.ttf" fontsize="12" )"
+        R"(text-x="10")",
         setup);
     ASSERT_EQ(Rows(list), (std::vector<std::string>{"Bass", "Drums", "Mine"}));
     SB::NewSampleBrowserItem& factory = *list.GetItem(0);
@@ -329,6 +330,8 @@ TEST_F(SampleBankListTest, RowsDrawTheirLogoAndRemoveButtonAsGlyphsOfTheIconFont
     EXPECT_EQ(mine.GetFont().getTypefaceStyle(), semiBold.getTypefaceStyle());
     EXPECT_FLOAT_EQ(mine.GetFont().getHeight(), 12.0f * list.GetScale());
     EXPECT_TRUE(juce::Justification(mine.GetJustification()).testFlags(juce::Justification::right));
+    EXPECT_EQ(mine.GetTextArea(), juce::Rectangle<int>(mine.GetIconOffset() + 10, 0,
+                                                       mine.getWidth() - h - mine.GetIconOffset() - 10, h));
 }
 
 TEST_F(SampleBankListTest, AListOutsideAScrollingParentStopsTheBuildWithTheReason)
