@@ -1529,6 +1529,20 @@ close_session()
 LUA
   run_lua "$work/take.lua"
 }
+# Where the mixer shows the Take track's record button (the second strip's), and whether it shows
+# armed (filled red) on a screenshot.
+take_arm="400 318 28 28"
+armed() { [ "$(state colours "$1" "$take_arm" 40 FF1919 | cut -d' ' -f2)" -ge 200 ]; }
+# Ardour keeps a track's arming in the session but does not always arm it again on opening: the
+# button is clicked when it does not show armed, and its red awaited.
+take_armed() {
+  shot "$shots-armed.png"
+  armed "$shots-armed.png" && return 0
+  local x y
+  read -r x y _ _ <<<"$take_arm"
+  click_at $((x + 14)) $((y + 14))
+  await "the Take track to show armed" "$shots-armed.png" armed "$shots-armed.png"
+}
 # The files recorded in a session, one a line.
 recorded() { find "$1/interchange" -name 'Take*.wav' 2>/dev/null | sort; }
 # The frames a take of the plays needs (and a second more).
@@ -1538,6 +1552,7 @@ take_frames() { echo $(( (restore_plays + 1) * restore_period * 48000 + 48000 ))
 record_live() { # session-folder
   local before file frames=0
   before="$(recorded "$1")"
+  take_armed || { echo "the Take track's record button in Ardour's mixer did not arm it (the screen: $face-restore-armed.png)" >&2; return 1; }
   # Pressed again when no file shows within ten seconds (a busy Ardour may still be taking the
   # editor's close when the first press comes).
   local press
