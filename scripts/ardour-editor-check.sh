@@ -1530,9 +1530,9 @@ LUA
   run_lua "$work/take.lua"
 }
 # Where the mixer shows the Take track's record button (the second strip's), and whether it shows
-# armed (filled red) on a screenshot.
+# armed on a screenshot: filled red (E64C4C, FF1919 while it records; 664C4C unarmed).
 take_arm="400 318 28 28"
-armed() { [ "$(state colours "$1" "$take_arm" 40 FF1919 | cut -d' ' -f2)" -ge 200 ]; }
+armed() { [ "$(state colours "$1" "$take_arm" 30 E64C4C FF1919 | awk '{ n += $2 } END { print n + 0 }')" -ge 200 ]; }
 # Ardour keeps a track's arming in the session but does not always arm it again on opening: the
 # button is clicked when it does not show armed, and its red awaited.
 take_armed() {
@@ -1541,6 +1541,8 @@ take_armed() {
   local x y
   read -r x y _ _ <<<"$take_arm"
   click_at $((x + 14)) $((y + 14))
+  # The pointer off the button, which shows it hovered: onto the mixer's empty part.
+  xdotool mousemove --sync 900 600
   await "the Take track to show armed" "$shots-armed.png" armed "$shots-armed.png"
 }
 # The files recorded in a session, one a line.
