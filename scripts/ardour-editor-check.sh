@@ -59,17 +59,26 @@
 #   macro-overlay          there, in macro-assign mode (the Macros panel's "Add Destination"), the
 #                          Patch page's controls show an overlay as MIDI learn's, gone when it is left
 #   transfer-overlay       the same in transfer-assign mode, entered by the control that switches it
+#   restore-heard          a sound edited live against its session reopened: in a session whose track
+#                          plays Ardour's Lua notes (C3, G3, C4) into the instrument and a second track
+#                          records it, "Acid Line" loaded from the browser, Filter 1 Cutoff and
+#                          Resonance (macro-driven) and Amp 1 Level dragged, Voice Detune to none,
+#                          the Voice Mode away and back; the notes recorded (Shift+Space), the session
+#                          saved, Ardour quit, the session reopened and the notes recorded again:
+#                          each note's mean power over 8 plays within 0.1 dB of the live one
 #   page-labels            once, after the faces: the label walk of the editor's host tests
 #                          (vst3_editor_host_tests in JUCE's hosting, on a copy of the bundle walked
 #                          lent the test build's module, whose layout report Ardour cannot ask for)
 # A check whose failure is known (known_failing below: what the editor does not do yet) prints KNOWN
 # instead of FAIL, with why, and does not fail the walk.
-# About 6 minutes in all on a busy machine (3 a face; the label walk takes seconds).
+# About 11 minutes in all on a busy machine (5 a face, of which restore-heard takes 2.5; the label walk takes seconds).
 # TARSEL_WALK_BREAK=tours (a clear cover over the Tours list takes the entries' clicks) or banks (the
 # Banks row hidden) or open-edit (building the editor steps a value) walks a copy of the bundle
 # broken on purpose, to show the walk catches it; tours-closer (the list held in a box of its own,
 # so that nothing closes its panel on Escape or a click elsewhere) fails tours-closes; reload has every headless reload load a snapshot
-# the session folder does not hold (factory-loads and save-reopen then fail).
+# the session folder does not hold (factory-loads and save-reopen then fail); restore has the state
+# saved after the live take keep the file's Filter 1 Cutoff, a restore that drops the musician's
+# drag of it (restore-heard then fails).
 #
 # Needs Ardour 7, xdotool, x11-utils and Xvfb (apt-get install ardour xdotool x11-utils xvfb).
 # Usage: scripts/ardour-editor-check.sh [build folder (build)] [output folder (a new temporary one)]
@@ -77,7 +86,7 @@
 # reopen-shown, idle-closed, tours, editor or learn runs those checks alone on each of them: the
 # reopen-* ones; idle-closed with the editor opened and closed first; tours: tour, tours-closes,
 # preset-tour and browser-loads; editor: editor-opens, browser, browser-pages and pages; learn:
-# learn, learn-heard, macro-overlay and transfer-overlay. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
+# learn, learn-heard, macro-overlay and transfer-overlay; restore: restore-heard. TARSEL_WALK_ARDOUR_CONNECTS=nothing has Ardour connect no new track
 # to its master bus (as when its own connection, made later on a thread of its own, has not run
 # when the session is saved): the walk connects the track itself. Exits 1 when a check fails, 2 when
 # something it needs is missing. Everything the instrument and Ardour write goes to a scratch home
@@ -242,6 +251,34 @@ function dsp_run (_, _, n_samples)
   if value then midiout[count + 1] = { time = 1, data = { 0xB0, 20, value } } end
 end
 LUA
+# A Lua processor of Ardour's that plays the notes the Qtractor takes play (qtractor-take-state.py:
+# C3 at 0.5 s for 1 s, G3 at 2 s for 1 s, C4 at 3.5 s for 0.5 s, velocity 100), again every 5 seconds
+# while the transport rolls, each note at its own sample.
+cat >"$HOME/.config/ardour7/scripts/tarsel_walk_notes.lua" <<'LUA'
+ardour { ["type"] = "dsp", name = "Tarsel Walk Notes", category = "Utility", license = "MIT",
+         author = "Tarsel3", description = [[Plays C3, G3 and C4 every 5 seconds while rolling.]] }
+function dsp_ioconfig () return { { midi_in = 1, midi_out = 1, audio_in = 0, audio_out = 0 }, } end
+local notes = { { 0.5, 1.0, 48 }, { 2.0, 1.0, 55 }, { 3.5, 0.5, 60 } }
+local rolled = 0
+function dsp_run (_, _, n_samples)
+  local count = 0
+  for _, event in pairs (midiin) do count = count + 1; midiout[count] = event end
+  if not Session:transport_rolling () then rolled = 0; return end
+  local rate = Session:nominal_sample_rate ()
+  local period = 5 * rate
+  local into = rolled % period
+  for _, note in ipairs (notes) do
+    for _, edge in ipairs ({ { note[1], 0x90, 100 }, { note[1] + note[2], 0x80, 0 } }) do
+      local at = math.floor (edge[1] * rate)
+      if at >= into and at < into + n_samples then
+        count = count + 1
+        midiout[count] = { time = at - into + 1, data = { edge[2], note[3], edge[3] } }
+      end
+    end
+  end
+  rolled = rolled + n_samples
+end
+LUA
 # Ardour's "WAV @ session-rate" export preset.
 wav_preset=75969a1c-3133-4694-864b-a1fa50e43348
 # The sound a fresh instance opens with: the browser marks its row.
@@ -254,8 +291,8 @@ opening="Init Ramp"
 # switch of Osc 1's Sync tells its state as the build ends), as an editor that edits the sound
 # as it opens would: every opening, a reopening with the editor shown too, changes a host value.
 case "${TARSEL_WALK_ONLY:-}" in
-  ""|held-note|reopen-shown|idle-closed|tours|editor|learn) ;;
-  *) echo "TARSEL_WALK_ONLY is held-note, reopen-shown, idle-closed, tours, editor or learn, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
+  ""|held-note|reopen-shown|idle-closed|tours|editor|learn|restore) ;;
+  *) echo "TARSEL_WALK_ONLY is held-note, reopen-shown, idle-closed, tours, editor, learn or restore, not $TARSEL_WALK_ONLY" >&2; exit 2 ;;
 esac
 case "${TARSEL_WALK_BREAK:-}" in
   "") ;;
@@ -265,10 +302,11 @@ case "${TARSEL_WALK_BREAK:-}" in
   # opens on demand to close, as when nothing watches for Escape and the clicks elsewhere.
   tours-closer) sed -i -e 's#<tuto-list title="Tuto_List"#<smartcomponent title="Tours Holder" x="0" y="0" w="360" h="420">&#' -e 's#</tuto-list>#&</smartcomponent>#' "$gui" ;;
   reload) ;; # the reloads load a snapshot the folder does not hold, so none loads (see reload_session)
+  restore) ;; # the state saved after the live take loses a value (see restore_drops)
   open-edit) sed -i 's#<connect src="MacroPanelSwitch" signal="ToggleStateChanged"[^>]*/>#&<connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOff" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/><connect src="Ctl_SYNC_ON_OSC1" signal="ToggledOn" slot="SetNextItem" dest="Ctl_RANGE_OSC1"/>#' "$gui" ;;
-  *) echo "TARSEL_WALK_BREAK is tours, tours-closer, banks, reload or open-edit, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
+  *) echo "TARSEL_WALK_BREAK is tours, tours-closer, banks, reload, restore or open-edit, not $TARSEL_WALK_BREAK" >&2; exit 2 ;;
 esac
-if [ -n "${TARSEL_WALK_BREAK:-}" ] && [ "$TARSEL_WALK_BREAK" != reload ] && cmp -s "$gui" "$bundle/Contents/Resources/Tarsel3_gui.xml"; then
+if [ -n "${TARSEL_WALK_BREAK:-}" ] && [ "$TARSEL_WALK_BREAK" != reload ] && [ "$TARSEL_WALK_BREAK" != restore ] && cmp -s "$gui" "$bundle/Contents/Resources/Tarsel3_gui.xml"; then
   echo "TARSEL_WALK_BREAK=$TARSEL_WALK_BREAK found nothing to alter in $gui" >&2; exit 2
 fi
 [ -z "${TARSEL_WALK_BREAK:-}" ] || echo "walking a bundle broken on purpose: $TARSEL_WALK_BREAK"
@@ -1365,6 +1403,235 @@ LUA
   cp "$work/export-$2/take.wav" "$out/$2.wav"
 }
 
+# A sound edited live against its session reopened, as a musician hears them (restore-heard): in a
+# session whose track holds Ardour's Lua notes ahead of the instrument and a second track recording
+# the instrument's outputs, the editor loads "Acid Line" from the browser, Filter 1 Cutoff and
+# Resonance (both driven by the default macros) and Amp 1 Level are dragged, Voice Detune turned down
+# to none and the Voice Mode chosen away and back; Ardour records the notes played nine times (live),
+# the session is saved with Ctrl+S and Ardour quit; the session reopened records them again. Each
+# note's power over the plays (the first left out, as a single voice with glide starts its first note
+# from none) must lie within 0.1 dB of the live one. The plays are averaged for the reason the
+# Qtractor takes give: a note starts at a free oscillator phase, which moves a single play by up to
+# 0.2 dB; Voice Detune at none, as there, since its drift runs on from the instance's start and a
+# live instance is minutes older than a reopened one.
+restore_plays=8 restore_period=5
+restore_check() { # face
+  local face=$1 session="$work/$1-restore" shots="$out/$1-restore" main="" editor="" verdict=FAIL what
+  make_session "$face" "$session" && add_take "$session" ||
+    { report restore-heard "$face" FAIL "no session with the notes and a track recording the instrument (see $out/lua.log)"; return; }
+  if ! start_ardour "$session" "$face-restore"; then
+    report restore-heard "$face" FAIL "Ardour did not open the session"; return
+  fi
+  settle "$out/$face-restore-loaded.png" "0 0 1920 1200"
+  xdotool mousemove --sync 1326 72 click 1
+  await "Ardour's mixer" "$out/$face-restore-mixer.png" differs "$out/$face-restore-loaded.png" "$out/$face-restore-mixer.png" "$strip" 3
+  # The strip lists the Lua notes above the instrument.
+  local instrument_at="320 213" live=""
+  if ! open_editor; then
+    what="the editor did not open (the strip: $face-restore-mixer.png)"
+  elif ! what="$(restore_edits | paste -sd ' ')"; then
+    what="the live edits: ${what:-a step failed}"
+  else
+    close_editor
+    live="$(record_live "$session" 2>"$work/record-live.err")" || what="$(cat "$work/record-live.err")"
+  fi
+  if [ -z "$what" ]; then
+    save_with_ctrl_s "$session/session.ardour" || what="the sound edited and played live; Ctrl+S did not save the session"
+    cp "$session/session.ardour" "$out/$face-restore-saved.ardour"
+  fi
+  quit_ardour || { kill "$ardour_pid" 2>/dev/null; wait "$ardour_pid" 2>/dev/null; ardour_pid=""; }
+  [ -z "$what" ] || { report restore-heard "$face" FAIL "$what"; return; }
+  [ "${TARSEL_WALK_BREAK:-}" = restore ] && restore_drops "$session"
+  local reopened
+  reopened="$(record_reopened "$session")" ||
+    { report restore-heard "$face" FAIL "the session reopened recorded no take (see $out/lua.log)"; return; }
+  cp "$live" "$out/$face-restore-live.wav"; cp "$reopened" "$out/$face-restore-reopened.wav"
+  local judged
+  if ! judged="$(state heard "$live" "$reopened" "$restore_plays" "$restore_period" 2>&1)"; then
+    report restore-heard "$face" FAIL "the takes could not be compared: $judged"; return
+  fi
+  local levels="live $(sed -n 's/^live //p' <<<"$judged"), reopened $(sed -n 's/^reopened //p' <<<"$judged")"
+  what="$(tail -1 <<<"$judged")"
+  [ "${what%% *}" = PASS ] && verdict=PASS
+  what="${what#* }"
+  if [ "$verdict" = PASS ]; then
+    report restore-heard "$face" PASS "\"Acid Line\" edited in the editor and played live, saved, reopened and played again: each note's mean over $restore_plays plays $what of the live one ($levels; dB)"
+  else
+    report restore-heard "$face" FAIL "\"Acid Line\" edited in the editor, saved and reopened: $what ($levels; dB, each note's mean over $restore_plays plays)"
+  fi
+}
+# The edits a musician makes, in the editor shown: prints what failed.
+restore_edits() {
+  local view="$view_x $view_y 1580 1024" index="$NORVANE_SYSTEM_ROOT/Norvane/Presets/db.db3" toolbar mode
+  toolbar="$(box ToolbarPreset)" mode="$(box Ctl_POLYPHONIE)"
+  click_box Tab_Browser
+  settle "$shots-0.png" "$view"
+  load_row "Acid Line" "$shots-1.png" "$shots-0.png" || return 1
+  click_box Tab_Patch
+  settle "$shots-2.png" "$view"
+  drag_box Ctl_FREQ_FILTRE1 40 && drag_box Ctl_RES_FILTRE1 40 && drag_box Ctl_VOLUME_VCA1 -20 &&
+    drag_box Ctl_DETUNE_VOIES 150 || { echo "the editor's description lacks a control the walk drags"; return 1; }
+  settle "$shots-3.png" "$view"
+  local control
+  for control in Ctl_FREQ_FILTRE1 Ctl_RES_FILTRE1 Ctl_VOLUME_VCA1 Ctl_DETUNE_VOIES; do
+    differs "$shots-2.png" "$shots-3.png" "$(box "$control")" 1 || { echo "a drag left $control as it was"; return 1; }
+  done
+  # The voice mode chosen away (the second item) and back (the first) in its pop-up, by keys once
+  # the pop-up shows.
+  click_box Ctl_POLYPHONIE
+  await "the Voice Mode's pop-up" "$shots-4.png" differs "$shots-3.png" "$shots-4.png" "$view" 0.2 ||
+    { echo "a click on Voice Mode showed no pop-up"; return 1; }
+  xdotool key Down Down Return
+  await "the voice mode to change" "$shots-5.png" differs "$shots-3.png" "$shots-5.png" "$mode" 1 ||
+    { echo "the Voice Mode's second item left the voice mode as it was"; return 1; }
+  settle "$shots-5.png" "$view"
+  click_box Ctl_POLYPHONIE
+  await "the Voice Mode's pop-up" "$shots-6.png" differs "$shots-5.png" "$shots-6.png" "$view" 0.2 ||
+    { echo "a second click on Voice Mode showed no pop-up"; return 1; }
+  xdotool key Down Return
+  await "the voice mode to come back" "$shots-7.png" same "$shots-3.png" "$shots-7.png" "$mode" 1 ||
+    { echo "the Voice Mode's first item did not bring the voice mode back"; return 1; }
+}
+# A control dragged as a musician turns it: pressed at its centre, moved dy pixels in ten steps.
+drag_box() { # title dy
+  local x y w h cx cy step
+  read -r x y w h < <(box "$1") || return 1
+  cx=$((x + w / 2)) cy=$((y + h / 2))
+  xdotool mousemove --sync "$cx" "$cy" mousedown 1
+  for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove --sync "$cx" $((cy + step * $2 / 10)); done
+  xdotool mouseup 1
+}
+# A second track recording the instrument's outputs (and reaching nothing itself), armed, its files
+# WAV; the Lua notes ahead of the instrument. Saves the session.
+add_take() { # session-folder
+  cat >"$work/take.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+assert(load_session("$1", "session"), "no session")
+local synth = Session:route_by_name("Synth")
+local notes = ARDOUR.LuaAPI.new_luaproc(Session, "Tarsel Walk Notes")
+assert(not notes:isnil(), "Ardour has no Lua notes")
+assert(synth:add_processor_by_index(notes, 0, nil, true) == 0, "the notes went on no track")
+local takes = Session:new_audio_track(2, 2, nil, 1, "Take", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, false)
+assert(takes:size() == 1, "no track to record on")
+local take = takes:front()
+take:input():disconnect_all(nil)
+take:output():disconnect_all(nil)
+for i = 0, 1 do
+  local port = take:input():audio(i)
+  port:connect(synth:output():audio(i):name())
+  assert(port:connected_to(synth:output():audio(i):name()), "the take's input " .. (i + 1) .. " hears no instrument")
+end
+take:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+Session:save_state("", false, false, false, false, false)
+notes, take, takes, synth = nil, nil, nil, nil
+collectgarbage()
+close_session()
+LUA
+  run_lua "$work/take.lua"
+}
+# Where the mixer shows the Take track's record button (the second strip's), and whether it shows
+# armed on a screenshot: filled red (E64C4C, FF1919 while it records; 664C4C unarmed).
+take_arm="400 318 28 28"
+armed() { [ "$(state colours "$1" "$take_arm" 30 E64C4C FF1919 | awk '{ n += $2 } END { print n + 0 }')" -ge 200 ]; }
+# Ardour keeps a track's arming in the session but does not always arm it again on opening: the
+# button is clicked when it does not show armed, and its red awaited.
+take_armed() {
+  shot "$shots-armed.png"
+  armed "$shots-armed.png" && return 0
+  local x y
+  read -r x y _ _ <<<"$take_arm"
+  click_at $((x + 14)) $((y + 14))
+  # The pointer off the button, which shows it hovered: onto the mixer's empty part.
+  xdotool mousemove --sync 900 600
+  await "the Take track to show armed" "$shots-armed.png" armed "$shots-armed.png"
+}
+# The files recorded in a session, one a line.
+recorded() { find "$1/interchange" -name 'Take*.wav' 2>/dev/null | sort; }
+# The frames a take of the plays needs (and a second more).
+take_frames() { echo $(( (restore_plays + 1) * restore_period * 48000 + 48000 )); }
+# Records the plays in Ardour's window (Shift+Space, "record and roll"), stopped (Space) once the
+# file recorded holds them: prints the file.
+record_live() { # session-folder
+  local before file frames=0
+  before="$(recorded "$1")"
+  take_armed || { echo "the Take track's record button in Ardour's mixer did not arm it (the screen: $face-restore-armed.png)" >&2; return 1; }
+  # Pressed again when no file shows within ten seconds (a busy Ardour may still be taking the
+  # editor's close when the first press comes).
+  local press
+  for press in 1 2; do
+    xdotool windowfocus --sync "$main" 2>/dev/null
+    xdotool key --clearmodifiers shift+space
+    for _ in $(seq 1 20); do
+      file="$(comm -13 <(echo "$before") <(recorded "$1") | head -1)"
+      [ -n "$file" ] && break
+      sleep 0.5
+    done
+    [ -n "$file" ] && break
+    shot "$shots-record-$press.png"
+  done
+  for _ in $(seq 1 240); do
+    [ -n "$file" ] && frames=$(( ($(stat -c %s "$file") - 100) / 4 ))
+    [ "$frames" -ge "$(take_frames)" ] && break
+    sleep 0.5
+  done
+  shot "$shots-recorded.png"
+  xdotool windowfocus --sync "$main" 2>/dev/null
+  xdotool key --clearmodifiers space
+  if [ "$frames" -lt "$(take_frames)" ]; then
+    echo "the sound edited; Shift+Space in Ardour's window recorded ${file:-no file} ($frames frames, $(take_frames) wanted; the screen: $face-restore-record-$press.png): no live take" >&2
+    return 1
+  fi
+  # Ardour writes the file's length when the recording stops.
+  local size=""
+  for _ in $(seq 1 40); do
+    [ "$(stat -c %s "$file")" = "$size" ] && break
+    size="$(stat -c %s "$file")"; sleep 0.5
+  done
+  echo "$file"
+}
+# The session reopened headless, the plays recorded: prints the file.
+record_reopened() { # session-folder
+  local before file
+  before="$(recorded "$1")"
+  cat >"$work/record.lua" <<LUA
+AudioEngine:set_backend("None (Dummy)", "", "")
+assert(load_session("$1", "session"), "no session")
+local take = Session:route_by_name("Take"):to_track()
+take:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+Session:request_locate(0, false, ARDOUR.LocateTransportDisposition.MustStop, ARDOUR.TransportRequestSource.TRS_UI)
+ARDOUR.LuaAPI.usleep(1500000)
+Session:maybe_enable_record(false)
+Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+local wanted = $(take_frames)
+for _ = 1, 1200 do
+  if Session:transport_rolling() and Session:transport_sample() >= wanted then break end
+  ARDOUR.LuaAPI.usleep(100000)
+end
+assert(Session:transport_sample() >= wanted, "the reopened session rolled " .. Session:transport_sample() .. " frames of " .. wanted)
+Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+for _ = 1, 100 do
+  if not Session:transport_rolling() then break end
+  ARDOUR.LuaAPI.usleep(100000)
+end
+ARDOUR.LuaAPI.usleep(1000000)
+Session:save_state("", false, false, false, false, false)
+take = nil
+collectgarbage()
+close_session()
+LUA
+  run_lua "$work/record.lua" || return 1
+  file="$(comm -13 <(echo "$before") <(recorded "$1") | head -1)"
+  [ -n "$file" ] || { echo "the reopened session recorded no file" >&2; return 1; }
+  echo "$file"
+}
+# A restore that drops one value, planted (TARSEL_WALK_BREAK=restore): the state saved keeps the value
+# "Acid Line"'s file gives Filter 1 Cutoff, the musician's drag of it lost.
+restore_drops() { # session-folder
+  local preset="$bundle/Contents/Resources/FactoryPresets/Tarsel3 Essentials/Acid Line" value
+  value="$(state preset "$preset" | awk '$1 == "FREQ_FILTRE1" { print $2 }')"
+  state set "$1/session.ardour" FREQ_FILTRE1 "$value" "$work/dropped.ardour" && mv "$work/dropped.ardour" "$1/session.ardour"
+  echo "  the saved state's FREQ_FILTRE1 set back to the file's $value (planted)"
+}
 # Opens a session in Ardour's window: sets ardour_pid and main (the main window), false when the
 # window never came.
 start_ardour() { # session-folder log-name
@@ -1650,6 +1917,7 @@ walk_face() { # face
   note_check "$face"
   reopen_check "$face"
   learn_check "$face"
+  restore_check "$face"
 }
 
 for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
@@ -1671,6 +1939,9 @@ for face in ${TARSEL_WALK_FACES:-vst3 vst2}; do
   elif [ "${TARSEL_WALK_ONLY:-}" = learn ]; then
     echo "== $face"
     learn_check "$face"
+  elif [ "${TARSEL_WALK_ONLY:-}" = restore ]; then
+    echo "== $face"
+    restore_check "$face"
   else
     walk_face "$face"
   fi

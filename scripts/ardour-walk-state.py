@@ -6,6 +6,7 @@
 #   compare A B                         the values that differ between two "values" listings
 #   preset PRESET                       a preset file's values (code name = value), one a line
 #   chunk SESSION.ardour PRESET OUT     writes a copy of the session whose instance holds the preset file
+#   set SESSION.ardour NAME VALUE OUT   writes a copy of the session whose instance's state holds VALUE for NAME
 #   brightness PNG X Y W H              the mean brightness (0-255) of a region of a screenshot
 #   difference A.png B.png X Y W H      the mean difference (0-255) of a region of two screenshots
 #   place GUI.xml TITLE                 where the editor's description puts a component (x y w h in the view)
@@ -24,6 +25,14 @@
 #   changed A.png B.png X Y W H         the bounds (x y w h) of what differs between two screenshots in a region
 #   boxes PNG X Y W H RRGGBB            the boxes (x y w h), 8 pixels or larger, of a colour (their text aside)
 #   pitch WAV FROM TO                   the fundamental (Hz) and the level (RMS) of seconds FROM-TO of a file
+#   heard LIVE.wav REOPENED.wav PLAYS PERIOD
+#                                       two takes of the walk's notes (C3, G3, C4 as the Qtractor takes play
+#                                       them, again every PERIOD seconds, PLAYS + 1 times from 0.5 s in; the
+#                                       first play left out): each note's power over the plays from 0.25 s
+#                                       into it to its release, a line a take ("live ..." and "reopened ...",
+#                                       as qtractor-take-state.py's "mean"), then "PASS within DB dB" when
+#                                       every note of the two is within 0.1 dB, else "FAIL" and how each
+#                                       note that is not sounds after the reopening
 #   overlaid A.png B.png GUI.xml PAGE VIEWX VIEWY [X Y W H]
 #                                       the controls of a page (components bound to a parameter, not hidden)
 #                                       drawn otherwise on B than on A (a mean difference over 4 on their
@@ -80,6 +89,43 @@ def archive_of(chunk):
     if 16 + component + controller != len(chunk):
         sys.exit('the VST2 chunk is not two archives')
     return chunk[16:16 + component]
+
+
+def archive_with(archive, name, value):
+    """The archive with NAME's value written as VALUE; NAME must be in it."""
+    key = f'{len(name)} {name} '.encode()
+    pattern = re.compile(rb'(?:(?<= )|^)' + re.escape(key) + rb'-?[0-9.]+(?:[eE][-+]?\d+)?(?= |$)')
+    found = pattern.search(archive)
+    if found is None:
+        sys.exit(f'the state holds no {name}')
+    return archive[:found.start()] + key + value.encode() + archive[found.end():]
+
+
+def with_value(chunk, name, value):
+    """The chunk with NAME's value written as VALUE in each archive of it that holds NAME (one must)."""
+    if f' {name} '.encode() not in chunk:
+        sys.exit(f'the state holds no {name}')
+    if chunk.startswith(b'VST3'):
+        entries_at = struct.unpack('<q', chunk[40:48])[0]
+        count = struct.unpack('<i', chunk[entries_at + 4:entries_at + 8])[0]
+        entries, parts = [], []
+        for i in range(count):
+            entry = chunk[entries_at + 8 + i * 20:entries_at + 28 + i * 20]
+            offset, size = struct.unpack('<qq', entry[4:20])
+            data = chunk[offset:offset + size]
+            parts.append(archive_with(data, name, value) if entry[:4] in (b'Comp', b'Cont') and
+                         f' {name} '.encode() in data else data)
+            entries.append(entry[:4])
+        body, listing, at = b'', b'List' + struct.pack('<i', count), 48
+        for kind, data in zip(entries, parts):
+            listing += kind + struct.pack('<qq', at, len(data))
+            body += data
+            at += len(data)
+        return chunk[:40] + struct.pack('<q', at) + body + listing
+    component, controller = struct.unpack('<QQ', chunk[:16])
+    archives = [chunk[16:16 + component], chunk[16 + component:16 + component + controller]]
+    archives = [archive_with(a, name, value) if f' {name} '.encode() in a else a for a in archives]
+    return struct.pack('<QQ', *map(len, archives)) + b''.join(archives)
 
 
 def pairs(archive):
@@ -368,6 +414,64 @@ def pitch(path, start, end):
     return rate / (first + shift), level
 
 
+def take_levels():
+    """The Qtractor takes' own measure of a note (qtractor-take-state.py), which the walk's takes share."""
+    import importlib.util
+    spec = importlib.util.spec_from_file_location('take_levels', os.path.join(os.path.dirname(__file__),
+                                                                              'qtractor-take-state.py'))
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+# How far into a take its first note may begin (s): the walk's notes start 0.5 s into a roll, and
+# the recording starts with the roll.
+FIRST_NOTE_FROM, FIRST_NOTE_TO = 0.3, 0.8
+# The level (dB) under which a note is taken for one that did not sound.
+SILENT_DB = -60.0
+# How far apart (dB) a note of the two takes may lie.
+HEARD_WITHIN_DB = 0.1
+
+
+def played(path, plays, period, levels):
+    """A take's notes, each note's power over its plays (the first left out): the "mean" listing."""
+    left, rate = levels.read_take(path)
+    onset = levels.first_sound(left, rate)
+    if onset is None:
+        sys.exit(f'{path}: silent')
+    if not FIRST_NOTE_FROM * rate <= onset <= FIRST_NOTE_TO * rate:
+        sys.exit(f'{path}: its first note begins {onset / rate:.2f} s in, not about 0.5 s as the notes are played')
+    listings = []
+    for play in range(1, plays + 1):
+        listing = levels.levels_from(left, rate, onset + round(play * period * rate), 0.25, f'{path}, play {play + 1}')
+        words = listing.split()
+        quiet = [words[i] for i in (0, 2, 4) if float(words[i + 1]) < SILENT_DB]
+        if quiet:
+            sys.exit(f'{path}: {", ".join(quiet)} did not sound in play {play + 1} ({listing})')
+        listings.append(listing)
+    return levels.mean_levels(listings)
+
+
+def heard(live, reopened, plays, period):
+    levels = take_levels()
+    before, after = played(live, plays, period, levels), played(reopened, plays, period, levels)
+    print('live', before)
+    print('reopened', after)
+    a, b = before.split(), after.split()
+    apart, widest = [], 0.0
+    for i in (1, 3, 5):
+        change = float(b[i]) - float(a[i])
+        widest = max(widest, abs(change))
+        if abs(change) > HEARD_WITHIN_DB:
+            apart.append((a[i - 1], f'{abs(change):.2f} dB {"louder" if change > 0 else "quieter"}'))
+    if apart:
+        said = [f'{apart[0][0]} plays {apart[0][1]} after the session was reopened'] + \
+            [f'{note} {how}' for note, how in apart[1:]]
+        print(f'FAIL {", ".join(said)} (each note within {HEARD_WITHIN_DB} dB of the live take passes)')
+    else:
+        print(f'PASS within {widest:.3f} dB')
+
+
 def main():
     # A region may come as one word, "X Y W H", as the walk's shell passes it.
     sys.argv = [part for arg in sys.argv for part in (arg.split() if re.fullmatch(r'\d+ \d+ \d+ \d+', arg) else [arg])]
@@ -419,6 +523,12 @@ def main():
         else:
             new = struct.pack('<QQ', len(data), len(data)) + data + data
         element.text = base64.b64encode(new).decode()
+        tree.write(out, encoding='UTF-8', xml_declaration=True)
+    elif command == 'set':
+        session, name, value, out = sys.argv[2:6]
+        tree = ET.parse(session)
+        element = face(instance(tree)).find('chunk')
+        element.text = base64.b64encode(with_value(base64.b64decode(element.text), name, value)).decode()
         tree.write(out, encoding='UTF-8', xml_declaration=True)
     elif command == 'brightness':
         rows = region(sys.argv[2], *map(int, sys.argv[3:7]))
@@ -503,6 +613,8 @@ def main():
         print(f'{len(shown)} of {len(listed)}')
         for title in shown:
             print(title)
+    elif command == 'heard':
+        heard(sys.argv[2], sys.argv[3], int(sys.argv[4]), float(sys.argv[5]))
     elif command == 'pitch':
         frequency, level = pitch(sys.argv[2], float(sys.argv[3]), float(sys.argv[4]))
         print(f'{frequency:.2f} {level:.4f}')

@@ -196,6 +196,8 @@ def write_session(path, module, x, y):
 
 
 def read_take(path):
+    if wave_format(path) == 3:
+        return read_float_take(path)
     with wave.open(path) as take:
         frames, channels, width, rate = take.getnframes(), take.getnchannels(), take.getsampwidth(), take.getframerate()
         data = take.readframes(frames)
@@ -211,6 +213,38 @@ def read_take(path):
     else:
         sys.exit('%s: %d-byte samples' % (path, width))
     return left, rate
+
+
+def wave_chunks(path):
+    data = Path(path).read_bytes()
+    if data[:4] != b'RIFF' or data[8:12] != b'WAVE':
+        sys.exit('%s: not a WAV file' % path)
+    chunks, pos = {}, 12
+    while pos + 8 <= len(data):
+        kind, size = data[pos:pos + 4], struct.unpack('<I', data[pos + 4:pos + 8])[0]
+        chunks.setdefault(kind, data[pos + 8:pos + 8 + size])
+        pos += 8 + size + (size & 1)
+    if b'fmt ' not in chunks or b'data' not in chunks:
+        sys.exit('%s: a WAV file without its format or its samples' % path)
+    return chunks
+
+
+def wave_format(path):
+    """The file's sample format: 1 integers, 3 floats (an extensible file's sub-format)."""
+    fmt = wave_chunks(path)[b'fmt ']
+    tag = struct.unpack('<H', fmt[:2])[0]
+    return struct.unpack('<H', fmt[24:26])[0] if tag == 0xFFFE and len(fmt) >= 26 else tag
+
+
+def read_float_take(path):
+    """A take of 32-bit floats, as Ardour records them: its first channel and rate."""
+    chunks = wave_chunks(path)
+    channels, rate, _, _, width = struct.unpack('<HIIHH', chunks[b'fmt '][2:16])
+    if width != 32:
+        sys.exit('%s: %d-bit float samples' % (path, width))
+    data = chunks[b'data']
+    values = struct.unpack('<%df' % (len(data) // 4), data[:len(data) // 4 * 4])
+    return list(values[::channels]), rate
 
 
 def rms(part):
@@ -288,6 +322,11 @@ def whole_levels(path):
 
 def note_levels(path, into=0.0):
     left, rate, onset = take_onset(path)
+    return levels_from(left, rate, onset, into, path)
+
+
+def levels_from(left, rate, onset, into, what):
+    """The notes' levels of samples whose first note starts at onset (a frame), as note_levels."""
     first = NOTES[0][0]
     words = []
     for start, length, _, name in NOTES:
@@ -296,7 +335,7 @@ def note_levels(path, into=0.0):
         b = onset + round((start - first + length) * rate)
         part = left[a:b]
         if len(part) < (b - a):
-            sys.exit('%s: the take ends before %s' % (path, name))
+            sys.exit('%s: the take ends before %s' % (what, name))
         words += [name, '%.3f' % db(rms(part))]
     return ' '.join(words)
 

@@ -5,6 +5,7 @@ note far from where the clip places it is refused rather than measured in the wr
 several plays, each note's power averaged, so that the free phase a note starts at does not decide."""
 import math
 import random
+import struct
 import subprocess
 import sys
 import tempfile
@@ -116,6 +117,81 @@ class MeanLevels(unittest.TestCase):
                 code, _, err = mean(*listings)
                 self.assertNotEqual(code, 0)
                 self.assertIn("not a listing of C3, G3, C4", err)
+
+
+WALK_STATE = Path(__file__).resolve().parent.parent / "ardour-walk-state.py"
+PLAYS, PERIOD, PLAY_RATE = 8, 5.0, 8000
+
+
+def write_plays(path, gains_db=(0.0, 0.0, 0.0), first_play_db=0.0, first_note_at=0.5, silent=None):
+    """A recording as Ardour's walk makes one (mono, 32-bit floats): the notes played PLAYS + 1
+    times, PERIOD seconds apart, each play at phases of its own; each note scaled by its gain (the
+    first play by first_play_db more); silent: (play from 1, note index) left out."""
+    samples = [0.0] * round(((PLAYS + 1) * PERIOD + 1) * PLAY_RATE)
+    noise = random.Random(11)
+    for play in range(PLAYS + 1):
+        for n, ((start, length, pitch), gain) in enumerate(zip(NOTES, gains_db)):
+            if silent == (play + 1, n):
+                continue
+            first = round((first_note_at - NOTES[0][0] + start + play * PERIOD) * PLAY_RATE)
+            phase = noise.random()
+            scale = 0.3 * 10 ** ((gain + (first_play_db if play == 0 else 0.0)) / 20)
+            for i in range(round((length + 0.3) * PLAY_RATE)):
+                t = i / PLAY_RATE
+                envelope = math.exp(-3 * t) * (1.0 if t < length else math.exp(-60 * (t - length)))
+                samples[first + i] += scale * envelope * (((pitch * t + phase) % 1.0) * 2 - 1)
+    data = struct.pack("<%df" % len(samples), *samples)
+    fmt = struct.pack("<HHIIHH", 3, 1, PLAY_RATE, PLAY_RATE * 4, 4, 32)
+    Path(path).write_bytes(b"RIFF" + struct.pack("<I", 4 + 8 + len(fmt) + 8 + len(data)) + b"WAVE" +
+                           b"fmt " + struct.pack("<I", len(fmt)) + fmt + b"data" + struct.pack("<I", len(data)) + data)
+
+
+class RestoreHeard(unittest.TestCase):
+    """The walk's restore-heard judgement: two recordings of the notes, each note's power over its
+    plays (the first left out), within 0.1 dB of each other or a failure naming how each note that is
+    not sounds after the reopening; a recording whose notes are not where they are played is refused."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.dir = Path(self.folder.name)
+        write_plays(self.dir / "live.wav")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def heard(self, **reopened):
+        write_plays(self.dir / "reopened.wav", **reopened)
+        return subprocess.run([sys.executable, str(WALK_STATE), "heard", str(self.dir / "live.wav"),
+                               str(self.dir / "reopened.wav"), str(PLAYS), str(PERIOD)], capture_output=True, text=True)
+
+    def test_each_note_is_judged_against_the_live_one(self):
+        # (how the reopened recording differs, the verdict's start)
+        cases = [
+            ({}, "PASS within "),
+            # The first play is left out: a single voice's first note glides from none.
+            ({"first_play_db": 3.0}, "PASS within "),
+            ({"gains_db": (0.0, 0.3, 0.0)}, "FAIL G3 plays 0.30 dB louder after the session was reopened ("),
+            ({"gains_db": (-0.5, 0.05, -0.2)},
+             "FAIL C3 plays 0.50 dB quieter after the session was reopened, C4 0.20 dB quieter ("),
+        ]
+        for reopened, verdict in cases:
+            with self.subTest(reopened=reopened):
+                done = self.heard(**reopened)
+                self.assertEqual(done.returncode, 0, done.stderr)
+                lines = done.stdout.splitlines()
+                self.assertEqual([line.split()[0] for line in lines[:2]], ["live", "reopened"], done.stdout)
+                self.assertTrue(lines[2].startswith(verdict), done.stdout)
+
+    def test_a_recording_without_its_notes_in_place_is_refused(self):
+        cases = [
+            ({"silent": (4, 1)}, "G3 did not sound in play 4"),
+            ({"first_note_at": 1.5}, "its first note begins 1.50 s in"),
+        ]
+        for reopened, said in cases:
+            with self.subTest(reopened=reopened):
+                done = self.heard(**reopened)
+                self.assertNotEqual(done.returncode, 0, done.stdout)
+                self.assertIn(said, done.stderr)
 
 
 if __name__ == "__main__":

@@ -99,6 +99,27 @@ class WalkState(ScratchCase):
                                    f'{base64.b64encode(chunk).decode()}</chunk></lxvst></Processor></Session>')
                 self.assertEqual(self.state("midi", session), expected)
 
+    def test_a_value_written_into_a_state_is_the_one_read_back_on_either_face(self):
+        component = archive([("Gain", "0.5"), ("Cutoff", "0.25"), ("CutoffMod", "0.125")])
+        controller = archive([("Cutoff", "0.25")])
+        vst2 = struct.pack("<QQ", len(component), len(controller)) + component + controller
+        # The SDK's preset container: its header, where its list of entries lies, the entries' data, the list.
+        listing = (b"List" + struct.pack("<i", 2) + b"Comp" + struct.pack("<qq", 48, len(component)) +
+                   b"Cont" + struct.pack("<qq", 48 + len(component), len(controller)))
+        vst3 = b"VST3" + b"\0" * 36 + struct.pack("<q", 48 + len(component) + len(controller)) + component + \
+            controller + listing
+        for tag, chunk in (("lxvst", vst2), ("vst3", vst3)):
+            with self.subTest(face=tag):
+                session, out = self.root / "session.ardour", self.root / "set.ardour"
+                session.write_text(f'<Session><Processor name="Tarsel3"><{tag}><chunk>{base64.b64encode(chunk).decode()}'
+                                   f'</chunk></{tag}></Processor></Session>')
+                self.read("set", session, "Cutoff", "0.75", out)
+                self.assertEqual(self.state("values", out), ["Cutoff 0.750000", "CutoffMod 0.125000", "Gain 0.500000"])
+                done = subprocess.run([sys.executable, str(STATE), "set", str(session), "Resonance", "0.5", str(out)],
+                                      capture_output=True, text=True)
+                self.assertNotEqual(done.returncode, 0)
+                self.assertIn("the state holds no Resonance", done.stderr)
+
     def test_comparing_a_listing_with_an_empty_one_is_no_agreement(self):
         full, empty = self.root / "full.txt", self.root / "empty.txt"
         full.write_text("Gain 0.500000\n")

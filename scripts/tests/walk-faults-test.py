@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""The Ardour walk against faults planted in copies of the built bundle: each is one a musician
-would meet (a Tours button that does nothing, a filter row of the browser showing nothing, an
-editor description naming a component it lacks, a browser page emptied, MIDI learn that never
-completes in Ardour), and each must fail the walk with a message that names it. Every fault is
-walked on the VST3 face, by the part of the walk that meets it.
+"""The Ardour walk against faults planted in copies of the built bundle, or in the state a session
+saved: each is one a musician would meet (a Tours button that does nothing, a filter row of the
+browser showing nothing, an editor description naming a component it lacks, a browser page
+emptied, MIDI learn that never completes in Ardour, a restore that drops a value the musician
+edited), and each must fail the walk with a message that names it. Every fault is walked on the
+VST3 face, by the part of the walk that meets it.
 
 Usage: walk-faults-test.py BUILD (the folder holding Tarsel3.vst3) [unittest arguments]."""
 import os
@@ -49,8 +50,12 @@ def silence_function(symbol):
     return plant
 
 
+def leave_bundle(bundle):
+    """The bundle as built: the fault is the walk's to plant (TARSEL_WALK_BREAK)."""
+
+
 # What is planted, the part of the walk that meets it, the check that must fail and what its
-# message must say.
+# message must say, and what the walk is asked to break itself (the state it saves).
 FAULTS = [
     ("the Tours button wired to a hidden button instead of the Tours list",
      edit_description('<connect src="Tours_Button" signal="MouseUpVoid" slot="OpenOrCloseVoid" dest="Tours Panel"/>',
@@ -72,6 +77,8 @@ FAULTS = [
     ("the audio thread never telling what it heard while learning",
      silence_function("_ZN7Norvane10WrapperLib14MidiLearnWatch5HeardEii"),
      "learn", "learn", "MIDI learn did not complete"),
+    ("a restore that drops the musician's drag of Filter 1 Cutoff (the saved state keeps the file's value)",
+     leave_bundle, "restore", "restore-heard", "after the session was reopened", "restore"),
 ]
 
 
@@ -79,12 +86,13 @@ class PlantedFaults(unittest.TestCase):
     def test_each_planted_fault_fails_the_walk_naming_it(self):
         bundle = BUILD / "Tarsel3.vst3"
         self.assertTrue(bundle.is_dir(), f"no bundle at {bundle}")
-        for what, plant, part, check, said in FAULTS:
+        for what, plant, part, check, said, *walk_break in FAULTS:
             with self.subTest(fault=what), tempfile.TemporaryDirectory() as folder:
                 copy = Path(folder) / "build" / "Tarsel3.vst3"
                 shutil.copytree(bundle, copy, symlinks=True)
                 plant(copy)
-                env = dict(os.environ, TARSEL_WALK_ONLY=part, TARSEL_WALK_FACES="vst3")
+                env = dict(os.environ, TARSEL_WALK_ONLY=part, TARSEL_WALK_FACES="vst3",
+                           TARSEL_WALK_BREAK=walk_break[0] if walk_break else "")
                 done = subprocess.run(["bash", str(WALK), str(copy.parent), str(Path(folder) / "out")], env=env,
                                       capture_output=True, text=True)
                 shown = f"{what}:\n{done.stdout}{done.stderr}"

@@ -6,6 +6,7 @@
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
 
+#include "NorvaneProcessor/ProcessDataManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
@@ -568,63 +569,210 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
+// The host's values and a controller's moves the processor applies of its own accord (the host hands
+// it the controller as MIDI, assigned here to Amp 1 Level), in one message-thread turn each, so that
+// the processor's values reach the controller (the drain of its output values) exactly where the
+// steps say: a move is the newer value when the processor had taken the host's last value before it
+// applied the move, the older one otherwise, whenever the message thread gets to either.
+class Vst2MoveOrder
+{
+public:
+    enum class Step
+    {
+        HostSets,         // the host sets its value
+        Block,            // a block: the processor takes the host's values set before it
+        BlockWithMove,    // a block carrying the controller: the processor applies the move after the values
+        DeliverHostValue, // the controller takes the host's values (as a chunk's read makes it)
+        Drain,            // the processor's output values reach the controller
+        // The host sets its value, and the processor's output values reach the controller while
+        // the effect has numbered the value and not yet marked it on its way.
+        HostSetsAsTheMoveIsJudged,
+    };
+    struct Case
+    {
+        const char* name;
+        std::vector<Step> steps;
+        float hostValue;
+        int controllerValue;
+        bool moveWins;
+    };
+
+    Vst2MoveOrder(AEffect* effect, BaseController& controller)
+        : mEffect(effect), mController(controller), mLevel(IndexNamed(effect, "Amp 1 Level")),
+          mLevelId(*controller.FindParamId(0, "VOLUME_VCA1"))
+    {
+        CallOnMessageThread([&] {
+            mController.SetMIDICCAssigned(static_cast<std::int32_t>(mLevelId), kController, 0, false, true);
+        });
+        Dispatch(effSetSampleRate, 0, nullptr, 48000.0f);
+        Dispatch(effSetBlockSize, kFrames);
+        Dispatch(effMainsChanged, 1);
+        for (int i = 0; i < mEffect->numParams; ++i)
+            mEffect->getParameter(mEffect, i);
+    }
+    ~Vst2MoveOrder() { Dispatch(effMainsChanged, 0); }
+    Vst2MoveOrder(const Vst2MoveOrder&) = delete;
+    Vst2MoveOrder& operator=(const Vst2MoveOrder&) = delete;
+
+    void Run(const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const float move = static_cast<float>(c.controllerValue) / 127.0f;
+            const float expected = c.moveWins ? move : c.hostValue;
+            ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - c.hostValue), 1e-3f);
+            ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - move), 1e-3f);
+            std::ptrdiff_t told = -1;
+            float read = -1.0f;
+            CallOnMessageThread([&] {
+                gHostCalls.clear();
+                for (const Step step : c.steps)
+                    Take(step, c);
+                told = std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(mLevel));
+                read = mEffect->getParameter(mEffect, mLevel);
+            });
+            EXPECT_EQ(told, c.moveWins ? 1 : 0) << "the host is told the move only when it is the newer value";
+            EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value";
+            float held = -1.0f;
+            CallOnMessageThread([&] {
+                Take(Step::DeliverHostValue, c);
+                held = static_cast<float>(mController.getParamNormalized(mLevelId));
+                read = mEffect->getParameter(mEffect, mLevel);
+            });
+            EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
+            EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
+        }
+    }
+
+private:
+    static constexpr int kFrames = 256;
+    static constexpr int kController = 20;
+
+    VstIntPtr Dispatch(int opcode, VstIntPtr value = 0, void* ptr = nullptr, float opt = 0.0f)
+    {
+        return mEffect->dispatcher(mEffect, opcode, 0, value, ptr, opt);
+    }
+
+    void Take(Step step, const Case& c)
+    {
+        switch (step)
+        {
+        case Step::HostSets:
+            mEffect->setParameter(mEffect, mLevel, c.hostValue);
+            return;
+        case Step::BlockWithMove:
+        {
+            VstMidiEvent event{};
+            event.type = kVstMidiType;
+            event.byteSize = sizeof(VstMidiEvent);
+            event.midiData[0] = static_cast<char>(0xB0);
+            event.midiData[1] = static_cast<char>(kController);
+            event.midiData[2] = static_cast<char>(c.controllerValue);
+            std::vector<std::uint8_t> storage(sizeof(VstEvents) + sizeof(VstEvent*));
+            auto* list = reinterpret_cast<VstEvents*>(storage.data());
+            list->numEvents = 1;
+            list->events[0] = reinterpret_cast<VstEvent*>(&event);
+            Dispatch(effProcessEvents, 0, list);
+            Render();
+            return;
+        }
+        case Step::Block:
+            Render();
+            return;
+        case Step::DeliverHostValue:
+        {
+            void* chunk = nullptr;
+            Dispatch(effGetChunk, 0, &chunk);
+            return;
+        }
+        case Step::Drain:
+            mController.GetProcessDataManager()->timerCallback();
+            return;
+        case Step::HostSetsAsTheMoveIsJudged:
+            sInWindow = this;
+            Vst2HostValueOrder::SetWindowHookForTests(
+                [](std::size_t) { sInWindow->mController.GetProcessDataManager()->timerCallback(); });
+            mEffect->setParameter(mEffect, mLevel, c.hostValue);
+            Vst2HostValueOrder::SetWindowHookForTests(nullptr);
+            sInWindow = nullptr;
+            return;
+        }
+    }
+
+    static inline Vst2MoveOrder* sInWindow = nullptr;
+
+    void Render()
+    {
+        std::vector<float*> inputs{mChannels[0].data(), mChannels[1].data()};
+        std::vector<float*> outputs{mChannels[2].data(), mChannels[3].data()};
+        mEffect->processReplacing(mEffect, inputs.data(), outputs.data(), kFrames);
+    }
+
+    AEffect* mEffect;
+    BaseController& mController;
+    int mLevel;
+    ParamId mLevelId;
+    std::vector<std::vector<float>> mChannels{4, std::vector<float>(kFrames)};
+};
+
 // A controller the host hands the processor as MIDI moves a parameter whose value the host set just
 // before, while the controller has not taken the host's value yet (its message thread was busy).
-// A move the processor applied after the block that took the host's value is the newer value: the
-// host is told it, reads it, and the host's value delivered later does not bring the parameter
-// back. A move applied before the processor took the host's value is the older one: the host's
-// value stays, untold.
+// A move the processor applied after the block that took the host's value (or in it, the values
+// taken at its start) is the newer value: the host is told it, reads it, and the host's value
+// delivered later does not bring the parameter back. A move applied before the host set its value
+// is the older one: the host's value stays, untold.
 TEST_F(Vst2Wrapped, AControllerMoveAfterTheBlockThatTookTheHostsValueIsTheValueEvenBeforeTheControllerTookTheHosts)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
     AEffect* effect = MakeEffect(factory);
     ASSERT_NE(effect, nullptr);
-    BaseController& controller = *factory.made;
-    effect->dispatcher(effect, effSetSampleRate, 0, 0, nullptr, 48000.0f);
-    effect->dispatcher(effect, effSetBlockSize, 0, 256, nullptr, 0.0f);
-    effect->dispatcher(effect, effMainsChanged, 0, 1, nullptr, 0.0f);
-    for (int i = 0; i < effect->numParams; ++i)
-        effect->getParameter(effect, i);
-    const int level = IndexNamed(effect, "Amp 1 Level");
-    const ParamId levelId = *controller.FindParamId(0, "VOLUME_VCA1");
-    std::vector<std::vector<float>> channels(4, std::vector<float>(256));
-    std::vector<float*> inputs{channels[0].data(), channels[1].data()};
-    std::vector<float*> outputs{channels[2].data(), channels[3].data()};
-
-    struct Case
     {
-        const char* name;
-        bool blockBetween;
-        float hostValue;
-        float move;
-        float expected;
-        std::ptrdiff_t told;
-    };
-    const std::array<Case, 2> cases{{{"the move after the host's value", true, 0.625f, 0.3125f, 0.3125f, 1},
-                                     {"the move before the host's value", false, 0.375f, 0.4375f, 0.375f, 0}}};
-    for (const Case& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        gHostCalls.clear();
-        // One message-thread turn: the controller cannot take the host's value before the move.
-        CallOnMessageThread([&] {
-            effect->setParameter(effect, level, c.hostValue);
-            if (c.blockBetween)
-                effect->processReplacing(effect, inputs.data(), outputs.data(), 256);
-            // What the drain of the processor's values does with a controller's move.
-            controller.TakeControllerValueFromProcessor(levelId, c.move);
-        });
-        EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(level)), c.told);
-        EXPECT_FLOAT_EQ(effect->getParameter(effect, level), c.expected) << "the host reads another value";
-        // The host's value delivered now.
-        CallOnMessageThread([&] {
-            void* chunk = nullptr;
-            effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
-        });
-        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(levelId)), c.expected);
-        EXPECT_FLOAT_EQ(effect->getParameter(effect, level), c.expected);
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"the move after the block that took the host's value", {HostSets, Block, BlockWithMove, Drain},
+                    0.625f, 40, true},
+                   {"the move in the block that took the host's value", {HostSets, BlockWithMove, Drain}, 0.875f, 24,
+                    true},
+                   {"the move before the host's value", {BlockWithMove, HostSets, Drain}, 0.375f, 56, false}});
     }
-    effect->dispatcher(effect, effMainsChanged, 0, 0, nullptr, 0.0f);
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A move the processor applied before the block that took a newer host value reaches the controller
+// only after that block: it is judged by what the processor had taken when it applied it, not by
+// what it has taken when the message thread gets to it. The host's value stays, at the processor,
+// the controller and the host, untold, and a controller that took the host's value first and the
+// move after is given the host's value back.
+TEST_F(Vst2Wrapped, AControllerMoveThatReachesTheControllerAfterANewerHostValueWasTakenLeavesTheHostsValue)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    {
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"the host's value still on its way to the controller", {BlockWithMove, HostSets, Block, Drain},
+                    0.625f, 40, false},
+                   {"the host's value delivered to the controller before the move",
+                    {BlockWithMove, HostSets, Block, DeliverHostValue, Drain}, 0.875f, 24, false}});
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A move the message thread judges while the host sets a newer value, between the value's
+// numbering and its mark as on its way, is the older one: it neither takes the host's value's mark
+// away (the host would read the move back) nor is told to the host.
+TEST_F(Vst2Wrapped, AControllerMoveJudgedWhileTheHostSetsANewerValueLeavesTheHostsValue)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    {
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"a move after the host's last value", {BlockWithMove, HostSetsAsTheMoveIsJudged}, 0.625f, 40, false}});
+    }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 

@@ -8,11 +8,25 @@ void Vst2HostValueOrder::Resize(std::size_t count)
     mCount = count;
 }
 
-std::uint64_t Vst2HostValueOrder::Set(std::size_t index)
+std::atomic<Vst2HostValueOrder::WindowHook> Vst2HostValueOrder::sWindowHook{nullptr};
+
+void Vst2HostValueOrder::SetWindowHookForTests(WindowHook hook)
 {
-    if (index >= mCount)
-        return 0;
-    return mNumbers[index].mSet.fetch_add(1, std::memory_order_acq_rel) + 1;
+    sWindowHook.store(hook, std::memory_order_release);
+}
+
+std::uint64_t Vst2HostValueOrder::Set(std::size_t index, std::atomic<bool>& pending)
+{
+    const std::uint64_t number = index < mCount ? mNumbers[index].mSet.fetch_add(1, std::memory_order_acq_rel) + 1 : 0;
+    if (const WindowHook hook = sWindowHook.load(std::memory_order_acquire))
+        hook(index);
+    pending.store(true, std::memory_order_release);
+    return number;
+}
+
+std::uint64_t Vst2HostValueOrder::Last(std::size_t index) const
+{
+    return index < mCount ? mNumbers[index].mSet.load(std::memory_order_acquire) : 0;
 }
 
 void Vst2HostValueOrder::Taken(std::size_t index, std::uint64_t number)
@@ -22,13 +36,24 @@ void Vst2HostValueOrder::Taken(std::size_t index, std::uint64_t number)
     mNumbers[index].mTaken.store(number, std::memory_order_release);
 }
 
+void Vst2HostValueOrder::Moved(std::size_t index)
+{
+    if (index >= mCount)
+        return;
+    Numbers& numbers = mNumbers[index];
+    numbers.mTakenAtMove.store(numbers.mTaken.load(std::memory_order_relaxed), std::memory_order_release);
+}
+
 bool Vst2HostValueOrder::MoveSupersedes(std::size_t index)
 {
     if (index >= mCount)
         return false;
     Numbers& numbers = mNumbers[index];
     const std::uint64_t set = numbers.mSet.load(std::memory_order_acquire);
-    if (numbers.mTaken.load(std::memory_order_acquire) != set)
+    // Moves reach the controller in the order the processor applied them, the last one's number
+    // stored last: a newer move's number read for an older move lets that one through only when the
+    // newer one, delivered next, supersedes the same values.
+    if (numbers.mTakenAtMove.load(std::memory_order_acquire) != set)
         return false;
     numbers.mSuperseded.store(set, std::memory_order_release);
     return true;

@@ -15,37 +15,54 @@ namespace Norvane::WrapperLib {
 // the processor took the host's last value is the older one: the host's value stays.
 //
 // Each value the host sets is numbered (from 1); the number travels with it to the processor and
-// to the controller.
+// to the controller. A move is judged by the number the processor had taken when it applied the
+// move, not when the message thread gets to it: a host value set after the block that applied the
+// move, and taken before the move reaches the controller, stays the newer.
 //
-// Threads: Set on any host thread, Taken on the host's audio thread, MoveSupersedes on the message
-// thread, IsSuperseded on the thread that delivers the host's values to the controller; none locks,
-// allocates or waits.
+// Threads: Set on any host thread, Taken and Moved on the host's audio thread, MoveSupersedes on the
+// message thread, IsSuperseded on the thread that delivers the host's values to the controller; none
+// locks, allocates or waits.
 class Vst2HostValueOrder
 {
 public:
     // Sized once, before the host sees the effect.
     void Resize(std::size_t count);
 
-    // The number of the value the host sets now.
-    std::uint64_t Set(std::size_t index);
+    // The number of the value the host sets now, which is marked pending (the caller's flag) once it
+    // is numbered: a move judged in between is then already older than this value and leaves the
+    // mark alone.
+    std::uint64_t Set(std::size_t index, std::atomic<bool>& pending);
+    // The number of the host's last value (0: none yet).
+    std::uint64_t Last(std::size_t index) const;
     // The processor took the host's value of this number (0: a value not numbered).
     void Taken(std::size_t index, std::uint64_t number);
-    // The processor applied a move: true when it had taken the host's last value before, and so
-    // supersedes every value the host set until now.
+    // The processor applied a move in the block it renders, after the host's values it took.
+    void Moved(std::size_t index);
+    // The move last applied reached the controller: true when the processor had taken the host's
+    // last value before it applied the move, and so the move supersedes every value the host set
+    // until now.
     bool MoveSupersedes(std::size_t index);
     // True when a move superseded the host's value of this number.
     bool IsSuperseded(std::size_t index, std::uint64_t number) const;
+
+    // Tests only: called on the setting thread between a value's numbering and its mark, where a
+    // move the message thread judges meanwhile falls. Null (the default): nothing is called.
+    using WindowHook = void (*)(std::size_t index);
+    static void SetWindowHookForTests(WindowHook hook);
 
 private:
     struct Numbers
     {
         std::atomic<std::uint64_t> mSet{0};
         std::atomic<std::uint64_t> mTaken{0};
+        // What mTaken was when the processor last applied a move.
+        std::atomic<std::uint64_t> mTakenAtMove{0};
         std::atomic<std::uint64_t> mSuperseded{0};
     };
 
     std::unique_ptr<Numbers[]> mNumbers;
     std::size_t mCount = 0;
+    static std::atomic<WindowHook> sWindowHook;
 };
 
 } // namespace Norvane::WrapperLib

@@ -607,14 +607,20 @@ void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
     if (index < 0)
         return;
     const auto i = static_cast<std::size_t>(index);
-    // A value the host set and the controller has not taken yet is the host's newer choice while the
-    // processor has not taken it either; once it has, the move came after it and replaces it.
-    if (mPending[i].load(std::memory_order_acquire))
+    // A value the host set after what the processor had taken when it applied the move is the host's
+    // newer choice: the processor holds it. The controller just took the older move; once it had
+    // taken the host's value before, it is given it back, and the host is told nothing.
+    if (!mHostValueOrder.MoveSupersedes(i))
     {
-        if (!mHostValueOrder.MoveSupersedes(i))
-            return;
-        mPending[i].store(false, std::memory_order_release);
+        if (!mPending[i].load(std::memory_order_acquire))
+        {
+            mController->setParamNormalized(mParamIds[i], mPendingValues[i].load(std::memory_order_relaxed));
+            mPublished[i].store(static_cast<float>(mController->getParamNormalized(mParamIds[i])),
+                                std::memory_order_relaxed);
+        }
+        return;
     }
+    mPending[i].store(false, std::memory_order_release);
     const float now = mPublished[i].load(std::memory_order_relaxed);
     if (!mHostCopy.HoldsOtherThan(i, now, {}))
         return;
@@ -650,8 +656,7 @@ void Vst2Wrapper::SetParameter(int index, float value)
         return;
     mHostCopy.ClearRestored(i);
     mPendingValues[i].store(value, std::memory_order_relaxed);
-    mPending[i].store(true, std::memory_order_release);
-    const std::uint64_t number = mHostValueOrder.Set(i);
+    const std::uint64_t number = mHostValueOrder.Set(i, mPending[i]);
     mToProcessor.Push(Vst2ParamChange{index, value, number});
     mToController->Push(Vst2ParamChange{index, value, number});
 }

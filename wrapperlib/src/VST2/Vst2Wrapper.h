@@ -289,6 +289,10 @@ private:
     Vst2EventList mBlockEvents;
     Vst2ParameterChanges mHostChanges;
     Vst2ParameterChanges mBlockChanges;
+    // The values the processor's controller assignments applied in the block it renders (the
+    // processor's output changes): each parameter's move is ordered against the host's values
+    // the processor had taken then.
+    Vst2ParameterChanges mMovedChanges;
     Steinberg::Vst::ProcessContext mContext{};
     bool mHasContext = false;
 

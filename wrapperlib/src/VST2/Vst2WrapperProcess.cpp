@@ -240,9 +240,14 @@ void Vst2Wrapper::RenderBlock(float** inputs, float** outputs, int offset, int f
     data.inputs = mInputs.buffers.empty() ? nullptr : mInputs.buffers.data();
     data.outputs = mOutputs.buffers.empty() ? nullptr : mOutputs.buffers.data();
     data.inputParameterChanges = &mBlockChanges;
+    mMovedChanges.Clear();
+    data.outputParameterChanges = &mMovedChanges;
     data.inputEvents = mHasEventInput ? &mBlockEvents : nullptr;
     data.processContext = mHasContext ? &mContext : nullptr;
     mProcessor->process(data);
+    for (int32 q = 0; q < mMovedChanges.getParameterCount(); ++q)
+        if (const int index = IndexOf(mMovedChanges.getParameterData(q)->getParameterId()); index >= 0)
+            mHostValueOrder.Moved(static_cast<std::size_t>(index));
     if (mHasContext)
     {
         mContext.projectTimeSamples += frames;
