@@ -260,6 +260,29 @@ TEST_F(MultiColumnBrowserTest, APreSelectedFileIsChosenOnlyByReturnValidateOrADo
     EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
 }
 
+// The chosen rows' colour set through the browser holds for the columns it shows and for those
+// it makes afterwards, which are cloned from its templates.
+TEST_F(MultiColumnBrowserTest, TheChosenRowsColourAlsoReachesColumnsMadeLater)
+{
+    MC::MCBFileBrowser& browser =
+        BuildBrowser(R"(pre-selection="0" close-on-click="0" animation-duration-ms="0")");
+    ASSERT_EQ(browser.GetNumColumns(), 2u);
+    const juce::Colour colour(0xFF112233);
+    CallSlot(browser, "SetItemsBGActiveColor", "FF112233");
+    for (std::size_t column = 0; column < 2; ++column)
+        EXPECT_EQ(browser.GetList(column)->GetItem(0)->GetLook().mBackgroundOn, colour) << column;
+
+    ClickRow(browser, 0, 2);
+    ClickRow(browser, 1, 0);
+    ASSERT_EQ(browser.GetNumColumns(), 3u);
+    MC::MCBBrowserListContainer& made = *browser.GetList(2);
+    EXPECT_EQ(made.GetItemTemplate()->GetLook().mBackgroundOn, colour);
+    ASSERT_NE(made.GetItem(0), nullptr);
+    EXPECT_EQ(made.GetItem(0)->GetLook().mBackgroundOn, colour);
+    ClickRow(browser, 2, 0);
+    EXPECT_EQ(made.GetItem(0)->GetItemState(), MC::BrowserItemState::Selected);
+}
+
 TEST_F(MultiColumnBrowserTest, RandomPicksDrawFromTheWholeTreeOrFromTheCurrentEntrysFamily)
 {
     mFolder.Write("random.txt", "Bass;;Keys;\nPads;Strings\n");
