@@ -283,6 +283,26 @@ TEST_F(MultiColumnBrowserTest, TheChosenRowsColourAlsoReachesColumnsMadeLater)
     EXPECT_EQ(made.GetItem(0)->GetItemState(), MC::BrowserItemState::Selected);
 }
 
+// A grid column's entries are chosen by clicks: a browser with one answers no key, not even Escape.
+TEST_F(MultiColumnBrowserTest, ABrowserWithAGridColumnLeavesEveryKeyToOthers)
+{
+    ASSERT_TRUE(BuildComponents(FileBrowser(
+        R"(pre-selection="0" animation-duration-ms="0" item-template="Row" list-template="Column")",
+        Params() + R"(<MCBBrowsertextitem title="Row" w="150" h="22" list-names="x"/>)"
+                   R"(<MCBBrowserlistcontainer title="Column" w="160" h="100"/>)"
+                   R"(<MCBBrowserlistcontainer title="Grid" number-of-column="3" w="470" h="100"/>)")));
+    auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
+    browser.SetListener(&mRecorder);
+    const std::string before = Shown(browser.GetCurrentNode());
+    for (const int key : {juce::KeyPress::downKey, juce::KeyPress::upKey, juce::KeyPress::rightKey,
+                          juce::KeyPress::leftKey, juce::KeyPress::returnKey, juce::KeyPress::escapeKey})
+        EXPECT_FALSE(browser.keyPressed(juce::KeyPress(key))) << key;
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), before);
+    EXPECT_EQ(mRecorder.mHidden, 0);
+    ClickRow(browser, 0, 1);
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "Keys") << "a click still chooses";
+}
+
 TEST_F(MultiColumnBrowserTest, RandomPicksDrawFromTheWholeTreeOrFromTheCurrentEntrysFamily)
 {
     mFolder.Write("random.txt", "Bass;;Keys;\nPads;Strings\n");
