@@ -126,3 +126,37 @@ TEST(InstrumentTable, VariationEntriesOfAnInstrumentList)
     EXPECT_EQ(missing.label, "");
     EXPECT_EQ(GetInstrumentVariationEntry(ids, 0, 0).position, 0) << "id 0 is always in the list";
 }
+
+TEST(InstrumentTable, PartNamesAndHostEffectsFollowTheInstrumentKind)
+{
+    const struct
+    {
+        std::uint32_t part;
+        std::int32_t kind;
+        const char* prefix;
+        const char* label;
+    } parts[] = {
+        {0, 60, "", ""},           {2, 60, "_Slot2_", "Part 2"}, {1, 1, "_Slot1_", "Part 1"},
+        {3, 50, "_Slot3_", "Part 3"}, {0, 50, "", ""},             {0, 4, "Patch0_", "Patch 1"},
+        {0, 7, "PROG0_", "Upper"}, {1, 7, "PROG1_", "Lower"},     {2, 7, "PROG2_", "Lower"},
+        {0, 13, "Voice0_", "Voice 1"}, {1, 26, "Voice1_", "Voice 2"}, {1, 2, "", ""},
+        {5, 105, "", ""},
+    };
+    for (const auto& c : parts)
+    {
+        const PartNaming naming = GetPartPrefixAndLabel(c.part, c.kind);
+        EXPECT_EQ(naming.prefix, c.prefix) << c.kind << " part " << c.part;
+        EXPECT_EQ(naming.label, c.label) << c.kind << " part " << c.part;
+    }
+
+    const struct
+    {
+        std::int32_t kind;
+        std::pair<int, int> effects;
+    } hosts[] = {
+        {0, {0, 0}},  {9, {6, 4}},   {88, {6, 4}},  {11, {4, 7}},  {103, {4, 7}}, {13, {5, 4}},
+        {36, {5, 4}}, {17, {5, 6}},  {59, {5, 6}},  {2, {5, 7}},   {104, {5, 7}}, {200, {5, 7}},
+    };
+    for (const auto& c : hosts)
+        EXPECT_EQ(GetDefaultFxPair(c.kind), c.effects) << c.kind;
+}

@@ -6,11 +6,13 @@
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "UserPresets/TagFile.h"
+#include "SharedConstants.h"
 #include "UserFolder.h"
 
 #include <algorithm>
 #include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include <juce_events/juce_events.h>
 #include <juce_graphics/juce_graphics.h>
@@ -30,7 +32,7 @@ namespace {
 
 constexpr int kLikedMode = 1;
 // The current tag that stands for the liked presets; no tag file has it.
-constexpr const char* kLikedTag = "Liked";
+constexpr std::string_view kLikedTag = LikedTagName;
 
 // The colour of a tag file: "RRGGBB" (opaque) or "AARRGGBB", with or without "#" or "0x".
 juce::Colour ParseTagColour(const std::string& text)
@@ -102,7 +104,7 @@ void TagsController::SetView(ITagsView* view)
 std::string TagsController::GetCurrentTagDisplayName() const
 {
     if (mCurrentTag == kLikedTag || mBrowser.GetResultMode() == kLikedMode)
-        return kLikedTag;
+        return std::string(kLikedTag);
     if (mCurrentTag.empty())
         return {};
     const auto found = std::find_if(mTags.begin(), mTags.end(), [&](const TagRecord& tag) { return tag.mName == mCurrentTag; });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SharedConstants.h"
+
 #include <array>
 #include <string_view>
 
@@ -30,7 +32,7 @@ inline constexpr std::array<std::string_view, 7> kInitialVariables = {
 inline constexpr std::string_view kSkinsFolder = "gui_xml/skins/";
 // Key of the instrument's product information that holds the address of its resources (manual,
 // reinstall page), opened in the system's browser.
-inline constexpr std::string_view kResourcesUrl = "ResourcesUrl";
+inline constexpr std::string_view kResourcesUrl = ResourcesUrlKey;
 inline constexpr std::string_view kProgressBarPopup = "ProgressBarPopup";
 inline constexpr std::string_view kTextInputPopup = "TextInputPopup";
 inline constexpr std::string_view kBrowserComboboxMessagePopup = "BrowserComboboxMessagePopup";

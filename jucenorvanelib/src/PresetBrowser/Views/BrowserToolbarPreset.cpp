@@ -20,6 +20,7 @@
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "UserPresets/PlaylistController.h"
+#include "SharedConstants.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/NTopLevelComponent.h"
 
@@ -748,7 +749,7 @@ void BrowserToolbarPreset::ChooseSetting(int id)
     else if (id == kTutorials)
         EmitSignal("TutoClicked");
     else if (id == kUserManual || id == kFaq)
-        OpenProductPage(id == kUserManual ? std::string(DeclarativeUI::BuilderConstants::kResourcesUrl) : "FAQUrl");
+        OpenProductPage(std::string(id == kUserManual ? ResourcesUrlKey : FaqUrlKey));
     else if (id == kNks2Viewer && mPresetManager != nullptr)
         mPresetManager->ShowNksDescription();
     else if (id == kAudioMidiSettings)

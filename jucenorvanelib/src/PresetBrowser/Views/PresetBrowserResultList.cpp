@@ -624,7 +624,7 @@ std::string PresetBrowserResultList::CurrentTagLabel() const
     // The liked view is the built-in tag's, though no tag is current there (the liked presets are
     // a filter of their own).
     if (browser->GetResultMode() == 1)
-        return TagsListComponent::kLikedTag;
+        return std::string(TagsListComponent::kLikedTag);
     if (browser->GetResultMode() != 2)
         return {};
     const std::string current = browser->GetTagsController().GetCurrentTag();

@@ -5,12 +5,14 @@
 #include "PresetBrowser/TagsController.h"
 #include "PresetBrowser/Views/UserPresetsViewBase.h"
 #include "PresetIndex/PresetBrowserModel.h"
+#include "SharedConstants.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib {
@@ -70,7 +72,7 @@ public:
     static constexpr int kShowHideId = 2;
     static constexpr int kEditModeId = 3;
     // The current tag and the text "SelectTag" carries while the liked presets are shown.
-    static constexpr const char* kLikedTag = "Liked";
+    static constexpr std::string_view kLikedTag = LikedTagName;
     // The keyboard focus index while the list itself, no row, has the focus; -1 is "Liked Sounds",
     // 0 onwards the tag rows.
     static constexpr int kListFocus = -2;

@@ -260,6 +260,49 @@ TEST_F(MultiColumnBrowserTest, APreSelectedFileIsChosenOnlyByReturnValidateOrADo
     EXPECT_EQ(Shown(browser.GetCurrentNode()), "b1");
 }
 
+// The chosen rows' colour set through the browser holds for the columns it shows and for those
+// it makes afterwards, which are cloned from its templates.
+TEST_F(MultiColumnBrowserTest, TheChosenRowsColourAlsoReachesColumnsMadeLater)
+{
+    MC::MCBFileBrowser& browser =
+        BuildBrowser(R"(pre-selection="0" close-on-click="0" animation-duration-ms="0")");
+    ASSERT_EQ(browser.GetNumColumns(), 2u);
+    const juce::Colour colour(0xFF112233);
+    CallSlot(browser, "SetItemsBGActiveColor", "FF112233");
+    for (std::size_t column = 0; column < 2; ++column)
+        EXPECT_EQ(browser.GetList(column)->GetItem(0)->GetLook().mBackgroundOn, colour) << column;
+
+    ClickRow(browser, 0, 2);
+    ClickRow(browser, 1, 0);
+    ASSERT_EQ(browser.GetNumColumns(), 3u);
+    MC::MCBBrowserListContainer& made = *browser.GetList(2);
+    EXPECT_EQ(made.GetItemTemplate()->GetLook().mBackgroundOn, colour);
+    ASSERT_NE(made.GetItem(0), nullptr);
+    EXPECT_EQ(made.GetItem(0)->GetLook().mBackgroundOn, colour);
+    ClickRow(browser, 2, 0);
+    EXPECT_EQ(made.GetItem(0)->GetItemState(), MC::BrowserItemState::Selected);
+}
+
+// A grid column's entries are chosen by clicks: a browser with one answers no key, not even Escape.
+TEST_F(MultiColumnBrowserTest, ABrowserWithAGridColumnLeavesEveryKeyToOthers)
+{
+    ASSERT_TRUE(BuildComponents(FileBrowser(
+        R"(pre-selection="0" animation-duration-ms="0" item-template="Row" list-template="Column")",
+        Params() + R"(<MCBBrowsertextitem title="Row" w="150" h="22" list-names="x"/>)"
+                   R"(<MCBBrowserlistcontainer title="Column" w="160" h="100"/>)"
+                   R"(<MCBBrowserlistcontainer title="Grid" number-of-column="3" w="470" h="100"/>)")));
+    auto& browser = dynamic_cast<MC::MCBFileBrowser&>(*FindBuilt("Files"));
+    browser.SetListener(&mRecorder);
+    const std::string before = Shown(browser.GetCurrentNode());
+    for (const int key : {juce::KeyPress::downKey, juce::KeyPress::upKey, juce::KeyPress::rightKey,
+                          juce::KeyPress::leftKey, juce::KeyPress::returnKey, juce::KeyPress::escapeKey})
+        EXPECT_FALSE(browser.keyPressed(juce::KeyPress(key))) << key;
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), before);
+    EXPECT_EQ(mRecorder.mHidden, 0);
+    ClickRow(browser, 0, 1);
+    EXPECT_EQ(Shown(browser.GetCurrentNode()), "Keys") << "a click still chooses";
+}
+
 TEST_F(MultiColumnBrowserTest, RandomPicksDrawFromTheWholeTreeOrFromTheCurrentEntrysFamily)
 {
     mFolder.Write("random.txt", "Bass;;Keys;\nPads;Strings\n");

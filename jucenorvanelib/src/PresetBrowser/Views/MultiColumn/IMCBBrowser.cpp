@@ -272,13 +272,23 @@ bool IMCBBrowser::RegisterSlotImpl(const std::string& name)
     }
     if (name == "SetItemsBGActiveColor")
     {
-        CreateSlot<void(const std::string&)>(name, [this](const std::string& text) {
-            for (auto& list : mLists)
-                list->SetItemsBGActiveColor(text);
-        });
+        CreateSlot<void(const std::string&)>(name, [this](const std::string& text) { SetItemsBGActiveColor(text); });
         return true;
     }
     return SmartComponent::RegisterSlotImpl(name);
+}
+
+void IMCBBrowser::SetItemsBGActiveColor(const std::string& text)
+{
+    if (mListTemplate != nullptr)
+        mListTemplate->SetItemsBGActiveColor(text);
+    if (mItemTemplate != nullptr)
+        mItemTemplate->SetActiveBackground(ReadItemsActiveColour(text));
+    for (const auto& list : mLists)
+    {
+        list->SetItemsBGActiveColor(text);
+        list->LayoutChildren();
+    }
 }
 
 void IMCBBrowser::mouseEnter(const juce::MouseEvent& /*e*/)

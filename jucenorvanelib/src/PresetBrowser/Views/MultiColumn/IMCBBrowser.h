@@ -113,6 +113,10 @@ public:
 
     // ---- tree
     void RefreshData();
+    // The slot "SetItemsBGActiveColor": the on-state background colour of the rows (the text as
+    // ReadItemsActiveColour reads it) for the templates, so that columns made later take it too,
+    // and for every column, laid out again.
+    void SetItemsBGActiveColor(const std::string& text);
     MCBTreeNode* GetRoot() const { return mRoot.get(); }
     MCBTreeNode* GetCurrentNode() const { return mCurrent; }
     MCBTreeNode* GetPreSelectedNode() const { return mPreSelected; }

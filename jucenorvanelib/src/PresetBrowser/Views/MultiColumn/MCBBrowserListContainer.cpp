@@ -10,10 +10,7 @@
 
 namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 
-namespace {
-
-// A text that does not start with a hexadecimal number gives the unset colour.
-juce::Colour ParseHexColour(const std::string& text)
+juce::Colour ReadItemsActiveColour(const std::string& text)
 {
     std::size_t at = text.find_first_not_of(" \t");
     if (at == std::string::npos)
@@ -28,8 +25,6 @@ juce::Colour ParseHexColour(const std::string& text)
         return juce::Colour(0x00FFFFFF);
     return juce::Colour(static_cast<juce::uint32>(value & 0xFFFFFFFFull));
 }
-
-} // namespace
 
 MCBBrowserListContainer::MCBBrowserListContainer(const std::string& name, int gridColumns)
     : ZoomableComponent(name, name + "_viewport", Options{false, false, false, false}),
@@ -446,7 +441,7 @@ void MCBBrowserListContainer::ScrollToPreSelected(bool centre, bool upwards)
 
 void MCBBrowserListContainer::SetItemsBGActiveColor(const std::string& text)
 {
-    const juce::Colour colour = ParseHexColour(text);
+    const juce::Colour colour = ReadItemsActiveColour(text);
     if (mItemTemplate != nullptr)
         mItemTemplate->SetActiveBackground(colour);
     for (MCBBrowserItem* item : mItems)

@@ -15,6 +15,8 @@
 #include "PresetBrowser/Views/MultiColumn/MCBBrowserItem.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
+#include <juce_graphics/juce_graphics.h>
+
 #include <rapidxml/rapidxml.hpp>
 
 #include <cstddef>
@@ -32,6 +34,11 @@ namespace Norvane::JuceNorvaneLib::Browser::MultiColumn {
 class IMCBBrowser;
 class MCBTreeNode;
 class MCBSeparator;
+
+// The colour a "SetItemsBGActiveColor" text names: an unsigned hexadecimal number (leading blanks
+// and "0x" allowed, read up to the first other character) whose low 32 bits are ARGB; a text
+// without such a number, or one too large for 64 bits, gives transparent white.
+juce::Colour ReadItemsActiveColour(const std::string& text);
 
 class MCBBrowserListContainer : public Widgets::ZoomableComponent
 {
@@ -86,6 +93,8 @@ public:
     int GetRowStride() const;
     int GetContentHeight() const;
     DeclarativeUI::SmartComponent& GetContent() const { return *mContent; }
+    // Gives the item template and every row the on-state background colour `text` names (see
+    // ReadItemsActiveColour).
     void SetItemsBGActiveColor(const std::string& text);
 
     // The template's look on `separator` (its attributes, among them border sides, fill, background
