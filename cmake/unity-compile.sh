@@ -32,10 +32,11 @@ case " ${args[*]} " in
   *) stop_early=-fmax-errors=1 ;;
 esac
 
-work="$out.parts"
-rm -rf "$work"
-mkdir -p "$work"
-trap 'rm -f "$work"/*.err' EXIT
+# A scratch folder of this run's own: two runs for the same object at once (two builds of one build
+# folder) would otherwise empty each other's folder, and a part's messages would be gone before they
+# are shown.
+work=$(mktemp -d "$out.parts.XXXXXX") || exit 1
+trap 'rm -rf "$work"' EXIT
 parts=()
 deps=()
 
@@ -107,7 +108,6 @@ split_group() {
 mapfile -t files < <(sed -n 's/^#include "\(.*\)"$/\1/p' "$src")
 if "$@" "$stop_early" 2>"$work/all.err"; then
   cat "$work/all.err" >&2
-  rm -rf "$work"
   exit 0
 fi
 echo "note: $src: its sources clash when compiled together; compiling them in smaller groups:" >&2
@@ -123,4 +123,3 @@ if [ -n "$dep" ]; then
     echo
   } >"$dep"
 fi
-rm -f "${parts[@]}" "${deps[@]}"

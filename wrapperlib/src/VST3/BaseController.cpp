@@ -5,6 +5,7 @@
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
+#include "VST3/BaseControllerOutputHWCommands.h"
 #include "Notices/UserNotices.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"

@@ -1255,7 +1255,9 @@ protected:
     void TerminateOutputMidi();
 
     // The hardware state manager, after the output manager and the preset manager; its host goes
-    // last.
+    // last, and what the host asks of this object after it.
+    struct OutputHWCommands;
+    std::unique_ptr<OutputHWCommands> mOutputHWCommands;
     std::unique_ptr<OutputHWHostAdaptor> mOutputHWHost;
     std::unique_ptr<OutputHWManager> mOutputHWManager;
     std::string mHardwareDisplayText;

@@ -2,6 +2,7 @@
 // hardware's controls and the MIDI-learned knobs do.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerOutputHWCommands.h"
 
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
@@ -53,7 +54,10 @@ bool IsOn(const ParamValue& value)
 void BaseController::CreateOutputHWManager()
 {
     TerminateOutputHW();
-    mOutputHWHost = std::make_unique<OutputHWHostAdaptor>(*this);
+    if (!mOutputHWCommands)
+        mOutputHWCommands = std::make_unique<OutputHWCommands>(*this);
+    mOutputHWHost = std::make_unique<OutputHWHostAdaptor>(OutputHWHostServices{
+        mParams, *this, mHistory.GetUndo(), *mParamMappingMgr, mLife, *mOutputHWCommands});
     OutputHWManagerOptions options;
     options.mHost = mOutputHWHost.get();
     options.mTimers.mClock = mOutputMidiOverrides.mClock;

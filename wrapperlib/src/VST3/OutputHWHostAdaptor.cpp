@@ -5,8 +5,12 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/BaseController.h"
-#include "VST3/JucedUIBuilder.h"
+#include "HostValues/IControllerCore.h"
+#include "HostValues/InstanceLife.h"
+#include "HostValues/UndoSystem.h"
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamChangeOrigin.h"
+#include "VST3/IOutputHWCommands.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -17,39 +21,39 @@
 
 namespace Norvane::WrapperLib {
 
-OutputHWHostAdaptor::OutputHWHostAdaptor(BaseController& controller) : mController(controller)
+OutputHWHostAdaptor::OutputHWHostAdaptor(OutputHWHostServices services) : mServices(services)
 {
-    mController.History().GetUndo().mListeners.insert(this);
+    mServices.mUndo.mListeners.insert(this);
 }
 
 OutputHWHostAdaptor::~OutputHWHostAdaptor()
 {
-    mController.History().GetUndo().mListeners.erase(this);
+    mServices.mUndo.mListeners.erase(this);
 }
 
 std::optional<ParamId> OutputHWHostAdaptor::GetFrameworkParamId(std::int32_t index) const
 {
-    return mController.Params().GetReservedInternalParamId(index, 0);
+    return mServices.mParams.GetReservedInternalParamId(index, 0);
 }
 
 std::optional<ParamId> OutputHWHostAdaptor::GetDescribedParamId(std::int32_t index) const
 {
-    return mController.Params().GetReservedStateParamId(index, 0);
+    return mServices.mParams.GetReservedStateParamId(index, 0);
 }
 
 const ParameterDescriptor* OutputHWHostAdaptor::GetDescriptor(ParamId id) const
 {
-    return mController.Params().GetParamDescriptorById(id);
+    return mServices.mParams.GetParamDescriptorById(id);
 }
 
 std::optional<ParamValue> OutputHWHostAdaptor::GetParamValue(std::uint32_t id) const
 {
-    return mController.GetParamValue(id);
+    return mServices.mParams.GetParamValue(id);
 }
 
 void OutputHWHostAdaptor::SetHardwareParam(ParamId id, const ParamValue& value)
 {
-    mController.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), id, value);
+    mServices.mCore.SetParamValue(static_cast<std::int32_t>(ParamChangeOrigin::kOriginInternal), id, value);
 }
 
 std::uint32_t OutputHWHostAdaptor::GetParamSlot(ParamId id) const
@@ -59,28 +63,28 @@ std::uint32_t OutputHWHostAdaptor::GetParamSlot(ParamId id) const
 
 ParamId OutputHWHostAdaptor::GetParamIdFromName(const std::string& name) const
 {
-    return mController.Params().GetFunParamNameToId(0)(name);
+    return mServices.mParams.GetFunParamNameToId(0)(name);
 }
 
 void OutputHWHostAdaptor::AddParamListener(ParamId id, IParamListener& listener)
 {
-    mController.AddParamListener(id, listener);
+    mServices.mParams.AddParamListener(id, &listener);
 }
 
 void OutputHWHostAdaptor::StepParamByEncoder(ParamId id, std::int32_t steps, float fraction)
 {
-    mController.StepParamByEncoder(id, steps, fraction);
+    mServices.mCommands.StepParamByEncoder(id, steps, fraction);
 }
 
 std::string OutputHWHostAdaptor::GetCurrentControllerName() const
 {
-    const OutputMidiManager* manager = mController.GetOutputMidiManager();
+    const OutputMidiManager* manager = mServices.mCommands.GetOutputMidiManager();
     return manager != nullptr ? manager->GetCurrentControllerName() : std::string();
 }
 
 std::uint32_t OutputHWHostAdaptor::GetCurrentControllerFlags() const
 {
-    const OutputMidiManager* manager = mController.GetOutputMidiManager();
+    const OutputMidiManager* manager = mServices.mCommands.GetOutputMidiManager();
     if (manager == nullptr || manager->GetCurrentControllerName().empty())
         return 0;
     try
@@ -95,23 +99,23 @@ std::uint32_t OutputHWHostAdaptor::GetCurrentControllerFlags() const
 
 void OutputHWHostAdaptor::SelectSlotFromHardware(int currentPage, int slot)
 {
-    mController.GetParamMappingMgr().SelectSlotFromHardware(static_cast<std::uint32_t>(std::max(currentPage, 0)),
+    mServices.mMacros.SelectSlotFromHardware(static_cast<std::uint32_t>(std::max(currentPage, 0)),
                                                            static_cast<std::uint32_t>(std::max(slot, 0)));
 }
 
 bool OutputHWHostAdaptor::IsInitialized() const
 {
-    return mController.IsInitialized();
+    return mServices.mLife.IsInitialized();
 }
 
 std::optional<IOutputHWHost::MappedControl> OutputHWHostAdaptor::ResolveMappedControl(ParamId id, float value)
 {
     // Macros and hardware-mapped controls carry the mappable role.
     constexpr std::uint64_t kMappableRole = 0x1;
-    const ParameterDescriptor* descriptor = mController.Params().GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mServices.mParams.GetParamDescriptorById(id);
     if (descriptor == nullptr || (descriptor->mMappingRoles & kMappableRole) == 0)
         return std::nullopt;
-    ParamMappingMgr& mappings = mController.GetParamMappingMgr();
+    ParamMappingMgr& mappings = mServices.mMacros;
     MappedControl mapped;
     mapped.mName = mappings.GetMappingDisplayName(static_cast<std::int32_t>(id), true);
     // The first of its slots that drives something (a macro's first slot may have been cleared).
@@ -130,7 +134,7 @@ std::optional<IOutputHWHost::MappedControl> OutputHWHostAdaptor::ResolveMappedCo
                                     [&](const MacroDestination& d) { return d.mId == *mapped.mDestination; });
     if (found != out.begin() + static_cast<std::ptrdiff_t>(count))
         mapped.mDestinationValue = found->mValue;
-    else if (const std::optional<ParamValue> current = mController.GetParamValue(*mapped.mDestination);
+    else if (const std::optional<ParamValue> current = mServices.mParams.GetParamValue(*mapped.mDestination);
              current && current->IsFloat())
         mapped.mDestinationValue = current->GetFloat();
     return mapped;
@@ -139,7 +143,7 @@ std::optional<IOutputHWHost::MappedControl> OutputHWHostAdaptor::ResolveMappedCo
 std::int32_t OutputHWHostAdaptor::GetTooltipNumber(ParamId id) const
 {
     // The engine words the values of its own parameters, by its parameter index.
-    const ParameterDescriptor* descriptor = mController.Params().GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mServices.mParams.GetParamDescriptorById(id);
     if (descriptor == nullptr || !descriptor->IsSentToEngine() || descriptor->mEngineIndex < 0)
         return -1;
     return descriptor->mEngineIndex;
@@ -147,32 +151,32 @@ std::int32_t OutputHWHostAdaptor::GetTooltipNumber(ParamId id) const
 
 void OutputHWHostAdaptor::StepPartRange(int steps)
 {
-    mController.StepHardwareSelectorParam(steps);
+    mServices.mCommands.StepHardwareSelectorParam(steps);
 }
 
 void OutputHWHostAdaptor::StepPartOctave(int part, int steps)
 {
-    mController.StepPartTransposition(part, steps, false);
+    mServices.mCommands.StepPartTransposition(part, steps, false);
 }
 
 void OutputHWHostAdaptor::StepPartMidiChannel(int part, int steps)
 {
-    mController.StepPartDiscreteParam(part, steps);
+    mServices.mCommands.StepPartDiscreteParam(part, steps);
 }
 
 bool OutputHWHostAdaptor::CanUndo() const
 {
-    return mController.History().GetUndo().CanUndo();
+    return mServices.mUndo.CanUndo();
 }
 
 bool OutputHWHostAdaptor::CanRedo() const
 {
-    return mController.History().GetUndo().CanRedo();
+    return mServices.mUndo.CanRedo();
 }
 
 std::optional<HardwarePreset> OutputHWHostAdaptor::GetCurrentPreset() const
 {
-    const PresetManager* presets = mController.GetPresetManagerObject();
+    const PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     if (presets == nullptr)
         return std::nullopt;
     const JuceNorvaneLib::PresetDataId& id = presets->mCurrentPreset.mId;
@@ -189,13 +193,13 @@ std::optional<HardwarePreset> OutputHWHostAdaptor::GetCurrentPreset() const
 
 bool OutputHWHostAdaptor::IsCurrentPresetModified() const
 {
-    const PresetManager* presets = mController.GetPresetManagerObject();
+    const PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     return presets != nullptr && presets->mModified;
 }
 
 bool OutputHWHostAdaptor::CanSaveCurrentPreset() const
 {
-    PresetManager* presets = mController.GetPresetManagerObject();
+    PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     if (presets == nullptr)
         return false;
     const auto* browser =
@@ -205,20 +209,18 @@ bool OutputHWHostAdaptor::CanSaveCurrentPreset() const
 
 IHardwareBrowser* OutputHWHostAdaptor::GetHardwareBrowser()
 {
-    PresetManager* presets = mController.GetPresetManagerObject();
+    PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     if (presets == nullptr)
         return nullptr;
     if (!mBrowser)
-        mBrowser = std::make_unique<HardwareBrowserAdaptor>(*presets, [&controller = mController] {
-            if (JucedUIBuilder* builder = controller.GetGuiBuilder())
-                builder->MakeWaitingBrowserPage();
-        });
+        mBrowser = std::make_unique<HardwareBrowserAdaptor>(
+            *presets, [&commands = mServices.mCommands] { commands.MakeWaitingBrowserPage(); });
     return mBrowser->IsAvailable() ? mBrowser.get() : nullptr;
 }
 
 void OutputHWHostAdaptor::ToggleCurrentPresetLiked()
 {
-    mController.ToggleLikeFromHardware(false);
+    mServices.mCommands.ToggleLikeFromHardware(false);
     // The hardware shows the new state of the result it toggled.
     IHardwareBrowser* browser = GetHardwareBrowser();
     if (mManager == nullptr || browser == nullptr)
@@ -229,32 +231,32 @@ void OutputHWHostAdaptor::ToggleCurrentPresetLiked()
 
 void OutputHWHostAdaptor::BrowseFilterFromHardware(int step, float value)
 {
-    mController.BrowseFiltersFromHardware(step, value, true);
+    mServices.mCommands.BrowseFiltersFromHardware(step, value, true);
 }
 
 void OutputHWHostAdaptor::ValidateFilterFromHardware(bool pressed)
 {
-    mController.ValidateFilterFromHardware(pressed);
+    mServices.mCommands.ValidateFilterFromHardware(pressed);
 }
 
 void OutputHWHostAdaptor::Announce(const std::string& text)
 {
-    mController.AnnounceForAccessibility(text);
+    mServices.mCommands.AnnounceForAccessibility(text);
 }
 
 void OutputHWHostAdaptor::SetHardwareDisplayText(const std::string& text)
 {
-    mController.SetHardwareDisplayText(text);
+    mServices.mCommands.SetHardwareDisplayText(text);
 }
 
 bool OutputHWHostAdaptor::IsMakerStandalone() const
 {
-    return mController.GetHostName() == BaseController::kStandaloneName;
+    return mServices.mCommands.IsStandalone();
 }
 
 void OutputHWHostAdaptor::SendSoftDisconnectIfUnlocked()
 {
-    if (OutputMidiManager* manager = mController.GetOutputMidiManager())
+    if (OutputMidiManager* manager = mServices.mCommands.GetOutputMidiManager())
         manager->SendSoftDisconnectIfUnlocked();
 }
 

@@ -9,15 +9,33 @@
 
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class IControllerCore;
+class IOutputHWCommands;
 class OutputHWManager;
+class ParameterModel;
+class ParamMappingMgr;
+class UndoSystem;
+struct InstanceLife;
 
-// The controller core as the hardware state manager sees it, and the undo system's listener that
-// keeps the undo and redo LEDs current. Message thread.
+// What the hardware's host adaptor is handed: the parameters, the road of edits (the hardware's own
+// are internal ones), the undo system whose moves the LEDs follow, the macros, the instance's life
+// and the plug-in's commands. All outlive the adaptor.
+struct OutputHWHostServices
+{
+    ParameterModel& mParams;
+    IControllerCore& mCore;
+    UndoSystem& mUndo;
+    ParamMappingMgr& mMacros;
+    const InstanceLife& mLife;
+    IOutputHWCommands& mCommands;
+};
+
+// The plug-in as the hardware state manager sees it, and the undo system's listener that keeps the
+// undo and redo LEDs current. Message thread.
 class OutputHWHostAdaptor final : public IOutputHWHost, public JuceNorvaneLib::IUndoSystem::Listener
 {
 public:
-    explicit OutputHWHostAdaptor(BaseController& controller);
+    explicit OutputHWHostAdaptor(OutputHWHostServices services);
     ~OutputHWHostAdaptor();
     OutputHWHostAdaptor(const OutputHWHostAdaptor&) = delete;
     OutputHWHostAdaptor& operator=(const OutputHWHostAdaptor&) = delete;
@@ -59,7 +77,7 @@ public:
     void OnUndoSystemChanged() override;
 
 private:
-    BaseController& mController;
+    OutputHWHostServices mServices;
     OutputHWManager* mManager = nullptr;
     std::unique_ptr<HardwareBrowserAdaptor> mBrowser;
 };

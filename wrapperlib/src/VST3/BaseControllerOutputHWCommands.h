@@ -1,0 +1,52 @@
+#pragma once
+
+#include "VST3/BaseController.h"
+#include "VST3/IOutputHWCommands.h"
+#include "VST3/JucedUIBuilder.h"
+
+namespace Norvane::WrapperLib {
+
+// What the hardware's host adaptor asks of the plug-in object, answered by the parts that own each.
+// Message thread.
+struct BaseController::OutputHWCommands final : IOutputHWCommands
+{
+    explicit OutputHWCommands(BaseController& owner) : mOwner(owner) {}
+
+    PresetManager* GetPresetManagerObject() const override { return mOwner.GetPresetManagerObject(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
+
+    void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
+    {
+        mOwner.StepParamByEncoder(id, wholeSteps, fraction);
+    }
+    void StepHardwareSelectorParam(std::int32_t steps) override { mOwner.StepHardwareSelectorParam(steps); }
+    void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition) override
+    {
+        mOwner.StepPartTransposition(part, steps, transposition);
+    }
+    void StepPartDiscreteParam(std::int32_t part, std::int32_t steps) override
+    {
+        mOwner.StepPartDiscreteParam(part, steps);
+    }
+
+    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
+    void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag) override
+    {
+        mOwner.BrowseFiltersFromHardware(steps, fraction, flag);
+    }
+    void ValidateFilterFromHardware(bool pressed) override { mOwner.ValidateFilterFromHardware(pressed); }
+    void MakeWaitingBrowserPage() override
+    {
+        if (JucedUIBuilder* builder = mOwner.GetGuiBuilder())
+            builder->MakeWaitingBrowserPage();
+    }
+
+    void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
+    void SetHardwareDisplayText(const std::string& text) override { mOwner.SetHardwareDisplayText(text); }
+    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
