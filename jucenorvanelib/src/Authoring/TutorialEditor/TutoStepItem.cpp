@@ -13,7 +13,7 @@ TutoStepItem::TutoStepItem(TutoEditorController& controller, int position, int s
       mSelected(selected)
 {
     mNumber.setText("Step " + juce::String(position) + ": ", juce::dontSendNotification);
-    mTitle.setText(juce::String::fromUTF8(title.c_str()), juce::dontSendNotification);
+    mTitle.setText(ShownTitle(title), juce::dontSendNotification);
     for (juce::Label* label : {&mNumber, &mTitle})
     {
         label->setInterceptsMouseClicks(false, true);
@@ -25,6 +25,12 @@ TutoStepItem::TutoStepItem(TutoEditorController& controller, int position, int s
     addAndMakeVisible(mRemove);
     mRemove.addListener(this);
     addListener(this);
+}
+
+juce::String TutoStepItem::ShownTitle(const std::string& title)
+{
+    constexpr int kShownCharacters = 50;
+    return juce::String::fromUTF8(title.c_str()).substring(0, kShownCharacters).removeCharacters("\n");
 }
 
 TutoStepItem::~TutoStepItem()

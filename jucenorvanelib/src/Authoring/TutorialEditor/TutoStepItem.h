@@ -30,6 +30,11 @@ public:
     int GetStepId() const { return mStepId; }
     bool IsSelected() const { return mSelected; }
     const juce::Label& GetTitleLabel() const { return mTitle; }
+    const juce::Label& GetNumberLabel() const { return mNumber; }
+
+    // What a row shows of a step's title: its first 50 characters on one line (line feeds dropped),
+    // so that a long or multi-line title never pushes the Remove button out of the row.
+    static juce::String ShownTitle(const std::string& title);
     juce::TextButton& GetRemoveButton() { return mRemove; }
 
 private:

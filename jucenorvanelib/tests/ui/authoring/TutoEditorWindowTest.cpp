@@ -302,6 +302,37 @@ TEST_F(TutoEditorWindowTest, StepItemsSelectAndRemoveTheirSteps)
     EXPECT_EQ(mContent->GetStepItem(0)->GetStepId(), secondId);
 }
 
+// A row is numbered by its place in the list and shows at most the first 50 characters of its
+// step's title on one line, whatever the author typed into the title.
+TEST_F(TutoEditorWindowTest, StepRowsShowTheirPlaceAndAShortOneLineTitle)
+{
+    ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
+    const std::string sixty(60, 'x');
+    const struct
+    {
+        std::string title;
+        std::string shown;
+    } cases[] = {
+        {"Two", "Two"},
+        {sixty, std::string(50, 'x')},
+        {"Two\nwords", "Twowords"},
+        // Cut first, then joined: the line feed counts among the 50 characters.
+        {std::string(45, 'a') + "\n" + std::string(10, 'b'), std::string(45, 'a') + "bbbb"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        mController->SetCurrentStepTitle(c.title);
+        mContent->OnTutoChanged();
+        ASSERT_EQ(mContent->GetStepItemCount(), 2u);
+        const TE::TutoStepItem* first = mContent->GetStepItem(0);
+        EXPECT_EQ(first->GetNumberLabel().getText(), "Step 1: ");
+        EXPECT_EQ(first->getName(), "Step 1");
+        EXPECT_EQ(first->GetTitleLabel().getText().toStdString(), c.shown);
+        EXPECT_EQ(mContent->GetStepItem(1)->GetNumberLabel().getText(), "Step 2: ");
+    }
+}
+
 // The editor's coloured buttons: the colour less saturated without the keyboard focus, darker or
 // lighter while pressed or hovered, half transparent when disabled, inside a one-pixel outline.
 TEST(TutoEditorLook, ButtonsShowTheirStateInTheirColour)
