@@ -424,6 +424,9 @@ public:
     // The preset file "New Preset" starts from; empty when there is none (this browser has none).
     virtual std::string GetNewPresetTemplatePath() const { return {}; }
     bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
+    // Whether a plain save of the current preset turns to "save as": a preset this user may not
+    // overwrite, or one without a name or a bank (the dialog lets them give it one). Logs why.
+    bool PlainSaveTurnsToSaveAs() const;
     // The entries a derived browser adds to the menu of one preset; this browser adds none.
     virtual ExtraPresetMenu GetExtraPresetMenu() const { return {}; }
     virtual bool CanOverwriteCurrentPreset() const;

@@ -274,6 +274,23 @@ bool PresetBrowserController::CanOverwriteCurrentPreset() const
     return !current.mIsFactory || current.mPlaylistPreset != 0;
 }
 
+bool PresetBrowserController::PlainSaveTurnsToSaveAs() const
+{
+    if (!CanOverwriteCurrentPreset())
+    {
+        NORVANE_LOG("preset", CLog::Notice, "can t save factory preset, use save as instead");
+        return true;
+    }
+    const PresetDataId& current = mManager->mCurrentPreset.mId;
+    if (current.mName.empty() || current.mBank.empty())
+    {
+        NORVANE_LOG("preset", CLog::Notice, "can t save preset with no name or bank or type, use save as instead p b t ",
+                    current.ToString());
+        return true;
+    }
+    return false;
+}
+
 std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
 {
     return mModel->QuerySingle("SELECT " + mModel->FullPathColumn("file_path") +

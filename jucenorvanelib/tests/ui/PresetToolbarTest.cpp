@@ -2299,6 +2299,56 @@ TEST_F(PresetToolbar, TheDescriptionHearsWhetherItRunsStandalone)
 
 // A save that fails says so in the message popup and in the log, with the preset it was, and
 // tells the description nothing was saved.
+// The toolbar's Save turns to "save as" for a preset this user may not overwrite and for one without
+// a name or a bank, saying why in the log; only a named user preset is written over.
+TEST_F(PresetToolbar, APlainSaveTurnsToSaveAsForAFactoryOrNamelessPresetAndLogsWhy)
+{
+    mPresets.mPresetParamWrapper = std::make_unique<Norvane::JuceNorvaneLib::BasicPresetParamWrapper>(mPresets);
+    ASSERT_TRUE(Build("", "", UiTest::kSavePopupDescription)) << mPresetBuilder->GetLastError();
+    auto& dialog = dynamic_cast<Views::PresetSavePopup&>(*mPresetBuilder->FindComponent("PresetSavePopup"));
+    Record({"SaveDone"});
+    struct Case
+    {
+        const char* preset;
+        bool clearName, clearBank;
+        const char* logged; // empty: saved over, no dialog
+    };
+    const Case cases[] = {
+        {"Warm Pad", false, false, "can t save factory preset, use save as instead"},
+        {"My Lead", true, false, "can t save preset with no name or bank or type, use save as instead p b t "},
+        {"My Lead", false, true, "can t save preset with no name or bank or type, use save as instead p b t "},
+        {"My Lead", false, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.preset) + (c.clearName ? ", no name" : "") + (c.clearBank ? ", no bank" : ""));
+        MakeCurrent(c.preset);
+        if (c.clearName)
+            mPresets.mCurrentPreset.mId.mName.clear();
+        if (c.clearBank)
+            mPresets.mCurrentPreset.mId.mBank.clear();
+        dialog.setVisible(false);
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"preset", CLog::Notice}}, &recorder);
+            Bar().ChooseSetting(Toolbar::kSave);
+        }
+        const std::string expected = std::string(c.logged) + (c.clearName || c.clearBank
+                                                                   ? mPresets.mCurrentPreset.mId.ToString()
+                                                                   : std::string());
+        const bool saved = std::string(c.logged).empty();
+        EXPECT_EQ(dialog.isVisible(), !saved);
+        EXPECT_EQ(mEmitted, saved ? Strings{"SaveDone"} : Strings{});
+        if (!saved)
+        {
+            const bool logged = std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+                return line.find(expected) != std::string::npos;
+            });
+            EXPECT_TRUE(logged) << expected;
+        }
+    }
+}
+
 TEST_F(PresetToolbar, ASaveThatFailsIsLoggedWithThePresetAndShown)
 {
     mPresets.mPresetParamWrapper = std::make_unique<Norvane::JuceNorvaneLib::BasicPresetParamWrapper>(mPresets);

@@ -923,8 +923,9 @@ void BrowserToolbarPreset::SaveCurrentPreset()
     if (mPresetManager == nullptr)
         return;
     const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    // A preset the user may not overwrite (a factory one) is saved as a new one.
-    if (browser == nullptr || !browser->CanSavePreset())
+    // A preset the user may not overwrite (a factory one), or one without a name or a bank, is
+    // saved as a new one.
+    if (browser == nullptr || browser->PlainSaveTurnsToSaveAs())
     {
         OpenSaveDialog();
         return;
