@@ -221,6 +221,28 @@ TEST_F(SoundDesignValidation, ThePresetsToProcessFollowTheToolbarsChoice)
     EXPECT_EQ(controller.GetStatus().text, "Please select a pack");
 }
 
+TEST_F(SoundDesignValidation, AllPresetsAreTheFactoryPresetsOfEveryPackInByteOrder)
+{
+    const auto write = [this](const std::string& name, const std::string& bank, bool factory) {
+        PresetData preset = CleanPreset(name);
+        preset.mId.mBank = bank;
+        preset.mId.mIsFactory = factory;
+        WritePreset(preset);
+    };
+    write("Low Hum", "alpha Pack", true);
+    write("Mine", "Mid Pack", false);
+    write("High Air", "Zeta Pack", true);
+    write("Wide Pad", "Mid Pack", true);
+
+    std::vector<std::string> names;
+    for (const PresetDataId& id : Controller().GetAllPresets())
+        names.push_back(id.mBank + "/" + id.mName);
+    // Capitals sort before lower case; the user's preset is no pack's release.
+    EXPECT_EQ(names, (std::vector<std::string>{"Mid Pack/Wide Pad", "Zeta Pack/High Air", "alpha Pack/Low Hum"}));
+    EXPECT_EQ(Controller().GetStatus().text, "Getting all presets... ");
+    EXPECT_EQ(Controller().GetStatus().level, StatusLevel::Working);
+}
+
 TEST_F(SoundDesignValidation, NoPackChosenClearsTheFindingsAndKeepsTheListsMessage)
 {
     WriteFaultyPack();

@@ -1,4 +1,5 @@
 #include "Authoring/SoundDesign/Views/BottomInfoBar.h"
+#include "Authoring/SoundDesign/Views/SDLookAndFeel.h"
 #include "Authoring/SoundDesign/Views/SoundDesignerWindow.h"
 #include "Authoring/SoundDesign/Views/TabPresetValidator.h"
 #include "Authoring/SoundDesign/Views/TabExport.h"
@@ -163,6 +164,100 @@ TEST_F(SoundDesignWindow, TheStatusBarShowsEachLevelsColourAndTheProgress)
         60000));
     controller.GetRunner().SetProgress(3.0);
     EXPECT_EQ(bar.ProgressWidth(), 75);
+}
+
+TEST_F(SoundDesignWindow, TheStatusBarFlashesInTheMessagesColourFadesToBlackAndShowsProgressOnBlack)
+{
+    SoundDesignerModeController& controller = Controller();
+    BottomInfoBar bar(controller);
+    bar.setSize(100, 30);
+    // A corner pixel: the centred message text never reaches it.
+    const auto corner = [&](int x) { return UiTest::RenderSnapshot(bar).getPixelAt(x, 1).getARGB(); };
+
+    controller.SetStatus(StatusLevel::Error, "Please select a pack");
+    bar.ShowMessage(StatusLevel::Error, "Please select a pack");
+    // Under black of alpha 0 a channel keeps (255 * 255) >> 8 of itself.
+    EXPECT_EQ(corner(1), 0xfffe0000u) << "the flash";
+    for (int tick = 0; tick < 50; ++tick)
+        bar.Tick();
+    // Red under black of alpha round(0.375 * 255) = 96: 255 * 159 >> 8.
+    EXPECT_EQ(corner(1), 0xff9e0000u);
+    for (int tick = 0; tick < 200 && bar.GetFade() < 1.0f; ++tick)
+        bar.Tick();
+    EXPECT_EQ(corner(1), 0xff000000u) << "faded out";
+    bar.ShowHelp("[HELP] Fix every finding");
+    EXPECT_EQ(corner(1), 0xffdaa520u) << "a help text stays in goldenrod";
+    bar.HideHelp();
+    EXPECT_EQ(corner(1), 0xff000000u);
+
+    Gate release;
+    controller.StartTask({"Long", [&](ITaskContext& context) {
+                              context.SetProgress(0.5);
+                              release.WaitOpen();
+                          }});
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetProgress() == 0.5; }, 60000));
+    EXPECT_EQ(corner(1), 0xff03bcfau) << "inside the 38 pixels of progress";
+    EXPECT_EQ(corner(50), 0xff000000u) << "past the progress";
+    release.Open();
+    ASSERT_TRUE(TestSupport::PumpMessagesUntil([&] { return controller.GetTaskState() == TaskState::Idle; }, 60000));
+}
+
+TEST_F(SoundDesignWindow, TheModesLookDrawsTheFoldArrowButtonsAndScrollBarsOfItsTabs)
+{
+    SDLookAndFeel look;
+    const auto draw = [](int w, int h, const std::function<void(juce::Graphics&)>& paint) {
+        juce::Image image(juce::Image::ARGB, w, h, true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        paint(g);
+        return image;
+    };
+
+    // The fold arrow points down while closed and turns half a radian when open.
+    struct ArrowCase
+    {
+        bool open;
+        juce::Point<int> white;
+        juce::Point<int> clear;
+    };
+    for (const ArrowCase& c : {ArrowCase{false, {15, 2}, {2, 15}}, ArrowCase{true, {2, 15}, {15, 2}}})
+    {
+        SCOPED_TRACE(c.open);
+        juce::ToggleButton arrow;
+        arrow.setSize(20, 20);
+        arrow.setToggleState(c.open, juce::dontSendNotification);
+        const juce::Image image = draw(20, 20, [&](juce::Graphics& g) { look.drawToggleButton(g, arrow, false, false); });
+        EXPECT_EQ(image.getPixelAt(c.white.x, c.white.y).getARGB(), 0xffffffffu);
+        EXPECT_EQ(image.getPixelAt(c.clear.x, c.clear.y).getAlpha(), 0);
+    }
+
+    // A disabled button is drawn at half the alpha; a button joined on its left keeps that corner square.
+    juce::TextButton button;
+    button.setSize(40, 20);
+    const auto buttonImage = [&] {
+        return draw(40, 20, [&](juce::Graphics& g) {
+            look.drawButtonBackground(g, button, juce::Colour(0xff008000), false, false);
+        });
+    };
+    const juce::Colour enabled = buttonImage().getPixelAt(20, 10);
+    EXPECT_EQ(enabled.getAlpha(), 255);
+    EXPECT_GT(enabled.getGreen(), enabled.getRed());
+    button.setEnabled(false);
+    EXPECT_NEAR(buttonImage().getPixelAt(20, 10).getAlpha(), 128, 1);
+    button.setEnabled(true);
+    EXPECT_GT(buttonImage().getPixelAt(1, 1).getAlpha(), 200) << "a free button is a plain rectangle";
+    button.setConnectedEdges(juce::Button::ConnectedOnLeft);
+    const juce::Image joined = buttonImage();
+    EXPECT_GT(joined.getPixelAt(1, 1).getAlpha(), 200) << "the joined side stays square";
+    EXPECT_EQ(joined.getPixelAt(39, 0).getAlpha(), 0) << "the free side is rounded";
+
+    // The scroll bar: white, its track shaded towards the far edge, its thumb outlined.
+    juce::ScrollBar bar(true);
+    const juce::Image scroll =
+        draw(20, 100, [&](juce::Graphics& g) { look.drawScrollbar(g, bar, 0, 0, 20, 100, true, 40, 30, false, false); });
+    EXPECT_EQ(scroll.getPixelAt(0, 0).getARGB(), 0xffffffffu);
+    EXPECT_EQ(scroll.getPixelAt(4, 10).getARGB(), 0xffffffffu) << "the near side of the track";
+    EXPECT_LT(scroll.getPixelAt(17, 10).getRed(), 255) << "the far side of the track is shaded";
+    EXPECT_LT(scroll.getPixelAt(10, 42).getRed(), 255) << "the thumb's outline";
 }
 
 TEST_F(SoundDesignWindow, TheStatusBarKeepsPollingUntilACancelledTaskHasEndedAndTellsTheTabsOnce)
@@ -517,7 +612,6 @@ TEST_F(SoundDesignWindow, GalleryShowsTheWindowTheStatusLevelsAndTheValidatorGro
         auto bar = std::make_unique<BottomInfoBar>(Controller());
         bar->setBounds(0, 760 + static_cast<int>(i) * 40, 1000, 40);
         bar->ShowMessage(levels[i].first, levels[i].second);
-        bar->GetLabel().setColour(juce::Label::textColourId, bar->GetMessageColour());
         page.addAndMakeVisible(*bar);
         bars.push_back(std::move(bar));
     }

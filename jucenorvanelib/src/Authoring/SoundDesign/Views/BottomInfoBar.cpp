@@ -2,6 +2,7 @@
 
 #include "CLog.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
@@ -18,6 +19,7 @@ BottomInfoBar::BottomInfoBar(SoundDesignerModeController& controller) : mControl
     mMessageLabel.setText("Please select a Pack and press Validate", juce::dontSendNotification);
     mMessageLabel.setJustificationType(juce::Justification::centred);
     mMessageLabel.setFont(mFont);
+    mMessageLabel.setLookAndFeel(&mLookAndFeel);
     addAndMakeVisible(mMessageLabel);
     addChildComponent(mCancelButton);
     mCancelButton.setColour(juce::TextButton::buttonColourId, mProgressColour);
@@ -34,6 +36,7 @@ BottomInfoBar::~BottomInfoBar()
     if (mController.GetInfoBar() == this)
         mController.SetInfoBar(nullptr);
     mCancelButton.setLookAndFeel(nullptr);
+    mMessageLabel.setLookAndFeel(nullptr);
 }
 
 juce::Colour BottomInfoBar::LevelColour(StatusLevel level)
@@ -98,7 +101,6 @@ void BottomInfoBar::Tick()
             }
             break;
         }
-        mMessageLabel.setColour(juce::Label::textColourId, mMessageColour.interpolatedWith(juce::Colours::black, mFade));
         repaint();
     }
     catch (const std::exception& error)
@@ -115,7 +117,6 @@ void BottomInfoBar::ShowHelp(const std::string& text)
         mSavedText = mMessageLabel.getText();
     }
     ShowMessage(StatusLevel::Highlight, text);
-    mMessageLabel.setColour(juce::Label::textColourId, mMessageColour);
     mHelpShown = true;
     repaint();
 }
@@ -127,7 +128,6 @@ void BottomInfoBar::HideHelp()
     mHelpShown = false;
     mMessageLabel.setText(mSavedText, juce::dontSendNotification);
     mMessageColour = mSavedColour;
-    mMessageLabel.setColour(juce::Label::textColourId, mMessageColour.interpolatedWith(juce::Colours::black, mFade));
     repaint();
 }
 
@@ -137,12 +137,20 @@ int BottomInfoBar::ProgressWidth() const
     return static_cast<int>(std::nearbyint(progress * 0.75 * getWidth()));
 }
 
+// A running task shows its progress on black; otherwise the bar flashes in the message's colour and
+// fades to black (to goldenrod under a help text) as mFade grows.
 void BottomInfoBar::paint(juce::Graphics& g)
 {
-    if (mController.GetTaskState() == TaskState::Idle)
+    if (mController.GetTaskState() == TaskState::Running)
+    {
+        g.fillAll(juce::Colours::black);
+        g.setColour(mProgressColour);
+        g.fillRect(0, 0, ProgressWidth(), getHeight());
         return;
-    g.setColour(mProgressColour.withAlpha(0.35f));
-    g.fillRect(0, 0, ProgressWidth(), getHeight());
+    }
+    const auto alpha = static_cast<juce::uint8>(std::nearbyint(std::clamp(mFade, 0.0f, 1.0f) * 255.0f));
+    const juce::Colour veil = mHelpShown ? juce::Colour(0xffdaa520) : juce::Colours::black;
+    g.fillAll(mMessageColour.overlaidWith(veil.withAlpha(alpha)));
 }
 
 void BottomInfoBar::resized()
