@@ -41,11 +41,19 @@ public:
         const auto found = mDescriptors.find(id);
         return found == mDescriptors.end() ? nullptr : &found->second;
     }
-    std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
+    std::optional<ParamValue> GetParamValue(std::uint32_t id) const override
+    {
+        const auto found = mValues.find(id);
+        return ParamValue(found == mValues.end() ? 0.0f : found->second);
+    }
     void SetHardwareParam(ParamId id, const ParamValue& value) override
     {
         if (id != kDisplayParam)
+        {
+            mValues[id] = value.GetFloat();
+            mWrites.emplace_back(id, value.GetFloat());
             return;
+        }
         const auto* bytes = reinterpret_cast<const std::uint8_t*>(value.GetData());
         mSent.emplace_back(bytes, bytes + value.GetLength());
     }
@@ -54,6 +62,7 @@ public:
         const auto found = mSlots.find(id);
         return found == mSlots.end() ? 0 : found->second;
     }
+    void StepParamByEncoder(ParamId id, std::int32_t steps, float) override { mSteps.emplace_back(id, steps); }
     ParamId GetParamIdFromName(const std::string& name) const override
     {
         const auto found = mParamIds.find(name);
@@ -88,6 +97,10 @@ public:
 
     std::vector<std::vector<std::uint8_t>> mSent;
     std::vector<std::pair<int, int>> mSlotSelections;
+    // The instrument's parameters as the screens read and write them (0 until written).
+    std::map<ParamId, float> mValues;
+    std::vector<std::pair<ParamId, float>> mWrites;
+    std::vector<std::pair<ParamId, std::int32_t>> mSteps;
     IHardwareBrowser* mBrowser = nullptr;
     std::optional<HardwarePreset> mCurrentPreset;
     // Parameters a read-out may show, and the slot of each (0 when not listed).

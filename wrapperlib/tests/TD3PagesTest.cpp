@@ -4,14 +4,19 @@
 #include "LogTestSupport.h"
 #include "SysexTreeTestSupport.h"
 
+#include "MidiOut/Controllers/SysexButton.h"
+#include "MidiOut/Controllers/SysexScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Browser.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3EditPresetScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3KeyboardSettingsScreen.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3MoreMenu.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3PlaylistView.h"
 #include "MidiOut/Controllers/Tonedeck3/TD3Popup.h"
+#include "MidiOut/Controllers/Tonedeck3/TD3SysexButtonControlled.h"
 
 #include "DeclarativeUI/SignalInfo.h"
+
+#include "CException.h"
 
 #include <gtest/gtest.h>
 
@@ -347,4 +352,167 @@ TEST_F(TD3PagesTest, TheMoreMenuFollowsThePartsOfThePresetAndIsTitledWithItsName
     }
     EXPECT_TRUE(Logged(failures, "The preset Browser Controller hasn't been created yet"));
     EXPECT_EQ(f.Browser().GetState(), TD3Browser::BrowsingPresets);
+}
+
+namespace {
+
+// A page that records what its slots ask of it.
+class RecordingScreen final : public SysexScreen
+{
+public:
+    RecordingScreen(const OutputHWManager& manager, std::vector<std::string>& journal)
+        : SysexScreen("Page", manager), mJournal(journal)
+    {
+    }
+    void UpdateScreenContent(bool display) override
+    {
+        mJournal.push_back(display ? "update and display" : "update");
+    }
+    void DisplayImpl() override { mJournal.push_back("display"); }
+
+private:
+    std::vector<std::string>& mJournal;
+};
+
+} // namespace
+
+TEST_F(TD3PagesTest, APageNeedsTheBrowserAndItsThreeSlotsUpdateOrShowIt)
+{
+    std::vector<std::string> journal;
+    try
+    {
+        RecordingScreen outside(*f.mManager, journal);
+        FAIL() << "a page was built with no browser";
+    }
+    catch (const Norvane::CException& error)
+    {
+        EXPECT_EQ(error.Message(), "[SYXML] Controller browser not initialized ");
+        EXPECT_NE(std::string(error.what()).find("SysexScreen"), std::string::npos);
+    }
+
+    ASSERT_TRUE(f.Build(Description("")));
+    RecordingScreen page(*f.mManager, journal);
+    page.SetBuilt();
+    Call<void()>(page, "UpdateScreenContent");
+    Call<void()>(page, "UpdateScreenContentAndDisplay");
+    EXPECT_EQ(journal, (std::vector<std::string>{"update", "update and display"}));
+
+    journal.clear();
+    Call<void()>(page, "DisplayScreen");
+    Call<void()>(page, "DisplayScreen");
+    EXPECT_EQ(journal, std::vector<std::string>{"display"}) << "a second display within the period waits";
+    page.timerCallback(SysexComponent::kRefresh);
+    EXPECT_EQ(journal, (std::vector<std::string>{"display", "display"}));
+}
+
+// The two-line screen: its kind follows its icons, its lines take the slot's text up to the first
+// line feed, and the back button answers only the back button.
+TEST_F(TD3PagesTest, TwoLineScreensChooseTheirKindByTheirIconsAndTakeTheirLinesFromTheSlot)
+{
+    ASSERT_TRUE(f.Build(Description(R"(<td3_screen2l title="Plain"/>
+        <td3_screen2l title="Right" icon-right="edit"/>
+        <td3_screen2l title="Left" icon-left="settings" icon-right="bogus"/>
+        <td3_screen2l title="Both" icon-left="settings" icon-right="edit"/>
+        <td3_back_button title="Back"/>)")));
+    f.mHost.TakeSent();
+    const auto lines = [](const std::string& kind, const std::string& first, const std::string& icons) {
+        return kind + " 00 " + (first.empty() ? "" : Ascii(first) + " ") + "00 01 00 00 03 00 04 00 00" + icons;
+    };
+    struct Case
+    {
+        const char* screen;
+        std::string text;
+        int index;
+        std::string sent;
+    };
+    const Case cases[] = {
+        {"Plain", "Ab", 0, lines("0C", "Ab", "")},
+        {"Plain", "Cd\nhidden", 256, lines("0C", "Cd", "")},
+        {"Plain", "\nhidden", 0, lines("0C", "", "")},
+        {"Right", "Ab", 0, lines("0C", "Ab", "")},
+        {"Left", "Ab", 0, lines("10", "Ab", " 06 42 00")},
+        {"Both", "Ab", 0, lines("11", "Ab", " 06 42 00 07 4D 00 08 00 00")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.screen) + " " + std::to_string(c.index));
+        SysexComponent& screen = f.Component(c.screen);
+        Call<void(const std::string&, int)>(screen, "SetLineText", c.text, c.index);
+        EXPECT_EQ(Flush(screen), Sent{c.sent});
+    }
+
+    LogRecorder recorder;
+    SysexComponent& plain = f.Component("Plain");
+    {
+        ScopedLogCapture logging({{"controllers", CLog::Error}}, &recorder);
+        Call<void(const std::string&, int)>(plain, "SetLineText", std::string("Zz"), 2);
+    }
+    EXPECT_TRUE(Logged(recorder, "Cannot change line text at index=2 on TD3Screen2L Plain"));
+    EXPECT_EQ(Flush(plain), Sent{lines("0C", "", "")}) << "no line changes, the screen is sent again";
+
+    auto& back = f.As<SysexButton>("Back");
+    EXPECT_FALSE(back.HandleControllerEvent({ControllerEvent::kButton, 0, true, 0.0f}));
+    EXPECT_TRUE(back.HandleControllerEvent({ControllerEvent::kBackButton, 0, true, 0.0f}));
+    EXPECT_TRUE(back.GetToggleState());
+    EXPECT_TRUE(back.HandleControllerEvent({ControllerEvent::kBackButton, 0, false, 0.0f}));
+    EXPECT_FALSE(back.GetToggleState());
+}
+
+// A button bound to a parameter: in parameter-state mode it and the parameter follow each other;
+// otherwise, while on and shown, the encoder edits the parameter and its click asks for a reset.
+TEST_F(TD3PagesTest, AButtonBoundToAParameterFollowsItOrEditsItWithTheEncoder)
+{
+    ASSERT_TRUE(f.Build(Description(
+        R"(<td3_buttoncontrolled title="Sync" index="1" param="VOLUME_VCA1" param-control-state="1" text="SYNC"/>
+           <td3_buttoncontrolled title="Level" index="2" param="VOLUME_VCA1" text="LEVEL"/>)")));
+    constexpr ParamId volume = 10;
+    auto& sync = f.As<TD3SysexButtonControlled>("Sync");
+    auto& level = f.As<TD3SysexButtonControlled>("Level");
+    std::vector<std::string> signals;
+    sync.ToggleOnSignal().connect([&] { signals.push_back("on"); });
+    sync.ToggleOffSignal().connect([&] { signals.push_back("off"); });
+
+    // Switched on, the button sets its parameter; the parameter's own changes switch the button
+    // without being written again.
+    Call<void(int, int)>(sync, "Press", 1, 1);
+    EXPECT_EQ(f.mHost.mWrites, (std::vector<std::pair<ParamId, float>>{{volume, 1.0f}}));
+    f.mHost.mWrites.clear();
+    struct Change
+    {
+        float value;
+        bool on;
+    };
+    const Change changes[] = {{0.2f, false}, {0.5f, false}, {0.7f, true}};
+    signals.clear();
+    for (const Change& change : changes)
+    {
+        SCOPED_TRACE(change.value);
+        f.mHost.mValues[volume] = change.value;
+        sync.OnParamChanged(volume, ParamValue(change.value), 0);
+        EXPECT_EQ(sync.GetToggleState(), change.on);
+    }
+    EXPECT_EQ(signals, (std::vector<std::string>{"off", "on"}));
+    EXPECT_TRUE(f.mHost.mWrites.empty()) << "the parameter already holds the state";
+    EXPECT_FALSE(sync.HandleControllerEvent({ControllerEvent::kEncoder, 1, false, 0.0f}))
+        << "a state button leaves the encoder alone";
+
+    // A value button: off, the encoder is not its; on and shown, a turn steps the parameter and
+    // each push and release asks for a reset.
+    int resets = 0;
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
+        ASSERT_TRUE(level.GetSignal("ResetControl", info));
+        boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&] { ++resets; });
+    }
+    EXPECT_FALSE(level.HandleControllerEvent({ControllerEvent::kEncoderClick, 0, true, 0.0f}));
+    level.SetToggleState(true, true);
+    EXPECT_TRUE(level.HandleControllerEvent({ControllerEvent::kEncoder, -2, false, 0.0f}));
+    EXPECT_TRUE(level.HandleControllerEvent({ControllerEvent::kEncoderClick, 0, true, 0.0f}));
+    EXPECT_TRUE(level.HandleControllerEvent({ControllerEvent::kEncoderClick, 0, false, 0.0f}));
+    EXPECT_EQ(f.mHost.mSteps, (std::vector<std::pair<ParamId, std::int32_t>>{{volume, -2}}));
+    EXPECT_EQ(resets, 2);
+    SysexComponent& browser = f.Browser();
+    browser.SetVisibleFlag(false);
+    browser.UpdateVisibility();
+    EXPECT_FALSE(level.HandleControllerEvent({ControllerEvent::kEncoder, 1, false, 0.0f})) << "hidden";
 }
