@@ -71,4 +71,35 @@ TEST_F(WaveformDisplayTest, TheWaveFormParameterSelectsTheShapeAndThePhaseShifts
     EXPECT_GT(none.getPixelAt(50, 10).getGreen(), 0xC0) << "the centre axis";
 }
 
+TEST(WaveformDisplaySamplesTest, EachShapeRunsItsFormulaAndANegativePhaseKeepsTheRemaindersSign)
+{
+    struct Case
+    {
+        int wave;
+        bool centred;
+        float phase;
+        std::size_t column;
+        float value;
+    };
+    // Eight columns: column i is the phase i/8 of the period.
+    const Case cases[] = {
+        {0, true, 0.0f, 2, 1.0f},      {0, false, 0.0f, 2, -1.0f},    {1, true, 0.0f, 0, -1.0f},
+        {1, true, 0.0f, 2, 0.0f},      {1, true, 0.0f, 4, 1.0f},      {1, false, 0.0f, 0, 1.0f},
+        {1, false, 0.0f, 4, -1.0f},    {2, true, 0.0f, 0, 0.0f},      {2, true, 0.0f, 2, 0.5f},
+        {2, true, 0.0f, 4, -1.0f},     {2, false, 0.0f, 0, -1.0f},    {2, false, 0.0f, 4, 0.0f},
+        {3, true, 0.0f, 2, -0.5f},     {3, false, 0.0f, 0, 1.0f},     {4, false, 0.0f, 4, 1.0f},
+        {2, false, -0.25f, 0, -1.5f},  {3, false, -0.25f, 0, 1.5f},   {1, true, 0.25f, 0, 0.0f},
+    };
+    for (const Case& c : cases)
+    {
+        const std::vector<float> v = WaveformDisplay::Samples(c.wave, c.phase, c.centred, 8);
+        ASSERT_EQ(v.size(), 8u);
+        EXPECT_NEAR(v[c.column], c.value, 1e-5f)
+            << "shape " << c.wave << (c.centred ? " centred" : " plain") << " phase " << c.phase << " column "
+            << c.column;
+    }
+    EXPECT_TRUE(WaveformDisplay::Samples(0, 0.0f, true, 0).empty()) << "no width, no samples";
+    EXPECT_TRUE(WaveformDisplay::Samples(-1, 0.0f, true, 8).empty());
+}
+
 } // namespace
