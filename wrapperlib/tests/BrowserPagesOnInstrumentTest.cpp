@@ -90,7 +90,7 @@ protected:
         editor.root = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
         editor.root->setSize(1580, 1024);
         editor.builder =
-            std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+            std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor.root.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(editor.builder->BuildUI(file, "", "", false, nullptr)) << editor.builder->GetLastError();
     }
     static void Build(BaseController& instrument, Editor& editor)

@@ -119,9 +119,12 @@ TEST_F(ControllerServicesTest, EditorCallsRunInOrderOnceAndAThrowLeavesTheRest)
     EXPECT_EQ(ran, "ab");
     EXPECT_EQ(controller->GetDeferredEditorActionCount(), 0u);
 
-    // Without a preset manager, the missing-files notice fails when the editor comes.
+    // The missing-files notice needs no presets: without a preset manager (nor an interface to show
+    // it in) the editor's creation goes on.
     controller->DisplayMissingFilePopup();
-    EXPECT_THROW(controller->RunDeferredEditorActions(), std::runtime_error);
+    EXPECT_EQ(controller->GetDeferredEditorActionCount(), 1u);
+    EXPECT_NO_THROW(controller->RunDeferredEditorActions());
+    EXPECT_EQ(controller->GetDeferredEditorActionCount(), 0u);
 }
 
 } // namespace

@@ -60,7 +60,7 @@ protected:
                                   "<textbox title=\"TextInputPopup Text Entry\" x=\"0\" y=\"80\" w=\"300\" h=\"20\" "
                                   "editable=\"1\"/></text-input-popup></components></rootnode>");
         gui.root = std::make_unique<DeclarativeUI::ViewComp>("View");
-        gui.builder = std::make_unique<JucedUIBuilder>(instrument, gui.root.get(), DeclarativeUI::SShared::Host::Editor);
+        gui.builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), gui.root.get(), DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(gui.builder->BuildUI(file, "", "", false, nullptr)) << gui.builder->GetLastError();
         gui.message = dynamic_cast<Dialogs::MessagePopup*>(gui.builder->FindComponent("MessagePopup"));
         gui.input = dynamic_cast<Dialogs::TextInputPopup*>(gui.builder->FindComponent("TextInputPopup"));

@@ -33,7 +33,7 @@ TEST_F(DebugShortcutOnInstrumentTest, WithoutTheMarkerShiftDIsNoDebugKeyAndAnAlt
     OnMessageThread([&] {
         auto root = std::make_unique<ViewComp>("View");
         root->setSize(1580, 1040);
-        auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
+        auto builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), root.get(), SShared::Host::Editor);
         const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         ASSERT_TRUE(builder->BuildUI(gui, "", "", false, nullptr)) << builder->GetLastError();
 

@@ -74,7 +74,7 @@ protected:
     {
         BuiltEditor editor;
         editor.root = std::make_unique<ViewComp>("View");
-        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor.root.get(), SShared::Host::Editor);
         if (options.strictParamNames)
             editor.builder->mFlags = UIBuilder::kStrictParamNames;
         const std::string gui = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();

@@ -18,6 +18,9 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
 #include "VST3/EditorParamControllerGenerator.h"
+#include "VST3/JucedUIBuilder.h"
+#include "NorvaneProcessor/StreamRegistry.h"
+#include "CException.h"
 
 #include <juce_events/juce_events.h>
 
@@ -42,7 +45,12 @@ class QuietMidi final : public Norvane::JuceNorvaneLib::IMidiAssignmentManager
 public:
     bool IsAftertouchController(std::int32_t) const override { return false; }
     bool IsPitchBendController(std::int32_t) const override { return false; }
-    bool IsProgramChangeController(std::int32_t, std::int32_t) const override { return false; }
+    // The plug-in's answer to the pair an interface builder checks the assignments' layout by (16
+    // channels of 130 controllers).
+    bool IsProgramChangeController(std::int32_t first, std::int32_t second) const override
+    {
+        return first == 16 && second == 130;
+    }
     bool IsMidiLearnActive() const override { return false; }
     void SetMidiLearnActive(bool) override {}
     std::int32_t GetLearnTargetParamId() const override { return -1; }
@@ -186,6 +194,36 @@ TEST_F(EditorParamServicesTest, ARetargetMovesWhatTheWidgetHearsAndAGoneWidgetHe
     // Its registration went with it: the parameter's change has no listener left to reach.
     EXPECT_TRUE(Set(kOriginHost, mReso, 0.2f));
     EXPECT_FLOAT_EQ(mModel.GetParamFloatValue(mReso), 0.2f);
+}
+
+// The editor's interface builder on the services it is handed, without the plug-in object: the
+// description's names bind the slot's parameters (an unknown name binds nothing, or stops a strict
+// build), a display's stream parameter finds its live stream by the handle it holds, and the undo
+// widgets and the MIDI marks reach the history and the assignments handed over.
+TEST_F(EditorParamServicesTest, TheInterfaceBuilderBindsNamesAndFindsStreamsOnTheServicesItIsHanded)
+{
+    namespace DUI = Norvane::JuceNorvaneLib::DeclarativeUI;
+    StreamRegistry streams;
+    JucedUIBuilder builder({{mCore, mModel, mMidi, *mMacros}, *mMacros, mHistory, streams}, nullptr,
+                           DUI::SShared::Host::Editor);
+    EXPECT_EQ(builder.GetUndoSystemGetter(), &mHistory);
+    EXPECT_EQ(builder.GetMidiAssignmentManager(), &mMidi);
+
+    bool internal = true;
+    EXPECT_EQ(builder.GetParamIdFromName("Knob", "Cutoff", internal), mCutoff);
+    EXPECT_EQ(builder.GetParamIdFromName("Knob", "Drive", internal), kNoParamId);
+    builder.mFlags = DUI::UIBuilder::kStrictParamNames;
+    EXPECT_EQ(builder.GetParamIdFromName("Knob", "Reso", internal), mReso);
+    EXPECT_FALSE(internal);
+    EXPECT_THROW(builder.GetParamIdFromName("Knob", "Drive", internal), Norvane::CException);
+
+    FeedbackStream stream(16);
+    const std::uint64_t handle = streams.Add(stream);
+    const DUI::IParameterController::DataView held{&handle, sizeof handle};
+    EXPECT_EQ(builder.FindFeedbackStream(held), &stream);
+    EXPECT_EQ(builder.FindFeedbackStream({}), nullptr);
+    streams.Remove(static_cast<StreamRegistry::Handle>(handle));
+    EXPECT_EQ(builder.FindFeedbackStream(held), nullptr) << "the stream went";
 }
 
 } // namespace EditorParamServicesTesting

@@ -47,7 +47,7 @@ TEST_F(EditorSizesOnInstrumentTest, OnlySizesThatFitTheScreenAreOffered)
         OnMessageThread([&] {
             auto root = std::make_unique<ViewComp>("View");
             root->setSize(1580, 1024);
-            auto builder = std::make_unique<JucedUIBuilder>(instrument, root.get(), SShared::Host::Editor);
+            auto builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), root.get(), SShared::Host::Editor);
             builder->SetDisplayQuery([&](juce::Point<int>) {
                 return UIBuilder::DisplayInfo{juce::Rectangle<int>(0, 0, c.width, c.height), 1.0};
             });

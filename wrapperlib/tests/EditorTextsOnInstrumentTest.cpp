@@ -53,7 +53,7 @@ protected:
     static void Build(BaseController& instrument, Editor& editor)
     {
         editor.root = std::make_unique<ViewComp>("View");
-        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor.root.get(), SShared::Host::Editor);
         editor.builder->mFlags = UIBuilder::kStrictParamNames;
         const std::string gui = (fs::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         ASSERT_TRUE(editor.builder->BuildUI(gui, "", "", false, nullptr)) << editor.builder->GetLastError();

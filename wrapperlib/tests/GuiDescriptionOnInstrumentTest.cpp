@@ -80,7 +80,7 @@ protected:
         if (editor.root == nullptr)
             editor.root = std::make_unique<ViewComp>("View");
         editor.root->DeleteAllChildren();
-        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor.root.get(), SShared::Host::Editor);
         editor.builder->mFlags = UIBuilder::kStrictParamNames;
         ASSERT_TRUE(editor.builder->BuildUI(GuiFile(), "", "", false, nullptr)) << editor.builder->GetLastError();
     }
@@ -142,7 +142,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AStrictBuilderNamesAnUnknownParameterWith
     };
     OnMessageThread([&] {
         ViewComp root("View");
-        JucedUIBuilder builder(instrument, &root, SShared::Host::Editor);
+        JucedUIBuilder builder(instrument.EditorBuild(), &root, SShared::Host::Editor);
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name + (c.strict ? " strict" : " lenient"));
@@ -184,7 +184,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheParameterListOnTheDesktopShowsEachPara
     const auto dump = [&](bool includeAll) {
         OnMessageThread([&] {
             ViewComp root("View");
-            JucedUIBuilder(instrument, &root, SShared::Host::Editor).DumpParameterInfos(includeAll);
+            JucedUIBuilder(instrument.EditorBuild(), &root, SShared::Host::Editor).DumpParameterInfos(includeAll);
         });
         std::ifstream in(file);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -1192,7 +1192,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.0), Steinberg::kResultOk);
         instrument.History().GetUndo().SetEnabled(true);
         editor.root = std::make_unique<ViewComp>("View");
-        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor.root.get(), SShared::Host::Editor);
         editor.builder->mFlags = UIBuilder::kStrictParamNames;
         ASSERT_TRUE(editor.builder->BuildUI(description, "", "", false, nullptr)) << editor.builder->GetLastError();
         host.Clear();

@@ -252,7 +252,7 @@ TEST_F(HardwareActionsOnInstrumentTest, AnEditorSpectrumShowsTheInstrumentsOwnOu
     std::unique_ptr<JucedUIBuilder> builder;
     Norvane::JuceNorvaneLib::Widgets::Spectrum* spectrum = OnMessageThread([&] {
         root->setSize(400, 200);
-        builder = std::make_unique<JucedUIBuilder>(instrument, root.get(),
+        builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), root.get(),
                                                    Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
         EXPECT_TRUE(builder->BuildUI(description, "", "", false, nullptr)) << builder->GetLastError();
         return dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Spectrum*>(builder->FindComponent("Out"));

@@ -38,7 +38,7 @@ protected:
     std::unique_ptr<S::ISlider> Knob(BaseController& instrument)
     {
         mRoot = std::make_unique<DUI::ViewComp>("root");
-        mBuilder = std::make_unique<JucedUIBuilder>(instrument, mRoot.get(), DUI::SShared::Host::Editor);
+        mBuilder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), mRoot.get(), DUI::SShared::Host::Editor);
         mText = R"(<softknob title="Cutoff" type="modulation" param="FREQ_FILTRE1" mod-assign-always-on="1" )"
                 R"(mod-dead-zone="0" w="64" h="64"><multiple_params param="VOLUME_VCA1" title="mod-amount"/></softknob>)";
         mText.push_back('\0');

@@ -861,7 +861,7 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
             R"(</components><actions></actions></rootnode>)");
         view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
         view->setSize(800, 600);
-        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
         toolbar = dynamic_cast<JNL::Browser::Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
         ASSERT_NE(toolbar, nullptr);

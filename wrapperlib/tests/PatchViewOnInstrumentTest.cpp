@@ -58,7 +58,7 @@ protected:
         if (editor.root == nullptr)
             editor.root = std::make_unique<ViewComp>("View");
         editor.root->DeleteAllChildren();
-        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor.root.get(), SShared::Host::Editor);
         editor.builder->mFlags = UIBuilder::kStrictParamNames;
         const std::string gui = (fs::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         ASSERT_TRUE(editor.builder->BuildUI(gui, "", "", false, nullptr)) << editor.builder->GetLastError();

@@ -59,7 +59,7 @@ protected:
     {
         const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         view.setSize(1580, 1024);
-        auto builder = std::make_unique<JucedUIBuilder>(instance, &view,
+        auto builder = std::make_unique<JucedUIBuilder>(instance.EditorBuild(), &view,
                                                         Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
         EXPECT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
         return builder;

@@ -60,7 +60,7 @@ TEST_F(PresetToolbarOnInstrumentTest, APresetWhoseFileVanishedIsReportedAndTheNe
         const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
         view->setSize(1580, 1024);
-        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
         toolbar = dynamic_cast<Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
         page = dynamic_cast<Views::PresetBrowser*>(builder->FindComponent("PresetBrowser"));
@@ -162,7 +162,7 @@ TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageEditsNoth
         const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
         view->setSize(1580, 1024);
-        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
     });
     ASSERT_NE(builder, nullptr);
@@ -217,7 +217,7 @@ TEST_F(PresetToolbarOnInstrumentTest, SavePresetAsOpensTheEditorsSaveDialogAndTh
         const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml").string();
         view = std::make_unique<JNL::DeclarativeUI::ViewComp>("View");
         view->setSize(1580, 1024);
-        builder = std::make_unique<JucedUIBuilder>(instrument, view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
+        builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), view.get(), JNL::DeclarativeUI::SShared::Host::Editor);
         ASSERT_TRUE(builder->BuildUI(file, "", "", false, nullptr)) << builder->GetLastError();
         toolbar = dynamic_cast<Views::BrowserToolbarPreset*>(builder->FindComponent("ToolbarPreset"));
         ASSERT_NE(toolbar, nullptr);

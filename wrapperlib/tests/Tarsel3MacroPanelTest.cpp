@@ -86,7 +86,7 @@ protected:
         auto editor = std::make_unique<Editor>();
         editor->mRoot = std::make_unique<ViewComp>("View");
         editor->mRoot->setSize(1580, 1040);
-        editor->mBuilder = std::make_unique<JucedUIBuilder>(instrument, editor->mRoot.get(), SShared::Host::Editor);
+        editor->mBuilder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor->mRoot.get(), SShared::Host::Editor);
         EXPECT_TRUE(editor->mBuilder->BuildUI(gui, "", "", false, nullptr)) << editor->mBuilder->GetLastError();
         editor->Find("macroPanel").setVisible(true);
         // Nothing shows on a screen here: the refresh that showing the drawer brings is asked for.

@@ -59,7 +59,7 @@ protected:
         const auto file = (std::filesystem::path(sBundle->ResourcesFolder()) / description).string();
         editor.root = std::make_unique<ViewComp>("View");
         editor.root->setSize(1580, 1024);
-        editor.builder = std::make_unique<JucedUIBuilder>(instrument, editor.root.get(), SShared::Host::Editor);
+        editor.builder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), editor.root.get(), SShared::Host::Editor);
         editor.builder->mFlags = UIBuilder::kStrictParamNames;
         ASSERT_TRUE(editor.builder->BuildUI(file, "", "", false, nullptr)) << editor.builder->GetLastError();
         editor.action = dynamic_cast<T::TutorialAction*>(editor.builder->GetContext().mActions.at("Tutorial"));

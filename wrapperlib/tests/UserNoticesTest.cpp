@@ -54,7 +54,6 @@ public:
         return "The library holds " + portName + ".";
     }
     void RetryMidiPort(const std::string& controllerName) override { mRetried.push_back(controllerName); }
-    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() override { return nullptr; }
     void RunWhenEditorCreated(std::function<void()> work) override { mAtEditorCreation.push_back(std::move(work)); }
     void RunOnMessageThread(std::function<void()> work) override { mPosted.push_back(std::move(work)); }
     void RunAfter(int delayMs, std::function<void()> work) override
@@ -242,15 +241,27 @@ TEST_F(UserNoticesTest, APortThatWouldNotOpenIsNamedInTheWordsThatFitAndRetryTri
     EXPECT_FALSE(Popup().mShown);
     EXPECT_TRUE(mHost.mDelayed.empty()) << "Cancel tries nothing";
 
+    // The delayed retry reaches this host, not the notices: a retry that ran after they went would
+    // be on the host's record, not a read of freed memory.
     mHost.mRetried.clear();
     mNotices->ShowPortFailureNotice("Tonedeck mk3");
     Click(0);
     mNotices.reset();
+    ASSERT_EQ(mHost.mDelayed.size(), 1u);
     RecordingNoticeHost::RunAll(mHost.mDelayed);
     EXPECT_TRUE(mHost.mRetried.empty()) << "the notices went before the delay ended";
+
+    // The popup outlives the notices: its Retry clicked then tries nothing either.
+    mNotices = std::make_unique<UserNotices>(mHost);
+    mNotices->ShowPortFailureNotice("Tonedeck mk3");
+    auto* popup = dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(Find("MessagePopup"));
+    mNotices.reset();
+    ClickMessagePopupButton(popup, 0);
+    RecordingNoticeHost::RunAll(mHost.mDelayed);
+    EXPECT_TRUE(mHost.mRetried.empty()) << "Retry clicked after the notices went";
 }
 
-TEST_F(UserNoticesTest, ARefusedFileShowsItsReasonAndMissingFilesWaitForTheEditorsPresets)
+TEST_F(UserNoticesTest, ARefusedFileShowsItsReasonAndMissingFilesWaitForTheEditor)
 {
     BuildInterface();
     mNotices->ShowRefusedFileNotice("Your settings file is a link.");
@@ -265,13 +276,21 @@ TEST_F(UserNoticesTest, ARefusedFileShowsItsReasonAndMissingFilesWaitForTheEdito
     mNotices->DisplayMissingFilePopup();
     EXPECT_FALSE(Popup().mShown) << "it waits for the editor's creation";
     ASSERT_EQ(mHost.mAtEditorCreation.size(), 1u);
-    // Without the preset browser the editor's creation stops, and no notice shows.
-    EXPECT_THROW(RecordingNoticeHost::RunAll(mHost.mAtEditorCreation), std::runtime_error);
-    EXPECT_FALSE(Popup().mShown);
+    // The host has no presets: the notice needs none, and the editor's creation goes on.
+    EXPECT_NO_THROW(RecordingNoticeHost::RunAll(mHost.mAtEditorCreation));
+    popup = Popup();
+    EXPECT_TRUE(popup.mShown);
+    EXPECT_EQ(popup.mTitle, "Error");
+    EXPECT_EQ(popup.mMessage, "Some files are missing\nSoftware can be used but you might miss some content.");
+    EXPECT_EQ(popup.mButtons, std::vector<std::string>{"Ok"});
+    Click(0);
 
     mNotices->DisplayMissingFilePopup();
     mNotices.reset();
-    EXPECT_NO_THROW(RecordingNoticeHost::RunAll(mHost.mAtEditorCreation)) << "the notices went first";
+    RecordingNoticeHost::RunAll(mHost.mAtEditorCreation);
+    EXPECT_FALSE(ReadMessagePopup(dynamic_cast<Norvane::JuceNorvaneLib::Dialogs::MessagePopup*>(Find("MessagePopup")))
+                     .mShown)
+        << "the notices went first";
 }
 
 } // namespace UserNoticesTesting

@@ -1,5 +1,7 @@
 #include "NorvaneProcessor/StreamRegistry.h"
 
+#include <cstring>
+
 namespace Norvane::WrapperLib {
 
 namespace {
@@ -47,6 +49,17 @@ FeedbackStream* StreamRegistry::Find(Handle handle) const
         return nullptr;
     const Entry& entry = mEntries[place - 1];
     return entry.mGeneration == (handle >> 16) ? entry.mStream : nullptr;
+}
+
+FeedbackStream* StreamRegistry::FindBound(const ParamValue& value) const
+{
+    if (!value.IsData() || value.GetLength() != sizeof(std::uint64_t))
+        return nullptr;
+    std::uint64_t wide = 0;
+    std::memcpy(&wide, value.GetData(), sizeof wide);
+    if (wide > UINT32_MAX)
+        return nullptr;
+    return Find(static_cast<Handle>(wide));
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorvaneProcessor/FeedbackStream.h"
+#include "Params/ParamValue.h"
 
 #include <cstdint>
 #include <mutex>
@@ -25,6 +26,8 @@ public:
     void Remove(Handle handle);
     // Null for kNoStream, a removed stream or a handle never given.
     FeedbackStream* Find(Handle handle) const;
+    // The stream a stream parameter's value names (its data holds a handle); null when it names none.
+    FeedbackStream* FindBound(const ParamValue& value) const;
 
 private:
     struct Entry

@@ -5,9 +5,6 @@
 #include <optional>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class UIBuilder;
 }
@@ -46,8 +43,6 @@ public:
     virtual std::string GetPortOpenErrorMessage(const std::string& portName) = 0;
     virtual void RetryMidiPort(const std::string& controllerName) = 0;
 
-    // Null before the presets are set up.
-    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() = 0;
     // Work queued until the next editor is created (never run when none is).
     virtual void RunWhenEditorCreated(std::function<void()> work) = 0;
     // Work run on the message thread: at once when called there, else posted without waiting.

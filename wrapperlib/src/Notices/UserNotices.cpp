@@ -6,7 +6,6 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/MessagePopup.h"
-#include "Preset/IPresetManager.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -112,12 +111,14 @@ void UserNotices::ShowPortFailureNotice(const std::string& portName)
     FillErrorPopup(*popup, "Information", message);
     popup->SetButton(1, "Cancel", ClosesThePopup, true, true);
     const std::weak_ptr<const void> alive = mAliveToken;
+    // The popup's button and the delayed retry reach the host, which runs them and so outlives
+    // them, never these notices, which may be gone by then: the retry then tries nothing.
     popup->SetButton(
         0, "Retry",
-        [this, alive, portName] {
-            mHost.RunAfter(kPortRetryDelayMs, [this, alive, portName] {
+        [host = &mHost, alive, portName] {
+            host->RunAfter(kPortRetryDelayMs, [host, alive, portName] {
                 if (alive.lock())
-                    mHost.RetryMidiPort(portName);
+                    host->RetryMidiPort(portName);
             });
             return true;
         },
@@ -148,10 +149,8 @@ void UserNotices::ShowRefusedFileNotice(const std::string& message)
 
 void UserNotices::ShowMissingFilesNotice()
 {
-    JuceNorvaneLib::IPresetManager* manager = mHost.GetPresetManager();
-    if (manager == nullptr)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    manager->GetPresetBrowserController();
+    // The notice needs nothing of the presets: shown in an editor whose preset browser is not made
+    // (or without a preset manager), it must not stop the editor's creation it runs in.
     Log().Log("gui", CLog::Warning, kMissingFilesMessage);
     MessagePopup* popup = FindMessagePopup();
     if (popup == nullptr)

@@ -50,8 +50,7 @@ public:
     void ShowPortFailureNotice(const std::string& portName);
     // The port library is missing: the missing-files notice at the next editor's creation.
     void DisplayMissingFilePopup();
-    // The missing-files notice now. Throws std::runtime_error while the preset manager has no
-    // browser controller, which stops the editor's creation.
+    // The missing-files notice now; nothing while no interface is built or it has no message popup.
     void ShowMissingFilesNotice();
     // A file of the user's the instance refused to read or write (its preferences as a link): the
     // reason in the message popup.

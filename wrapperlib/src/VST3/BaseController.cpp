@@ -4,6 +4,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
+#include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "Notices/UserNotices.h"
@@ -136,6 +137,7 @@ BaseController::BaseController(const std::string& modulePath)
             mRemoteController->ClearParamNames(slot);
     });
     mNoticeHost = std::make_unique<NoticeHost>(*this);
+    mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);
     mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
     mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mParams.GetDescriptorProxy());
@@ -176,6 +178,13 @@ void BaseController::ConnectChangeRoutes()
             change.mId == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel])
             OnMidiInputChannelChanged();
     });
+}
+
+void BaseController::PublishMultiCoreRequest()
+{
+    const ParamId id = mParams.Live().mReserved[0].mState[ReservedState::MultiCore];
+    const BaseParameter* parameter = id != kNoParamId ? mParams.FindParamInterface(id, 0) : nullptr;
+    mMultiCore.Take(parameter != nullptr ? &parameter->GetValue() : nullptr);
 }
 
 void BaseController::OnMidiInputChannelChanged()

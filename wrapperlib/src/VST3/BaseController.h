@@ -4,6 +4,7 @@
 #include "NorvaneProcessor/IParametersModifier.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/MidiLearnWatch.h"
+#include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
 #include "NorvaneProcessor/StreamRegistry.h"
@@ -119,6 +120,8 @@ class JucedBaseView;
 class JucedUIBuilder;
 class NKSColorUpdaterTimer;
 class JucedViewComp;
+struct EditorBuildServices;
+struct EditorGui;
 struct EditorParamServices;
 struct SlotConnectCallback;
 
@@ -415,6 +418,8 @@ public:
     // What the editor's parameter controllers reach: the edits, the parameters, the MIDI
     // assignments, the macros.
     EditorParamServices EditorParams();
+    // What the editor's interface builders reach: the above, the macros, the history, the streams.
+    EditorBuildServices EditorBuild();
     // As the model's, and the host hears of new titles once the instrument is set up and no
     // preset or state is being applied.
     void SetParamName(ParamId id, const std::string& name);
@@ -431,7 +436,7 @@ public:
     // After a swap: the editor's bindings of the slot's parameters that now hold other values
     // are told the values in force.
     void ShowSwappedValues(std::uint32_t slot);
-    // Message thread: mMultiCoreRequested from the live "MultiCore" parameter.
+    // Message thread: mMultiCore from the live "MultiCore" parameter.
     void PublishMultiCoreRequest();
     std::pair<BaseParameter*, BaseParameter*> GetLiveAndLoadingParams(const SlotData& slot, ParamId id) const;
 
@@ -1045,10 +1050,8 @@ protected:
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
-    // Whether the "MultiCore" reserved parameter asks for the part slots' own thread. Written on
-    // the message thread, read by the audio thread, which must not read the parameter itself: the
-    // reserved tables and the parameters are swapped and written on the message thread.
-    std::atomic<bool> mMultiCoreRequested{false};
+    // What the "MultiCore" reserved parameter asks of the processing.
+    MultiCoreRequest mMultiCore;
     JuceNorvaneLib::PresetData mDefaultPresetData;
     // Whether mDefaultPresetData is the bundle's starting voice (nothing else to fall back on), not
     // the user's opening preset, whatever its name.
@@ -1103,12 +1106,14 @@ protected:
     std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
     // Not owned; the editor view while one exists.
     Steinberg::Vst::EditorView* mPlugView = nullptr;
+    // What the editor views ask of the object (BaseControllerEditorViewHost.h).
+    struct EditorViewHost;
+    std::unique_ptr<EditorViewHost> mEditorViewHost;
     // The editor view kept across the host's views (through a reference of its own, given up by
     // DestroyGui): a reopening hands it out again, its window and the window's image with it.
     // Message thread.
     JucedBaseView* mKeptView = nullptr;
     // The editor's interface (EditorGui.h); null until the first opening.
-    struct EditorGui;
     std::shared_ptr<EditorGui> mEditorGui;
     Steinberg::IPlugView* CreateEditorView();
     bool mGuiBuilding = false;

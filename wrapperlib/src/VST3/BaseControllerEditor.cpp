@@ -15,6 +15,7 @@
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "PerformanceManagerImpl.h"
 #include "VST2/Vst2MessageThread.h"
+#include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Params/DiagnosticLog.h"
 #include "VST3/EditorGui.h"
@@ -152,7 +153,7 @@ IPlugView* BaseController::CreateEditorView()
     }
     // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
     // The controller keeps it (and the window of its first attach) for the openings to come.
-    auto* view = new JucedBaseView(*this, nullptr, nullptr, false);
+    auto* view = new JucedBaseView(*mEditorViewHost, nullptr, nullptr, false);
     mPlugView = view;
     if (mKeptView == nullptr)
     {
@@ -264,7 +265,8 @@ bool BaseController::LoadGuiDescription(bool checkCase)
         mEditorGui->mRoot->SetPerformanceRecorder(mPerformanceRecorder);
     }
     mEditorGui->mRoot->DeleteAllChildren();
-    mEditorGui->mBuilder = std::make_unique<JucedUIBuilder>(*this, mEditorGui->mRoot.get(), SShared::Host::Editor);
+    mEditorGui->mBuilder =
+        std::make_unique<JucedUIBuilder>(EditorBuild(), mEditorGui->mRoot.get(), SShared::Host::Editor);
     // The letter-case checks of image and font names are never asked for (every caller builds with
     // checkCase false): the flag is recorded, the caches' checks stay off and hold no names.
     mEditorGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
@@ -395,7 +397,7 @@ std::shared_ptr<UIBuilder> BaseController::CreateUIBuilder(std::uint32_t slot, S
 {
     if (root == nullptr || slot >= kSlotCount)
         return nullptr;
-    return std::make_shared<JucedUIBuilder>(*this, root, SShared::Host::Editor, slot);
+    return std::make_shared<JucedUIBuilder>(EditorBuild(), root, SShared::Host::Editor, slot);
 }
 
 // The editor's builder is slot 0's. Asking before an editor was built is refused; a caller that may
@@ -410,11 +412,6 @@ UIBuilder* BaseController::GetUIBuilder() const
 JucedBaseView* BaseController::GetOpenView() const
 {
     return dynamic_cast<JucedBaseView*>(mPlugView);
-}
-
-EditorParamServices BaseController::EditorParams()
-{
-    return {*this, mParams, *this, *mParamMappingMgr};
 }
 
 } // namespace Norvane::WrapperLib

@@ -212,13 +212,7 @@ void BaseController::PublishHeldNoteFrequencies()
 
 FeedbackStream* BaseController::FindBoundStream(const ParamValue& value) const
 {
-    if (!value.IsData() || value.GetLength() != sizeof(std::uint64_t))
-        return nullptr;
-    std::uint64_t wide = 0;
-    std::memcpy(&wide, value.GetData(), sizeof wide);
-    if (wide > UINT32_MAX)
-        return nullptr;
-    return mStreamRegistry.Find(static_cast<StreamRegistry::Handle>(wide));
+    return mStreamRegistry.FindBound(value);
 }
 
 } // namespace Norvane::WrapperLib

@@ -128,7 +128,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
     }
     if (is(tables.mState[ReservedState::MultiCore]))
     {
-        mMultiCoreRequested.store(value.IsFloat() && value.GetFloat() > 0.5f, std::memory_order_release);
+        mMultiCore.Take(&value);
         return;
     }
     if (is(tables.mState[kStateLatencyUpdated]))

@@ -56,7 +56,6 @@ struct BaseController::NoticeHost final : INoticeHost
             mOwner.TryOpenMidiPort(controllerName);
     }
 
-    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
     void RunWhenEditorCreated(std::function<void()> work) override
     {
         mOwner.PostDeferredEditorAction([work = std::move(work)](BaseController&) { work(); });

@@ -509,20 +509,11 @@ bool BaseController::RenderSlots(Vst::ProcessData& data)
     mSwapState.mode = mPlugInsManager->GetTransitionKind();
     mSwapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
     mSwapState.hostKind = mChanges.GetHostKind();
-    mSwapState.multiCore = mMultiCoreRequested.load(std::memory_order_acquire);
+    mSwapState.multiCore = mMultiCore.IsRequested();
     ServeEngineExchanges();
     const bool produced = mPlugInsMixer->Process(data, mSwapState);
     AdvanceEngineFades(data.numSamples);
     return produced;
-}
-
-void BaseController::PublishMultiCoreRequest()
-{
-    const ParamId id = mParams.Live().mReserved[0].mState[ReservedState::MultiCore];
-    const BaseParameter* parameter = id != kNoParamId ? mParams.FindParamInterface(id, 0) : nullptr;
-    const bool requested =
-        parameter != nullptr && parameter->GetValue().IsFloat() && parameter->GetValue().GetFloat() > 0.5f;
-    mMultiCoreRequested.store(requested, std::memory_order_release);
 }
 
 void BaseController::DeliverPendingEngineValues()

@@ -140,7 +140,7 @@ bool BaseController::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view,
     const std::string resolution = mainBuilder.GetContext().mCurrentResolution;
     slotView.mBuilder.reset();
     slotView.mBuilder =
-        std::make_unique<JucedUIBuilder>(*this, adapter.get(), SShared::Host::HostApplication, slot);
+        std::make_unique<JucedUIBuilder>(EditorBuild(), adapter.get(), SShared::Host::HostApplication, slot);
     JucedUIBuilder& builder = *slotView.mBuilder;
     builder.SetPerformanceRecorder(mPerformanceRecorder.get());
     if (instrumentName == "Tonwick")

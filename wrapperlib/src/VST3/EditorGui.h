@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/BaseController.h"
+#include "ParamModel/ParameterModel.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 
@@ -15,7 +15,7 @@ namespace Norvane::WrapperLib {
 // slots' views live inside it, each built by a builder of its own.
 //
 // Thread: the message thread; the view-open flags are also read elsewhere.
-struct BaseController::EditorGui
+struct EditorGui
 {
     struct SlotView
     {
@@ -29,7 +29,7 @@ struct BaseController::EditorGui
     // main one), and the tree after the main builder.
     std::unique_ptr<JucedViewComp> mRoot;
     std::unique_ptr<JucedUIBuilder> mBuilder;
-    std::array<SlotView, BaseController::kSlotCount> mSlots;
+    std::array<SlotView, ParameterModel::kSlotCount> mSlots;
     bool mBuilt = false;
 };
 

@@ -18,7 +18,8 @@
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "stlutils/PlatformFolders.h"
 #include "VST2/Vst2MessageThread.h"
-#include "VST3/BaseController.h"
+#include "VST3/IEditorViewHost.h"
+#include "Params/ParamChangeOrigin.h"
 #include "VST3/HostWindowViewable.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -91,8 +92,8 @@ bool HasExactly(const juce::KeyPress& key, int modifiers)
 
 } // namespace
 
-JucedBaseView::JucedBaseView(BaseController& controller, UIBuilder* builder, JucedViewComp* root, bool built)
-    : EditorView(&controller, nullptr), BaseView(builder, root, built), mController(controller), mRoot(root),
+JucedBaseView::JucedBaseView(IEditorViewHost& host, UIBuilder* builder, JucedViewComp* root, bool built)
+    : EditorView(&host.GetEditController(), nullptr), BaseView(builder, root, built), mHost(host), mRoot(root),
       mConnected(root != nullptr)
 {
     setWantsKeyboardFocus(true);
@@ -149,7 +150,7 @@ tresult PLUGIN_API JucedBaseView::attached(void* parent, FIDString type)
         Log().Log("gui", CLog::Notice, "Out : ", "JucedBaseView::attached");
         // The maker's standalone application sizes its window by the plug-in's request, not by
         // asking the view its size as a host does.
-        if (mController.IsStandalone())
+        if (mHost.IsStandalone())
             ResizeHostWindow(true);
         return kResultTrue;
     });
@@ -200,7 +201,7 @@ void JucedBaseView::AttachToParent(void* parent, FIDString type)
     // The first paint comes after the host's call returned (a synchronous paint of the whole window
     // here would keep the host waiting for it), as the next message rather than at the window's
     // next refresh, up to a refresh period later.
-    mController.SetGuiVisible(true);
+    mHost.SetGuiVisible(true);
     juce::MessageManager::callAsync([view = juce::Component::SafePointer<JucedBaseView>(this)] {
         if (view != nullptr && view->getPeer() != nullptr)
             view->getPeer()->performAnyPendingRepaintsNow();
@@ -264,7 +265,7 @@ void JucedBaseView::RemoveFromParent()
     Toolkit::StopPointerPoll();
     mParent = nullptr;
     mVisible.store(false);
-    mController.SetGuiVisible(false);
+    mHost.SetGuiVisible(false);
     if (isAttached())
         EditorView::removed();
 }
@@ -420,7 +421,7 @@ void JucedBaseView::Park()
 void JucedBaseView::ReturnToHost()
 {
     mParked = false;
-    controller = &mController;
+    controller = &mHost.GetEditController();
     controller->addRef();
     mHostAsks = 0;
     mVisible.store(true);
@@ -498,7 +499,7 @@ void JucedBaseView::RebuildGUI()
     GuiBorder::Run("JucedBaseView::RebuildGUI", [this] {
         if (mRoot == nullptr)
             return;
-        mController.LoadGuiDescription(false);
+        mHost.ReloadGuiDescription();
         ResizeHostWindow(true);
     });
 }
@@ -559,7 +560,7 @@ void JucedBaseView::Poll()
     {
         mVisible.store(visible);
         ApplyHostVisibility(visible);
-        mController.SetGuiVisible(visible);
+        mHost.SetGuiVisible(visible);
     }
     mHostHidden = mParent != nullptr && !hostShows;
     if (mHostHidden)
@@ -835,12 +836,12 @@ void JucedBaseView::OpenBrowserSearch(JuceNorvaneLib::PresetBrowserController& b
 bool JucedBaseView::HandleUndoShortcut(const juce::KeyPress& key)
 {
     // Hosts have undo keys of their own; only the maker's standalone application leaves them to us.
-    if (!mController.IsStandalone())
+    if (!mHost.IsStandalone())
         return false;
     const juce::ModifierKeys modifiers = key.getModifiers();
     if (!modifiers.isCommandDown() && !modifiers.isCtrlDown())
         return false;
-    UndoSystem& undo = mController.History().GetUndo();
+    UndoSystem& undo = mHost.GetUndo();
     const bool undoKey = IsKey(key, 'z') && !modifiers.isShiftDown();
     const bool redoKey = IsKey(key, 'y') || (IsKey(key, 'z') && modifiers.isShiftDown());
     if (undoKey && undo.CanUndo())
@@ -895,17 +896,17 @@ void JucedBaseView::ActivateLogs()
 
 bool JucedBaseView::IsNksHost() const
 {
-    return mController.GetNKSHostNotifier().IsNksHost();
+    return mHost.IsNksHost();
 }
 
 std::int32_t JucedBaseView::GetHostApplication() const
 {
-    return mController.GetHostApplication();
+    return mHost.GetHostApplication();
 }
 
 bool JucedBaseView::TakeHostRepaintRequest()
 {
-    return mController.GetNKSHostNotifier().TakeViewModeChanged();
+    return mHost.TakeViewModeChanged();
 }
 
 void JucedBaseView::OpenAbout()
@@ -918,17 +919,17 @@ void JucedBaseView::OpenAudioSettings()
 {
     // The audio settings belong to the maker's standalone application, which hears of it through
     // the controller's notifier.
-    mController.OpenAudioSettings();
+    mHost.OpenAudioSettings();
 }
 
 void JucedBaseView::Automap()
 {
     // The main page's macros and mapped controls take their default destinations again.
     const ParamMappingMgr::SlotLoadOptions defaults{
-        .mOrigin = static_cast<std::int32_t>(BaseController::kOriginInternal),
+        .mOrigin = static_cast<std::int32_t>(kOriginInternal),
         .mDefaultMappings = true,
         .mDefaultMacros = true};
-    mController.GetParamMappingMgr().LoadCurrentSlot(defaults, 0);
+    mHost.GetMacros().LoadCurrentSlot(defaults, 0);
 }
 
 void JucedBaseView::EnsureInterface()
@@ -936,7 +937,7 @@ void JucedBaseView::EnsureInterface()
     if (mConnected || mConnectAsked)
         return;
     mConnectAsked = true;
-    mController.ConnectEditorView(*this);
+    mHost.ConnectEditorView(*this);
 }
 
 void JucedBaseView::ConnectInterface(UIBuilder* builder, JucedViewComp* root, bool built)

@@ -21,7 +21,7 @@ class PresetBrowserController;
 
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class IEditorViewHost;
 class JucedViewComp;
 
 // The editor view the host receives from createView: a thin shell that embeds the controller's
@@ -59,8 +59,9 @@ public:
     // hear; once hidden it stops asking and hears the window shown again (HostWindowWatch).
     static constexpr int kPollIntervalMs = 500;
 
-    // Made by the controller's createView, with the controller's builder and root view (not owned).
-    JucedBaseView(BaseController& controller, JuceNorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root,
+    // Made by the controller's createView, with the controller's builder and root view (not owned);
+    // the host outlives the view.
+    JucedBaseView(IEditorViewHost& host, JuceNorvaneLib::DeclarativeUI::UIBuilder* builder, JucedViewComp* root,
                   bool built);
     ~JucedBaseView() override;
     JucedBaseView(const JucedBaseView&) = delete;
@@ -199,7 +200,7 @@ private:
     void Park();
     Steinberg::tresult Guarded(const char* where, const std::function<Steinberg::tresult()>& call);
 
-    BaseController& mController;
+    IEditorViewHost& mHost;
     JucedViewComp* mRoot = nullptr;
     bool mConnected = false;
     bool mConnectAsked = false;

@@ -5,8 +5,11 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/SampleMissingPopup.h"
 #include "MacroViews/MacroWidgetCreators.h"
-#include "VST3/BaseController.h"
 #include "actions/SamplesManager.h"
+#include "HostValues/EditHistory.h"
+#include "HostValues/IControllerCore.h"
+#include "NorvaneProcessor/StreamRegistry.h"
+#include "ParamModel/ParameterModel.h"
 #include "VST3/ParamNameToId.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "CLog.h"
@@ -36,11 +39,11 @@ void WriteParamInfo(std::ostream& out, const ParameterDescriptor& descriptor, Pa
 
 } // namespace
 
-JucedUIBuilder::JucedUIBuilder(BaseController& controller, SmartComponent* rootView, SShared::Host host,
+JucedUIBuilder::JucedUIBuilder(const EditorBuildServices& services, SmartComponent* rootView, SShared::Host host,
                                std::uint32_t slot)
-    : UIBuilder(controller.GetPresetManager(), &controller, rootView, host),
-      mController(controller),
-      mGenerator(controller.EditorParams()),
+    : UIBuilder(services.mParams.mCore.GetPresetManager(), &services.mParams.mMidi, rootView, host),
+      mServices(services),
+      mGenerator(services.mParams),
       mSlot(slot)
 {
     // The plug-in's builds read the widget library's tables: installed with its first builder.
@@ -60,17 +63,17 @@ JuceNorvaneLib::FeedbackStream* JucedUIBuilder::FindFeedbackStream(const IParame
         return nullptr;
     ParamValue held;
     held.SetData(value.mData, value.mSize);
-    return mController.FindBoundStream(held);
+    return mServices.mStreams.FindBound(held);
 }
 
 JuceNorvaneLib::IUndoSystemGetter* JucedUIBuilder::GetUndoSystemGetter()
 {
-    return &mController.History();
+    return &mServices.mHistory;
 }
 
 JuceNorvaneLib::ISamplesManager* JucedUIBuilder::GetSamplesManager()
 {
-    return mController.Params().GetSlotState(mSlot).mActions.mSamplesManager.get();
+    return mServices.mParams.mParams.GetSlotState(mSlot).mActions.mSamplesManager.get();
 }
 
 void JucedUIBuilder::RegisterWithSamplePopup(SamplesManager& manager, bool refresh)
@@ -86,7 +89,7 @@ void JucedUIBuilder::RegisterWithSamplePopup(SamplesManager& manager, bool refre
 std::unique_ptr<SmartComponent> JucedUIBuilder::CreateSpecificComponent(const rapidxml::xml_node<>& node,
                                                                        const std::string& name)
 {
-    const MacroWidgetRequest request{node, name, mController.GetParamMappingMgr(), GetContext(), GetPresetManager()};
+    const MacroWidgetRequest request{node, name, mServices.mMacros, GetContext(), GetPresetManager()};
     return CreateMacroWidget(std::string_view(node.name(), node.name_size()), request);
 }
 
@@ -96,13 +99,14 @@ void JucedUIBuilder::DumpParameterInfos(bool includeAll)
     stlutils::GetSpecialFolder(kDesktopFolder, folder);
     std::ofstream out(folder + "/param.txt", std::ios::out | std::ios::trunc);
     NORVANE_LOG("gui", CLog::Notice, "Parameters Infos");
-    const InstrumentId instrument = mController.GetSlotInstrument(mSlot, mController.IsAsyncLoadOnCallingThread());
+    const IControllerCore& core = mServices.mParams.mCore;
+    const InstrumentId instrument = core.GetSlotInstrument(mSlot, core.IsAsyncLoadOnCallingThread());
     if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
     {
         // The id written is the instrument's own; the value is the slot's, so that a part's list
         // shows the part and not the main instrument.
         const auto write = [&](ParamId id) {
-            const std::optional<ParamValue> value = mController.GetParamValue(MakeSlotParamId(id, mSlot));
+            const std::optional<ParamValue> value = mServices.mParams.mParams.GetParamValue(MakeSlotParamId(id, mSlot));
             WriteParamInfo(out, descriptors->GetDescriptor(id), id, value ? value->GetFloat() : 0.0f);
         };
         for (std::size_t i = 0; i < descriptors->GetNbVstParams(); ++i)
@@ -125,7 +129,7 @@ void JucedUIBuilder::RetargetParameterController(IParameterController* controlle
 std::uint32_t JucedUIBuilder::GetParamIdFromName(std::string_view componentName, std::string_view paramName,
                                                  bool& internal)
 {
-    const ParamId id = GetFunParamNameToId(mController, mSlot)(std::string(paramName));
+    const ParamId id = GetFunParamNameToId(mServices.mParams.mCore, mSlot)(std::string(paramName));
     // Without the strict option a name the slot does not have binds nothing (rather than the first
     // parameter of the instrument, which the widget would then move), and the caller's kind stays.
     if ((mFlags & kStrictParamNames) == 0)

@@ -9,20 +9,34 @@
 
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class EditHistory;
+class ParamMappingMgr;
 class SamplesManager;
+class StreamRegistry;
+
+// What the plug-in's interface builder reaches of the plug-in: the parameter controllers' services
+// (the edits, the parameters and their slots, the MIDI assignments, the controller's preset
+// manager), the macros its macro widgets edit, the history its undo widgets show, and the streams
+// its displays find by the handles their parameters hold.
+struct EditorBuildServices
+{
+    EditorParamServices mParams;
+    ParamMappingMgr& mMacros;
+    EditHistory& mHistory;
+    const StreamRegistry& mStreams;
+};
 
 // The plug-in's interface builder: parameter names in the description are those of the slot's
 // instrument (slot 0 for the main interface, a part slot for that part's view), and widgets bound
-// to parameters get controllers of the plug-in's controller, and displays bound to stream
-// parameters find the controller's live streams by the handles those parameters hold.
+// to parameters get controllers on the services it is handed, and displays bound to stream
+// parameters find the live streams by the handles those parameters hold.
 //
 // Thread: the message thread only.
 class JucedUIBuilder : public JuceNorvaneLib::DeclarativeUI::UIBuilder,
                        public JuceNorvaneLib::Widgets::IFeedbackStreamResolver
 {
 public:
-    JucedUIBuilder(BaseController& controller, JuceNorvaneLib::DeclarativeUI::SmartComponent* rootView,
+    JucedUIBuilder(const EditorBuildServices& services, JuceNorvaneLib::DeclarativeUI::SmartComponent* rootView,
                    JuceNorvaneLib::DeclarativeUI::SShared::Host host, std::uint32_t slot = 0);
     std::uint32_t GetSlot() const { return mSlot; }
 
@@ -52,20 +66,20 @@ public:
     // The stream registry's entry of the handle a stream parameter holds; null for any other value.
     JuceNorvaneLib::FeedbackStream* FindFeedbackStream(
         const JuceNorvaneLib::DeclarativeUI::IParameterController::DataView& value) override;
-    // The controller's history, for the undo widgets of the description.
+    // The plug-in's history, for the undo widgets of the description.
     JuceNorvaneLib::IUndoSystemGetter* GetUndoSystemGetter() override;
     // The slot's samples manager, for the sample loaders; null for an instrument without samples.
     JuceNorvaneLib::ISamplesManager* GetSamplesManager() override;
     // The description's missing-sample popup, when it has one, hears the manager from now on (once,
     // however often it is asked); refresh also has the manager report every sample's state now.
     void RegisterWithSamplePopup(SamplesManager& manager, bool refresh);
-    // The macro widgets ("param-selector", "macro-content-panel") over the controller's macro
+    // The macro widgets ("param-selector", "macro-content-panel") over the plug-in's macro
     // manager; null for any other tag.
     std::unique_ptr<JuceNorvaneLib::DeclarativeUI::SmartComponent> CreateSpecificComponent(
         const rapidxml::xml_node<>& node, const std::string& name) override;
 
 private:
-    BaseController& mController;
+    EditorBuildServices mServices;
     EditorParamControllerGenerator mGenerator;
     std::uint32_t mSlot = 0;
 };

@@ -1,0 +1,18 @@
+#include "VST3/BaseController.h"
+
+#include "VST3/EditorParamControllerGenerator.h"
+#include "VST3/JucedUIBuilder.h"
+
+namespace Norvane::WrapperLib {
+
+EditorParamServices BaseController::EditorParams()
+{
+    return {*this, mParams, *this, *mParamMappingMgr};
+}
+
+EditorBuildServices BaseController::EditorBuild()
+{
+    return {EditorParams(), *mParamMappingMgr, mHistory, mStreamRegistry};
+}
+
+} // namespace Norvane::WrapperLib

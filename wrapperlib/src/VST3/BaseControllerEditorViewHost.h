@@ -1,0 +1,32 @@
+#pragma once
+
+#include "VST3/BaseController.h"
+#include "VST3/IEditorViewHost.h"
+
+namespace Norvane::WrapperLib {
+
+// What the editor views ask of the plug-in object, answered by the parts that own each.
+// Message thread.
+struct BaseController::EditorViewHost final : IEditorViewHost
+{
+    explicit EditorViewHost(BaseController& owner) : mOwner(owner) {}
+
+    Steinberg::Vst::EditController& GetEditController() override { return mOwner; }
+    bool ConnectEditorView(JucedBaseView& view) override { return mOwner.ConnectEditorView(view); }
+    void ReloadGuiDescription() override { mOwner.LoadGuiDescription(false); }
+    void SetGuiVisible(bool visible) override { mOwner.SetGuiVisible(visible); }
+
+    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    bool IsNksHost() const override { return mOwner.mNKSHostNotifier.IsNksHost(); }
+    bool TakeViewModeChanged() override { return mOwner.mNKSHostNotifier.TakeViewModeChanged(); }
+    std::int32_t GetHostApplication() const override { return mOwner.GetHostApplication(); }
+
+    UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
+    ParamMappingMgr& GetMacros() override { return *mOwner.mParamMappingMgr; }
+    void OpenAudioSettings() override { mOwner.OpenAudioSettings(); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
