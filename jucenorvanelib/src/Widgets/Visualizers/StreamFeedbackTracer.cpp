@@ -1,7 +1,6 @@
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 
 #include "DeclarativeUI/IParameterController.h"
-#include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/NDrawable.h"
 #include "Graphics/OpenGLGraphicalUtility.h"
 #include "Streams/FeedbackStream.h"
@@ -386,21 +385,14 @@ void StreamFeedbackTracer::UpdateGeometry()
 void StreamFeedbackTracer::RenderOpenGLWithinParentContext()
 {
     using namespace juce::gl;
-    DeclarativeUI::NorvaneContext* context = GetRenderContext();
-    if (context == nullptr || !isShowing())
+    if (GetRenderContext() == nullptr || !isShowing())
         return;
     UpdateGeometry();
-    // Plain coloured geometry: no shader or texture of an earlier widget applies.
-    context->UseShader(DeclarativeUI::NorvaneContext::kDefaultShader);
     const TracerLayout layout = GetLayout();
     const auto w = static_cast<float>(layout.mWidth);
     const auto h = static_cast<float>(layout.mHeight);
     const float s = layout.mScale;
-    glDisable(GL_TEXTURE_2D);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
-    glOrtho(0.0, w, 0.0, h, -1.0, 1.0);
+    ScreenPass::Begin(*this, w, h);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     const juce::Colour border = GetCurrentDrawable().GetBorder().GetColour();
@@ -421,8 +413,7 @@ void StreamFeedbackTracer::RenderOpenGLWithinParentContext()
                 DrawStream(i);
                 glPopMatrix();
             }
-    glMatrixMode(GL_PROJECTION);
-    glPopMatrix();
+    ScreenPass::End();
 }
 
 void StreamFeedbackTracer::DrawStream(std::size_t stream) const
