@@ -90,7 +90,7 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
     , mVertices(mLooks.size())
     , mVisible(mLooks.size(), true)
 {
-    SetOpenGLRendered(true);
+    SetOpenGLRendered(mOptions.mOpenGL);
     for (const std::uint32_t id : mParamIds)
     {
         DeclarativeUI::IParameterController* controller = GetParameterController(static_cast<int>(id));
@@ -132,9 +132,14 @@ void StreamFeedbackTracer::ShowStream(int index, int visible)
     Redraw();
 }
 
+bool StreamFeedbackTracer::DrawsWithOpenGL() const
+{
+    return IsOpenGLRendered() && ScreenPass::HasOpenGLPass(*this);
+}
+
 void StreamFeedbackTracer::Redraw()
 {
-    if (ScreenPass::HasOpenGLPass(*this))
+    if (DrawsWithOpenGL())
         TriggerOpenGLRepaint();
     else
         repaint();
@@ -279,7 +284,7 @@ const std::vector<juce::Point<float>>& StreamFeedbackTracer::UpdatePoints(std::s
 
 void StreamFeedbackTracer::PaintBackground(juce::Graphics& g)
 {
-    const bool openGL = ScreenPass::HasOpenGLPass(*this);
+    const bool openGL = DrawsWithOpenGL();
     // The OpenGL pass draws beneath this painting: a background here would hide the traces.
     if (!openGL)
         SmartComponent::PaintBackground(g);

@@ -52,6 +52,8 @@ public:
         float mGridThickness = 1.0f;
         std::vector<float> mXGridLines;
         std::vector<float> mYGridLines;
+        // Drawn in the view's OpenGL pass where the view has one.
+        bool mOpenGL = true;
     };
 
     // streams: the audio streams first, one per id of streamIds; throws CException for a stream
@@ -104,6 +106,8 @@ private:
     void ResizeHistories(float rate);
     void PaintStream(juce::Graphics& g, std::size_t stream, bool mirrored) const;
     void DrawStream(std::size_t stream) const;
+    // The traces are drawn by the view's OpenGL pass now, not by the toolkit.
+    bool DrawsWithOpenGL() const;
     // The picture again: through the OpenGL pass where there is one.
     void Redraw();
 

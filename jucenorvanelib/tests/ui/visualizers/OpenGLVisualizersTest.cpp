@@ -116,6 +116,23 @@ TEST_F(OpenGLVisualizersTest, TheStreamTracerThroughOpenGLDrawsTheToolkitsPictur
         EXPECT_GT(d.mLitB, 300 * 100 / 10) << "the traces cover a good part of the area";
         EXPECT_NEAR(d.mLitA, d.mLitB, 300 * 100 / 50);
     }
+    // "opengl" 0 (a tracer on a panel that paints its background): the OpenGL pass draws nothing
+    // of it, the toolkit paints the traces.
+    FeedbackStream& audio = AddStream(kAudioHandle, 48000.0f);
+    ASSERT_TRUE(Build(R"(<streamfeedbacktracer title="tracer" w="300" h="100" nb-audio-streams="1"
+        nb-seconds-shown="0.3" opengl="0" AudioStream0-color="ffffffff" AudioStream0-plain="1">
+        <multiple_params title="AudioStream0" param="AudioStream"/></streamfeedbacktracer>)"))
+        << LastError();
+    BindStream(kAudioStream, kAudioHandle);
+    const std::vector<float> block(4800, 0.9f);
+    for (int k = 0; k < 3; ++k)
+    {
+        audio.Write(block.data(), block.size());
+        ASSERT_EQ(Find<StreamFeedbackTracer>("tracer")->Pull(), 100u);
+    }
+    const juce::Image frame = DrawThroughOpenGL("tracer", 300, 100);
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_LT(frame.getPixelAt(150, 50).getRed(), 0x30) << "not drawn in the OpenGL pass";
 }
 
 // The OpenGL scope draws its trace where its geometry puts it: the trace's own pixel is lit in the
