@@ -49,12 +49,17 @@ P Miter(P from, P to, float hw)
 }
 
 // Draws the vertex list as mode from a client vertex array.
-void DrawArray(const VertexList& vertices, GLenum mode)
+void DrawArray(const float* vertices, std::size_t floats, GLenum mode)
 {
     glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glDrawArrays(mode, 0, static_cast<GLsizei>(vertices.size() / 2));
+    glVertexPointer(2, GL_FLOAT, 0, vertices);
+    glDrawArrays(mode, 0, static_cast<GLsizei>(floats / 2));
     glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+void DrawArray(const VertexList& vertices, GLenum mode)
+{
+    DrawArray(vertices.data(), vertices.size(), mode);
 }
 
 // n + 1 unit directions from (0, 1), turned by 2 pi / n each.
@@ -185,13 +190,21 @@ void AppendVertex(VertexList& vertices, P p)
 
 void StrokePolyline(const Polyline& points, VertexList& out, float width)
 {
+    Polyline scratch;
+    scratch.reserve(points.size() + 3);
+    StrokePolyline(points.data(), points.size(), out, width, scratch);
+}
+
+void StrokePolyline(const juce::Point<float>* points, std::size_t count, VertexList& out, float width,
+                    Polyline& scratch)
+{
     out.clear();
     // A zero-length segment has no direction: its normals would be NaN.
-    Polyline w;
-    w.reserve(points.size() + 3);
-    for (const P& p : points)
-        if (w.empty() || p != w.back())
-            w.push_back(p);
+    Polyline& w = scratch;
+    w.clear();
+    for (std::size_t i = 0; i < count; ++i)
+        if (w.empty() || points[i] != w.back())
+            w.push_back(points[i]);
     const std::size_t n = w.size();
     if (n < 2)
         return;
@@ -259,10 +272,10 @@ juce::Path MakeShapePath(const ShapeRecord& shape)
 
 void FillRectangle(juce::Rectangle<float> area, juce::Colour colour)
 {
-    const VertexList v{area.getX(),     area.getY(),      area.getRight(), area.getY(),
-                       area.getRight(), area.getBottom(), area.getX(),     area.getBottom()};
+    const std::array<float, 8> v{area.getX(),     area.getY(),      area.getRight(), area.getY(),
+                                 area.getRight(), area.getBottom(), area.getX(),     area.getBottom()};
     SetColour(colour);
-    DrawArray(v, GL_QUADS);
+    DrawArray(v.data(), v.size(), GL_QUADS);
 }
 
 void FillEllipse(juce::Colour colour, P centre, float radiusX, float radiusY)

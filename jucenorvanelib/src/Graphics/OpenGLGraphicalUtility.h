@@ -38,6 +38,15 @@ void FlattenCubicSegments(const std::vector<std::array<juce::Point<float>, 4>>& 
 // A triangle strip of the given width along the polyline: mitered joins, bevelled ones past a turn
 // of about 139 degrees, square ends on an open polyline. Repeated points are skipped.
 void StrokePolyline(const Polyline& points, VertexList& out, float width);
+// The same over points [0, count), with a working copy the caller keeps (room for count + 3
+// points): once out and scratch have their room, a stroke allocates nothing.
+void StrokePolyline(const juce::Point<float>* points, std::size_t count, VertexList& out, float width,
+                    Polyline& scratch);
+// The most floats StrokePolyline appends for count points.
+constexpr std::size_t StrokeFloatsFor(std::size_t count)
+{
+    return 14 * (count + 1);
+}
 void AppendVertex(VertexList& vertices, juce::Point<float> p);
 juce::Path MakeShapePath(const ShapeRecord& shape);
 

@@ -2,15 +2,74 @@
 
 #include "DeclarativeUI/IParameterController.h"
 #include "Graphics/NDrawable.h"
+#include "Graphics/OpenGLGraphicalUtility.h"
 #include "Streams/FeedbackStream.h"
+#include "Widgets/ScreenPass.h"
 #include "Widgets/Visualizers/StreamSource.h"
 
 #include <CException.h>
+
+#include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
 #include <cmath>
 
 namespace Norvane::JuceNorvaneLib::Widgets {
+
+namespace {
+
+namespace GLU = Graphics::OpenGLGraphicalUtility;
+
+// Fills area (screen pixels, y down) with the colour under the strip's alphas, row by row: the
+// strip counts y up from the bottom, or down from the top when mirrored.
+void PaintShaded(juce::Graphics& g, const juce::Path& area, const ShadeStrip& strip, juce::Colour colour, float w,
+                 float h, bool mirrored)
+{
+    const juce::Rectangle<int> rows = area.getBounds().getSmallestIntegerContainer().getIntersection(
+        juce::Rectangle<int>(0, 0, static_cast<int>(w), static_cast<int>(std::ceil(h))));
+    if (rows.isEmpty())
+        return;
+    juce::Graphics::ScopedSaveState state(g);
+    g.reduceClipRegion(area);
+    for (int r = rows.getY(); r < rows.getBottom(); ++r)
+    {
+        const float centre = static_cast<float>(r) + 0.5f;
+        const float y = mirrored ? centre : h - centre;
+        g.setGradientFill(juce::ColourGradient(colour.withAlpha(strip.AlphaAt(0.0f, y)), 0.0f, centre,
+                                               colour.withAlpha(strip.AlphaAt(w, y)), w, centre, false));
+        g.fillRect(juce::Rectangle<float>(0.0f, static_cast<float>(r), w, 1.0f));
+    }
+}
+
+void SetGLColour(juce::Colour c, float alpha)
+{
+    juce::gl::glColor4f(c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), alpha);
+}
+
+void DrawStrip(const ShadeStrip& strip, juce::Colour colour)
+{
+    using namespace juce::gl;
+    glBegin(GL_QUAD_STRIP);
+    for (std::size_t i = 0; i < strip.mCount; ++i)
+    {
+        const ShadeStrip::Vertex& v = strip.mVertices[i];
+        SetGLColour(colour, v.alpha);
+        glVertex2f(v.x, v.y);
+    }
+    glEnd();
+}
+
+void DrawTriangleStrip(const GLU::VertexList& vertices, juce::Colour colour)
+{
+    using namespace juce::gl;
+    SetGLColour(colour, colour.getFloatAlpha());
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertices.size() / 2));
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
+} // namespace
 
 StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
                                            DeclarativeUI::IParameterControllerGenerator* generator,
@@ -28,8 +87,10 @@ StreamFeedbackTracer::StreamFeedbackTracer(const std::string& name,
     , mStreams(mLooks.size(), nullptr)
     , mHistories(mLooks.size())
     , mPoints(mLooks.size())
+    , mVertices(mLooks.size())
     , mVisible(mLooks.size(), true)
 {
+    SetOpenGLRendered(mOptions.mOpenGL);
     for (const std::uint32_t id : mParamIds)
     {
         DeclarativeUI::IParameterController* controller = GetParameterController(static_cast<int>(id));
@@ -60,7 +121,7 @@ void StreamFeedbackTracer::ClearDisplayBuffers()
     for (std::size_t i = 0; i < mHistories.size(); ++i)
         mHistories[i].Fill(mLooks[i].mDefault);
     mDirty = static_cast<std::size_t>(std::max(getWidth(), 0));
-    repaint();
+    Redraw();
 }
 
 void StreamFeedbackTracer::ShowStream(int index, int visible)
@@ -68,7 +129,20 @@ void StreamFeedbackTracer::ShowStream(int index, int visible)
     if (index < 0 || static_cast<std::size_t>(index) >= mVisible.size())
         return;
     mVisible[static_cast<std::size_t>(index)] = visible != 0;
-    repaint();
+    Redraw();
+}
+
+bool StreamFeedbackTracer::DrawsWithOpenGL() const
+{
+    return IsOpenGLRendered() && ScreenPass::HasOpenGLPass(*this);
+}
+
+void StreamFeedbackTracer::Redraw()
+{
+    if (DrawsWithOpenGL())
+        TriggerOpenGLRepaint();
+    else
+        repaint();
 }
 
 void StreamFeedbackTracer::OnParamValueChanged(std::uint32_t paramId)
@@ -116,7 +190,7 @@ void StreamFeedbackTracer::timerCallback()
     if (bound && isShowing())
     {
         Pull();
-        repaint();
+        Redraw();
         startTimer(kPullMs);
     }
     else
@@ -180,7 +254,14 @@ void StreamFeedbackTracer::OnShowingChanged(bool showing)
 void StreamFeedbackTracer::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
-    mDirty = static_cast<std::size_t>(std::max(getWidth(), 0));
+    const auto width = static_cast<std::size_t>(std::max(getWidth(), 0));
+    mDirty = width;
+    // The OpenGL pass only refills these: their room is made here, on the message thread.
+    for (std::size_t i = 0; i < mLooks.size(); ++i)
+    {
+        mPoints[i].resize(mLooks[i].mAudio ? 2 * width : width);
+        mVertices[i].Reserve(mPoints[i].size());
+    }
 }
 
 TracerLayout StreamFeedbackTracer::GetLayout() const
@@ -203,7 +284,10 @@ const std::vector<juce::Point<float>>& StreamFeedbackTracer::UpdatePoints(std::s
 
 void StreamFeedbackTracer::PaintBackground(juce::Graphics& g)
 {
-    SmartComponent::PaintBackground(g);
+    const bool openGL = DrawsWithOpenGL();
+    // The OpenGL pass draws beneath this painting: a background here would hide the traces.
+    if (!openGL)
+        SmartComponent::PaintBackground(g);
     const TracerLayout layout = GetLayout();
     const auto w = static_cast<float>(layout.mWidth);
     const auto h = static_cast<float>(layout.mHeight);
@@ -215,6 +299,8 @@ void StreamFeedbackTracer::PaintBackground(juce::Graphics& g)
     const float span = mOptions.mBipolar ? 0.5f : 1.0f;
     for (const float v : mOptions.mYGridLines)
         g.fillRect(0.0f, std::floor((low - v) * span * layout.mUsableHeight + layout.mPadding + layout.mUsableHeight), w, t);
+    if (openGL)
+        return;
     // The line the values stand on, in the border's colour: the bottom edge, or the middle when
     // the values run both ways.
     const float s = layout.mScale;
@@ -237,7 +323,7 @@ void StreamFeedbackTracer::PaintBackground(juce::Graphics& g)
 void StreamFeedbackTracer::PaintStream(juce::Graphics& g, std::size_t stream, bool mirrored) const
 {
     const std::vector<juce::Point<float>>& points = mPoints[stream];
-    if (points.empty())
+    if (points.empty() || mHistories[stream].Size() == 0)
         return;
     const TracerStreamLook& look = mLooks[stream];
     const auto w = static_cast<float>(getWidth());
@@ -257,11 +343,12 @@ void StreamFeedbackTracer::PaintStream(juce::Graphics& g, std::size_t stream, bo
             band.lineTo(screen(points[i]));
         band.closeSubPath();
         if (look.mPlain)
+        {
             g.setColour(look.mColour);
+            g.fillPath(band);
+        }
         else
-            g.setGradientFill(juce::ColourGradient(look.mColour.withMultipliedAlpha(0.4f), 0.0f, mirrored ? h : 0.0f,
-                                                   look.mColour, w, mirrored ? 0.0f : h, false));
-        g.fillPath(band);
+            PaintShaded(g, band, BandShade(look.mColour, w, h, mOptions.mBipolar), look.mColour, w, h, mirrored);
         if (look.mLineColour.getAlpha() != 0)
         {
             g.setColour(look.mLineColour);
@@ -274,14 +361,98 @@ void StreamFeedbackTracer::PaintStream(juce::Graphics& g, std::size_t stream, bo
         const float base = mOptions.mBipolar ? h * 0.5f : (mirrored ? 0.0f : h);
         juce::Path area = line;
         area.lineTo(w, base);
-        area.lineTo(points[0].x, base);
+        area.lineTo(screen(points[0]).x, base);
         area.closeSubPath();
-        g.setGradientFill(juce::ColourGradient(look.mColour.withMultipliedAlpha(look.mGradientAlpha), 0.0f, base,
-                                               look.mColour.withAlpha(0.0f), 0.0f, mirrored ? h : 0.0f, false));
-        g.fillPath(area);
+        PaintShaded(g, area, FadingFill(look.mColour, look.mGradientAlpha, w, h, mOptions.mBipolar), look.mColour, w,
+                    h, mirrored);
     }
     g.setColour(look.mColour);
     g.strokePath(line, stroke);
+}
+
+void StreamFeedbackTracer::UpdateGeometry()
+{
+    const TracerLayout layout = GetLayout();
+    for (std::size_t i = 0; i < mLooks.size(); ++i)
+    {
+        if (mHistories[i].Size() == 0)
+        {
+            mVertices[i].mTrace.clear();
+            mVertices[i].mGradient.clear();
+            mVertices[i].mOutline.clear();
+            continue;
+        }
+        BuildTracerVertices(mLooks[i], layout, UpdatePoints(i), mVertices[i]);
+    }
+    FinishFrame();
+}
+
+void StreamFeedbackTracer::RenderOpenGLWithinParentContext()
+{
+    using namespace juce::gl;
+    if (GetRenderContext() == nullptr || !isShowing())
+        return;
+    UpdateGeometry();
+    const TracerLayout layout = GetLayout();
+    const auto w = static_cast<float>(layout.mWidth);
+    const auto h = static_cast<float>(layout.mHeight);
+    const float s = layout.mScale;
+    ScreenPass::Begin(*this, w, h);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    const juce::Colour border = GetCurrentDrawable().GetBorder().GetColour();
+    if (mOptions.mBipolar)
+        GLU::FillRectangle({0.0f, h * 0.5f - s, w, 2.0f * s}, border);
+    else
+        GLU::FillRectangle({0.0f, 0.0f, w, 2.0f * s}, border);
+    for (const bool audio : {true, false})
+        for (std::size_t i = 0; i < mLooks.size(); ++i)
+            if (mLooks[i].mAudio == audio && mVisible[i])
+            {
+                DrawStream(i);
+                if (!mLooks[i].mMirror)
+                    continue;
+                glPushMatrix();
+                glLoadIdentity();
+                glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
+                DrawStream(i);
+                glPopMatrix();
+            }
+    ScreenPass::End();
+}
+
+void StreamFeedbackTracer::DrawStream(std::size_t stream) const
+{
+    const TracerStreamLook& look = mLooks[stream];
+    const TracerVertices& v = mVertices[stream];
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const auto fan = static_cast<unsigned>(juce::gl::GL_TRIANGLE_FAN);
+    if (look.mAudio)
+    {
+        if (!v.mTrace.empty())
+        {
+            if (look.mPlain)
+                GLU::FillPath(v.mTrace, {0.0f, 0.0f, w, h}, look.mColour, fan);
+            else
+            {
+                const ShadeStrip shade = BandShade(look.mColour, w, h, mOptions.mBipolar);
+                GLU::FillWithStencil(v.mTrace.data(), static_cast<int>(v.mTrace.size() / 2), 0, 0,
+                                     [&shade, &look] { DrawStrip(shade, look.mColour); }, fan);
+            }
+        }
+        if (!v.mOutline.empty())
+            DrawTriangleStrip(v.mOutline, look.mLineColour);
+        return;
+    }
+    if (look.mGradient && !v.mGradient.empty())
+    {
+        const ShadeStrip fill = FadingFill(look.mColour, look.mGradientAlpha, w, h, mOptions.mBipolar);
+        GLU::FillWithStencil(v.mGradient.data(), static_cast<int>(v.mGradient.size() / 2), 0, 0,
+                             [&fill, &look] { DrawStrip(fill, look.mColour); }, fan);
+    }
+    if (!v.mTrace.empty())
+        DrawTriangleStrip(v.mTrace, look.mColour);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

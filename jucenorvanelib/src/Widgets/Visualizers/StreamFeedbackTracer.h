@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Widgets/Visualizers/TracerGeometry.h"
 #include "Widgets/Visualizers/TracerHistory.h"
 
 #include <rapidxml/rapidxml.hpp>
@@ -26,9 +27,12 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // AudioStream0, AudioStream1, ...) are drawn as bands between the extremes of each pixel column,
 // value streams (ValStream0, ...) as lines. A timer moves values from the streams into the
 // histories in whole columns, so every stream scrolls by the same amount and only the new columns
-// at the right edge are computed again.
+// at the right edge are computed again. Where the view draws with OpenGL the traces are drawn in
+// its OpenGL pass (the grid is still painted by the toolkit); elsewhere the toolkit paints them.
 //
-// Thread: the message thread; the audio thread only writes the streams.
+// Thread: the message thread; the audio thread only writes the streams. The OpenGL pass runs on
+// the view's render thread while the message manager is locked, so it never overlaps the pulls,
+// the layout or the painting.
 class StreamFeedbackTracer : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::IViewControlled,
                              protected juce::Timer
@@ -48,6 +52,8 @@ public:
         float mGridThickness = 1.0f;
         std::vector<float> mXGridLines;
         std::vector<float> mYGridLines;
+        // Drawn in the view's OpenGL pass where the view has one.
+        bool mOpenGL = true;
     };
 
     // streams: the audio streams first, one per id of streamIds; throws CException for a stream
@@ -70,6 +76,7 @@ public:
     void LayoutChildren() override;
     void OnShowingChanged(bool showing) override;
     void PaintBackground(juce::Graphics& g) override;
+    void RenderOpenGLWithinParentContext() override;
     bool RegisterSlotImpl(const std::string& name) override;
 
     // One pull of whole columns from every stream; the columns moved.
@@ -86,6 +93,11 @@ public:
     std::size_t GetDirtyColumns() const { return mDirty; }
     // The drawing's points of a stream, computed for the dirty columns (y up from the bottom).
     const std::vector<juce::Point<float>>& UpdatePoints(std::size_t stream);
+    // A frame's geometry for the OpenGL pass: the new columns of every stream, then its vertex
+    // lists; no dirty column is left. Allocates nothing once laid out.
+    void UpdateGeometry();
+    // What the OpenGL pass drew of a stream in its last frame.
+    const TracerVertices& GetVertices(std::size_t stream) const { return mVertices[stream]; }
     void FinishFrame() { mDirty = 0; }
     TracerLayout GetLayout() const;
 
@@ -93,6 +105,11 @@ private:
     void timerCallback() override;
     void ResizeHistories(float rate);
     void PaintStream(juce::Graphics& g, std::size_t stream, bool mirrored) const;
+    void DrawStream(std::size_t stream) const;
+    // The traces are drawn by the view's OpenGL pass now, not by the toolkit.
+    bool DrawsWithOpenGL() const;
+    // The picture again: through the OpenGL pass where there is one.
+    void Redraw();
 
     Options mOptions;
     std::vector<std::uint32_t> mParamIds;
@@ -100,6 +117,7 @@ private:
     std::vector<FeedbackStream*> mStreams;
     std::vector<TracerHistory> mHistories;
     std::vector<std::vector<juce::Point<float>>> mPoints;
+    std::vector<TracerVertices> mVertices;
     std::vector<bool> mVisible;
     std::vector<float> mTaken;
     float mSampleRate = 0.0f;

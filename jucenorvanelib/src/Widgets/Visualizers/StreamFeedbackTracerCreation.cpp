@@ -134,6 +134,9 @@ void StreamFeedbackTracer::ReadDisplay(const rapidxml::xml_node<>& element, Decl
     o.mGridThickness = static_cast<float>(a.Number("grid-lines-thickness", 1.0));
     o.mXGridLines = GridList(a, "x-grid-lines");
     o.mYGridLines = GridList(a, "y-grid-lines");
+    // The view's OpenGL pass draws beneath the toolkit's painting: a tracer on a panel that paints
+    // its own background is drawn by the toolkit to be seen ("opengl" 0).
+    o.mOpenGL = a.Bool("opengl", true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

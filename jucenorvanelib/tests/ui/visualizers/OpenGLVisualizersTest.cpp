@@ -3,6 +3,7 @@
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/SampleMarker.h"
+#include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "ui/OpenGLViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -12,12 +13,26 @@ namespace {
 using Norvane::JuceNorvaneLib::Widgets::FeedbackTracer;
 using Norvane::JuceNorvaneLib::Widgets::Oscilloscope;
 using Norvane::JuceNorvaneLib::Widgets::SampleMarker;
+using Norvane::JuceNorvaneLib::Widgets::StreamFeedbackTracer;
 using VisualizersTest::FeedbackStream;
 
 constexpr std::uint32_t kOut = 1;
 constexpr std::uint32_t kFrequencies = 2;
 constexpr std::uint32_t kTrace = 3;
+constexpr std::uint32_t kAudioStream = 4;
+constexpr std::uint32_t kValueStream = 5;
 constexpr std::uint64_t kOutHandle = 41;
+constexpr std::uint64_t kAudioHandle = 42;
+constexpr std::uint64_t kValueHandle = 43;
+
+// The tolerance of a picture drawn through OpenGL against the toolkit's: the two rasterise edges
+// differently (the toolkit antialiases, OpenGL does not) and interpolate a shading across a quad
+// bilinearly or over two triangles, so a channel may be off by more than 48 on at most 5 % of the
+// pixels (the edges: a stream tracer measured 2.5 to 3.4 %), and by 5 on average (measured 3.6 to
+// 3.9).
+constexpr int kFarChannel = 48;
+constexpr double kFarFraction = 0.05;
+constexpr double kMeanDifference = 5.0;
 
 class OpenGLVisualizersTest : public VisualizersTest::VisualizerFixture
 {
@@ -28,8 +43,97 @@ protected:
         AddDataParam(kOut, "Out", 8);
         AddDataParam(kFrequencies, "Frequencies", 16);
         AddDataParam(kTrace, "Trace", 16 * sizeof(float));
+        AddDataParam(kAudioStream, "AudioStream", 8);
+        AddDataParam(kValueStream, "ValueStream", 8);
+    }
+
+    // The widget's picture through OpenGL: moved from the built tree into a view with an OpenGL
+    // context, one frame read back (the toolkit's painting over it is left out), then given back.
+    juce::Image DrawThroughOpenGL(const std::string& title, int width, int height)
+    {
+        std::unique_ptr<VisualizersTest::DUI::SmartComponent> widget(mRoot->ReleaseChild(title));
+        if (widget == nullptr)
+            return {};
+        UiTest::GlWindow gl(width, height);
+        if (!gl.WaitUntilReady())
+            return {};
+        widget->setBounds(0, 0, width, height);
+        gl.view.addAndMakeVisible(*widget);
+        widget->InitRenderContext();
+        const juce::Image frame = gl.view.ReadNextFrame();
+        gl.view.removeChildComponent(widget.get());
+        return frame;
     }
 };
+
+// The stream tracer's traces through OpenGL are the toolkit's picture of the same columns, within
+// the tolerance above: a shaded unipolar band with its outline under a line with its fading fill;
+// a bipolar band mirrored with its middle base line; a plain band. Grid lines stay the toolkit's.
+TEST_F(OpenGLVisualizersTest, TheStreamTracerThroughOpenGLDrawsTheToolkitsPicture)
+{
+    SKIP_WITHOUT_DISPLAY();
+    struct Case
+    {
+        const char* name;
+        const char* attributes;
+    };
+    const Case cases[] = {
+        {"unipolar, shaded, outlined, line with fill",
+         R"(AudioStream0-color="ff30c0ff" AudioStream0-line-color="ffffffff" ValStream0-color="ffff4000"
+            ValStream0-gradient="1" ValStream0-gradient-alpha="0.8")"},
+        {"bipolar, mirrored", R"(bipolar="1" border-color="ff00ff00" AudioStream0-color="c0ffff00"
+            AudioStream0-mirror="1" ValStream0-color="ffff00ff" ValStream0-gradient="1")"},
+        {"plain band", R"(AudioStream0-color="ff2080ff" AudioStream0-plain="1" ValStream0-color="ffffffff")"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        FeedbackStream& audio = AddStream(kAudioHandle, 48000.0f);
+        FeedbackStream& value = AddStream(kValueHandle, 48000.0f);
+        ASSERT_TRUE(Build(std::string(R"(<streamfeedbacktracer title="tracer" x="0" y="0" w="300" h="100"
+            nb-audio-streams="1" nb-val-streams="1" nb-seconds-shown="0.3" y-relative-padding="0.1" bg-color="ff000000" )") +
+                          c.attributes + R"(><multiple_params title="AudioStream0" param="AudioStream"/>
+            <multiple_params title="ValStream0" param="ValueStream"/></streamfeedbacktracer>)"))
+            << LastError();
+        auto* tracer = Find<StreamFeedbackTracer>("tracer");
+        ASSERT_NE(tracer, nullptr);
+        BindStream(kAudioStream, kAudioHandle);
+        BindStream(kValueStream, kValueHandle);
+        for (std::size_t played = 0; played < 14400; played += 4800)
+        {
+            const std::vector<float> band = VisualizersTest::Sine(40.0, 0.6, 48000.0, 4800, played);
+            const std::vector<float> line = VisualizersTest::Sine(7.0, 0.25, 48000.0, 4800, played, 0.4);
+            audio.Write(band.data(), band.size());
+            value.Write(line.data(), line.size());
+            ASSERT_EQ(tracer->Pull(), 100u);
+        }
+        const juce::Image software = UiTest::RenderSnapshot(*tracer);
+        const juce::Image openGL = DrawThroughOpenGL("tracer", 300, 100);
+        ASSERT_TRUE(openGL.isValid());
+        const VisualizersTest::PictureDifference d = VisualizersTest::ComparePictures(software, openGL, kFarChannel);
+        EXPECT_LE(d.mFarFraction, kFarFraction);
+        EXPECT_LE(d.mMean, kMeanDifference);
+        EXPECT_GT(d.mLitB, 300 * 100 / 10) << "the traces cover a good part of the area";
+        EXPECT_NEAR(d.mLitA, d.mLitB, 300 * 100 / 50);
+    }
+    // "opengl" 0 (a tracer on a panel that paints its background): the OpenGL pass draws nothing
+    // of it, the toolkit paints the traces.
+    FeedbackStream& audio = AddStream(kAudioHandle, 48000.0f);
+    ASSERT_TRUE(Build(R"(<streamfeedbacktracer title="tracer" w="300" h="100" nb-audio-streams="1"
+        nb-seconds-shown="0.3" opengl="0" AudioStream0-color="ffffffff" AudioStream0-plain="1">
+        <multiple_params title="AudioStream0" param="AudioStream"/></streamfeedbacktracer>)"))
+        << LastError();
+    BindStream(kAudioStream, kAudioHandle);
+    const std::vector<float> block(4800, 0.9f);
+    for (int k = 0; k < 3; ++k)
+    {
+        audio.Write(block.data(), block.size());
+        ASSERT_EQ(Find<StreamFeedbackTracer>("tracer")->Pull(), 100u);
+    }
+    const juce::Image frame = DrawThroughOpenGL("tracer", 300, 100);
+    ASSERT_TRUE(frame.isValid());
+    EXPECT_LT(frame.getPixelAt(150, 50).getRed(), 0x30) << "not drawn in the OpenGL pass";
+}
 
 // The OpenGL scope draws its trace where its geometry puts it: the trace's own pixel is lit in the
 // trace colour, a pixel far above it within the scope stays the background.

@@ -3,7 +3,9 @@
 
 #include "Widgets/Visualizers/EnvFollowerVisualizer.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "Widgets/Visualizers/TracerGeometry.h"
 #include "ui/ParamBlockTestSupport.h"
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,12 @@
 
 namespace {
 
+using Norvane::JuceNorvaneLib::Widgets::BandShade;
+using Norvane::JuceNorvaneLib::Widgets::BuildTracerVertices;
 using Norvane::JuceNorvaneLib::Widgets::ComputeTracerColumns;
+using Norvane::JuceNorvaneLib::Widgets::FadingFill;
+using Norvane::JuceNorvaneLib::Widgets::ShadeStrip;
+using Norvane::JuceNorvaneLib::Widgets::TracerVertices;
 using Norvane::JuceNorvaneLib::Widgets::EnvFollowerVisualizer;
 using Norvane::JuceNorvaneLib::Widgets::StreamFeedbackTracer;
 using Norvane::JuceNorvaneLib::Widgets::TracerHistory;
@@ -240,5 +247,162 @@ TEST_F(StreamFeedbackTracerTest, TheBaseLineLiesAtTheBottomOrAcrossTheMiddleInTh
         EXPECT_LT(image.getPixelAt(150, c.lineTop == 98 ? 50 : 90).getRed(), 0x40) << "one line only";
     }
 }
+
+// The shading under a band and the fill under a line, as the OpenGL pass draws them: a quad strip
+// over the whole area, each vertex's alpha the colour's alpha byte times its factor, rounded to the
+// nearest with ties to even (253 × 0.5 = 126.5 gives 126).
+TEST(TracerShadeTest, TheStripsAlphasFollowTheirTablesOfFactors)
+{
+    struct Case
+    {
+        const char* name;
+        ShadeStrip strip;
+        std::vector<std::array<float, 3>> vertices; // x, y, alpha byte
+    };
+    const juce::Colour colour(0xFD102030); // alpha 253
+    const std::vector<Case> cases{
+        {"band, unipolar", BandShade(colour, 300.0f, 100.0f, false),
+         {{0, 0, 126}, {300, 0, 253}, {0, 100, 101}, {300, 100, 202}}},
+        {"band, bipolar", BandShade(colour, 300.0f, 100.0f, true),
+         {{0, 0, 101}, {300, 0, 202}, {0, 50, 126}, {300, 50, 253}, {0, 100, 101}, {300, 100, 202}}},
+        {"fill, unipolar", FadingFill(colour, 0.5f, 300.0f, 100.0f, false),
+         {{0, 0, 126}, {300, 0, 126}, {0, 100, 0}, {300, 100, 0}}},
+        {"fill, bipolar", FadingFill(colour, 0.5f, 300.0f, 100.0f, true),
+         {{0, 0, 126}, {300, 0, 126}, {0, 50, 0}, {300, 50, 0}, {0, 100, 126}, {300, 100, 126}}},
+        // A factor above 1 stops at an opaque 255.
+        {"fill, gradient alpha 2", FadingFill(colour, 2.0f, 300.0f, 100.0f, false),
+         {{0, 0, 255}, {300, 0, 255}, {0, 100, 0}, {300, 100, 0}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(c.strip.mCount, c.vertices.size());
+        for (std::size_t i = 0; i < c.vertices.size(); ++i)
+        {
+            const ShadeStrip::Vertex& v = c.strip.mVertices[i];
+            EXPECT_EQ(v.x, c.vertices[i][0]) << i;
+            EXPECT_EQ(v.y, c.vertices[i][1]) << i;
+            EXPECT_FLOAT_EQ(v.alpha * 255.0f, c.vertices[i][2]) << i;
+        }
+    }
+    // Between the vertices the alpha runs linearly: the bipolar band is brightest along the middle
+    // and at the right edge.
+    const ShadeStrip bipolar = BandShade(juce::Colour(0xFF000000), 300.0f, 100.0f, true);
+    EXPECT_FLOAT_EQ(bipolar.AlphaAt(150.0f, 50.0f), (128.0f + 255.0f) / 2.0f / 255.0f);
+    EXPECT_FLOAT_EQ(bipolar.AlphaAt(300.0f, 25.0f), (204.0f + 255.0f) / 2.0f / 255.0f);
+    EXPECT_GT(bipolar.AlphaAt(150.0f, 50.0f), bipolar.AlphaAt(150.0f, 20.0f));
+    EXPECT_GT(bipolar.AlphaAt(150.0f, 50.0f), bipolar.AlphaAt(150.0f, 80.0f));
+}
+
+// The vertex lists of a stream from its points: a band's closed outline (every point and the first
+// again), a line's stroke, the area down to the base line, and the band's outline stroke along the
+// top edge (unipolar) or all round (bipolar), only when the line colour shows.
+TEST(TracerVerticesTest, TheListsFollowThePointsAndTheLook)
+{
+    struct Case
+    {
+        const char* name;
+        bool audio;
+        bool bipolar;
+        juce::Colour lineColour;
+        bool gradient;
+        std::size_t outlineFloatsAtLeast; // 0: no outline
+        float base;
+    };
+    const std::vector<Case> cases{
+        {"band, no line colour", true, false, juce::Colour(0x00FFFFFF), false, 0, 0.0f},
+        {"band, unipolar outline", true, false, juce::Colour(0xFFFFFFFF), false, 4 * 9, 0.0f},
+        {"band, bipolar outline", true, true, juce::Colour(0xFFFFFFFF), false, 4 * 19, 0.0f},
+        {"line with gradient, unipolar", false, false, juce::Colour(0x00FFFFFF), true, 0, 0.0f},
+        {"line with gradient, bipolar", false, true, juce::Colour(0x00FFFFFF), true, 0, 25.0f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TracerStreamLook look;
+        look.mAudio = c.audio;
+        look.mLineColour = c.lineColour;
+        look.mGradient = c.gradient;
+        look.mThickness = 2.0f;
+        TracerLayout layout;
+        layout.mWidth = 10;
+        layout.mHeight = 50;
+        layout.mBipolar = c.bipolar;
+        std::vector<juce::Point<float>> points;
+        for (int x = 0; x < 10; ++x)
+            points.emplace_back(static_cast<float>(x), 30.0f + static_cast<float>(x % 3));
+        if (c.audio)
+            for (int x = 9; x >= 0; --x)
+                points.emplace_back(static_cast<float>(x), 10.0f);
+        TracerVertices v;
+        v.Reserve(points.size());
+        BuildTracerVertices(look, layout, points, v);
+        if (c.audio)
+        {
+            ASSERT_EQ(v.mTrace.size(), 2 * points.size() + 2);
+            for (std::size_t i = 0; i < points.size(); ++i)
+                EXPECT_EQ(juce::Point<float>(v.mTrace[2 * i], v.mTrace[2 * i + 1]), points[i]) << i;
+            EXPECT_EQ(juce::Point<float>(v.mTrace[2 * points.size()], v.mTrace[2 * points.size() + 1]), points[0]);
+        }
+        else
+        {
+            // A stroke 2 px wide: every vertex within 1 px (and the miters) of the line's heights.
+            ASSERT_GE(v.mTrace.size(), 4 * 9u);
+            for (std::size_t i = 1; i < v.mTrace.size(); i += 2)
+                EXPECT_NEAR(v.mTrace[i], 31.0f, 3.5f) << i;
+        }
+        if (c.gradient)
+        {
+            ASSERT_EQ(v.mGradient.size(), 2 * points.size() + 4);
+            const std::size_t n = v.mGradient.size();
+            EXPECT_EQ(juce::Point<float>(v.mGradient[n - 4], v.mGradient[n - 3]), juce::Point<float>(10.0f, c.base));
+            EXPECT_EQ(juce::Point<float>(v.mGradient[n - 2], v.mGradient[n - 1]), juce::Point<float>(0.0f, c.base));
+        }
+        else
+            EXPECT_TRUE(v.mGradient.empty());
+        if (c.outlineFloatsAtLeast == 0)
+        {
+            EXPECT_TRUE(v.mOutline.empty());
+            continue;
+        }
+        ASSERT_GE(v.mOutline.size(), c.outlineFloatsAtLeast);
+        // The unipolar outline keeps to the top edge (heights 30..32); the bipolar one reaches the
+        // bottom edge at 10 too.
+        float lowest = 1e9f;
+        for (std::size_t i = 1; i < v.mOutline.size(); i += 2)
+            lowest = std::min(lowest, v.mOutline[i]);
+        if (c.bipolar)
+            EXPECT_LT(lowest, 11.5f);
+        else
+            EXPECT_GT(lowest, 27.0f);
+    }
+}
+
+#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
+// The geometry a frame of the OpenGL pass computes (the new columns, then every vertex list) reuses
+// the room the layout made: with values arriving frame after frame nothing is allocated.
+TEST_F(StreamFeedbackTracerTest, AFramesGeometryAllocatesNothingOnceLaidOut)
+{
+    FeedbackStream& audio = AddStream(kAudioHandle, 48000.0f);
+    FeedbackStream& value = AddStream(kValueHandle, 48000.0f);
+    StreamFeedbackTracer* tracer = BuildTracer(
+        R"(bipolar="1" AudioStream0-line-color="ffffffff" ValStream0-gradient="1")");
+    ASSERT_NE(tracer, nullptr);
+    BindStream(kAudio, kAudioHandle);
+    BindStream(kValue, kValueHandle);
+    for (int frame = 0; frame < 20; ++frame)
+    {
+        const std::vector<float> block = Noise(4800);
+        audio.Write(block.data(), block.size());
+        value.Write(block.data(), block.size());
+        ASSERT_EQ(tracer->Pull(), 10u);
+        TestSupport::AllocationCounter counter;
+        tracer->UpdateGeometry();
+        EXPECT_EQ(counter.Count(), 0u) << "frame " << frame;
+    }
+    EXPECT_FALSE(tracer->GetVertices(0).mOutline.empty());
+    EXPECT_FALSE(tracer->GetVertices(1).mGradient.empty());
+}
+#endif
 
 } // namespace

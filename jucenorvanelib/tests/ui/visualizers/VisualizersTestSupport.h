@@ -130,4 +130,47 @@ inline std::vector<float> Sine(double frequency, double amplitude, double rate, 
     return out;
 }
 
+// How far a picture drawn through OpenGL lies from the toolkit's one of the same widget, channel by
+// channel (red, green, blue): the toolkit's over opaque black, the frame read back from OpenGL as it
+// is (cleared to opaque black, its alpha channel is what blending left there, not coverage).
+struct PictureDifference
+{
+    // Pixels where some channel differs by more than the threshold, as a fraction of all.
+    double mFarFraction = 1.0;
+    // The mean of the largest channel difference of every pixel (0..255).
+    double mMean = 255.0;
+    // Pixels lit (some channel above 0x40) in each picture: a blank pair agrees trivially.
+    int mLitA = 0;
+    int mLitB = 0;
+};
+
+inline PictureDifference ComparePictures(const juce::Image& toolkit, const juce::Image& openGL, int threshold)
+{
+    PictureDifference d;
+    const juce::Image& a = toolkit;
+    const juce::Image& b = openGL;
+    if (a.getBounds() != b.getBounds() || a.getWidth() == 0 || a.getHeight() == 0)
+        return d;
+    const auto onBlack = [](juce::Colour c) { return juce::Colours::black.overlaidWith(c); };
+    long far = 0;
+    double sum = 0.0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const juce::Colour p = onBlack(a.getPixelAt(x, y));
+            const juce::Colour q = b.getPixelAt(x, y).withAlpha(static_cast<juce::uint8>(255));
+            const int diff = std::max({std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
+                                       std::abs(p.getBlue() - q.getBlue())});
+            far += diff > threshold ? 1 : 0;
+            sum += diff;
+            const auto lit = [](juce::Colour c) { return std::max({c.getRed(), c.getGreen(), c.getBlue()}) > 0x40; };
+            d.mLitA += lit(p) ? 1 : 0;
+            d.mLitB += lit(q) ? 1 : 0;
+        }
+    const double pixels = static_cast<double>(a.getWidth()) * a.getHeight();
+    d.mFarFraction = static_cast<double>(far) / pixels;
+    d.mMean = sum / pixels;
+    return d;
+}
+
 } // namespace VisualizersTest
