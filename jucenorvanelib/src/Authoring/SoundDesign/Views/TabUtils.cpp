@@ -439,6 +439,7 @@ void TabUtils::comboBoxChanged(juce::ComboBox* box)
             const std::vector<ListedPreset> all = mContext.mAllPresets ? mContext.mAllPresets() : std::vector<ListedPreset>{};
             const auto show = mContext.mShowInResultList;
             Start([designer, all, show](const UtilityControl& control) {
+                control.Report(UtilityLevel::Working, "Filtering all the presets with sound designer " + designer);
                 const std::vector<ListedPreset> matches = FilterByDesigner(all, designer);
                 if (matches.empty())
                     return UtilityStatus{UtilityLevel::Working, "No preset match"};
