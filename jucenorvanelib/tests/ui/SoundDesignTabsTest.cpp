@@ -294,6 +294,51 @@ TEST_F(SoundDesignTabs, TheDesignerChoiceTellsItsStartAndCountsItsMatches)
     EXPECT_EQ(mRunner.tasks.size(), std::size(cases));
 }
 
+// Both tabs draw their coloured buttons in the mode's own look: square plain rectangles, where
+// the toolkit's look rounds their corners off onto the tab's ground.
+TEST_F(SoundDesignTabs, TheTabsDrawTheirButtonsInTheModesLook)
+{
+    TabExport exportTab(ExportContext(), mRunner.Start());
+    exportTab.setBounds(0, 0, 720, 480);
+    TabUtils utilsTab(UtilsContext(), mRunner.Start());
+    utilsTab.setBounds(0, 0, 1000, 640);
+    const auto snapshot = [](juce::Component& tab) {
+        juce::Image image(juce::Image::ARGB, tab.getWidth(), tab.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        tab.paintEntireComponent(g, false);
+        return image;
+    };
+    const juce::Colour ground(0xFF27272D);
+    const struct
+    {
+        juce::Component* tab;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {&exportTab,
+         {"Export to .CSV", "Export Comments", "Export Artists", "Spell Issues", "Import As Factory",
+          "Import As Default", "Import Comments", "Export all params\nto .CSV", "Export diff between\npresets to .CSV",
+          "Select Folder"}},
+        {&utilsTab, {"OK", "AAA -> Aaa", "Check", "GET", "Reset RL", "SET", "All", "1", "4", "Reformat All"}},
+    };
+    for (const auto& c : cases)
+    {
+        const juce::Image image = snapshot(*c.tab);
+        for (const std::string& caption : c.buttons)
+        {
+            juce::TextButton& button = c.tab == &exportTab ? exportTab.GetButton(caption) : utilsTab.GetButton(caption);
+            const juce::Point<int> corner = button.getPosition() + juce::Point<int>(1, 1);
+            const juce::Colour pixel = image.getPixelAt(corner.x, corner.y);
+            EXPECT_FALSE(UiTest::PixelIs(image, corner.x, corner.y, ground, 2))
+                << caption << ": the corner shows the ground, " << pixel.toDisplayString(true);
+            // The fill reaches the corner in the button's own colour, its saturation lowered a little.
+            const juce::Colour fill =
+                button.findColour(juce::TextButton::buttonColourId).withMultipliedSaturation(0.9f);
+            EXPECT_TRUE(UiTest::PixelIs(image, corner.x + 1, corner.y + 1, fill, 3))
+                << caption << ": " << image.getPixelAt(corner.x + 1, corner.y + 1).toDisplayString(true);
+        }
+    }
+}
+
 TEST_F(SoundDesignTabs, GalleryOfTheExportAndUtilitiesTabsAndTheTypeaheadPopup)
 {
     juce::Component root;

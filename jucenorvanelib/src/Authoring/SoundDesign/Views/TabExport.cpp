@@ -44,15 +44,21 @@ TabExport::TabExport(ExportTabContext context, StartUtilityTask startTask)
     AddButton("Export diff between\npresets to .CSV", &TabExport::ExportDiffClicked);
     AddButton("Select Folder", &TabExport::SelectFolderClicked);
     mSelectionLabel.setText("Actions on presets selected in the result list:", juce::dontSendNotification);
+    mSelectionLabel.setLookAndFeel(&mTabLookAndFeel);
     addAndMakeVisible(mSelectionLabel);
     mExportFolderLabel.setText("Export Folder: " + ExportFolder(), juce::dontSendNotification);
     mExportFolderLabel.setJustificationType(juce::Justification::centred);
+    mExportFolderLabel.setLookAndFeel(&mTabLookAndFeel);
     addAndMakeVisible(mExportFolderLabel);
 }
 
 TabExport::~TabExport()
 {
     mFileChooser.reset();
+    for (ButtonEntry& entry : mButtons)
+        entry.mButton->setLookAndFeel(nullptr);
+    mSelectionLabel.setLookAndFeel(nullptr);
+    mExportFolderLabel.setLookAndFeel(nullptr);
 }
 
 void TabExport::AddButton(const std::string& caption, Action action)
@@ -60,6 +66,7 @@ void TabExport::AddButton(const std::string& caption, Action action)
     auto button = std::make_unique<juce::TextButton>(caption);
     button->setColour(juce::TextButton::buttonColourId, juce::Colour(kButtonColour));
     button->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+    button->setLookAndFeel(&mTabLookAndFeel);
     button->addListener(this);
     addAndMakeVisible(*button);
     mButtons.push_back({std::move(button), action});

@@ -3,6 +3,7 @@
 #include "Authoring/SoundDesign/ExportPresetList.h"
 #include "Authoring/SoundDesign/ImportBank.h"
 #include "Authoring/SoundDesign/UtilityOperation.h"
+#include "Authoring/SoundDesign/Views/SDLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -106,6 +107,8 @@ private:
 
     ExportTabContext mContext;
     StartUtilityTask mStartTask;
+    // The mode's look for every button and label; declared before them, so it outlives them.
+    SDLookAndFeel mTabLookAndFeel;
     std::vector<ButtonEntry> mButtons;
     juce::Label mSelectionLabel;
     juce::Label mExportFolderLabel;

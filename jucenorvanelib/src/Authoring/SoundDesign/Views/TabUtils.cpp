@@ -137,7 +137,11 @@ TabUtils::TabUtils(UtilsTabContext context, StartUtilityTask startTask)
     addAndMakeVisible(mDesignerCombo);
 }
 
-TabUtils::~TabUtils() = default;
+TabUtils::~TabUtils()
+{
+    for (juce::Component* child : getChildren())
+        child->setLookAndFeel(nullptr);
+}
 
 std::set<std::string> TabUtils::KnownDesigners() const
 {
@@ -166,6 +170,7 @@ void TabUtils::SetUpButton(juce::TextButton& button, const juce::String& caption
     button.setButtonText(caption);
     button.setColour(juce::TextButton::buttonColourId, juce::Colour(colour));
     button.setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+    button.setLookAndFeel(&mLookAndFeel);
     button.addListener(this);
     addAndMakeVisible(button);
 }
