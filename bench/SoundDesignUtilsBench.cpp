@@ -55,7 +55,7 @@ void RunDump(benchmark::State& state, bool diff)
     PlainParameterDescriber describer;
     const PresetDumpInput input{fixture.paths, (fixture.folder / "dump.csv").string(), diff};
     for (auto _ : state)
-        if (ExportParametersCsv(input, describer).mLevel != UtilityLevel::Ok)
+        if (ExportParametersCsv(input, describer, {}).mLevel != UtilityLevel::Ok)
             state.SkipWithError("the dump failed");
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace Norvane::JuceNorvaneLib;
 using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
 
@@ -90,6 +92,42 @@ TEST_F(SoundDesignBatch, AffixesMoveThePresetsToTheirNewFiles)
     const std::vector<ListedPreset> same{{{}, PathOf(" Lead")}};
     ApplyAffix(same, {"", true, false}, mStore, mControl);
     EXPECT_TRUE(std::filesystem::exists(PathOf(" Lead")));
+}
+
+// A stop asked between presets ends the pass there: what was stored stays, and the status keeps
+// the pass's start line instead of claiming the whole list was done.
+TEST_F(SoundDesignBatch, ANamePassStoppedBetweenPresetsKeepsItsStartLine)
+{
+    using Pass = std::function<UtilityStatus(const std::vector<ListedPreset>&, const UtilityControl&)>;
+    const struct
+    {
+        std::string first;
+        std::string second;
+        Pass pass;
+        std::string started;
+        std::string firstAfter;
+    } cases[] = {
+        {"Lead", "Bass", [&](const auto& list, const auto& control) {
+             return ApplyAffix(list, {"Old ", true, true}, mStore, control);
+         }, "Setting Affix", "Old Lead"},
+        {"BIG PAD", "DARK PAD", [&](const auto& list, const auto& control) {
+             return ApplyNameCase(list, mStore, control);
+         }, "Setting AAA -> Aaa", "Big Pad"},
+    };
+    for (const auto& c : cases)
+    {
+        mList = {Saved(c.first), Saved(c.second)};
+        int asked = 0;
+        UtilityControl control;
+        control.mStopRequested = [&] { return ++asked > 1; };
+
+        const UtilityStatus status = c.pass(mList, control);
+
+        EXPECT_EQ(status.mLevel, UtilityLevel::Working) << c.started;
+        EXPECT_EQ(status.mText, c.started);
+        EXPECT_TRUE(std::filesystem::exists(PathOf(c.firstAfter))) << c.started;
+        EXPECT_EQ(Read(mList[1].mPath).mId.mName, c.second) << "the preset after the stop was changed";
+    }
 }
 
 TEST_F(SoundDesignBatch, AFailedSaveKeepsThePreset)

@@ -137,11 +137,15 @@ TEST_F(SoundDesignCommentFiles, SpellIssuesOfTheLastValidation)
     warnings.AddBareResult(12, "not a spelling finding");
     warnings.AddBareResult(44, "Air: Zorbal");
 
-    const UtilityStatus status = ExportSpellIssues(SpellIssueMessages(warnings), mFolder.Slash());
+    std::vector<std::string> reported;
+    UtilityControl control;
+    control.mReport = [&](const UtilityStatus& status) { reported.push_back(status.mText); };
+    const UtilityStatus status = ExportSpellIssues(SpellIssueMessages(warnings), mFolder.Slash(), control);
 
+    EXPECT_EQ(reported, std::vector<std::string>{"Exporting spell issues to text"});
     EXPECT_EQ(status.mText, "Successfully exported spell issues to text");
     EXPECT_EQ(XmlTestSupport::ReadFile(mFolder.Slash() + "preset_spell_issues.txt"), "Air: wierd -> (weird, wired)\nAir: Zorbal\n");
     // Before any validation: an empty file and a hint, never a failure.
-    EXPECT_EQ(ExportSpellIssues(SpellIssueMessages({}), mFolder.Slash()).mLevel, UtilityLevel::Info);
-    EXPECT_EQ(ExportSpellIssues({}, mFolder.Slash() + "no/such").mLevel, UtilityLevel::Error);
+    EXPECT_EQ(ExportSpellIssues(SpellIssueMessages({}), mFolder.Slash(), {}).mLevel, UtilityLevel::Info);
+    EXPECT_EQ(ExportSpellIssues({}, mFolder.Slash() + "no/such", {}).mLevel, UtilityLevel::Error);
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 
@@ -139,9 +140,9 @@ TEST_F(SoundDesignExport, DumpOfOnePresetListsEveryField)
     preset.mId.mComment = "Says \"hi\"";
     preset.mId.mCharacteristics = {{"Mood", {"Dark", "Warm"}}};
     preset.mDataParamValues["Label"] = std::string("ab\0\0c\0", 6);
-    const PresetDumpInput input{{Write(preset)}, Out("presets.csv"), false};
+    const PresetDumpInput input{std::vector<std::string>{Write(preset)}, Out("presets.csv"), false};
 
-    const UtilityStatus status = ExportParametersCsv(input, mDescriber);
+    const UtilityStatus status = ExportParametersCsv(input, mDescriber, {});
 
     EXPECT_EQ(status.mLevel, UtilityLevel::Ok) << status.mText;
     EXPECT_EQ(status.mText, "Export done");
@@ -156,9 +157,9 @@ TEST_F(SoundDesignExport, DiffOfTwoPresetsKeepsOnlyTheDifferingParameter)
     second.mParamValues["Resonance"] = 0.75f;
     second.mParamValues.erase("Drive");
     second.mParamValues["Width"] = 1.0f;
-    const PresetDumpInput input{{Write(first), Write(second)}, Out("presets_diff.csv"), true};
+    const PresetDumpInput input{std::vector<std::string>{Write(first), Write(second)}, Out("presets_diff.csv"), true};
 
-    const UtilityStatus status = ExportParametersCsv(input, mDescriber);
+    const UtilityStatus status = ExportParametersCsv(input, mDescriber, {});
 
     EXPECT_EQ(status.mLevel, UtilityLevel::Ok) << status.mText;
     const std::string text = XmlTestSupport::ReadFile(input.mOutputPath);
@@ -172,9 +173,9 @@ TEST_F(SoundDesignExport, DiffOfThreePresetsKeepsPartialRowsUnderPlainSections)
     PresetData a = MakePreset("A", {{"Cutoff", 0.5f}, {"Drive", 0.1f}});
     PresetData b = MakePreset("B", {{"Cutoff", 0.5f}, {"Drive", 0.1f}});
     PresetData c = MakePreset("C", {{"Cutoff", 0.5f}});
-    const PresetDumpInput input{{Write(a), Write(b), Write(c)}, Out("diff3.csv"), true};
+    const PresetDumpInput input{std::vector<std::string>{Write(a), Write(b), Write(c)}, Out("diff3.csv"), true};
 
-    ASSERT_EQ(ExportParametersCsv(input, mDescriber).mLevel, UtilityLevel::Ok);
+    ASSERT_EQ(ExportParametersCsv(input, mDescriber, {}).mLevel, UtilityLevel::Ok);
 
     const std::string text = XmlTestSupport::ReadFile(input.mOutputPath);
     EXPECT_EQ(text, "Preset,\"A\",\"B\",\"C\"\n\nInfo\n\nMetadata\n\nParameters\n"
@@ -191,9 +192,9 @@ TEST_F(SoundDesignExport, MixedSingleAndMultiPartSelectionGetsHostAndPartBlocks)
     part1.mName = "Layer One";
     PresetDataId part2;
     multi.mChildren = {part1, part2};
-    const PresetDumpInput input{{Write(single), Write(multi)}, Out("mixed.csv"), false};
+    const PresetDumpInput input{std::vector<std::string>{Write(single), Write(multi)}, Out("mixed.csv"), false};
 
-    const UtilityStatus status = ExportParametersCsv(input, mDescriber);
+    const UtilityStatus status = ExportParametersCsv(input, mDescriber, {});
 
     EXPECT_EQ(status.mLevel, UtilityLevel::Ok) << status.mText;
     EXPECT_EQ(XmlTestSupport::ReadFile(input.mOutputPath), Golden("dump-mixed.csv"));
@@ -202,24 +203,38 @@ TEST_F(SoundDesignExport, MixedSingleAndMultiPartSelectionGetsHostAndPartBlocks)
 TEST_F(SoundDesignExport, DumpRefusesSelectionsItCannotCompleteAndWritesNothing)
 {
     const std::string good = Write(MakePreset("Good", {{"Cutoff", 0.5f}}));
+    const std::string noBrowser = "The preset Browser Controller hasn't been created yet";
     struct Case
     {
-        std::vector<std::string> paths;
+        std::optional<std::vector<std::string>> paths;
         bool diff;
+        std::string selectionError;
         std::string status;
     } cases[] = {
-        {{}, false, "Need to select at least 1 preset in the result list."},
-        {{good}, true, "Need to select at least 2 presets in the result list."},
-        {{good, Out("lost"), Out("gone")}, false, "Failed to read " + Out("lost") + ", " + Out("gone")},
+        {std::nullopt, false, "", "Unable to get presets from the result list selection"},
+        {std::nullopt, true, noBrowser, noBrowser},
+        {std::vector<std::string>{}, false, "", "Need to select at least 1 preset in the result list."},
+        {std::vector<std::string>{good}, true, "", "Need to select at least 2 presets in the result list."},
+        {std::vector<std::string>{good, Out("lost"), Out("gone")}, false, "",
+         "Failed to read " + Out("lost") + ", " + Out("gone")},
     };
     for (const Case& c : cases)
     {
-        const UtilityStatus status = ExportParametersCsv({c.paths, Out("dump.csv"), c.diff}, mDescriber);
-        EXPECT_EQ(status.mLevel, UtilityLevel::Error);
+        std::vector<std::pair<UtilityLevel, std::string>> reported;
+        UtilityControl control;
+        control.mReport = [&](const UtilityStatus& status) { reported.emplace_back(status.mLevel, status.mText); };
+        const UtilityStatus status =
+            ExportParametersCsv({c.paths, Out("dump.csv"), c.diff, c.selectionError}, mDescriber, control);
+        EXPECT_EQ(status.mLevel, UtilityLevel::Error) << c.status;
         EXPECT_EQ(status.mText, c.status);
+        // The start is told before any refusal, as the status bar shows it while the task runs.
+        EXPECT_EQ(reported, (std::vector<std::pair<UtilityLevel, std::string>>{
+                                {UtilityLevel::Info, "Exporting to CSV..."}}))
+            << c.status;
         EXPECT_FALSE(std::filesystem::exists(Out("dump.csv")));
     }
-    const UtilityStatus unwritable = ExportParametersCsv({{good}, Out("no/such/dump.csv"), false}, mDescriber);
+    const UtilityStatus unwritable =
+        ExportParametersCsv({std::vector<std::string>{good}, Out("no/such/dump.csv"), false}, mDescriber, {});
     EXPECT_EQ(unwritable.mLevel, UtilityLevel::Error);
     EXPECT_EQ(unwritable.mText, "Error when trying to open file");
 }

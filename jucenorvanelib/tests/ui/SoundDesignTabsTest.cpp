@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 using namespace Norvane::JuceNorvaneLib;
 using namespace Norvane::JuceNorvaneLib::SoundDesignManager;
@@ -52,6 +54,7 @@ protected:
         ExportTabContext context;
         context.mPresetList = [this] { return PresetListExportInput{mPresets, "Pack", mFolder.Slash()}; };
         context.mStoredExportFolder = [this] { return mStoredFolder; };
+        context.mSelectedPresetPaths = [this] { return mSelection(); };
         context.mSetExportFolder = [this](const std::string& folder) { mStoredFolder = folder; };
         context.mAskForFile = [this](const FileQuestion& question, std::function<void(std::string)> answer) {
             mQuestions.push_back(question);
@@ -78,6 +81,8 @@ protected:
     TestSupport::TempFolder mFolder;
     std::vector<ListedPreset> mPresets;
     std::string mStoredFolder;
+    // What the browser's result list has selected when the dump asks.
+    std::function<std::optional<std::vector<std::string>>()> mSelection = [] { return std::vector<std::string>{}; };
     std::vector<FileQuestion> mQuestions;
     std::string mAnswer;
     std::vector<std::string> mChoices;
@@ -130,6 +135,39 @@ TEST_F(SoundDesignTabs, ExportButtonsStartTheirTasksWithWhatWasChosen)
     EXPECT_EQ(mQuestions.back().mInitial.getParentDirectory().getFullPathName(), juce::String(mAnswer));
     ASSERT_EQ(mRunner.tasks.size(), 2u);
     EXPECT_EQ(mRunner.RunLast().mText, "Need to select at least 2 presets in the result list.");
+}
+
+// The selection is read when the file is chosen; a missing list or browser still starts the task,
+// which tells its start and then why there is nothing to export.
+TEST_F(SoundDesignTabs, TheDumpTellsItsStartAndWhyTheSelectionCannotBeRead)
+{
+    TabExport tab(ExportContext(), mRunner.Start());
+    mAnswer = mFolder.Slash() + "presets.csv";
+    const std::string noBrowser = "The preset Browser Controller hasn't been created yet";
+    const struct
+    {
+        std::function<std::optional<std::vector<std::string>>()> selection;
+        std::string status;
+    } cases[] = {
+        {[] { return std::vector<std::string>{}; }, "Need to select at least 1 preset in the result list."},
+        {[] { return std::nullopt; }, "Unable to get presets from the result list selection"},
+        {[&]() -> std::optional<std::vector<std::string>> { throw std::runtime_error(noBrowser); }, noBrowser},
+    };
+    for (const auto& c : cases)
+    {
+        mSelection = c.selection;
+        tab.buttonClicked(&tab.GetButton("Export all params\nto .CSV"));
+        ASSERT_FALSE(mRunner.tasks.empty()) << c.status;
+        std::vector<std::string> reported;
+        UtilityControl control;
+        control.mReport = [&](const UtilityStatus& status) { reported.push_back(status.mText); };
+        const UtilityStatus status = mRunner.tasks.back()(control);
+        EXPECT_EQ(status.mLevel, UtilityLevel::Error);
+        EXPECT_EQ(status.mText, c.status);
+        EXPECT_EQ(reported, std::vector<std::string>{"Exporting to CSV..."});
+        EXPECT_FALSE(std::filesystem::exists(mAnswer));
+    }
+    EXPECT_EQ(mRunner.tasks.size(), std::size(cases));
 }
 
 TEST_F(SoundDesignTabs, UtilitiesTabLaysOutItsRows)
@@ -225,6 +263,80 @@ TEST_F(SoundDesignTabs, GetAndSetFollowTheOperator)
     EXPECT_EQ(designers.getItemText(0), "ALL");
     EXPECT_EQ(designers.getItemText(1), "Zed");
     EXPECT_EQ(designers.getItemText(2), "bob");
+}
+
+// Choosing a designer filters every preset of the database by it ("ALL" keeps them all), telling
+// the filter's start first.
+TEST_F(SoundDesignTabs, TheDesignerChoiceTellsItsStartAndCountsItsMatches)
+{
+    mPresets = {WritePreset(mFolder, "A", 2, "bob"), WritePreset(mFolder, "B", 2, "Zed"), WritePreset(mFolder, "C", 2, "Zed")};
+    TabUtils tab(UtilsContext(), mRunner.Start());
+    const struct
+    {
+        std::string designer;
+        std::string status;
+    } cases[] = {{"Zed", "2 presets match. See the result list"}, {"ALL", "3 presets match. See the result list"}};
+    for (const auto& c : cases)
+    {
+        juce::ComboBox& designers = tab.GetDesignerCombo();
+        for (int item = 0; item < designers.getNumItems(); ++item)
+            if (designers.getItemText(item) == juce::String(c.designer))
+                designers.setSelectedId(designers.getItemId(item), juce::sendNotificationSync);
+        ASSERT_FALSE(mRunner.tasks.empty()) << c.designer;
+        std::vector<std::string> reported;
+        UtilityControl control;
+        control.mReport = [&](const UtilityStatus& status) { reported.push_back(status.mText); };
+        const UtilityStatus status = mRunner.tasks.back()(control);
+        EXPECT_EQ(reported, std::vector<std::string>{"Filtering all the presets with sound designer " + c.designer});
+        EXPECT_EQ(status.mLevel, UtilityLevel::Ok);
+        EXPECT_EQ(status.mText, c.status);
+    }
+    EXPECT_EQ(mRunner.tasks.size(), std::size(cases));
+}
+
+// Both tabs draw their coloured buttons in the mode's own look: square plain rectangles, where
+// the toolkit's look rounds their corners off onto the tab's ground.
+TEST_F(SoundDesignTabs, TheTabsDrawTheirButtonsInTheModesLook)
+{
+    TabExport exportTab(ExportContext(), mRunner.Start());
+    exportTab.setBounds(0, 0, 720, 480);
+    TabUtils utilsTab(UtilsContext(), mRunner.Start());
+    utilsTab.setBounds(0, 0, 1000, 640);
+    const auto snapshot = [](juce::Component& tab) {
+        juce::Image image(juce::Image::ARGB, tab.getWidth(), tab.getHeight(), true, juce::SoftwareImageType());
+        juce::Graphics g(image);
+        tab.paintEntireComponent(g, false);
+        return image;
+    };
+    const juce::Colour ground(0xFF27272D);
+    const struct
+    {
+        juce::Component* tab;
+        std::vector<std::string> buttons;
+    } cases[] = {
+        {&exportTab,
+         {"Export to .CSV", "Export Comments", "Export Artists", "Spell Issues", "Import As Factory",
+          "Import As Default", "Import Comments", "Export all params\nto .CSV", "Export diff between\npresets to .CSV",
+          "Select Folder"}},
+        {&utilsTab, {"OK", "AAA -> Aaa", "Check", "GET", "Reset RL", "SET", "All", "1", "4", "Reformat All"}},
+    };
+    for (const auto& c : cases)
+    {
+        const juce::Image image = snapshot(*c.tab);
+        for (const std::string& caption : c.buttons)
+        {
+            juce::TextButton& button = c.tab == &exportTab ? exportTab.GetButton(caption) : utilsTab.GetButton(caption);
+            const juce::Point<int> corner = button.getPosition() + juce::Point<int>(1, 1);
+            const juce::Colour pixel = image.getPixelAt(corner.x, corner.y);
+            EXPECT_FALSE(UiTest::PixelIs(image, corner.x, corner.y, ground, 2))
+                << caption << ": the corner shows the ground, " << pixel.toDisplayString(true);
+            // The fill reaches the corner in the button's own colour, its saturation lowered a little.
+            const juce::Colour fill =
+                button.findColour(juce::TextButton::buttonColourId).withMultipliedSaturation(0.9f);
+            EXPECT_TRUE(UiTest::PixelIs(image, corner.x + 1, corner.y + 1, fill, 3))
+                << caption << ": " << image.getPixelAt(corner.x + 1, corner.y + 1).toDisplayString(true);
+        }
+    }
 }
 
 TEST_F(SoundDesignTabs, GalleryOfTheExportAndUtilitiesTabsAndTheTypeaheadPopup)

@@ -31,10 +31,16 @@ struct PassOptions
     bool mProgress = true;
 };
 
+struct PassResult
+{
+    int mStored = 0;
+    bool mCancelled = false;
+};
+
 // Reads, changes and stores every listed preset; an unreadable one is reported and skipped.
-// Returns the number of presets stored.
-int ChangeEachPreset(const std::vector<ListedPreset>& presets, const PresetChange& change, IPresetStore& store,
-                     const UtilityControl& control, const PassOptions& options, UtilityStatus& last)
+PassResult ChangeEachPreset(const std::vector<ListedPreset>& presets, const PresetChange& change,
+                            IPresetStore& store, const UtilityControl& control, const PassOptions& options,
+                            UtilityStatus& last)
 {
     const float step = presets.empty() ? 0.0f : 1.0f / static_cast<float>(presets.size());
     float progress = 0.0f;
@@ -42,7 +48,7 @@ int ChangeEachPreset(const std::vector<ListedPreset>& presets, const PresetChang
     for (const ListedPreset& listed : presets)
     {
         if (options.mCancellable && control.StopRequested())
-            break;
+            return {stored, true};
         PresetData preset;
         if (!ReadListed(listed, preset))
             last = {UtilityLevel::Error, kLoadError};
@@ -56,7 +62,17 @@ int ChangeEachPreset(const std::vector<ListedPreset>& presets, const PresetChang
         if (options.mProgress)
             control.SetProgress(progress += step);
     }
-    return stored;
+    return {stored, false};
+}
+
+// How a cancellable pass over the names ends: a stopped pass leaves the last line it told (its
+// start, or the error of a preset), never the line of a finished one.
+UtilityStatus EndOfNamePass(const PassResult& pass, const UtilityStatus& last, const UtilityStatus& started,
+                            const std::string& done)
+{
+    if (last.mLevel == UtilityLevel::Error)
+        return last;
+    return pass.mCancelled ? started : UtilityStatus{UtilityLevel::Ok, done};
 }
 
 // Rewrites each preset in its own file; the first unreadable or unwritable preset ends the pass.
@@ -149,7 +165,8 @@ bool StoreBackPreset(IPresetStore& store, const PresetData& preset, const std::s
 UtilityStatus ApplyAffix(const std::vector<ListedPreset>& presets, const AffixOptions& options, IPresetStore& store,
                          const UtilityControl& control)
 {
-    control.Report(UtilityLevel::Working, "Setting Affix");
+    const UtilityStatus started{UtilityLevel::Working, "Setting Affix"};
+    control.Report(started.mLevel, started.mText);
     UtilityStatus last{UtilityLevel::Ok, "Affix Changed"};
     const PresetChange change = [&](const ListedPreset& listed, PresetData& preset) {
         std::string& name = preset.mId.mName;
@@ -166,8 +183,7 @@ UtilityStatus ApplyAffix(const std::vector<ListedPreset>& presets, const AffixOp
             name.insert(std::min(listed.mId.mName.size(), name.size()), options.mAffix);
         return true;
     };
-    ChangeEachPreset(presets, change, store, control, {}, last);
-    return last.mLevel == UtilityLevel::Error ? last : UtilityStatus{UtilityLevel::Ok, "Affix Changed"};
+    return EndOfNamePass(ChangeEachPreset(presets, change, store, control, {}, last), last, started, "Affix Changed");
 }
 
 std::string NameCase(const std::string& name)
@@ -195,14 +211,15 @@ std::string NameCase(const std::string& name)
 UtilityStatus ApplyNameCase(const std::vector<ListedPreset>& presets, IPresetStore& store,
                             const UtilityControl& control)
 {
-    control.Report(UtilityLevel::Working, "Setting AAA -> Aaa");
+    const UtilityStatus started{UtilityLevel::Working, "Setting AAA -> Aaa"};
+    control.Report(started.mLevel, started.mText);
     UtilityStatus last{UtilityLevel::Ok, "Conversion Done"};
     const PresetChange change = [](const ListedPreset&, PresetData& preset) {
         preset.mId.mName = NameCase(preset.mId.mName);
         return true;
     };
-    ChangeEachPreset(presets, change, store, control, {}, last);
-    return last.mLevel == UtilityLevel::Error ? last : UtilityStatus{UtilityLevel::Ok, "Conversion Done"};
+    return EndOfNamePass(ChangeEachPreset(presets, change, store, control, {}, last), last, started,
+                         "Conversion Done");
 }
 
 UtilityStatus RenameMacros(const std::vector<ListedPreset>& presets, const MacroChoice& choice,
@@ -315,7 +332,7 @@ UtilityStatus SetInstrument(const std::vector<ListedPreset>& presets, const std:
         preset.mId.mInstrument = instrument;
         return true;
     };
-    const int stored = ChangeEachPreset(presets, change, store, control, {false, false}, last);
+    const int stored = ChangeEachPreset(presets, change, store, control, {false, false}, last).mStored;
     if (last.mLevel == UtilityLevel::Error)
         return last;
     return {UtilityLevel::Ok, "Instrument ID changed to " + GetInstrumentName(instrument, false) + " for " +
@@ -333,7 +350,7 @@ UtilityStatus SetParameter(const std::vector<ListedPreset>& presets, const Param
             last = *refused;
         return !refused;
     };
-    const int stored = ChangeEachPreset(presets, apply, store, control, {false, false}, last);
+    const int stored = ChangeEachPreset(presets, apply, store, control, {false, false}, last).mStored;
     const std::string done =
         change.mName + "  changed to " + change.mValue + " for " + std::to_string(stored) + " presets";
     if (last.mLevel == UtilityLevel::Error)

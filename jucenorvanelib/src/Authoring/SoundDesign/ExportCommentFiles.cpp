@@ -145,8 +145,10 @@ std::vector<std::string> SpellIssueMessages(const PresetCheckResultContainer& wa
     return warnings.Details(kSpellIssueKind);
 }
 
-UtilityStatus ExportSpellIssues(const std::vector<std::string>& messages, const std::string& exportFolder)
+UtilityStatus ExportSpellIssues(const std::vector<std::string>& messages, const std::string& exportFolder,
+                                const UtilityControl& control)
 {
+    control.Report(UtilityLevel::Ok, "Exporting spell issues to text");
     std::ofstream file(exportFolder + "/preset_spell_issues.txt", std::ios::binary | std::ios::trunc);
     if (!file)
         return {UtilityLevel::Error, "Error when trying to open file"};

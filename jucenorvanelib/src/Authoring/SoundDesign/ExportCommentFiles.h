@@ -39,6 +39,7 @@ UtilityStatus ImportComments(const CommentImportInput& input, const UtilityContr
 
 // The spelling findings of the last validation: "preset_spell_issues.txt", one line per word.
 std::vector<std::string> SpellIssueMessages(const PresetCheckResultContainer& warnings);
-UtilityStatus ExportSpellIssues(const std::vector<std::string>& messages, const std::string& exportFolder);
+UtilityStatus ExportSpellIssues(const std::vector<std::string>& messages, const std::string& exportFolder,
+                                const UtilityControl& control);
 
 } // namespace Norvane::JuceNorvaneLib::SoundDesignManager

@@ -90,13 +90,20 @@ void WriteDump(std::ostream& out, const DumpTables& tables, bool exactlyTwo)
 
 } // namespace
 
-UtilityStatus ExportParametersCsv(const PresetDumpInput& input, IParameterDescriber& describer)
+UtilityStatus ExportParametersCsv(const PresetDumpInput& input, IParameterDescriber& describer,
+                                  const UtilityControl& control)
 {
-    if (input.mDiff && input.mPresetPaths.size() < 2)
+    control.Report(UtilityLevel::Info, "Exporting to CSV...");
+    if (!input.mSelectionError.empty())
+        return {UtilityLevel::Error, input.mSelectionError};
+    if (!input.mPresetPaths)
+        return {UtilityLevel::Error, "Unable to get presets from the result list selection"};
+    const std::vector<std::string>& paths = *input.mPresetPaths;
+    if (input.mDiff && paths.size() < 2)
         return {UtilityLevel::Error, "Need to select at least 2 presets in the result list."};
-    if (input.mPresetPaths.empty())
+    if (paths.empty())
         return {UtilityLevel::Error, "Need to select at least 1 preset in the result list."};
-    DumpTables tables = ReadPresets(input.mPresetPaths, describer);
+    DumpTables tables = ReadPresets(paths, describer);
     if (!tables.mFailedPaths.empty())
         return {UtilityLevel::Error, "Failed to read " + JoinTexts(tables.mFailedPaths, ", ")};
     const std::size_t count = tables.mReadNames.size();

@@ -8,6 +8,7 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetSpellCheck.h"
 #include "Preset/PresetValidation.h"
+#include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include <algorithm>
@@ -125,9 +126,12 @@ std::optional<std::vector<std::string>> SoundDesignerModeController::GetSelected
     Browser::PresetBrowserController& browser = RequireBrowser();
     if (mSelectionSource)
         return mSelectionSource();
-    if (const std::string entry = browser.GetSelectedEntry(); !entry.empty())
-        return std::vector<std::string>{entry};
-    return std::vector<std::string>{};
+    // The selection lives in the result list of the browser's page: without an open page, or
+    // before its list shows the browser's rows, there is none to read.
+    const Browser::IBrowserPage* page = browser.GetAttachedPage();
+    if (page == nullptr || !page->IsResultListReady())
+        return std::nullopt;
+    return page->GetSelectedResultPaths();
 }
 
 std::vector<std::string> SoundDesignerModeController::CollectResultListPaths()

@@ -105,7 +105,7 @@ public:
     // The factory presets of every pack, packs in byte order.
     std::vector<PresetDataId> GetAllPresets();
     // The rows of the browser's result list the user selected; nullopt when there is no list view.
-    // The browser's own selected entry stands in until a view installs its own source.
+    // Without a source of its own the controller reads the selection the browser's page keeps.
     using SelectionSource = std::function<std::optional<std::vector<std::string>>()>;
     void SetSelectionSource(SelectionSource source) { mSelectionSource = std::move(source); }
     // The files of the rows selected in the result list, in selection order; nullopt when there is

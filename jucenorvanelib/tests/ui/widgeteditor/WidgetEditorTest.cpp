@@ -273,6 +273,26 @@ TEST_F(WidgetEditorFixture, AnEditedWidgetIsPreviewedAndSavedAsExactlyThatChange
     EXPECT_EQ(ReadFileToString(mRootFile), expected);
 }
 
+// A template opened after a component of the plug-in is a widget of its own: the component's file
+// is no longer offered, so a save cannot write the template over that component.
+TEST_F(WidgetEditorFixture, ATemplateOpenedAfterAComponentIsNeverSavedOverIt)
+{
+    Build();
+    mEditor->GetEditor().ShowAdvanced();
+    WE::WidgetEditorAdvancedPanel& panel = Advanced();
+    SmartComponent clicked("Swatch");
+    panel.ShowComponent(clicked);
+    ASSERT_TRUE(Named("component-editor-save").isVisible());
+    const std::string before = ReadFileToString(mRootFile);
+
+    panel.SetWidget(R"(<smartcomponent title="Template" x="0" y="0" w="40" h="40"/>)", {});
+
+    EXPECT_FALSE(Named("component-editor-save").isVisible());
+    EXPECT_EQ(Named("component-editor-filename").GetText(), "");
+    EXPECT_FALSE(panel.Save(WE::WidgetEditorAdvancedPanel::SaveTarget::Component));
+    EXPECT_EQ(ReadFileToString(mRootFile), before);
+}
+
 // Refused saves leave the file byte for byte as it was and say why.
 TEST_F(WidgetEditorFixture, ASaveThatCannotBeDoneLeavesTheFileAndSaysSo)
 {

@@ -76,9 +76,7 @@ ExportTabContext MakeExportTabContext(SoundDesignerModeController& controller)
         std::vector<ListedPreset> presets = ListedPresetsToProcess(controller);
         return PresetListExportInput{std::move(presets), controller.mSelectedPack, controller.GetExportFolder()};
     };
-    context.mSelectedPresetPaths = [&controller] {
-        return controller.GetSelectedPresetPaths().value_or(std::vector<std::string>{});
-    };
+    context.mSelectedPresetPaths = [&controller] { return controller.GetSelectedPresetPaths(); };
     context.mSpellIssues = [&controller] { return SpellIssueMessages(controller.mWarnings); };
     context.mStoredExportFolder = [&controller] { return controller.GetExportFolder(); };
     // Factory imports check their samples against the development checkout when there is one.

@@ -44,15 +44,21 @@ TabExport::TabExport(ExportTabContext context, StartUtilityTask startTask)
     AddButton("Export diff between\npresets to .CSV", &TabExport::ExportDiffClicked);
     AddButton("Select Folder", &TabExport::SelectFolderClicked);
     mSelectionLabel.setText("Actions on presets selected in the result list:", juce::dontSendNotification);
+    mSelectionLabel.setLookAndFeel(&mTabLookAndFeel);
     addAndMakeVisible(mSelectionLabel);
     mExportFolderLabel.setText("Export Folder: " + ExportFolder(), juce::dontSendNotification);
     mExportFolderLabel.setJustificationType(juce::Justification::centred);
+    mExportFolderLabel.setLookAndFeel(&mTabLookAndFeel);
     addAndMakeVisible(mExportFolderLabel);
 }
 
 TabExport::~TabExport()
 {
     mFileChooser.reset();
+    for (ButtonEntry& entry : mButtons)
+        entry.mButton->setLookAndFeel(nullptr);
+    mSelectionLabel.setLookAndFeel(nullptr);
+    mExportFolderLabel.setLookAndFeel(nullptr);
 }
 
 void TabExport::AddButton(const std::string& caption, Action action)
@@ -60,6 +66,7 @@ void TabExport::AddButton(const std::string& caption, Action action)
     auto button = std::make_unique<juce::TextButton>(caption);
     button->setColour(juce::TextButton::buttonColourId, juce::Colour(kButtonColour));
     button->setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+    button->setLookAndFeel(&mTabLookAndFeel);
     button->addListener(this);
     addAndMakeVisible(*button);
     mButtons.push_back({std::move(button), action});
@@ -163,7 +170,7 @@ void TabExport::SpellIssuesClicked()
 {
     const std::vector<std::string> issues = mContext.mSpellIssues ? mContext.mSpellIssues() : std::vector<std::string>{};
     const std::string folder = ExportFolder();
-    Start([issues, folder](const UtilityControl&) { return ExportSpellIssues(issues, folder); });
+    Start([issues, folder](const UtilityControl& control) { return ExportSpellIssues(issues, folder, control); });
 }
 
 void TabExport::ImportDefaultClicked()
@@ -237,12 +244,22 @@ void TabExport::ExportDump(bool diff)
                                    .getChildFile(diff ? "presets_diff.csv" : "presets.csv");
     FileQuestion question{"Export params to...", initial, "*.csv", true, false};
     AskForFile(question, [this, diff](std::string path) {
-        const PresetDumpInput input{mContext.mSelectedPresetPaths ? mContext.mSelectedPresetPaths()
-                                                                  : std::vector<std::string>{},
-                                    std::move(path), diff};
+        PresetDumpInput input{std::nullopt, std::move(path), diff};
+        try
+        {
+            if (mContext.mSelectedPresetPaths)
+                input.mPresetPaths = mContext.mSelectedPresetPaths();
+        }
+        catch (const std::exception& error)
+        {
+            // The task still starts, so that the status bar says why nothing was exported.
+            input.mSelectionError = error.what();
+        }
         std::shared_ptr<IParameterDescriber> describer =
             mContext.mDescriber ? mContext.mDescriber : std::make_shared<PlainParameterDescriber>();
-        Start([input, describer](const UtilityControl&) { return ExportParametersCsv(input, *describer); });
+        Start([input, describer](const UtilityControl& control) {
+            return ExportParametersCsv(input, *describer, control);
+        });
     });
 }
 

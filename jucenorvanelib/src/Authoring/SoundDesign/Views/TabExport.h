@@ -3,11 +3,13 @@
 #include "Authoring/SoundDesign/ExportPresetList.h"
 #include "Authoring/SoundDesign/ImportBank.h"
 #include "Authoring/SoundDesign/UtilityOperation.h"
+#include "Authoring/SoundDesign/Views/SDLookAndFeel.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,8 +46,9 @@ struct ExportTabContext
     // The presets the tools work on (the chosen pack, the result list or its selection) with the
     // pack name and the resolved export folder.
     std::function<PresetListExportInput()> mPresetList;
-    // The files of the presets selected in the browser's result list.
-    std::function<std::vector<std::string>()> mSelectedPresetPaths;
+    // The files of the presets selected in the browser's result list; none when there is no list
+    // to select in (unset: none). Throws when the browser cannot be asked.
+    std::function<std::optional<std::vector<std::string>>()> mSelectedPresetPaths;
     // The spelling findings of the last validation.
     std::function<std::vector<std::string>()> mSpellIssues;
     // The stored export folder (empty: none) and its change.
@@ -104,6 +107,8 @@ private:
 
     ExportTabContext mContext;
     StartUtilityTask mStartTask;
+    // The mode's look for every button and label; declared before them, so it outlives them.
+    SDLookAndFeel mTabLookAndFeel;
     std::vector<ButtonEntry> mButtons;
     juce::Label mSelectionLabel;
     juce::Label mExportFolderLabel;

@@ -137,7 +137,11 @@ TabUtils::TabUtils(UtilsTabContext context, StartUtilityTask startTask)
     addAndMakeVisible(mDesignerCombo);
 }
 
-TabUtils::~TabUtils() = default;
+TabUtils::~TabUtils()
+{
+    for (juce::Component* child : getChildren())
+        child->setLookAndFeel(nullptr);
+}
 
 std::set<std::string> TabUtils::KnownDesigners() const
 {
@@ -166,6 +170,7 @@ void TabUtils::SetUpButton(juce::TextButton& button, const juce::String& caption
     button.setButtonText(caption);
     button.setColour(juce::TextButton::buttonColourId, juce::Colour(colour));
     button.setColour(juce::TextButton::textColourOffId, juce::Colours::white);
+    button.setLookAndFeel(&mLookAndFeel);
     button.addListener(this);
     addAndMakeVisible(button);
 }
@@ -439,6 +444,7 @@ void TabUtils::comboBoxChanged(juce::ComboBox* box)
             const std::vector<ListedPreset> all = mContext.mAllPresets ? mContext.mAllPresets() : std::vector<ListedPreset>{};
             const auto show = mContext.mShowInResultList;
             Start([designer, all, show](const UtilityControl& control) {
+                control.Report(UtilityLevel::Working, "Filtering all the presets with sound designer " + designer);
                 const std::vector<ListedPreset> matches = FilterByDesigner(all, designer);
                 if (matches.empty())
                     return UtilityStatus{UtilityLevel::Working, "No preset match"};

@@ -3,6 +3,7 @@
 #include "Authoring/SoundDesign/ExportPresetList.h"
 #include "Authoring/SoundDesign/SoundDesignerModeController.h"
 #include "Authoring/SoundDesign/UtilityOperation.h"
+#include "Authoring/SoundDesign/Views/SDLookAndFeel.h"
 #include "Authoring/SoundDesign/Views/TabExport.h"
 #include "Authoring/SoundDesign/Views/TypeaheadEditor.h"
 
@@ -99,6 +100,8 @@ private:
     // The designers of every preset of the database; none when the database cannot be asked.
     std::set<std::string> KnownDesigners() const;
 
+    // The mode's look for the coloured buttons; declared before them, so it outlives them.
+    SDLookAndFeel mLookAndFeel;
     UtilsTabContext mContext;
     StartUtilityTask mStartTask;
     bool mSameInstrument = false;
