@@ -147,7 +147,7 @@ TEST_F(SoundDesignBatch, AFailedSaveKeepsThePreset)
     EXPECT_FALSE(std::filesystem::exists(mList[0].mPath));
 }
 
-TEST_F(SoundDesignBatch, AnUnknownInstrumentIsRefusedAndStoredPresetsAreCounted)
+TEST_F(SoundDesignBatch, AnUnknownInstrumentIsRefusedAndAFailedPresetIsThePassesLastWord)
 {
     mList = {Saved("One"), Saved("Two"), {{}, mFolder.Slash() + "missing"}};
 
@@ -159,8 +159,10 @@ TEST_F(SoundDesignBatch, AnUnknownInstrumentIsRefusedAndStoredPresetsAreCounted)
     const UtilityStatus known = SetInstrument({mList[0], mList[1]}, name, mStore, mControl);
     EXPECT_EQ(known.mLevel, UtilityLevel::Ok);
     EXPECT_EQ(known.mText, "Instrument ID changed to " + GetInstrumentName(ThisInstrumentId, false) +
-                               " for 2 presets - Please reload the bank");
+                               " - Please reload the bank");
     EXPECT_EQ(SetInstrument(mList, name, mStore, mControl).mText, "Error when loading preset");
+    // Presets stored after the one that failed do not cover its failure.
+    EXPECT_EQ(SetInstrument({mList[2], mList[0]}, name, mStore, mControl).mText, "Error when loading preset");
 }
 
 TEST_F(SoundDesignBatch, ParameterValuesAndDataValuesAreSetWhereTheyMayBe)

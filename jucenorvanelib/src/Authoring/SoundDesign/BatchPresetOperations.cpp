@@ -332,11 +332,13 @@ UtilityStatus SetInstrument(const std::vector<ListedPreset>& presets, const std:
         preset.mId.mInstrument = instrument;
         return true;
     };
-    const int stored = ChangeEachPreset(presets, change, store, control, {false, false}, last).mStored;
+    // A preset that failed keeps its error as the pass's last word, even when later ones were stored:
+    // the bank must not read as changed throughout when one of its presets was not.
+    ChangeEachPreset(presets, change, store, control, {false, false}, last);
     if (last.mLevel == UtilityLevel::Error)
         return last;
-    return {UtilityLevel::Ok, "Instrument ID changed to " + GetInstrumentName(instrument, false) + " for " +
-                                  std::to_string(stored) + " presets - Please reload the bank"};
+    return {UtilityLevel::Ok, "Instrument ID changed to " + GetInstrumentName(instrument, false) +
+                                  " - Please reload the bank"};
 }
 
 UtilityStatus SetParameter(const std::vector<ListedPreset>& presets, const ParameterChange& change,
