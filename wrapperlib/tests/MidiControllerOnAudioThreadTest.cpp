@@ -141,6 +141,29 @@ TEST_F(AudioThreadMidiController, RepeatedValuesApplyAndOfflineRenderingPicksNot
     }
 }
 
+// A controller that caught its parameter is let go when the host's playback starts, not while the
+// transport stays stopped: every take begins with no controller caught.
+TEST_F(AudioThreadMidiController, StartingPlaybackLetsGoOfTheCaughtControllers)
+{
+    BaseController& instrument = MakeInstance();
+    Assign(instrument, {{"TUNE_OSC1", 21, J::kTakeoverHook}}, J::kTakeoverHook);
+    TestSupport::HostBlock block(kBlock);
+    const std::int32_t index = J::MidiAssignmentConfig::GetControllerIndex(21, 0);
+    const auto& state = instrument.GetTakeoverState(1, index);
+
+    block.mContext.state = 0;
+    Render(instrument, block, {{Id(instrument, "TUNE_OSC1"), 0.5}});
+    Render(instrument, block, {{Helper(instrument, 21), 0.5}});
+    ASSERT_EQ(state.caught.load(), 1) << "the controller met its parameter";
+    Render(instrument, block, {});
+    EXPECT_EQ(state.caught.load(), 1) << "the transport is still stopped";
+
+    block.mContext.state = Steinberg::Vst::ProcessContext::kPlaying;
+    Render(instrument, block, {});
+    EXPECT_EQ(state.caught.load(), 0) << "playback started";
+    EXPECT_EQ(state.lastMidiValue.load(), -1.0f);
+}
+
 // Every takeover mode, relative controllers among them, live and offline, with the controllers'
 // values reported back to the host: the audio thread neither allocates nor locks.
 TEST_F(AudioThreadMidiController, EveryModeRunsWithoutAllocatingOrLocking)

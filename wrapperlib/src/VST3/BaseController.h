@@ -168,7 +168,6 @@ class BaseController : public BaseControllerInitFirst,
                        public IControllerCore,
                        public IActionsController,
                        public IPresetController,
-                       public IMidiTakeoverReset,
                        public IOutputMidiHost
 {
 public:
@@ -677,9 +676,6 @@ public:
     // The console learns which notes sound from slot 0's 128 note parameters ("KeyboardNote1" on).
     void ReportNoteToConsole(ParamId id, const ParamValue& value);
 
-    // ---- IMidiTakeoverReset
-    void UpdateTakeoverForTransport(bool playingOrOffline) override;
-
     // ---- IParamListener: the reserved parameters the object watches itself
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
     // The command a reserved parameter of slot 0 stands for; may throw (OnParamChanged catches).
@@ -953,12 +949,17 @@ public:
 protected:
     friend class MacroControllerBridge;
 
-    // The engine hosting's view of the object. A bridge rather than a base, because its value and
-    // descriptor queries share names with the other faces but answer in other forms.
-    class ProcessingBridge final : public IProcessingController
+    // The engine hosting's view of the object, and the slot mixer's reset of the MIDI take-over when
+    // playback starts. A bridge rather than a base, because its value and descriptor queries share
+    // names with the other faces but answer in other forms.
+    class ProcessingBridge final : public IProcessingController, public IMidiTakeoverReset
     {
     public:
         explicit ProcessingBridge(BaseController& owner) : mOwner(owner) {}
+        void UpdateTakeoverForTransport(bool playingOrOffline) override
+        {
+            mOwner.MidiConfigManager::UpdateTakeoverForTransport(playingOrOffline);
+        }
         std::uint32_t GetSlotCount() const override { return kSlotCount; }
         const ParameterDescriptor& GetParamDescriptorById(ParamId id) const override;
         InstrumentId GetSlotInstrumentId(std::uint32_t slot) const override;

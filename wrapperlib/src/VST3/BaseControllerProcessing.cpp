@@ -250,7 +250,7 @@ bool BaseController::InitProcessing()
     mProcessDataManager->SetUp(&mProcessingBridge, mPlugInsManager.get());
     mPlugInsMixer = std::make_unique<PlugInsMixer>(*mPlugInsManager, *mProcessDataManager);
     mPlugInsMixer->SetPerformanceManager(mPerformanceRecorder.get());
-    mPlugInsMixer->SetMidiTakeoverReset(this);
+    mPlugInsMixer->SetMidiTakeoverReset(&mProcessingBridge);
     if (const std::optional<ParamId> cpu = mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0))
         mPlugInsMixer->SetCpuParamId(*cpu);
     mPlugInsMixer->SetCpuLoadWanted(mCpuLoadShown.load());
@@ -561,11 +561,6 @@ void BaseController::ApplyEngineOutputValue(std::uint32_t slot, const EngineValu
             return;
     }
     mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, value);
-}
-
-void BaseController::UpdateTakeoverForTransport(bool playingOrOffline)
-{
-    MidiConfigManager::UpdateTakeoverForTransport(playingOrOffline);
 }
 
 // ---- the engine hosting's view
