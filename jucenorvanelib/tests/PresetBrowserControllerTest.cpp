@@ -1797,6 +1797,31 @@ TEST_F(PresetTree, IdentityListsKeepSameNamedPresetsApartAndSortByInstrument)
     controller->GetModel().mSettings.mPrimarySort = PresetQuery::SortByInstrument;
     EXPECT_EQ(controller->GetPresets(2, kInstrumentCount).size(), 5u);
 
+    // Both lists follow the result list's sort direction.
+    const auto names = [](const std::vector<PresetDataId>& ids) {
+        std::vector<std::string> listed;
+        for (const PresetDataId& id : ids)
+            listed.push_back(id.mName);
+        return listed;
+    };
+    const std::vector<std::function<std::vector<PresetDataId>()>> lists{
+        [&] { return controller->GetPresets(2, kInstrumentCount); },
+        [&] { return controller->GetPresetsByTypesAndPacks(BrowserController::PresetQueryFilter()); }};
+    ResultQuerySettings& settings = controller->GetModel().mSettings;
+    settings.mPrimarySort = PresetQuery::SortByName;
+    for (std::size_t list = 0; list < lists.size(); ++list)
+    {
+        SCOPED_TRACE(list);
+        settings.mPrimaryDescending = false;
+        std::vector<std::string> ascending = names(lists[list]());
+        ASSERT_EQ(ascending.size(), 5u);
+        ASSERT_NE(ascending.front(), ascending.back());
+        settings.mPrimaryDescending = true;
+        std::reverse(ascending.begin(), ascending.end());
+        EXPECT_EQ(names(lists[list]()), ascending);
+    }
+    settings.mPrimaryDescending = false;
+
     const auto files = controller->FindPresetFiles("Deep", "", 0);
     EXPECT_EQ(files.size(), 2u);
     EXPECT_TRUE(controller->FindPresetFiles("Deep", "", 60).empty());

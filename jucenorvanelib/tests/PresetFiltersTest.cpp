@@ -603,6 +603,30 @@ TEST_F(PresetFilters, AnInstrumentsShortNameShowsThePictureOfItsFullName)
     controller->AttachPage(nullptr);
 }
 
+// A bank that held no preset is not listed; the first presets copied into it bring it into the
+// lists at once, and the bank the copy came from stays.
+TEST_F(PresetFilters, PresetsCopiedIntoABankWithoutPresetsListItAtOnce)
+{
+    WriteFixture();
+    auto controller = Filled();
+    std::filesystem::create_directories(mOwn + "/User/Empty");
+    controller->GetModel().GetOrAddPack("Empty", false);
+    controller->UpdateSmartFilledControllers(false);
+    const auto listed = [&](const std::string& bank) {
+        const Names& banks = controller->GetBanksFilter().GetItems();
+        return std::find(banks.begin(), banks.end(), bank) != banks.end();
+    };
+    ASSERT_FALSE(listed("Empty")) << "a bank without presets is not listed";
+
+    const auto copied = controller->CopyPresetsToBank("Empty", {mOwn + "/Factory/Zeta/Z1"});
+    EXPECT_EQ(copied.mCopied, 1u);
+    EXPECT_TRUE(listed("Empty"));
+    EXPECT_TRUE(listed("Zeta"));
+    EXPECT_EQ(std::count_if(controller->GetResultRows().begin(), controller->GetResultRows().end(),
+                            [](const PresetResultRow& row) { return row.mId.mName == "Z1"; }),
+              2);
+}
+
 TEST_F(PresetFilters, AChosenVariationKeepsTheResultsAndTheListsToIt)
 {
     WriteFixture();
@@ -616,11 +640,25 @@ TEST_F(PresetFilters, AChosenVariationKeepsTheResultsAndTheListsToIt)
     controller->filterPresetList(true, false);
     const std::size_t all = ResultNames(*controller).size();
     ASSERT_EQ(all, 4u);
+    const Names allTypes = controller->GetTypeNames(2, "", 2, kInstrumentCount);
+    const Names typeOfZ1 = controller->GetModel().QueryList(
+        "SELECT t.name FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id WHERE pi.name = 'Z1'");
+    ASSERT_EQ(typeOfZ1.size(), 1u);
+    ASSERT_GT(allTypes.size(), 1u);
 
     controller->SelectVariation("Rare");
     EXPECT_EQ(controller->GetVariationKey(), std::optional<int>(std::stoi(keys.front())));
     EXPECT_EQ(ResultNames(*controller), (Names{"Z1"}));
     EXPECT_EQ(controller->GetBanksFilter().GetItems(), (Names{"Zeta"})) << "the lists keep to the variation too";
+    EXPECT_EQ(controller->GetTypeNames(2, "", 2, kInstrumentCount), typeOfZ1) << "and so do the type menus";
+    const auto names = [](const std::vector<PresetDataId>& ids) {
+        Names listed;
+        for (const PresetDataId& id : ids)
+            listed.push_back(id.mName);
+        return listed;
+    };
+    EXPECT_EQ(names(controller->GetPresets(2, kInstrumentCount)), (Names{"Z1"})) << "and the preset menus";
+    EXPECT_EQ(names(controller->GetPresetsByTypesAndPacks({})), (Names{"Z1"}));
 
     // An unknown name chooses none, as the empty name does, and each call says where it failed.
     TestSupport::LogRecorder recorder;
@@ -642,6 +680,7 @@ TEST_F(PresetFilters, AChosenVariationKeepsTheResultsAndTheListsToIt)
     controller->SelectVariation("");
     EXPECT_FALSE(controller->GetVariationKey());
     EXPECT_EQ(ResultNames(*controller).size(), all);
+    EXPECT_EQ(controller->GetTypeNames(2, "", 2, kInstrumentCount), allTypes);
 }
 
 namespace {

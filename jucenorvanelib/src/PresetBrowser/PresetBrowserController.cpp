@@ -757,8 +757,9 @@ void PresetBrowserController::timerCallback(int timerId)
         else
         {
             UpdateSmartFilledControllers(false);
-            // Another instance's saves join the list where it stands.
+            // Another instance's saves join the list where it stands, and the open page shows them.
             filterPresetList(true, false);
+            RefreshBrowserWidget();
         }
     }
     catch (const std::exception& e)

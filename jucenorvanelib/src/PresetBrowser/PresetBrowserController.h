@@ -937,6 +937,8 @@ private:
     std::string ResultModeCondition() const;
     // The chosen variation's condition; empty while none is chosen.
     std::string VariationCondition() const;
+    // The order of the identity lists: the result list's sort keys and directions.
+    PresetQuery::OrderOptions IdentityListOrder() const;
     std::string ResultModeJoins() const;
     // Hands a caller's change of the selection view to the filters, or refreshes the view from them.
     void SyncFilterSelection();

@@ -734,6 +734,12 @@ CopyToBankResult PresetBrowserController::CopyPresetsToBank(const std::string& b
             result.mSkipped.push_back({name, std::string("it could not be written (") + e.what() + ")"});
         }
     }
+    // A bank that held no preset, or types and characteristics new to it, join the filter lists.
+    if (result.mCopied > 0)
+    {
+        UpdateSmartFilledControllers(false);
+        mActiveFilters.Refresh();
+    }
     filterPresetList(true, true);
     return result;
 }

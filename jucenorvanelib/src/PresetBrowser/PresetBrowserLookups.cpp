@@ -104,6 +104,9 @@ std::vector<std::string> PresetBrowserController::GetTypeNames(int mode, const s
         AppendWhereCondition(where, "  pi.mode =" + std::to_string(mode));
     if (instrument != kInstrumentCount)
         AppendWhereCondition(where, " pi.instrument_key =" + std::to_string(instrument));
+    // A chosen variation narrows the type menus as it narrows the results.
+    if (mVariationKey)
+        AppendWhereCondition(where, " pi.instrument_variation_key_id = " + std::to_string(*mVariationKey));
     AppendWhereCondition(where, " (pi.hide_in_browser = 0) ");
     return mModel->QueryList(
         "SELECT DISTINCT(t.name) FROM Types_V2 t INNER JOIN Preset_Id pi ON pi.type_v2 = t.key_id INNER JOIN Packs p "

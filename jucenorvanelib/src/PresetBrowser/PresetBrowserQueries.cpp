@@ -390,6 +390,20 @@ void PresetBrowserController::WaitForResultRows() const
         mPendingResult->mRows.wait();
 }
 
+PresetQuery::OrderOptions PresetBrowserController::IdentityListOrder() const
+{
+    // The menus and lists built from identities follow the result list's sort, its directions
+    // included, but never the featured order.
+    const ResultQuerySettings& settings = mModel->mSettings;
+    OrderOptions order;
+    order.favoritesFirst = settings.mFavoritesFirst;
+    order.primaryKind = settings.mPrimarySort;
+    order.primaryDescending = settings.mPrimaryDescending;
+    order.secondaryKind = settings.mSecondarySort;
+    order.secondaryDescending = settings.mSecondaryDescending;
+    return order;
+}
+
 std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int32_t instrument)
 {
     std::ostringstream where;
@@ -400,12 +414,10 @@ std::vector<PresetDataId> PresetBrowserController::GetPresets(int mode, std::int
         instruments.mCondition = " pi.instrument_key =" + std::to_string(instrument);
     if (mode != 2)
         AppendWhereCondition(where, "  pi.mode =" + std::to_string(mode));
+    AppendWhereCondition(where, VariationCondition());
     AppendWhereCondition(where, " (pi.hide_in_browser = 0) ");
     AppendWhereCondition(where, instruments.mCondition);
-    OrderOptions order;
-    order.favoritesFirst = mModel->mSettings.mFavoritesFirst;
-    order.primaryKind = mModel->mSettings.mPrimarySort;
-    order.secondaryKind = mModel->mSettings.mSecondarySort;
+    const OrderOptions order = IdentityListOrder();
     std::vector<PresetDataId> ids;
     // The instrument sort names the part variations, which the identity joins lack.
     mModel->GetDatabase().execute(instruments.mWithPrefix + IdentitySelect + PartVariationsJoin + where.str() +
@@ -434,6 +446,7 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(con
         AppendWhereCondition(where, "c.name IN ( " + InList(filter.mCharacteristics) + " )");
     if (filter.mMode != 2)
         AppendWhereCondition(where, "  pi.mode =" + std::to_string(filter.mMode));
+    AppendWhereCondition(where, VariationCondition());
     AppendWhereCondition(where, " pi.hide_in_browser=0 ");
     AppendWhereCondition(where, instruments.mCondition);
     std::string body = FromPresets + IdentityJoins + PartVariationsJoin;
@@ -448,10 +461,7 @@ std::vector<PresetDataId> PresetBrowserController::GetPresetsByTypesAndPacks(con
     }
     else
         body += where.str();
-    OrderOptions order;
-    order.favoritesFirst = mModel->mSettings.mFavoritesFirst;
-    order.primaryKind = mModel->mSettings.mPrimarySort;
-    order.secondaryKind = mModel->mSettings.mSecondarySort;
+    const OrderOptions order = IdentityListOrder();
     std::vector<PresetDataId> ids;
     const std::string query = instruments.mWithPrefix + columns + body + BuildOrderByClause(order);
     CSingleton<CLog>::GetInstance().Log("database", CLog::Debug, "[GetPresetsByTypesAndPacks] ", query);

@@ -358,6 +358,38 @@ TEST_F(PresetBrowserViews, TheListShowsTheDatabasesRowsWithTheirColumnsAndCount)
         EXPECT_EQ(Views::PresetBrowser::CountText(c.total, c.selected), c.text);
 }
 
+// A preset another instance saves into the shared index joins the open page at the browser's next
+// look at the index: its row and the count show it without any action of the user's.
+TEST_F(PresetBrowserViews, AnotherInstancesSaveShowsInTheOpenPageAtTheNextLook)
+{
+    Views::PresetBrowser& page = BuildPage();
+    ASSERT_EQ(Found("PRL Count")->GetText(), "4 presets");
+    mBrowser->timerCallback(0); // the opening's look: nothing changed yet
+    ASSERT_EQ(Found("PRL Count")->GetText(), "4 presets");
+    WritePreset("User", "Mine", "Their Lead", "Lead", "");
+    const std::string path =
+        mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Mine/Their Lead";
+    {
+        Norvane::JuceNorvaneLib::Browser::PresetBrowserController other(
+            mPresetsRoot + "/db.db3", nullptr, Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        Norvane::JuceNorvaneLib::PresetData saved;
+        ASSERT_TRUE(Norvane::JuceNorvaneLib::PresetData::ReadPresetFile(path, saved, 0));
+        ASSERT_TRUE(other.AddOrUpdatePreset(saved.mId, path, 0, false));
+    }
+    // Two rows the user selected meanwhile stay selected.
+    page.GetResultList()->SetSelectedRows({0, 1}, false);
+    std::vector<std::string> selected = page.GetSelectedResultPaths();
+    ASSERT_EQ(selected.size(), 2u);
+    mBrowser->timerCallback(0);
+    const Strings names = ShownNames(*page.GetResultList());
+    EXPECT_NE(std::find(names.begin(), names.end(), "Their Lead"), names.end());
+    EXPECT_EQ(Found("PRL Count")->GetText(), "5 presets ( 2 selected )");
+    std::vector<std::string> after = page.GetSelectedResultPaths();
+    std::sort(selected.begin(), selected.end());
+    std::sort(after.begin(), after.end());
+    EXPECT_EQ(after, selected);
+}
+
 TEST_F(PresetBrowserViews, TypingRunsOneQueryOnceTypingPausesAndShowsTheMatchingRows)
 {
     Views::PresetBrowser& page = BuildPage();

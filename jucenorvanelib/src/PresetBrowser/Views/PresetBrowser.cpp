@@ -322,6 +322,16 @@ void PresetBrowser::OnFillEnded()
     });
 }
 
+void PresetBrowser::RefreshView()
+{
+    RunUserAction("PresetBrowser refresh", nullptr, [&] {
+        const std::vector<std::string> kept = GetSelectedResultPaths();
+        ShowResults();
+        if (kept.size() >= 2)
+            SyncResultSelection(kept);
+    });
+}
+
 void PresetBrowser::Search(const std::string& text)
 {
     RunSearch(text);

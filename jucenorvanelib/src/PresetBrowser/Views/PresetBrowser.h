@@ -142,6 +142,9 @@ public:
     // The browser's fill has ended, its lists and rows read again: the page's own check for that
     // end stops, and the rows show.
     void OnFillEnded() override;
+    // The rows the browser listed on its own (another instance's change) are shown; several
+    // selected rows stay selected.
+    void RefreshView() override;
 
     // Shows a view of the page; all sounds and liked run the browser's query of that view.
     void ShowView(View view);
