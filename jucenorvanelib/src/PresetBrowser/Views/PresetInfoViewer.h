@@ -166,6 +166,8 @@ private:
     bool mSaving = false;
     bool mEditable = true;
     bool mEditMode = false;
+    // The artist box was last confirmed empty; taken by the save that follows.
+    bool mArtistCleared = false;
     boost::signals2::signal<void()>* mSaveSignal = nullptr;
     boost::signals2::signal<void()>* mDisableEditSignal = nullptr;
 };
