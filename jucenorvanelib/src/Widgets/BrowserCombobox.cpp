@@ -404,10 +404,24 @@ void BrowserCombobox::onSmartComponentEditFinished(SmartComponent* component, bo
         DeclarativeUI::GuiBorder::Run("BrowserCombobox::OnTextEditFinished", [&] { OnTextEditFinished(validated); });
 }
 
-void BrowserCombobox::OnTextEditFinished(bool commit)
+void BrowserCombobox::RestoreTypeOfEmptyEntry()
 {
     if (mKind == BrowserComboboxItemKind::Type && GetChildText().empty() && !mPreviousType.empty())
         mCurrentType = mPreviousType;
+}
+
+void BrowserCombobox::StopTyping()
+{
+    if (mText == nullptr || !mText->IsEditable())
+        return;
+    mText->CommitEditorText();
+    RestoreTypeOfEmptyEntry();
+    MakeTextReadOnly();
+}
+
+void BrowserCombobox::OnTextEditFinished(bool commit)
+{
+    RestoreTypeOfEmptyEntry();
     NotifyTextEditFinished(commit);
     if (mKind == BrowserComboboxItemKind::Type)
         MakeTextReadOnly();

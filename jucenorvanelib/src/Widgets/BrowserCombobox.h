@@ -112,6 +112,10 @@ public:
 
     // The text read-only again: its typing committed, editing ended, "TextIsEditable" with 0.
     void MakeTextReadOnly();
+    // Ends the typing of a new subtype as an ended edit does, without telling the listeners (the
+    // caller is the one saving it): an empty text gives back the type chosen before the new
+    // entry, and the text is read-only again. Nothing while the text is not being typed.
+    void StopTyping();
     // The slots "SetEllipsis" and "SetNoEllipsis"; nothing unless the text is drawn ellipsized.
     void SetEllipsis(bool on);
     bool IsInEllipsisMode() const { return mEllipsis; }
@@ -148,6 +152,7 @@ private:
     // The text and the button as the enablement wants them.
     void ApplyEnablement(bool active);
     void NotifyTextEditFinished(bool commit);
+    void RestoreTypeOfEmptyEntry();
     void ClickButton();
 
     IPresetManager& mPresetManager;

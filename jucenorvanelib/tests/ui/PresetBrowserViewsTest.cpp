@@ -4264,6 +4264,135 @@ TEST_F(PresetDetailsTogether, SelectedRowsShowMergedAndAnEditChangesOnlyWhatTheU
     EXPECT_EQ(mBrowser->GetPresetIdByPath(mTrio[2]).mSoundDesigner, "Bob");
 }
 
+// Three presets whose artists differ, shown together: the artist box shows none of them, and
+// confirming it empty is how the musician takes the artist off all three.
+TEST_F(PresetDetailsTogether, AnArtistBoxConfirmedEmptyClearsEveryArtistWhileOtherEditsKeepEach)
+{
+    const std::string viewerWithArtist =
+        R"(<preset-viewer title="PresetViewer" x="0" y="0" w="300" h="120">)"
+        R"(<textbox title="Preset Name" x="0" y="0" w="300" h="20" editable="1"/>)"
+        R"(<textbox title="Preset Pack" x="0" y="20" w="300" h="20" editable="1"/>)"
+        R"(<textbox title="Preset Designer" x="0" y="40" w="300" h="20" editable="1"/>)"
+        R"(<textbox title="Preset Artist" x="0" y="60" w="300" h="20" editable="1"/>)"
+        R"(<textbox title="Preset Comment" x="0" y="80" w="300" h="20" editable="1"/></preset-viewer>)";
+    const Strings artists{"Ann", "Bo", "Cy"};
+    const struct
+    {
+        std::string box;
+        std::string text;
+        bool validated;
+        Strings artists;
+        std::string designer;
+    } cases[] = {
+        {"Preset Artist", "", true, {"", "", ""}, "Ann"},
+        {"Preset Artist", "  ", true, {"", "", ""}, "Ann"},
+        {"Preset Designer", "Bob", true, artists, "Bob"},
+        {"Preset Artist", "Zed", true, {"Zed", "Zed", "Zed"}, "Ann"},
+        // Escape saves nothing.
+        {"Preset Artist", "", false, artists, "Ann"},
+    };
+    const std::string folder = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    std::vector<Strings> banks;
+    for (std::size_t c = 0; c < std::size(cases); ++c)
+    {
+        Strings paths;
+        for (std::size_t i = 0; i < artists.size(); ++i)
+            paths.push_back(TestSupport::WriteFixturePreset(
+                folder, {.kind = "User", .bank = "Band " + std::to_string(c), .name = "Song " + std::to_string(i),
+                         .type = "Pad", .designer = "Ann", .artist = artists[i]}));
+        banks.push_back(paths);
+    }
+    mBrowser->populateDatabase();
+    mBrowser->RefreshResults();
+    Views::PresetInfoViewer& viewer = Build(viewerWithArtist);
+    for (std::size_t c = 0; c < std::size(cases); ++c)
+    {
+        const auto& test = cases[c];
+        SCOPED_TRACE(test.box + " \"" + test.text + "\" " + (test.validated ? "confirmed" : "escaped"));
+        Select(banks[c]);
+        ASSERT_EQ(viewer.GetShown().Count(), 3u);
+        ASSERT_EQ(Box("Preset Artist").GetText(), "");
+        // Each case follows the last: an empty artist confirmed before is not taken again.
+        Box(test.box).SetTextBoxText(test.text);
+        viewer.onSmartComponentEditFinished(Found(test.box), test.validated);
+        for (std::size_t i = 0; i < artists.size(); ++i)
+        {
+            const auto id = Read(banks[c][i]);
+            EXPECT_EQ(id.mArtist, test.artists[i]) << i;
+            EXPECT_EQ(id.mSoundDesigner, test.designer) << i;
+            EXPECT_EQ(id.mName, "Song " + std::to_string(i));
+            EXPECT_EQ(mBrowser->GetPresetIdByPath(banks[c][i]).mArtist, test.artists[i]) << i;
+        }
+    }
+}
+
+// A save ends the typing of a new subtype in the type selector, whichever box it came from, and a
+// name given to the presets reaches the preset manager's listeners as a load does.
+TEST_F(PresetDetailsTogether, ASaveEndsTheTypingOfASubtypeAndANameGivenIsToldAsALoad)
+{
+    struct LoadCount final : IPresetManager::IListener
+    {
+        explicit LoadCount(IPresetManager& manager) : mManager(manager) { mManager.mListeners.insert(this); }
+        ~LoadCount() override { mManager.mListeners.erase(this); }
+        void OnPresetManagerChanged() override {}
+        void OnPresetLoaded() override { ++mLoads; }
+        IPresetManager& mManager;
+        int mLoads = 0;
+    };
+    Views::PresetInfoViewer& viewer = Build(kFullViewer);
+    MakeCurrent(RowOf("Trio 2"));
+    viewer.UpdateInfo();
+    const LoadCount loads(mPresets);
+    auto& selector = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::BrowserCombobox&>(*Found("Preset Type Selector"));
+    std::vector<int> editable;
+    UiTest::SignalOf<void(int)>(selector, "TextIsEditable").connect([&](int v) { editable.push_back(v); });
+    // The menu's entry that opens the text for a new subtype of the type.
+    const auto newEntryOf = [&](const std::string& type) {
+        for (const auto& sub : selector.BuildMenu().mSubMenus)
+            if (sub.mName == type && !sub.mEntries.empty())
+                return sub.mEntries.back().mId;
+        return 0;
+    };
+    const std::string otherType = selector.BuildMenu().mSubMenus.front().mName;
+    ASSERT_NE(otherType, "Pad");
+
+    // Another type's new entry opened, nothing typed, the designer confirmed: the text is
+    // read-only again and the preset keeps its type. Its name, applied, is told as a load.
+    selector.ApplyMenuChoice(newEntryOf(otherType));
+    ASSERT_TRUE(selector.GetTextChild()->IsEditable());
+    Box("Preset Designer").SetTextBoxText("Bob");
+    viewer.onSmartComponentEditFinished(Found("Preset Designer"), true);
+    EXPECT_EQ(editable, (std::vector<int>{1, 0}));
+    EXPECT_FALSE(selector.GetTextChild()->IsEditable());
+    auto id = Read(mPresets.mCurrentPath);
+    EXPECT_EQ(id.mType, "Pad");
+    EXPECT_EQ(id.mSoundDesigner, "Bob");
+    EXPECT_EQ(loads.mLoads, 1);
+
+    // A subtype typed under Pad's new entry, then a new name confirmed: both saved, the listeners
+    // told, the current preset named anew.
+    selector.ApplyMenuChoice(newEntryOf("Pad"));
+    UiTest::TypeText(*selector.GetTextChild(), "Airy");
+    Box("Preset Name").SetTextBoxText("Trio Two");
+    viewer.onSmartComponentEditFinished(Found("Preset Name"), true);
+    EXPECT_EQ(editable, (std::vector<int>{1, 0, 1, 0}));
+    id = Read(mPresets.mCurrentPath);
+    EXPECT_EQ(id.mName, "Trio Two");
+    EXPECT_EQ(id.mType, "Pad");
+    EXPECT_EQ(id.mSubtype, "Airy");
+    EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "Trio Two");
+    EXPECT_EQ(loads.mLoads, 2);
+
+    // Presets whose names differ, a comment given: each keeps its name and no load is told.
+    Select({mTrio[0], mTrio[2]});
+    ASSERT_EQ(viewer.GetShown().Count(), 2u);
+    Box("Preset Comment").SetTextBoxText("together");
+    viewer.onSmartComponentEditFinished(Found("Preset Comment"), true);
+    EXPECT_EQ(Read(mTrio[0]).mComment, "together");
+    EXPECT_EQ(Read(mTrio[2]).mName, "Trio 3");
+    EXPECT_EQ(loads.mLoads, 2);
+}
+
 TEST_F(PresetDetailsTogether, ACharacteristicTickedOnSeveralPresetsChangesOnlyThatOne)
 {
     Views::PresetInfoViewer& viewer = Build(kFullViewer);

@@ -544,9 +544,15 @@ std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const Pr
 
 bool PresetInfoViewer::SaveChanges()
 {
+    // The confirmation of an empty artist box belongs to this save alone, whatever becomes of it.
+    const bool artistCleared = std::exchange(mArtistCleared, false);
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr || browser->IsPresetInfoEditLocked() || mInfo.Count() == 0 || mInfo.mPaths.front().empty())
         return false;
+    // A subtype being typed into the type selector is taken now, and the box goes back to showing
+    // the choice until the menu's new entry opens it again.
+    if (mTypeSelector != nullptr)
+        mTypeSelector->StopTyping();
     std::array<std::string, Info::kFieldCount> texts;
     try
     {
@@ -559,6 +565,8 @@ bool PresetInfoViewer::SaveChanges()
         return false;
     }
     PresetDetailsEdit edit = PresetDetailsEdit::FromTexts(mInfo, texts);
+    if (artistCleared && DetailChild(Info::kArtist) != nullptr)
+        edit.ClearArtist();
     edit.mChanges = mTicked;
     // A name or bank no preset can take refuses the whole edit before anything is written.
     const PresetSelectionInfo shown = mInfo;
@@ -602,6 +610,10 @@ bool PresetInfoViewer::SaveChanges()
     browser->UpdateSmartFilledControllers(false);
     browser->RefreshResults();
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
+    // A name given to the presets reaches whatever shows the current preset's name as a load
+    // would: the toolbar, the hardware controller's display.
+    if (!edit.mKept[Info::kName])
+        mPresetManager->NotifyPresetLoaded();
     UpdateInfo();
     if (failed.empty())
         return true;
@@ -627,7 +639,11 @@ void PresetInfoViewer::onSmartComponentEditFinished(DeclarativeUI::SmartComponen
         return;
     RunUserAction("PresetInfoViewer edit", this, [&] {
         if (validated)
+        {
+            mArtistCleared = component == DetailChild(Info::kArtist)
+                             && PresetSavePopup::Trim(BoxText(Info::kArtist)).empty();
             SaveChanges();
+        }
         else
             FocusResultList();
     });

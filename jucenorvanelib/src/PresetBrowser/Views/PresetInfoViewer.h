@@ -41,7 +41,9 @@ class EditableSmartFilledComponent;
 // Where the detail children are editable text boxes, an edit ended with Return (or a click
 // elsewhere) saves the shown presets under the new details, renaming or moving their files (a
 // factory preset is saved as a user copy); a detail left empty that the presets differed on keeps
-// each preset's own. "Preset Pack Selector" (a browser combobox of banks) chooses or takes a typed
+// each preset's own, but the artist box confirmed empty takes the artist off every one. A save
+// ends the typing of a new subtype in the type selector, and a name given is told to the preset
+// manager's listeners as a load is (the toolbar and a controller's display show the new name). "Preset Pack Selector" (a browser combobox of banks) chooses or takes a typed
 // bank; "Preset Type Selector" (a browser combobox of types) chooses the type and subtype, a
 // subtype typed alone finding its type; without it an editable "Preset Type" box takes "Type >
 // Subtype", a type, or a subtype of the instrument's table (another text is refused, saying so).
@@ -166,6 +168,8 @@ private:
     bool mSaving = false;
     bool mEditable = true;
     bool mEditMode = false;
+    // The artist box was last confirmed empty; taken by the save that follows.
+    bool mArtistCleared = false;
     boost::signals2::signal<void()>* mSaveSignal = nullptr;
     boost::signals2::signal<void()>* mDisableEditSignal = nullptr;
 };

@@ -150,6 +150,12 @@ PresetDetailsEdit PresetDetailsEdit::FromTexts(const PresetSelectionInfo& shown,
     return edit;
 }
 
+void PresetDetailsEdit::ClearArtist()
+{
+    mFields[Info::kArtist].clear();
+    mKept.reset(Info::kArtist);
+}
+
 PresetDataId PresetDetailsEdit::ApplyTo(PresetDataId preset) const
 {
     for (const Info::Field field : Info::kEditable)

@@ -122,6 +122,10 @@ struct PresetDetailsEdit
     // or the pair is left as shown.
     static PresetDetailsEdit FromTexts(const PresetSelectionInfo& shown,
                                        const std::array<std::string, PresetSelectionInfo::kFieldCount>& texts);
+    // The musician emptied the artist box and confirmed it: every preset loses its artist, also
+    // where the presets held different ones (an empty artist is otherwise kept where they differed,
+    // and confirming the empty box is the only way to clear differing artists).
+    void ClearArtist();
     // The preset's details after the edit.
     PresetDataId ApplyTo(PresetDataId preset) const;
     // True when applying the edit changes nothing of the preset.
