@@ -127,6 +127,46 @@ TEST_F(FilterListLayout, TheGridPlacesItsCellsAndTakesTheHeightOfItsRows)
     EXPECT_GE(reorganized, 2);
 }
 
+// Each line between two rows of a grid is a child of the list in the separator colour, made once
+// for its row and kept: fewer rows hide it, more show it again; a click on it is the list's.
+TEST_F(FilterListLayout, TheLinesBetweenRowsAreChildrenThatFollowTheRowsAndTakeNoClicks)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6")"
+                                              R"( separator="1" separator-color="FF4FC3F7" items="a,b,c,d,e,f,g")");
+    const auto shown = [&] {
+        std::vector<juce::Rectangle<int>> lines;
+        for (const auto& view : list.GetSeparatorViews())
+            if (view->isVisible())
+            {
+                EXPECT_EQ(view->getParentComponent(), &list);
+                lines.push_back(view->getBounds());
+            }
+        return lines;
+    };
+    const struct
+    {
+        Strings items;
+        std::size_t views;
+    } fills[] = {{{"a", "b", "c", "d", "e", "f", "g"}, 2}, {{"a", "b"}, 2}, {{"a", "b", "c", "d"}, 2},
+                 {{"a", "b", "c", "d", "e", "f", "g", "h", "i", "j"}, 3}};
+    for (const auto& fill : fills)
+    {
+        SCOPED_TRACE(fill.items.size());
+        list.FillItems(fill.items);
+        EXPECT_EQ(shown(), list.GetSeparators());
+        EXPECT_EQ(list.GetSeparatorViews().size(), fill.views);
+        EXPECT_EQ(list.GetSeparators().size(), (fill.items.size() - 1) / 3);
+    }
+    // Above the first item of the second row, two pixels thick, the list's width.
+    EXPECT_EQ(list.GetSeparators().front(), juce::Rectangle<int>(0, ChipNamed(list, "d").mBounds.getY() - 2, 300, 2));
+    EXPECT_EQ(list.GetSeparatorViews()[1]->getName(), "List separator 1");
+    // Drawn in its colour, and a click at a line reaches the list.
+    const juce::Image shot = UiTest::RenderSnapshot(list, list.getLocalBounds());
+    const juce::Rectangle<int> line = list.GetSeparators().front();
+    EXPECT_TRUE(UiTest::PixelIs(shot, line.getCentreX(), line.getY(), juce::Colour(0xFF4FC3F7), 2));
+    EXPECT_EQ(list.getComponentAt(line.getCentre()), &list);
+}
+
 TEST_F(FilterListLayout, FlowItemsFitTheirTextAndOneRowSetsTheListsWidth)
 {
     // Text + 10, but never narrower than twice the item's height.

@@ -337,8 +337,14 @@ public:
     // Pages through single rows: "max-rows" set, a first visible index, and not showing all.
     bool IsPaging() const;
     std::size_t GetRowCount() const { return mRowCount; }
-    // The lines between the rows of a grid ("separator").
+    // The lines between the rows of a grid ("separator"), in the list's coordinates.
     const std::vector<juce::Rectangle<int>>& GetSeparators() const { return mSeparators; }
+    // The child that draws each of those lines: "<list> separator <row>", one per row boundary
+    // the list ever had, hidden while its row is not shown; they take no clicks.
+    const std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>>& GetSeparatorViews() const
+    {
+        return mSeparatorViews;
+    }
     bool RegisterSignalImpl(const std::string& name) override;
     bool RegisterSlotImpl(const std::string& name) override;
 
@@ -452,6 +458,8 @@ private:
     // The element rectangle and the title of a placed chip.
     void PositionChip(Chip& chip, float scale) const;
     void PlaceSeparators(float scale);
+    // The separator children follow the lines of the last layout.
+    void ShowSeparators();
     void SizeToRows(std::size_t rows, float scale);
     void SizeToItems(int width, float scale);
     int TextWidth(const Chip& chip) const;
@@ -521,6 +529,7 @@ private:
     bool mShowAll = mLook.mLayout.mMaxRows == 0;
     std::size_t mRowCount = 0;
     std::vector<juce::Rectangle<int>> mSeparators;
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mSeparatorViews;
     // Set while the items are placed: the list's own resize then places nothing again.
     bool mInLayout = false;
     LayoutSignals mLayoutSignals;

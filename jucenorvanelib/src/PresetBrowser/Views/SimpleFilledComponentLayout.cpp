@@ -30,6 +30,27 @@ constexpr int kFilledListTextMargin = 10;
 // A title button is its name and this margin.
 constexpr int kFilledListTitleButtonMargin = 20;
 
+// One line between two rows of a grid: filled with the separator colour in every state (a
+// disabled list keeps its lines as they are), transparent to the mouse and the keyboard.
+class FilledListSeparator final : public DeclarativeUI::SmartComponent
+{
+public:
+    FilledListSeparator(const std::string& name, juce::Colour colour) : SmartComponent(name), mColour(colour)
+    {
+        setInterceptsMouseClicks(false, false);
+        setWantsKeyboardFocus(false);
+        setAccessible(false);
+    }
+    void PaintBackground(juce::Graphics& g) override
+    {
+        g.setColour(mColour);
+        g.fillRect(getLocalBounds());
+    }
+
+private:
+    juce::Colour mColour;
+};
+
 // "x,y,w,h" of four integers; anything else places nothing, rather than at a guessed spot.
 std::optional<juce::Rectangle<int>> ParseFilledListRectangle(const std::string& text)
 {
@@ -143,6 +164,7 @@ void SimpleFilledComponent::RelayoutItems()
         if (!KeepsOwnHeight())
             SizeToRows(mRowCount, scale);
     }
+    ShowSeparators();
     Emit("SimpleFilledComponent Reorganized", mLayoutSignals.reorganized);
 }
 
@@ -297,6 +319,23 @@ void SimpleFilledComponent::PlaceSeparators(float scale)
         mSeparators.push_back({0, mChips[index].mBounds.getY() - above, getWidth(), thickness});
 }
 
+void SimpleFilledComponent::ShowSeparators()
+{
+    while (mSeparatorViews.size() < mSeparators.size())
+    {
+        const std::string name = getName().toStdString() + " separator " + std::to_string(mSeparatorViews.size());
+        mSeparatorViews.push_back(std::make_unique<FilledListSeparator>(name, mLook.mLayout.mSeparatorColour));
+        addChildComponent(*mSeparatorViews.back());
+    }
+    for (std::size_t row = 0; row < mSeparatorViews.size(); ++row)
+    {
+        DeclarativeUI::SmartComponent& line = *mSeparatorViews[row];
+        if (row < mSeparators.size())
+            line.setBounds(mSeparators[row]);
+        line.setVisible(row < mSeparators.size());
+    }
+}
+
 void SimpleFilledComponent::SizeToRows(std::size_t rows, float scale)
 {
     const int padding = mLook.mGap;
@@ -399,7 +438,7 @@ void SimpleFilledComponent::UpdatePagesAfterFill()
     Emit("SimpleFilledComponent HideSeeAll", mLayoutSignals.hideSeeAll, fits ? 1 : 0);
 }
 
-// ---- titles, round elements, separators
+// ---- titles and round elements
 
 bool SimpleFilledComponent::TitleTakesClick(const Chip& chip, juce::Point<int> position) const
 {
@@ -430,9 +469,6 @@ void SimpleFilledComponent::PaintShapedChip(juce::Graphics& g, const Chip& chip)
 
 void SimpleFilledComponent::PaintLayoutExtras(juce::Graphics& g) const
 {
-    g.setColour(mLook.mLayout.mSeparatorColour);
-    for (const juce::Rectangle<int>& line : mSeparators)
-        g.fillRect(line);
     g.setFont(TitleFont());
     for (const Chip& chip : mChips)
     {
