@@ -2,6 +2,7 @@
 // of BaseLookAndFeel.
 #include "LookAndFeel/BaseLookAndFeel.h"
 
+#include "LookAndFeel/ColouredButtonBackground.h"
 #include "LookAndFeel/FocusedCaret.h"
 #include "LookAndFeel/LookAndFeelColourTable.h"
 #include "LookAndFeel/LookAndFeelGeometry.h"
@@ -99,6 +100,34 @@ int BaseLookAndFeel::getScrollbarButtonSize(juce::ScrollBar& scrollbar)
 }
 
 // ---- Buttons
+
+void DrawColouredButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& background,
+                                  bool highlighted, bool down)
+{
+    const juce::Rectangle<float> bounds = button.getLocalBounds().toFloat().reduced(0.5f);
+    juce::Colour base = background.withMultipliedSaturation(button.hasKeyboardFocus(true) ? 1.3f : 0.9f)
+                            .withMultipliedAlpha(button.isEnabled() ? 1.0f : 0.5f);
+    if (down || highlighted)
+        base = base.contrasting(down ? 0.2f : 0.05f);
+    const juce::Colour outline = button.findColour(juce::ComboBox::outlineColourId);
+    const bool left = button.isConnectedOnLeft();
+    const bool right = button.isConnectedOnRight();
+    g.setColour(base);
+    if (left || right)
+    {
+        // Only the free side of a button joined to its neighbours is rounded.
+        juce::Path path;
+        path.addRoundedRectangle(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), 6.0f, 6.0f,
+                                 !left, !right, !left, !right);
+        g.fillPath(path);
+        g.setColour(outline);
+        g.strokePath(path, juce::PathStrokeType(1.0f));
+        return;
+    }
+    g.fillRect(bounds);
+    g.setColour(outline);
+    g.drawRect(bounds, 1.0f);
+}
 
 void BaseLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button,
                                            const juce::Colour& /*backgroundColour*/, bool isHighlighted,

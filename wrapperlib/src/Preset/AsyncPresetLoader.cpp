@@ -55,6 +55,13 @@ std::size_t AsyncPresetLoader::GetQueuedCount() const
     return (mTail + kRingPlaces - mHead) % kRingPlaces;
 }
 
+bool AsyncPresetLoader::HasLoadUnderWay() const
+{
+    // TakeNewest empties the ring and sets the busy flag under this lock.
+    std::lock_guard lock(mQueueMutex);
+    return mHead != mTail || mBusy.load();
+}
+
 bool AsyncPresetLoader::Enqueue(const PresetLoadRequest& request)
 {
     {

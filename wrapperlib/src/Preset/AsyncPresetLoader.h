@@ -109,6 +109,10 @@ public:
     bool IsLoadInProgress() const override { return mLoadInProgress.load(); }
     void ClearLoadInProgress() { mLoadInProgress.store(false); }
     std::size_t GetQueuedCount() const;
+    // Whether an asynchronous request waits in the ring or the worker has one under way, up to the
+    // end of its second step. Any thread; answered under the queue lock, so that a request the
+    // worker is taking from the ring at that moment is never missed.
+    bool HasLoadUnderWay() const;
 
     // Where the preparation status of a worker request goes (the browser's toolbar): on the message
     // thread when a message loop exists, at once otherwise.

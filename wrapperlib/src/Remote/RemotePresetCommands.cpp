@@ -10,6 +10,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFile.h"
+#include "Preset/PresetManager.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Remote/ClientNames.h"
@@ -27,7 +28,11 @@ std::string RemoteController::IsLoadingPreset(const Tokens& /*tokens*/)
     JuceNorvaneLib::IPresetManager* manager = mHost->GetPresetManager();
     if (manager == nullptr)
         return "Error: no access to preset manager.";
-    return manager->IsLoadingPreset() || manager->IsSlotLoading() ? "true" : "false";
+    // An asynchronous load runs on the loader's worker from its request to its second step, and
+    // neither flag of the manager tells of it meanwhile.
+    PresetManager* object = mHost->GetPresetManagerObject();
+    const bool loaderBusy = object != nullptr && object->mPresetLoader && object->GetLoader().HasLoadUnderWay();
+    return loaderBusy || manager->IsLoadingPreset() || manager->IsSlotLoading() ? "true" : "false";
 }
 
 std::string RemoteController::SmoothPresetTransition(const Tokens& tokens)

@@ -64,6 +64,7 @@
 #include <chrono>
 #include <filesystem>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <fstream>
 #include <functional>
@@ -72,6 +73,7 @@
 #include <map>
 #include <optional>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -821,6 +823,79 @@ TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
     EXPECT_EQ(Execute("saveto " + nowhere + "/x.tpreset"),
               "Error: the folder " + nowhere + " does not exist. Nothing was saved.");
     EXPECT_EQ(Execute("saveto"), "Error: missing argument for command 'saveto'.\nusage: saveto filepath");
+}
+
+// A script polls is_loading_preset until an asynchronous load is over. The load is the loader's from
+// its request: still in the ring, its file being read on the worker, or its second step waiting for
+// the message thread; it is over once the loader has told how it ended.
+TEST_F(RemoteControllerTest, IsLoadingPresetIsTrueFromAnAsynchronousRequestUntilTheLoadIsOver)
+{
+    TestSupport::TempFolder folder;
+    const std::string root = folder.MakeFolder("presets");
+    WritePreset(root, "User", "Mine", "Slow", 0.3f);
+    const std::string path = root + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true) + "/User/Mine/Slow";
+
+    // The worker waits before it reads the file until the test lets it go. The hook owns what it
+    // waits on: the worker may still be leaving it when the test ends.
+    struct Gate
+    {
+        void Release()
+        {
+            {
+                std::lock_guard lock(mutex);
+                released = true;
+            }
+            changed.notify_all();
+        }
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool reading = false;
+        bool released = false;
+    };
+    const auto gate = std::make_shared<Gate>();
+    // However the test ends: the plug-in's end joins the worker.
+    struct ReleasedAtEnd
+    {
+        ~ReleasedAtEnd() { mGate.Release(); }
+        Gate& mGate;
+    } releasedAtEnd{*gate};
+    const auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> status = ended->get_future();
+    const std::string atRequest = OnMessageThread<std::string>([&] {
+        AsyncPresetLoader& loader = mController->GetPresetManagerObject()->GetLoader();
+        loader.SetBeforeReadForTesting([gate] {
+            std::unique_lock lock(gate->mutex);
+            gate->reading = true;
+            gate->changed.notify_all();
+            gate->changed.wait(lock, [&] { return gate->released; });
+        });
+        loader.SetStatusListener([ended, told = std::make_shared<std::once_flag>()](int code) {
+            std::call_once(*told, [&] { ended->set_value(code); });
+        });
+        PresetLoadRequest request;
+        request.mPath = path;
+        request.mInstrumentId = Norvane::JuceNorvaneLib::ThisInstrumentId;
+        request.mAsync = 1;
+        EXPECT_TRUE(mController->GetPresetManagerObject()->RequestLoad(request));
+        // Queued, or just taken by the worker: either way the load has not begun to apply.
+        return mConsole->ExecuteCommand("is_loading_preset");
+    });
+    EXPECT_EQ(atRequest, "true");
+    {
+        std::unique_lock lock(gate->mutex);
+        ASSERT_TRUE(gate->changed.wait_for(lock, kHangGuard, [&] { return gate->reading; }));
+    }
+    // A client asks while the worker holds the request.
+    EXPECT_EQ(Ask("is_loading_preset"), "true");
+    gate->Release();
+
+    // The loader tells of the end on the message thread once its worker is done with the request.
+    ASSERT_EQ(status.wait_for(kHangGuard), std::future_status::ready);
+    EXPECT_EQ(status.get(), AsyncPresetLoader::kPrepared);
+    EXPECT_EQ(Ask("is_loading_preset"), "false");
+    EXPECT_EQ(OnMessageThread<std::string>(
+                  [this] { return mController->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
+              "Slow");
 }
 
 TEST_F(RemoteControllerTest, BrowserCommandsListLoadAndStepThroughTheFixturePresets)

@@ -50,13 +50,12 @@ void ColourFade::StopAt(juce::Colour colour)
 
 void ColourFade::Towards(juce::Colour colour)
 {
-    if (IsRunning())
-        mFrom = mCurrent;
-    if (colour != mTo)
-    {
-        mTo = colour;
-        mStep = 0;
-    }
+    // The same colour again leaves a running fade on its way; a new one starts where it stands.
+    if (colour == mTo)
+        return;
+    mFrom = mCurrent;
+    mTo = colour;
+    mStep = 0;
 }
 
 EQSpectrum::EQSpectrum(const std::string& name, DeclarativeUI::IParameterControllerGenerator* generator,

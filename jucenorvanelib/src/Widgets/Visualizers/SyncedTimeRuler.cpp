@@ -1,6 +1,7 @@
 #include "Widgets/Visualizers/SyncedTimeRuler.h"
 
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "DeclarativeUI/ParametersAttributes.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
 
@@ -196,9 +197,13 @@ void SyncedTimeRuler::PaintSteps(juce::Graphics& g)
     const int h = getHeight();
     const juce::Colour line = LineColour();
     const juce::Colour text = TextColour();
+    // The labels keep 10 pixels of the display off their lines, whatever the display's density.
+    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    const float labelOffset = 10.0f * (context != nullptr ? context->mRenderScale.load() : 1.0f);
     // Only the steps the clip shows (and the label reaching into it from the left).
     const juce::Rectangle<int> clip = g.getClipBounds();
-    const int first = std::max(0, static_cast<int>(static_cast<float>(clip.getX() - labelWidth - 10) / px));
+    const int first =
+        std::max(0, static_cast<int>((static_cast<float>(clip.getX() - labelWidth) - labelOffset) / px));
     const int last = static_cast<int>(std::min(maxTime, std::ceil(static_cast<float>(clip.getRight()) / px) + 1.0f));
     for (int i = first; i < last && static_cast<float>(i) < maxTime; ++i)
     {
@@ -220,7 +225,7 @@ void SyncedTimeRuler::PaintSteps(juce::Graphics& g)
         const bool everyFourthBar = level == 0 && i % (4 * mResolution) == 0 && !mLabelLevels[0];
         if (!mLabelLevels[static_cast<std::size_t>(level)] && !everyFourthBar)
             continue;
-        const int x = static_cast<int>(10.0f + static_cast<float>(i) * px);
+        const int x = static_cast<int>(labelOffset + static_cast<float>(i) * px);
         g.drawFittedText(StepLabel(mResolution, i), x, 0, labelWidth, band / 2, juce::Justification::centredLeft, 1);
     }
 }

@@ -6,6 +6,8 @@
 
 #include <CException.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
 #include <algorithm>
 #include <cmath>
 #include <regex>
@@ -29,6 +31,27 @@ std::vector<float> ParseSteps(const std::string& text)
         at = comma + 1;
     }
     return steps;
+}
+
+// The display whose whole area holds a point of the screen; none when the point lies off every display.
+const juce::Displays::Display* DisplayHolding(juce::Point<int> screen)
+{
+    for (const juce::Displays::Display& display : juce::Desktop::getInstance().getDisplays().displays)
+        if (display.totalArea.contains(screen))
+            return &display;
+    return nullptr;
+}
+
+// Where the pointer stands for a drag's arithmetic. A shown pointer: its screen x and its y in the
+// ruler. A hidden one moves without bounds: its x counts from the display's left edge and is held
+// to the display, so that a scroll stops where the display ends; its y is the screen's.
+juce::Point<int> DragPoint(const juce::Displays::Display& display, juce::Point<int> screen, int rulerY,
+                           bool pointerShown)
+{
+    if (pointerShown)
+        return {screen.x, rulerY};
+    const juce::Rectangle<int> area = display.totalArea;
+    return {std::clamp(screen.x - area.getX(), 0, area.getWidth()), screen.y};
 }
 
 int ZoomFactor(double factor, const std::string& name)
@@ -277,8 +300,12 @@ void TimeRuler::Press(const juce::MouseEvent& e)
     mAnchorRatio = getWidth() > 0 ? static_cast<float>(at.x) / static_cast<float>(getWidth()) : 0.0f;
     mAnchorPosition = at.x + getX();
     const juce::Point<int> screen = e.getMouseDownScreenPosition();
-    mLastMouseX = screen.x;
-    mLastMouseY = screen.y;
+    const juce::Displays::Display* display = DisplayHolding(screen);
+    if (display == nullptr)
+        return;
+    const juce::Point<int> pointer = DragPoint(*display, screen, at.y, mDisplayMouse);
+    mLastMouseX = pointer.x;
+    mLastMouseY = pointer.y;
     if (!mDisplayMouse)
         e.source.enableUnboundedMouseMovement(true, false);
 }
@@ -287,8 +314,12 @@ void TimeRuler::Drag(const juce::MouseEvent& e)
 {
     if (!mPressInBand)
         return;
-    // Screen coordinates: the ruler moves under the pointer while it scrolls.
-    const juce::Point<int> now = e.getScreenPosition();
+    // A press off every display has nothing to measure the drag against.
+    const juce::Displays::Display* display = DisplayHolding(e.getMouseDownScreenPosition());
+    if (display == nullptr)
+        return;
+    // x from the screen: the ruler moves under the pointer while it scrolls.
+    const juce::Point<int> now = DragPoint(*display, e.getScreenPosition(), e.getPosition().y, mDisplayMouse);
     const int dx = now.x - mLastMouseX;
     const int dy = now.y - mLastMouseY;
     mLastMouseX = now.x;

@@ -449,6 +449,51 @@ TEST_F(EQSpectrumTest, SlotsFadeCurvesInAndKeepOneFillPerPair)
     EXPECT_EQ(fast->GetCurve(0).mFade.mSteps, 500);
 }
 
+// A curve shown again while it fades in goes on as it was: frame by frame it matches a curve whose
+// fade nobody touched. A new colour meanwhile starts from the colour the fade stands at.
+TEST_F(EQSpectrumTest, AFadeAskedAgainForItsColourGoesOnAndANewColourStartsWhereItStands)
+{
+    const std::string params = R"(<multiple_params param="Out"/><multiple_params param="Feedback0"/>
+        <multiple_params param="Feedback1"/><multiple_params param="Width"/>)";
+    EQSpectrum* display = BuildDisplay(Display("feedback", params,
+                                               R"(nb-filter-feedbacks="2" fill-between-filters-fadein="200"
+                                                  pull-period-ms="10" filter-color-1="ff00ff00" filter-color-2="ff00ff00")"));
+    ASSERT_NE(display, nullptr) << LastError();
+    const EQSpectrum::Curve& touched = display->GetCurve(0);
+    const EQSpectrum::Curve& untouched = display->GetCurve(1);
+    auto displayFilter = SlotOf<void(int, int)>(*display, "DisplayFilter");
+    for (const int curve : {1, 2})
+    {
+        displayFilter(curve, 0);
+        displayFilter(curve, 1);
+    }
+    // Each curve fades as it is drawn, and is drawn once the engine has sent it.
+    SetFloats(kFeedback, std::vector<float>(400, -10.0f));
+    SetFloats(kFeedback + 1, std::vector<float>(400, -10.0f));
+    for (int frame = 0; frame < 5; ++frame)
+        UiTest::RenderSnapshot(*display);
+    displayFilter(1, 1);
+    for (int frame = 0; untouched.mFade.IsRunning() && frame < 30; ++frame)
+    {
+        EXPECT_EQ(touched.mFade.mCurrent, untouched.mFade.mCurrent) << "frame " << frame;
+        UiTest::RenderSnapshot(*display);
+    }
+    EXPECT_FALSE(touched.mFade.IsRunning());
+
+    displayFilter(1, 0);
+    displayFilter(1, 1);
+    for (int frame = 0; frame < 5; ++frame)
+        UiTest::RenderSnapshot(*display);
+    const juce::Colour standing = touched.mFade.mCurrent;
+    ASSERT_NE(standing, juce::Colour(0xff00ff00)) << "still fading in";
+    SlotOf<void(const std::string&, int)>(*display, "SetFilterColor")("ffff0000", 1);
+    UiTest::RenderSnapshot(*display);
+    EXPECT_EQ(touched.mFade.mCurrent, standing) << "no jump: the new fade starts where the old one stood";
+    for (int frame = 0; touched.mFade.IsRunning() && frame < 30; ++frame)
+        UiTest::RenderSnapshot(*display);
+    EXPECT_EQ(touched.mFade.mCurrent, juce::Colour(0xffff0000));
+}
+
 // Quiet streams slow the pull, but a fade keeps the timer at its own period until it ends.
 TEST_F(EQSpectrumTest, AFadeKeepsTheTimersOwnPeriodWhileTheStreamsAreQuiet)
 {

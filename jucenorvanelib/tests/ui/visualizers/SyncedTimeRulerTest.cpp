@@ -88,6 +88,36 @@ TEST_F(SyncedTimeRulerTest, BeatLinesAppearOnceTheZoomedWidthHoldsThem)
     EXPECT_FALSE(narrow->GetTickLevels()[1]);
 }
 
+// A label stands 10 pixels of the display right of its line: 20 of the component's at render scale 2.
+TEST_F(SyncedTimeRulerTest, LabelsStandTenDisplayPixelsRightOfTheirLines)
+{
+    auto* ruler = Built<SyncedTimeRuler>(
+        R"(resolution="4" length="16" bg-color="ff000000" marker-text-color="ffff0000" marker-line-color="ff00ff00"/>)");
+    ASSERT_NE(ruler, nullptr);
+    ASSERT_TRUE(ruler->GetLabelLevels()[0]);
+    // The first red column of the top half of the band: the first bar's "1", its line at x = 0.
+    const auto firstLabelColumn = [&] {
+        const juce::Image image = UiTest::RenderSnapshot(*ruler);
+        for (int x = 0; x < image.getWidth(); ++x)
+            for (int y = 0; y < 10; ++y)
+                if (const juce::Colour c = image.getPixelAt(x, y); c.getRed() > 100 && c.getGreen() < 60)
+                    return x;
+        return -1;
+    };
+    const auto columnAt = [&](float scale) {
+        mRoot->GetRenderContext().mRenderScale = scale;
+        const int column = firstLabelColumn();
+        mRoot->GetRenderContext().mRenderScale = 1.0f;
+        return column;
+    };
+    const int plain = columnAt(1.0f);
+    EXPECT_GE(plain, 10);
+    EXPECT_LE(plain, 12) << "the glyph's own margin at most";
+    // The same glyph further right by the scaled part of the offset, truncated as the box is.
+    for (const auto& [scale, further] : {std::pair{2.0f, 10}, std::pair{1.5f, 5}, std::pair{3.0f, 20}})
+        EXPECT_EQ(columnAt(scale) - plain, further) << scale;
+}
+
 TEST_F(SyncedTimeRulerTest, TheBoundKindsFollowTheirParameters)
 {
     auto* controlled = Built<SyncedTimeRulerControlled>(R"(param="Resolution" length="64" max-synced-zoom="5"/>)");

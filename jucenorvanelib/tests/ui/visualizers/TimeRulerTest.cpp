@@ -49,19 +49,25 @@ protected:
     }
 
     // A press at a point of the window, then drag steps, each an event at a point of the window
-    // (the ruler moves under the pointer while it scrolls and zooms).
+    // (the ruler moves under the pointer while it scrolls and zooms; the press stays where it was
+    // on the screen, as the toolkit keeps it).
     static void Drag(TimeRuler& ruler, juce::Point<int> press, const std::vector<juce::Point<int>>& steps)
     {
         const auto local = [&](juce::Point<int> p) { return (p - ruler.getPosition()).toFloat(); };
-        const juce::Point<float> down = local(press);
-        ruler.mouseDown(MouseAt(ruler, down, down));
+        ruler.mouseDown(MouseAt(ruler, local(press), local(press)));
         juce::Point<int> at = press;
         for (const juce::Point<int> step : steps)
         {
             at += step;
-            ruler.mouseDrag(MouseAt(ruler, local(at), down));
+            ruler.mouseDrag(MouseAt(ruler, local(at), local(press)));
         }
-        ruler.mouseUp(MouseAt(ruler, local(at), down));
+        ruler.mouseUp(MouseAt(ruler, local(at), local(press)));
+    }
+
+    // An event at a point of the screen, pressed at another, wherever the ruler has moved meanwhile.
+    static juce::MouseEvent OnScreen(TimeRuler& ruler, juce::Point<int> at, juce::Point<int> pressedAt)
+    {
+        return MouseAt(ruler, ruler.getLocalPoint(nullptr, at).toFloat(), ruler.getLocalPoint(nullptr, pressedAt).toFloat());
     }
 
     std::vector<Zoom> mSaid;
@@ -119,6 +125,67 @@ TEST_F(TimeRulerTest, DragsInTheBandScrollAndZoomAboutThePressPointOneAnnounceme
     EXPECT_EQ(ruler.getWidth(), static_cast<int>(200.0f * zoom));
     EXPECT_LE(ruler.getX(), 0);
     EXPECT_GE(ruler.getX(), 200 - ruler.getWidth());
+}
+
+// The drag is measured on the display that holds the press: a shown pointer by its screen x and its
+// y in the ruler; a hidden one ("display-mouse" off) by its x on that display, held to the display,
+// and its screen y. A press that no display holds moves nothing.
+TEST_F(TimeRulerTest, ADragIsMeasuredOnTheDisplayThatHoldsThePress)
+{
+    const juce::Displays& displays = juce::Desktop::getInstance().getDisplays();
+    ASSERT_NE(displays.getPrimaryDisplay(), nullptr);
+    const juce::Point<int> origin = displays.getPrimaryDisplay()->totalArea.getPosition();
+    const juce::Point<int> offEveryDisplay = displays.getTotalBounds(false).getTopLeft() - juce::Point<int>(5000, 5000);
+    struct Step
+    {
+        juce::Point<int> mPointer;     // how far the pointer moves on the screen
+        juce::Point<int> mWindow = {}; // how far the window moves first (the press stays on the screen)
+    };
+    struct Case
+    {
+        const char* mWhat;
+        const char* mAttributes;
+        float mZoom;
+        juce::Point<int> mWindowAt; // on the screen
+        std::vector<Step> mSteps;
+        int mWantX, mWantWidth;
+        std::size_t mWantSaid;
+    };
+    const Case cases[] = {
+        {"a shown pointer scrolls on past the display's edge", "", 4.0f, origin + juce::Point<int>(50, 0),
+         {{{-300, 0}}}, -300, 1600, 1},
+        {"a hidden pointer stops at the display's edge", R"(display-mouse="0")", 4.0f, origin + juce::Point<int>(50, 0),
+         {{{-300, 0}}}, -150, 1600, 1},
+        {"a press no display holds", "", 4.0f, offEveryDisplay, {{{-50, 0}}, {{0, 30}}}, 0, 1600, 0},
+        // The window moves down 20 px with the pointer: nothing in the ruler; then 10 px latch and
+        // 10 px zoom by 1.1 about x = 100.
+        {"a shown pointer counts y in the ruler", "", 1.0f, origin + juce::Point<int>(50, 100),
+         {{{0, 20}, {0, 20}}, {{0, 10}}, {{0, 10}}}, -10, 440, 3},
+        // On the screen the same 20 px latch, and each 10 px after them zoom by 1.1.
+        {"a hidden pointer counts y on the screen", R"(display-mouse="0")", 1.0f, origin + juce::Point<int>(50, 100),
+         {{{0, 20}, {0, 20}}, {{0, 10}}, {{0, 10}}}, -21, 484, 3},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mWhat);
+        TimeRuler& ruler = Built(c.mAttributes);
+        mRoot->setTopLeftPosition(c.mWindowAt);
+        ruler.ResetZoomTo(c.mZoom);
+        mSaid.clear();
+        const juce::Point<int> press = c.mWindowAt + juce::Point<int>(100, 5);
+        ruler.mouseDown(OnScreen(ruler, press, press));
+        juce::Point<int> at = press;
+        for (const Step& step : c.mSteps)
+        {
+            mRoot->setTopLeftPosition(mRoot->getPosition() + step.mWindow);
+            at += step.mPointer;
+            ruler.mouseDrag(OnScreen(ruler, at, press));
+        }
+        ruler.mouseUp(OnScreen(ruler, at, press));
+        EXPECT_EQ(ruler.getX(), c.mWantX);
+        EXPECT_EQ(ruler.getWidth(), c.mWantWidth);
+        EXPECT_EQ(mSaid.size(), c.mWantSaid);
+    }
 }
 
 TEST_F(TimeRulerTest, ResetsSlotsAndLimitsFollowTheAttributes)
@@ -298,17 +365,16 @@ TEST_F(TimeRulerTest, RulersAndAViewerWiredBothWaysAnnounceOncePerDragEvent)
         SignalOf<void(double, double)>(*Find(name), "ZoomChanged")->connect([&](double, double) { ++announced; });
     const auto drag = [&](juce::Point<int> press, const std::vector<juce::Point<int>>& steps) {
         const auto local = [&](juce::Point<int> p) { return (p - a->getPosition()).toFloat(); };
-        const juce::Point<float> down = local(press);
-        a->mouseDown(MouseAt(*a, down, down));
+        a->mouseDown(MouseAt(*a, local(press), local(press)));
         juce::Point<int> at = press;
         for (const juce::Point<int> step : steps)
         {
             at += step;
             announced = 0;
-            a->mouseDrag(MouseAt(*a, local(at), down));
+            a->mouseDrag(MouseAt(*a, local(at), local(press)));
             EXPECT_EQ(announced, 1);
         }
-        a->mouseUp(MouseAt(*a, local(at), down));
+        a->mouseUp(MouseAt(*a, local(at), local(press)));
     };
     drag({200, 5}, {{0, 10}, {0, 40}, {0, 40}, {-60, 0}, {-60, 0}});
     EXPECT_GT(a->GetZoom(), 1.5f);

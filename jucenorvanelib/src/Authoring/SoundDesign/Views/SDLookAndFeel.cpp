@@ -1,5 +1,7 @@
 #include "Authoring/SoundDesign/Views/SDLookAndFeel.h"
 
+#include "LookAndFeel/ColouredButtonBackground.h"
+
 #include <algorithm>
 
 namespace Norvane::JuceNorvaneLib::SoundDesignManager {
@@ -70,31 +72,7 @@ void SDLookAndFeel::drawScrollbar(juce::Graphics& g, juce::ScrollBar&, int x, in
 void SDLookAndFeel::drawButtonBackground(juce::Graphics& g, juce::Button& button, const juce::Colour& background,
                                          bool highlighted, bool down)
 {
-    const auto bounds = button.getLocalBounds().toFloat().reduced(0.5f);
-    juce::Colour base = background.withMultipliedSaturation(button.hasKeyboardFocus(true) ? 1.3f : 0.9f)
-                            .withMultipliedAlpha(button.isEnabled() ? 1.0f : 0.5f);
-    if (down || highlighted)
-        base = base.contrasting(down ? 0.2f : 0.05f);
-    const juce::Colour outline = button.findColour(juce::ComboBox::outlineColourId);
-
-    const bool left = button.isConnectedOnLeft();
-    const bool right = button.isConnectedOnRight();
-    if (left || right)
-    {
-        // Only the free side of a button joined to its neighbours is rounded.
-        juce::Path path;
-        path.addRoundedRectangle(bounds.getX(), bounds.getY(), bounds.getWidth(), bounds.getHeight(), 6.0f, 6.0f,
-                                 !left, !right, !left, !right);
-        g.setColour(base);
-        g.fillPath(path);
-        g.setColour(outline);
-        g.strokePath(path, juce::PathStrokeType(1.0f));
-        return;
-    }
-    g.setColour(base);
-    g.fillRect(bounds);
-    g.setColour(outline);
-    g.drawRect(bounds, 1.0f);
+    Norvane::JuceNorvaneLib::LookAndFeel::DrawColouredButtonBackground(g, button, background, highlighted, down);
 }
 
 void SDLookAndFeel::drawToggleButton(juce::Graphics& g, juce::ToggleButton& button, bool, bool)
