@@ -56,7 +56,9 @@ public:
     std::uint64_t GetSelectedIndex(bool selected) const override { return selected ? mSelectedIndex : mCueIndex; }
     void SetSelectedIndex(std::uint64_t index, bool selected) override;
     bool keyPressed(const juce::KeyPress& key) override;
-    void PaintBackground(juce::Graphics& g) override;
+    // The row separators go over the rows: a row's fill, its own or one its list inherits from the
+    // widgets around it, would hide a line drawn beneath it.
+    void paintOverChildren(juce::Graphics& g) override;
     void OnItemDoubleClicked(NewSampleBrowserItem* item) override;
     // The colour of the line under the last row.
     juce::Colour GetLastLineColour() const;
@@ -79,6 +81,9 @@ protected:
     std::string mCueName;
     std::uint64_t mCueIndex = kNoSelection;
     Options mOptions;
+
+private:
+    void PaintSeparators(juce::Graphics& g) const;
 };
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser
