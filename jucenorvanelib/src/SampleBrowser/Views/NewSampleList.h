@@ -62,6 +62,10 @@ public:
     void OnItemDoubleClicked(NewSampleBrowserItem* item) override;
     // The colour of the line under the last row.
     juce::Colour GetLastLineColour() const;
+    // The browser's folder view is on: the folder explorer then makes explorer rows (folder signs,
+    // no remove control) instead of bank-like ones, from its next rebuild on.
+    void SetExplorerRows(bool on) { mExplorerRows = on; }
+    bool GetExplorerRows() const { return mExplorerRows; }
 
 protected:
     // What the creators of the sample list and the folder explorer read alike.
@@ -81,6 +85,7 @@ protected:
     std::string mCueName;
     std::uint64_t mCueIndex = kNoSelection;
     Options mOptions;
+    bool mExplorerRows = false;
 
 private:
     void PaintSeparators(juce::Graphics& g) const;
