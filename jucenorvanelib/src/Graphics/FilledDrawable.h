@@ -40,8 +40,6 @@ public:
     void SetShape(ShapeRecord shape) { mShape = std::move(shape); }
 
     juce::Colour GetColour() const { return Resolve(&FilledDrawable::mColour, juce::Colour()); }
-    // The colour from the chain, or fallback when no drawable of the chain sets one.
-    juce::Colour GetColourOr(juce::Colour fallback) const { return Resolve(&FilledDrawable::mColour, fallback); }
     // Whether this part sets its colour itself rather than taking its parent's.
     bool HasOwnColour() const { return mColour.has_value(); }
     bool GetUseGradient() const { return Resolve(&FilledDrawable::mUseGradient, false); }

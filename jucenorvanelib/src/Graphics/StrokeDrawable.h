@@ -39,8 +39,6 @@ public:
     // The dash length as drawn (scaled); 0 when set nowhere.
     float GetScaledDashLength() const;
     juce::Colour GetColour() const { return Resolve(&StrokeDrawable::mColour, juce::Colour()); }
-    // The colour from the chain, or fallback when no drawable of the chain sets one.
-    juce::Colour GetColourOr(juce::Colour fallback) const { return Resolve(&StrokeDrawable::mColour, fallback); }
     bool GetUseGradient() const { return Resolve(&StrokeDrawable::mUseGradient, false); }
     Gradient GetGradient() const { return Resolve(&StrokeDrawable::mGradient, Gradient::Default()); }
 

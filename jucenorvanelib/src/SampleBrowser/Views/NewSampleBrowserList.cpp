@@ -19,6 +19,19 @@
 
 namespace Norvane::JuceNorvaneLib::SampleBrowser {
 
+namespace {
+
+// The colour of the first fill up the drawable chain that sets one, or fallback.
+juce::Colour FillColourOr(const Graphics::FilledDrawable& fill, juce::Colour fallback)
+{
+    for (const Graphics::IDrawable* drawable = &fill; drawable != nullptr; drawable = drawable->GetParent())
+        if (const auto* filled = dynamic_cast<const Graphics::FilledDrawable*>(drawable); filled && filled->HasOwnColour())
+            return filled->GetColour();
+    return fallback;
+}
+
+} // namespace
+
 NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SmartComponent(name)
 {
     const auto colourSlot = [this](const char* slot, juce::Colour ItemStyle::*field) {
@@ -197,8 +210,8 @@ void NewSampleBrowserList::ReadDrawableStyle()
     // Only a hover colour of the list's own: its hover look would otherwise resolve to its background.
     const Graphics::FilledDrawable& hover = GetHoverDrawable().GetBackground();
     mStyle.hoverColour = hover.HasOwnColour() ? hover.GetColour() : initial.hoverColour;
-    mStyle.borderColour = GetBorder().GetColourOr(initial.borderColour);
-    mStyle.bgColour = GetBackground().GetColourOr(initial.bgColour);
+    mStyle.borderColour = GetBorder().GetColour();
+    mStyle.bgColour = FillColourOr(GetBackground(), initial.bgColour);
     ReadLayoutStyle();
 }
 
@@ -218,7 +231,8 @@ void NewSampleBrowserList::ReadLayoutStyle()
     // border and corners in pixels.
     mStyle.font = GetTextPart().GetFont();
     mStyle.textX = static_cast<int>(GetTextPart().GetDrawingRectangle().getX());
-    mStyle.borderThickness = GetBorder().GetScaledThickness();
+    // A border the list's look leaves off gives the rows none either, whatever its thickness.
+    mStyle.borderThickness = GetBorderOn() ? GetBorder().GetScaledThickness() : 0.0f;
     mStyle.cornerSize = GetScaledCornerSize();
 }
 

@@ -237,7 +237,7 @@ TEST_F(SampleBankListTest, TheRowsLookIsTheListsDrawableAndWhatItLeavesUnsetCome
 {
     const juce::Colour unset(0x00FFFFFF);
     const std::string parentLook = R"(text-color="FFC0C0C0" bg-color="FF202020" border-color="FF00FF00" )"
-                                   R"(border-thickness="2" rounded-corners-size="6" hover-color="FF0000FF")";
+                                   R"(border="1" border-thickness="2" rounded-corners-size="6" hover-color="FF0000FF")";
     const struct
     {
         const char* what;
@@ -251,9 +251,12 @@ TEST_F(SampleBankListTest, TheRowsLookIsTheListsDrawableAndWhatItLeavesUnsetCome
         {"the list's own win", R"(text-color="FFFFFFFF" bg-color="FF101010" hover-color="FF404040")", parentLook,
          juce::Colour(0xFFFFFFFF), juce::Colour(0xFF101010), juce::Colour(0xFF00FF00), juce::Colour(0xFF404040),
          2.0f, 6.0f},
-        // No text colour around: the text is transparent. A thin border is at least a tenth of a pixel.
-        {"no text colour, no border colour", R"(bg-color="FF101010" border-thickness="0.05")", "",
-         juce::Colour(0x00000000), juce::Colour(0xFF101010), unset, unset, 0.1f, 0.0f},
+        // A border the list switches off gives the rows none, whatever the thickness around.
+        {"border switched off", R"(border="0")", parentLook, juce::Colour(0xFFC0C0C0), juce::Colour(0xFF202020),
+         juce::Colour(0xFF00FF00), unset, 0.0f, 6.0f},
+        // No text or border colour around: both are transparent. A thin border is at least a tenth of a pixel.
+        {"no text colour, no border colour", R"(bg-color="FF101010" border="1" border-thickness="0.05")", "",
+         juce::Colour(0x00000000), juce::Colour(0xFF101010), juce::Colour(0x00000000), unset, 0.1f, 0.0f},
     };
     SB::NewSampleBankList::Setup setup;
     setup.mDefaultUserBank = "Mine";
