@@ -135,6 +135,14 @@ TEST_F(MultiColumnBrowserTest, ARowIsAButtonOnWhileItsEntryIsSelectedAndEveryClo
         EXPECT_FALSE(row(0)->GetToggleState()) << click;
     }
     EXPECT_EQ(Shown(files->GetCurrentNode()), "Keys");
+
+    // The pointer entering a row, which covers its column, gives the browser the keys.
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    EXPECT_FALSE(files->hasKeyboardFocus(true));
+    row(2)->mouseEnter(ButtonTest::MouseAt(*row(2), {4.0f, 4.0f}));
+    EXPECT_TRUE(files->hasKeyboardFocus(true));
+    mRoot->removeFromDesktop();
 }
 
 TEST_F(MultiColumnBrowserTest, DeclaredColumnsComeFirstWithTheItemsAndSeparatorsThatNameThem)

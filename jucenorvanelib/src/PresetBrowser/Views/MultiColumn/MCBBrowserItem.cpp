@@ -322,6 +322,9 @@ void MCBBrowserItem::mouseEnter(const juce::MouseEvent& e)
         if (mDeleteIcon != nullptr && (!mDeleteIconNeedsSoundDesign || DetectSoundDesignModes().mEnabled))
             mDeleteIcon->setVisible(true);
     });
+    // The row covers its column: the column learns of the pointer from it (its browser takes the keys).
+    if (mColumn != nullptr)
+        mColumn->mouseEnter(e.getEventRelativeTo(mColumn));
     Button::mouseEnter(e);
     repaint();
 }
