@@ -108,6 +108,9 @@ protected:
     juce::Colour GetStateBackgroundColour(bool on) const { return on ? mBackgroundActiveColour : mBackgroundInactiveColour; }
     // Writes the current state's text colours to the label and its hover look again.
     void ReapplyStateTextColours();
+    // The icon glyph and the switch knob, for buttons that paint their own face.
+    void PaintIcon(juce::Graphics& g);
+    void PaintSwitch(juce::Graphics& g);
 
 private:
     struct NamedSignals
@@ -129,8 +132,6 @@ private:
     std::string StateImageKey(bool state, bool hovered, bool disabled) const;
     void PaintStateImage(juce::Graphics& g);
     void PaintSvgForState(juce::Graphics& g);
-    void PaintIcon(juce::Graphics& g);
-    void PaintSwitch(juce::Graphics& g);
     juce::Colour IconColour() const;
 
     bool mToggleable;

@@ -444,6 +444,8 @@ void NewSampleBrowser::onSmartComponentDeleted(DeclarativeUI::SmartComponent* co
 void NewSampleBrowser::ViewFactoryBankList(int factory)
 {
     mFolderView = factory == 0;
+    if (mSampleList != nullptr)
+        mSampleList->SetExplorerRows(mFolderView);
     if (mSwitchingBankList)
         return;
     const std::string newRoot = KindRoot(factory > 0);

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/Builder/UIBuilderUtils.h"
 #include "Dialogs/IMessagePopup.h"
 #include "Dialogs/MessagePopup.h"
+#include "Graphics/FilledDrawable.h"
 #include "LookAndFeel/NColour.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
@@ -17,6 +18,19 @@
 #include <system_error>
 
 namespace Norvane::JuceNorvaneLib::SampleBrowser {
+
+namespace {
+
+// The colour of the first fill up the drawable chain that sets one, or fallback.
+juce::Colour FillColourOr(const Graphics::FilledDrawable& fill, juce::Colour fallback)
+{
+    for (const Graphics::IDrawable* drawable = &fill; drawable != nullptr; drawable = drawable->GetParent())
+        if (const auto* filled = dynamic_cast<const Graphics::FilledDrawable*>(drawable); filled && filled->HasOwnColour())
+            return filled->GetColour();
+    return fallback;
+}
+
+} // namespace
 
 NewSampleBrowserList::NewSampleBrowserList(const std::string& name) : SmartComponent(name)
 {
@@ -40,18 +54,9 @@ NewSampleBrowserList::~NewSampleBrowserList()
 void NewSampleBrowserList::ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared)
 {
     const Widgets::NodeAttributes a(node, shared);
-    // The rows' normal look is the list's own text and background.
-    a.ReadColour("text-color", mStyle.textColour);
-    a.ReadColour("bg-color", mStyle.bgColour);
-    a.ReadColour("hover-color", mStyle.hoverColour);
-    a.ReadColour("border-color", mStyle.borderColour);
     a.ReadColour("text-color-selected", mStyle.selectedTextColour);
     a.ReadColour("border-color-selected", mStyle.selectedBorderColour);
     a.ReadColour("bg-color-selected", mStyle.selectedBgColour);
-    mStyle.borderThickness = static_cast<float>(a.Number("border-thickness", mStyle.borderThickness));
-    if (mStyle.borderThickness > 0.0f && mStyle.borderThickness <= 0.1f)
-        mStyle.borderThickness = 0.1f;
-    mStyle.cornerSize = static_cast<float>(a.Number("corner-size", mStyle.cornerSize));
     mStyle.itemHeight = static_cast<float>(a.Number("item-height", mStyle.itemHeight));
     mStyle.itemPaddingX = static_cast<float>(a.Number("item-padding-x", mStyle.itemPaddingX));
     mStyle.itemPaddingY = static_cast<float>(a.Number("item-padding-y", mStyle.itemPaddingY));
@@ -104,7 +109,7 @@ void NewSampleBrowserList::SetRootFolder(const std::string& path, bool force, bo
         return;
     mRootFolder = path;
     DeleteItems();
-    ReadTextStyle();
+    ReadLayoutStyle();
     std::error_code error;
     if (path.empty() || !std::filesystem::exists(path, error))
         return;
@@ -189,22 +194,46 @@ void NewSampleBrowserList::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCon
                          "NewSampleBrowserList", __LINE__);
 }
 
+void NewSampleBrowserList::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    ReadDrawableStyle();
+}
+
+void NewSampleBrowserList::ReadDrawableStyle()
+{
+    // The rows' normal look is the list's own drawable, and what the list leaves unset is taken from
+    // the drawables of the widgets around it, as any widget's look is.
+    const ItemStyle initial;
+    mStyle.justification = GetTextPart().GetJustification();
+    mStyle.textColour = GetTextPart().GetColour();
+    // Only a hover colour of the list's own: its hover look would otherwise resolve to its background.
+    const Graphics::FilledDrawable& hover = GetHoverDrawable().GetBackground();
+    mStyle.hoverColour = hover.HasOwnColour() ? hover.GetColour() : initial.hoverColour;
+    mStyle.borderColour = GetBorder().GetColour();
+    mStyle.bgColour = FillColourOr(GetBackground(), initial.bgColour);
+    ReadLayoutStyle();
+}
+
 void NewSampleBrowserList::LayoutChildren()
 {
     SmartComponent::LayoutChildren();
     if (mSuspendLayout)
         return;
+    ReadLayoutStyle();
     mStyle.scale = GetScale();
-    ReadTextStyle();
     LayoutItems();
 }
 
-void NewSampleBrowserList::ReadTextStyle()
+void NewSampleBrowserList::ReadLayoutStyle()
 {
-    // The rows write in the list's own text font and justification, from its text area's x on.
+    // What depends on the size and scale of the list: its text font, its text area's x, and its
+    // border and corners in pixels.
     mStyle.font = GetTextPart().GetFont();
-    mStyle.justification = GetTextPart().GetJustification();
     mStyle.textX = static_cast<int>(GetTextPart().GetDrawingRectangle().getX());
+    // A border the list's look leaves off gives the rows none either, whatever its thickness.
+    mStyle.borderThickness = GetBorderOn() ? GetBorder().GetScaledThickness() : 0.0f;
+    mStyle.cornerSize = GetScaledCornerSize();
 }
 
 void NewSampleBrowserList::setVisible(bool shouldBeVisible)

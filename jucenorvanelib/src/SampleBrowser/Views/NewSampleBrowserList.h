@@ -40,7 +40,8 @@ public:
     explicit NewSampleBrowserList(const std::string& name);
     ~NewSampleBrowserList() override;
 
-    // The look of the rows from the list's own attributes (or its predefined style).
+    // The selected look and the rows' sizes and icons from the list's own attributes (or its
+    // predefined style); the normal look comes from the list's drawable once its children exist.
     void ReadListAttributes(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
 
     // Rebuilds the rows from path (unless it is the current folder and force is off) and sizes the
@@ -63,6 +64,7 @@ public:
     void SetSoundDesignMode(bool on) { mSoundDesignMode = on; }
 
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    void UpdateAfterChildrenLoading() override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics&) override {}
     void focusLost(FocusChangeType) override { setWantsKeyboardFocus(mRestoreKeyboardFocus); }
@@ -105,8 +107,10 @@ protected:
 
 private:
     void DeleteItems();
-    // The font and justification of the list's own text drawable, for its rows.
-    void ReadTextStyle();
+    // The rows' colours, justification, font, border and corners from the list's drawable chain.
+    void ReadDrawableStyle();
+    // The part of that look that follows the list's size and scale.
+    void ReadLayoutStyle();
 };
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

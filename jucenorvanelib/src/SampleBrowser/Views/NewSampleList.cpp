@@ -141,7 +141,13 @@ juce::Colour NewSampleList::GetLastLineColour() const
     return mStyle.textColour.withAlpha(static_cast<juce::uint8>(0x1A));
 }
 
-void NewSampleList::PaintBackground(juce::Graphics& g)
+void NewSampleList::paintOverChildren(juce::Graphics& g)
+{
+    PaintSeparators(g);
+    SmartComponent::paintOverChildren(g);
+}
+
+void NewSampleList::PaintSeparators(juce::Graphics& g) const
 {
     if (mItems.empty())
         return;

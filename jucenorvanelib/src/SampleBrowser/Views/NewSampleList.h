@@ -56,10 +56,16 @@ public:
     std::uint64_t GetSelectedIndex(bool selected) const override { return selected ? mSelectedIndex : mCueIndex; }
     void SetSelectedIndex(std::uint64_t index, bool selected) override;
     bool keyPressed(const juce::KeyPress& key) override;
-    void PaintBackground(juce::Graphics& g) override;
+    // The row separators go over the rows: a row's fill, its own or one its list inherits from the
+    // widgets around it, would hide a line drawn beneath it.
+    void paintOverChildren(juce::Graphics& g) override;
     void OnItemDoubleClicked(NewSampleBrowserItem* item) override;
     // The colour of the line under the last row.
     juce::Colour GetLastLineColour() const;
+    // The browser's folder view is on: the folder explorer then makes explorer rows (folder signs,
+    // no remove control) instead of bank-like ones, from its next rebuild on.
+    void SetExplorerRows(bool on) { mExplorerRows = on; }
+    bool GetExplorerRows() const { return mExplorerRows; }
 
 protected:
     // What the creators of the sample list and the folder explorer read alike.
@@ -79,6 +85,10 @@ protected:
     std::string mCueName;
     std::uint64_t mCueIndex = kNoSelection;
     Options mOptions;
+    bool mExplorerRows = false;
+
+private:
+    void PaintSeparators(juce::Graphics& g) const;
 };
 
 } // namespace Norvane::JuceNorvaneLib::SampleBrowser

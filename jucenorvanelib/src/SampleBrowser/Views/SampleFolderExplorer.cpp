@@ -43,7 +43,8 @@ std::size_t SampleFolderExplorer::AddFolderRows(const std::string& folder, std::
         for (const std::string& path : *group)
         {
             const bool isFolder = group == &folders;
-            NewSampleBrowserItem& row = AddItem(path, ItemKind{factory, true, false, isFolder, false}, true, at++);
+            NewSampleBrowserItem& row =
+                AddItem(path, ItemKind{factory, !mExplorerRows, false, isFolder, mExplorerRows}, true, at++);
             row.mUserData = depth;
         }
     return at - index;

@@ -146,7 +146,13 @@ juce::Colour SampleList::GetSeparatorColour(std::size_t index) const
                          : juce::Colour((mStyle.textColour.getARGB() & 0x00FFFFFFu) | 0x1A000000u);
 }
 
-void SampleList::PaintBackground(juce::Graphics& g)
+void SampleList::paintOverChildren(juce::Graphics& g)
+{
+    PaintSeparators(g);
+    SmartComponent::paintOverChildren(g);
+}
+
+void SampleList::PaintSeparators(juce::Graphics& g) const
 {
     if (mItems.empty())
         return;

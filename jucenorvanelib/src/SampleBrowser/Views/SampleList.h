@@ -46,7 +46,9 @@ public:
     juce::Colour GetSeparatorColour(std::size_t index) const;
 
     bool keyPressed(const juce::KeyPress& key) override;
-    void PaintBackground(juce::Graphics& g) override;
+    // The row separators go over the rows: a row's fill, its own or one its list inherits from the
+    // widgets around it, would hide a line drawn beneath it.
+    void paintOverChildren(juce::Graphics& g) override;
     void OnItemDoubleClicked(NewSampleBrowserItem* item) override;
 
 protected:
@@ -57,6 +59,7 @@ protected:
     std::string GetDeleteConfirmationText(const std::string& name) const override;
 
 private:
+    void PaintSeparators(juce::Graphics& g) const;
     float mItemHeight = 30.0f;
     Owner* mOwner = nullptr;
     std::string mRootEntryLabel;

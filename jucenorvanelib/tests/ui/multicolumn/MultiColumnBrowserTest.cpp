@@ -9,8 +9,10 @@
 #include "PresetBrowser/Views/MultiColumn/MCBDispatcher.h"
 #include "PresetBrowser/Views/MultiColumn/MCBSeparator.h"
 #include "PresetBrowser/Views/MultiColumn/MCBToolbarBrowser.h"
+#include "Widgets/Button.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 #include "ui/CountingUndo.h"
+#include "ui/UiTestHarness.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,67 @@ TEST_F(MultiColumnBrowserTest, EveryTagOfTheFamilyBuildsItsClass)
     auto* toolbar = dynamic_cast<MC::MCBToolbarBrowser*>(FindBuilt("Toolbar"));
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->GetRoot()->GetChildCount(), 0u);
+}
+
+TEST_F(MultiColumnBrowserTest, ARowIsAButtonOnWhileItsEntryIsSelectedAndEveryCloneHasTheTemplatesButtonLook)
+{
+    const juce::Colour active(0xFF00A000);
+    const juce::Colour knob(0xFFFF0000);
+    ASSERT_TRUE(BuildComponents(FileBrowser(
+        R"(pre-selection="0" close-on-click="0" animation-duration-ms="0" item-template="Row")",
+        Params() + R"(<MCBBrowsertextitem title="Row" w="160" h="20" list-names="x" bg-color="FF202020" )"
+                   R"(text-color="FFC0C0C0" text-color-active="FFFFFF00" bg-active-color="FF00A000" )"
+                   R"(bg-color-pre-selected="FF5A4A20" switch="1" switch-w="6" switch-h="6" switch-color="FFFF0000"/>)")));
+    auto* declared = dynamic_cast<MC::MCBBrowserItem*>(FindBuilt("Row"));
+    ASSERT_NE(declared, nullptr);
+    EXPECT_NE(dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Button*>(declared), nullptr);
+    const auto& map = declared->GetAttributesMap();
+    EXPECT_EQ(map.GetName(), "button");
+    EXPECT_EQ(static_cast<juce::Colour>(map.GetAttributeAccessor("bg-color-pre-selected").getter(*declared)),
+              juce::Colour(0xFF5A4A20));
+    EXPECT_EQ(static_cast<juce::Colour>(map.GetAttributeAccessor("text-color-pre-selected").getter(*declared)),
+              juce::Colour(0x00FFFFFF));
+
+    auto* files = dynamic_cast<MC::MCBFileBrowser*>(FindBuilt("Files"));
+    ASSERT_NE(files, nullptr);
+    MC::MCBBrowserListContainer& column = *files->GetList(0);
+    ASSERT_GE(column.GetItemCount(), 2u);
+    const auto row = [&column](std::size_t index) { return column.GetItem(index); };
+    // The clones carry the template's button attributes; the selected one is on.
+    EXPECT_EQ(row(1)->GetToggleRecord().mBackgroundActiveColour, active);
+    EXPECT_EQ(row(1)->GetLook().mTextOn, juce::Colour(0xFFFFFF00));
+    EXPECT_TRUE(row(1)->GetSwitch().mEnabled);
+    EXPECT_TRUE(row(0)->GetToggleState());
+    EXPECT_FALSE(row(1)->GetToggleState());
+    const struct
+    {
+        std::size_t index;
+        juce::Colour background;
+        juce::Point<int> knobAt;
+    } looks[] = {{0, active, {150, 10}}, {1, juce::Colour(0xFF202020), {10, 10}}};
+    for (const auto& look : looks)
+    {
+        const juce::Image shot = UiTest::RenderSnapshot(*row(look.index));
+        EXPECT_TRUE(UiTest::PixelIs(shot, 100, 1, look.background)) << look.index;
+        EXPECT_TRUE(UiTest::PixelIs(shot, look.knobAt.x, look.knobAt.y, knob)) << look.index;
+    }
+    // A click turns a row on and a second click leaves it on: it is a choice, not a switch.
+    for (int click = 0; click < 2; ++click)
+    {
+        ButtonTest::Click(*row(1));
+        EXPECT_TRUE(row(1)->GetToggleState()) << click;
+        EXPECT_EQ(row(1)->GetItemState(), MC::BrowserItemState::Selected) << click;
+        EXPECT_FALSE(row(0)->GetToggleState()) << click;
+    }
+    EXPECT_EQ(Shown(files->GetCurrentNode()), "Keys");
+
+    // The pointer entering a row, which covers its column, gives the browser the keys.
+    mRoot->addToDesktop(0);
+    mRoot->setVisible(true);
+    EXPECT_FALSE(files->hasKeyboardFocus(true));
+    row(2)->mouseEnter(ButtonTest::MouseAt(*row(2), {4.0f, 4.0f}));
+    EXPECT_TRUE(files->hasKeyboardFocus(true));
+    mRoot->removeFromDesktop();
 }
 
 TEST_F(MultiColumnBrowserTest, DeclaredColumnsComeFirstWithTheItemsAndSeparatorsThatNameThem)

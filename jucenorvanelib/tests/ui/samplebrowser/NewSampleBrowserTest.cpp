@@ -4,6 +4,8 @@
 
 #include "SampleBrowserPanelFixture.h"
 
+#include "SampleBrowser/Views/SampleFolderExplorer.h"
+
 #include <fstream>
 #include <iterator>
 
@@ -328,6 +330,42 @@ TEST_F(NewSampleBrowserTest, AFolderFromInsideTheSamplesRootKeepsItsChosenSample
     EXPECT_EQ(browser.GetParamBank(), folder);
     EXPECT_EQ(browser.GetParamRoot(), "Factory");
     EXPECT_EQ(browser.GetSampleList()->GetSelectedIndex(true), 1u);
+}
+
+// A folder explorer as the browser's sample list shows a folder of the folder view as a tree of
+// explorer rows (folder signs that open, no remove control), and the banks as bank rows.
+TEST_F(NewSampleBrowserTest, TheFolderViewMakesTheExplorersRowsExplorerRows)
+{
+    SB::NewSampleBrowser& browser = BuildPanel("", Params(), Children("", "samplefolderexplorer"));
+    const std::string folder = fs::path(MakeSample("Elsewhere/Kit/clap.wav")).parent_path().string();
+    MakeSample("Elsewhere/Kit/Hats/hat.wav");
+    browser.Show();
+    auto& explorer = dynamic_cast<SB::SampleFolderExplorer&>(*browser.GetSampleList());
+    const auto signs = [&explorer] {
+        std::vector<std::string> shown;
+        for (std::size_t i = 0; i < explorer.GetNumItems(); ++i)
+        {
+            const SB::NewSampleBrowserItem& row = *explorer.GetItem(i);
+            shown.push_back(row.GetDisplayText() + (row.GetFolderSign() == SB::NewSampleBrowserItem::kExplorerOpenGlyph
+                                                        ? " open"
+                                                    : row.GetFolderSign().empty() ? ""
+                                                                                  : " closed") +
+                            (row.HasRemoveButton() ? " removable" : ""));
+        }
+        return shown;
+    };
+    EXPECT_FALSE(explorer.GetExplorerRows());
+    UiTest::SlotOf<void(int)>(browser, "ViewFactoryBankList")(0);
+    UiTest::SlotOf<void(const std::string&)>(browser, "AddFolder")(folder);
+    EXPECT_TRUE(explorer.GetExplorerRows());
+    EXPECT_EQ(signs(), (std::vector<std::string>{"Hats closed", "clap"}));
+    explorer.ChooseItem(0, true);
+    EXPECT_EQ(signs(), (std::vector<std::string>{"Hats open", "hat", "clap"}));
+
+    UiTest::SlotOf<void(int)>(browser, "ViewFactoryBankList")(1);
+    EXPECT_FALSE(explorer.GetExplorerRows());
+    browser.OnBankSelected("Mine", false);
+    EXPECT_EQ(signs(), (std::vector<std::string>{"lead removable", "pluck removable"}));
 }
 
 TEST_F(NewSampleBrowserTest, ButtonsOpenTheNavigatorsAndClose)

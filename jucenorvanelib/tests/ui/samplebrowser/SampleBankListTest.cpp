@@ -233,6 +233,59 @@ TEST_F(SampleBankListTest, TheSelectedLookFollowsTheNameAndAnUnknownNameClearsIt
     EXPECT_EQ(list.GetItem(2)->GetTextColour(), juce::Colour(0xFFC0C0C0));
 }
 
+TEST_F(SampleBankListTest, TheRowsLookIsTheListsDrawableAndWhatItLeavesUnsetComesFromItsParent)
+{
+    const juce::Colour unset(0x00FFFFFF);
+    const std::string parentLook = R"(text-color="FFC0C0C0" bg-color="FF202020" border-color="FF00FF00" )"
+                                   R"(border="1" border-thickness="2" rounded-corners-size="6" hover-color="FF0000FF")";
+    const struct
+    {
+        const char* what;
+        std::string list;
+        std::string parent;
+        juce::Colour text, background, border, hover;
+        float thickness, corners;
+    } cases[] = {
+        {"all from the parent", "", parentLook, juce::Colour(0xFFC0C0C0), juce::Colour(0xFF202020),
+         juce::Colour(0xFF00FF00), unset, 2.0f, 6.0f},
+        {"the list's own win", R"(text-color="FFFFFFFF" bg-color="FF101010" hover-color="FF404040")", parentLook,
+         juce::Colour(0xFFFFFFFF), juce::Colour(0xFF101010), juce::Colour(0xFF00FF00), juce::Colour(0xFF404040),
+         2.0f, 6.0f},
+        // A border the list switches off gives the rows none, whatever the thickness around.
+        {"border switched off", R"(border="0")", parentLook, juce::Colour(0xFFC0C0C0), juce::Colour(0xFF202020),
+         juce::Colour(0xFF00FF00), unset, 0.0f, 6.0f},
+        // No text or border colour around: both are transparent. A thin border is at least a tenth of a pixel.
+        {"no text colour, no border colour", R"(bg-color="FF101010" border="1" border-thickness="0.05")", "",
+         juce::Colour(0x00000000), juce::Colour(0xFF101010), juce::Colour(0x00000000), unset, 0.1f, 0.0f},
+    };
+    SB::NewSampleBankList::Setup setup;
+    setup.mDefaultUserBank = "Mine";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto& list = BuildBanks(c.list, setup, c.parent);
+        ASSERT_EQ(Rows(list), (std::vector<std::string>{"Bass", "Drums", "Mine"}));
+        EXPECT_FLOAT_EQ(list.GetStyle().borderThickness, c.thickness * list.GetScale());
+        EXPECT_FLOAT_EQ(list.GetStyle().cornerSize, c.corners * list.GetScale());
+        // Selecting another row gives this one the normal look, border included.
+        list.SelectItemByName("Drums", false);
+        const SB::NewSampleBrowserItem& bass = *list.GetItem(0);
+        EXPECT_EQ(bass.GetTextColour(), c.text);
+        EXPECT_EQ(bass.GetBackgroundColour(), c.background);
+        EXPECT_EQ(bass.GetBorderColour(), c.border);
+        EXPECT_EQ(bass.GetHoverColour(), c.hover);
+        EXPECT_EQ(bass.IsRepaintingOnMouseActivity(), c.hover != unset);
+    }
+    // The inherited border and corners are what the row draws: a green edge, a corner left out.
+    auto& list = BuildBanks("", setup, parentLook);
+    list.SelectItemByName("Drums", false);
+    SB::NewSampleBrowserItem& bass = *list.GetItem(0);
+    const juce::Image shot = UiTest::RenderSnapshot(bass);
+    EXPECT_TRUE(UiTest::PixelIs(shot, bass.getWidth() / 2, 0, juce::Colour(0xFF00FF00), 8));
+    EXPECT_TRUE(UiTest::PixelIs(shot, bass.getWidth() / 2, bass.getHeight() / 2, juce::Colour(0xFF202020), 8));
+    EXPECT_FALSE(UiTest::PixelIs(shot, 0, 0, juce::Colour(0xFF00FF00), 64));
+}
+
 TEST_F(SampleBankListTest, RemovingABankAsksFirstAndOnlyOkReportsTheNameAskedAbout)
 {
     MakeSample("Samples/User/Other/pad.wav", "330");

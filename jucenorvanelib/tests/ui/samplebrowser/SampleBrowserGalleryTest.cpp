@@ -129,7 +129,7 @@ TEST_F(SampleBrowserGalleryTest, TheSamplesGalleryShowsBanksSelectedHoveredAndAd
         R"(<zoomablecomponent title="SamplesScroller" attached_comp="Samples" x="560" y="20" w="200" h="150">)"
         R"(<newsamplelist title="Samples" x="0" y="0" w="200" h="150" item-height="24" item-padding-x="0" )"
         R"(use-cue-item="1" bg-color="FF262A30" text-color="FFD0D4D8" bg-color-selected="FF3A6EA5" )"
-        R"(text-color-selected="FFFFFFFF" border-color-selected="FFE0C060" border-thickness="1"/></zoomablecomponent>)"));
+        R"(text-color-selected="FFFFFFFF" border-color-selected="FFE0C060" border="1" border-thickness="1"/></zoomablecomponent>)"));
     auto& banks = dynamic_cast<SB::NewSampleBankList&>(*Built("Banks"));
     auto& folders = dynamic_cast<SB::NewSampleBankList&>(*Built("Folders"));
     banks.Configure({&mOwner, "Default", "", true});

@@ -80,7 +80,7 @@ protected:
                    std::to_string(x) + R"(" y="30" w="200" h="200"><)" + tag + R"( title="SB_)" + suffix +
                    R"(" x="0" y="0" w="200" h="200" item-height="24" item-padding-x="0" item-padding-y="4" )"
                    R"(bg-color="FF262A30" text-color="FFD0D4D8" hover-color="FF3A4048" bg-color-selected="FF3A6EA5" )"
-                   R"(text-color-selected="FFFFFFFF" border-color-selected="FFE0C060" border-thickness="1" )" +
+                   R"(text-color-selected="FFFFFFFF" border-color-selected="FFE0C060" border="1" border-thickness="1" )" +
                    listAttributes + "/></zoomablecomponent>";
         };
         return scrolled("newsamplebanklist", "FactoryBankList", 0) + scrolled("newsamplebanklist", "UserBankList", 210) +

@@ -69,10 +69,11 @@ protected:
     }
     std::string Root() const { return (mFolder.Path() / "Samples").string(); }
 
-    static std::string BankList(const std::string& attributes, int width = 200)
+    // scroller: attributes of the scrolling parent, whose look the list inherits.
+    static std::string BankList(const std::string& attributes, int width = 200, const std::string& scroller = "")
     {
         return R"(<zoomablecomponent title="Scroller" attached_comp="Banks" x="0" y="220" w=")" +
-               std::to_string(width) + R"(" h="150">)"
+               std::to_string(width) + R"(" h="150" )" + scroller + ">"
                R"(<newsamplebanklist title="Banks" x="0" y="0" w=")" + std::to_string(width) +
                R"(" h="150" )" + attributes + "/></zoomablecomponent>";
     }
@@ -85,9 +86,10 @@ protected:
             Popup().setVisible(false);
         return built;
     }
-    SB::NewSampleBankList& BuildBanks(const std::string& attributes, SB::NewSampleBankList::Setup setup)
+    SB::NewSampleBankList& BuildBanks(const std::string& attributes, SB::NewSampleBankList::Setup setup,
+                                      const std::string& scroller = "")
     {
-        EXPECT_TRUE(BuildComponents(BankList(attributes)));
+        EXPECT_TRUE(BuildComponents(BankList(attributes, 200, scroller)));
         auto* list = dynamic_cast<SB::NewSampleBankList*>(mBuilder->FindComponent("Banks"));
         if (list == nullptr)
             throw std::runtime_error("no bank list built");

@@ -8,6 +8,7 @@
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Preset/PresetContent.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
+#include "DeclarativeUI/AttributesMap.h"
 
 #include <CLog.h>
 
@@ -23,7 +24,7 @@ bool MCBItemLook::HasPreSelectedColours() const
 
 MCBBrowserItem::MCBBrowserItem(const std::string& name, std::string entryText, MCBItemLook look,
                                std::shared_ptr<const MCBItemPictures> pictures)
-    : SmartComponent(name)
+    : Button(name, true)
     , ISmartComponentListener(name)
     , mEntryText(std::move(entryText))
     , mPictures(std::move(pictures))
@@ -58,12 +59,36 @@ std::shared_ptr<const MCBTemplateIconLook> TakeTemplateIcon(DeclarativeUI::Smart
 
 void MCBBrowserItem::UpdateAfterChildrenLoading()
 {
-    if (!mIsDeclaredTemplate)
-        return;
-    if (auto look = TakeTemplateIcon(*this, kDeleteIconSuffix))
-        mDeleteIconLook = std::move(look);
-    if (auto look = TakeTemplateIcon(*this, kSubMenuIconSuffix))
-        mSubMenuIconLook = std::move(look);
+    if (mIsDeclaredTemplate)
+    {
+        if (auto look = TakeTemplateIcon(*this, kDeleteIconSuffix))
+            mDeleteIconLook = std::move(look);
+        if (auto look = TakeTemplateIcon(*this, kSubMenuIconSuffix))
+            mSubMenuIconLook = std::move(look);
+    }
+    Button::UpdateAfterChildrenLoading();
+}
+
+const DeclarativeUI::AttributesMap& MCBBrowserItem::GetAttributesMap() const
+{
+    using Map = DeclarativeUI::AttributesMap;
+    static const Map map = [this] {
+        Map built("button", Button::GetAttributesMap());
+        const auto colour = [&built](const char* name, juce::Colour MCBItemLook::*member) {
+            built.Def<MCBBrowserItem>(
+                name, [member](const MCBBrowserItem& item) { return item.mLook.*member; },
+                [member](MCBBrowserItem& item, juce::Colour value) {
+                    item.mLook.*member = value;
+                    item.repaint();
+                },
+                Widgets::kUnsetColour);
+        };
+        colour("text-color-pre-selected", &MCBItemLook::mTextPreSelected);
+        colour("bg-color-pre-selected", &MCBItemLook::mBackgroundPreSelected);
+        colour("border-color-pre-selected", &MCBItemLook::mBorderPreSelected);
+        return built;
+    }();
+    return map;
 }
 
 void MCBBrowserItem::onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e)
@@ -111,8 +136,28 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Create(const rapidxml::xml_node<
     look.mListNames = SplitFields(a.Text("list-names"));
     if (look.mListNames.empty())
         NORVANE_LOG("GUI", CLog::Debug, "Mandatory attribute list-names not found or is empty for component : ", name);
-    return std::make_unique<MCBBrowserItem>(name, kDeclaredTemplate, std::move(look),
-                                            std::make_shared<MCBItemPictures>(MCBItemPictures::Read(a, name)));
+    // The button's own names for the selected look win over the row's older ones.
+    const Widgets::ToggleAttributes toggle = Widgets::GetToggleAttribute(node, shared);
+    if (!Widgets::IsUnset(toggle.mTextColourActive))
+        look.mTextOn = toggle.mTextColourActive;
+    if (!Widgets::IsUnset(toggle.mBackgroundActiveColour))
+        look.mBackgroundOn = toggle.mBackgroundActiveColour;
+    auto item = std::make_unique<MCBBrowserItem>(name, kDeclaredTemplate, std::move(look),
+                                                 std::make_shared<MCBItemPictures>(MCBItemPictures::Read(a, name)));
+    item->mToggleRecord = toggle;
+    item->SetToggleAttributes(toggle);
+    if (Widgets::ReadButtonFlag(node, shared, "is-icon"))
+    {
+        item->mIconRecord = Widgets::GetIconAttribute(node, shared);
+        item->SetIconAttributes(*item->mIconRecord);
+    }
+    if (Widgets::ReadButtonFlag(node, shared, "switch"))
+    {
+        Widgets::SwitchAttributes knob;
+        Widgets::ReadSwitchAttributes(node, shared, knob);
+        item->SetSwitchAttributes(knob);
+    }
+    return item;
 }
 
 std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Clone(const std::string& entryText) const
@@ -122,7 +167,31 @@ std::unique_ptr<MCBBrowserItem> MCBBrowserItem::Clone(const std::string& entryTe
     clone->mDeleteIconLook = mDeleteIconLook;
     clone->mSubMenuIconLook = mSubMenuIconLook;
     clone->setSize(getWidth(), getHeight());
+    clone->CopyItemSettings(*this);
     return clone;
+}
+
+void MCBBrowserItem::CopyItemSettings(const MCBBrowserItem& from)
+{
+    // The drawable's colours and font first: the button takes its inactive colours from them.
+    GetBackground().WriteColour(from.GetBackground().GetColour());
+    GetTextPart().WriteColour(from.GetTextPart().GetColour());
+    SetFont(from.GetTextPart().GetFont(), true);
+    mToggleRecord = from.mToggleRecord;
+    SetToggleAttributes(mToggleRecord);
+    mIconRecord = from.mIconRecord;
+    if (mIconRecord.has_value())
+        SetIconAttributes(*mIconRecord);
+    SetSwitchAttributes(from.GetSwitch());
+    SetText(GetShownText());
+    Button::UpdateAfterChildrenLoading();
+}
+
+juce::Rectangle<int> MCBBrowserItem::LabelArea() const
+{
+    if (HasIcon() && !GetIconText().empty())
+        return GetTextPart().GetDrawingRectangle().toNearestInt();
+    return getLocalBounds().reduced(6, 0);
 }
 
 void MCBBrowserItem::LayoutInGrid(juce::Rectangle<int> templateBounds, int row, int columns, juce::Point<int> gap)
@@ -186,6 +255,9 @@ void MCBBrowserItem::LoadPictures()
 void MCBBrowserItem::SetItemText(const std::string& text)
 {
     mShownText = MCBItemStem(text);
+    // The button's label too: its icon layout leaves room for a text only when there is one.
+    SetText(*mShownText);
+    UpdateIconLayout();
     repaint();
 }
 
@@ -243,13 +315,17 @@ void MCBBrowserItem::PaintIcons(juce::Graphics& g) const
     tinted->drawWithin(g, look.mBounds.toFloat(), juce::RectanglePlacement::centred, 1.0f);
 }
 
-void MCBBrowserItem::mouseEnter(const juce::MouseEvent& /*e*/)
+void MCBBrowserItem::mouseEnter(const juce::MouseEvent& e)
 {
     mHovered = true;
     Views::RunUserAction("MCBBrowserItem hover", nullptr, [this] {
         if (mDeleteIcon != nullptr && (!mDeleteIconNeedsSoundDesign || DetectSoundDesignModes().mEnabled))
             mDeleteIcon->setVisible(true);
     });
+    // The row covers its column: the column learns of the pointer from it (its browser takes the keys).
+    if (mColumn != nullptr)
+        mColumn->mouseEnter(e.getEventRelativeTo(mColumn));
+    Button::mouseEnter(e);
     repaint();
 }
 
@@ -261,6 +337,7 @@ void MCBBrowserItem::mouseExit(const juce::MouseEvent& e)
     if (mDeleteIcon != nullptr)
         mDeleteIcon->setVisible(false);
     mHovered = false;
+    Button::mouseExit(e);
     repaint();
 }
 
@@ -272,8 +349,18 @@ void MCBBrowserItem::SetItemState(BrowserItemState state)
     if (state == mState)
         return;
     mState = state;
+    if (state == BrowserItemState::PreSelected)
+        SetToggleState(true);
+    else
+        SetSelected(state != BrowserItemState::Normal);
     ShowSubMenuIcon();
     repaint();
+}
+
+void MCBBrowserItem::SetSelected(bool on)
+{
+    SetToggleState(on);
+    mSelected = on;
 }
 
 void MCBBrowserItem::ShowSubMenuIcon()
@@ -326,7 +413,7 @@ void MCBBrowserItem::paint(juce::Graphics& g)
     }
     g.setColour(text);
     g.setFont(juce::Font(mLook.mFontHeight));
-    auto area = getLocalBounds().reduced(6, 0);
+    auto area = LabelArea();
     // The text starts after an icon at the row's left.
     if (mPictures->mItemIcon && (!mIconFile.empty() || ShowsSelectedIcon()) &&
         mPictures->mItemIcon->mBounds.getCentreX() < getWidth() / 2)
@@ -346,19 +433,26 @@ void MCBBrowserItem::paint(juce::Graphics& g)
     const std::string& label = GetShownText();
     const std::string shown = icon.empty() ? label : icon + " " + label;
     g.drawFittedText(juce::String::fromUTF8(shown.c_str()), area, juce::Justification::centredLeft, 1);
+    PaintIcon(g);
+    PaintSwitch(g);
 }
 
 void MCBBrowserItem::mouseDown(const juce::MouseEvent& e)
 {
     // The second press of a double click must not toggle the entry again.
     mPressIgnored = e.getNumberOfClicks() > 1;
+    if (!mPressIgnored)
+        Button::mouseDown(e);
 }
 
 void MCBBrowserItem::mouseUp(const juce::MouseEvent& e)
 {
+    // Not the button's release: a click turns a row on, never off.
+    SmartComponent::mouseUp(e);
     if (mPressIgnored || e.getNumberOfClicks() > 1 || mColumn == nullptr || mColumn->GetBrowser() == nullptr ||
         e.mods.isPopupMenu())
         return;
+    SetToggleState(true);
     IMCBBrowser* browser = mColumn->GetBrowser();
     Views::RunUserAction("MCBBrowserItem click", nullptr, [&] { browser->OnItemClicked(mColumn->GetListIndex(), mRowIndex); });
 }

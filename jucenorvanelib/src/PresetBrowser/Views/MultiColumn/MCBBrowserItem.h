@@ -8,11 +8,17 @@
 // to remove the entry. Its child "<item>_SubMenuIcon" marks the entries that are folders while the
 // keyboard is on them (pre-selected).
 //
+// A row is a two-state button: on while its entry is selected (or pre-selected with a pre-selected
+// look). The template's button attributes (active colours and texts, an icon glyph with "is-icon",
+// a "switch" knob) are read once and given to every clone.
+//
 // Thread: the message thread only.
 
 #include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "PresetBrowser/Views/MultiColumn/MCBItemImages.h"
+#include "Widgets/Button.h"
+#include "Widgets/ButtonAttributes.h"
 
 #include <juce_graphics/juce_graphics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -58,7 +64,7 @@ struct MCBItemLook
     bool HasPreSelectedColours() const;
 };
 
-class MCBBrowserItem : public DeclarativeUI::SmartComponent, public DeclarativeUI::ISmartComponentListener
+class MCBBrowserItem : public Widgets::Button, public DeclarativeUI::ISmartComponentListener
 {
 public:
     static constexpr const char* kDeclaredTemplate = "Declared_Template";
@@ -77,6 +83,11 @@ public:
     void LayoutInGrid(juce::Rectangle<int> templateBounds, int row, int columns, juce::Point<int> gap);
 
     void SetItemState(BrowserItemState state);
+    // The button's state and the selected mark together.
+    void SetSelected(bool on);
+    bool GetSelected() const { return mSelected; }
+    // The template's button attributes as its clones receive them.
+    const Widgets::ToggleAttributes& GetToggleRecord() const { return mToggleRecord; }
     BrowserItemState GetItemState() const { return mState; }
     // Shows the stem of `text` read as a path ("folder/My Sound.preset" shows "My Sound").
     void SetItemText(const std::string& text);
@@ -104,6 +115,9 @@ public:
     // A declared item takes its "_DeleteIcon" and "_SubMenuIcon" children out of sight as the rows'
     // delete control and folder mark.
     void UpdateAfterChildrenLoading() override;
+    void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext&) override {}
+    // The button's attributes and the three pre-selected colours.
+    const DeclarativeUI::AttributesMap& GetAttributesMap() const override;
     void onSmartComponentClicked(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentMouseEnter(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
     void onSmartComponentMouseExit(DeclarativeUI::SmartComponent* component, const juce::MouseEvent& e) override;
@@ -122,9 +136,16 @@ private:
     const juce::Image* StateImage() const;
     void PaintIcons(juce::Graphics& g) const;
     void ShowSubMenuIcon();
+    // The button part of a clone: the template's toggle record, icon and switch.
+    void CopyItemSettings(const MCBBrowserItem& from);
+    // Where the label goes: the button's text area beside its icon, else the row less its margins.
+    juce::Rectangle<int> LabelArea() const;
 
     std::string mEntryText;
     std::optional<std::string> mShownText;
+    Widgets::ToggleAttributes mToggleRecord;
+    std::optional<Widgets::IconAttributes> mIconRecord;
+    bool mSelected = false;
     std::shared_ptr<const MCBItemPictures> mPictures;
     MCBStateImages mStateImages;
     std::string mIconFile;
