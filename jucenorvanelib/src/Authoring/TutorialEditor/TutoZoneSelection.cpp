@@ -199,6 +199,9 @@ void TutoZoneSelection::mouseDrag(const juce::MouseEvent& event)
 void TutoZoneSelection::mouseUp(const juce::MouseEvent& event)
 {
     Guarded("mouseUp", [&] {
+        // A release carries the buttons held before it: only the left one draws or ends an edit.
+        if (!event.mods.isLeftButtonDown())
+            return;
         const juce::Point<int> release = event.getPosition();
         if (mEditMode == EditMode::None && mPressPoint.has_value() && release != *mPressPoint)
         {

@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/GuiBorder.h"
 #include "Widgets/Button.h"
+#include "Widgets/ButtonAttributes.h"
 #include "Widgets/Tutorials/TutorialAction.h"
 #include "TutorialNames.h"
 
@@ -77,7 +78,17 @@ void TutoListComponent::AddItem(Category& category, const std::string& name)
     t.name = name;
     button->SetText(TutorialAction::GetTutoDisplayName(t));
     button->AddListener(this);
-    button->SetBackgroundColour(juce::Colours::transparentBlack);
+    // The row shows the list's own background, and its text a little faded while hovered (rows
+    // never toggle, so the state colours are the body colour).
+    const juce::Colour background = GetBackground().GetColour();
+    button->SetBackgroundColour(background);
+    const juce::Colour text = mStyles[kStyleBody].colour;
+    ToggleAttributes look;
+    look.mToggleable = false;
+    look.mBackgroundActiveColour = background;
+    look.mTextHoverColour = text.withAlpha(static_cast<juce::uint8>(0xCC));
+    button->SetToggleAttributes(look);
+    button->SetStateTextColours(text);
     // Its background is clear: a hit test by alpha would send every click to the list behind it.
     if (const DeclarativeUI::AttributesMap::Attribute* hit = button->GetAttributesMap().Find("alpha-hit-test"))
         hit->setter(*button, DeclarativeUI::AttributeValue(false));
@@ -123,6 +134,9 @@ void TutoListComponent::StyleText(SmartComponent& c, const TutoTextStyle& style,
     c.SetFont(style.font, false);
     c.GetTextPart().WriteFontSize(style.fontSize);
     c.SetTextColour(style.colour);
+    // Titles, headers and rows start at their style's left offset: their text is set flush left.
+    c.GetTextPart().GetAttributesMap().GetAttributeAccessor("text-justify").setter(
+        c.GetTextPart(), DeclarativeUI::AttributeValue(static_cast<int>(juce::Justification::left)));
     if (style.uppercase)
         c.GetTextPart().WriteLetterCase(1);
 }

@@ -24,11 +24,12 @@ protected:
         mPicker.setBounds(0, 0, 300, 200);
     }
 
-    void Drag(juce::Point<int> from, juce::Point<int> to)
+    void Drag(juce::Point<int> from, juce::Point<int> to,
+              juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
-        mPicker.mouseDown(Mouse(mPicker, from, from));
-        mPicker.mouseDrag(Mouse(mPicker, to, from));
-        mPicker.mouseUp(Mouse(mPicker, to, from));
+        mPicker.mouseDown(Mouse(mPicker, from, from, mods));
+        mPicker.mouseDrag(Mouse(mPicker, to, from, mods));
+        mPicker.mouseUp(Mouse(mPicker, to, from, mods));
     }
 
     static TE::EditorZone ZoneAt(juce::Rectangle<int> r, const std::string& id = {})
@@ -51,6 +52,8 @@ TEST_F(TutoZoneSelectionTest, DrawingAddsZonesAndAClickAddsNone)
 {
     Drag({100, 80}, {50, 30});
     Drag({150, 150}, {150, 150});
+    // Only the left button draws: a right-button drag over empty space leaves the list alone.
+    Drag({200, 20}, {260, 90}, juce::ModifierKeys::rightButtonModifier);
     ASSERT_EQ(mPicker.GetZones().size(), 1u);
     const TE::EditorZone& zone = mPicker.GetZones()[0];
     EXPECT_EQ(zone.designBounds, juce::Rectangle<int>(40, 24, 40, 40));

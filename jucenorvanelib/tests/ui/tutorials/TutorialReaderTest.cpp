@@ -56,11 +56,20 @@ TEST_F(TutorialReaderTest, AFileWithAnErrorIsLeftOutAndTheOthersStillList)
         {"unknown condition", R"(<screen cond="later"/>)", "Tutorials - The condition given is unknown: later 2_Broken"},
         {"no condition", R"(<screen title="x"/>)",
          "Tutorials - No condition has been given to go to the next step : x 2_Broken"},
-        {"set before set", R"(<set/><set/><screen cond="next"/>)"},
-        {"zone without h", R"(<screen cond="next"><zone x="1" y="1" w="2"/></screen>)"},
-        {"unknown style", R"(<screen cond="next"><body style="huge" text="a"/></screen>)"},
-        {"missing preset", R"(<screen cond="next" preset="nowhere/none.tpreset"/>)"},
-        {"not XML", "<rootnode><screen"},
+        {"set before set", R"(<set/><set/><screen cond="next"/>)",
+         "Tutorials - The node 'Set' isn't followed by a node 'Screen'"},
+        {"tooltip without text", R"(<screen cond="next" title="x"><tooltip id="1"/></screen>)",
+         "Tutorials - A tooltip is missing a mandatory argument for step x 2_Broken"},
+        {"two unplaced tooltips of one zone",
+         R"(<screen cond="next" title="x"><tooltip id="1" text="a"/><tooltip id="1" text="b" x="1" y="1"/></screen>)",
+         "Tutorials - This tooltip already has empty coords x 2_Broken"},
+        {"zone without h", R"(<screen cond="next" title="x"><zone x="1" y="1" w="2"/></screen>)",
+         "Tutorials - A zone is missing a mandatory argument for step x 2_Broken"},
+        {"unknown style", R"(<screen cond="next"><body style="huge" text="a"/></screen>)",
+         "Tutorials - Style doesn't exists  : huge 2_Broken"},
+        {"missing preset", R"(<screen cond="next" preset="nowhere/none.tpreset"/>)",
+         "Tutorials - Preset not found  : nowhere/none.tpreset 2_Broken"},
+        {"not XML", "<rootnode><screen", "Tutorials - Error parsing the XML document 2_Broken\n"},
     };
     for (const auto& c : broken)
     {
@@ -91,10 +100,12 @@ TEST_F(TutorialReaderTest, ReadsStepsTextsZonesTooltipsAndActions)
         <screen cond="next" title="First" text="Hello" components="A;B" is-news-tuto="1">
           <body style="header" text="Head"/><body style="image" path="pic.png"/><body style="tips" text="hidden" hide="1"/>
           <zone id="1" x="10" y="20" w="30" h="40"/><zone id="2" x="1" y="1" w="1" h="1" hide="-1"/>
+          <zone x="3" y="4" w="5" h="6" parent="A" offset-y="-12"/><zone x="3" y="4" w="5" h="6" offset-y="9"/>
           <tooltip id="1" text="two\nlines"/><tooltip id="1" text="placed" x="5" y="6" w="70" hide="1"/>
         </screen>
         <screen cond="next" skip="1"/>
-        <screen cond="next"/>)"));
+        <screen cond="next"/>
+        <set><multiple_params param="Cutoff" title="Set:0.25"/></set>)"));
     WriteTour("2_Next.xml", Tour(kGoodScreen));
     const CatalogueReading reading = Read();
     ASSERT_EQ(reading.tutorials.size(), 2u);
@@ -103,12 +114,17 @@ TEST_F(TutorialReaderTest, ReadsStepsTextsZonesTooltipsAndActions)
     EXPECT_EQ(reading.newsTutoName, "1_Tour");
     EXPECT_EQ(t.category, "Patching");
     EXPECT_EQ(reading.tutorials[1].category, "Patching") << "a file without category takes the one before";
-    ASSERT_EQ(t.steps.size(), 2u);
+    // A set after the last screen leaves one more step holding its changes and an empty screen.
+    ASSERT_EQ(t.steps.size(), 3u);
+    ASSERT_EQ(t.steps[2].action.paramChanges.size(), 1u);
+    EXPECT_FALSE(t.steps[2].action.paramChanges[0].mapped);
+    EXPECT_FLOAT_EQ(t.steps[2].action.paramChanges[0].value, 0.25f);
+    EXPECT_TRUE(t.steps[2].screen.texts.empty());
     const Step& s = t.steps[0];
     ASSERT_EQ(s.action.paramChanges.size(), 1u);
     EXPECT_TRUE(s.action.paramChanges[0].mapped);
     EXPECT_FLOAT_EQ(s.action.paramChanges[0].value, 0.5f);
-    EXPECT_EQ(reading.paramIds, (std::vector<std::uint32_t>{7, 7}));
+    EXPECT_EQ(reading.paramIds, (std::vector<std::uint32_t>{7, 7, 7}));
     ASSERT_EQ(s.action.slotCalls.size(), 1u);
     EXPECT_EQ(s.action.slotCalls[0].value, "a|b");
     ASSERT_EQ(s.screen.texts.size(), 4u);
@@ -117,8 +133,14 @@ TEST_F(TutorialReaderTest, ReadsStepsTextsZonesTooltipsAndActions)
     EXPECT_EQ(s.screen.texts[2].style, kStyleHeader);
     EXPECT_EQ(s.screen.texts[3].style, kStyleImage);
     EXPECT_EQ(s.screen.components, "A;B");
-    ASSERT_EQ(s.screen.zones.size(), 1u);
+    ASSERT_EQ(s.screen.zones.size(), 3u);
     EXPECT_EQ(s.screen.zones[0].designBounds, juce::Rectangle<int>(10, 20, 30, 40));
+    // The offset is read only against a parent.
+    EXPECT_EQ(s.screen.zones[1].parentName, "A");
+    EXPECT_EQ(s.screen.zones[1].offsetY, -12);
+    EXPECT_EQ(s.screen.zones[1].id, "");
+    EXPECT_EQ(s.screen.zones[2].parentName, "");
+    EXPECT_EQ(s.screen.zones[2].offsetY, 0);
     const auto& tips = s.screen.tooltips.at("1");
     ASSERT_EQ(tips.size(), 2u);
     EXPECT_TRUE(tips[0].emptyCoords);

@@ -68,6 +68,12 @@ TEST_F(TutorialRunTest, TheListShowsTheGoodToursByDisplayName)
     ASSERT_EQ(items.size(), 1u);
     EXPECT_EQ(items[0]->GetText(), "First Patch");
     EXPECT_EQ(mAction->GetCatalogueTitle(), "Explore The Instrument");
+    // A row starts at the body style's left offset, so its text is set flush left; hovered it
+    // fades to the body colour at 0xCC.
+    EXPECT_EQ(items[0]->GetTextPart().GetJustification(), juce::Justification::left);
+    const juce::Colour body = items[0]->GetTextPart().GetColour();
+    EXPECT_EQ(body, juce::Colour(0xFFFFFFFF)) << "the body style's colour";
+    EXPECT_EQ(items[0]->GetHoverDrawable().GetTextPart().GetColour(), body.withAlpha(static_cast<juce::uint8>(0xCC)));
 }
 
 TEST_F(TutorialRunTest, ATourDimsAllButItsZoneSetsItsParameterAndSteps)
