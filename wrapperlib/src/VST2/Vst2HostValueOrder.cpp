@@ -24,11 +24,6 @@ std::uint64_t Vst2HostValueOrder::Set(std::size_t index, std::atomic<bool>& pend
     return number;
 }
 
-std::uint64_t Vst2HostValueOrder::Last(std::size_t index) const
-{
-    return index < mCount ? mNumbers[index].mSet.load(std::memory_order_acquire) : 0;
-}
-
 void Vst2HostValueOrder::Taken(std::size_t index, std::uint64_t number)
 {
     if (index >= mCount || number == 0)

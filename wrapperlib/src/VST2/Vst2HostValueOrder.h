@@ -32,8 +32,6 @@ public:
     // is numbered: a move judged in between is then already older than this value and leaves the
     // mark alone.
     std::uint64_t Set(std::size_t index, std::atomic<bool>& pending);
-    // The number of the host's last value (0: none yet).
-    std::uint64_t Last(std::size_t index) const;
     // The processor took the host's value of this number (0: a value not numbered).
     void Taken(std::size_t index, std::uint64_t number);
     // The processor applied a move in the block it renders, after the host's values it took.
