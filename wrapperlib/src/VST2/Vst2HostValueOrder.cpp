@@ -54,6 +54,14 @@ bool Vst2HostValueOrder::MoveSupersedes(std::size_t index)
     return true;
 }
 
+void Vst2HostValueOrder::EditSupersedes(std::size_t index)
+{
+    if (index >= mCount)
+        return;
+    Numbers& numbers = mNumbers[index];
+    numbers.mSuperseded.store(numbers.mSet.load(std::memory_order_acquire), std::memory_order_release);
+}
+
 bool Vst2HostValueOrder::IsSuperseded(std::size_t index, std::uint64_t number) const
 {
     return index < mCount && number != 0 && number <= mNumbers[index].mSuperseded.load(std::memory_order_acquire);
