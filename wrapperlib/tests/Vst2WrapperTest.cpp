@@ -31,6 +31,7 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -587,6 +588,7 @@ public:
         // The host sets its value, and the processor's output values reach the controller while
         // the effect has numbered the value and not yet marked it on its way.
         HostSetsAsTheMoveIsJudged,
+        MusicianEdits, // a turn in the editor: the controller's edit gesture, told to the host
     };
     struct Case
     {
@@ -595,6 +597,8 @@ public:
         float hostValue;
         int controllerValue;
         bool moveWins;
+        // The musician's edit's value, the value everything ends on when a case makes one.
+        std::optional<float> editValue = std::nullopt;
     };
 
     Vst2MoveOrder(AEffect* effect, BaseController& controller)
@@ -620,7 +624,7 @@ public:
         {
             SCOPED_TRACE(c.name);
             const float move = static_cast<float>(c.controllerValue) / 127.0f;
-            const float expected = c.moveWins ? move : c.hostValue;
+            const float expected = c.editValue ? *c.editValue : c.moveWins ? move : c.hostValue;
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - c.hostValue), 1e-3f);
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - move), 1e-3f);
             std::ptrdiff_t told = -1;
@@ -632,7 +636,8 @@ public:
                 told = std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(mLevel));
                 read = mEffect->getParameter(mEffect, mLevel);
             });
-            EXPECT_EQ(told, c.moveWins ? 1 : 0) << "the host is told the move only when it is the newer value";
+            EXPECT_EQ(told, (c.moveWins ? 1 : 0) + (c.editValue ? 1 : 0))
+                << "the host is told the edit, and the move only when it is the newer value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value";
             float held = -1.0f;
             CallOnMessageThread([&] {
@@ -689,6 +694,11 @@ private:
         case Step::Drain:
             mController.GetProcessDataManager()->timerCallback();
             return;
+        case Step::MusicianEdits:
+            mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
+            mController.SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
+            mController.EndEdit(BaseController::kOriginSingleGesture, mLevelId);
+            return;
         case Step::HostSetsAsTheMoveIsJudged:
             sInWindow = this;
             Vst2HostValueOrder::SetWindowHookForTests(
@@ -743,7 +753,8 @@ TEST_F(Vst2Wrapped, AControllerMoveAfterTheBlockThatTookTheHostsValueIsTheValueE
 // only after that block: it is judged by what the processor had taken when it applied it, not by
 // what it has taken when the message thread gets to it. The host's value stays, at the processor,
 // the controller and the host, untold, and a controller that took the host's value first and the
-// move after is given the host's value back.
+// move after is given the host's value back; a musician's edit made after the host's value is the
+// value the processor, the controller and the host end on.
 TEST_F(Vst2Wrapped, AControllerMoveThatReachesTheControllerAfterANewerHostValueWasTakenLeavesTheHostsValue)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -755,7 +766,12 @@ TEST_F(Vst2Wrapped, AControllerMoveThatReachesTheControllerAfterANewerHostValueW
         order.Run({{"the host's value still on its way to the controller", {BlockWithMove, HostSets, Block, Drain},
                     0.625f, 40, false},
                    {"the host's value delivered to the controller before the move",
-                    {BlockWithMove, HostSets, Block, DeliverHostValue, Drain}, 0.875f, 24, false}});
+                    {BlockWithMove, HostSets, Block, DeliverHostValue, Drain}, 0.875f, 24, false},
+                   {"a musician's edit after the host's value was delivered",
+                    {BlockWithMove, HostSets, Block, DeliverHostValue, MusicianEdits, Block, Drain}, 0.375f, 56,
+                    false, 0.5f},
+                   {"a musician's edit while the host's value is on its way",
+                    {BlockWithMove, HostSets, Block, MusicianEdits, Block, Drain}, 0.625f, 40, false, 0.25f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

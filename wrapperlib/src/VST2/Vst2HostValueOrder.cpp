@@ -24,11 +24,6 @@ std::uint64_t Vst2HostValueOrder::Set(std::size_t index, std::atomic<bool>& pend
     return number;
 }
 
-std::uint64_t Vst2HostValueOrder::Last(std::size_t index) const
-{
-    return index < mCount ? mNumbers[index].mSet.load(std::memory_order_acquire) : 0;
-}
-
 void Vst2HostValueOrder::Taken(std::size_t index, std::uint64_t number)
 {
     if (index >= mCount || number == 0)
@@ -57,6 +52,14 @@ bool Vst2HostValueOrder::MoveSupersedes(std::size_t index)
         return false;
     numbers.mSuperseded.store(set, std::memory_order_release);
     return true;
+}
+
+void Vst2HostValueOrder::EditSupersedes(std::size_t index)
+{
+    if (index >= mCount)
+        return;
+    Numbers& numbers = mNumbers[index];
+    numbers.mSuperseded.store(numbers.mSet.load(std::memory_order_acquire), std::memory_order_release);
 }
 
 bool Vst2HostValueOrder::IsSuperseded(std::size_t index, std::uint64_t number) const

@@ -19,9 +19,9 @@ namespace Norvane::WrapperLib {
 // move, not when the message thread gets to it: a host value set after the block that applied the
 // move, and taken before the move reaches the controller, stays the newer.
 //
-// Threads: Set on any host thread, Taken and Moved on the host's audio thread, MoveSupersedes on the
-// message thread, IsSuperseded on the thread that delivers the host's values to the controller; none
-// locks, allocates or waits.
+// Threads: Set on any host thread, Taken and Moved on the host's audio thread, MoveSupersedes and
+// EditSupersedes on the message thread, IsSuperseded on the thread that delivers the host's values
+// to the controller; none locks, allocates or waits.
 class Vst2HostValueOrder
 {
 public:
@@ -32,8 +32,6 @@ public:
     // is numbered: a move judged in between is then already older than this value and leaves the
     // mark alone.
     std::uint64_t Set(std::size_t index, std::atomic<bool>& pending);
-    // The number of the host's last value (0: none yet).
-    std::uint64_t Last(std::size_t index) const;
     // The processor took the host's value of this number (0: a value not numbered).
     void Taken(std::size_t index, std::uint64_t number);
     // The processor applied a move in the block it renders, after the host's values it took.
@@ -42,7 +40,10 @@ public:
     // last value before it applied the move, and so the move supersedes every value the host set
     // until now.
     bool MoveSupersedes(std::size_t index);
-    // True when a move superseded the host's value of this number.
+    // A musician's edit reached the processor's queue: it supersedes every value the host set until
+    // now, those still on their way to the controller among them.
+    void EditSupersedes(std::size_t index);
+    // True when a move or an edit superseded the host's value of this number.
     bool IsSuperseded(std::size_t index, std::uint64_t number) const;
 
     // Tests only: called on the setting thread between a value's numbering and its mark, where a

@@ -447,6 +447,11 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue val
     if (index < 0)
         return kInvalidArgument;
     mPublished[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
+    // The edit is the value the processor takes last: a host value still on its way to the
+    // controller is older and stays away, and an older move that reaches the controller after the
+    // edit gives the controller the edit back, not the host's value from before it.
+    mPendingValues[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
+    mHostValueOrder.EditSupersedes(static_cast<std::size_t>(index));
     mPending[static_cast<std::size_t>(index)].store(false, std::memory_order_release);
     mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value), 0});
     mHostCopy.Told(static_cast<std::size_t>(index), static_cast<float>(value));
@@ -608,8 +613,9 @@ void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
         return;
     const auto i = static_cast<std::size_t>(index);
     // A value the host set after what the processor had taken when it applied the move is the host's
-    // newer choice: the processor holds it. The controller just took the older move; once it had
-    // taken the host's value before, it is given it back, and the host is told nothing.
+    // newer choice: the processor holds it, or a musician's edit made since. The controller just took
+    // the older move; once it had taken that value before, it is given it back, and the host is told
+    // nothing.
     if (!mHostValueOrder.MoveSupersedes(i))
     {
         if (!mPending[i].load(std::memory_order_acquire))
