@@ -137,7 +137,9 @@ void DeprecatedBasicCurveEditor::ScalePoint(DeprecatedBasicPoint& point, int /*i
 
 bool DeprecatedBasicCurveEditor::IsAddClick(const juce::MouseEvent& e) const
 {
-    return e.mods.isLeftButtonDown() && !IsRemoveClick(e) && GetPointCount() >= 2 && GetPointCount() < GetMaxPoints();
+    // The new point never takes the press over, so a Ctrl-click on empty space adds like any left
+    // click: only a press on a point removes one.
+    return e.mods.isLeftButtonDown() && GetPointCount() >= 2 && GetPointCount() < GetMaxPoints();
 }
 
 void DeprecatedBasicCurveEditor::mouseDown(const juce::MouseEvent& e)

@@ -179,6 +179,11 @@ void SourceEditorBase::UpdateModulationList()
         if (mEntries.size() == 255)
             break;
     }
+    // Each zone keys its side-chain edits by the slot of the modulation it sits under; a zone
+    // without an entry keeps no key of a modulation that is gone.
+    if (ListsConsistent())
+        for (std::size_t k = 0; k < mDropZones.size(); ++k)
+            mDropZones[k]->SetSlot(k < mEntries.size() ? mEntries[k].mInfo.mSlot : std::nullopt);
 }
 
 void SourceEditorBase::setVisible(bool visible)

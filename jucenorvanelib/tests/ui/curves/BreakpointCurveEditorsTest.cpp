@@ -355,6 +355,20 @@ TEST_F(DeprecatedVelocityEditorTest, ClicksAddCentredPointsAndWriteUnsteppedValu
     EXPECT_FLOAT_EQ(Value(mVel.X(2)), 1.0f);
     EXPECT_EQ(mUndo.mBegun, 2);
     EXPECT_EQ(mUndo.mClosed, 2);
+
+    // A right click on empty space adds nothing; a Ctrl-click adds as any left click does (only a
+    // press on a point removes).
+    const juce::ModifierKeys right(juce::ModifierKeys::rightButtonModifier);
+    e.mouseDown(MouseOn(e, 150.0f, 30.0f, right));
+    e.mouseUp(MouseOn(e, 150.0f, 30.0f, right));
+    EXPECT_EQ(e.GetPointCount(), 3);
+    const juce::ModifierKeys ctrlLeft(juce::ModifierKeys::leftButtonModifier | juce::ModifierKeys::ctrlModifier);
+    e.mouseDown(MouseOn(e, 60.0f, 90.0f, ctrlLeft));
+    e.mouseUp(MouseOn(e, 60.0f, 90.0f, ctrlLeft));
+    ASSERT_EQ(e.GetPointCount(), 4);
+    EXPECT_EQ(e.GetPointAt(1)->getPosition(), juce::Point<int>(40, 70));
+    EXPECT_FLOAT_EQ(Value(mVel.Count()), 1.0f);
+    EXPECT_EQ(mUndo.mBegun, 3);
 }
 
 TEST_F(DeprecatedVelocityEditorTest, ParametersAreClampedBetweenNeighboursAndCountsStackNewPoints)

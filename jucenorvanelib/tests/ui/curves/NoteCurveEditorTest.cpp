@@ -8,6 +8,8 @@
 #include "ui/curves/CurvesTestSupport.h"
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -140,9 +142,16 @@ TEST_F(NoteCurveEditorTest, CorruptedOrMisSizedBlocksShowASafeCurve)
     const std::int32_t zero = 0;
     std::memcpy(bad.data(), &zero, 4);
     mStore.mParams[kGui].mData = bad;
-    mStore.Announce(kGui);
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"preset", CLog::Error}}, &recorder);
+        mStore.Announce(kGui);
+    }
     EXPECT_EQ(e->GetActiveCount(), 2);
     EXPECT_EQ(StoredCurve().mCount, 2) << "the block keeps the corrected count";
+    ASSERT_EQ(recorder.lines.size(), 1u) << "said once, though the corrected block comes back";
+    EXPECT_NE(recorder.lines[0].find("| preset "), std::string::npos) << recorder.lines[0];
+    EXPECT_NE(recorder.lines[0].find("Note curve editor : corrupted preset data"), std::string::npos);
 
     // A short block is never read: the straight default curve shows and the block is left as it is.
     mStore.mParams[kGui].mData.assign(100, 0xFF);

@@ -7,8 +7,11 @@
 
 #include "ui/ParamBindingTestSupport.h"
 
+#include "LogTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -196,6 +199,64 @@ TEST_F(ModulationAddressingTest, AMatrixCellIsReadAndWrittenThroughTheGetterAndP
     mStore.mParams[1000].mValue = 0.7f;
     mStore.Announce(1000);
     EXPECT_EQ(matrix.mLoading, std::vector<bool>{true});
+}
+
+// Each cell address outside the matrix gives no cell and says why, the source before the
+// destination; the source on/off block is one parameter per source whatever the destination; an
+// undeclared block gives no cell and says nothing; a matrix without "preset-loading" never reports it.
+TEST_F(ModulationAddressingTest, CellsOutsideTheMatrixAreRefusedWithTheirReasonAndTheSourceIsCheckedFirst)
+{
+    struct Matrix final : ModulationMatrixParamController
+    {
+        using ModulationMatrixParamController::ModulationMatrixParamController;
+        void OnPresetLoadingChanged(bool loading) override { mLoading.push_back(loading); }
+        std::vector<bool> mLoading;
+    };
+    Add(500, "Loading", 0.0f);
+    for (std::uint32_t s = 0; s < 8; ++s)
+        Add(2000 + s, "Source On", 1.0f);
+    Matrix matrix(&mStore, nullptr, Declared({1000, 2000}, {"first-amount", "first-source-activated"}), 12, 8);
+    constexpr const char* kSrc = "ModulationMatrixParamController: out of range src index.";
+    constexpr const char* kDest = "ModulationMatrixParamController: out of range dest index.";
+    struct Case
+    {
+        ModulationMatrixParamController::Position block;
+        std::uint32_t source, dest, cell;
+        const char* said;
+    };
+    const Case cases[] = {
+        {ModulationMatrixParamController::kFirstAmount, 7, 11, 1000 + 7 + 11 * 8, nullptr},
+        {ModulationMatrixParamController::kFirstAmount, 8, 0, kNone, kSrc},
+        {ModulationMatrixParamController::kFirstAmount, 0, 12, kNone, kDest},
+        {ModulationMatrixParamController::kFirstAmount, 8, 12, kNone, kSrc},
+        {ModulationMatrixParamController::kFirstSourceActivated, 2, 9, 2002, nullptr},
+        {ModulationMatrixParamController::kFirstSourceActivated, 8, 0, kNone, kSrc},
+        {ModulationMatrixParamController::kFirstActivated, 1, 1, kNone, nullptr},
+    };
+    for (const Case& c : cases)
+    {
+        TestSupport::LogRecorder recorder;
+        std::uint32_t cell = 0;
+        {
+            TestSupport::ScopedLogCapture capture({{"param", CLog::Error}}, &recorder);
+            cell = matrix.CellOf(c.block, c.source, c.dest);
+        }
+        EXPECT_EQ(cell, c.cell) << c.source << "," << c.dest;
+        const auto says = [&](const char* text) {
+            return std::any_of(recorder.lines.begin(), recorder.lines.end(),
+                               [text](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        if (c.said == nullptr)
+            EXPECT_TRUE(recorder.lines.empty()) << c.source << "," << c.dest;
+        else
+        {
+            EXPECT_TRUE(says(c.said)) << c.source << "," << c.dest;
+            EXPECT_EQ(recorder.lines.size(), 1u) << "one reason, the source's first";
+        }
+    }
+    mStore.mParams[500].mValue = 1.0f;
+    mStore.Announce(500);
+    EXPECT_TRUE(matrix.mLoading.empty());
 }
 
 } // namespace ModulationAddressingTests

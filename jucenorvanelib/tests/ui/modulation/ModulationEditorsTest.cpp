@@ -3,6 +3,10 @@
 // removal, the source editor's knob layout, the destination editor's rows and groups, and a drag
 // across destinations as one gesture per parameter and one undo step.
 
+#include "Assembly/WidgetLibraryTables.h"
+#include "DeclarativeUI/Builder/BuilderTables.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "DeclarativeUI/TagHash.h"
 #include "Widgets/Modulation/DestinationEditorWithMatrix.h"
 #include "Widgets/Modulation/ModulationDragTarget.h"
 #include "Widgets/Modulation/SidechainDropZone.h"
@@ -475,6 +479,254 @@ TEST_F(ModulationEditorsTest, TheMatrixFormsAddressCellsAndTheDropZoneTriesSidec
     EXPECT_FALSE(sm.isVisible());
     mStore.SetFromHost(kCurSrc, 0.0f);
     EXPECT_FALSE(sm.mContentLocked);
+}
+
+// The matrix forms' other cell operations: a side-chain whose amount is back at none, or whose
+// modulation is gone, is cleared and a used one stays; the on/off blocks decide what is switched
+// on (everything when undeclared); "HideDest" keeps the low byte of its flag and ignores indices
+// outside the destinations; the destination names come from "dest-names"; either current
+// modulation parameter above none closes an open source editor.
+TEST_F(ModulationEditorsTest, TheMatrixFormsClearUnusedSidechainsHideDestinationsAndLockOnTheCurrentModulation)
+{
+    AddParam(1400, "DestNames", 0.0f, {"Cutoff", "Reso", "Drive"});
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Root" x="0" y="0" w="400" h="300">)"
+                      R"(<source-editor-with-matrix title="SM" nb-src="4" nb-dest="3" knob-size="40" w="300" h="200" )"
+                      R"(src-colors="ffe53935,ff43a047,ff1e88e5,fffdd835">)"
+                      R"(<multiple_params param="Cell0" title="first-amount"/>)"
+                      R"(<multiple_params param="ScAmt0" title="first-activated"/>)"
+                      R"(<multiple_params param="ScCell0" title="first-sidechain"/>)"
+                      R"(<multiple_params param="ScAmt0" title="first-sidechain-amount"/>)"
+                      R"(<multiple_params param="CurSrc" title="current-mod-src"/>)"
+                      R"(<multiple_params param="CurDest" title="current-mod-dest"/>)"
+                      + Knobs("SM", 2)
+                      + R"(</source-editor-with-matrix>)"
+                        R"(<destination-editor-with-matrix title="DM" nb-src="4" nb-dest="3" allow-hiding-dests="1" )"
+                        R"(w="100" h="60"><multiple_params param="Cell0" title="first-amount"/>)"
+                        R"(<multiple_params param="ScAmt0" title="first-source-activated"/>)"
+                        R"(<multiple_params param="DestNames" title="dest-names"/>)"
+                        R"(<smartcomponent title="DM Dest 1 Container"><smartcomponent title="DM Dest 1 Text"/>)"
+                        R"(<softbar title="DM Dest 1 Amount" param="Cell0"/></smartcomponent>)"
+                        R"(</destination-editor-with-matrix></smartcomponent>)"))
+        << LastError();
+    auto& sm = *Find<W::SourceEditorWithMatrix>("SM");
+    // Source 1 on destination 2 is cell 9 of each block; side-chain source index 2 of "None, S0..S3".
+    struct SidechainCase
+    {
+        float amount, sidechainAmount, sidechainAfter;
+        const char* what;
+    };
+    const SidechainCase sidechains[] = {
+        {0.625f, 0.5f, 0.0f, "its amount back at none"},
+        {0.5f, 0.75f, 0.0f, "its modulation gone"},
+        {0.625f, 0.75f, 0.5f, "in use"},
+    };
+    for (const SidechainCase& c : sidechains)
+    {
+        mStore.mParams[kCells + 9].mValue = c.amount;
+        mStore.mParams[kScAmountCells + 9].mValue = c.sidechainAmount;
+        mStore.mParams[kScCells + 9].mValue = 0.5f;
+        sm.RemoveUnusedSidechain(1, 2, std::nullopt);
+        EXPECT_FLOAT_EQ(Value(kScCells + 9), c.sidechainAfter) << c.what;
+    }
+    mStore.mParams[kCells + 9].mValue = 0.625f;
+    mStore.mParams[kScAmountCells + 9].mValue = 0.5f;
+    const auto listed = sm.GetModulationsOfDestination(2);
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_FALSE(listed[0].mHasSidechain) << "a side-chain source at amount none is no side-chain";
+    EXPECT_EQ(listed[0].mActivationId, static_cast<std::int32_t>(kScAmountCells + 9));
+    EXPECT_TRUE(sm.IsModulationActivated(1, 2)) << "0.5 is on";
+    mStore.mParams[kScAmountCells + 9].mValue = 0.49f;
+    EXPECT_FALSE(sm.IsModulationActivated(1, 2));
+    EXPECT_TRUE(sm.IsSidechainActivated(1, 2)) << "no side-chain on/off block: always on";
+
+    auto& dm = *Find<W::DestinationEditorWithMatrix>("DM");
+    EXPECT_EQ(dm.GetSourceOnOffParamId(2), static_cast<int>(kScAmountCells + 2));
+    EXPECT_EQ(dm.GetSourceOnOffParamId(4), -1);
+    const auto destsOf1 = [&dm] {
+        std::vector<std::string> names;
+        for (const auto& m : dm.GetModulationsForSource(1))
+            names.push_back(m.mDestName);
+        return names;
+    };
+    mStore.mParams[kCells + 1].mValue = 0.3f;
+    EXPECT_EQ(destsOf1(), (std::vector<std::string>{"Cutoff", "Drive"})) << "the names of dest-names' values";
+    const auto hide = UiTest::SlotOf<void(int, int)>(dm, "HideDest");
+    struct HideCase
+    {
+        int dest, flag;
+        std::vector<std::string> shown;
+    };
+    const HideCase hides[] = {
+        {2, 1, {"Cutoff"}}, {3, 1, {"Cutoff"}}, {-1, 1, {"Cutoff"}}, {2, 256, {"Cutoff", "Drive"}}, {0, 7, {"Drive"}}, {0, 0, {"Cutoff", "Drive"}},
+    };
+    for (const HideCase& c : hides)
+    {
+        hide(c.dest, c.flag);
+        EXPECT_EQ(destsOf1(), c.shown) << c.dest << " " << c.flag;
+    }
+
+    struct LockCase
+    {
+        float source, dest;
+        bool locked;
+    };
+    const LockCase locks[] = {{0.0f, 1.0f / 3.0f, true}, {0.0f, 0.0f, false}, {0.25f, 0.0f, true}, {0.0f, 0.0f, false}};
+    for (const LockCase& c : locks)
+    {
+        mStore.mParams[kCurSrc].mValue = c.source;
+        mStore.mParams[kCurDest].mValue = c.dest;
+        sm.setVisible(true);
+        mStore.Announce(c.source > 0.0f ? kCurSrc : kCurDest);
+        EXPECT_EQ(sm.mContentLocked, c.locked) << c.source << " " << c.dest;
+        EXPECT_EQ(sm.isVisible(), !c.locked) << "a lock closes the open editor";
+    }
+}
+
+// A matrix source editor whose modulations carry a slot of their own (30 + the source), and that
+// notes the slot each side-chain assignment is given.
+struct SlottedSourceEditor final : W::SourceEditorWithMatrix
+{
+    using SourceEditorWithMatrix::SourceEditorWithMatrix;
+    std::vector<W::ModulationInfo> GetModulationsOfDestination(std::uint32_t dest) override
+    {
+        auto infos = SourceEditorWithMatrix::GetModulationsOfDestination(dest);
+        for (W::ModulationInfo& info : infos)
+            info.mSlot = 30 + info.mSource;
+        return infos;
+    }
+    std::optional<std::int32_t> AssignSidechain(std::uint8_t source, std::uint32_t dest, std::uint8_t sidechain,
+                                                std::optional<std::int32_t> slot) override
+    {
+        mAssignedSlots.push_back(slot);
+        return SourceEditorWithMatrix::AssignSidechain(source, dest, sidechain, slot);
+    }
+    static std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>
+    Create(const Norvane::JuceNorvaneLib::DeclarativeUI::ComponentRequest& r)
+    {
+        auto& shared = r.builder.GetContext();
+        return std::make_unique<SlottedSourceEditor>(
+            &r.node, r.name, shared,
+            Norvane::JuceNorvaneLib::DeclarativeUI::ReadParametersAttributes(&r.node, r.name, shared, "param"));
+    }
+    std::vector<std::optional<std::int32_t>> mAssignedSlots;
+};
+
+// The builder's tables with the slotted editor's tag, installed while the test builds.
+class ScopedSlottedEditorTag
+{
+public:
+    ScopedSlottedEditorTag()
+        : mTables({Norvane::JuceNorvaneLib::Assembly::WidgetLibraryTables().Components(), kEntries},
+                  {Norvane::JuceNorvaneLib::Assembly::WidgetLibraryTables().Actions()})
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::InstallBuilderTables(&mTables);
+    }
+    ~ScopedSlottedEditorTag()
+    {
+        Norvane::JuceNorvaneLib::DeclarativeUI::InstallBuilderTables(
+            &Norvane::JuceNorvaneLib::Assembly::WidgetLibraryTables());
+    }
+
+private:
+    static constexpr Norvane::JuceNorvaneLib::DeclarativeUI::ComponentEntry kEntries[] = {
+        {Norvane::JuceNorvaneLib::DeclarativeUI::TagHash("slotted-source-editor"), &SlottedSourceEditor::Create}};
+    Norvane::JuceNorvaneLib::DeclarativeUI::BuilderTables mTables;
+};
+
+// Each drop zone edits its side-chain under the slot of the modulation above it, and the key
+// follows the entries as they change.
+TEST_F(ModulationEditorsTest, EachDropZoneEditsUnderTheSlotOfItsModulation)
+{
+    const ScopedSlottedEditorTag tag;
+    ASSERT_TRUE(Build(R"(<smartcomponent title="Root" x="0" y="0" w="400" h="300">)"
+                      R"(<slotted-source-editor title="SM" nb-src="4" nb-dest="3" knob-size="40" w="300" h="200" )"
+                      R"(src-colors="ffe53935,ff43a047,ff1e88e5,fffdd835">)"
+                      R"(<multiple_params param="Cell0" title="first-amount"/>)"
+                      R"(<multiple_params param="ScCell0" title="first-sidechain"/>)"
+                      R"(<multiple_params param="ScAmt0" title="first-sidechain-amount"/>)"
+                      + Knobs("SM", 2)
+                      + R"(<softknob title="SM Sidechain 1" param="Cell0" w="20" h="20"/>)"
+                        R"(<softknob title="SM Sidechain 2" param="Cell0" w="20" h="20"/>)"
+                        R"(</slotted-source-editor><modulation_drag_source title="H" source-index="3"/>)"
+                        R"(</smartcomponent>)"))
+        << LastError();
+    auto& sm = *Find<SlottedSourceEditor>("SM");
+    ASSERT_EQ(sm.GetDropZones().size(), 2u);
+    struct Dest2 final : IModulationEditor::OwnerComp
+    {
+        bool IsOwnerHovered() const override { return false; }
+        int GetIndex() const override { return 2; }
+        juce::Rectangle<int> GetBoundsInEditorParent(const juce::Component&) const override { return {0, 0, 10, 10}; }
+        juce::Component* GetComponent() override { return nullptr; }
+    } owner;
+    sm.Attach(owner);
+    auto& h = *Find<W::ModulationDragSource>("H");
+    // Sources 0 and 2 modulate destination 2 (cells 8 and 10): the zones sit under them in that order.
+    mStore.mParams[kCells + 8].mValue = 0.625f;
+    mStore.mParams[kCells + 10].mValue = 0.625f;
+    sm.UpdateModulationList();
+    auto& second = *sm.GetDropZones()[1];
+    second.SetSourceIndex(2);
+    second.itemDragEnter(DragOf(h));
+    second.itemDragExit(DragOf(h));
+    // Source 0's modulation gone: the first zone now sits under source 2's.
+    mStore.mParams[kCells + 8].mValue = 0.5f;
+    sm.UpdateModulationList();
+    auto& first = *sm.GetDropZones()[0];
+    first.SetSourceIndex(2);
+    first.itemDragEnter(DragOf(h));
+    first.itemDragExit(DragOf(h));
+    EXPECT_EQ(sm.mAssignedSlots, (std::vector<std::optional<std::int32_t>>{32, 32}));
+}
+
+// A handle's display shows while the handle is hovered, leaves when a drag starts and comes back
+// at the release over the handle; a modulation drag held over a handle for its delay says so once,
+// one left earlier says nothing; a handle with two displays is refused.
+TEST_F(ModulationEditorsTest, AHandlesDisplayFollowsTheHoverAndAHeldDragOverItIsReportedOnce)
+{
+    ASSERT_TRUE(Build(R"(<draggable_modulation_container title="Root" x="0" y="0" w="300" h="200">)"
+                      R"(<modulation_drag_source title="H" source-index="2" show-display-comp-on-hover="1" x="10" y="10" )"
+                      R"(w="40" h="40"><modulation_drag_source_display title="HD" w="20" h="20"/>)"
+                      R"(</modulation_drag_source><modulation_drag_source title="G" source-index="3" x="100" y="10" )"
+                      R"(w="40" h="40"/></draggable_modulation_container>)"))
+        << LastError();
+    auto& h = *Find<W::ModulationDragSource>("H");
+    auto& g = *Find<W::ModulationDragSource>("G");
+    auto& display = *Find<W::ModulationDragSourceDisplay>("HD");
+    EXPECT_FALSE(display.isVisible()) << "hidden once loaded";
+    h.mouseEnter(MouseOn(h));
+    h.GroupMouseEnter(MouseOn(h));
+    EXPECT_TRUE(display.isVisible());
+    h.mouseDrag(MouseOn(h, 3.0f, 2.0f));
+    Fire(h, W::ModulationDragSource::kDragStartTimer);
+    ASSERT_TRUE(h.IsDragging());
+    EXPECT_FALSE(display.isVisible()) << "the drag carries it away";
+
+    int held = 0;
+    UiTest::SignalOf<void()>(g, "IsDraggedOverByASource").connect([&] { ++held; });
+    g.itemDragEnter(DragOf(display));
+    g.itemDragExit(DragOf(display));
+    EXPECT_FALSE(g.isTimerRunning(W::ModulationDragSource::kDragOverTimer)) << "left before its delay";
+    g.itemDragEnter(DragOf(display));
+    EXPECT_TRUE(g.isTimerRunning(W::ModulationDragSource::kDragOverTimer));
+    Fire(g, W::ModulationDragSource::kDragOverTimer);
+    EXPECT_FALSE(g.isTimerRunning(W::ModulationDragSource::kDragOverTimer));
+    EXPECT_EQ(held, 1);
+
+    h.mouseUp(MouseOn(h));
+    EXPECT_FALSE(h.IsDragging());
+    EXPECT_TRUE(display.isVisible()) << "released over the handle";
+    h.GroupMouseExit(MouseOn(h));
+    h.mouseExit(MouseOn(h));
+    EXPECT_FALSE(display.isVisible());
+
+    EXPECT_FALSE(Build(R"(<draggable_modulation_container title="Root2" x="0" y="0" w="300" h="200">)"
+                       R"(<modulation_drag_source title="Two" source-index="1"><modulation_drag_source_display title="A"/>)"
+                       R"(<smartcomponent title="In"><modulation_drag_source_display title="B"/></smartcomponent>)"
+                       R"(</modulation_drag_source></draggable_modulation_container>)"));
+    EXPECT_NE(LastError().find("Several ModulationDragSourceDisplay have been defined inside the dragsource"),
+              std::string::npos)
+        << LastError();
 }
 
 // The drag target's three views; a modulation drag held over it emits once per entry, at once
