@@ -41,23 +41,6 @@ void ForEachDbValue(float top, float bottom, int interval, Visit visit)
         visit(y);
 }
 
-void SetGLColour(juce::Colour c, float alpha)
-{
-    juce::gl::glColor4f(c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), alpha);
-}
-
-void DrawTriangleStrip(const GLU::VertexList& vertices, juce::Colour colour)
-{
-    using namespace juce::gl;
-    if (vertices.empty())
-        return;
-    SetGLColour(colour, colour.getFloatAlpha());
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertices.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
-}
-
 // Full-height columns one pixel wide, each at the opacity its point holds.
 void DrawColumns(const GLU::Polyline& columns, juce::Colour colour, float h)
 {
@@ -65,7 +48,8 @@ void DrawColumns(const GLU::Polyline& columns, juce::Colour colour, float h)
     glBegin(GL_QUADS);
     for (const juce::Point<float>& c : columns)
     {
-        SetGLColour(colour, std::min(std::nearbyint(static_cast<float>(colour.getAlpha()) * c.y), 255.0f) / 255.0f);
+        const float alpha = std::min(std::nearbyint(static_cast<float>(colour.getAlpha()) * c.y), 255.0f);
+        GLU::SetColourWithAlpha(colour, alpha / 255.0f);
         glVertex2f(c.x, 0.0f);
         glVertex2f(c.x + 1.0f, 0.0f);
         glVertex2f(c.x + 1.0f, h);
@@ -594,7 +578,7 @@ void Spectrum::DrawCurve(std::size_t stream) const
     switch (mLook.mMode)
     {
     case DisplayMode::Curve:
-        DrawTriangleStrip(t.mStroke, colour);
+        GLU::DrawTriangleStrip(t.mStroke, colour);
         break;
     case DisplayMode::Gradient:
         DrawColumns(t.mGradient, colour, h);
@@ -609,10 +593,10 @@ void Spectrum::DrawCurve(std::size_t stream) const
             GLU::FillWithStencil(t.mPolygon.data(), count, 0, 0,
                                  [colour, w, h] {
                                      glBegin(GL_QUADS);
-                                     SetGLColour(colour, colour.getFloatAlpha());
+                                     GLU::SetColourWithAlpha(colour, colour.getFloatAlpha());
                                      glVertex2f(0.0f, h);
                                      glVertex2f(w, h);
-                                     SetGLColour(colour, 0.0f);
+                                     GLU::SetColourWithAlpha(colour, 0.0f);
                                      glVertex2f(w, 0.0f);
                                      glVertex2f(0.0f, 0.0f);
                                      glEnd();
@@ -621,7 +605,7 @@ void Spectrum::DrawCurve(std::size_t stream) const
         else
             GLU::FillPath(t.mPolygon, {0.0f, 0.0f, w, h}, colour, fan);
         if (mLook.mMode == DisplayMode::PlainCurveOutlined)
-            DrawTriangleStrip(t.mStroke, mOutlines[stream]);
+            GLU::DrawTriangleStrip(t.mStroke, mOutlines[stream]);
         break;
     }
 }
