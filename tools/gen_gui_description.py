@@ -983,14 +983,16 @@ def output_view_lines(left, right, indent):
         sys.exit("the toolbar has %d px for the output views, %d needed" % (right - left, needed))
     x = left + (right - left - needed) // 2 + GAP
     view = [("y", 4), ("w", OUTPUT_VIEW_W), ("h", OUTPUT_VIEW_H), ("bg-color", OUTPUT_VIEW_COLOUR)]
-    # The scope's text lines would cover a trace this small: they are drawn transparent.
+    # The scope's text lines would cover a trace this small: they are drawn transparent. The toolbar
+    # paints its own background, which would hide a spectrum drawn in the OpenGL pass beneath it:
+    # the spectrum is painted by the toolkit ("opengl" 0).
     scope = [("title", "OutputScope"), ("x", x)] + view + [("text-color", "00000000")]
     spectrum = [("title", "OutputSpectrum"), ("x", x + OUTPUT_VIEW_W + GAP)] + view + [
         ("param", OUTPUT_STREAM), ("display-mode", "plain-curve"), ("spectrum-color", ACCENT),
         ("spectrum-outline-color", ACCENT), ("spectrum-curve-thickness", 1.5), ("min-frequency", 20),
         ("max-frequency", 20000), ("min-db", -96), ("max-db", 0), ("db-lines-interval", 24),
         ("grid-color", "FF22262C"), ("grid-highlight-color", "FF333A42"), ("display-frequency-labels", 0),
-        ("display-amplitude-labels", 0)]
+        ("display-amplitude-labels", 0), ("opengl", 0)]
     return [indent + "<oscilloscope%s>" % attributes(scope),
             indent + "\t<multiple_params%s/>" % attributes([("param", SCOPE_STREAM)]),
             indent + "\t<multiple_params%s/>" % attributes([("param", SCOPE_FREQUENCIES)]),

@@ -278,6 +278,19 @@ void FillRectangle(juce::Rectangle<float> area, juce::Colour colour)
     DrawArray(v.data(), v.size(), GL_QUADS);
 }
 
+void SetColourWithAlpha(juce::Colour colour, float alpha)
+{
+    glColor4f(colour.getFloatRed(), colour.getFloatGreen(), colour.getFloatBlue(), alpha);
+}
+
+void DrawTriangleStrip(const VertexList& vertices, juce::Colour colour)
+{
+    if (vertices.empty())
+        return;
+    SetColour(colour);
+    DrawArray(vertices, GL_TRIANGLE_STRIP);
+}
+
 void FillEllipse(juce::Colour colour, P centre, float radiusX, float radiusY)
 {
     VertexList v;

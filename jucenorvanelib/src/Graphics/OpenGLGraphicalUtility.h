@@ -53,6 +53,10 @@ juce::Path MakeShapePath(const ShapeRecord& shape);
 // ---- direct drawing ----
 
 void FillRectangle(juce::Rectangle<float> area, juce::Colour colour);
+// The colour's red, green and blue at the given alpha (0..1), for the vertices that follow.
+void SetColourWithAlpha(juce::Colour colour, float alpha);
+// A triangle strip (x, y pairs) in the colour; nothing for no vertex.
+void DrawTriangleStrip(const VertexList& vertices, juce::Colour colour);
 void FillEllipse(juce::Colour colour, juce::Point<float> centre, float radiusX, float radiusY);
 void DrawEllipseRing(juce::Colour colour, juce::Point<float> centre, float radiusX, float radiusY, float thickness);
 // The annulus part between two angles, blending from the first radius's colour to the second's.

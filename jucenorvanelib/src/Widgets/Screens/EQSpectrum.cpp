@@ -63,6 +63,9 @@ EQSpectrum::EQSpectrum(const std::string& name, DeclarativeUI::IParameterControl
     : Spectrum(name, generator, binding.mStreamIds, description.mSettings, description.mLook),
       mBinding(std::move(binding)), mOptions(std::move(options))
 {
+    // Its own curves are painted by the toolkit over the spectrum's: the spectrum is painted there
+    // too, so the two stay in one layer.
+    SetOpenGLRendered(false);
     if (mBinding.mType == CurveType::Feedback)
     {
         CreateParameterControllers(mBinding.mFeedbackIds);

@@ -47,6 +47,9 @@ LoFiFilterScreen::LoFiFilterScreen(const std::string& name, DeclarativeUI::IPara
     : Spectrum(name, generator, std::move(streamIds), description.mSettings, description.mLook), mRoles(roles),
       mLooks(looks)
 {
+    // Its own curves are painted by the toolkit over the spectrum's: the spectrum is painted there
+    // too, so the two stay in one layer.
+    SetOpenGLRendered(false);
     CreateParameterControllers(std::vector<std::uint32_t>(mRoles.begin(), mRoles.end()));
     mLooks.mNyquist.owner = this;
     mLooks.mCurve.owner = this;

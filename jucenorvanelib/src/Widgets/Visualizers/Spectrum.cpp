@@ -1,13 +1,18 @@
 #include "Widgets/Visualizers/Spectrum.h"
 
 #include "DeclarativeUI/IParameterController.h"
+#include "DeclarativeUI/NorvaneContext.h"
 #include "Graphics/NDrawable.h"
+#include "Graphics/OpenGLGraphicalUtility.h"
 #include "Graphics/TextDrawable.h"
 #include "Streams/FeedbackStream.h"
+#include "Widgets/ScreenPass.h"
 #include "Widgets/Visualizers/StreamSource.h"
 #include "Widgets/Visualizers/VisualizerColours.h"
 
 #include <CException.h>
+
+#include <juce_opengl/juce_opengl.h>
 
 #include <algorithm>
 #include <cmath>
@@ -24,15 +29,33 @@ bool IsEmptyRange(float minimum, float maximum)
     return minimum == kNoRange && maximum == -kNoRange;
 }
 
+namespace GLU = Graphics::OpenGLGraphicalUtility;
+
 // The dB values of the grid, from the top one down, interval apart.
-std::vector<int> DbValues(float top, float bottom, int interval)
+template <class Visit>
+void ForEachDbValue(float top, float bottom, int interval, Visit visit)
 {
-    std::vector<int> values;
     const int t = static_cast<int>(top);
     const int b = static_cast<int>(bottom);
     for (int y = t - (t % interval); y > b; y -= interval)
-        values.push_back(y);
-    return values;
+        visit(y);
+}
+
+// Full-height columns one pixel wide, each at the opacity its point holds.
+void DrawColumns(const GLU::Polyline& columns, juce::Colour colour, float h)
+{
+    using namespace juce::gl;
+    glBegin(GL_QUADS);
+    for (const juce::Point<float>& c : columns)
+    {
+        const float alpha = std::min(std::nearbyint(static_cast<float>(colour.getAlpha()) * c.y), 255.0f);
+        GLU::SetColourWithAlpha(colour, alpha / 255.0f);
+        glVertex2f(c.x, 0.0f);
+        glVertex2f(c.x + 1.0f, 0.0f);
+        glVertex2f(c.x + 1.0f, h);
+        glVertex2f(c.x, h);
+    }
+    glEnd();
 }
 
 // The frequency labels of the axis and where the thinner lines go.
@@ -96,7 +119,9 @@ Spectrum::Spectrum(const std::string& name, DeclarativeUI::IParameterControllerG
     , mStreams(mStreamParamIds.size(), nullptr)
     , mColours(mStreamParamIds.size(), juce::Colour(0xFFFFE4C4))
     , mOutlines(mStreamParamIds.size(), juce::Colour(0xFFFFE4C4))
+    , mCurves(mStreamParamIds.size())
 {
+    SetOpenGLRendered(look.mOpenGL);
     for (const std::uint32_t id : mStreamParamIds)
     {
         DeclarativeUI::IParameterController* controller = GetParameterController(static_cast<int>(id));
@@ -143,7 +168,7 @@ void Spectrum::SetStreamColour(std::size_t stream, juce::Colour colour)
     if (stream >= mColours.size())
         return;
     mColours[stream] = colour;
-    repaint();
+    Redraw(true);
 }
 
 void Spectrum::SetOutlineColour(std::size_t stream, juce::Colour colour)
@@ -151,7 +176,7 @@ void Spectrum::SetOutlineColour(std::size_t stream, juce::Colour colour)
     if (stream >= mOutlines.size())
         return;
     mOutlines[stream] = colour;
-    repaint();
+    Redraw(true);
 }
 
 void Spectrum::DisplaySpectrum(int index, int show)
@@ -159,14 +184,14 @@ void Spectrum::DisplaySpectrum(int index, int show)
     if (index < 1 || static_cast<std::size_t>(index) > mStreams.size())
         return;
     mAnalysis.SetDisplayed(static_cast<std::size_t>(index - 1), show > 0);
-    repaint();
+    Redraw(true);
 }
 
 void Spectrum::SetDbScale(int minimum, int maximum)
 {
     mLook.mMinDb = static_cast<float>(minimum);
     mLook.mMaxDb = static_cast<float>(maximum);
-    repaint();
+    Redraw(true);
 }
 
 void Spectrum::OnParamValueChanged(std::uint32_t paramId)
@@ -217,6 +242,41 @@ void Spectrum::LayoutChildren()
     const float points = (1.0f - 2.0f * mLook.mPaddingRatio) * static_cast<float>(getWidth());
     mAnalysis.SetDisplayPointCount(points > 0.0f ? static_cast<std::size_t>(points) : 0);
     mAnalysis.SetSampleRate(mAnalysis.GetSampleRate());
+    PrepareForOpenGL();
+}
+
+void Spectrum::PrepareForOpenGL()
+{
+    const float rate = mAnalysis.GetSampleRate();
+    const float fmin = mAnalysis.GetMinFrequency();
+    const float fmax = mAnalysis.GetMaxFrequency();
+    const bool logarithmic = mAnalysis.GetSettings().mLogarithmic;
+    if (rate != mAxis.mRate || fmin != mAxis.mMin || fmax != mAxis.mMax || logarithmic != mAxis.mLogarithmic)
+    {
+        AxisLines axis = logarithmic ? LogAxis(fmin, fmax) : LinearAxis(fmin, fmax);
+        mAxis.mLines = std::move(axis.mLines);
+        mAxis.mLabels = std::move(axis.mLabels);
+        mAxis.mRate = rate;
+        mAxis.mMin = fmin;
+        mAxis.mMax = fmax;
+        mAxis.mLogarithmic = logarithmic;
+    }
+    for (std::size_t i = 0; i < mCurves.size(); ++i)
+        mCurves[i].Reserve(mAnalysis.GetLevels(i).size());
+}
+
+bool Spectrum::DrawsWithOpenGL() const
+{
+    return IsOpenGLRendered() && ScreenPass::HasOpenGLPass(*this);
+}
+
+void Spectrum::Redraw(bool labels)
+{
+    if (!DrawsWithOpenGL())
+        return repaint();
+    TriggerOpenGLRepaint();
+    if (labels)
+        repaint();
 }
 
 bool Spectrum::Pull()
@@ -228,7 +288,10 @@ bool Spectrum::Pull()
             GetGenerator(), GetParameterController(static_cast<int>(mStreamParamIds[i]))->GetDataValue());
     if (std::find(mStreams.begin(), mStreams.end(), nullptr) != mStreams.end())
         return false;
-    return mAnalysis.Analyse(mStreams.data(), mStreams.size());
+    const bool changed = mAnalysis.Analyse(mStreams.data(), mStreams.size());
+    if (changed)
+        PrepareForOpenGL();
+    return changed;
 }
 
 void Spectrum::timerCallback()
@@ -256,7 +319,16 @@ void Spectrum::Tick(bool showing)
 {
     const bool changed = showing && Pull();
     if (changed)
-        repaint();
+    {
+        // The labels follow an automatic range, which the new levels may have widened.
+        const auto range = GetDrawnDbRange();
+        if (mLook.mDbAutoScale)
+            for (std::size_t i = 0; i < mStreams.size(); ++i)
+                if (mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i)
+                    && (mColours[i].getAlpha() != 0 || mLook.mMode == DisplayMode::PlainCurveOutlined))
+                    WidenAutoRange(mAnalysis.GetLevels(i));
+        Redraw(GetDrawnDbRange() != range);
+    }
     const int period = mPacer.Next(changed || HasPendingDrawing());
     if (mPacer.IsQuiet() && !ShowsCurve() && WaitForSound())
         return;
@@ -313,7 +385,7 @@ void Spectrum::mouseDown(const juce::MouseEvent& /*e*/)
         return;
     mLook.mMinDb = kNoRange;
     mLook.mMaxDb = -kNoRange;
-    repaint();
+    Redraw(true);
 }
 
 std::pair<float, float> Spectrum::GetDrawnDbRange() const
@@ -334,20 +406,31 @@ float Spectrum::YOfLevel(float level) const
 
 void Spectrum::PaintBackground(juce::Graphics& g)
 {
-    SmartComponent::PaintBackground(g);
+    const bool openGL = DrawsWithOpenGL();
+    // The OpenGL pass draws beneath this painting: a background here would hide the curves.
+    if (!openGL)
+        SmartComponent::PaintBackground(g);
+    PrepareForOpenGL();
     // The labels take the text look the element gives its drawable ("text-fontsize" and the
     // like), and the grid keeps its lines out of the bands those labels need.
     const Graphics::TextDrawable& text = GetCurrentDrawable().GetTextPart();
     const juce::Font font = text.GetFont();
     const float fontHeight = text.GetScaledFontSize();
     for (std::size_t i = 0; i < mStreams.size(); ++i)
-        if (mLook.mDbAutoScale && mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i))
-            WidenAutoRange(mAnalysis.GetLevels(i));
-    PaintGrid(g, fontHeight);
-    for (std::size_t i = 0; i < mStreams.size(); ++i)
-        if (mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i)
+        if (mLook.mDbAutoScale && mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i)
             && (mColours[i].getAlpha() != 0 || mLook.mMode == DisplayMode::PlainCurveOutlined))
-            PaintCurve(g, i);
+            WidenAutoRange(mAnalysis.GetLevels(i));
+    if (!openGL)
+    {
+        ForEachGridRectangle(fontHeight, 1.0f, [&g](juce::Rectangle<float> r, juce::Colour colour) {
+            g.setColour(colour);
+            g.fillRect(r);
+        });
+        for (std::size_t i = 0; i < mStreams.size(); ++i)
+            if (mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i)
+                && (mColours[i].getAlpha() != 0 || mLook.mMode == DisplayMode::PlainCurveOutlined))
+                PaintCurve(g, i);
+    }
     PaintLabels(g, font, fontHeight);
 }
 
@@ -360,41 +443,36 @@ void Spectrum::WidenAutoRange(const std::vector<float>& levels)
     }
 }
 
-void Spectrum::PaintGrid(juce::Graphics& g, float fontHeight) const
+template <class Fill>
+void Spectrum::ForEachGridRectangle(float fontHeight, float s, Fill fill) const
 {
     const auto w = static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
     const float offset = mLook.mPaddingRatio * w;
-    g.setColour(mLook.mGrid);
     if (mLook.mMode != DisplayMode::Gradient)
     {
         const auto [bottom, top] = GetDrawnDbRange();
         const float strip = mLook.mAmplitudeLabels ? 3.2f * fontHeight : 0.0f;
-        for (const int y : DbValues(top, bottom, mLook.mDbLinesInterval))
-        {
+        ForEachDbValue(top, bottom, mLook.mDbLinesInterval, [&, bottom = bottom, top = top](int y) {
             const float fromTop = (top - static_cast<float>(y)) * h / (top - bottom);
-            if (fromTop <= 1.1f * fontHeight)
-                continue;
-            g.fillRect(strip, mLook.mFlipCurve ? h - fromTop : fromTop, w - strip, 1.0f);
-        }
+            if (fromTop > 1.1f * fontHeight)
+                fill(juce::Rectangle<float>(strip, mLook.mFlipCurve ? h - fromTop : fromTop, w - strip, s),
+                     mLook.mGrid);
+        });
     }
     if (!mLook.mVerticalLines || mAnalysis.GetSampleRate() <= 0.0f)
         return;
     const float band = mLook.mFrequencyLabels ? fontHeight : 0.0f;
-    const AxisLines axis = mAnalysis.GetSettings().mLogarithmic
-                               ? LogAxis(mAnalysis.GetMinFrequency(), mAnalysis.GetMaxFrequency())
-                               : LinearAxis(mAnalysis.GetMinFrequency(), mAnalysis.GetMaxFrequency());
-    for (const auto& [f, shortened] : axis.mLines)
+    for (const auto& [f, shortened] : mAxis.mLines)
     {
         const float x = offset + mAnalysis.XOfFrequency(f);
         const float cut = shortened ? band : 0.0f;
-        g.fillRect(x, mLook.mLabelsOnTop ? cut : 0.0f, 1.0f, h - cut);
+        fill(juce::Rectangle<float>(x, mLook.mLabelsOnTop ? cut : 0.0f, s, h - cut), mLook.mGrid);
     }
-    g.setColour(mLook.mBoldLines);
-    for (const auto& label : axis.mLabels)
+    for (const auto& label : mAxis.mLabels)
     {
         const float x = offset + mAnalysis.XOfFrequency(label.first);
-        g.fillRect(x, mLook.mLabelsOnTop ? band : 0.0f, 2.0f, h - band);
+        fill(juce::Rectangle<float>(x, mLook.mLabelsOnTop ? band : 0.0f, 2.0f * s, h - band), mLook.mBoldLines);
     }
 }
 
@@ -406,10 +484,7 @@ void Spectrum::PaintLabels(juce::Graphics& g, const juce::Font& font, float font
     if (mLook.mFrequencyLabels && mAnalysis.GetSampleRate() > 0.0f)
     {
         g.setColour(mLook.mGridHighlight);
-        const AxisLines axis = mAnalysis.GetSettings().mLogarithmic
-                                   ? LogAxis(mAnalysis.GetMinFrequency(), mAnalysis.GetMaxFrequency())
-                                   : LinearAxis(mAnalysis.GetMinFrequency(), mAnalysis.GetMaxFrequency());
-        for (const auto& [f, text] : axis.mLabels)
+        for (const auto& [f, text] : mAxis.mLabels)
         {
             const int x = static_cast<int>(mLook.mPaddingRatio * w + mAnalysis.XOfFrequency(f) - 50.0f);
             const int y = mLook.mLabelsOnTop ? 0 : static_cast<int>(static_cast<float>(h) - 0.8f * fontHeight);
@@ -421,18 +496,117 @@ void Spectrum::PaintLabels(juce::Graphics& g, const juce::Font& font, float font
         return;
     g.setColour(mLook.mAmplitudeLabelsColour);
     const auto [bottom, top] = GetDrawnDbRange();
-    const auto values = DbValues(top, bottom, mLook.mDbLinesInterval);
-    for (const int y : values)
-    {
+    ForEachDbValue(top, bottom, mLook.mDbLinesInterval, [&, bottom = bottom, top = top](int y) {
         if (y == static_cast<int>(top))
-            continue;
+            return;
         const float fromTop = (top - static_cast<float>(y)) * static_cast<float>(h) / (top - bottom);
         if (fromTop <= 1.1f * fontHeight)
-            continue;
+            return;
         const float centre = mLook.mFlipCurve ? static_cast<float>(h) - fromTop : fromTop;
         g.drawText(std::to_string(y) + "dB", 0, static_cast<int>(centre - fontHeight / 2.0f),
                    static_cast<int>(3.0f * fontHeight), static_cast<int>(fontHeight),
                    juce::Justification::centredRight, false);
+    });
+}
+
+SpectrumCurveShape Spectrum::CurveShape() const
+{
+    SpectrumCurveShape shape;
+    const DisplayMode m = mLook.mMode;
+    shape.mStroke = m == DisplayMode::Curve || m == DisplayMode::PlainCurveOutlined;
+    shape.mPolygon = m == DisplayMode::PlainCurve || m == DisplayMode::CurveGradient || m == DisplayMode::PlainCurveOutlined;
+    shape.mGradient = m == DisplayMode::Gradient || m == DisplayMode::CurveGradient;
+    const auto range = GetDrawnDbRange();
+    shape.mBottom = range.first;
+    shape.mTop = range.second;
+    shape.mHeight = static_cast<float>(getHeight());
+    shape.mOffset = mLook.mPaddingRatio * static_cast<float>(getWidth());
+    shape.mClip = mLook.mClipCurveInBounds;
+    const DeclarativeUI::NorvaneContext* context = GetRenderContext();
+    shape.mStrokeWidth = mLook.mCurveThickness * (context != nullptr ? context->mRenderScale.load() : 1.0f);
+    shape.mExpAlphaMapping = mLook.mExpAlphaMapping;
+    shape.mAlphaOrder = mLook.mAlphaOrder;
+    return shape;
+}
+
+void Spectrum::BuildCurve(std::size_t stream)
+{
+    BuildSpectrumCurve(mAnalysis.GetLevels(stream), CurveShape(), mCurves[stream]);
+}
+
+void Spectrum::RenderOpenGLWithinParentContext()
+{
+    using namespace juce::gl;
+    if (!DrawsWithOpenGL() || getWidth() <= 0 || getHeight() <= 0)
+        return;
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const float s = GetRenderContext()->mRenderScale.load();
+    const float fontHeight = GetCurrentDrawable().GetTextPart().GetScaledFontSize();
+    ScreenPass::Begin(*this, w, h);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    // The grid's rectangles are laid out as the toolkit paints them, y down.
+    ForEachGridRectangle(fontHeight, s, [h](juce::Rectangle<float> r, juce::Colour colour) {
+        GLU::FillRectangle(r.withY(h - r.getBottom()), colour);
+    });
+    // The curves hang from the top edge when flipped.
+    if (mLook.mFlipCurve)
+    {
+        glLoadIdentity();
+        glOrtho(0.0, w, h, 0.0, -1.0, 1.0);
+    }
+    for (std::size_t i = 0; i < mStreams.size(); ++i)
+        if (mAnalysis.HasSignal(i) && mAnalysis.IsDisplayed(i)
+            && (mColours[i].getAlpha() != 0 || mLook.mMode == DisplayMode::PlainCurveOutlined))
+        {
+            BuildCurve(i);
+            DrawCurve(i);
+        }
+    ScreenPass::End();
+}
+
+void Spectrum::DrawCurve(std::size_t stream) const
+{
+    using namespace juce::gl;
+    const SpectrumCurveTables& t = mCurves[stream];
+    const juce::Colour colour = mColours[stream];
+    const auto w = static_cast<float>(getWidth());
+    const auto h = static_cast<float>(getHeight());
+    const auto fan = static_cast<unsigned>(GL_TRIANGLE_FAN);
+    const int count = static_cast<int>(t.mPolygon.size() / 2);
+    switch (mLook.mMode)
+    {
+    case DisplayMode::Curve:
+        GLU::DrawTriangleStrip(t.mStroke, colour);
+        break;
+    case DisplayMode::Gradient:
+        DrawColumns(t.mGradient, colour, h);
+        break;
+    case DisplayMode::CurveGradient:
+        GLU::FillWithStencil(t.mPolygon.data(), count, 0, 0, [&t, colour, h] { DrawColumns(t.mGradient, colour, h); },
+                             fan);
+        break;
+    case DisplayMode::PlainCurve:
+    case DisplayMode::PlainCurveOutlined:
+        if (mLook.mFillPrettyAlpha)
+            GLU::FillWithStencil(t.mPolygon.data(), count, 0, 0,
+                                 [colour, w, h] {
+                                     glBegin(GL_QUADS);
+                                     GLU::SetColourWithAlpha(colour, colour.getFloatAlpha());
+                                     glVertex2f(0.0f, h);
+                                     glVertex2f(w, h);
+                                     GLU::SetColourWithAlpha(colour, 0.0f);
+                                     glVertex2f(w, 0.0f);
+                                     glVertex2f(0.0f, 0.0f);
+                                     glEnd();
+                                 },
+                                 fan);
+        else
+            GLU::FillPath(t.mPolygon, {0.0f, 0.0f, w, h}, colour, fan);
+        if (mLook.mMode == DisplayMode::PlainCurveOutlined)
+            GLU::DrawTriangleStrip(t.mStroke, mOutlines[stream]);
+        break;
     }
 }
 
@@ -444,20 +618,11 @@ void Spectrum::PaintCurve(juce::Graphics& g, std::size_t stream)
     const float offset = mLook.mPaddingRatio * static_cast<float>(getWidth());
     const auto h = static_cast<float>(getHeight());
     const juce::Colour colour = mColours[stream];
-    // Named apart rather than bound: the lambdas below capture them, which not every compiler
-    // of this project accepts for structured bindings.
-    const auto range = GetDrawnDbRange();
-    const float bottom = range.first;
-    const float top = range.second;
-    auto gradientAlpha = [&](float level) {
-        const float u = top > bottom ? (std::clamp(level, bottom, top) - bottom) / (top - bottom) : 0.0f;
-        const float k = mLook.mAlphaOrder;
-        return mLook.mExpAlphaMapping ? (std::exp(k * u) - 1.0f) / (std::exp(k) - 1.0f) : u;
-    };
+    const SpectrumCurveShape shape = CurveShape();
     auto paintColumns = [&] {
         for (std::size_t j = 0; j < levels.size(); ++j)
         {
-            g.setColour(colour.withMultipliedAlpha(gradientAlpha(levels[j])));
+            g.setColour(colour.withMultipliedAlpha(SpectrumColumnAlpha(levels[j], shape)));
             g.fillRect(offset + static_cast<float>(j), 0.0f, 1.0f, h);
         }
     };

@@ -5,6 +5,7 @@
 #include "Streams/SoundWatch.h"
 #include "Widgets/PullPacer.h"
 #include "Widgets/Visualizers/SpectrumAnalysis.h"
+#include "Widgets/Visualizers/SpectrumCurve.h"
 
 #include <rapidxml/rapidxml.hpp>
 
@@ -23,8 +24,12 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // instrument sends back (its output, the engine's streams), each bound through a stream
 // parameter, drawn as curves, filled areas or intensity columns over a logarithmic or linear
 // frequency axis with a dB grid. A timer pulls the streams and analyses them (SpectrumAnalysis).
+// Where the view draws with OpenGL the grid and the curves are drawn in its OpenGL pass and the
+// toolkit paints the labels over them; elsewhere the toolkit paints everything.
 //
-// Thread: the message thread; the audio thread only writes the streams.
+// Thread: the message thread; the audio thread only writes the streams. The OpenGL pass runs on
+// the view's render thread while the message manager is locked, so it never overlaps a pull, a
+// layout or a painting; it reads the levels, the look and the axis the message thread left.
 class Spectrum : public DeclarativeUI::SmartComponent,
                  public DeclarativeUI::IViewControlled,
                  protected juce::Timer,
@@ -63,6 +68,8 @@ public:
         juce::Colour mGridHighlight{0xFF717171};
         juce::Colour mBoldLines{0xFF717171};
         juce::Colour mAmplitudeLabelsColour{0xFF717171};
+        // Drawn in the view's OpenGL pass where the view has one.
+        bool mOpenGL = true;
     };
 
     // Throws CException when a bound parameter is not a data parameter.
@@ -90,6 +97,7 @@ public:
     void LayoutChildren() override;
     void OnShowingChanged(bool showing) override;
     void PaintBackground(juce::Graphics& g) override;
+    void RenderOpenGLWithinParentContext() override;
     void mouseDown(const juce::MouseEvent& e) override;
     bool RegisterSlotImpl(const std::string& name) override;
 
@@ -117,6 +125,9 @@ public:
     bool IsWaitingForSound() const { return mSoundWatch != nullptr; }
     // The dB range the labels and lines use: [bottom, top].
     std::pair<float, float> GetDrawnDbRange() const;
+    // A stream's tables for the OpenGL pass, from its levels as they stand.
+    void BuildCurve(std::size_t stream);
+    const SpectrumCurveTables& GetCurveTables(std::size_t stream) const { return mCurves[stream]; }
 
 protected:
     // The streams' colours and whether they show, under their plain names for one stream and
@@ -140,7 +151,17 @@ private:
     bool WaitForSound();
     void StopWaitingForSound();
     void OnSoundStarted() override;
-    void PaintGrid(juce::Graphics& g, float fontHeight) const;
+    // The grid as rectangles (component pixels, y down) in their colours, lines s pixels wide.
+    template <class Fill>
+    void ForEachGridRectangle(float fontHeight, float s, Fill fill) const;
+    // On the message thread, for the OpenGL pass: the frequency axis of the analysis's range and
+    // room in the curve tables for every display point.
+    void PrepareForOpenGL();
+    bool DrawsWithOpenGL() const;
+    // The curves again (and the labels when they may have changed).
+    void Redraw(bool labels);
+    void DrawCurve(std::size_t stream) const;
+    SpectrumCurveShape CurveShape() const;
     void PaintLabels(juce::Graphics& g, const juce::Font& font, float fontHeight) const;
     void PaintCurve(juce::Graphics& g, std::size_t stream);
     float YOfLevel(float level) const;
@@ -157,6 +178,17 @@ private:
     std::vector<FeedbackStream*> mStreams;
     std::vector<juce::Colour> mColours;
     std::vector<juce::Colour> mOutlines;
+    std::vector<SpectrumCurveTables> mCurves;
+    struct Axis
+    {
+        std::vector<std::pair<float, bool>> mLines; // frequency, shortened
+        std::vector<std::pair<float, std::string>> mLabels;
+        float mRate = -1.0f;
+        float mMin = 0.0f;
+        float mMax = 0.0f;
+        bool mLogarithmic = true;
+    };
+    Axis mAxis;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

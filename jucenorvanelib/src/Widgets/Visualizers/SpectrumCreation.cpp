@@ -102,6 +102,9 @@ Spectrum::Look ReadLook(const NodeAttributes& a, const std::string& name, float 
     l.mFlipCurve = a.Bool("flip-curve", false);
     l.mDbLinesInterval = a.Int("db-lines-interval", 12);
     l.mClipCurveInBounds = a.Bool("clip-curve-in-bounds", true);
+    // The view's OpenGL pass draws beneath the toolkit's painting: a spectrum on a panel that
+    // paints its own background is drawn by the toolkit to be seen ("opengl" 0).
+    l.mOpenGL = a.Bool("opengl", true);
     if (l.mDbLinesInterval < 1)
         Refuse(name, ": Attribute db-lines-interval has value: " + std::to_string(l.mDbLinesInterval)
                          + ". Should be > 0 ");

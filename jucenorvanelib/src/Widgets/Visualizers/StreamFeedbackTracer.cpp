@@ -41,11 +41,6 @@ void PaintShaded(juce::Graphics& g, const juce::Path& area, const ShadeStrip& st
     }
 }
 
-void SetGLColour(juce::Colour c, float alpha)
-{
-    juce::gl::glColor4f(c.getFloatRed(), c.getFloatGreen(), c.getFloatBlue(), alpha);
-}
-
 void DrawStrip(const ShadeStrip& strip, juce::Colour colour)
 {
     using namespace juce::gl;
@@ -53,20 +48,10 @@ void DrawStrip(const ShadeStrip& strip, juce::Colour colour)
     for (std::size_t i = 0; i < strip.mCount; ++i)
     {
         const ShadeStrip::Vertex& v = strip.mVertices[i];
-        SetGLColour(colour, v.alpha);
+        GLU::SetColourWithAlpha(colour, v.alpha);
         glVertex2f(v.x, v.y);
     }
     glEnd();
-}
-
-void DrawTriangleStrip(const GLU::VertexList& vertices, juce::Colour colour)
-{
-    using namespace juce::gl;
-    SetGLColour(colour, colour.getFloatAlpha());
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(2, GL_FLOAT, 0, vertices.data());
-    glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(vertices.size() / 2));
-    glDisableClientState(GL_VERTEX_ARRAY);
 }
 
 } // namespace
@@ -442,7 +427,7 @@ void StreamFeedbackTracer::DrawStream(std::size_t stream) const
             }
         }
         if (!v.mOutline.empty())
-            DrawTriangleStrip(v.mOutline, look.mLineColour);
+            GLU::DrawTriangleStrip(v.mOutline, look.mLineColour);
         return;
     }
     if (look.mGradient && !v.mGradient.empty())
@@ -452,7 +437,7 @@ void StreamFeedbackTracer::DrawStream(std::size_t stream) const
                              [&fill, &look] { DrawStrip(fill, look.mColour); }, fan);
     }
     if (!v.mTrace.empty())
-        DrawTriangleStrip(v.mTrace, look.mColour);
+        GLU::DrawTriangleStrip(v.mTrace, look.mColour);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Widgets

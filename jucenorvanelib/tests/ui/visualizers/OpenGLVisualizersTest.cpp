@@ -3,6 +3,7 @@
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/SampleMarker.h"
+#include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
 #include "ui/OpenGLViewTestSupport.h"
 
@@ -13,6 +14,7 @@ namespace {
 using Norvane::JuceNorvaneLib::Widgets::FeedbackTracer;
 using Norvane::JuceNorvaneLib::Widgets::Oscilloscope;
 using Norvane::JuceNorvaneLib::Widgets::SampleMarker;
+using Norvane::JuceNorvaneLib::Widgets::Spectrum;
 using Norvane::JuceNorvaneLib::Widgets::StreamFeedbackTracer;
 using VisualizersTest::FeedbackStream;
 
@@ -25,13 +27,13 @@ constexpr std::uint64_t kOutHandle = 41;
 constexpr std::uint64_t kAudioHandle = 42;
 constexpr std::uint64_t kValueHandle = 43;
 
-// The tolerance of a picture drawn through OpenGL against the toolkit's: the two rasterise edges
-// differently (the toolkit antialiases, OpenGL does not) and interpolate a shading across a quad
-// bilinearly or over two triangles, so a channel may be off by more than 48 on at most 5 % of the
-// pixels (the edges: a stream tracer measured 2.5 to 3.4 %), and by 5 on average (measured 3.6 to
-// 3.9).
+// The tolerance of a picture drawn through OpenGL against the toolkit's (compared through the box
+// blur of ComparePictures): the two rasterise edges differently (the toolkit antialiases, OpenGL
+// does not) and interpolate a shading across a quad bilinearly or over two triangles, so a channel
+// may be off by more than 48 on at most 1 % of the pixels (measured: at most 0.05 %), and by 5 on
+// average (measured 1.9 to 3.9 for the tracers and the spectra below).
 constexpr int kFarChannel = 48;
-constexpr double kFarFraction = 0.05;
+constexpr double kFarFraction = 0.01;
 constexpr double kMeanDifference = 5.0;
 
 class OpenGLVisualizersTest : public VisualizersTest::VisualizerFixture
@@ -211,6 +213,53 @@ TEST_F(OpenGLVisualizersTest, TheFeedbackTraceIsLitAtItsValueFromWhereTheHistory
     EXPECT_LT(frame.getPixelAt(125, 80).getGreen(), 0x30) << "far below the trace";
     EXPECT_LT(frame.getPixelAt(40, 27).getGreen(), 0x30) << "left of where a half-full history starts";
     gl.view.removeChildComponent(tracer.get());
+}
+
+// The spectrum's grid and curves through OpenGL are the toolkit's picture, within the tolerance
+// above, in every display mode (the labels are the toolkit's in both, so they are left out here).
+TEST_F(OpenGLVisualizersTest, TheSpectrumThroughOpenGLDrawsTheToolkitsPicture)
+{
+    SKIP_WITHOUT_DISPLAY();
+    const char* const modes[] = {
+        R"(display-mode="curve")",
+        R"(display-mode="gradient")",
+        R"(display-mode="plain-curve" fill-pretty-alpha="1")",
+        R"(display-mode="curve-gradient" want-exp-alpha-mapping="1")",
+        R"(display-mode="plain-curve-outlined" spectrum-outline-color="ffffffff" flip-curve="1")",
+    };
+    for (const char* mode : modes)
+    {
+        SCOPED_TRACE(mode);
+        FeedbackStream& stream = AddStream(kOutHandle, 48000.0f);
+        ASSERT_TRUE(Build(std::string(R"(<spectrum title="spectrum" param="Out" x="0" y="0" w="300" h="100"
+            bg-color="ff000000" spectrum-color="ff30c0ff" grid-color="ff808080" bold-lines-highlight-color="ffc0c0c0"
+            min-db="-96" max-db="0" display-frequency-labels="0" display-amplitude-labels="0" )") + mode + "/>"))
+            << LastError();
+        auto* spectrum = Find<Spectrum>("spectrum");
+        ASSERT_NE(spectrum, nullptr);
+        BindStream(kOut, kOutHandle);
+        std::size_t played = 0;
+        for (int block = 0; block < 40; ++block)
+        {
+            std::vector<float> samples = VisualizersTest::Sine(440.0, 0.3, 48000.0, 480, played);
+            const std::vector<float> high = VisualizersTest::Sine(5000.0, 0.1, 48000.0, 480, played);
+            for (std::size_t i = 0; i < samples.size(); ++i)
+                samples[i] += high[i];
+            played += samples.size();
+            ASSERT_EQ(stream.Write(samples.data(), samples.size()), samples.size());
+            if (block % 10 == 9)
+                spectrum->Pull();
+        }
+        ASSERT_TRUE(spectrum->GetAnalysis().HasSignal(0));
+        const juce::Image software = UiTest::RenderSnapshot(*spectrum);
+        const juce::Image openGL = DrawThroughOpenGL("spectrum", 300, 100);
+        ASSERT_TRUE(openGL.isValid());
+        const VisualizersTest::PictureDifference d = VisualizersTest::ComparePictures(software, openGL, kFarChannel);
+        EXPECT_LE(d.mFarFraction, kFarFraction);
+        EXPECT_LE(d.mMean, kMeanDifference);
+        EXPECT_GT(d.mLitB, 300 * 100 / 50) << "the grid and the curve show";
+        EXPECT_NEAR(d.mLitA, d.mLitB, 300 * 100 / 50);
+    }
 }
 
 // The sample markers in the OpenGL pass: the sample start's line lit in its colour at a quarter of

@@ -4,10 +4,12 @@
 #include "Streams/SoundWatch.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "ui/ParamBlockTestSupport.h"
+#include "AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <complex>
 
 namespace juce {
@@ -21,6 +23,9 @@ using VisualizersTest::FeedbackStream;
 
 using Norvane::JuceNorvaneLib::Widgets::Spectrum;
 using Norvane::JuceNorvaneLib::Widgets::SpectrumAnalysis;
+using Norvane::JuceNorvaneLib::Widgets::SpectrumCurveShape;
+using Norvane::JuceNorvaneLib::Widgets::SpectrumCurveTables;
+using Norvane::JuceNorvaneLib::Widgets::BuildSpectrumCurve;
 using Norvane::JuceNorvaneLib::Widgets::SpectrumSettings;
 
 constexpr std::uint32_t kOut = 1;
@@ -501,5 +506,92 @@ TEST_F(SpectrumTest, TheDecibelLabelsTakeTheElementsTextSizeAndTheGridKeepsOutOf
         EXPECT_EQ(redAround(80, 53), !c.stripCovers80) << "the label strip";
     }
 }
+
+// The tables a frame draws from the levels: heights over the drawn range (clipped to it or not),
+// the curve closed along the bottom edge, the columns' opacities (linear or exponential), and only
+// the tables the display mode needs.
+TEST(SpectrumCurveTest, TheTablesFollowTheLevelsAndTheMode)
+{
+    const std::vector<float> levels{-200.0f, -48.0f, 0.0f, 12.0f};
+    struct Case
+    {
+        const char* name;
+        bool stroke, polygon, gradient, clip, exp;
+        std::array<float, 4> heights;
+        std::array<float, 4> alphas;
+    };
+    const float e = (std::exp(2.0f) - 1.0f) / (std::exp(4.0f) - 1.0f);
+    const Case cases[] = {
+        {"curve, clipped", true, false, false, true, false, {0, 50, 100, 100}, {}},
+        {"curve, not clipped", true, false, false, false, false, {-104 * 100.0f / 96.0f, 50, 100, 112.5f}, {}},
+        {"plain curve", false, true, false, true, false, {0, 50, 100, 100}, {}},
+        {"gradient, linear", false, false, true, true, false, {0, 50, 100, 100}, {0, 0.5f, 1, 1}},
+        {"curve gradient, exponential", false, true, true, true, true, {0, 50, 100, 100}, {0, e, 1, 1}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SpectrumCurveShape shape;
+        shape.mStroke = c.stroke;
+        shape.mPolygon = c.polygon;
+        shape.mGradient = c.gradient;
+        shape.mBottom = -96.0f;
+        shape.mTop = 0.0f;
+        shape.mHeight = 100.0f;
+        shape.mOffset = 10.0f;
+        shape.mClip = c.clip;
+        shape.mStrokeWidth = 2.0f;
+        shape.mExpAlphaMapping = c.exp;
+        shape.mAlphaOrder = 4.0f;
+        SpectrumCurveTables t;
+        t.Reserve(levels.size());
+        BuildSpectrumCurve(levels, shape, t);
+        ASSERT_EQ(t.mPoints.size(), 4u);
+        for (std::size_t j = 0; j < 4; ++j)
+        {
+            EXPECT_FLOAT_EQ(t.mPoints[j].x, 10.0f + static_cast<float>(j)) << j;
+            EXPECT_FLOAT_EQ(t.mPoints[j].y, c.heights[j]) << j;
+        }
+        EXPECT_EQ(t.mStroke.empty(), !c.stroke);
+        if (c.polygon)
+        {
+            ASSERT_EQ(t.mPolygon.size(), 12u);
+            EXPECT_EQ(juce::Point<float>(t.mPolygon[8], t.mPolygon[9]), juce::Point<float>(13.0f, 0.0f));
+            EXPECT_EQ(juce::Point<float>(t.mPolygon[10], t.mPolygon[11]), juce::Point<float>(10.0f, 0.0f));
+        }
+        else
+            EXPECT_TRUE(t.mPolygon.empty());
+        ASSERT_EQ(t.mGradient.size(), c.gradient ? 4u : 0u);
+        for (std::size_t j = 0; j < t.mGradient.size(); ++j)
+            EXPECT_NEAR(t.mGradient[j].y, c.alphas[j], 1e-6f) << j;
+    }
+}
+
+#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
+// A frame's curve tables, built after each pull as the OpenGL pass builds them, reuse the room the
+// pull made: nothing is allocated, whatever the mode's tables.
+TEST_F(SpectrumTest, AFramesCurveTablesAllocateNothingOncePulled)
+{
+    for (const char* mode : {"plain-curve-outlined", "curve-gradient"})
+    {
+        SCOPED_TRACE(mode);
+        mPlayed = 0;
+        FeedbackStream& stream = AddStream(kOutHandle, 48000.0f);
+        Spectrum* spectrum = BuildSpectrum(std::string(R"(display-mode=")") + mode + R"(")");
+        ASSERT_NE(spectrum, nullptr);
+        BindStream(kOut, kOutHandle);
+        for (int frame = 0; frame < 5; ++frame)
+        {
+            Play(*spectrum, stream, 1000.0, 0.1);
+            TestSupport::AllocationCounter counter;
+            spectrum->BuildCurve(0);
+            EXPECT_EQ(counter.Count(), 0u) << "frame " << frame;
+        }
+        const SpectrumCurveTables& tables = spectrum->GetCurveTables(0);
+        EXPECT_EQ(tables.mPoints.size(), 400u);
+        EXPECT_FALSE(tables.mPolygon.empty());
+    }
+}
+#endif
 
 } // namespace

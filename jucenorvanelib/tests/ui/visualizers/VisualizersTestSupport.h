@@ -11,6 +11,7 @@
 #include "ui/listsmeters/ListsMetersTestSupport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -132,14 +133,18 @@ inline std::vector<float> Sine(double frequency, double amplitude, double rate, 
 
 // How far a picture drawn through OpenGL lies from the toolkit's one of the same widget, channel by
 // channel (red, green, blue): the toolkit's over opaque black, the frame read back from OpenGL as it
-// is (cleared to opaque black, its alpha channel is what blending left there, not coverage).
+// is (cleared to opaque black, its alpha channel is what blending left there, not coverage). Both
+// are compared through a 3 x 3 box blur: the toolkit spreads a line at a fractional position over
+// two pixels where OpenGL lights one, which the blur evens out; a misplaced, missing or wrongly
+// coloured shape still shows.
 struct PictureDifference
 {
     // Pixels where some channel differs by more than the threshold, as a fraction of all.
     double mFarFraction = 1.0;
     // The mean of the largest channel difference of every pixel (0..255).
     double mMean = 255.0;
-    // Pixels lit (some channel above 0x40) in each picture: a blank pair agrees trivially.
+    // Pixels lit (some channel above 0x40, before the blur) in each picture: a blank pair agrees
+    // trivially.
     int mLitA = 0;
     int mLitB = 0;
 };
@@ -147,27 +152,53 @@ struct PictureDifference
 inline PictureDifference ComparePictures(const juce::Image& toolkit, const juce::Image& openGL, int threshold)
 {
     PictureDifference d;
-    const juce::Image& a = toolkit;
-    const juce::Image& b = openGL;
-    if (a.getBounds() != b.getBounds() || a.getWidth() == 0 || a.getHeight() == 0)
+    const int w = toolkit.getWidth();
+    const int h = toolkit.getHeight();
+    if (toolkit.getBounds() != openGL.getBounds() || w == 0 || h == 0)
         return d;
-    const auto onBlack = [](juce::Colour c) { return juce::Colours::black.overlaidWith(c); };
+    // Red, green and blue of every pixel, row by row.
+    const auto channels = [w, h](const juce::Image& image, bool overBlack) {
+        std::vector<std::array<float, 3>> out(static_cast<std::size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+            {
+                juce::Colour c = image.getPixelAt(x, y);
+                c = overBlack ? juce::Colours::black.overlaidWith(c) : c.withAlpha(static_cast<juce::uint8>(255));
+                out[static_cast<std::size_t>(y * w + x)] = {static_cast<float>(c.getRed()),
+                                                            static_cast<float>(c.getGreen()),
+                                                            static_cast<float>(c.getBlue())};
+            }
+        return out;
+    };
+    const auto blurred = [w, h](const std::vector<std::array<float, 3>>& in, int x, int y, int channel) {
+        float sum = 0.0f;
+        int n = 0;
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx)
+                if (x + dx >= 0 && x + dx < w && y + dy >= 0 && y + dy < h)
+                {
+                    sum += in[static_cast<std::size_t>((y + dy) * w + x + dx)][static_cast<std::size_t>(channel)];
+                    ++n;
+                }
+        return sum / static_cast<float>(n);
+    };
+    const auto a = channels(toolkit, true);
+    const auto b = channels(openGL, false);
     long far = 0;
     double sum = 0.0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
         {
-            const juce::Colour p = onBlack(a.getPixelAt(x, y));
-            const juce::Colour q = b.getPixelAt(x, y).withAlpha(static_cast<juce::uint8>(255));
-            const int diff = std::max({std::abs(p.getRed() - q.getRed()), std::abs(p.getGreen() - q.getGreen()),
-                                       std::abs(p.getBlue() - q.getBlue())});
-            far += diff > threshold ? 1 : 0;
+            float diff = 0.0f;
+            for (int c = 0; c < 3; ++c)
+                diff = std::max(diff, std::abs(blurred(a, x, y, c) - blurred(b, x, y, c)));
+            far += diff > static_cast<float>(threshold) ? 1 : 0;
             sum += diff;
-            const auto lit = [](juce::Colour c) { return std::max({c.getRed(), c.getGreen(), c.getBlue()}) > 0x40; };
-            d.mLitA += lit(p) ? 1 : 0;
-            d.mLitB += lit(q) ? 1 : 0;
+            const auto lit = [&](const std::array<float, 3>& p) { return std::max({p[0], p[1], p[2]}) > 64.0f; };
+            d.mLitA += lit(a[static_cast<std::size_t>(y * w + x)]) ? 1 : 0;
+            d.mLitB += lit(b[static_cast<std::size_t>(y * w + x)]) ? 1 : 0;
         }
-    const double pixels = static_cast<double>(a.getWidth()) * a.getHeight();
+    const double pixels = static_cast<double>(w) * h;
     d.mFarFraction = static_cast<double>(far) / pixels;
     d.mMean = sum / pixels;
     return d;
