@@ -21,9 +21,13 @@ namespace Norvane::JuceNorvaneLib::Widgets {
 // zigzag through each pixel column's extremes when more samples than pixels are shown, the curve
 // itself when fewer, over a faint centre line; a fresh file swells in with a short animation. It
 // takes and announces the zoom pair and the length signals of the sample views, so rulers and
-// markers attach to it.
+// markers attach to it. Where the view draws with OpenGL the waveform is drawn in its OpenGL pass;
+// elsewhere (or with "opengl" 0) the toolkit paints it.
 //
-// Thread: the message thread.
+// Thread: the message thread. The OpenGL pass runs on the view's render thread while the message
+// manager is locked, so it never overlaps a load, a zoom or a layout: the display data it rebuilds
+// when a zoom left them flagged, and the zoom it announces after drawing, are handed over by that
+// lock. Once laid out, neither a frame nor a zoom allocates.
 class SampleWaveformViewer : public DeclarativeUI::SmartComponent,
                              public DeclarativeUI::IViewControlled,
                              protected juce::MultiTimer
@@ -46,6 +50,7 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
     void LayoutChildren() override;
     void PaintBackground(juce::Graphics& g) override;
+    void RenderOpenGLWithinParentContext() override;
     void mouseDown(const juce::MouseEvent& e) override;
 
     // The deferred load and one animation step, as the timers run them (tests drive them).
@@ -71,6 +76,28 @@ private:
     void timerCallback(int timerId) override;
     bool LoadFile(const std::string& path);
     void AnnounceLength();
+    // What one drawing needs, in pixels with y downwards.
+    struct Frame
+    {
+        float mWidth = 0.0f;
+        float mHeight = 0.0f;
+        float mMiddle = 0.0f;
+        float mLineWidth = 0.0f;
+        float mSwing = 0.0f;     // a display value of 1 lies this far from the middle
+        float mGlowDepth = 0.0f;
+        bool mPoints = false;    // the curve through the points is drawn
+        bool mColumns = false;   // the zigzag through the columns is drawn
+    };
+    Frame GetFrame(float lineWidth) const;
+    juce::Colour CentreLineColour() const;
+    void DrawTrace(const Frame& f) const;
+    void DrawGlow(const Frame& f) const;
+    void AnnounceZoomAfterDrawing();
+    bool DrawsWithOpenGL() const;
+    // The picture again: through the OpenGL pass where there is one (the toolkit's painting
+    // announces a new zoom there too).
+    void Redraw();
+    bool HasDisplayData() const;
 
     SoundFile mFile;
     std::string mPath;

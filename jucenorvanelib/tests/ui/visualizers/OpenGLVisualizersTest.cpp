@@ -3,8 +3,10 @@
 #include "Widgets/Visualizers/FeedbackTracer.h"
 #include "Widgets/Visualizers/Oscilloscope.h"
 #include "Widgets/Visualizers/SampleMarker.h"
+#include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Widgets/Visualizers/StreamFeedbackTracer.h"
+#include "WavFixture.h"
 #include "ui/OpenGLViewTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +16,7 @@ namespace {
 using Norvane::JuceNorvaneLib::Widgets::FeedbackTracer;
 using Norvane::JuceNorvaneLib::Widgets::Oscilloscope;
 using Norvane::JuceNorvaneLib::Widgets::SampleMarker;
+using Norvane::JuceNorvaneLib::Widgets::SampleWaveformViewer;
 using Norvane::JuceNorvaneLib::Widgets::Spectrum;
 using Norvane::JuceNorvaneLib::Widgets::StreamFeedbackTracer;
 using VisualizersTest::FeedbackStream;
@@ -23,6 +26,7 @@ constexpr std::uint32_t kFrequencies = 2;
 constexpr std::uint32_t kTrace = 3;
 constexpr std::uint32_t kAudioStream = 4;
 constexpr std::uint32_t kValueStream = 5;
+constexpr std::uint32_t kPath = 6;
 constexpr std::uint64_t kOutHandle = 41;
 constexpr std::uint64_t kAudioHandle = 42;
 constexpr std::uint64_t kValueHandle = 43;
@@ -47,6 +51,7 @@ protected:
         AddDataParam(kTrace, "Trace", 16 * sizeof(float));
         AddDataParam(kAudioStream, "AudioStream", 8);
         AddDataParam(kValueStream, "ValueStream", 8);
+        AddDataParam(kPath, "Path", 256);
     }
 
     // The widget's picture through OpenGL: moved from the built tree into a view with an OpenGL
@@ -288,6 +293,90 @@ TEST_F(OpenGLVisualizersTest, TheSampleMarkersAreLitAtTheirPositionsAndShadeOuts
     EXPECT_LT(frame.getPixelAt(100, 50).getBlue(), 0x30) << "between the markers";
     EXPECT_GT(frame.getPixelAt(20, 50).getBlue(), 0xC0) << "shaded before the start";
     gl.view.removeChildComponent(marker.get());
+}
+
+// The sample waveform viewer through OpenGL is the toolkit's picture of the same display data,
+// within the tolerance above: the zigzag through the columns' extremes of a whole file, and the
+// curve through the samples of a zoomed window, each with its centre line and its glow (bands
+// fading out beside the curve, strokes beyond the columns: the toolkit fades its wider strokes
+// alike). The pass announces the zoom a load asked for once it has drawn; with "opengl" 0 it draws
+// nothing and the toolkit paints the viewer.
+TEST_F(OpenGLVisualizersTest, TheSampleWaveformThroughOpenGLDrawsTheToolkitsPicture)
+{
+    SKIP_WITHOUT_DISPLAY();
+    TestSupport::Wav wav;
+    wav.mRate = 44100;
+    // A tone whose level swells and falls three times, so that the columns' extremes vary.
+    const std::vector<float> tone = VisualizersTest::Sine(441.0, 0.5, 44100.0, 44100);
+    const std::vector<float> swell = VisualizersTest::Sine(3.0, 0.3, 44100.0, 44100);
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        wav.mSamples.push_back(static_cast<std::int32_t>(std::lround((tone[i] + swell[i]) * 32767.0f)));
+    const std::string path = mFolder.Write("tone.wav", wav.Bytes());
+    struct Case
+    {
+        const char* name;
+        double length;
+        double start;
+        bool pointMode;
+        const char* glow;
+    };
+    const Case cases[] = {
+        {"columns", 1.0, 0.0, false, "ff2080ff"},
+        {"points", 0.002, 0.5, true, "ff2080ff"},
+        {"points with a bright glow", 0.002, 0.25, true, "ffffff00"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(Build(std::string(R"(<samplewaveformviewer title="wave" param="Path" x="0" y="0" w="400" h="100"
+            curve-color="ff80e0ff" bg-color="ff000000" glow-color=")") + c.glow + R"("/>)"))
+            << LastError();
+        auto* viewer = Find<SampleWaveformViewer>("wave");
+        ASSERT_NE(viewer, nullptr);
+        SetPath(kPath, path);
+        viewer->LoadPending();
+        ASSERT_EQ(viewer->GetSampleCount(), 44100.0);
+        // Swollen in to its full height, which the drawing through OpenGL would otherwise catch
+        // part way (its wait runs the timers).
+        while (viewer->IsAnimating())
+            viewer->StepAnimation();
+        viewer->SetZoom(c.length, c.start);
+        viewer->ComputeDisplayData();
+        ASSERT_EQ(viewer->IsPointMode(), c.pointMode);
+        const juce::Image software = UiTest::RenderSnapshot(*viewer);
+        const juce::Image openGL = DrawThroughOpenGL("wave", 400, 100);
+        ASSERT_TRUE(openGL.isValid());
+        const VisualizersTest::PictureDifference d = VisualizersTest::ComparePictures(software, openGL, kFarChannel);
+        EXPECT_LE(d.mFarFraction, kFarFraction);
+        EXPECT_LE(d.mMean, kMeanDifference);
+        EXPECT_GT(d.mLitB, 400 * 100 / 50) << "the waveform shows";
+        EXPECT_NEAR(d.mLitA, d.mLitB, 400 * 100 / 50);
+    }
+
+    ASSERT_TRUE(Build(R"(<samplewaveformviewer title="wave" param="Path" x="0" y="0" w="400" h="100"
+        curve-color="ffffffff"/>)"))
+        << LastError();
+    std::vector<std::pair<double, double>> zooms;
+    UiTest::SignalOf<void(double, double)>(*Find("wave"), "ZoomChanged").connect([&zooms](double l, double s) {
+        zooms.emplace_back(l, s);
+    });
+    SetPath(kPath, path);
+    Find<SampleWaveformViewer>("wave")->LoadPending();
+    ASSERT_EQ(zooms.size(), 1u) << "the load announces the whole file";
+    ASSERT_TRUE(DrawThroughOpenGL("wave", 400, 100).isValid());
+    EXPECT_EQ(zooms, (std::vector<std::pair<double, double>>{{1.0, 0.0}, {1.0, 0.0}})) << "and the drawing again";
+
+    ASSERT_TRUE(Build(R"(<samplewaveformviewer title="wave" param="Path" x="0" y="0" w="400" h="100"
+        curve-color="ffffffff" opengl="0"/>)"))
+        << LastError();
+    SetPath(kPath, path);
+    Find<SampleWaveformViewer>("wave")->LoadPending();
+    const juce::Image frame = DrawThroughOpenGL("wave", 400, 100);
+    ASSERT_TRUE(frame.isValid());
+    int lit = 0;
+    for (int y = 0; y < 100; ++y)
+        lit = std::max(lit, static_cast<int>(frame.getPixelAt(200, y).getRed()));
+    EXPECT_LT(lit, 0x30) << "not drawn in the OpenGL pass";
 }
 
 // Without an OpenGL pass (the software renderer) the toolkit paints the same trace.

@@ -1,5 +1,6 @@
 #include "VisualizersTestSupport.h"
 
+#include "AllocationCounter.h"
 #include "Widgets/Visualizers/SampleWaveformViewer.h"
 #include "WavFixture.h"
 #include "ui/ParamBlockTestSupport.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -160,5 +162,66 @@ TEST_F(SampleWaveformViewerTest, PathsThatAreNotReadableAudioLeaveTheViewEmptyAt
     EXPECT_FALSE(Build(R"(<samplewaveformviewer title="plain" param="Level"/>)") && Find("plain") != nullptr);
     EXPECT_NE(LastError().find("plain: the path parameter must hold data"), std::string::npos) << LastError();
 }
+
+#ifndef TARSEL_WITHOUT_ALLOCATION_COUNTER
+// Once laid out, the display data of any zoom fit in the room the layout made: a frame or a new
+// zoom allocates nothing. Zooms that are not numbers show the flat line, and windows past either
+// end of the file show nothing, instead of reading outside the samples.
+TEST_F(SampleWaveformViewerTest, ZoomsOnceLaidOutAllocateNothingAndWindowsOutsideTheFileReadNoSample)
+{
+    SampleWaveformViewer* viewer = BuildViewer();
+    ASSERT_NE(viewer, nullptr);
+    SetPath(*viewer, Write("tone.wav", Tone(44100)));
+    viewer->LayoutChildren();
+    enum Shows
+    {
+        kColumns,
+        kPoints,
+        kFlatLine,
+        kNothing,
+    };
+    struct Case
+    {
+        const char* name;
+        double length;
+        double start;
+        Shows shows;
+        std::size_t atLeast; // columns or points
+    };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const Case cases[] = {
+        {"whole file", 1.0, 0.0, kColumns, 399},
+        {"nearly a sample a pixel", 0.009, 0.0, kPoints, 397},
+        {"a few samples", 0.0002, 0.7, kPoints, 9},
+        {"less than a sample", 0.00001, 0.0, kFlatLine, 2},
+        {"the whole file again", 1.0, 0.0, kColumns, 399},
+        {"length not a number", nan, 0.0, kFlatLine, 2},
+        {"start not a number", 0.5, nan, kFlatLine, 2},
+        {"endless", inf, 0.0, kFlatLine, 2},
+        {"past the end", 0.001, 2.0, kNothing, 0},
+        {"before the start", 0.001, -2.0, kNothing, 0},
+        {"a window lost in the start's rounding", 0.001, 1e30, kFlatLine, 2},
+    };
+    const std::vector<juce::Point<float>> flat{{0.0f, 0.0f}, {400.0f, 0.0f}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        UiTest::SlotOf<void(double, double)>(*viewer, "NewZoom")(c.length, c.start);
+        TestSupport::AllocationCounter counter;
+        viewer->ComputeDisplayData();
+        EXPECT_EQ(counter.Count(), 0u);
+        ASSERT_EQ(viewer->IsPointMode(), c.shows != kColumns);
+        const auto& points = viewer->GetPoints();
+        switch (c.shows)
+        {
+        case kColumns: EXPECT_EQ(viewer->GetUpper().size(), c.atLeast); break;
+        case kPoints: EXPECT_GE(points.size(), c.atLeast); break;
+        case kFlatLine: EXPECT_EQ(points, flat); break;
+        case kNothing: EXPECT_TRUE(points.empty()); break;
+        }
+    }
+}
+#endif
 
 } // namespace
