@@ -337,9 +337,9 @@ void SampleWaveformViewer::PaintBackground(juce::Graphics& g)
         // x as the OpenGL pass maps it: the columns 0 .. W - 2 (and the points up to W - 1) span
         // the whole width.
         line.applyTransform(juce::AffineTransform::scale(f.mWidth / std::max(f.mWidth - 1.0f, 1.0f), 1.0f));
-        // Bevelled: a zigzag's mitred turns would spike far beyond its columns.
-        g.setColour(mCurve);
-        g.strokePath(line, juce::PathStrokeType(f.mLineWidth, juce::PathStrokeType::beveled));
+        // The glow beneath the line: the pass draws it beyond a column's extremes only, which
+        // the zigzag covers, and beside the points' curve. Bevelled: a zigzag's mitred turns would
+        // spike far beyond its columns.
         const float alpha = (f.mPoints ? kPointGlowAlpha : kColumnGlowAlpha) / kGlowStrokes;
         g.setColour(mGlow.withAlpha(alpha));
         for (int k = 1; k <= kGlowStrokes; ++k)
@@ -347,6 +347,8 @@ void SampleWaveformViewer::PaintBackground(juce::Graphics& g)
             const float depth = f.mGlowDepth * static_cast<float>(k) / kGlowStrokes;
             g.strokePath(line, juce::PathStrokeType(f.mLineWidth + 2.0f * depth, juce::PathStrokeType::beveled));
         }
+        g.setColour(mCurve);
+        g.strokePath(line, juce::PathStrokeType(f.mLineWidth, juce::PathStrokeType::beveled));
     }
     AnnounceZoomAfterDrawing();
 }

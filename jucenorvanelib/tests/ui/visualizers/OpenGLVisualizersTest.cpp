@@ -71,6 +71,21 @@ protected:
         gl.view.removeChildComponent(widget.get());
         return frame;
     }
+
+    // The widget drawn through OpenGL agrees with its toolkit painting within the tolerance above,
+    // and shows: at least minLit pixels lit, as many as the toolkit lights within a fiftieth of the
+    // area.
+    void ExpectTheToolkitsPicture(const std::string& title, int width, int height, int minLit, const char* what)
+    {
+        const juce::Image software = UiTest::RenderSnapshot(*Find(title));
+        const juce::Image openGL = DrawThroughOpenGL(title, width, height);
+        ASSERT_TRUE(openGL.isValid());
+        const VisualizersTest::PictureDifference d = VisualizersTest::ComparePictures(software, openGL, kFarChannel);
+        EXPECT_LE(d.mFarFraction, kFarFraction);
+        EXPECT_LE(d.mMean, kMeanDifference);
+        EXPECT_GT(d.mLitB, minLit) << what;
+        EXPECT_NEAR(d.mLitA, d.mLitB, width * height / 50);
+    }
 };
 
 // The stream tracer's traces through OpenGL are the toolkit's picture of the same columns, within
@@ -114,14 +129,7 @@ TEST_F(OpenGLVisualizersTest, TheStreamTracerThroughOpenGLDrawsTheToolkitsPictur
             value.Write(line.data(), line.size());
             ASSERT_EQ(tracer->Pull(), 100u);
         }
-        const juce::Image software = UiTest::RenderSnapshot(*tracer);
-        const juce::Image openGL = DrawThroughOpenGL("tracer", 300, 100);
-        ASSERT_TRUE(openGL.isValid());
-        const VisualizersTest::PictureDifference d = VisualizersTest::ComparePictures(software, openGL, kFarChannel);
-        EXPECT_LE(d.mFarFraction, kFarFraction);
-        EXPECT_LE(d.mMean, kMeanDifference);
-        EXPECT_GT(d.mLitB, 300 * 100 / 10) << "the traces cover a good part of the area";
-        EXPECT_NEAR(d.mLitA, d.mLitB, 300 * 100 / 50);
+        ExpectTheToolkitsPicture("tracer", 300, 100, 300 * 100 / 10, "the traces cover a good part of the area");
     }
     // "opengl" 0 (a tracer on a panel that paints its background): the OpenGL pass draws nothing
     // of it, the toolkit paints the traces.
@@ -256,14 +264,7 @@ TEST_F(OpenGLVisualizersTest, TheSpectrumThroughOpenGLDrawsTheToolkitsPicture)
                 spectrum->Pull();
         }
         ASSERT_TRUE(spectrum->GetAnalysis().HasSignal(0));
-        const juce::Image software = UiTest::RenderSnapshot(*spectrum);
-        const juce::Image openGL = DrawThroughOpenGL("spectrum", 300, 100);
-        ASSERT_TRUE(openGL.isValid());
-        const VisualizersTest::PictureDifference d = VisualizersTest::ComparePictures(software, openGL, kFarChannel);
-        EXPECT_LE(d.mFarFraction, kFarFraction);
-        EXPECT_LE(d.mMean, kMeanDifference);
-        EXPECT_GT(d.mLitB, 300 * 100 / 50) << "the grid and the curve show";
-        EXPECT_NEAR(d.mLitA, d.mLitB, 300 * 100 / 50);
+        ExpectTheToolkitsPicture("spectrum", 300, 100, 300 * 100 / 50, "the grid and the curve show");
     }
 }
 
@@ -343,15 +344,30 @@ TEST_F(OpenGLVisualizersTest, TheSampleWaveformThroughOpenGLDrawsTheToolkitsPict
         viewer->SetZoom(c.length, c.start);
         viewer->ComputeDisplayData();
         ASSERT_EQ(viewer->IsPointMode(), c.pointMode);
-        const juce::Image software = UiTest::RenderSnapshot(*viewer);
-        const juce::Image openGL = DrawThroughOpenGL("wave", 400, 100);
-        ASSERT_TRUE(openGL.isValid());
-        const VisualizersTest::PictureDifference d = VisualizersTest::ComparePictures(software, openGL, kFarChannel);
-        EXPECT_LE(d.mFarFraction, kFarFraction);
-        EXPECT_LE(d.mMean, kMeanDifference);
-        EXPECT_GT(d.mLitB, 400 * 100 / 50) << "the waveform shows";
-        EXPECT_NEAR(d.mLitA, d.mLitB, 400 * 100 / 50);
+        ExpectTheToolkitsPicture("wave", 400, 100, 400 * 100 / 50, "the waveform shows");
     }
+
+    // The glow, faint in the comparison, lights pixels beside a blue curve in its own yellow.
+    const auto drawPoints = [&](const std::string& glow) {
+        EXPECT_TRUE(Build(R"(<samplewaveformviewer title="wave" param="Path" x="0" y="0" w="400" h="100"
+            curve-color="ff0000ff" glow-color=")" + glow + R"("/>)"))
+            << LastError();
+        auto* viewer = Find<SampleWaveformViewer>("wave");
+        SetPath(kPath, path);
+        viewer->LoadPending();
+        while (viewer->IsAnimating())
+            viewer->StepAnimation();
+        viewer->SetZoom(0.002, 0.5);
+        return DrawThroughOpenGL("wave", 400, 100);
+    };
+    const juce::Image glowing = drawPoints("ffffff00");
+    const juce::Image plain = drawPoints("00000000");
+    ASSERT_TRUE(glowing.isValid() && plain.isValid());
+    int yellowed = 0;
+    for (int y = 0; y < 100; ++y)
+        for (int x = 0; x < 400; ++x)
+            yellowed += glowing.getPixelAt(x, y).getRed() > plain.getPixelAt(x, y).getRed() + 0x18 ? 1 : 0;
+    EXPECT_GT(yellowed, 400) << "a band on each side of the curve";
 
     ASSERT_TRUE(Build(R"(<samplewaveformviewer title="wave" param="Path" x="0" y="0" w="400" h="100"
         curve-color="ffffffff"/>)"))
