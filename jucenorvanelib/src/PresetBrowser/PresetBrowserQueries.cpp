@@ -137,12 +137,8 @@ PresetBrowserController::ResultQuery PresetBrowserController::BuildResultQuery()
     if (const std::size_t chosen = mCharacteristicsFilter.GetSelection().size(); chosen > 0)
         where << " GROUP BY pi.key_id HAVING COUNT(pi.key_id) = " << chosen << " ";
     ResultQuery query;
-    query.mOrder.favoritesFirst = settings.mFavoritesFirst;
+    query.mOrder = IdentityListOrder();
     query.mOrder.featuredOrder = settings.mFeaturedOrder;
-    query.mOrder.primaryKind = settings.mPrimarySort;
-    query.mOrder.primaryDescending = settings.mPrimaryDescending;
-    query.mOrder.secondaryKind = settings.mSecondarySort;
-    query.mOrder.secondaryDescending = settings.mSecondaryDescending;
     query.mOrder.searching = !model.mSearchText.empty();
     query.mJoinsRepeatRows = !joins.empty();
     // DISTINCT collapses the rows that the tag and characteristic joins repeat; without those
