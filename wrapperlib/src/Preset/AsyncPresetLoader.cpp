@@ -3,8 +3,7 @@
 #include "Preset/IPresetParamWrapper.h"
 #include "Preset/IPresetController.h"
 #include "Preset/PresetArchive.h"
-#include "Preset/InstrumentTable.h"
-#include "Preset/PresetBrowserController.h"
+#include "Preset/IPresetLoadSite.h"
 #include "Preset/PresetManager.h"
 
 #include "CLog.h"
@@ -13,10 +12,7 @@
 #include <juce_events/juce_events.h>
 
 #include <chrono>
-#include <filesystem>
-#include <stdexcept>
 #include <thread>
-#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -28,7 +24,8 @@ constexpr auto kPoll = std::chrono::milliseconds(5);
 
 } // namespace
 
-AsyncPresetLoader::AsyncPresetLoader(PresetManager& manager) : PresetLoader(manager), mManager(manager)
+AsyncPresetLoader::AsyncPresetLoader(PresetManager& manager, IPresetLoadSite& site)
+    : PresetLoader(manager), mManager(manager), mSite(site), mSteps(site, *this)
 {
     Start("AsyncPresetLoader");
     mStarted.store(true);
@@ -157,14 +154,7 @@ PresetLoadOutcome AsyncPresetLoader::LoadNow(const PresetLoadRequest& incoming)
     }
     mDropRequested.store(false);
 
-    JuceNorvaneLib::PresetData preset;
-    PresetLoadOutcome outcome;
-    if (InitPresetToLoad(request, preset, true, &outcome) == kPrepared)
-    {
-        outcome.mLoaded = LoadPreparedPreset(mCurrentRequest, preset);
-        if (!outcome.mLoaded)
-            outcome.mReason = "the instrument could not apply its values";
-    }
+    PresetLoadOutcome outcome = mSteps.Run(request, {.mSynchronous = true}).mOutcome;
     // A load that failed ends like any other: conversions and name updates wait only for a load
     // that is under way.
     mLoadInProgress.store(false);
@@ -178,10 +168,7 @@ void AsyncPresetLoader::Execute()
     while (!mStopping.load() && TakeNewest(request))
     {
         SetAsyncState(true);
-        JuceNorvaneLib::PresetData preset;
-        int status = InitPresetToLoad(request, preset, false);
-        if (status == kPrepared && !LoadPreparedPreset(mCurrentRequest, preset))
-            status = kNotLoadable;
+        const int status = mSteps.Run(request, {}).mStatus;
         mLoadInProgress.store(false);
         SetAsyncState(false);
         mBusy.store(false);
@@ -238,11 +225,7 @@ void AsyncPresetLoader::ReportStatus(int status, const std::string& path)
     // A playlist's step shows its entry as played from the moment it asks: the browser takes that back.
     const auto report = [this, alive = std::weak_ptr<const int>(mAlive), listener, status, path] {
         if (status != kPrepared && !alive.expired())
-        {
-            mManager.CancelPresetChange();
-            if (mManager.mPresetBrowserController)
-                mManager.mPresetBrowserController->OnPresetLoadGivenUp(path);
-        }
+            mSite.TellLoadGivenUp(path);
         if (listener)
             listener(status);
     };
@@ -256,191 +239,34 @@ void AsyncPresetLoader::ReportStatus(int status, const std::string& path)
 int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
                                         bool notify, PresetLoadOutcome* failure)
 {
-    const auto refuse = [failure](int status, std::string reason, bool damaged) {
-        if (failure != nullptr)
-            *failure = {false, damaged, std::move(reason)};
-        return status;
-    };
+    return mSteps.Prepare(request, preset, {.mSynchronous = notify}, failure);
+}
+
+void AsyncPresetLoader::BeginLoad(const PresetLoadRequest& request)
+{
     mLoadInProgress.store(false);
     {
         std::lock_guard lock(mQueueMutex);
         mCurrentRequest = request;
     }
     mLoadInProgress.store(true);
-    if (notify)
-        mManager.PrepareLoadUndo(request.mSlot < 0 ? 0u : static_cast<unsigned>(request.mSlot));
+}
 
-    std::error_code error;
-    const bool exists = !request.mPath.empty() && std::filesystem::exists(request.mPath, error);
-    if (request.mSlot >= 1 && !exists)
-    {
-        // A part request without a file empties that part of the current preset.
-        preset = request.mCurrentPresetAtRequest ? *request.mCurrentPresetAtRequest : mManager.mCurrentPreset;
-        if (preset.mId.mName.empty())
-            preset.mId.mName = "Tmp";
-        preset.mId.mMode = 1;
-        preset.RemoveSlot(static_cast<std::uint32_t>(request.mSlot));
-        NotifySlotEdited(static_cast<unsigned>(request.mSlot));
-        return kPrepared;
-    }
-    if (!exists)
-    {
-        NORVANE_LOG("preset", CLog::Error, "Error preset file does not exist at path: ",
-                    JuceNorvaneLib::QuotedPath(request.mPath));
-        return refuse(kFileMissing, "the file does not exist", false);
-    }
+void AsyncPresetLoader::BeforeRead()
+{
     if (mBeforeRead && IsLoaderThread())
         mBeforeRead();
-    JuceNorvaneLib::PresetData::ReadFailure unread;
-    if (!JuceNorvaneLib::PresetData::ReadPresetFile(request.mPath, preset, request.mReadOptions, unread))
-    {
-        preset = JuceNorvaneLib::PresetData();
-        NORVANE_LOG("preset", CLog::Error, "Error could not read preset file");
-        return refuse(kNotLoadable, unread.mReason, unread.mDamaged);
-    }
-    return CheckReadPreset(request, preset, failure);
 }
 
-int AsyncPresetLoader::CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
-                                       PresetLoadOutcome* failure)
+bool AsyncPresetLoader::WasDroppedByStateRestore() const
 {
-    const auto refuse = [failure](std::string reason) {
-        if (failure != nullptr)
-            *failure = {false, false, std::move(reason)};
-        return kNotLoadable;
-    };
-    if (const std::optional<std::string> names = FindForbiddenInstruments(preset))
-    {
-        NORVANE_LOG("preset", CLog::Error, "Error preset includes forbidden instrument: ", *names);
-        return refuse("it holds a preset of " + *names + ", which this instrument does not load");
-    }
-
-    // A copy: the preset is emptied before its refusal is told.
-    const std::string version = preset.mId.mInstrumentVersion;
-    if (const std::size_t point = version.find('.'); point != std::string::npos)
-    {
-        int major = 0;
-        try
-        {
-            major = std::stoi(version.substr(0, point));
-        }
-        catch (const std::exception& exception)
-        {
-            preset = JuceNorvaneLib::PresetData();
-            NORVANE_LOG("preset", CLog::Error,
-                        "Error while checking if the current plugin's version is compatible with the preset's version",
-                        exception.what());
-            return refuse("its instrument version " + version + " cannot be read");
-        }
-        const JuceNorvaneLib::InstrumentInfo* info = JuceNorvaneLib::FindInstrumentInfo(preset.mId.mInstrument);
-        const std::int64_t max = info ? static_cast<std::int64_t>(info->majorVersion) : 0;
-        if (major > max)
-        {
-            preset = JuceNorvaneLib::PresetData();
-            NORVANE_LOG("preset", CLog::Error, "Error instrument preset version mismatch: ", major, " > ", max);
-            return refuse("it was saved by version " + version + " of its instrument, newer than this one");
-        }
-    }
-
-    if (preset.mId.mPlaylistPreset != 0 && !IsMultiInstrumentHost(request.mInstrumentId) &&
-        IsMultiInstrumentHost(preset.mId.mInstrument))
-    {
-        NORVANE_LOG("preset", CLog::Warning,
-                    "Loading a playlist Timbrehall preset into a single product: automatic conversion done");
-        preset.ConvertTimbrehallSlotToPluginSingle(1, false);
-        if (preset.mId.mInstrument != request.mInstrumentId)
-        {
-            NORVANE_LOG("preset", CLog::Error, "Preset converted coming from instrument ",
-                        JuceNorvaneLib::GetInstrumentName(preset.mId.mInstrument, false));
-            return refuse("it is a preset of " + JuceNorvaneLib::GetInstrumentName(preset.mId.mInstrument, false));
-        }
-    }
-
-    mManager.UpdateSignatureStateOf(preset);
-    preset.UpgradeToCurrentVersion();
-    if (request.mSlot >= 1)
-    {
-        preset.ConvertPresetToTimbrehallSlot(static_cast<std::uint32_t>(request.mSlot), 1);
-        NotifySlotEdited(static_cast<unsigned>(request.mSlot));
-        return kPrepared;
-    }
-    if (IsMultiInstrumentHost(request.mInstrumentId) && !IsMultiInstrumentHost(preset.mId.mInstrument))
-    {
-        preset.ConvertPresetToTimbrehallSlot(1, 0);
-        preset.SetFxSelectorsFromSlot1();
-    }
-    // A preset shown in preview leaves no trace in the database.
-    if (mManager.IsPreviewMode())
-        return kPrepared;
-    if (mManager.mPresetBrowserController)
-        mManager.mPresetBrowserController->UpdateTimeLastOpen(request.mPath);
-    return kPrepared;
+    std::lock_guard lock(mQueueMutex);
+    return mCurrentRequest.mPath.empty();
 }
 
-void AsyncPresetLoader::NotifySlotEdited(unsigned slot)
+void AsyncPresetLoader::EndApply()
 {
-    // The current preset and the focus belong to the message thread; the worker hands the
-    // notification over and waits, so that it is in place before the load's second step.
-    if (tIsLoaderThread)
-        mManager.RunOnMessageThreadAndWait([this, slot] { mManager.NotifySlotEdited(slot); });
-    else
-        mManager.NotifySlotEdited(slot);
-}
-
-bool AsyncPresetLoader::IsMultiInstrumentHost(std::int64_t instrument)
-{
-    return instrument == 1 || instrument == 50 || instrument == 60;
-}
-
-void AsyncPresetLoader::SetForbiddenInstruments(std::set<std::uint32_t> instruments)
-{
-    std::lock_guard lock(mForbiddenMutex);
-    mForbiddenInstruments = std::move(instruments);
-}
-
-std::set<std::uint32_t> AsyncPresetLoader::GetForbiddenInstruments() const
-{
-    std::lock_guard lock(mForbiddenMutex);
-    return mForbiddenInstruments;
-}
-
-std::optional<std::string> AsyncPresetLoader::FindForbiddenInstruments(const JuceNorvaneLib::PresetData& preset) const
-{
-    std::vector<std::int32_t> instruments{preset.mId.mInstrument};
-    for (const JuceNorvaneLib::PresetDataId& child : preset.mChildren)
-        instruments.push_back(child.mInstrument);
-    bool forbidden = false;
-    {
-        std::lock_guard lock(mForbiddenMutex);
-        for (const std::int32_t instrument : instruments)
-            forbidden = forbidden || (instrument >= 0 && mForbiddenInstruments.count(static_cast<std::uint32_t>(instrument)));
-    }
-    if (!forbidden)
-        return std::nullopt;
-    std::string names;
-    for (std::size_t index = 0; index < instruments.size(); ++index)
-        names += (index == 0 ? "" : ", ") + JuceNorvaneLib::GetInstrumentName(instruments[index], false);
-    return names;
-}
-
-bool AsyncPresetLoader::LoadPreparedPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)
-{
-    if (preset.mId.mName.empty() || preset.mId.mBank.empty())
-        return false;
-    if (request.mSlot == 0 && request.mPath.empty())
-        return false;
-    const bool ok = mManager.Load(preset, request);
     mLoadInProgress.store(false);
-    if (request.mAsync != 0)
-        return ok;
-    if (ok && request.mNotifyListeners)
-    {
-        mManager.mModified = true;
-        mManager.NotifyPresetLoaded();
-    }
-    if (ok && mManager.mPresetBrowserController)
-        mManager.mPresetBrowserController->OnPresetLoaded(preset);
-    return ok;
 }
 
 int AsyncPresetLoader::LoadStep1(const JuceNorvaneLib::PresetData& preset, const PresetToLoadInfo& request,

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "Preset/PresetData.h"
+#include "Preset/IPresetLoadLane.h"
+#include "Preset/PresetLoadRequest.h"
+#include "Preset/PresetLoadSteps.h"
 #include "Preset/PresetLoader.h"
 #include "WorkerThread.h"
 
@@ -21,36 +24,15 @@ class IPresetParamWrapper;
 
 namespace Norvane::WrapperLib {
 
+class IPresetLoadSite;
 class PresetManager;
 
-// One load request with the options the loader's preparation reads besides path, slot and async.
-struct PresetLoadRequest : JuceNorvaneLib::PresetLoader::PresetToLoadInfo
-{
-    std::int32_t mInstrumentId = 0;
-    // Handed to PresetData::ReadPresetFile.
-    unsigned mReadOptions = JuceNorvaneLib::PresetData::ReconcileWithPath;
-    // After a synchronous load: mark the current preset modified and tell the listeners.
-    bool mNotifyListeners = false;
-    // The current preset as it was when a part request was made: a part request without a file is
-    // prepared from it on the worker, which must not read the manager's current preset meanwhile.
-    std::shared_ptr<const JuceNorvaneLib::PresetData> mCurrentPresetAtRequest;
-    // The loader's count of state restores when the request was queued (set by the loader).
-    std::uint64_t mStateRestoresBefore = 0;
-};
-
-// What a synchronous load came to: loaded, or why not in the user's words; damaged when the file
-// is there but is no readable preset.
-struct PresetLoadOutcome
-{
-    bool mLoaded = false;
-    bool mDamaged = false;
-    std::string mReason;
-};
-
 // The plug-in's preset loader. Asynchronous requests wait in a small ring for the worker thread
-// "AsyncPresetLoader", which prepares and applies them one at a time; a synchronous request runs
-// on the calling thread once the worker has dropped what was queued.
-class AsyncPresetLoader : public JuceNorvaneLib::PresetLoader, public Norvane::WorkerThread<AsyncPresetLoader>
+// "AsyncPresetLoader", which runs their steps (PresetLoadSteps) one at a time; a synchronous
+// request runs them on the calling thread once the worker has dropped what was queued.
+class AsyncPresetLoader : public JuceNorvaneLib::PresetLoader,
+                          public Norvane::WorkerThread<AsyncPresetLoader>,
+                          private IPresetLoadLane
 {
 public:
     // Ring of 11 places: one stays free to tell a full ring from an empty one.
@@ -58,16 +40,17 @@ public:
     static constexpr std::size_t kMaxQueued = kRingPlaces - 1;
 
     // Status codes of a preparation, reported to the status listener.
-    static constexpr int kPrepared = 0;
-    static constexpr int kFileMissing = 1;
-    static constexpr int kNotLoadable = 2;
+    static constexpr int kPrepared = PresetLoadSteps::kPrepared;
+    static constexpr int kFileMissing = PresetLoadSteps::kFileMissing;
+    static constexpr int kNotLoadable = PresetLoadSteps::kNotLoadable;
 
     // Results of LoadStep1.
     static constexpr int kStepLoaded = 0;
     static constexpr int kStepFailed = 1;
     static constexpr int kStepSkipped = 2;
 
-    explicit AsyncPresetLoader(PresetManager& manager);
+    // The steps of each load reach the plug-in through `site` (the manager).
+    AsyncPresetLoader(PresetManager& manager, IPresetLoadSite& site);
     ~AsyncPresetLoader() override;
 
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or
@@ -84,12 +67,10 @@ public:
     bool IsLoading() const { return mBusy.load(); }
     bool IsBusy() const { return IsLoading(); }
 
-    // The preparation of a request: reads, checks and upgrades the preset into `preset`; why it
-    // is not loadable goes to `failure` when given.
+    // The preparation of a request alone: reads, checks and upgrades the preset into `preset`;
+    // why it is not loadable goes to `failure` when given.
     int InitPresetToLoad(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, bool notify,
                          PresetLoadOutcome* failure = nullptr);
-    // Hands a prepared preset to the manager's load.
-    bool LoadPreparedPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
 
     // The worker's body.
     void Execute();
@@ -130,34 +111,46 @@ public:
     bool TakeSecondStep();
 
     // Instruments whose presets are refused, by the loader and by the controller's state restore.
-    void SetForbiddenInstruments(std::set<std::uint32_t> instruments);
-    std::set<std::uint32_t> GetForbiddenInstruments() const;
+    void SetForbiddenInstruments(std::set<std::uint32_t> instruments)
+    {
+        mSteps.SetForbiddenInstruments(std::move(instruments));
+    }
+    std::set<std::uint32_t> GetForbiddenInstruments() const { return mSteps.GetForbiddenInstruments(); }
     // The names of the preset's instruments (its own, then each part's) when one of them is
     // forbidden; none otherwise.
-    std::optional<std::string> FindForbiddenInstruments(const JuceNorvaneLib::PresetData& preset) const;
+    std::optional<std::string> FindForbiddenInstruments(const JuceNorvaneLib::PresetData& preset) const
+    {
+        return mSteps.FindForbiddenInstruments(preset);
+    }
 
     // Instruments whose presets hold part slots.
-    static bool IsMultiInstrumentHost(std::int64_t instrument);
+    static bool IsMultiInstrumentHost(std::int64_t instrument)
+    {
+        return PresetLoadSteps::IsMultiInstrumentHost(instrument);
+    }
 
     // Tests: runs on the worker right before it reads a request's file, so that a test can hold
     // the worker in the middle of its first step. Set while the worker is idle.
     void SetBeforeReadForTesting(std::function<void()> hook) { mBeforeRead = std::move(hook); }
 
 private:
-    // The checks and conversions of a read preset before it may be loaded; kPrepared or why not.
-    int CheckReadPreset(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
+    // IPresetLoadLane
+    void BeginLoad(const PresetLoadRequest& request) override;
+    void BeforeRead() override;
+    bool WasDroppedByStateRestore() const override;
+    void EndApply() override;
     bool Enqueue(const PresetLoadRequest& request);
     bool TakeNewest(PresetLoadRequest& request);
     bool HasNewerRequest() const;
     // Whether a state was restored since the worker's request was queued.
     bool WorkerRequestPredatesState() const;
-    // The manager's notice that a part of the current preset changed, run on the message thread.
-    void NotifySlotEdited(unsigned slot);
     // path: the file of the request whose status it is.
     void ReportStatus(int status, const std::string& path);
     void SetAsyncState(bool on);
 
     PresetManager& mManager;
+    IPresetLoadSite& mSite;
+    PresetLoadSteps mSteps;
     // Expires with the loader: a report posted to the message thread then leaves the manager alone.
     const std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
     mutable std::mutex mQueueMutex;
@@ -183,9 +176,6 @@ private:
 
     std::mutex mListenerMutex;
     std::function<void(int)> mStatusListener;
-
-    mutable std::mutex mForbiddenMutex;
-    std::set<std::uint32_t> mForbiddenInstruments;
 };
 
 } // namespace Norvane::WrapperLib

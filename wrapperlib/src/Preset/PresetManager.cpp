@@ -42,7 +42,7 @@ PresetManager::PresetManager(IPresetController* controller)
     mValidatorMode = modes.mValidator;
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
-    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this);
+    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this));
     if (!mResourcesFolder.empty())
         mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
 }
@@ -625,6 +625,39 @@ void PresetManager::CancelPresetChange()
     if (JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem())
         undo->SetEnabled(mUndoWasEnabled);
     mController->CancelPresetChange();
+}
+
+void PresetManager::TellPartEdited(unsigned slot)
+{
+    if (AsyncPresetLoader::IsLoaderThread())
+        RunOnMessageThreadAndWait([this, slot] { NotifySlotEdited(slot); });
+    else
+        NotifySlotEdited(slot);
+}
+
+void PresetManager::TellListenersLoaded()
+{
+    mModified = true;
+    NotifyPresetLoaded();
+}
+
+void PresetManager::RecordOpened(const std::string& path)
+{
+    if (mPresetBrowserController)
+        mPresetBrowserController->UpdateTimeLastOpen(path);
+}
+
+void PresetManager::RecordLoaded(const PresetData& preset)
+{
+    if (mPresetBrowserController)
+        mPresetBrowserController->OnPresetLoaded(preset);
+}
+
+void PresetManager::TellLoadGivenUp(const std::string& path)
+{
+    CancelPresetChange();
+    if (mPresetBrowserController)
+        mPresetBrowserController->OnPresetLoadGivenUp(path);
 }
 
 void PresetManager::PrepareLoadUndo(unsigned slot)

@@ -2,6 +2,7 @@
 
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
+#include "Preset/IPresetLoadSite.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/ITutorialSettings.h"
 #include "Preset/PresetSignature.h"
@@ -39,7 +40,9 @@ struct PresetFileLoadRequest
 // and answers the widget library's questions with the controller's state. The tours keep their
 // offers' state in slot 0's settings through it. The controller's interface builders are the
 // editor side's (VST3/EditorPresetManager), not this manager's.
-class PresetManager : public JuceNorvaneLib::IPresetManager, public JuceNorvaneLib::ITutorialSettings
+class PresetManager : public JuceNorvaneLib::IPresetManager,
+                      public JuceNorvaneLib::ITutorialSettings,
+                      private IPresetLoadSite
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;
@@ -153,7 +156,7 @@ public:
     void EndPresetChange() override;
     void CancelPresetChange() override;
     // The "before" state of an undoable preset load.
-    void PrepareLoadUndo(unsigned slot);
+    void PrepareLoadUndo(unsigned slot) override;
     // Opens the load's preset change at once (see BeginPresetChange): ignored while one is open or
     // the undo history is busy.
     void BeginPresetLoadUndo(int part) override { BeginPresetChange(part); }
@@ -205,6 +208,18 @@ private:
     void WriteReserved(const char* name, float value);
     // Writes index / (items - 1) of the parameter's value list (0 with one item or none).
     void WriteReservedIndex(const char* name, double index);
+
+    // IPresetLoadSite: what the loader's steps reach of the plug-in.
+    PresetData CopyCurrentPreset() override { return mCurrentPreset; }
+    void CheckSignatureOf(const PresetData& preset) override { UpdateSignatureStateOf(preset); }
+    // On the loader's worker the notice is handed to the message thread and waited for, so that
+    // it is in place before the load's second step.
+    void TellPartEdited(unsigned slot) override;
+    bool ApplyPreset(const PresetData& preset, const PresetLoadRequest& request) override { return Load(preset, request); }
+    void TellListenersLoaded() override;
+    void RecordOpened(const std::string& path) override;
+    void RecordLoaded(const PresetData& preset) override;
+    void TellLoadGivenUp(const std::string& path) override;
 
     bool LoadStep2(const PresetData& preset, const PresetToLoadInfo& request);
     // After a load: the macros whose ranges left 0..1 are remapped (the parts' first macro for the

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "Preset/PresetData.h"
+#include "Preset/PresetLoadRequest.h"
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class IPresetLoadLane;
+class IPresetLoadSite;
+
+// How a load's steps are run.
+struct PresetLoadStepsOptions
+{
+    // A synchronous load: its "before" state goes to the undo history, and the listeners and the
+    // browser hear of it once it is applied.
+    bool mSynchronous = false;
+};
+
+// What a run of the steps came to: a preparation status, and the outcome in the user's words.
+struct PresetLoadResult
+{
+    int mStatus = 0;
+    PresetLoadOutcome mOutcome;
+};
+
+// The steps of one preset load, in their order: read the file, check that this instrument may
+// load it, prepare it (signature, upgrade, conversion to the requested slot), apply it, tell the
+// listeners and write the browser's record. The loader runs them on its worker or on the calling
+// thread; they call down into the site and the lane they are handed and never back up.
+// Thread: one load at a time; the forbidden instruments may be set from any thread.
+class PresetLoadSteps
+{
+public:
+    // Preparation statuses.
+    static constexpr int kPrepared = 0;
+    static constexpr int kFileMissing = 1;
+    static constexpr int kNotLoadable = 2;
+
+    PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane);
+
+    // Every step of the load of `request`.
+    PresetLoadResult Run(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
+    // Read, check and prepare alone, into `preset`; kPrepared or why not (in `failure` when given).
+    int Prepare(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
+                const PresetLoadStepsOptions& options, PresetLoadOutcome* failure = nullptr);
+
+    // Instruments whose presets are refused, by the steps and by the controller's state restore.
+    void SetForbiddenInstruments(std::set<std::uint32_t> instruments);
+    std::set<std::uint32_t> GetForbiddenInstruments() const;
+    // The names of the preset's instruments (its own, then each part's) when one of them is
+    // forbidden; none otherwise.
+    std::optional<std::string> FindForbiddenInstruments(const JuceNorvaneLib::PresetData& preset) const;
+
+    // Instruments whose presets hold part slots.
+    static bool IsMultiInstrumentHost(std::int64_t instrument);
+
+private:
+    // Read's status for a part request without a file: the part was taken out of the current preset.
+    static constexpr int kPartEmptied = -1;
+
+    int Read(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
+    int Check(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
+    void PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
+    bool Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset);
+    void Notify(const PresetLoadStepsOptions& options, const PresetLoadRequest& request);
+    void Record(const PresetLoadStepsOptions& options, const PresetLoadRequest& request,
+                const JuceNorvaneLib::PresetData& preset, bool recordOpening);
+
+    IPresetLoadSite& mSite;
+    IPresetLoadLane& mLane;
+    // Set by Prepare: a whole load outside preview writes its opening to the browser's record.
+    bool mRecordOpening = false;
+
+    mutable std::mutex mForbiddenMutex;
+    std::set<std::uint32_t> mForbiddenInstruments;
+};
+
+} // namespace Norvane::WrapperLib
