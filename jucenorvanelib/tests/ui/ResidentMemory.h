@@ -21,7 +21,8 @@
 #endif
 
 #if defined(TARSEL_TEST_SANITIZED_ALLOCATOR)
-#include <sanitizer/allocator_interface.h>
+// The sanitizers' runtime has it; not every compiler ships the header that declares it.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace TestSupport {
