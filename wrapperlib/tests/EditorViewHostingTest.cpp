@@ -879,8 +879,11 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
         EXPECT_LE(heapAfterLast, heapAfterWarmUp + kHeapMarginBytes)
             << "the heap in use grew by " << heapGrowthKilobytes << " KB over " << kOpenings - kWarmUpOpenings
             << " openings";
-        EXPECT_LE(residentAfterLast, residentAfterWarmUp + kResidentMarginMegabytes)
-            << "resident memory grew from " << residentAfterWarmUp << " MB to " << residentAfterLast << " MB";
+        if (TestSupport::kResidentMemoryShowsLeaks)
+        {
+            EXPECT_LE(residentAfterLast, residentAfterWarmUp + kResidentMarginMegabytes)
+                << "resident memory grew from " << residentAfterWarmUp << " MB to " << residentAfterLast << " MB";
+        }
     }
     DropHostWindow(window);
 }

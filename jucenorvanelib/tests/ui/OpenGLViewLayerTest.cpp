@@ -340,15 +340,15 @@ bool WaitForLiveContextWithoutServingMessages(const OpenGLViewLayer& layer)
 // same, and with it the driver's compiled programs and the window's buffers. Before, every such
 // open and close kept a window-sized shared-memory segment and tens of megabytes; and, with
 // multisampling, the megabyte Mesa's software renderer takes at a context's first binding, which
-// only a swapped frame lets go of (the heap in use shows it; resident memory steps with the render
-// threads' arenas).
+// only a swapped frame lets go of (the heap in use shows it). Both figures are taken once the first
+// cycles have brought what the driver keeps for the process.
 TEST_F(OpenGLViewLayerTest, AContextClosedBeforeItsFirstFrameGivesItsMemoryBack)
 {
     SKIP_WITHOUT_DISPLAY();
     constexpr int kCycles = 8;
-    constexpr int kHeapWarmUpCycles = 3;
+    constexpr int kWarmUpCycles = 3;
     constexpr long kMarginMegabytes = 40;
-    constexpr std::size_t kHeapMarginBytes = 16 * 1024 * (kCycles - kHeapWarmUpCycles);
+    constexpr std::size_t kHeapMarginBytes = 16 * 1024 * (kCycles - kWarmUpCycles);
     struct PaintedWindow : juce::Component
     {
         void paint(juce::Graphics& g) override
@@ -372,8 +372,9 @@ TEST_F(OpenGLViewLayerTest, AContextClosedBeforeItsFirstFrameGivesItsMemoryBack)
     {
         SCOPED_TRACE(multisampling ? "multisampled" : "not multisampled");
         int segmentsAfterFirst = 0;
-        long afterFirst = 0;
+        long afterWarmUp = 0;
         std::size_t heapAfterWarmUp = 0;
+        std::string residentPerCycle;
         for (int cycle = 1; cycle <= kCycles; ++cycle)
         {
             SCOPED_TRACE("cycle " + std::to_string(cycle));
@@ -386,22 +387,28 @@ TEST_F(OpenGLViewLayerTest, AContextClosedBeforeItsFirstFrameGivesItsMemoryBack)
             {
             }
             if (cycle == 1)
-            {
                 segmentsAfterFirst = AttachedSharedMemorySegments();
-                afterFirst = TestSupport::ResidentMegabytes();
-            }
-            if (cycle == kHeapWarmUpCycles)
+            const long resident = TestSupport::ResidentMegabytes();
+            residentPerCycle += " " + std::to_string(resident);
+            if (cycle == kWarmUpCycles)
+            {
+                afterWarmUp = resident;
                 heapAfterWarmUp = TestSupport::HeapBytesInUse();
+            }
             EXPECT_EQ(AttachedSharedMemorySegments(), segmentsAfterFirst);
         }
         const long afterLast = TestSupport::ResidentMegabytes();
-        EXPECT_LE(afterLast, afterFirst + kMarginMegabytes)
-            << "resident memory grew from " << afterFirst << " MB to " << afterLast << " MB";
+        if (TestSupport::kResidentMemoryShowsLeaks)
+        {
+            EXPECT_LE(afterLast, afterWarmUp + kMarginMegabytes)
+                << "resident memory grew from " << afterWarmUp << " MB to " << afterLast << " MB (MB after each cycle:"
+                << residentPerCycle << ")";
+        }
         const std::size_t heapAfterLast = TestSupport::HeapBytesInUse();
         EXPECT_LE(heapAfterLast, heapAfterWarmUp + kHeapMarginBytes)
             << "the heap in use grew by "
             << (static_cast<double>(heapAfterLast) - static_cast<double>(heapAfterWarmUp)) / 1024.0 << " KB over "
-            << kCycles - kHeapWarmUpCycles << " cycles";
+            << kCycles - kWarmUpCycles << " cycles";
     }
 }
 

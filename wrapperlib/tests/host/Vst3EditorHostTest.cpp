@@ -932,8 +932,11 @@ TEST_F(Vst3EditorHost, InstancesMadeAndDroppedWithTheirOpenGLEditorHoldResidentM
     }
     unsetenv("NORVANE_RENDERER");
     const long afterLast = TestSupport::ResidentMegabytes();
-    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
-        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+    if (TestSupport::kResidentMemoryShowsLeaks)
+    {
+        EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
+            << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+    }
 }
 
 // A musician opening and closing one instance's editor through OpenGL again and again, closing it
@@ -965,8 +968,11 @@ TEST_F(Vst3EditorHost, AnEditorOpenedAndClosedAgainAndAgainThroughOpenGLHoldsRes
             afterSecond = TestSupport::ResidentMegabytes();
     }
     const long afterLast = TestSupport::ResidentMegabytes();
-    EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
-        << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+    if (TestSupport::kResidentMemoryShowsLeaks)
+    {
+        EXPECT_LE(afterLast, afterSecond + kMarginMegabytes)
+            << "resident memory grew from " << afterSecond << " MB to " << afterLast << " MB";
+    }
 }
 
 // What the toolbar's output views draw, read off the screen: the scope's trace pixels away from

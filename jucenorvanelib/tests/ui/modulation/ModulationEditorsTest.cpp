@@ -35,6 +35,17 @@ namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
 
 using Details = juce::DragAndDropTarget::SourceDetails;
 
+// The destination a slotted editor is attached to, at a fixed place, never hovered.
+struct OwnerOfDestination final : IModulationEditor::OwnerComp
+{
+    explicit OwnerOfDestination(int index) : mIndex(index) {}
+    bool IsOwnerHovered() const override { return false; }
+    int GetIndex() const override { return mIndex; }
+    juce::Rectangle<int> GetBoundsInEditorParent(const juce::Component&) const override { return {0, 0, 10, 10}; }
+    juce::Component* GetComponent() override { return nullptr; }
+    int mIndex;
+};
+
 // A scale of its own for a drawable chain.
 struct FixedScale : Norvane::JuceNorvaneLib::Graphics::IScaleProvider
 {
@@ -449,13 +460,7 @@ TEST_F(ModulationEditorsTest, TheMatrixFormsAddressCellsAndTheDropZoneTriesSidec
     ASSERT_EQ(sm.GetDropZones().size(), 2u);
     auto& zone = *sm.GetDropZones()[0];
     zone.SetSourceIndex(1);
-    struct Dest2 final : IModulationEditor::OwnerComp
-    {
-        bool IsOwnerHovered() const override { return false; }
-        int GetIndex() const override { return 2; }
-        juce::Rectangle<int> GetBoundsInEditorParent(const juce::Component&) const override { return {0, 0, 10, 10}; }
-        juce::Component* GetComponent() override { return nullptr; }
-    } owner;
+    OwnerOfDestination owner{2};
     sm.Attach(owner);
     sm.UpdateModulationList();
     auto& h = *Find<W::ModulationDragSource>("H");
@@ -652,13 +657,7 @@ TEST_F(ModulationEditorsTest, EachDropZoneEditsUnderTheSlotOfItsModulation)
         << LastError();
     auto& sm = *Find<SlottedSourceEditor>("SM");
     ASSERT_EQ(sm.GetDropZones().size(), 2u);
-    struct Dest2 final : IModulationEditor::OwnerComp
-    {
-        bool IsOwnerHovered() const override { return false; }
-        int GetIndex() const override { return 2; }
-        juce::Rectangle<int> GetBoundsInEditorParent(const juce::Component&) const override { return {0, 0, 10, 10}; }
-        juce::Component* GetComponent() override { return nullptr; }
-    } owner;
+    OwnerOfDestination owner{2};
     sm.Attach(owner);
     auto& h = *Find<W::ModulationDragSource>("H");
     // Sources 0 and 2 modulate destination 2 (cells 8 and 10): the zones sit under them in that order.
