@@ -157,7 +157,11 @@ bool TutoEditorController::LoadTutoFromPath(const std::string& path)
     {
         // Comments and the declaration are kept: a save must give back what the author wrote.
         if (ParseXmlFile(path, *mDocument, mDocumentText, true))
+        {
             mRootNode = FindXmlChildElement(mDocument.get(), "rootnode");
+            if (mRootNode == nullptr)
+                Log(CLog::Error, "[LoadTutoFromPath] Failed to load tutorial" + path + " : no \"rootnode\" element");
+        }
     }
     catch (const std::exception& e)
     {
@@ -322,13 +326,13 @@ void TutoEditorController::RemoveStep(int id)
     if (it == mSteps.end())
         return;
     const int index = static_cast<int>(it - mSteps.begin());
+    // The picker is given the current step's zones again below: what the author drew on it so far
+    // goes into that step first, whichever step is removed.
+    KeepPickerZones();
     if (mRootNode != nullptr && it->screen != nullptr && it->screen->parent() == mRootNode)
         mRootNode->remove_node(it->screen);
     if (index == mCurrentStep)
-    {
-        KeepPickerZones();
         mCurrentStep = index > 0 ? index - 1 : (mSteps.size() > 1 ? 0 : -1);
-    }
     else if (index < mCurrentStep)
         --mCurrentStep;
     mSteps.erase(it);
@@ -514,6 +518,10 @@ void TutoEditorController::SetSelectionMode(int mode, int row)
     ApplySelectionMode();
 }
 
+// A component both named by the step and linked to a row shows the mark of the mode it is picked
+// in: marked in component selection (a click there takes it out of the step), marked in row mode
+// when it is the row's. So the links are unmarked before the names are marked, and the other way
+// round in row mode.
 void TutoEditorController::ApplySelectionMode()
 {
     const auto showPicker = [this](bool show) {

@@ -30,10 +30,24 @@ void Log(CLog::Level level, const std::string& message)
     CSingleton<CLog>::GetInstance().Log("TutoEditor", level, message);
 }
 
+// The migration reports in the category of the tours it rewrites.
+void LogGui(CLog::Level level, const std::string& message)
+{
+    CSingleton<CLog>::GetInstance().Log("gui", level, message);
+}
+
 FileResult Failed(const std::string& message)
 {
     Log(CLog::Error, message);
     return {false, message};
+}
+
+// A folder as the converter is told of it: ending in "/", since it may append file names to it.
+std::string AsFolder(std::string folder)
+{
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    return folder;
 }
 
 std::vector<fs::path> RegularFilesIn(const std::string& folder, const std::string& extension = {})
@@ -200,17 +214,19 @@ FileResult ExportAllTutorials(const std::vector<ExportedTour>& tours, const std:
     return {true, archive};
 }
 
-FileResult MigrateTutorialFile(TutoEditorController& controller, const std::string& path)
+FileResult MigrateTutorialFile(TutoEditorController& controller, const std::string& path, const std::string& name)
 {
-    Log(CLog::Info, "MigrationStart migrating tuto: " + path);
-    if (!controller.LoadTutoFromPath(path))
-        return Failed("[LoadTutoFromPath] Failed to load tutorial" + path);
+    LogGui(CLog::Info, "MigrationStart migrating tuto: " + name);
+    // The controller says itself why a file it reads is no tour.
+    const bool loaded = controller.LoadTutoFromPath(path);
     std::string text = ReadFileToString(path);
     if (text.empty())
     {
-        Log(CLog::Warning, "MigrationCan not read tuto file: " + path);
+        LogGui(CLog::Warning, "MigrationCan not read tuto file: " + path);
         return {false, "Can not read tuto file: " + path};
     }
+    if (!loaded)
+        return {false, "[LoadTutoFromPath] Failed to load tutorial" + path};
     const std::string original = text;
     const auto steps = controller.GetSteps();
     std::size_t searchFrom = 0;
@@ -268,7 +284,7 @@ FileResult TutorialParse::Start(const Request& request, Done done)
         return {false, "Error parsing the tutorial (internal)."};
     std::error_code error;
     if (!fs::is_directory(request.converterFolder, error))
-        return {false, "The parser hasn't been found in : " + request.converterFolder};
+        return {false, "The parser hasn't been found in : " + AsFolder(request.converterFolder)};
     if (const std::string refusal = RefusalOfConverter(request.converterFolder); !refusal.empty())
         return Failed("The parser is not started: " + refusal);
     mRequest = request;
@@ -301,7 +317,7 @@ FileResult TutorialParse::Start(const Request& request, Done done)
     const fs::path converter = fs::path(request.converterFolder) / kConverterProgram;
     juce::StringArray arguments;
     for (const std::string& argument :
-         {converter.string(), std::string("-id"), request.tutoId, std::string("-o"), request.outputFolder,
+         {converter.string(), std::string("-id"), request.tutoId, std::string("-o"), AsFolder(request.outputFolder),
           std::string("-token"), (fs::path(request.converterFolder) / "token.json").string()})
         arguments.add(juce::String::fromUTF8(argument.c_str()));
     mProcess = std::make_unique<juce::ChildProcess>();

@@ -63,8 +63,8 @@ FileResult ExportAllTutorials(const std::vector<ExportedTour>& tours, const std:
 
 // Gives the zones of every step of the tour file a parent and offset (by position where the file
 // names none) and rewrites their elements in the file's text. A text whose steps cannot all be
-// found ("</screen>" missing) is left exactly as it was.
-FileResult MigrateTutorialFile(TutoEditorController& controller, const std::string& path);
+// found ("</screen>" missing) is left exactly as it was. name is the tour's catalogue name, for the log.
+FileResult MigrateTutorialFile(TutoEditorController& controller, const std::string& path, const std::string& name);
 
 // Regenerates the tour files with the outside converter, without blocking the editor: the current
 // tour files are moved into a backup folder, the converter runs as a child process (arguments
@@ -78,7 +78,7 @@ public:
         std::string tutoId;
         // The converter's folder, holding the program "parse_tuto" and "token.json".
         std::string converterFolder;
-        // Where the converter writes (the resources' tour folder).
+        // Where the converter writes (the resources' tour folder); it is passed ending in "/".
         std::string outputFolder;
         // The tour folder whose files are backed up and judged afterwards.
         std::string tutorialsFolder;

@@ -64,12 +64,10 @@ void TutoEditorToolbar::SetMode(int mode)
     mSave.setVisible(normal);
     for (juce::Component* c : std::initializer_list<juce::Component*>{&mPrompt, &mInput, &mConfirm, &mCancel})
         c->setVisible(!normal);
-    mPrompt.setText(mode == kNaming          ? "Define the tutorial title:"
-                    : mode == kConfirmDelete ? "Delete the current tutorial ?"
-                                             : "Tuto ID",
+    mPrompt.setText(mode == kNaming ? "Define the tutorial title:" : "Delete the current tutorial ?",
                     juce::dontSendNotification);
-    mInput.setVisible(mode == kNaming || mode == kParseId);
-    mConfirm.setButtonText(mode == kConfirmDelete ? "Yes" : mode == kParseId ? "Parse" : "Save");
+    mInput.setVisible(mode == kNaming);
+    mConfirm.setButtonText(mode == kNaming ? "Save" : "Yes");
     mCancel.setButtonText(mode == kConfirmDelete ? "No" : "Cancel");
     if (mSetup.showStepViews)
         mSetup.showStepViews(normal);
@@ -127,10 +125,7 @@ void TutoEditorToolbar::HandleMenu(int id)
             if (!mController.RunTuto())
                 ShowStatus("The tutorial cannot run: save it and refresh the catalogue first");
             return;
-        case kParse:
-            mInput.setText("Tuto ID", juce::dontSendNotification);
-            SetMode(kParseId);
-            return;
+        case kParse: OpenParseDialog(); return;
         default: break;
     }
     auto* action = mController.GetTutoAction();
@@ -154,8 +149,6 @@ void TutoEditorToolbar::ConfirmInput()
         NameNewTour();
     else if (mMode == kConfirmDelete)
         DeleteTour();
-    else if (mMode == kParseId)
-        StartParse();
 }
 
 void TutoEditorToolbar::Cancel()
@@ -214,10 +207,29 @@ void TutoEditorToolbar::DeleteTour()
     SetMode(kNormal);
 }
 
-void TutoEditorToolbar::StartParse()
+void TutoEditorToolbar::OpenParseDialog()
 {
+    mParseDialog.reset();
+    mParseDialog = std::make_unique<Dialogs::NorvaneDialog>("TEST", 500, 150, this, true);
+    mParseDialog->mWindowTitle = "Parse Tutorials from Google Docs";
+    mParseDialog->SetDescription("WARNING ! Parsing tutorials from Google Docs will erase the current ones, hence "
+                                 "deleting zones and linked presets. A backup will be created in the tutorial root "
+                                 "folder.");
+    mParseDialog->AddTextField(
+        "tuto_id", "Tuto ID", "Tuto ID", 75, 150, [](Dialogs::NorvaneDialog&) { return true; }, true);
+    mParseDialog->AddButton("Parse", [this](Dialogs::NorvaneDialog& dialog) {
+        bool close = false;
+        Guarded("Parse", [&] { close = ParseTutorials(dialog); });
+        return close;
+    });
+    mParseDialog->Show();
+}
+
+bool TutoEditorToolbar::ParseTutorials(Dialogs::NorvaneDialog& dialog)
+{
+    dialog.StoreFieldValues();
     TutorialParse::Request request;
-    request.tutoId = mInput.getText().toStdString();
+    request.tutoId = dialog.GetAttributeValue("tuto_id");
     request.converterFolder = mSetup.converterFolder;
     request.outputFolder = mSetup.converterOutput;
     request.tutorialsFolder = mSetup.tutorialsFolder;
@@ -228,6 +240,13 @@ void TutoEditorToolbar::StartParse()
             return;
         self->Guarded("Parse", [&] {
             self->ShowStatus(result.message);
+            if (Dialogs::NorvaneDialog* shown = self->mParseDialog.get())
+            {
+                if (result.ok)
+                    shown->Hide();
+                else
+                    shown->SetDescription(result.message);
+            }
             if (!result.ok)
                 return;
             self->mController.WriteComponentsAndListeners();
@@ -235,9 +254,9 @@ void TutoEditorToolbar::StartParse()
                 action->RefreshTutorials();
         });
     });
+    dialog.SetDescription(started.message);
     ShowStatus(started.message);
-    if (started.ok)
-        SetMode(kNormal);
+    return false;
 }
 
 void TutoEditorToolbar::ChooseExportFolder(bool all)
@@ -287,12 +306,12 @@ void TutoEditorToolbar::ExportInto(bool all, const std::string& folder)
 
 void TutoEditorToolbar::Migrate()
 {
-    auto* action = mController.GetTutoAction();
-    if (action == nullptr)
-        return;
+    std::vector<Widgets::Tutorials::Tutorial> tutorials;
+    if (auto* action = mController.GetTutoAction())
+        tutorials = action->GetTutorials();
     int failed = 0;
-    for (const auto& tutorial : std::vector<Widgets::Tutorials::Tutorial>(action->GetTutorials()))
-        if (!MigrateTutorialFile(mController, tutorial.path).ok)
+    for (const auto& tutorial : tutorials)
+        if (!MigrateTutorialFile(mController, tutorial.path, tutorial.name).ok)
             ++failed;
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Info, "MigrationEnd migration of all tuto");
     ShowStatus(failed == 0 ? "Migration done" : std::to_string(failed) + " tutorials left unchanged (see the log)");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
+#include "Dialogs/NorvaneDialog.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -25,7 +26,6 @@ public:
         kNormal = 0,
         kNaming = 1,
         kConfirmDelete = 2,
-        kParseId = 3,
     };
     enum MenuId
     {
@@ -57,7 +57,7 @@ public:
     int GetMode() const { return mMode; }
     // What the menu's item does; the menu calls it when it closes.
     void HandleMenu(int id);
-    // The second "Save" (naming), "Yes" (delete), "Parse" (identifier) and "Cancel"/"No".
+    // The second "Save" (naming), "Yes" (delete) and "Cancel"/"No".
     void ConfirmInput();
     void Cancel();
     void Migrate();
@@ -67,6 +67,8 @@ public:
     juce::String GetStatus() const { return mStatus.getText(); }
     juce::String GetNameLabel() const { return mName.getText(); }
     TutorialParse& GetParse() { return mParse; }
+    // The Google Docs dialog of the last "Parse Google Docs"; null before.
+    Dialogs::NorvaneDialog* GetParseDialog() const { return mParseDialog.get(); }
     juce::Button& GetMigrationButton() { return mMigration; }
 
     void paint(juce::Graphics& g) override;
@@ -76,7 +78,10 @@ private:
     void ShowMenu();
     void NameNewTour();
     void DeleteTour();
-    void StartParse();
+    void OpenParseDialog();
+    // "Parse" in the dialog: false keeps the dialog open. It always is: a run that starts closes it
+    // only once it has succeeded; a refusal or a failed run says why in it.
+    bool ParseTutorials(Dialogs::NorvaneDialog& dialog);
     void ChooseExportFolder(bool all);
     void ShowStatus(const std::string& text);
     void Guarded(const char* where, const std::function<void()>& work);
@@ -94,6 +99,7 @@ private:
     juce::Label mStatus;
     std::unique_ptr<juce::FileChooser> mChooser;
     TutorialParse mParse;
+    std::unique_ptr<Dialogs::NorvaneDialog> mParseDialog;
     int mMode = kNormal;
     bool mDuplicate = false;
 };

@@ -26,6 +26,11 @@ int StepEditorTextWidth(const juce::Label& label)
     return static_cast<int>(std::ceil(label.getFont().getStringWidthFloat(label.getText())));
 }
 
+bool IsAcceptedTitle(const std::string& title)
+{
+    return title.find_first_not_of(AllowedNameCharacters) == std::string::npos;
+}
+
 // A coloured button of the step editor.
 void SetUpStepButton(juce::TextButton& button, juce::Colour colour, TELookAndFeel& look, bool toggles)
 {
@@ -112,6 +117,14 @@ void TutoStepEditor::OnTutoChanged()
     std::erase(title, '\n');
     mTitle.setText(juce::String::fromUTF8(title.c_str()), juce::dontSendNotification);
     mTitle.setEnabled(step != nullptr);
+    // The shown title goes through the same check as a typed one, here and now rather than from
+    // the message loop (where the step shown could already be another): a stored title with a
+    // character a name may not hold shows the refusal, and one that lost its line breaks is the
+    // step's from now on. A title shown as it is stored changes nothing.
+    if (!IsAcceptedTitle(title))
+        mTitle.setText(kWrongTitle, juce::dontSendNotification);
+    else if (step != nullptr && title != step->title)
+        mController.SetCurrentStepTitle(title);
     mTitleLabel.setText("Step " + juce::String(mController.GetCurrentStepIndex() + 1) + " title ",
                         juce::dontSendNotification);
     const std::string preset = step != nullptr ? step->preset : std::string();
@@ -123,7 +136,7 @@ void TutoStepEditor::OnTutoChanged()
 void TutoStepEditor::TitleChanged()
 {
     const std::string title = mTitle.getText().toStdString();
-    if (title.find_first_not_of(AllowedNameCharacters) != std::string::npos)
+    if (!IsAcceptedTitle(title))
     {
         // The step keeps its title; the editor says why.
         mTitle.setText(kWrongTitle, juce::dontSendNotification);

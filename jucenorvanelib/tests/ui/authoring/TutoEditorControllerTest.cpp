@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using namespace TutoEditorTest;
 
 namespace {
@@ -53,6 +56,20 @@ protected:
         auto* component = Find(name);
         ASSERT_NE(component, nullptr) << name;
         mController->onSmartComponentClicked(component, GeneralMouse(*component));
+    }
+
+    // The author draws a zone on the picker (a left-button drag over empty space).
+    void DrawZone(juce::Point<int> from, juce::Point<int> to)
+    {
+        const auto mouse = [this](juce::Point<int> at, juce::Point<int> pressedAt) {
+            return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at.toFloat(),
+                                    juce::ModifierKeys::leftButtonModifier, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+                                    mPicker.get(), mPicker.get(), juce::Time(), pressedAt.toFloat(), juce::Time(), 1,
+                                    false);
+        };
+        mPicker->mouseDown(mouse(from, from));
+        mPicker->mouseDrag(mouse(to, from));
+        mPicker->mouseUp(mouse(to, from));
     }
 
     static juce::MouseEvent GeneralMouse(juce::Component& c)
@@ -157,4 +174,40 @@ TEST_F(TutoEditorControllerTest, TheTourIsTrackedByItsPath)
     EXPECT_EQ(mController->GetCurrentStep(), nullptr);
     EXPECT_FALSE(mController->WriteComponentsAndListeners().ok);
     EXPECT_EQ(ReadFileToString(broken), "<rootnode><screen></rootnode>");
+}
+
+// A zone drawn on the current step stays that step's through every step-list operation that hands
+// the picker a step's zones again: removing another step, adding one, going to another step and back.
+TEST_F(TutoEditorControllerTest, ZonesDrawnOnTheCurrentStepSurviveStepListChanges)
+{
+    struct Case
+    {
+        const char* operation;
+        std::function<void(TE::TutoEditorController&)> run;
+    };
+    const std::vector<Case> cases = {
+        {"remove another step", [](TE::TutoEditorController& c) { c.RemoveStep(c.GetSteps().back().id); }},
+        {"add a step, then back", [](TE::TutoEditorController& c) {
+             c.AddStep();
+             c.SelectStep(c.GetSteps().front().id);
+         }},
+        {"another step, then back", [](TE::TutoEditorController& c) {
+             c.SelectStep(c.GetSteps()[1].id);
+             c.SelectStep(c.GetSteps().front().id);
+         }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.operation);
+        ASSERT_TRUE(mController->LoadTutoFromPath(mPath));
+        ASSERT_EQ(mController->GetCurrentStep()->title, "A");
+        DrawZone({30, 50}, {90, 120});
+        ASSERT_EQ(mPicker->GetZones().size(), 1u);
+        c.run(*mController);
+        ASSERT_EQ(mController->GetCurrentStep()->title, "A");
+        ASSERT_EQ(mPicker->GetZones().size(), 1u) << "the picker shows the step's zone";
+        EXPECT_EQ(mPicker->GetZones()[0].scaledBounds, juce::Rectangle<int>(30, 50, 60, 70));
+        ASSERT_EQ(mController->GetCurrentStep()->zones.size(), 1u);
+        EXPECT_EQ(mController->GetCurrentStep()->zones[0].scaledBounds, juce::Rectangle<int>(30, 50, 60, 70));
+    }
 }

@@ -1,12 +1,15 @@
 #include "ui/authoring/TutoEditorTestSupport.h"
 
 #include "Authoring/TutorialEditor/TutoEditorFiles.h"
+#include "Authoring/TutorialEditor/TutoEditorToolbar.h"
 #include "ForeignEntry.h"
+#include "LogTestSupport.h"
 #include "TempFolder.h"
 #include "UserFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -174,7 +177,7 @@ TEST_F(TutoEditorMigrationTest, RewritesZonesByStepAndLeavesUnmatchableFilesAlon
     const std::string good = WriteTourFile("Good.xml", TutorialsTest::Tour(R"(
 <screen cond="next" title="A"><zone x="10" y="100" w="30" h="40" id="1"/><zone x="1" y="2" w="3" h="4" parent="KnobA" offset-y="2"/></screen>
 <screen cond="next" title="B"><zone x="20" y="5" w="30" h="10" id="2"/></screen>)"));
-    const TE::FileResult migrated = TE::MigrateTutorialFile(*mController, good);
+    const TE::FileResult migrated = TE::MigrateTutorialFile(*mController, good, "Good");
     ASSERT_TRUE(migrated.ok) << migrated.message;
     const std::string text = ReadFileToString(good);
     EXPECT_NE(text.find(R"(<zone x="10" y="100" w="30" h="40" id="1" parent="Main Viewport" offset-y="60" />)"),
@@ -191,8 +194,57 @@ TEST_F(TutoEditorMigrationTest, RewritesZonesByStepAndLeavesUnmatchableFilesAlon
 <screen cond="next" title="A"/>
 <screen cond="next" title="B"><zone x="20" y="5" w="30" h="10" id="2"/></screen>)");
     const std::string path = WriteTourFile("Broken.xml", broken);
-    EXPECT_FALSE(TE::MigrateTutorialFile(*mController, path).ok);
+    EXPECT_FALSE(TE::MigrateTutorialFile(*mController, path, "Broken").ok);
     EXPECT_EQ(ReadFileToString(path), broken);
+}
+
+// The migration tells in the tours' category which tour it starts on (by its name), which file
+// reads empty and which is no tour; both are left as they are. With nothing to migrate it still
+// says it is done.
+TEST_F(TutoEditorMigrationTest, TellsWhichTourItMigratesAndWhichFileItLeaves)
+{
+    BuildEditor(1.0f);
+    struct Case
+    {
+        const char* file;
+        const char* text;
+        const char* line;
+        bool endsWithPath;
+        bool migrated;
+    };
+    const Case cases[] = {
+        {"Good.xml", R"(<rootnode><screen cond="next" title="A"/></rootnode>)", "MigrationStart migrating tuto: The tour",
+         false, true},
+        {"Empty.xml", "", "MigrationCan not read tuto file: ", true, false},
+        {"Other.xml", "<other/>", "[LoadTutoFromPath] Failed to load tutorial", true, false},
+    };
+    const auto logged = [](const TestSupport::LogRecorder& recorder, const std::string& text) {
+        return std::any_of(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& line) {
+            return line.find("| gui ") != std::string::npos && line.find(text) != std::string::npos;
+        });
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        const std::string path = WriteTourFile(c.file, c.text);
+        TestSupport::LogRecorder recorder;
+        TE::FileResult result;
+        {
+            TestSupport::ScopedLogCapture capture({{"gui", CLog::Info}}, &recorder);
+            result = TE::MigrateTutorialFile(*mController, path, "The tour");
+        }
+        EXPECT_EQ(result.ok, c.migrated) << result.message;
+        EXPECT_TRUE(logged(recorder, std::string(c.line) + (c.endsWithPath ? path : std::string())));
+        EXPECT_EQ(ReadFileToString(path), c.text);
+    }
+
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture capture({{"gui", CLog::Info}}, &recorder);
+        TE::TutoEditorToolbar toolbar(*mController, {});
+        toolbar.Migrate();
+    }
+    EXPECT_TRUE(logged(recorder, "MigrationEnd migration of all tuto")) << "no tour action: nothing to migrate";
 }
 
 namespace {
@@ -218,7 +270,8 @@ protected:
         TE::TutorialParse::Request request;
         request.tutoId = id;
         request.converterFolder = mConverter.string();
-        request.outputFolder = mTours.string() + "/";
+        // As the editor gives it, without the final "/" the converter is told of.
+        request.outputFolder = mTours.string();
         request.tutorialsFolder = mTours.string();
         request.stamp = "05-March_14-03-07";
         return request;
@@ -247,7 +300,8 @@ protected:
 } // namespace
 
 // The converter gets its six arguments exactly (an identifier with blanks and quotes stays one
-// argument); a run that writes tours keeps them and the old tours wait in the backup folder.
+// argument, the output folder ends in "/"); a run that writes tours keeps them and the old tours wait
+// in the backup folder.
 TEST_F(TutoEditorParseTest, TheConverterGetsItsArgumentsAsTheyAre)
 {
     WriteConverter("echo '<rootnode/>' > \"$4/New.xml\"");
@@ -350,6 +404,6 @@ TEST_F(TutoEditorParseTest, RefusesWithoutIdentifierOrConverter)
     request.converterFolder = (mFolder.Path() / "missing").string();
     EXPECT_EQ(parse.Start(request, {}).message, "Error parsing the tutorial (internal).");
     request.tutoId = "id";
-    EXPECT_EQ(parse.Start(request, {}).message, "The parser hasn't been found in : " + request.converterFolder);
+    EXPECT_EQ(parse.Start(request, {}).message, "The parser hasn't been found in : " + request.converterFolder + "/");
     EXPECT_FALSE(parse.IsRunning());
 }

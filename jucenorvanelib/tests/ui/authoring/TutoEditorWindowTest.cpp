@@ -302,6 +302,42 @@ TEST_F(TutoEditorWindowTest, StepItemsSelectAndRemoveTheirSteps)
     EXPECT_EQ(mContent->GetStepItem(0)->GetStepId(), secondId);
 }
 
+// A step's stored title is shown through the title check: one stored with a line break is shown
+// and kept without it, one with a character a name may not hold shows the refusal and stays, and
+// one shown as stored (or a step without a title) leaves the file as it was.
+TEST_F(TutoEditorWindowTest, AStoredTitleIsShownThroughTheTitleCheck)
+{
+    const std::string path = WriteTourFile("Titles.xml", TutorialsTest::Tour(R"(<screen cond="next" title="Plain"/>
+        <screen cond="next" title="Two
+Lines"/>
+        <screen cond="next" title="Hi!"/>
+        <screen cond="next"/>)"));
+    ASSERT_TRUE(mController->LoadTutoFromPath(path));
+    const struct
+    {
+        const char* shown;
+        const char* kept;
+    } cases[] = {
+        {"Plain", "Plain"},
+        {"TwoLines", "TwoLines"},
+        {"Wrong character in step name !", "Hi!"},
+        {"", ""},
+    };
+    ASSERT_EQ(mController->GetSteps().size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(cases[i].kept);
+        mController->SelectStep(mController->GetSteps()[i].id);
+        EXPECT_EQ(mContent->GetStepEditor().GetTitleEditor().getText(), cases[i].shown);
+        EXPECT_EQ(mController->GetCurrentStep()->title, cases[i].kept);
+    }
+    ASSERT_TRUE(mController->WriteComponentsAndListeners().ok);
+    const std::string saved = ReadFileToString(path);
+    EXPECT_NE(saved.find(R"(title="TwoLines")"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"(title="Hi!")"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(R"(<screen cond="next"/>)"), std::string::npos) << "no title made up: " << saved;
+}
+
 // A row is numbered by its place in the list and shows at most the first 50 characters of its
 // step's title on one line, whatever the author typed into the title.
 TEST_F(TutoEditorWindowTest, StepRowsShowTheirPlaceAndAShortOneLineTitle)
@@ -409,6 +445,54 @@ TEST_F(TutoEditorWindowTest, ToolbarCreatesDeletesAndExportsTours)
     EXPECT_EQ(mContent->GetStepItemCount(), 0u);
     EXPECT_EQ(Toolbar().GetNameLabel(), "");
     EXPECT_TRUE(fs::exists(mPath)) << "only the tour under edit is deleted";
+}
+
+// "Parse Google Docs" asks for the document's identifier in its own dialog, which warns that the
+// tours will be replaced; a run refused before it starts says why in the dialog and keeps it open.
+TEST_F(TutoEditorWindowTest, ParseAsksForTheIdentifierInADialogThatSaysWhyItCannotRun)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "no display for the dialog's window";
+    TE::TutoEditorToolbar::Setup setup;
+    setup.tutorialsFolder = TourFolder().string();
+    setup.converterFolder = (mStateFolder.Path() / "Norvane" / "parse_tuto").string();
+    TE::TutoEditorToolbar toolbar(*mController, setup);
+    toolbar.HandleMenu(TE::TutoEditorToolbar::kParse);
+    Norvane::JuceNorvaneLib::Dialogs::NorvaneDialog* dialog = toolbar.GetParseDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_NE(dialog->GetWindow(), nullptr);
+    EXPECT_EQ(dialog->GetWindow()->getName(), "Parse Tutorials from Google Docs");
+    EXPECT_EQ(dialog->GetDescription().getText(),
+              "WARNING ! Parsing tutorials from Google Docs will erase the current ones, hence deleting zones and "
+              "linked presets. A backup will be created in the tutorial root folder.");
+    ASSERT_EQ(dialog->GetNumTextFields(), 1u);
+    EXPECT_EQ(dialog->GetTextField(0)->getName(), "tuto_id");
+    EXPECT_EQ(dialog->GetTextField(0)->getText(), "Tuto ID");
+    ASSERT_EQ(dialog->GetNumButtons(), 1u);
+    EXPECT_EQ(dialog->GetButton(0)->getButtonText(), "Parse");
+
+    const struct
+    {
+        const char* id;
+        std::string message;
+    } cases[] = {
+        {"", "Error parsing the tutorial (internal)."},
+        {"doc 1", "The parser hasn't been found in : " + setup.converterFolder + "/"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.id);
+        dialog->GetTextField(0)->setText(c.id, false);
+        dialog->buttonClicked(dialog->GetButton(0));
+        EXPECT_EQ(dialog->GetDescription().getText().toStdString(), c.message);
+        EXPECT_EQ(toolbar.GetStatus().toStdString(), c.message);
+        ASSERT_NE(dialog->GetWindow(), nullptr) << "the dialog stays open";
+        EXPECT_TRUE(dialog->GetWindow()->isCurrentlyModal(false));
+    }
+    EXPECT_FALSE(toolbar.GetParse().IsRunning());
+    dialog->GetWindow()->closeButtonPressed();
+    RunPending();
+    EXPECT_EQ(dialog->GetWindow(), nullptr);
 }
 
 // Gallery: the editor window's content (a tour loaded; a step with a linked button, its preloaded
