@@ -237,12 +237,8 @@ FilterListItem* SimpleFilledComponent::GetItemChild(std::size_t index) const
 
 // ---- painting
 
-void SimpleFilledComponent::PaintBackground(juce::Graphics& g)
-{
-    // The items and their titles are the children's faces (PaintItemChild, PaintTitle).
-    SmartComponent::PaintBackground(g);
-}
-
+// The items and their titles are the children's faces (PaintItemChild, PaintTitle); the list draws
+// only its own background, and the keyboard's frame over them.
 void SimpleFilledComponent::paintOverChildren(juce::Graphics& g)
 {
     PaintKeyboardFocus(g);

@@ -300,7 +300,6 @@ public:
     // The chip under a point of the list; null outside every chip.
     const Chip* ChipAt(juce::Point<int> position) const;
     const Look& GetLook() const { return mLook; }
-    void PaintBackground(juce::Graphics& g) override;
     // The keyboard's frame over the item children.
     void paintOverChildren(juce::Graphics& g) override;
     void mouseUp(const juce::MouseEvent& e) override;
