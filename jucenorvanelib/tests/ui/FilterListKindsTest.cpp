@@ -11,7 +11,7 @@
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
 #include "PresetBrowser/IBrowserPage.h"
-#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
@@ -474,7 +474,7 @@ TEST_F(FilterListKinds, APicturesPaddingsAndCornerAreItsOwnAndAClickHandsTheKeyb
     EXPECT_FALSE(pictures.HasArrowNavigation());
     const Strings names = NamesOf(pictures);
     const auto padsIndex = static_cast<std::size_t>(std::find(names.begin(), names.end(), "Pads") - names.begin());
-    juce::Component* element = pictures.GetItemsAccessibility().GetItemElement(padsIndex);
+    juce::Component* element = pictures.GetItemChild(padsIndex);
     ASSERT_NE(element, nullptr);
     ASSERT_NE(element->getAccessibilityHandler(), nullptr);
     EXPECT_EQ(element->getAccessibilityHandler()->getTitle().toStdString(),

@@ -2,7 +2,7 @@
 // pages, titles outside the items, round elements, the extra last item, and the active filters'
 // crosses and chips of one name.
 #include "ui/BrowserPageFixture.h"
-#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/FilterListItem.h"
 #include "ui/SmartComponentTestSupport.h"
 #include "ResultListTestSupport.h"
 #include "ui/ShippedFonts.h"
@@ -549,7 +549,7 @@ TEST_F(ActiveFilterChips, AChipReadsAsAnActiveFilterTakesTheTitleColourAndItsCli
     ASSERT_EQ(row.GetChips().size(), 1u);
     // A screen reader reads what is on the desktop.
     const BrowserPageTest::OnDesktop desktop(*mRoot);
-    juce::Component* element = row.GetItemsAccessibility().GetItemElement(0);
+    juce::Component* element = row.GetItemChild(0);
     ASSERT_NE(element, nullptr);
     ASSERT_NE(element->getAccessibilityHandler(), nullptr);
     EXPECT_EQ(element->getAccessibilityHandler()->getTitle().toStdString(),

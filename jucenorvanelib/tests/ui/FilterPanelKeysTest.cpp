@@ -3,7 +3,7 @@
 // hears the focused item.
 #include "ui/BrowserPageFixture.h"
 
-#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/SmartFilledBankImage.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
@@ -378,7 +378,7 @@ TEST_F(FilterPanelKeys, EachItemIsAnAccessibilityElementThatIsPressedAndFocusedL
     const auto element = [&](const std::string& name) -> juce::AccessibilityHandler* {
         for (std::size_t i = 0; i < types.GetChips().size(); ++i)
             if (types.GetChips()[i].mName == name)
-                if (juce::Component* found = types.GetItemsAccessibility().GetItemElement(i))
+                if (juce::Component* found = types.GetItemChild(i))
                 {
                     EXPECT_EQ(found->getBounds(), types.GetChips()[i].mBounds) << name;
                     return found->getAccessibilityHandler();
@@ -402,8 +402,8 @@ TEST_F(FilterPanelKeys, EachItemIsAnAccessibilityElementThatIsPressedAndFocusedL
     EXPECT_EQ(FocusedName(types), "Pad");
     EXPECT_TRUE(types.hasKeyboardFocus(false));
     EXPECT_EQ(types.getTitle().toStdString(), std::string("Pad") + Views::SmartFilledComponent::kNavigationHint);
-    // The items' elements never take the pointer: a click still reaches the list.
-    EXPECT_EQ(types.getComponentAt(types.GetChips().front().mBounds.getCentre()), &types);
+    // The pointer meets the item itself, the list's child, whose clicks the list hears.
+    EXPECT_EQ(types.getComponentAt(types.GetChips().front().mBounds.getCentre()), types.GetItemChild(0));
 }
 
 } // namespace

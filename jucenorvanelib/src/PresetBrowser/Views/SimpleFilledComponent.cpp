@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
-#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <XMLUtils.h>
@@ -32,19 +32,8 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look
     : SmartComponent(name), mLook(look)
 {
     setWantsKeyboardFocus(true);
-    // The items are drawn, not components: a screen reader reaches each through its element.
-    mItemsAccessibility = std::make_unique<FilterItemsAccessibility>(FilterItemsAccessibility::Actions{
-        [this](std::size_t index) {
-            RunUserAction("SimpleFilledComponent accessibility press", this, [&] {
-                // A copy: the click may refresh the chips.
-                if (index < mChips.size() && IsChipUsable(mChips[index]))
-                    OnChipMouseUp(Chip(mChips[index]), juce::ModifierKeys());
-            });
-        },
-        [this](std::size_t index) { OnItemFocusGained(index); }});
-    addAndMakeVisible(*mItemsAccessibility);
     // For a screen reader the items are the list's children; for the keyboard the list stays one
-    // stop (Tab from outside never enters it: the items' elements only pass the focus on).
+    // stop (Tab from outside never enters it: the items only pass the focus on).
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
 }
 
@@ -195,29 +184,74 @@ void SimpleFilledComponent::resized()
         return;
     RelayoutItems();
     OnLaidOut();
-    DescribeItemsForAccessibility();
 }
 
-void SimpleFilledComponent::DescribeItemsForAccessibility()
+void SimpleFilledComponent::UpdateItemChildren()
 {
-    std::vector<FilterItemsAccessibility::Item> items;
-    items.reserve(mChips.size());
-    for (const Chip& chip : mChips)
-        items.push_back({chip.mName + mItemHint, chip.mBounds, IsChipUsable(chip), chip.mSelected});
-    mItemsAccessibility->setBounds(getLocalBounds());
-    mItemsAccessibility->SetItems(items);
+    const FilterListItem::Actions actions{
+        [this](juce::Graphics& g, std::size_t index) { PaintItemChild(g, index); },
+        [this](std::size_t index) {
+            RunUserAction("SimpleFilledComponent accessibility press", this, [&] {
+                // A copy: the click may refresh the chips.
+                if (index < mChips.size() && IsChipUsable(mChips[index]))
+                    OnChipMouseUp(Chip(mChips[index]), juce::ModifierKeys());
+            });
+        },
+        [this](std::size_t index) { OnItemFocusGained(index); }};
+    mItemChildren.reserve(mChips.size());
+    while (mItemChildren.size() < mChips.size())
+    {
+        const std::string name = getName().toStdString() + " filters button " + std::to_string(mItemChildren.size());
+        mItemChildren.push_back(std::make_unique<FilterListItem>(name, mItemChildren.size(), actions));
+        addChildComponent(*mItemChildren.back());
+    }
+    mShownItemChildren = mChips.size();
+    for (std::size_t i = 0; i < mItemChildren.size(); ++i)
+        UpdateItemChild(i);
+    ShowTitles();
+}
+
+void SimpleFilledComponent::UpdateItemChild(std::size_t index)
+{
+    if (index >= mItemChildren.size())
+        return;
+    FilterListItem& item = *mItemChildren[index];
+    if (index >= mChips.size() || index >= mShownItemChildren)
+    {
+        item.setVisible(false);
+        return;
+    }
+    const Chip& chip = mChips[index];
+    item.Show({.mName = chip.mName,
+               .mTitle = chip.mName + mItemHint,
+               .mBounds = chip.mBounds,
+               .mUsable = IsChipUsable(chip),
+               .mSelected = chip.mSelected,
+               .mDisplayLimit = mLook.mColours.mEllipsizeAfter});
+}
+
+FilterListItem* SimpleFilledComponent::GetItemChild(std::size_t index) const
+{
+    return index < mShownItemChildren ? mItemChildren[index].get() : nullptr;
 }
 
 // ---- painting
 
-void SimpleFilledComponent::PaintBackground(juce::Graphics& g)
+// The items and their titles are the children's faces (PaintItemChild, PaintTitle); the list draws
+// only its own background, and the keyboard's frame over them.
+void SimpleFilledComponent::paintOverChildren(juce::Graphics& g)
 {
-    SmartComponent::PaintBackground(g);
-    for (const Chip& chip : mChips)
-        if (g.clipRegionIntersects(chip.mBounds))
-            PaintChip(g, chip);
-    PaintLayoutExtras(g);
     PaintKeyboardFocus(g);
+    SmartComponent::paintOverChildren(g);
+}
+
+void SimpleFilledComponent::PaintItemChild(juce::Graphics& g, std::size_t index)
+{
+    if (index >= mChips.size() || index >= mItemChildren.size())
+        return;
+    // The kinds draw in the list's coordinates: the child's origin moves back to the list's.
+    g.setOrigin(-mItemChildren[index]->getPosition());
+    PaintChip(g, mChips[index]);
 }
 
 void SimpleFilledComponent::PaintChip(juce::Graphics& g, const Chip& chip)

@@ -23,9 +23,9 @@ class SShared;
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
-class FilterItemsAccessibility;
+class FilterListItem;
 
-// A list of names drawn as chips ("simplefilledcomponent"), bound to no filter: its owner gives the
+// A list of names shown as items ("simplefilledcomponent"), bound to no filter: its owner gives the
 // items (FillItems, the "FillWithNames" slot, or the description's "items", names separated by
 // ","), and the selection is its own. A click toggles the item under it (every item toggles by
 // itself) and reports the change: the handler of SetChangedHandler, the signals "SelectedNames"
@@ -64,6 +64,12 @@ class FilterItemsAccessibility;
 // shows. A description that gives "arrow-navigation"="0" keeps the arrows, Home and End from the
 // list (Look); its items then follow it in the Tab order: Tab walks them one by one after the
 // list, Shift+Tab back to the list.
+//
+// Each item shown is a child of the list, "<list> filters button <index>" (FilterListItem): a toggle,
+// on while its name is selected, placed where the layout puts the item, made once for its index and
+// reused by every later fill (hidden while a fill has fewer names). The list hears the children's
+// clicks, double clicks, pointer moves and focus, and draws their faces in the look below, so that
+// every kind keeps one look per state.
 //
 // The filter panels of the browser (SmartFilledComponent) are this list bound to a filter.
 //
@@ -294,7 +300,8 @@ public:
     // The chip under a point of the list; null outside every chip.
     const Chip* ChipAt(juce::Point<int> position) const;
     const Look& GetLook() const { return mLook; }
-    void PaintBackground(juce::Graphics& g) override;
+    // The keyboard's frame over the item children.
+    void paintOverChildren(juce::Graphics& g) override;
     void mouseUp(const juce::MouseEvent& e) override;
     // The item under the pointer is drawn in its hover state (when the look has one).
     void mouseMove(const juce::MouseEvent& e) override;
@@ -323,8 +330,8 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
     // ---- layout and paging (SimpleFilledComponentLayout.cpp)
-    // Places the items, sizes the list to its rows (or, with "adapt-to-children-width", its
-    // width to its items) and emits "Reorganized".
+    // Places the items and their children, sizes the list to its rows (or, with
+    // "adapt-to-children-width", its width to its items) and emits "Reorganized".
     void RelayoutItems();
     // With "max-rows": the page before or after, by one row less one item, so that the last item
     // of a page is the first of the next; "DisablePrevious" and "DisableNext" say whether there is
@@ -345,6 +352,9 @@ public:
     {
         return mSeparatorViews;
     }
+    // The children that show the items' titles ("display-title-out-of-element"): "<list> title
+    // <name>", at the title's place, made once per item index and hidden past the items.
+    const std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>>& GetTitleViews() const { return mTitleViews; }
     bool RegisterSignalImpl(const std::string& name) override;
     bool RegisterSlotImpl(const std::string& name) override;
 
@@ -378,9 +388,11 @@ public:
     void SetItemHint(std::string hint) { mItemHint = std::move(hint); }
     // The same, given once the items are listed (a keyboard layer's entry): their elements follow.
     void SetItemTitleEnding(const std::string& ending) override;
-    // The items as a screen reader reads them: one element per item, titled "<name><hint>",
-    // pressed like a click on the item and focused like an arrow key reaching it.
-    const FilterItemsAccessibility& GetItemsAccessibility() const { return *mItemsAccessibility; }
+    // The child of the item at index, as a screen reader reads it: titled "<name><hint>", pressed
+    // like a click on the item and focused like an arrow key reaching it. Null past the items shown.
+    FilterListItem* GetItemChild(std::size_t index) const;
+    // Every item child the list made so far: fills reuse them, those past the items shown are hidden.
+    std::size_t GetItemChildCount() const { return mItemChildren.size(); }
 
 protected:
     // The chips to show, unplaced; the list's own items here.
@@ -435,6 +447,10 @@ protected:
     void PaintKeyboardFocus(juce::Graphics& g) const;
     // Scrolls the enclosing scroll area, when there is one, until the item shows.
     void ShowChipInView(std::size_t index);
+    // The item children follow the chips as they are laid out: one per chip, the rest hidden. The
+    // kinds that place or change chips themselves call it (or UpdateItemChild for one chip).
+    void UpdateItemChildren();
+    void UpdateItemChild(std::size_t index);
 
 private:
     struct FlowResult
@@ -470,7 +486,10 @@ private:
     juce::Font TitleFont() const;
     bool IsExtraItem(const Chip& chip) const;
     bool TitleTakesClick(const Chip& chip, juce::Point<int> position) const;
-    void PaintLayoutExtras(juce::Graphics& g) const;
+    // A title outside its item, in the list's coordinates (its child's face).
+    void PaintTitle(juce::Graphics& g, const Chip& chip) const;
+    // The title children follow the titles of the last layout: one per item with a title.
+    void ShowTitles();
     void PaintShapedChip(juce::Graphics& g, const Chip& chip);
     // After a fill: the pages still end within the items, and "DisableNext"/"HideSeeAll" tell.
     void UpdatePagesAfterFill();
@@ -491,8 +510,8 @@ private:
     bool WalkItemsByTab(const juce::KeyPress& key);
     // From index on (next) or back, the first item TakesKeyboardFocus accepts.
     std::optional<std::size_t> FindFocusableChip(std::size_t from, bool next) const;
-    // Each item's accessibility element follows the items as they are laid out.
-    void DescribeItemsForAccessibility();
+    // An item child's face: the item drawn with the graphics' origin at its top-left corner.
+    void PaintItemChild(juce::Graphics& g, std::size_t index);
     void EmitSelection(const Chip& chip);
     // ---- look (SimpleFilledComponentLook.cpp)
     struct FilledListLookReader;
@@ -530,6 +549,8 @@ private:
     std::size_t mRowCount = 0;
     std::vector<juce::Rectangle<int>> mSeparators;
     std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mSeparatorViews;
+    // "<list> title <name>", one per item index, with "display-title-out-of-element".
+    std::vector<std::unique_ptr<DeclarativeUI::SmartComponent>> mTitleViews;
     // Set while the items are placed: the list's own resize then places nothing again.
     bool mInLayout = false;
     LayoutSignals mLayoutSignals;
@@ -550,7 +571,8 @@ private:
     mutable std::optional<juce::Font> mCrossFont;
     mutable bool mCrossFontLookedUp = false;
     std::map<std::string, std::string> mItemPicturePaths;
-    std::unique_ptr<FilterItemsAccessibility> mItemsAccessibility;
+    std::vector<std::unique_ptr<FilterListItem>> mItemChildren;
+    std::size_t mShownItemChildren = 0;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

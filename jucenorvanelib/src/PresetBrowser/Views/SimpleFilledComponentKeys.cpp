@@ -2,7 +2,7 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
 #include "DeclarativeUI/SmartComponentAH.h"
-#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
@@ -40,7 +40,7 @@ void SimpleFilledComponent::SetArrowNavigation(bool on)
 void SimpleFilledComponent::SetItemTitleEnding(const std::string& ending)
 {
     mItemHint = ending;
-    DescribeItemsForAccessibility();
+    UpdateItemChildren();
     if (mFocusedChip)
         DescribeFocusedChip();
 }
@@ -261,7 +261,7 @@ void SimpleFilledComponent::focusLost(FocusChangeType cause)
     // The keyboard went to another component, or the list went out of sight with it (its view
     // left, its panel closed): no item has it any more, so the list is entered again as the list
     // (a Tab from it then leaves at once) and a screen reader hears the list. A window that loses
-    // the focus gives it back to the same item, and the list's own accessibility elements hand it
+    // the focus gives it back to the same item, and the list's item children hand it
     // straight back to the list.
     const juce::Component* now = getCurrentlyFocusedComponent();
     if (now != nullptr ? now != this && !isParentOf(now) : !isShowing())
@@ -275,119 +275,6 @@ std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessi
     if (mLook.mArrowNavigation)
         return std::make_unique<SimpleFilledComponentDefaultAH>(*this);
     return std::make_unique<SimpleFilledComponentIgnoredAH>(*this);
-}
-
-// ---- the items' accessibility elements (FilterItemsAccessibility.h); kept in this file, which
-// says what a screen reader hears of the lists
-
-
-class FilterItemsAccessibility::Element final : public juce::Component
-{
-public:
-    Element(FilterItemsAccessibility& layer, std::size_t index) : mLayer(layer), mIndex(index)
-    {
-        setInterceptsMouseClicks(false, false);
-        // A screen reader's focus reaches the element as keyboard focus (the toolkit grabs it),
-        // which goes on to the list at once: the list keeps the keyboard, its list is a keyboard
-        // focus container so that Tab never stops on an element.
-        setWantsKeyboardFocus(true);
-    }
-
-    void focusGained(FocusChangeType) override
-    {
-        if (mLayer.mActions.mFocus)
-            mLayer.mActions.mFocus(mIndex);
-    }
-
-    void Show(const Item& item)
-    {
-        setTitle(juce::String::fromUTF8(item.mTitle.c_str()));
-        setBounds(item.mBounds);
-        setVisible(!item.mBounds.isEmpty());
-        mUsable = item.mUsable;
-        mSelected = item.mSelected;
-        if (!item.mUsable)
-            setEnabled(false);
-        else if (!isEnabled())
-            setEnabled(true);
-    }
-
-    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
-    {
-        return std::make_unique<Handler>(*this);
-    }
-
-private:
-    class Handler final : public juce::AccessibilityHandler
-    {
-    public:
-        explicit Handler(Element& element)
-            : juce::AccessibilityHandler(element, juce::AccessibilityRole::button, MakeActions(element)), mElement(element)
-        {
-        }
-        juce::AccessibleState getCurrentState() const override
-        {
-            juce::AccessibleState state = juce::AccessibilityHandler::getCurrentState().withSelectable();
-            return mElement.mSelected ? state.withSelected() : state;
-        }
-
-    private:
-        static juce::AccessibilityActions MakeActions(Element& element)
-        {
-            // The element may outlive neither its layer nor its index: both are read when the
-            // action runs.
-            return juce::AccessibilityActions()
-                .addAction(juce::AccessibilityActionType::press,
-                           [&element] {
-                               if (element.mUsable && element.mLayer.mActions.mPress)
-                                   element.mLayer.mActions.mPress(element.mIndex);
-                           })
-                .addAction(juce::AccessibilityActionType::focus, [&element] {
-                    if (element.mLayer.mActions.mFocus)
-                        element.mLayer.mActions.mFocus(element.mIndex);
-                });
-        }
-        Element& mElement;
-    };
-
-    FilterItemsAccessibility& mLayer;
-    const std::size_t mIndex;
-    bool mUsable = true;
-    bool mSelected = false;
-};
-
-FilterItemsAccessibility::FilterItemsAccessibility(Actions actions) : mActions(std::move(actions))
-{
-    setInterceptsMouseClicks(false, false);
-    setWantsKeyboardFocus(false);
-    setPaintingIsUnclipped(true);
-}
-
-FilterItemsAccessibility::~FilterItemsAccessibility() = default;
-
-void FilterItemsAccessibility::SetItems(const std::vector<Item>& items)
-{
-    while (mElements.size() < items.size())
-    {
-        mElements.push_back(std::make_unique<Element>(*this, mElements.size()));
-        addChildComponent(*mElements.back());
-    }
-    for (std::size_t i = 0; i < mElements.size(); ++i)
-        if (i < items.size())
-            mElements[i]->Show(items[i]);
-        else
-            mElements[i]->setVisible(false);
-    mShown = items.size();
-}
-
-juce::Component* FilterItemsAccessibility::GetItemElement(std::size_t index) const
-{
-    return index < mShown ? mElements[index].get() : nullptr;
-}
-
-std::unique_ptr<juce::AccessibilityHandler> FilterItemsAccessibility::createAccessibilityHandler()
-{
-    return std::make_unique<juce::AccessibilityHandler>(*this, juce::AccessibilityRole::ignored);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

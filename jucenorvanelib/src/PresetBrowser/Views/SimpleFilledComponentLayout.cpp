@@ -13,7 +13,9 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
 #include <limits>
+#include <utility>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -49,6 +51,27 @@ public:
 
 private:
     juce::Colour mColour;
+};
+
+// An item's name outside it ("display-title-out-of-element"): "<list> title <name>", a child of the
+// list drawn by it. A click on a title button is its item's, taken by the list at that place (the
+// title itself is transparent to the mouse); a screen reader reads the name on the item.
+class FilledListTitle final : public DeclarativeUI::SmartComponent
+{
+public:
+    FilledListTitle(const std::string& name, std::function<void(juce::Graphics&)> paint)
+        : SmartComponent(name), mPaint(std::move(paint))
+    {
+        setInterceptsMouseClicks(false, false);
+        setWantsKeyboardFocus(false);
+        setAccessible(false);
+        // Drawn inside its bounds: unclipped, its edges are shaded as the list's own painting.
+        setPaintingIsUnclipped(true);
+    }
+    void PaintBackground(juce::Graphics& g) override { mPaint(g); }
+
+private:
+    std::function<void(juce::Graphics&)> mPaint;
 };
 
 // "x,y,w,h" of four integers; anything else places nothing, rather than at a guessed spot.
@@ -165,6 +188,7 @@ void SimpleFilledComponent::RelayoutItems()
             SizeToRows(mRowCount, scale);
     }
     ShowSeparators();
+    UpdateItemChildren();
     Emit("SimpleFilledComponent Reorganized", mLayoutSignals.reorganized);
 }
 
@@ -467,24 +491,52 @@ void SimpleFilledComponent::PaintShapedChip(juce::Graphics& g, const Chip& chip)
     PaintPlainChip(g, unnamed, chip.mBounds);
 }
 
-void SimpleFilledComponent::PaintLayoutExtras(juce::Graphics& g) const
+void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) const
 {
+    if (chip.mTitle.isEmpty())
+        return;
     g.setFont(TitleFont());
-    for (const Chip& chip : mChips)
+    const float alpha = ChipAlpha(chip);
+    const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
+    if (mLook.mLayout.mTitleButton)
     {
-        if (chip.mTitle.isEmpty() || !g.clipRegionIntersects(chip.mTitle))
-            continue;
-        const float alpha = ChipAlpha(chip);
-        const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
-        if (mLook.mLayout.mTitleButton)
+        g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(alpha));
+        g.fillRoundedRectangle(chip.mTitle.toFloat(), 4.0f);
+        g.setColour(mLook.mText.withMultipliedAlpha(alpha));
+    }
+    else
+        g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mText).withMultipliedAlpha(alpha));
+    g.drawText(name, chip.mTitle, mLook.mLayout.mTitleJustification, true);
+}
+
+void SimpleFilledComponent::ShowTitles()
+{
+    if (!mLook.mLayout.mTitleOutside)
+        return;
+    while (mTitleViews.size() < mChips.size())
+    {
+        const std::size_t index = mTitleViews.size();
+        mTitleViews.push_back(std::make_unique<FilledListTitle>(getName().toStdString() + " title ",
+                                                                [this, index](juce::Graphics& g) {
+                                                                    if (index >= mChips.size())
+                                                                        return;
+                                                                    g.setOrigin(-mTitleViews[index]->getPosition());
+                                                                    PaintTitle(g, mChips[index]);
+                                                                }));
+        addChildComponent(*mTitleViews.back());
+    }
+    for (std::size_t index = 0; index < mTitleViews.size(); ++index)
+    {
+        DeclarativeUI::SmartComponent& title = *mTitleViews[index];
+        const bool shown = index < mChips.size() && !mChips[index].mTitle.isEmpty();
+        if (shown)
         {
-            g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(alpha));
-            g.fillRoundedRectangle(chip.mTitle.toFloat(), 4.0f);
-            g.setColour(mLook.mText.withMultipliedAlpha(alpha));
+            const juce::String name = getName() + " title " + juce::String::fromUTF8(mChips[index].mName.c_str());
+            if (title.getName() != name)
+                title.setName(name);
+            title.setBounds(mChips[index].mTitle);
         }
-        else
-            g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mText).withMultipliedAlpha(alpha));
-        g.drawText(name, chip.mTitle, mLook.mLayout.mTitleJustification, true);
+        title.setVisible(shown);
     }
 }
 

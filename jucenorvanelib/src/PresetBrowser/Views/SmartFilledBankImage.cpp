@@ -74,6 +74,7 @@ void SmartFilledBankImage::resized()
                         mTileSize};
         ++index;
     }
+    UpdateItemChildren();
     FitHeightToRows((index + perRow - 1) / perRow);
 }
 
@@ -92,16 +93,7 @@ void SmartFilledBankImage::FitHeightToRows(int rows)
     UpdateChildRelativeBounds();
 }
 
-void SmartFilledBankImage::PaintBackground(juce::Graphics& g)
-{
-    SmartComponent::PaintBackground(g);
-    for (const Chip& chip : GetChips())
-        if (g.clipRegionIntersects(chip.mBounds))
-            PaintTile(g, chip);
-    PaintKeyboardFocus(g);
-}
-
-void SmartFilledBankImage::PaintTile(juce::Graphics& g, const Chip& chip)
+void SmartFilledBankImage::PaintChip(juce::Graphics& g, const Chip& chip)
 {
     const Look& look = GetLook();
     const float alpha = ChipAlpha(chip);

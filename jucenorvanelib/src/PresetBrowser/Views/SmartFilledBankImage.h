@@ -44,10 +44,12 @@ public:
     // Places the tiles in rows across the width; in a scroll area the tiles then take the height of
     // their rows.
     void resized() override;
-    void PaintBackground(juce::Graphics& g) override;
+
+protected:
+    // The tile of a bank: its picture with the name below, or a colour of its own with the name.
+    void PaintChip(juce::Graphics& g, const Chip& chip) override;
 
 private:
-    void PaintTile(juce::Graphics& g, const Chip& chip);
     void FitHeightToRows(int rows);
 
     int mTileSize;

@@ -267,6 +267,7 @@ void SmartFilledComponent::View::UpdateItem(int index)
     const ChipFlags flags = FlagsOfItem(*filter, shown.mName);
     shown.mSelected = flags.mSelected;
     shown.mMatching = flags.mMatching;
+    mOwner.UpdateItemChild(*chip);
     // Its title may stand outside its bounds.
     mOwner.repaint();
 }

@@ -1,5 +1,5 @@
 #include "DeclarativeUI/AccessibilityLayersManager.h"
-#include "PresetBrowser/Views/FilterItemsAccessibility.h"
+#include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
 #include "ui/builder/UIBuilderTestSupport.h"
@@ -120,7 +120,7 @@ TEST_F(AccessibilityLayersBuildTest, AFilterListsLayerEntrySetsItsArrowKeysAndWh
     ASSERT_EQ(filled.GetChips().size(), 2u);
     for (std::size_t i = 0; i < filled.GetChips().size(); ++i)
     {
-        const juce::Component* element = filled.GetItemsAccessibility().GetItemElement(i);
+        const juce::Component* element = filled.GetItemChild(i);
         ASSERT_NE(element, nullptr);
         EXPECT_EQ(element->getTitle().toStdString(), filled.GetChips()[i].mName + ", a sound type.");
     }
@@ -131,7 +131,7 @@ TEST_F(AccessibilityLayersBuildTest, AFilterListsLayerEntrySetsItsArrowKeysAndWh
     const auto& plain = dynamic_cast<const Norvane::JuceNorvaneLib::Browser::Views::SimpleFilledComponent&>(
         *mBuilder->FindComponent("List"));
     EXPECT_TRUE(plain.HasArrowNavigation()) << "an entry without the settings leaves the list as it was";
-    EXPECT_EQ(plain.GetItemsAccessibility().GetItemElement(0)->getTitle().toStdString(),
+    EXPECT_EQ(plain.GetItemChild(0)->getTitle().toStdString(),
               plain.GetChips()[0].mName + Norvane::JuceNorvaneLib::Browser::Views::SimpleFilledComponent::kNavigationHint);
 
     EXPECT_FALSE(Build(Description(list, R"(<accessibilitylayer title="Main Layer"><smartcomponent title="List")"

@@ -1,0 +1,200 @@
+// The items of a filter list as children: one toggle per name shown, made once per index and reused
+// by the fills, clicked through the window as a user clicks, and the titles beside them.
+#include "ui/BrowserPageFixture.h"
+#include "ui/SmartComponentTestSupport.h"
+
+#include "PresetBrowser/Views/FilterListItem.h"
+#include "PresetBrowser/Views/SimpleFilledComponent.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using BrowserPageTest::Strings;
+namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
+
+class FilterListItems : public BrowserPageTest::Fixture
+{
+protected:
+    Views::SimpleFilledComponent& List(const std::string& attributes)
+    {
+        EXPECT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
+                              R"(<simplefilledcomponent title="List" x="0" y="0" )"
+                              + attributes
+                              + R"( text-color="FFFFFFFF" item-color="FF3A4048" item-active-color="FF2F8FC0"/>)"
+                                "</smartcomponent>"))
+            << mPresetBuilder->GetLastError();
+        return *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+    }
+    static juce::Component* ChildNamed(const juce::Component& parent, const std::string& name)
+    {
+        for (juce::Component* child : parent.getChildren())
+            if (child->getName().toStdString() == name)
+                return child;
+        return nullptr;
+    }
+    // Moves, presses or releases the pointer at a point of the list through the window, as the
+    // toolkit delivers a user's mouse; a second apart, so that no two presses make a double click.
+    void Mouse(Views::SimpleFilledComponent& list, juce::Point<int> at, juce::ModifierKeys mods)
+    {
+        juce::ComponentPeer* peer = mRoot->getPeer();
+        ASSERT_NE(peer, nullptr);
+        mTime += 1000;
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse,
+                               mRoot->getLocalPoint(&list, at).toFloat(), mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, mTime);
+    }
+    void Click(Views::SimpleFilledComponent& list, juce::Point<int> at)
+    {
+        Mouse(list, at, juce::ModifierKeys());
+        Mouse(list, at, juce::ModifierKeys::leftButtonModifier);
+        Mouse(list, at, juce::ModifierKeys());
+    }
+
+    juce::int64 mTime = juce::Time::currentTimeMillis();
+};
+
+// Each name shown is a child toggle of the list, "List filters button <i>", at the item's place and
+// on while its name is selected: made once for its index, given the next fill's name there, hidden
+// (not deleted) while a fill has fewer names. Its text is the whole name, shortened only as shown.
+TEST_F(FilterListItems, EachNameIsAChildToggleMadeOnceAndHiddenPastTheFill)
+{
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" nb-char-before-ellipsize="8")");
+    const struct
+    {
+        Strings names;
+        Strings selected;
+        std::size_t made;
+    } fills[] = {
+        {{"Bass", "Lead", "Pad", "Keys", "Strings"}, {"Lead"}, 5},
+        {{"Bass", "Lead"}, {}, 5},
+        {{"Brass", "Choir", "Organ", "Percussion Loops", "Synth"}, {"Organ", "Percussion Loops"}, 5},
+        {{}, {}, 5},
+        {{"a", "b", "c", "d", "e", "f", "g"}, {"g"}, 7},
+    };
+    std::vector<const juce::Component*> made;
+    for (const auto& fill : fills)
+    {
+        SCOPED_TRACE(testing::PrintToString(fill.names));
+        list.FillItems(fill.names);
+        list.SetSelectedNames(fill.selected);
+        ASSERT_EQ(list.GetItemChildCount(), fill.made);
+        ASSERT_EQ(list.GetChips().size(), fill.names.size());
+        for (std::size_t i = 0; i < fill.made; ++i)
+        {
+            const std::string name = "List filters button " + std::to_string(i);
+            auto* item = dynamic_cast<Views::FilterListItem*>(ChildNamed(list, name));
+            ASSERT_NE(item, nullptr) << name;
+            if (i < made.size())
+                EXPECT_EQ(item, made[i]) << name << " is made once and reused";
+            else
+                made.push_back(item);
+            const bool shown = i < fill.names.size();
+            EXPECT_EQ(item->isVisible(), shown) << name;
+            EXPECT_EQ(list.GetItemChild(i), shown ? item : nullptr) << name;
+            if (!shown)
+                continue;
+            const std::string& itemName = fill.names[i];
+            EXPECT_EQ(item->GetText(), itemName);
+            EXPECT_EQ(item->GetDisplayedText(), itemName == "Percussion Loops" ? "Perc...oops" : itemName);
+            EXPECT_EQ(item->getBounds(), list.GetChips()[i].mBounds) << name;
+            EXPECT_TRUE(item->IsToggleable());
+            EXPECT_FALSE(item->IsEditable());
+            const bool selected = std::find(fill.selected.begin(), fill.selected.end(), itemName) != fill.selected.end();
+            EXPECT_EQ(item->GetToggleState(), selected) << itemName;
+        }
+    }
+}
+
+// Through the window, as a user meets it: the pointer is over the item child, the list's hover
+// follows it from child to child, a click turns the item on and off with the list's signals as
+// before, and the keyboard goes to the list, never to the item. The extra last item is a child too,
+// never on, whose click is its own.
+TEST_F(FilterListItems, AClickThroughTheWindowTogglesTheChildAndTheListReportsIt)
+{
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" item-hover-color="FF505860")"
+             R"( last-element="1" last-element-name="More" items="Bass,Lead")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    std::vector<std::pair<std::string, int>> changes;
+    Strings selections;
+    int last = 0;
+    UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+        .connect([&](const std::string& name, int state) { changes.emplace_back(name, state); });
+    UiTest::SignalOf<void(const std::string&)>(list, "SelectedNames")
+        .connect([&](const std::string& names) { selections.push_back(names); });
+    UiTest::SignalOf<void()>(list, "LastAdditionalElementClicked").connect([&] { ++last; });
+    ASSERT_EQ(list.GetItemChildCount(), 3u);
+    Views::FilterListItem* lead = list.GetItemChild(1);
+    Views::FilterListItem* more = list.GetItemChild(2);
+    ASSERT_NE(lead, nullptr);
+    ASSERT_NE(more, nullptr);
+    EXPECT_EQ(more->GetText(), "More");
+    const auto centre = [&](std::size_t i) { return list.GetItemChild(i)->getBounds().getCentre(); };
+    EXPECT_EQ(list.getComponentAt(centre(1)), lead);
+
+    for (const std::size_t over : {1u, 0u, 1u})
+    {
+        Mouse(list, centre(over), juce::ModifierKeys());
+        ASSERT_NE(list.GetHoveredChip(), nullptr);
+        EXPECT_EQ(list.GetHoveredChip()->mName, list.GetChips()[over].mName);
+    }
+
+    Click(list, centre(1));
+    EXPECT_TRUE(lead->GetToggleState());
+    EXPECT_EQ(list.GetSelectedNames(), (Strings{"Lead"}));
+    EXPECT_TRUE(list.hasKeyboardFocus(false));
+    EXPECT_FALSE(lead->hasKeyboardFocus(false));
+    Click(list, centre(1));
+    EXPECT_FALSE(lead->GetToggleState());
+    EXPECT_EQ(changes, (std::vector<std::pair<std::string, int>>{{"Lead", 1}, {"Lead", 0}}));
+    EXPECT_EQ(selections, (Strings{"Lead", ""}));
+
+    Click(list, centre(2));
+    EXPECT_EQ(last, 1);
+    EXPECT_FALSE(more->GetToggleState());
+    EXPECT_EQ(changes.size(), 2u) << "the extra last item is no name of the list";
+}
+
+// With "display-title-out-of-element" every item has a title child, "List title <name>", at the
+// title's place: the next fill renames it after the name at its index and hides the ones past the
+// names. The title takes no pointer itself: a title button's click is its item's (the list takes it
+// there), a plain title's is nobody's.
+TEST_F(FilterListItems, EachItemsTitleIsAChildNamedAfterItsItem)
+{
+    const std::string round = R"(w="240" h="10" item-h="70" elem-by-row="2" padding="0" element-resize="1")"
+                              R"( element-bounds="20,4,40,40" display-title-out-of-element="1")"
+                              R"( title-bounds="0,44,80,18" items="Warm,Dark")";
+    for (const bool button : {true, false})
+    {
+        SCOPED_TRACE(button ? "title buttons" : "plain titles");
+        Views::SimpleFilledComponent& list = List(round + (button ? R"( is-title-button="1")" : ""));
+        const BrowserPageTest::OnDesktop desktop(*mRoot);
+        const auto& titles = list.GetTitleViews();
+        ASSERT_EQ(titles.size(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+        {
+            EXPECT_EQ(titles[i]->getName().toStdString(), "List title " + list.GetChips()[i].mName);
+            EXPECT_EQ(titles[i]->getParentComponent(), &list);
+            EXPECT_TRUE(titles[i]->isVisible());
+            EXPECT_EQ(titles[i]->getBounds(), list.GetChips()[i].mTitle);
+        }
+        list.FillItems({"Bright"});
+        ASSERT_EQ(titles.size(), 2u) << "kept for the next fills";
+        EXPECT_EQ(titles[0]->getName().toStdString(), "List title Bright");
+        EXPECT_TRUE(titles[0]->isVisible());
+        EXPECT_FALSE(titles[1]->isVisible());
+        const juce::Point<int> title = list.GetChips()[0].mTitle.getCentre();
+        EXPECT_EQ(list.getComponentAt(title), &list);
+        Click(list, title);
+        EXPECT_EQ(list.GetSelectedNames(), button ? Strings{"Bright"} : Strings{});
+    }
+}
+
+} // namespace
