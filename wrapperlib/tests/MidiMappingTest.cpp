@@ -6,8 +6,6 @@
 #include "ChangeRoadTestSupport.h"
 #include "DescriptionTestSupport.h"
 
-#include "HostValues/EditHistory.h"
-#include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "MidiMapping/IMidiMappingHost.h"
@@ -30,8 +28,6 @@
 namespace MidiMappingTesting {
 
 using namespace Norvane::WrapperLib;
-using ChangeRoadTestSupport::RecordedRoutes;
-using ChangeRoadTestSupport::RoadCore;
 using DescriptionTestSupport::kInstrument;
 using Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord;
 
@@ -98,10 +94,7 @@ protected:
     {
         ASSERT_EQ(ReadFile(TARSEL_DESCRIPTION_FILE), Norvane::MultiThreadLoader::Loaded) << mLog.All();
         mModel.CreateSlotParameters(SlotData{0, kInstrument, false}, kInstrument);
-        mLife.mInitialized = true;
-        mHistory.Connect(mRoutes, mRoutes);
-        mRoad.Connect({mRoutes, mRoutes, mRoutes, mRoutes, mRoutes, mRoutes});
-        mRoadOfCore = &mRoad;
+        mWired.Connect();
         const std::optional<ParamId> first = mMidi.GetFirstCcHelperId();
         ASSERT_TRUE(first.has_value());
         mFirstHelper = *first;
@@ -138,14 +131,9 @@ protected:
         return record.value_or(MidiAssignmentChangeRecord{});
     }
 
-    Steinberg::Vst::ParameterContainer mHostParameters;
-    ParameterModel mModel{mHostParameters, kInstrument};
-    InstanceLife mLife;
-    RecordedRoutes mRoutes;
-    ParamChangePath* mRoadOfCore = nullptr;
-    RoadCore mCore{mModel, mRoadOfCore};
-    EditHistory mHistory{{mModel, mLife, mCore}};
-    ParamChangePath mRoad{mModel, mHistory, mLife};
+    ChangeRoadTestSupport::RoadOverModel mWired{kInstrument};
+    ParameterModel& mModel = mWired.mModel;
+    ParamChangePath& mRoad = mWired.mRoad;
     RecordingHost mHost;
     MidiMapping mMidi{mModel, mRoad, mHost};
     ParamId mFirstHelper = kNoParamId;
