@@ -12,6 +12,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/IPresetBrowserSelection.h"
 
