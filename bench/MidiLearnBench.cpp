@@ -7,6 +7,7 @@
 #include "BenchInstrument.h"
 #include "HostBlockSupport.h"
 #include "ProcessDataTestSupport.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -43,13 +44,13 @@ void BM_MidiControllerValuesOnTheAudioThread(benchmark::State& state)
     const auto mode = static_cast<std::int32_t>(state.range(0));
     std::promise<void> assigned;
     juce::MessageManager::callAsync([&] {
-        J::MidiAssignmentConfig& config = controller.GetCurrentMidiConfig(false);
+        J::MidiAssignmentConfig& config = controller.Midi().GetCurrentMidiConfig(false);
         for (std::int32_t k = 0; k < kControllers; ++k)
         {
             config.AddCCAssignment(k + 20, 0, static_cast<std::int32_t>(k), false, false);
             config.FindCC(k + 20, 0)->takeoverMode = mode;
         }
-        controller.NotifyMidiConfigChanged();
+        controller.Midi().NotifyMidiConfigChanged();
         // The controller's own side takes the values first, as in a host that sends them both
         // ways: nothing is reported back, so the output ring stays free however long this runs.
         for (std::int32_t k = 0; k < kControllers; ++k)

@@ -5,6 +5,7 @@
 #include "LogTestSupport.h"
 #include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -16,7 +17,7 @@
 #include "InstrumentFolders.h"
 #include "TempFolder.h"
 #include "VST3/DozozOreParamController.h"
-#include "VST3/EncoderDecoding.h"
+#include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -296,10 +297,10 @@ TEST_F(ControllerMidi, OnlyChangedValuesAndAssignedControllersMoveParameters)
     OnMessageThread([&] {
         Controller& c = *mController;
         const ParamId absolute = *GetParamIdFromName(2, "FREQ_OSC1"), changed = *GetParamIdFromName(2, "FREQ_OSC3");
-        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
         config.AddCCAssignment(20, 2, static_cast<std::int32_t>(absolute), false, false);
         config.AddCCAssignment(24, 2, static_cast<std::int32_t>(changed), false, true);
-        c.NotifyMidiConfigChanged();
+        c.Midi().NotifyMidiConfigChanged();
 
         // Only when changed: the same value as now changes nothing, so the origin stays the last one.
         Set(changed, 0.4f);
@@ -375,12 +376,12 @@ TEST_F(ControllerMidi, ControllerValueSequencesFollowRangeModeAndTakeover)
         for (const Case& test : cases)
         {
             SCOPED_TRACE(test.name);
-            MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+            MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
             config.AddCCAssignment(controller, 3, static_cast<std::int32_t>(mFreq), false, false);
             config.SetCCRange(controller, 3, test.min, test.max);
             config.FindCC(controller, 3)->takeoverMode = test.takeover;
             config.FindCC(controller, 3)->isRelative = test.relative ? 1 : 0;
-            c.NotifyMidiConfigChanged();
+            c.Midi().NotifyMidiConfigChanged();
             Set(mFreq, test.start);
             for (const Step& step : test.steps)
             {
@@ -398,10 +399,10 @@ TEST_F(ControllerMidi, ACaughtControllerLetsGoWhenItsParameterMovesAnotherWay)
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
         config.AddCCAssignment(1, 3, static_cast<std::int32_t>(mFreq), false, false);
         config.FindCC(1, 3)->takeoverMode = JuceNorvaneLib::kTakeoverHook;
-        c.NotifyMidiConfigChanged();
+        c.Midi().NotifyMidiConfigChanged();
         Set(mFreq, 0.5f);
         ASSERT_EQ(c.setParamNormalized(Helper(3, 1), 0.5), kResultOk);
         ASSERT_EQ(c.setParamNormalized(Helper(3, 1), 0.6), kResultOk);
@@ -412,10 +413,10 @@ TEST_F(ControllerMidi, ACaughtControllerLetsGoWhenItsParameterMovesAnotherWay)
 
         ASSERT_EQ(c.setParamNormalized(Helper(3, 1), 0.1), kResultOk);
         const std::int32_t index = MidiAssignmentConfig::GetControllerIndex(1, 3);
-        ASSERT_EQ(c.GetTakeoverState(0, index).caught.load(), 1);
-        c.UpdateTakeoverForTransport(true);
-        EXPECT_EQ(c.GetTakeoverState(0, index).caught.load(), 0);
-        EXPECT_EQ(c.GetTakeoverState(0, index).lastMidiValue.load(), -1.0f);
+        ASSERT_EQ(c.Midi().GetTakeoverState(0, index).caught.load(), 1);
+        c.Midi().UpdateTakeoverForTransport(true);
+        EXPECT_EQ(c.Midi().GetTakeoverState(0, index).caught.load(), 0);
+        EXPECT_EQ(c.Midi().GetTakeoverState(0, index).lastMidiValue.load(), -1.0f);
     });
 }
 
@@ -425,20 +426,20 @@ TEST_F(ControllerMidi, LearningTakesAControllerFromTheParameterItDrove)
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
         config.AddCCAssignment(42, 1, static_cast<std::int32_t>(mTune), false, false);
-        c.NotifyMidiConfigChanged();
+        c.Midi().NotifyMidiConfigChanged();
         Set(mFreq, 0.2f);
         Set(mTune, 0.2f);
-        c.SetMidiLearnActive(true);
+        c.Midi().SetMidiLearnActive(true);
         c.SetLastSelectedParameterId(mFreq, false, false);
         ASSERT_EQ(c.setParamNormalized(Helper(1, 42), 0.9), kResultOk);
         EXPECT_FLOAT_EQ(Value(mFreq), 0.2f);
         EXPECT_FLOAT_EQ(Value(mTune), 0.2f);
-        EXPECT_EQ(c.GetAssignedParamId(42, 1, 0), static_cast<std::int32_t>(mFreq));
-        EXPECT_TRUE(c.GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(mTune), false).empty());
+        EXPECT_EQ(c.Midi().GetAssignedParamId(42, 1, 0), static_cast<std::int32_t>(mFreq));
+        EXPECT_TRUE(c.Midi().GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(mTune), false).empty());
 
-        c.SetMidiLearnActive(false);
+        c.Midi().SetMidiLearnActive(false);
         ASSERT_EQ(c.setParamNormalized(Helper(1, 42), 0.9), kResultOk);
         EXPECT_NEAR(Value(mFreq), 0.9f, 1e-5f);
         EXPECT_FLOAT_EQ(Value(mTune), 0.2f);
@@ -454,8 +455,8 @@ TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
         controllerConfig.SetName("Test Controller");
         controllerConfig.factory = true;
         controllerConfig.AddRPNAssignment(0x0102, 1, true, static_cast<std::int32_t>(mFreq), false);
-        c.SetMidiConfig({"Test Controller", true}, controllerConfig, true);
-        c.SetCurrentFallbackMidiConfigName("Test Controller");
+        c.Midi().SetMidiConfig({"Test Controller", true}, controllerConfig, true);
+        c.Midi().SetCurrentFallbackMidiConfigName("Test Controller");
 
         const auto cc = [&](int controller, int value, int channel = 1) {
             return c.setParamNormalized(Helper(channel, controller), value / 127.0);
@@ -478,7 +479,7 @@ TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
             EXPECT_EQ(cc(38, 0, channel), kResultFalse);
         }
         // Without a controller configuration nothing maps.
-        c.SetCurrentFallbackMidiConfigName("");
+        c.Midi().SetCurrentFallbackMidiConfigName("");
         cc(99, 2);
         cc(98, 2);
         cc(6, 1);
@@ -493,10 +494,10 @@ TEST_F(ControllerMidi, ControllerValuesAreLoggedAtTheirLevelWithUnassignedOnesNa
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
         config.AddCCAssignment(20, 2, static_cast<std::int32_t>(mFreq), false, false);
         config.AddCCAssignment(21, 2, -1, false, false); // an empty slot: found, driving nothing
-        c.NotifyMidiConfigChanged();
+        c.Midi().NotifyMidiConfigChanged();
         const auto notAssigned = [&](int channel, int controller) {
             return " Param midi " + std::to_string(Helper(channel, controller)) + " not assigned";
         };
@@ -622,26 +623,26 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        c.SetMidiLearnActive(true);
+        c.Midi().SetMidiLearnActive(true);
         ASSERT_TRUE(c.IsMidiLearnActive());
         c.SetLastSelectedParameterId(mFreq, false, false);
-        EXPECT_EQ(c.GetLearnTargetParamId(), static_cast<std::int32_t>(mFreq));
+        EXPECT_EQ(c.Midi().GetLearnTargetParamId(), static_cast<std::int32_t>(mFreq));
 
         Set(mFreq, 0.3f);
         mHost.restarts.clear();
         EXPECT_EQ(c.setParamNormalized(Helper(1, 40), 0.9), kResultOk);
         EXPECT_FLOAT_EQ(Value(mFreq), 0.3f); // learning only
-        EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), static_cast<std::int32_t>(mFreq));
+        EXPECT_EQ(c.Midi().GetAssignedParamId(40, 1, 0), static_cast<std::int32_t>(mFreq));
         EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
 
         // Learning another controller for it moves the assignment; the old one is gone.
         EXPECT_EQ(c.setParamNormalized(Helper(1, 41), 0.9), kResultOk);
-        EXPECT_EQ(c.GetAssignedParamId(41, 1, 0), static_cast<std::int32_t>(mFreq));
-        EXPECT_EQ(c.GetAssignedParamId(40, 1, 0), -1);
+        EXPECT_EQ(c.Midi().GetAssignedParamId(41, 1, 0), static_cast<std::int32_t>(mFreq));
+        EXPECT_EQ(c.Midi().GetAssignedParamId(40, 1, 0), -1);
 
         // Removing publishes the parameter with no controller and the full range.
-        ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), -1, -1, false, false));
-        const ParamValue& record = c.GetParamInterface(static_cast<ParamId>(c.GetMidiAssignmentChangedParamId())).GetValue();
+        ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), -1, -1, false, false));
+        const ParamValue& record = c.GetParamInterface(static_cast<ParamId>(c.Midi().GetMidiAssignmentChangedParamId())).GetValue();
         ASSERT_EQ(record.GetLength(), 24u);
         std::int32_t fields[3];
         float range[2];
@@ -655,13 +656,13 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
 
         // Deselecting stores -1.0, not a huge id.
         c.DeselectParameterForAssignment();
-        EXPECT_EQ(c.GetLearnTargetParamId(), -1);
+        EXPECT_EQ(c.Midi().GetLearnTargetParamId(), -1);
         const ParamId selected = *c.Params().GetReservedInternalParamId(3, 0);
         EXPECT_EQ(Value(selected), -1.0f);
         // Out of range controllers and channels are refused.
-        EXPECT_EQ(c.GetAssignedParamId(-1, 0, 0), -1);
-        EXPECT_EQ(c.GetAssignedParamId(1, -1, 0), -1);
-        c.SetMidiLearnActive(false);
+        EXPECT_EQ(c.Midi().GetAssignedParamId(-1, 0, 0), -1);
+        EXPECT_EQ(c.Midi().GetAssignedParamId(1, -1, 0), -1);
+        c.Midi().SetMidiLearnActive(false);
         EXPECT_FALSE(c.IsMidiLearnActive());
     });
 }
@@ -680,9 +681,9 @@ TEST_F(ControllerMidi, WidgetBindingsSelectForLearnAndSeeTheControllersState)
         // Outside MIDI learn and macro assignment a click is not taken and selects nothing.
         EXPECT_FALSE(freq.SelectForAssignment(false, false));
         EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
-        EXPECT_EQ(c.GetLearnTargetParamId(), -1);
+        EXPECT_EQ(c.Midi().GetLearnTargetParamId(), -1);
 
-        c.SetMidiLearnActive(true);
+        c.Midi().SetMidiLearnActive(true);
         EXPECT_TRUE(freq.SelectForAssignment(false, false));
         EXPECT_TRUE(freq.IsSelectedForMidiAssignment());
         EXPECT_FALSE(tune.IsSelectedForMidiAssignment());
@@ -695,10 +696,10 @@ TEST_F(ControllerMidi, WidgetBindingsSelectForLearnAndSeeTheControllersState)
         EXPECT_TRUE(freq.SelectForAssignment(false, false));
         freq.ClearMidiCCSelection();
         EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
-        EXPECT_EQ(c.GetLearnTargetParamId(), -1);
+        EXPECT_EQ(c.Midi().GetLearnTargetParamId(), -1);
         // A selection left from learn mode is not shown once learn mode is off.
         EXPECT_TRUE(freq.SelectForAssignment(false, false));
-        c.SetMidiLearnActive(false);
+        c.Midi().SetMidiLearnActive(false);
         EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
 
         EXPECT_FALSE(freq.IsControllerBusy());
@@ -716,16 +717,16 @@ TEST_F(ControllerMidi, AControllerTheEnginePickedUpDrivesItsParameterFromTheLast
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        c.SetGlobalTakeoverMode(JuceNorvaneLib::kTakeoverScale);
-        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        c.Midi().SetGlobalTakeoverMode(JuceNorvaneLib::kTakeoverScale);
+        MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
         config.AddCCAssignment(30, 2, static_cast<std::int32_t>(mFreq), false, false);
         config.AddCCAssignment(31, 2, static_cast<std::int32_t>(mTune), false, false);
-        c.NotifyMidiConfigChanged();
+        c.Midi().NotifyMidiConfigChanged();
         Set(mFreq, 0.7f);
         Set(mTune, 0.7f);
         float engine = 0.7f;
         for (const float x : {0.0f, 0.25f, 0.5f, 0.75f, 1.0f})
-            c.ApplyTakeover(1, 30, 2, JuceNorvaneLib::kTakeoverScale, engine, x);
+            c.Midi().ApplyTakeover(1, 30, 2, JuceNorvaneLib::kTakeoverScale, engine, x);
         ASSERT_FLOAT_EQ(engine, 1.0f);
 
         EXPECT_EQ(c.setParamNormalized(Helper(2, 30), 1.0), kResultOk);
@@ -736,7 +737,7 @@ TEST_F(ControllerMidi, AControllerTheEnginePickedUpDrivesItsParameterFromTheLast
         // where the controller stands.
         EXPECT_EQ(c.setParamNormalized(Helper(2, 31), 1.0), kResultOk);
         EXPECT_NEAR(Value(mTune), 0.7f, 1e-5f);
-        c.SetGlobalTakeoverMode(JuceNorvaneLib::kTakeoverNone);
+        c.Midi().SetGlobalTakeoverMode(JuceNorvaneLib::kTakeoverNone);
     });
 }
 
@@ -777,11 +778,11 @@ TEST_F(ControllerMidi, OnlyAControllerThatMustPickItsParameterUpSendsWhereItStan
         {
             const std::string label = "entry mode " + std::to_string(test.entryMode) + ", global " +
                                       std::to_string(test.globalMode);
-            MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+            MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
             config.AddCCAssignment(controller, 3, static_cast<std::int32_t>(mFreq), false, false);
             config.FindCC(controller, 3)->takeoverMode = test.entryMode;
-            c.NotifyMidiConfigChanged();
-            c.SetGlobalTakeoverMode(test.globalMode);
+            c.Midi().NotifyMidiConfigChanged();
+            c.Midi().SetGlobalTakeoverMode(test.globalMode);
             Set(mFreq, 0.2f);
             PickUpPositions listener;
             c.Params().AddParamListener(mFreq, &listener);
@@ -797,7 +798,7 @@ TEST_F(ControllerMidi, OnlyAControllerThatMustPickItsParameterUpSendsWhereItStan
                 EXPECT_TRUE(listener.positions.empty()) << label;
             ++controller;
         }
-        c.SetGlobalTakeoverMode(J::kTakeoverNone);
+        c.Midi().SetGlobalTakeoverMode(J::kTakeoverNone);
     });
 }
 
@@ -824,30 +825,30 @@ TEST_F(ControllerMidi, ATakeoverModeChangeRepublishesTheAssignmentsItConcerns)
     };
     OnMessageThread([&] {
         Controller& c = *mController;
-        MidiAssignmentConfig& config = c.GetCurrentMidiConfig(false);
+        MidiAssignmentConfig& config = c.Midi().GetCurrentMidiConfig(false);
         config.AddCCAssignment(50, 3, static_cast<std::int32_t>(mFreq), false, false);
         config.FindCC(50, 3)->takeoverMode = J::kTakeoverNone; // follows the global mode
         config.AddCCAssignment(51, 3, static_cast<std::int32_t>(mTune), false, false);
         config.FindCC(51, 3)->takeoverMode = J::kTakeoverHook;
-        c.NotifyMidiConfigChanged();
+        c.Midi().NotifyMidiConfigChanged();
         const std::string freq = std::to_string(mFreq) + "@50/3";
         const std::string tune = std::to_string(mTune) + "@51/3";
         const ParamId globalMode = *c.FindParamId(0, "MIDITakeOverMode");
-        const auto recordId = static_cast<ParamId>(c.GetMidiAssignmentChangedParamId());
+        const auto recordId = static_cast<ParamId>(c.Midi().GetMidiAssignmentChangedParamId());
         Records records;
         c.Params().AddParamListener(recordId, &records);
 
         Set(globalMode, 0.5f); // hook
-        EXPECT_EQ(c.GetGlobalTakeoverMode(), J::kTakeoverHook);
+        EXPECT_EQ(c.Midi().GetGlobalTakeoverMode(), J::kTakeoverHook);
         EXPECT_EQ(records.Take(), std::vector<std::string>{freq});
         Set(globalMode, 0.5f);
         EXPECT_TRUE(records.Take().empty()) << "the mode stood";
 
-        c.SetTakeoverModeForController(J::kTakeoverKnob, 51);
+        c.Midi().SetTakeoverModeForController(J::kTakeoverKnob, 51);
         EXPECT_EQ(records.Take(), std::vector<std::string>{tune});
-        c.SetTakeoverModeForController(J::kTakeoverKnob, 51);
+        c.Midi().SetTakeoverModeForController(J::kTakeoverKnob, 51);
         EXPECT_TRUE(records.Take().empty()) << "the mode stood";
-        EXPECT_EQ(c.GetAssignedParamId(51, 3, 0), static_cast<std::int32_t>(mTune));
+        EXPECT_EQ(c.Midi().GetAssignedParamId(51, 3, 0), static_cast<std::int32_t>(mTune));
 
         c.Params().RemoveParamListenerById(recordId, records);
         Set(globalMode, 0.0f);
@@ -885,31 +886,31 @@ TEST_F(ControllerMidi, ALearnedControllerDrivesItsControlAndItsSavedDefaultComes
 
     OnMessageThread([&] {
         Controller* first = start();
-        EXPECT_EQ(first->GetCurrentMidiConfigName(), "Generic");
+        EXPECT_EQ(first->Midi().GetCurrentMidiConfigName(), "Generic");
         EXPECT_NEAR(sweep(*first, 0, 20), 20 / 127.0f, 1e-4f) << "the factory layout";
 
-        first->SetMidiLearnActive(true);
+        first->Midi().SetMidiLearnActive(true);
         first->SetLastSelectedParameterId(cutoff, false, false);
         sweep(*first, 1, 64);
-        first->SetMidiLearnActive(false);
-        EXPECT_EQ(first->GetAssignedParamId(74, 1, 0), static_cast<std::int32_t>(cutoff));
+        first->Midi().SetMidiLearnActive(false);
+        EXPECT_EQ(first->Midi().GetAssignedParamId(74, 1, 0), static_cast<std::int32_t>(cutoff));
         EXPECT_NEAR(sweep(*first, 1, 127), 1.0f, 1e-4f);
         EXPECT_NEAR(sweep(*first, 1, 32), 32 / 127.0f, 1e-4f);
         EXPECT_NEAR(sweep(*first, 0, 100), 32 / 127.0f, 1e-4f) << "channel 1 still drives the cutoff";
 
         // Saved under a name and made the default, as the configuration menu does.
-        JuceNorvaneLib::MidiAssignmentConfig copy = first->GetCurrentMidiConfig(false);
+        JuceNorvaneLib::MidiAssignmentConfig copy = first->Midi().GetCurrentMidiConfig(false);
         copy.SetName("learned");
         copy.factory = false;
         copy.modified = false;
-        first->SetMidiConfig({"learned", false}, copy, false);
-        first->SetCurrentMidiConfigName({"learned", false});
-        first->SetDefaultConfigForController(0, "learned");
-        ASSERT_TRUE(first->SaveUserMIDIConfigs());
+        first->Midi().SetMidiConfig({"learned", false}, copy, false);
+        first->Midi().SetCurrentMidiConfigName({"learned", false});
+        first->Midi().SetDefaultConfigForController(0, "learned");
+        ASSERT_TRUE(first->Midi().SaveUserMIDIConfigs());
         stop(first);
 
         Controller* second = start();
-        EXPECT_EQ(second->GetCurrentMidiConfigName(), "learned");
+        EXPECT_EQ(second->Midi().GetCurrentMidiConfigName(), "learned");
         EXPECT_NEAR(sweep(*second, 1, 127), 1.0f, 1e-4f) << "the learned controller is not back";
         EXPECT_NEAR(sweep(*second, 0, 10), 1.0f, 1e-4f);
         stop(second);
@@ -924,11 +925,11 @@ TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
         c.Changes().SetHostKind(1);
         c.mHostName = "Live";
         mHost.restarts.clear();
-        ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
-        EXPECT_EQ(c.GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
+        ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
+        EXPECT_EQ(c.Midi().GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
         EXPECT_TRUE(mHost.restarts.empty());
         c.mHostName = BaseController::kVst2WrapperName;
-        ASSERT_TRUE(c.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
+        ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
         EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
     });
 }
@@ -963,7 +964,7 @@ TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
     layout.AddCCAssignment(76, 0, static_cast<std::int32_t>(mTune), false, false);
     layout.AddCCAssignment(74, 0, static_cast<std::int32_t>(mFreq), false, false);
     layout.AddCCAssignment(71, 1, static_cast<std::int32_t>(*GetParamIdFromName(2, "FREQ_OSC2")), false, false);
-    c.SetMidiConfig({"Palmkeys 3", true}, layout, false);
+    c.Midi().SetMidiConfig({"Palmkeys 3", true}, layout, false);
     ASSERT_TRUE(c.WriteNksDescription());
 
     std::ifstream file(home + "/Desktop//" + instrument + "_NKS2.txt");
@@ -982,7 +983,7 @@ TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
     const auto entry = find("----- " + std::to_string(mFreq) + " Frequency");
     ASSERT_NE(entry, lines.end());
     EXPECT_TRUE(group < section && section < entry);
-    EXPECT_EQ(find("----- " + std::to_string(mFirst) + " " + c.GetParamName(static_cast<std::int32_t>(mFirst))),
+    EXPECT_EQ(find("----- " + std::to_string(mFirst) + " " + c.Midi().GetParamName(static_cast<std::int32_t>(mFirst))),
               lines.end());
 }
 
@@ -994,7 +995,7 @@ TEST_F(ControllerMidi, AnNksHostReadsThePerformancePageAndGroupsAsMetadata)
     layout.factory = true;
     layout.AddCCAssignment(76, 0, static_cast<std::int32_t>(mTune), false, false);
     layout.AddCCAssignment(74, 0, static_cast<std::int32_t>(mFreq), false, false);
-    c.SetMidiConfig({"Palmkeys 3", true}, layout, false);
+    c.Midi().SetMidiConfig({"Palmkeys 3", true}, layout, false);
 
     // The host finds the metadata interface on the plug-in object.
     nks::INKSMetadataPlugin* plugin = nullptr;
@@ -1046,7 +1047,7 @@ TEST_F(ControllerMidi, AnNksHostReadsThePerformancePageAndGroupsAsMetadata)
     MidiAssignmentConfig empty;
     empty.SetName("Palmkeys 3");
     empty.factory = true;
-    c.SetMidiConfig({"Palmkeys 3", true}, empty, false);
+    c.Midi().SetMidiConfig({"Palmkeys 3", true}, empty, false);
     IPtr<MemoryStream> refused = owned(new MemoryStream);
     EXPECT_EQ(plugin->getMetadata(refused), kResultFalse);
     EXPECT_EQ(refused->getSize(), 0);

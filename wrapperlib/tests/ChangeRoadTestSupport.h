@@ -3,6 +3,7 @@
 // A road of parameter changes on its own: the routes it reaches besides the parameters, each call
 // written down in order, and the core its undo steps set their parameters back through.
 
+#include "HostValues/EditHistory.h"
 #include "HostValues/IChangePoster.h"
 #include "HostValues/IControllerCore.h"
 #include "HostValues/IEditedSound.h"
@@ -10,10 +11,13 @@
 #include "HostValues/IHostEdits.h"
 #include "HostValues/IMacroRouting.h"
 #include "HostValues/IProgramChanges.h"
+#include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamValue.h"
+
+#include <public.sdk/source/vst/vstparameters.h>
 
 #include <cstdint>
 #include <map>
@@ -125,6 +129,32 @@ public:
 private:
     ParameterModel& mParams;
     ParamChangePath*& mRoad;
+};
+
+// A parameter model of one instrument with the road of changes and the history over it, reaching
+// recorded routes, wired as the controller wires its own.
+struct RoadOverModel
+{
+    explicit RoadOverModel(InstrumentId instrument) : mModel(mHostParameters, instrument) {}
+
+    // Once the model's slots are made: the road and the history reach the routes, and the instance
+    // counts as initialised.
+    void Connect()
+    {
+        mLife.mInitialized = true;
+        mHistory.Connect(mRoutes, mRoutes);
+        mRoad.Connect({mRoutes, mRoutes, mRoutes, mRoutes, mRoutes, mRoutes});
+        mRoadOfCore = &mRoad;
+    }
+
+    Steinberg::Vst::ParameterContainer mHostParameters;
+    ParameterModel mModel;
+    InstanceLife mLife;
+    RecordedRoutes mRoutes;
+    ParamChangePath* mRoadOfCore = nullptr;
+    RoadCore mCore{mModel, mRoadOfCore};
+    EditHistory mHistory{{mModel, mLife, mCore}};
+    ParamChangePath mRoad{mModel, mHistory, mLife};
 };
 
 } // namespace ChangeRoadTestSupport

@@ -3,6 +3,7 @@
 // stereo track, and the refresh of the slots with its full mode.
 
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "LogTestSupport.h"
 
@@ -156,7 +157,7 @@ TEST_F(ControllerRequestsTest, OnlyTheFullSlotRefreshTellsTheBrowserAndReleasesC
     float parameter = 0.5f;
     const auto caughtAfter = [&](float controllerValue) {
         return OnMessageThread([&] {
-            const bool applied = instrument.ApplyTakeover(0, 20, 0, 1, parameter, controllerValue);
+            const bool applied = instrument.Midi().ApplyTakeover(0, 20, 0, 1, parameter, controllerValue);
             return applied;
         });
     };

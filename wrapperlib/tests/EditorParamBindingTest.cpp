@@ -9,6 +9,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "VST3/ViewParamController.h"
 #include "Widgets/CpuMeter.h"
@@ -141,7 +142,7 @@ TEST_F(EditorParamBindingTest, AnAssignmentRecordOfTheWrongSizeIsReportedByEachW
 {
     BaseController& controller = MakeInstance();
     const ParamId volume = IdOf(controller, "VOLUME_VCA1");
-    const auto record = static_cast<ParamId>(controller.GetMidiAssignmentChangedParamId());
+    const auto record = static_cast<ParamId>(controller.Midi().GetMidiAssignmentChangedParamId());
     ASSERT_NE(controller.Params().FindParamInterface(record), nullptr);
     EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;

@@ -5,6 +5,7 @@
 #include "Actions/TabbedGroup.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 #include "TempFolder.h"
 #include "GalleryPageSupport.h"
 #include "UiTestHarness.h"
@@ -360,12 +361,12 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.GetCurrentMidiConfig(false);
+        Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.Midi().GetCurrentMidiConfig(false);
         config.AddCCAssignment(23, 0, static_cast<std::int32_t>(pickedUp), false, false);
         config.FindCC(23, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
         config.AddCCAssignment(24, 0, static_cast<std::int32_t>(direct), false, false);
         config.FindCC(24, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverNone;
-        instrument.NotifyMidiConfigChanged();
+        instrument.Midi().NotifyMidiConfigChanged();
     });
     ASSERT_EQ(instrument.setParamNormalized(pickedUp, 0.25), Steinberg::kResultOk);
     ASSERT_EQ(instrument.setParamNormalized(direct, 0.25), Steinberg::kResultOk);
@@ -383,7 +384,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
     EXPECT_NEAR(instrument.getParamNormalized(direct), 0.6, 1e-5);
     EXPECT_LT(ghostOf("VOLUME_VCA2"), 0.0f) << "direct mode shows no ghost";
 
-    OnMessageThread([&] { EXPECT_TRUE(instrument.SetMIDICCAssigned(static_cast<std::int32_t>(pickedUp), -1, -1, false, false)); });
+    OnMessageThread([&] { EXPECT_TRUE(instrument.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(pickedUp), -1, -1, false, false)); });
     Flush();
     EXPECT_LT(ghostOf("VOLUME_VCA1"), 0.0f) << "the assignment went, and its ghost with it";
     OnMessageThread([&] { Destroy(editor); });
@@ -413,14 +414,14 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllers
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.GetCurrentMidiConfig(false);
+        Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.Midi().GetCurrentMidiConfig(false);
         for (const Case& c : cases)
         {
             const ParamId id = *instrument.FindParamId(0, c.parameter);
             config.AddCCAssignment(c.cc, 0, static_cast<std::int32_t>(id), false, false);
             config.FindCC(c.cc, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
         }
-        instrument.NotifyMidiConfigChanged();
+        instrument.Midi().NotifyMidiConfigChanged();
     });
     for (const Case& c : cases)
         ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, c.parameter), 0.25), Steinberg::kResultOk);
@@ -1603,7 +1604,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningAPressOnASequencerStepPicksT
             *instrument.FindParamId(0, "SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR")));
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.SetMidiLearnActive(true);
+        instrument.Midi().SetMidiLearnActive(true);
     });
     Flush();
     OnMessageThread([&] {
@@ -1619,9 +1620,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningAPressOnASequencerStepPicksT
         step->mouseDown(event(down));
         step->mouseDrag(event(down + juce::Point<float>(static_cast<float>(3 * step->getWidth()), 20.0f)));
         step->mouseUp(event(down + juce::Point<float>(static_cast<float>(3 * step->getWidth()), 20.0f)));
-        EXPECT_EQ(instrument.GetLearnTargetParamId(),
+        EXPECT_EQ(instrument.Midi().GetLearnTargetParamId(),
                   static_cast<std::int32_t>(*instrument.FindParamId(0, "SORTIE1_PAS3_SEQUENCEUR")));
-        instrument.SetMidiLearnActive(false);
+        instrument.Midi().SetMidiLearnActive(false);
     });
     Flush();
     for (int step = 1; step <= 8; ++step)
@@ -1643,7 +1644,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningThePickedFaderOrValueFieldSh
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
-        instrument.SetMidiLearnActive(true);
+        instrument.Midi().SetMidiLearnActive(true);
     });
     Flush();
     for (const char* name : {"VOLUME_VCA1", "ACCORD_OSC1"})
@@ -1663,7 +1664,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningThePickedFaderOrValueFieldSh
         });
         Flush();
         OnMessageThread([&] {
-            EXPECT_EQ(instrument.GetLearnTargetParamId(), static_cast<std::int32_t>(*instrument.FindParamId(0, name)));
+            EXPECT_EQ(instrument.Midi().GetLearnTargetParamId(), static_cast<std::int32_t>(*instrument.FindParamId(0, name)));
             juce::Component* control = editor.builder->FindComponent(std::string("Ctl_") + name);
             const juce::Image picked = UiTest::RenderSnapshot(*control);
             // The outline runs down the left edge (x 1): every row of it above the handle darker or
@@ -1680,7 +1681,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningThePickedFaderOrValueFieldSh
         });
     }
     OnMessageThread([&] {
-        instrument.SetMidiLearnActive(false);
+        instrument.Midi().SetMidiLearnActive(false);
         Destroy(editor);
     });
 }

@@ -6,6 +6,7 @@
 #include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
@@ -1449,8 +1450,8 @@ TEST_F(ControllersFileOnInstrumentTest, TheModelChosenIsNamedInTheBrowserAndKept
 TEST_F(ControllersFileOnInstrumentTest, TheHostsChoiceOfControllerBringsItsFactoryLayoutUnlessOneWasEdited)
 {
     Start("", "Tonedeck mk3 DAW");
-    const auto layout = [&] { return OnMessageThread([&] { return mInstrument->GetCurrentMidiConfigName(); }); };
-    const auto factory = [&] { return OnMessageThread([&] { return mInstrument->GetCurrentMidiConfig(false).factory; }); };
+    const auto layout = [&] { return OnMessageThread([&] { return mInstrument->Midi().GetCurrentMidiConfigName(); }); };
+    const auto factory = [&] { return OnMessageThread([&] { return mInstrument->Midi().GetCurrentMidiConfig(false).factory; }); };
     ASSERT_EQ(layout(), "Tonedeck");
     ASSERT_TRUE(factory());
 
@@ -1460,7 +1461,7 @@ TEST_F(ControllersFileOnInstrumentTest, TheHostsChoiceOfControllerBringsItsFacto
     Choose("Tonedeck mk3", BaseController::kOriginInternal);
     EXPECT_EQ(layout(), "Generic") << "the instrument's own choice";
 
-    OnMessageThread([&] { mInstrument->MarkMidiConfigModified(false); });
+    OnMessageThread([&] { mInstrument->Midi().MarkMidiConfigModified(false); });
     Choose("Tonedeck mk3", BaseController::kOriginHost, 0.25f);
     EXPECT_EQ(OnMessageThread([&] { return mInstrument->GetHardwareControllerName(); }), "Tonedeck mk3");
     EXPECT_EQ(layout(), "Generic") << "an edited layout stays";

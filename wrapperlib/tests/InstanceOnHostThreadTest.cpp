@@ -6,6 +6,7 @@
 #include "Resources.h"
 #include "ToolkitLoopGate.h"
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/LinuxMessageThread.h"
 
 #include <juce_events/juce_events.h>
@@ -342,9 +343,9 @@ TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParame
     constexpr int kController = 20;
     const Norvane::WrapperLib::ParamId helper = *first + kController; // channel 1
     ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] {
-        controller->GetCurrentMidiConfig(false).AddCCAssignment(kController, 0, static_cast<std::int32_t>(*target),
+        controller->Midi().GetCurrentMidiConfig(false).AddCCAssignment(kController, 0, static_cast<std::int32_t>(*target),
                                                                 false, false);
-        controller->NotifyMidiConfigChanged();
+        controller->Midi().NotifyMidiConfigChanged();
     }));
 
     int misread = 0;

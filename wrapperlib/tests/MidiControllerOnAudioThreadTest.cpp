@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "LockCounter.h"
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "NorvaneProcessor/ProcessDataManager.h"
 
@@ -34,7 +35,7 @@ protected:
     void Assign(BaseController& instrument, const std::vector<Entry>& entries, std::int32_t globalMode)
     {
         OnMessageThread([&] {
-            J::MidiAssignmentConfig& config = instrument.GetCurrentMidiConfig(false);
+            J::MidiAssignmentConfig& config = instrument.Midi().GetCurrentMidiConfig(false);
             for (const Entry& entry : entries)
             {
                 config.AddCCAssignment(entry.controller, 0, static_cast<std::int32_t>(Id(instrument, entry.target)),
@@ -42,8 +43,8 @@ protected:
                 config.FindCC(entry.controller, 0)->takeoverMode = entry.takeover;
                 config.FindCC(entry.controller, 0)->isRelative = entry.relative ? 1 : 0;
             }
-            instrument.NotifyMidiConfigChanged();
-            instrument.SetGlobalTakeoverMode(globalMode);
+            instrument.Midi().NotifyMidiConfigChanged();
+            instrument.Midi().SetGlobalTakeoverMode(globalMode);
         });
     }
 
@@ -149,7 +150,7 @@ TEST_F(AudioThreadMidiController, StartingPlaybackLetsGoOfTheCaughtControllers)
     Assign(instrument, {{"TUNE_OSC1", 21, J::kTakeoverHook}}, J::kTakeoverHook);
     TestSupport::HostBlock block(kBlock);
     const std::int32_t index = J::MidiAssignmentConfig::GetControllerIndex(21, 0);
-    const auto& state = instrument.GetTakeoverState(1, index);
+    const auto& state = instrument.Midi().GetTakeoverState(1, index);
 
     block.mContext.state = 0;
     Render(instrument, block, {{Id(instrument, "TUNE_OSC1"), 0.5}});

@@ -8,6 +8,7 @@
 
 #include "DeclarativeUI/MidiAssignable.h"
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "Widgets/CpuMeter.h"
 
@@ -66,8 +67,8 @@ TEST_F(MidiLearnMarkingTest, LearnModeTargetAndAssignmentsReachTheBoundWidgets)
         EXPECT_TRUE(a->GetMidiAssignable(0)->IsMidiAssignable());
         EXPECT_EQ(a->GetMidiAssignable(0)->GetOverlayColour(), MidiAssignable::TransparentColour());
 
-        controller.SetMidiLearnActive(true);
-        controller.SetLearnTargetParamId(static_cast<std::int32_t>(first), false);
+        controller.Midi().SetMidiLearnActive(true);
+        controller.Midi().SetLearnTargetParamId(static_cast<std::int32_t>(first), false);
     });
     Flush();
     OnMessageThread([&] {
@@ -77,7 +78,7 @@ TEST_F(MidiLearnMarkingTest, LearnModeTargetAndAssignmentsReachTheBoundWidgets)
         EXPECT_TRUE(ma.IsSelectedForLearn());
         EXPECT_FALSE(mb.IsSelectedForLearn());
         EXPECT_EQ(ma.GetOverlayColour(), MidiAssignable::UnassignedColour());
-        ASSERT_TRUE(controller.SetMIDICCAssigned(static_cast<std::int32_t>(first), 74, 0, false, false));
+        ASSERT_TRUE(controller.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(first), 74, 0, false, false));
     });
     Flush();
     OnMessageThread([&] {
@@ -90,7 +91,7 @@ TEST_F(MidiLearnMarkingTest, LearnModeTargetAndAssignmentsReachTheBoundWidgets)
         CpuMeter late("Late", &generator, first);
         EXPECT_EQ(late.GetMidiAssignable(0)->GetOverlayColour(), MidiAssignable::AssignedColour());
 
-        controller.SetMidiLearnActive(false);
+        controller.Midi().SetMidiLearnActive(false);
     });
     Flush();
     OnMessageThread([&] {
@@ -106,12 +107,12 @@ TEST_F(MidiLearnMarkingTest, AnAssignmentRecordOfAnotherSizeIsReportedAndChanges
 {
     BaseController& controller = MakeInstance();
     const ParamId bound = IdOf(controller, "VOLUME_VCA2");
-    const auto recordId = static_cast<ParamId>(controller.GetMidiAssignmentChangedParamId());
+    const auto recordId = static_cast<ParamId>(controller.Midi().GetMidiAssignmentChangedParamId());
     EditorParamControllerGenerator generator(controller.EditorParams());
     std::unique_ptr<CpuMeter> meter;
     OnMessageThread([&] {
         meter = std::make_unique<CpuMeter>("A", &generator, bound);
-        ASSERT_TRUE(controller.SetMIDICCAssigned(static_cast<std::int32_t>(bound), 74, 0, false, false));
+        ASSERT_TRUE(controller.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(bound), 74, 0, false, false));
     });
     Flush();
     for (const std::size_t size : {std::size_t{4}, std::size_t{23}})

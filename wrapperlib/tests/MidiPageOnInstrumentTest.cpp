@@ -3,6 +3,7 @@
 // and the controller model is chosen from the models in their fixed order.
 
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 #include "TextInk.h"
 
 #include "DeclarativeUI/ViewComp.h"
@@ -54,7 +55,7 @@ protected:
     static int AssignLevelTo20(BaseController& instrument, Editor& editor)
     {
         const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
-        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
+        instrument.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
         editor.list->FlushPendingRefill();
         const auto& rows = editor.list->GetAssignmentRows();
         const auto row = std::find_if(rows.begin(), rows.end(), [](const auto& r) { return r.controller == 20; });
@@ -188,16 +189,16 @@ TEST_F(MidiPageOnInstrumentTest, ChoosingAConfigurationPublishesItsAssignmentsTo
     };
     BaseController& instrument = MakeInstance();
     const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const auto recordId = static_cast<ParamId>(instrument.GetMidiAssignmentChangedParamId());
+    const auto recordId = static_cast<ParamId>(instrument.Midi().GetMidiAssignmentChangedParamId());
     Editor editor;
     Records records;
     OnMessageThread([&] {
         Build(instrument, editor);
         auto* toolbar = dynamic_cast<ML::NorvaneToolbarMidiConfig*>(editor.builder->FindComponent("MidiConfigToolbar"));
         ASSERT_NE(toolbar, nullptr);
-        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
+        instrument.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
         toolbar->SaveCurrentConfigAs("Stage");
-        instrument.SetMIDICCAssigned(static_cast<std::int32_t>(level), -1, -1, false, false);
+        instrument.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(level), -1, -1, false, false);
         instrument.Params().AddParamListener(recordId, &records);
         toolbar->SelectMidiConfig({"Stage", false});
         instrument.Params().RemoveParamListenerById(recordId, records);
@@ -206,7 +207,7 @@ TEST_F(MidiPageOnInstrumentTest, ChoosingAConfigurationPublishesItsAssignmentsTo
             return record.mParamId == static_cast<std::int32_t>(level) && record.mController == 20 &&
                    record.mChannel == 0;
         })) << records.published.size() << " records, none for the amp level on CC 20";
-        EXPECT_EQ(instrument.GetAssignedParamId(20, 0, 0), static_cast<std::int32_t>(level));
+        EXPECT_EQ(instrument.Midi().GetAssignedParamId(20, 0, 0), static_cast<std::int32_t>(level));
         editor.builder.reset();
         editor.root.reset();
     });

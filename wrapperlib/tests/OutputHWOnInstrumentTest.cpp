@@ -4,6 +4,7 @@
 #include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 #include "TempFolder.h"
 
 #include "Assembly/WidgetLibraryServices.h"
@@ -231,11 +232,11 @@ protected:
     void Learn(int controller, const char* name, bool hook)
     {
         OnMessageThread([&] {
-            auto& config = mInstrument->GetCurrentMidiConfig(false);
+            auto& config = mInstrument->Midi().GetCurrentMidiConfig(false);
             config.AddCCAssignment(controller, 0, static_cast<std::int32_t>(Id(name)), false, false);
             if (hook)
                 config.FindCC(controller, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
-            mInstrument->NotifyMidiConfigChanged();
+            mInstrument->Midi().NotifyMidiConfigChanged();
         });
     }
     void Turn(int controller, float value)

@@ -5,6 +5,7 @@
 // module the user takes out of the rack loses its cables in one undo step that undo takes back.
 
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 #include "TempFolder.h"
 
 #include "Actions/TabbedGroup.h"
@@ -105,7 +106,7 @@ protected:
         for (int i = 0; i < patch.GetSettings().mNbInputs; ++i)
         {
             const auto id = static_cast<Steinberg::Vst::ParamID>(patch.GetInput(i)->GetParamId());
-            const auto stored = preset.mParamValues.find(instrument.GetParamName(static_cast<std::int32_t>(id)));
+            const auto stored = preset.mParamValues.find(instrument.Midi().GetParamName(static_cast<std::int32_t>(id)));
             const double v = stored != preset.mParamValues.end()
                                  ? stored->second
                                  : instrument.getParameterObject(id)->getInfo().defaultNormalizedValue;

@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -387,9 +388,9 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
 
     // The fader pick-up mode follows its parameter's items (three of them).
     set("MIDITakeOverMode", 0.0f, kOriginHost);
-    EXPECT_EQ(instrument.GetGlobalTakeoverMode(), 0);
+    EXPECT_EQ(instrument.Midi().GetGlobalTakeoverMode(), 0);
     set("MIDITakeOverMode", 0.99f, kOriginHost);
-    EXPECT_EQ(instrument.GetGlobalTakeoverMode(), 2);
+    EXPECT_EQ(instrument.Midi().GetGlobalTakeoverMode(), 2);
 
     // The preview mode is mirrored into its parameter.
     OnMessageThread([&] {

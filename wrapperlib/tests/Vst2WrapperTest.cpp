@@ -5,6 +5,7 @@
 #include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
@@ -606,7 +607,7 @@ public:
           mLevelId(*controller.FindParamId(0, "VOLUME_VCA1"))
     {
         CallOnMessageThread([&] {
-            mController.SetMIDICCAssigned(static_cast<std::int32_t>(mLevelId), kController, 0, false, true);
+            mController.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mLevelId), kController, 0, false, true);
         });
         Dispatch(effSetSampleRate, 0, nullptr, 48000.0f);
         Dispatch(effSetBlockSize, kFrames);

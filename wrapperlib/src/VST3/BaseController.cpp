@@ -5,8 +5,10 @@
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerEditorViewHost.h"
+#include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
+#include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
@@ -136,6 +138,8 @@ BaseController::BaseController(const std::string& modulePath)
         if (mRemoteController)
             mRemoteController->ClearParamNames(slot);
     });
+    mMidiHost = std::make_unique<MidiMappingHost>(*this);
+    mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);

@@ -3,7 +3,6 @@
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
 #include "NorvaneProcessor/IParametersModifier.h"
 #include "NorvaneProcessor/IProcessingController.h"
-#include "NorvaneProcessor/MidiLearnWatch.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/SlotSwapState.h"
@@ -18,7 +17,6 @@
 #include "Preset/PresetData.h"
 #include "Standalone/IStandaloneHostListener.h"
 #include "Standalone/StandaloneHostNotifier.h"
-#include "Midi/MidiRPN.h"
 #include "VST3/AudioCallFailures.h"
 #include "HostValues/IControllerCore.h"
 #include "ParamModel/ParameterModel.h"
@@ -43,8 +41,6 @@
 #include "actions/IActionsController.h"
 #include "actions/SampleExportHelper.h"
 #include "actions/SlotActions.h"
-
-#include "Midi/IMidiAssignmentManager.h"
 
 #include <juce_events/juce_events.h>
 
@@ -101,6 +97,7 @@ class ContentLoader;
 class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
+class MidiMapping;
 class ParamMappingMgr;
 class OutputHWBrowseAdaptor;
 class PlugInsManager;
@@ -159,7 +156,6 @@ struct InstrumentParamFile
 class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
-                       public JuceNorvaneLib::IMidiAssignmentManager,
                        public IParamListener,
                        public IParametersModifier,
                        public JuceNorvaneLib::StandaloneHostNotifier,
@@ -439,15 +435,11 @@ public:
     void PublishMultiCoreRequest();
     std::pair<BaseParameter*, BaseParameter*> GetLiveAndLoadingParams(const SlotData& slot, ParamId id) const;
 
-    // ---- MIDI controller mapping and hooks the other parts of the object fill in
+    // ---- MIDI controller mapping (MidiMapping/MidiMapping.h) and hooks the other parts of the object fill in
+    MidiMapping& Midi() { return *mMidi; }
+    const MidiMapping& Midi() const { return *mMidi; }
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
-    // A host value on one of slot 0's MIDI CC helper parameters. Message thread: from a host's
-    // thread, setParamNormalized takes the helper's value for the host's read back and posts this.
-    virtual Steinberg::tresult HandleMidiCcHelperValue(ParamId id, double value);
-    // Message thread: a host's value of the host parameter id sets the helper of every controller
-    // assigned to id to -1 (firstHelper: slot 0's first helper id); the assignments live here.
-    void ReleaseControllersOf(ParamId id, ParamId firstHelper);
     virtual void OnSlotReady(std::uint32_t /*slot*/) {}
     virtual void OnSlotsSetUp() {}
     virtual void OnStateSet() {}
@@ -693,20 +685,6 @@ public:
     void RefreshHardwarePresetState();
     void MarkHardwarePresetModified();
 
-    // ---- IMidiAssignmentManager (MIDI-learn services)
-    using MidiConfigManager::AddListener;
-    using MidiConfigManager::RemoveListener;
-    bool IsAftertouchController(std::int32_t controller) const override;
-    bool IsPitchBendController(std::int32_t controller) const override;
-    bool IsProgramChangeController(std::int32_t first, std::int32_t second) const override;
-    bool IsMidiLearnActive() const override;
-    void SetMidiLearnActive(bool on) override;
-    std::int32_t GetLearnTargetParamId() const override;
-    void SetLearnTargetParamId(std::int32_t paramId, bool flag) override;
-    std::int32_t GetMidiLearnParamId() const override;
-    std::int32_t GetMidiAssignmentChangedParamId() const override;
-    std::string GetParamName(std::int32_t paramId) const override;
-    std::string GetParamDisplayName(std::int32_t paramId) const override;
     bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const override;
 
     // ---- Units and program lists (BaseControllerUnits.cpp)
@@ -742,20 +720,15 @@ public:
     void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
     const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
 
-    // ---- MIDI controller mapping (BaseControllerMidi.cpp)
-    bool ProcessRpnNrpn(ParamId& id, ParamValue& value, const MidiRPN::Message& message);
-    void LearnMidiController(std::int32_t controller, std::int32_t channel);
-    // A controller the audio thread heard while learning (a host that hands controllers to the
-    // processor only): learned as one the host set on its helper parameter.
-    void LearnHeardController(std::int32_t controller, std::int32_t channel);
+    // ---- MIDI controller mapping (BaseControllerMidi.cpp): the IControllerCore calls answered by
+    // the mapping, and the hardware's encoders and buttons
     // A value a controller's assignment applied on the audio thread, for a controller the host
     // handed the processor alone: the parameter takes it as the controller path's value would be
     // taken (the engine has it already), and a face whose host learns of values only when told
     // (VST2) tells it.
     void TakeControllerValueFromProcessor(ParamId id, float value);
-    // Selector 0: the current configuration, 1: the controller (fallback) configuration.
-    std::int32_t GetAssignedParamId(std::int32_t controller, std::int32_t channel, std::int32_t selector);
     std::int32_t MIDICCAssignmentParamChanged() const override;
+    bool IsMidiLearnActive() const override;
     void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override;
     // In map-assign mode: the clicked parameter becomes a destination of the edited macro, or the
     // destination of the mirrored control last chosen; one undo step and one host gesture on the
@@ -773,28 +746,6 @@ public:
     // The connected hardware controller's name; empty while no MIDI output manager names one.
     const std::string& GetHardwareControllerName() const;
     std::optional<ParamId> GetFirstMidiCcHelperId() const;
-
-    // ---- MIDI-learn services (BaseControllerMidiLearn.cpp); configuration 0 current, 1 fallback
-    static constexpr std::size_t kAssignmentChangeRecordSize = 24;
-    static std::array<std::byte, kAssignmentChangeRecordSize> MakeAssignmentChangeRecord(
-        std::int32_t paramId, std::int32_t controller, std::int32_t channel, float min, float max, bool modeFlag,
-        std::uint8_t configuration);
-    bool SetMIDICCAssigned(std::int32_t paramId, std::int32_t controller, std::int32_t channel, bool fallback,
-                           bool notifyHost) override;
-    // The assignment's record (its parameter, controller, channel and range) in "ParamIdMidiAssignmentChanged".
-    void WriteAssignmentChangeRecord(std::int32_t controller, std::int32_t channel, bool fallback);
-    void WriteAssignmentChangeRecord(const std::array<std::byte, kAssignmentChangeRecordSize>& record);
-    void OnTakeoverModeChanged(std::int32_t controller, std::int32_t channel) override;
-    // After a change of the global takeover mode: the records of the current assignments that follow it.
-    void AnnounceAssignmentsFollowingTheGlobalMode();
-    bool RemoveMidiConfig(const JuceNorvaneLib::MidiConfigKey& key);
-    void SetMidiAssignmentMode(std::int32_t mode, std::int32_t controller, std::int32_t channel,
-                               std::int32_t configuration);
-    void SetMidiAssignmentRange(std::int32_t controller, std::int32_t channel, std::int32_t configuration, float min,
-                                float max);
-    bool SetMidiAssignmentOption(bool value, std::int32_t controller, std::int32_t channel,
-                                 std::int32_t configuration);
-    void ResetMidiController();
 
     // ---- Calls that wait for the editor (BaseControllerDeferredCalls.cpp); message thread
     using DeferredEditorAction = std::function<void(BaseController&)>;
@@ -958,7 +909,7 @@ protected:
         explicit ProcessingBridge(BaseController& owner) : mOwner(owner) {}
         void UpdateTakeoverForTransport(bool playingOrOffline) override
         {
-            mOwner.MidiConfigManager::UpdateTakeoverForTransport(playingOrOffline);
+            mOwner.UpdateTakeoverForTransport(playingOrOffline);
         }
         std::uint32_t GetSlotCount() const override { return kSlotCount; }
         const ParameterDescriptor& GetParamDescriptorById(ParamId id) const override;
@@ -977,11 +928,8 @@ protected:
         MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;
         bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
                                float controllerValue) override;
-        MidiLearnWatch* GetMidiLearnWatch() override { return &mOwner.mMidiLearnWatch; }
-        void LearnHeardController(std::int32_t controller, std::int32_t channel) override
-        {
-            mOwner.LearnHeardController(controller, channel);
-        }
+        MidiLearnWatch* GetMidiLearnWatch() override;
+        void LearnHeardController(std::int32_t controller, std::int32_t channel) override;
         IMacroMappings* GetParamMappingMgr() override { return mOwner.mMacroMappings; }
         OutputMidiQueues* GetOutputMidiManager() override;
 
@@ -1026,8 +974,7 @@ protected:
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
-    void SetReservedInternalFloat(std::int32_t index, float value);
-    void PrepareMidiConfigForEdit(std::int32_t configuration);
+    void UpdateTakeoverForTransport(bool playingOrOffline);
     // The dependent parameters of a change, or the transfer of the changed parameter to the parts
     // the hardware controller has selected.
     void ApplyPartTransfer(std::uint32_t origin, ParamId id, std::uint32_t slot, const BaseParameter& parameter,
@@ -1035,9 +982,6 @@ protected:
     // The browser's selection side; null when the browser keeps no playlists, and while the
     // preset manager has no browser yet.
     IPresetBrowserSelection* GetPresetBrowserSelection();
-    // A bank select or program change that came before the browser selects nothing: a plain
-    // line says so, no error (the browser is made after the controller).
-    void LogBrowserNotReady(const char* what, std::int32_t value);
     // The road of changes and the history reach the other parts through the routes; the followers
     // hear of each stored value.
     void ConnectChangeRoutes();
@@ -1048,6 +992,12 @@ protected:
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
     ProcessingBridge mProcessingBridge{*this};
     StandaloneHostLinkBridge mStandaloneHostLink{*this};
+    // The MIDI mapping and what it reaches of this object (BaseControllerMidiMappingHost.h). Made
+    // in the constructor, once the parameters and the road of changes exist; released after every
+    // part that listens to it.
+    struct MidiMappingHost;
+    std::unique_ptr<MidiMappingHost> mMidiHost;
+    std::unique_ptr<MidiMapping> mMidi;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
@@ -1202,9 +1152,6 @@ protected:
     // Internal-parameter commands (BaseControllerInternalCommands.cpp).
     bool mLatencyUpdated = false;
     bool mMappingLoad = false;
-    bool mMidiAssignMode = false;
-    // The learn mode and target as the audio thread follows them.
-    MidiLearnWatch mMidiLearnWatch;
     std::atomic<bool> mMidiControllerSwitch{false};
     std::array<std::atomic<bool>, 3> mSecondEngineList{};
     bool mEngineSwapDeferred = false;
@@ -1228,10 +1175,6 @@ protected:
     std::int32_t mMpeSlideController = 74;
     std::int32_t mMpeNoteChannelCount = 15;
 
-    // MIDI controller mapping.
-    MidiRPN mMidiRPN;
-    // The RPN/NRPN value format of the MIDI output manager, which the controller creates with 1.
-    MidiRPN::Format mRpnFormat = MidiRPN::kNormalizedValue;
     float mEncoderAccumulator = 0.0f;
 
     // MIDI output: the manager, then its listener, which goes first.
@@ -1239,13 +1182,6 @@ protected:
     std::unique_ptr<OutputMidiManager> mOutputMidiManager;
     std::unique_ptr<OutputMidiParamListener> mOutputMidiListener;
     std::string mHardwareControllerName;
-    // True when the audio thread's pick-up has caught the controller at that value (scaled to the
-    // assignment's range): the engine follows it. Any thread.
-    bool IsCaughtByTheEngine(std::int32_t controller, std::int32_t channel, float value) const;
-    // The MIDI-learn configurations an instance starts with: the factory and the user's files,
-    // then the hardware controllers' layouts and the user's changes to them. Learned assignments
-    // win over a controller's layout from then on.
-    void LoadMidiLearnConfigurations();
     // True when the controllers file was read: the hardware controller is then chosen.
     bool LoadOutputMidiControllers();
     void ChooseHardwareController();

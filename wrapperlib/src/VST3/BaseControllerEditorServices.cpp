@@ -1,5 +1,6 @@
 #include "VST3/BaseController.h"
 
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -7,7 +8,7 @@ namespace Norvane::WrapperLib {
 
 EditorParamServices BaseController::EditorParams()
 {
-    return {*this, mParams, *this, *mParamMappingMgr};
+    return {*this, mParams, *mMidi, *mParamMappingMgr};
 }
 
 EditorBuildServices BaseController::EditorBuild()

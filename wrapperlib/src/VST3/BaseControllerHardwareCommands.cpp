@@ -9,7 +9,7 @@
 #include "NKS/NKSHostNotifier.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/EncoderDecoding.h"
+#include "MidiMapping/EncoderDecoding.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
+#include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 
 #include "MidiOut/ControllerDefinitions.h"
@@ -281,7 +282,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             // After the parameters exist: the configurations and the controllers file's actions name
             // them, and the output manager's feedback follows the configurations' RPN assignments.
-            LoadMidiLearnConfigurations();
+            mMidi->LoadConfigurations(GetOutputMidiControllersFile());
             const bool controllersRead = LoadOutputMidiControllers();
             // After the preset manager and its browser, and the output manager that carries its writes.
             // Made on the message thread whenever this call can wait for it: the manager reads the

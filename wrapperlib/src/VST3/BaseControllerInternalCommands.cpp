@@ -4,6 +4,7 @@
 // elsewhere reach here posted.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
@@ -68,11 +69,11 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
 
     const bool learnMode = is(tables.mInternal[ReservedInternal::MidiAssign]);
     if (learnMode)
-        mMidiAssignMode = value.IsFloat() && value.GetFloat() >= 0.5f;
+        mMidi->TakeLearnSwitch(value);
     if (learnMode || is(tables.mInternal[kInternalLearnTarget]))
         // The audio thread learns too, for hosts that hand controllers to the processor alone.
-        mMidiLearnWatch.Follow(mMidiAssignMode, MIDICCAssignmentParamChanged());
-    if (!learnMode && mMidiAssignMode && !is(tables.mInternal[ReservedInternal::MidiController]))
+        mMidi->FollowLearnOnAudioThread();
+    if (!learnMode && mMidi->IsMidiLearnActive() && !is(tables.mInternal[ReservedInternal::MidiController]))
         // While learning, the controls only pick the parameter to learn.
         return;
 
@@ -104,14 +105,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         WriteAccessibilityState(value.GetFloat() > 0.5f);
     }
     else if (is(tables.mInternal[kInternalTakeOverMode]))
-    {
-        const std::int32_t mode = ItemIndexOf(id, value.GetFloat());
-        if (mode <= 2 && mode != GetGlobalTakeoverMode())
-        {
-            SetGlobalTakeoverMode(mode);
-            AnnounceAssignmentsFollowingTheGlobalMode();
-        }
-    }
+        mMidi->TakeGlobalTakeoverMode(ItemIndexOf(id, value.GetFloat()));
 
     if (HandleEditorCommand(id, value, origin) == EditorCommandFlow::Stop)
         return;

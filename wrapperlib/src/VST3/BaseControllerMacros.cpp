@@ -3,6 +3,7 @@
 // bridge through which the manager reaches the object.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "NorvaneProcessor/DescriptorRoles.h"
 
@@ -430,7 +431,7 @@ void MacroControllerBridge::SetMidiAssignSelectedParamId(std::int32_t id, bool n
         ParamValue value(static_cast<float>(id));
         mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *reserved, value);
     }
-    mOwner.SetLearnTargetParamId(id, notify);
+    mOwner.mMidi->SetLearnTargetParamId(id, notify);
 }
 
 void MacroControllerBridge::OnMapAssignModeChanged(bool /*on*/)

@@ -2,6 +2,7 @@
 // a state on the message thread, and the host's run loop.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Params/DiagnosticLog.h"
@@ -257,7 +258,7 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
     if (target == 0)
     {
         // A new sound: no controller is caught by its parameter any more.
-        ResetTakeoverStates();
+        mMidi->ResetTakeoverStates();
     }
     else if (mPresetManager)
     {
@@ -314,14 +315,14 @@ bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
     if (midiConfig)
     {
         // Untrusted text: the reader bounds its size, depth and ranges and refuses it whole.
-        if (!SetCurrentMidiConfigFromXml(*midiConfig))
+        if (!mMidi->SetCurrentMidiConfigFromXml(*midiConfig))
             Log().Log("state", CLog::Warning, "The MIDI configuration of the state was refused");
     }
     else if (mHostName != kStandaloneName)
     {
-        const std::string fallback = GetCurrentFallbackMidiConfigName();
+        const std::string fallback = mMidi->GetCurrentFallbackMidiConfigName();
         if (!fallback.empty())
-            SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
+            mMidi->SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
     }
     ReloadMappings(0);
     return applied;

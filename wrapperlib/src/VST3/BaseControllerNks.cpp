@@ -2,6 +2,7 @@
 // the performance page and groups by display names, and the parameter metadata blob.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 
 #include "NKS/NKSAttributeRules.h"
 #include "NKS/NKSInterfaces.h"
@@ -77,11 +78,11 @@ std::vector<nks::NKSParameter> BaseController::GetNksPerformanceParameters() con
 {
     // The performance layout, or the default configuration when no configuration has that name.
     JuceNorvaneLib::MidiConfigKey key{kPerformanceConfig, true};
-    if (!MidiConfigExists(key))
+    if (!mMidi->MidiConfigExists(key))
         key.factory = false;
-    if (!MidiConfigExists(key))
-        key = JuceNorvaneLib::MidiConfigKey{GetDefaultMidiConfigName(), IsDefaultMidiConfigFactory()};
-    const JuceNorvaneLib::MidiAssignmentConfig& config = GetMidiConfig(key);
+    if (!mMidi->MidiConfigExists(key))
+        key = JuceNorvaneLib::MidiConfigKey{mMidi->GetDefaultMidiConfigName(), mMidi->IsDefaultMidiConfigFactory()};
+    const JuceNorvaneLib::MidiAssignmentConfig& config = mMidi->GetMidiConfig(key);
 
     std::vector<nks::NKSParameter> page;
     for (const std::int32_t controller : kPerformanceControllers)

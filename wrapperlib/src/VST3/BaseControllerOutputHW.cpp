@@ -2,6 +2,7 @@
 // hardware's controls and the MIDI-learned knobs do.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 
 #include "MidiOut/ControllerDefinition.h"
@@ -121,7 +122,7 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
     const ReservedIdTables& tables = mParams.Live().mReserved[0];
     OutputHWManager& hardware = *mOutputHWManager;
     // While learning, the controller's buttons only pick what to learn, as its other commands do.
-    const bool pressFromHardware = origin == kOriginMidiController && !mMidiAssignMode;
+    const bool pressFromHardware = origin == kOriginMidiController && !mMidi->IsMidiLearnActive();
     // A parameter listener of the message thread: what the hardware asks for never throws past here.
     try
     {
@@ -174,7 +175,7 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
         {
             for (std::int32_t i = 0; i < Command::HardwareDisplayControlCount; ++i)
                 if (id == tables.mVst[static_cast<std::size_t>(Command::HardwareDisplayControl1 + i)] &&
-                    origin == kOriginMidiController && !mMidiAssignMode)
+                    origin == kOriginMidiController && !mMidi->IsMidiLearnActive())
                     hardware.OnScreenButton(i, IsOn(value));
         }
     }

@@ -1,6 +1,7 @@
 // The instrument's side of the MIDI output to the maker's hardware controllers.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 
 #include "MidiOut/ControllerDefinition.h"
@@ -13,7 +14,7 @@
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
-#include "VST3/EncoderDecoding.h"
+#include "MidiMapping/EncoderDecoding.h"
 #include "VST3/OutputMidiParamListener.h"
 
 #include "CLog.h"
@@ -59,7 +60,7 @@ void BaseController::CreateOutputMidiManager()
     TerminateOutputMidi();
     OutputMidiManagerOptions options;
     options.mHost = this;
-    options.mRPNFormat = mRpnFormat;
+    options.mRPNFormat = mMidi->GetRpnFormat();
     if (mOutputMidiOverrides.mPortFactory)
         options.mPortFactory = mOutputMidiOverrides.mPortFactory();
     options.mClock = mOutputMidiOverrides.mClock;
@@ -111,7 +112,7 @@ bool BaseController::LoadOutputMidiControllers()
         return false;
     }
     mOutputMidiManager->ListenToActionParams();
-    mOutputMidiManager->AddRPNActionsFromMidiConfig(*this);
+    mOutputMidiManager->AddRPNActionsFromMidiConfig(*mMidi);
     return true;
 }
 
@@ -154,7 +155,7 @@ void BaseController::ChooseHardwareController()
     // gets the generic MIDI-learn layout rather than none.
     if (!SelectMidiControllerItem(chosen) && chosen != mOutputMidiManager->GetCurrentControllerName())
         TryOpenMidiPort(chosen);
-    SelectConfigForController(chosen);
+    mMidi->SelectConfigForController(chosen);
 }
 
 bool BaseController::SelectMidiControllerItem(const std::string& name)
@@ -186,15 +187,15 @@ void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& va
     const auto index = std::clamp<std::int64_t>(static_cast<std::int64_t>(value.GetFloat() * static_cast<float>(n)), 0,
                                                 n - 1);
     const std::string name = items[static_cast<std::size_t>(index)];
-    SetCurrentFallbackMidiConfigName(name);
+    mMidi->SetCurrentFallbackMidiConfigName(name);
     TryOpenMidiPort(name);
     if (origin == kOriginHost)
     {
         // The host's choice (its automation, a project's settings): a factory layout the user has
         // not edited follows the controller; the user's own configurations stay as they are.
-        const JuceNorvaneLib::MidiAssignmentConfig& current = GetCurrentMidiConfig(false);
+        const JuceNorvaneLib::MidiAssignmentConfig& current = mMidi->GetCurrentMidiConfig(false);
         if (current.factory && !current.modified)
-            SelectConfigForController(name);
+            mMidi->SelectConfigForController(name);
     }
     else
     {

@@ -1,6 +1,7 @@
 // The one road of every parameter change, and the host-facing edit operations around it.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
 
 #include "Macros/ParamMappingMgr.h"
@@ -85,12 +86,12 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
             if (id >= first && id < first + 2080)
             {
                 if (IsMessageThread() || !mMessageListener)
-                    return HandleMidiCcHelperValue(id, value);
+                    return mMidi->HandleCcHelperValue(id, value);
                 // The controllers' assignments, takeover and learning live on the message thread;
                 // the host reads its value back at once.
                 if (VstParam* helper = mParams.FindHostParameter(id))
                     helper->TakeHostValue(value);
-                RunOnMessageThreadLater([this, id, value] { HandleMidiCcHelperValue(id, value); });
+                RunOnMessageThreadLater([this, id, value] { mMidi->HandleCcHelperValue(id, value); });
                 return kResultOk;
             }
         }
@@ -100,7 +101,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
         const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
         if (descriptors != nullptr && descriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
             RunOnMessageThreadLater(
-                [this, id, first = descriptors->mFirstMIDIHelper] { ReleaseControllersOf(id, first); });
+                [this, id, first = descriptors->mFirstMIDIHelper] { mMidi->ReleaseControllersOf(id, first); });
 
         // Read as any thread may: the value held and the host's own, which may be a newer one not
         // applied yet (a value equal to the one held then still takes the newer one's place).
@@ -127,19 +128,6 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
         mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost), id, newValue);
         return kResultOk;
     });
-}
-
-void BaseController::ReleaseControllersOf(ParamId id, ParamId firstHelper)
-{
-    for (const auto& [controller, channel] :
-         GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(id), 0))
-    {
-        Log().Log("midi", CLog::Info, "setParamNormalized[", 2653, "] Unassigned param id ", id, " cc ", controller,
-                  " chan ", channel);
-        ParamValue forget(-1.0f);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost),
-                      firstHelper + static_cast<ParamId>(channel * 130 + controller), forget);
-    }
 }
 
 Vst::ParamValue PLUGIN_API BaseController::getParamNormalized(Vst::ParamID id)

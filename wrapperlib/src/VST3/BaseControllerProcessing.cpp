@@ -3,6 +3,7 @@
 // the object.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
 #include "Notices/UserNotices.h"
 
@@ -602,7 +603,7 @@ void BaseController::ProcessingBridge::SetParamValueFromEngine(ParamId id, const
 MidiCcAssignment BaseController::ProcessingBridge::GetMidiAssignment(std::int32_t controller,
                                                                      std::int32_t channel) const
 {
-    const JuceNorvaneLib::MidiAssignment found = mOwner.GetAssignment(controller, channel, true);
+    const JuceNorvaneLib::MidiAssignment found = mOwner.mMidi->GetAssignment(controller, channel, true);
     MidiCcAssignment assignment;
     assignment.mTargetId = found.found ? found.paramId : -1;
     assignment.mFound = found.found;
@@ -612,7 +613,7 @@ MidiCcAssignment BaseController::ProcessingBridge::GetMidiAssignment(std::int32_
     // An entry that follows the global mode plays by it: the audio thread's offline rule (hook and
     // scale pass as none) must see the mode that applies, not the name of where it comes from.
     assignment.mTakeoverMode =
-        found.takeoverMode == JuceNorvaneLib::kTakeoverGlobal ? mOwner.GetGlobalTakeoverMode() : found.takeoverMode;
+        found.takeoverMode == JuceNorvaneLib::kTakeoverGlobal ? mOwner.mMidi->GetGlobalTakeoverMode() : found.takeoverMode;
     assignment.mRelative = found.isRelative;
     assignment.mOnlyIfChanged = found.onlyIfChanged;
     return assignment;
@@ -621,7 +622,7 @@ MidiCcAssignment BaseController::ProcessingBridge::GetMidiAssignment(std::int32_
 bool BaseController::ProcessingBridge::ApplyMidiTakeover(std::int32_t controller, std::int32_t channel,
                                                          std::int32_t mode, float& value, float controllerValue)
 {
-    return mOwner.ApplyTakeover(1, controller, channel, mode, value, controllerValue);
+    return mOwner.mMidi->ApplyTakeover(1, controller, channel, mode, value, controllerValue);
 }
 
 } // namespace Norvane::WrapperLib

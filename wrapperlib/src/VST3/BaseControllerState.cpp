@@ -1,6 +1,7 @@
 // The plug-in state as the host saves and restores it.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Params/DiagnosticLog.h"
 #include "Preset/IStateBrowser.h"
@@ -157,9 +158,9 @@ tresult PLUGIN_API BaseController::getState(IBStream* state)
             if (browser->IsStageViewActive())
                 reserved[kStateStageView] = "1";
         }
-        if (mHostName != kStandaloneName || GetCurrentMidiConfig(false).modified)
+        if (mHostName != kStandaloneName || mMidi->GetCurrentMidiConfig(false).modified)
         {
-            const std::string midiConfig = GetCurrentMidiConfigAsXml();
+            const std::string midiConfig = mMidi->GetCurrentMidiConfigAsXml();
             if (!midiConfig.empty())
                 reserved[kStateMidiConfig] = midiConfig;
         }

@@ -1,4 +1,4 @@
-#include "VST3/EncoderDecoding.h"
+#include "MidiMapping/EncoderDecoding.h"
 
 #include "Midi/MidiConfigManager.h"
 

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "MidiMapping/IMidiMappingHost.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseController.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+namespace Norvane::WrapperLib {
+
+// What the MIDI mapping reaches of the plug-in object, answered by the parts that own each.
+// Message thread; GetMidiInputSettings also on the host's thread.
+struct BaseController::MidiMappingHost final : IMidiMappingHost
+{
+    explicit MidiMappingHost(BaseController& owner) : mOwner(owner) {}
+
+    void TellHostAssignmentsChanged() override
+    {
+        // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
+        const std::string& name = mOwner.mHostName;
+        const bool liveDirect = mOwner.mChanges.GetHostKind() == 1 && name != kVst2WrapperName &&
+                                name != kVst3AuWrapperName && name != kStandaloneName && !mOwner.IsAAXWrapper();
+        if (!liveDirect)
+            mOwner.RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+    }
+    MidiInputSettings GetMidiInputSettings() const override
+    {
+        return {mOwner.mMidiInputChannel, mOwner.mMpeEnabled, mOwner.mMpeGlobalChannel, mOwner.mMpeSlideController,
+                mOwner.mMpeNoteChannelCount};
+    }
+    bool AcceptsMidiAssignment(std::int32_t controller, std::int32_t channel) const override
+    {
+        return mOwner.AcceptsMidiAssignment(controller, channel);
+    }
+    bool IsHardwareAssignModeOn() const override { return mOwner.IsHardwareAssignModeOn(); }
+    void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor) override
+    {
+        mOwner.AssignClickedToMacros(id, descriptor);
+    }
+    bool TakeControllerHere(std::int32_t controller, std::int32_t channel) override
+    {
+        return !mOwner.mProcessDataManager || mOwner.mProcessDataManager->TakeControllerForController(controller, channel);
+    }
+    PresetBrowserReach GetPresetBrowserReach() const override
+    {
+        if (!mOwner.mPresetManager)
+            return PresetBrowserReach::NoPresetManager;
+        return mOwner.mPresetManager->mPresetBrowserController ? PresetBrowserReach::Ready
+                                                               : PresetBrowserReach::NotReady;
+    }
+    IPresetBrowserSelection* GetPresetBrowserSelection() override { return mOwner.GetPresetBrowserSelection(); }
+    void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override
+    {
+        mOwner.ShowHardwareReadOut(id, controller, applied, value);
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

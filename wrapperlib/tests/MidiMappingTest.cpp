@@ -1,0 +1,340 @@
+// The instrument's MIDI mapping on its own, over the plug-in's real description, a real parameter
+// model and a real road of changes, without the controller: learning a controller from its helper's
+// value and from what the audio thread heard, the host's questions about a controller's parameter,
+// the moves of an assigned controller, and an assignment kept, published and removed.
+
+#include "ChangeRoadTestSupport.h"
+#include "DescriptionTestSupport.h"
+
+#include "HostValues/ParamChangePath.h"
+#include "Midi/MidiAssignmentChangeRecord.h"
+#include "MidiMapping/IMidiMappingHost.h"
+#include "MidiMapping/MidiMapping.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamIdLookup.h"
+#include "Preset/IPresetBrowserSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <pluginterfaces/base/funknown.h>
+
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace MidiMappingTesting {
+
+using namespace Norvane::WrapperLib;
+using DescriptionTestSupport::kInstrument;
+using Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord;
+
+constexpr std::int32_t kControllersPerChannel = 130;
+
+// What the mapping asks of its instrument, each answer set by the test and each call written down.
+class RecordingHost final : public IMidiMappingHost, public IPresetBrowserSelection
+{
+public:
+    void TellHostAssignmentsChanged() override { ++mHostTold; }
+    MidiInputSettings GetMidiInputSettings() const override { return mInput; }
+    bool AcceptsMidiAssignment(std::int32_t controller, std::int32_t) const override
+    {
+        return !mRefused.contains(controller);
+    }
+    bool IsHardwareAssignModeOn() const override { return false; }
+    void AssignClickedToMacros(ParamId id, const ParameterDescriptor&) override { mMacroClicks.push_back(id); }
+    bool TakeControllerHere(std::int32_t, std::int32_t) override { return mAppliedHere; }
+    PresetBrowserReach GetPresetBrowserReach() const override { return mReach; }
+    IPresetBrowserSelection* GetPresetBrowserSelection() override
+    {
+        return mReach == PresetBrowserReach::Ready ? this : nullptr;
+    }
+    void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float) override
+    {
+        mReadOuts.push_back({id, controller, applied});
+    }
+
+    void NotifyMidiCcHelper() override { ++mHelperNotices; }
+    bool SelectPlaylistAt(int index) override { return Select("playlist", index); }
+    bool SelectSongAt(int index) override { return Select("song", index); }
+    bool SelectSongPresetAt(int position) override { return Select("preset", position); }
+
+    struct ReadOut
+    {
+        ParamId mId;
+        std::int32_t mController;
+        bool mApplied;
+        bool operator==(const ReadOut&) const = default;
+    };
+
+    int mHostTold = 0;
+    MidiInputSettings mInput;
+    std::set<std::int32_t> mRefused;
+    bool mAppliedHere = true;
+    PresetBrowserReach mReach = PresetBrowserReach::Ready;
+    std::vector<ParamId> mMacroClicks;
+    std::vector<ReadOut> mReadOuts;
+    int mHelperNotices = 0;
+    std::vector<std::pair<std::string, int>> mSelections;
+
+private:
+    bool Select(const char* what, int index)
+    {
+        mSelections.emplace_back(what, index);
+        return true;
+    }
+};
+
+class MidiMappingTest : public DescriptionTestSupport::DescriptionTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(ReadFile(TARSEL_DESCRIPTION_FILE), Norvane::MultiThreadLoader::Loaded) << mLog.All();
+        mModel.CreateSlotParameters(SlotData{0, kInstrument, false}, kInstrument);
+        mWired.Connect();
+        const std::optional<ParamId> first = mMidi.GetFirstCcHelperId();
+        ASSERT_TRUE(first.has_value());
+        mFirstHelper = *first;
+        mFreq = GetParamIdFromName(kInstrument, "FREQ_OSC1").value();
+        mTune = GetParamIdFromName(kInstrument, "TUNE_OSC1").value();
+    }
+
+    ParamId Helper(std::int32_t channel, std::int32_t controller) const
+    {
+        return mFirstHelper + static_cast<ParamId>(channel * kControllersPerChannel + controller);
+    }
+    float ValueOf(ParamId id) const { return mModel.GetParamFloatValue(id); }
+    void Set(ParamId id, float value)
+    {
+        ParamValue written(value);
+        mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, written);
+    }
+    // The learn switch as the controller turns it: written through the road, then taken from the
+    // reserved parameter it was written to.
+    void Learn(bool on)
+    {
+        mMidi.SetMidiLearnActive(on);
+        const ParamId learnSwitch = mModel.GetReservedInternalParamId(ReservedInternal::MidiAssign, 0).value();
+        mMidi.TakeLearnSwitch(mModel.GetParamInterface(learnSwitch).GetValue());
+    }
+    // The last record published in "ParamIdMidiAssignmentChanged".
+    MidiAssignmentChangeRecord PublishedRecord()
+    {
+        const auto id = static_cast<ParamId>(mMidi.GetMidiAssignmentChangedParamId());
+        const ParamValue& value = mModel.GetParamInterface(id).GetValue();
+        const std::optional<MidiAssignmentChangeRecord> record =
+            MidiAssignmentChangeRecord::FromBytes(value.GetData(), value.GetLength());
+        EXPECT_TRUE(record.has_value()) << "no record published";
+        return record.value_or(MidiAssignmentChangeRecord{});
+    }
+
+    ChangeRoadTestSupport::RoadOverModel mWired{kInstrument};
+    ParameterModel& mModel = mWired.mModel;
+    ParamChangePath& mRoad = mWired.mRoad;
+    RecordingHost mHost;
+    MidiMapping mMidi{mModel, mRoad, mHost};
+    ParamId mFirstHelper = kNoParamId;
+    ParamId mFreq = kNoParamId;
+    ParamId mTune = kNoParamId;
+};
+
+TEST_F(MidiMappingTest, AHelperValueLearnsItsControllerForTheSelectedParameterOnly)
+{
+    struct Case
+    {
+        const char* name;
+        bool learning;
+        bool targetSelected;
+        bool refused;
+        bool learnt;
+    };
+    const Case cases[] = {
+        {"learning with a target", true, true, false, true},
+        {"learning without a target", true, false, false, false},
+        {"a target while not learning", false, true, false, false},
+        {"a controller the instrument refuses", true, true, true, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mMidi.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), -1, -1, false, false);
+        mHost.mHostTold = 0;
+        mHost.mRefused = c.refused ? std::set<std::int32_t>{40} : std::set<std::int32_t>{};
+        Learn(true);
+        mMidi.SetLastSelectedParameterId(c.targetSelected ? mFreq : mTune, false, false);
+        if (!c.targetSelected)
+            mMidi.DeselectParameterForAssignment();
+        Learn(c.learning);
+        Set(mFreq, 0.3f);
+
+        EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(1, 40), 0.9), Steinberg::kResultOk);
+
+        EXPECT_EQ(mMidi.GetAssignedParamId(40, 1, 0), c.learnt ? static_cast<std::int32_t>(mFreq) : -1);
+        EXPECT_EQ(mHost.mHostTold, c.learnt ? 1 : 0);
+        if (c.learnt)
+        {
+            EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.3f) << "a learning controller moves nothing";
+            const MidiAssignmentChangeRecord record = PublishedRecord();
+            EXPECT_EQ(record.mParamId, static_cast<std::int32_t>(mFreq));
+            EXPECT_EQ(record.mController, 40);
+            EXPECT_EQ(record.mChannel, 1);
+        }
+        Learn(false);
+    }
+}
+
+TEST_F(MidiMappingTest, LearningAnotherControllerMovesTheAssignmentAndAControllerLeavesItsOldParameter)
+{
+    Learn(true);
+    mMidi.SetLastSelectedParameterId(mFreq, false, false);
+    mMidi.HandleCcHelperValue(Helper(0, 20), 0.5);
+    mMidi.HandleCcHelperValue(Helper(0, 21), 0.5);
+    EXPECT_EQ(mMidi.GetAssignedParamId(21, 0, 0), static_cast<std::int32_t>(mFreq));
+    EXPECT_EQ(mMidi.GetAssignedParamId(20, 0, 0), -1);
+
+    // Controller 21 learnt for another parameter leaves the first one.
+    mMidi.SetLastSelectedParameterId(mTune, false, false);
+    mMidi.HandleCcHelperValue(Helper(0, 21), 0.5);
+    EXPECT_EQ(mMidi.GetAssignedParamId(21, 0, 0), static_cast<std::int32_t>(mTune));
+    EXPECT_TRUE(mMidi.GetCurrentMidiConfig(false).GetAssignedControllers(static_cast<std::int32_t>(mFreq), false).empty());
+}
+
+TEST_F(MidiMappingTest, WhatTheAudioThreadHeardLearnsAsTheHelperWouldAndNothingElse)
+{
+    // Bank selects choose songs and playlists, the RPN and NRPN controllers carry numbers: none is a
+    // control's movement to learn.
+    const std::pair<std::int32_t, bool> cases[] = {{74, true}, {0, false}, {32, false}, {6, false},
+                                                   {38, false}, {98, false}, {101, false}, {64, true}};
+    Learn(true);
+    for (const auto& [controller, learnt] : cases)
+    {
+        SCOPED_TRACE(controller);
+        mMidi.SetLastSelectedParameterId(mFreq, false, false);
+        mMidi.LearnHeardController(controller, 2);
+        EXPECT_EQ(mMidi.GetAssignedParamId(controller, 2, 0), learnt ? static_cast<std::int32_t>(mFreq) : -1);
+    }
+    // Out of the table's range nothing is learnt, nor asked for.
+    mMidi.LearnHeardController(130, 2);
+    mMidi.LearnHeardController(5, 16);
+    EXPECT_EQ(mMidi.GetAssignedParamId(130, 2, 0), -1);
+    EXPECT_EQ(mMidi.GetAssignedParamId(5, 16, 0), -1);
+}
+
+TEST_F(MidiMappingTest, AnAssignmentIsKeptPublishedAndRemoved)
+{
+    ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 3, false, true));
+    EXPECT_EQ(mMidi.GetAssignedParamId(10, 3, 0), static_cast<std::int32_t>(mFreq));
+    EXPECT_EQ(mMidi.GetAssignment(10, 3, true).paramId, static_cast<std::int32_t>(mFreq))
+        << "the audio thread's table follows";
+    EXPECT_EQ(mHost.mHostTold, 1);
+    MidiAssignmentChangeRecord record = PublishedRecord();
+    EXPECT_EQ(record.mController, 10);
+    EXPECT_EQ(record.mChannel, 3);
+    EXPECT_FLOAT_EQ(record.mMin, 0.0f);
+    EXPECT_FLOAT_EQ(record.mMax, 1.0f);
+
+    // A host's own value of the parameter lets go of the controller's helper.
+    mMidi.ReleaseControllersOf(mFreq, mFirstHelper);
+    EXPECT_FLOAT_EQ(ValueOf(Helper(3, 10)), -1.0f);
+
+    // A second click on the learnt control while learning, asking removal, takes every controller off.
+    Learn(true);
+    mMidi.SetLastSelectedParameterId(mFreq, true, false);
+    EXPECT_EQ(mMidi.GetAssignedParamId(10, 3, 0), -1);
+    EXPECT_FALSE(mMidi.GetAssignment(10, 3, true).found && mMidi.GetAssignment(10, 3, true).paramId != -1);
+    EXPECT_EQ(mHost.mHostTold, 2);
+    record = PublishedRecord();
+    EXPECT_EQ(record.mParamId, static_cast<std::int32_t>(mFreq));
+    EXPECT_EQ(record.mController, MidiAssignmentChangeRecord::kNone);
+    EXPECT_EQ(record.mChannel, MidiAssignmentChangeRecord::kNone);
+}
+
+TEST_F(MidiMappingTest, AnAssignedControllerMovesItsParameterWhereThisSideTookIt)
+{
+    ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 30, 0, false, false));
+    Set(mFreq, 0.1f);
+
+    // The processor took the controller first: it applies the moves, this side does not.
+    mHost.mAppliedHere = false;
+    EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 30), 0.8), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.1f);
+    EXPECT_TRUE(mHost.mReadOuts.empty());
+
+    mHost.mAppliedHere = true;
+    EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 30), 0.8), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.8f);
+    EXPECT_EQ(mHost.mReadOuts, (std::vector<RecordingHost::ReadOut>{{mFreq, 30, true}}));
+    EXPECT_EQ(mHost.mHelperNotices, 2) << "the browser hears of every helper value";
+
+    // An unassigned controller reaches nothing; an id that is no helper is refused.
+    EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 31), 0.2), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.8f);
+    EXPECT_EQ(mMidi.HandleCcHelperValue(mFirstHelper + 16 * kControllersPerChannel, 0.2), Steinberg::kResultFalse);
+}
+
+TEST_F(MidiMappingTest, BankSelectsChooseFromTheBrowserOnceItIsReady)
+{
+    struct Case
+    {
+        PresetBrowserReach reach;
+        std::vector<std::pair<std::string, int>> selections;
+    };
+    const Case cases[] = {
+        {PresetBrowserReach::NoPresetManager, {}},
+        {PresetBrowserReach::NotReady, {}},
+        {PresetBrowserReach::Ready, {{"song", 64}, {"playlist", 3}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.reach));
+        mHost.mReach = c.reach;
+        mHost.mSelections.clear();
+        EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 32), 64.0 / 127.0), Steinberg::kResultOk);
+        EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 0), 3.0 / 127.0), Steinberg::kResultOk);
+        EXPECT_EQ(mHost.mSelections, c.selections);
+    }
+    // A bank select of another channel than the instrument's is not for it.
+    mHost.mSelections.clear();
+    mHost.mInput.mInputChannel = 2;
+    mMidi.HandleCcHelperValue(Helper(0, 32), 10.0 / 127.0);
+    mMidi.HandleCcHelperValue(Helper(1, 32), 11.0 / 127.0);
+    EXPECT_EQ(mHost.mSelections, (std::vector<std::pair<std::string, int>>{{"song", 11}}));
+}
+
+TEST_F(MidiMappingTest, TheHostIsPointedToTheHelperOfEachControllerOnTheInstrumentsChannel)
+{
+    struct Case
+    {
+        std::int32_t inputChannel;
+        std::int32_t channel;
+        std::int32_t controller;
+        std::optional<ParamId> expected;
+    };
+    const Case cases[] = {
+        {0, 0, 7, Helper(0, 7)},
+        {0, 15, 129, Helper(15, 129)},
+        {0, 16, 7, std::nullopt},
+        {0, -1, 7, std::nullopt},
+        {0, 0, -1, std::nullopt},
+        {0, 0, 130, std::nullopt},
+        {3, 2, 7, Helper(2, 7)},
+        {3, 1, 7, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "input " << c.inputChannel << " channel " << c.channel << " cc "
+                                        << c.controller);
+        mHost.mInput.mInputChannel = c.inputChannel;
+        ParamId id = kNoParamId;
+        const bool found = mMidi.FindControllerParam(1, c.channel, c.controller, id);
+        ASSERT_EQ(found, c.expected.has_value());
+        if (found)
+            EXPECT_EQ(id, *c.expected);
+    }
+}
+
+} // namespace MidiMappingTesting
