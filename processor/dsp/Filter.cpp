@@ -92,6 +92,52 @@ void Filter::SetSampleRate(Filter& filter, double sampleRate)
     filter.mGlide = static_cast<float>(1.0 - std::exp(-1.0 / (0.0005 * sampleRate)));
 }
 
+namespace {
+
+// A voice as Setup leaves it.
+FilterVoice SetUpVoice()
+{
+    FilterVoice voice;
+    voice.mVoiceState = VoiceFinished;
+    voice.mProcessedState = VoiceFinished;
+    voice.mType = voice.mPreviousType = FilterLowPass;
+    voice.mFamily = voice.mPreviousFamily = kMultimodeFamily;
+    voice.mResonance = 1.0f;
+    voice.mCutoffSetting = voice.mDriftTarget = voice.mCurrentCutoff = 20000.0f;
+    return voice;
+}
+
+// A voice that starts to sound after a silence starts as a voice Setup left, with the settings the
+// engine gave it for this block: nothing of the note it played before (its input and output
+// history, its recursion, its smoothed cutoff) reaches the new note. A ladder that stays a ladder
+// is the exception: it keeps its state, so that one at the edge of oscillation sings on without a
+// new kick.
+void RestartVoice(Filter& filter, int v)
+{
+    const FilterVoice& played = filter.mVoices[v];
+    if (played.mType == FilterLadder && played.mPreviousFamily == kLadderFamily)
+        return;
+    FilterVoice voice = SetUpVoice();
+    voice.mVoiceState = played.mVoiceState;
+    voice.mType = played.mType;
+    voice.mFamily = played.mFamily;
+    voice.mCutoffSetting = played.mCutoffSetting;
+    voice.mGain = played.mGain;
+    voice.mResonance = played.mResonance;
+    filter.mVoices[v] = voice;
+    const int block = filter.mBlockLength;
+    std::fill_n(filter.mInputWindow[v].get(), block + Filter::kInputMargin + 1, 0.0f);
+    std::fill_n(filter.mOutputBuffer[v].get(), filter.mHistoryLength + block + Filter::kInputMargin, 0.0f);
+}
+
+} // namespace
+
+void Filter::RestartDrift(Filter& filter)
+{
+    filter.mDriftX = 0.1;
+    filter.mDrift = 0.0f;
+}
+
 int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /*message*/, int sampleRate)
 {
     SetSampleRate(filter, sampleRate);
@@ -120,23 +166,15 @@ int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /
         port.mBlockLength = block;
         port.mKind = SignalSamples;
 
-        FilterVoice& voice = filter.mVoices[v];
-        voice = FilterVoice{};
-        voice.mVoiceState = VoiceFinished;
-        voice.mProcessedState = VoiceFinished;
+        filter.mVoices[v] = SetUpVoice();
         filter.mProcessedVoices &= ~SoundingVoices::Bit(v);
-        voice.mType = voice.mPreviousType = FilterLowPass;
-        voice.mFamily = voice.mPreviousFamily = kMultimodeFamily;
-        voice.mResonance = 1.0f;
-        voice.mCutoffSetting = voice.mDriftTarget = voice.mCurrentCutoff = 20000.0f;
     }
 
     filter.mFm1Amount = filter.mFm2Amount = filter.mFm3Amount = filter.mModulationAmount = 1.0f;
-    filter.mDriftX = 0.1;
+    RestartDrift(filter);
     filter.mDriftRate = 1.0;
     filter.mDriftSmoothing = 2e-6f;
     filter.mDriftDepth = 1.0f;
-    filter.mDrift = 0.0f;
 
     const bool borrow = settings.mSineTable.mData != nullptr && filter.mExp9.Borrow(settings.mExp9Table) &&
                         filter.mExp3.Borrow(settings.mExp3Table) && filter.mPow10.Borrow(settings.mPow10Table) &&
@@ -780,6 +818,8 @@ void Filter::ProcessVoicesWith(DspKernel kernel, Filter& filter)
         FilterVoice& voice = filter.mVoices[v];
         if (filter.mAllVoices || voice.mVoiceState == VoiceSounding)
         {
+            if ((filter.mProcessedVoices & SoundingVoices::Bit(v)) == 0)
+                RestartVoice(filter, v);
             ProcessVoice(filter, v, lanes);
             voice.mProcessedState = VoiceSounding;
             filter.mProcessedVoices |= SoundingVoices::Bit(v);

@@ -110,6 +110,10 @@ struct Filter
 
     // The rate fields, the cutoff limit and the glide coefficient; at Setup and at a rate change.
     static void SetSampleRate(Filter& filter, double sampleRate);
+    // Takes the slow cutoff drift back to where Setup started it. The engine calls it while no
+    // voice sounds, so that a note played from silence drifts as it would in a fresh engine,
+    // whatever played before. Audio thread: a few stores.
+    static void RestartDrift(Filter& filter);
 
     // The renderer's walk over the voices of one block: clears the outputs once after the filter
     // became inactive, otherwise processes the voices that sound (all of them in all-voices mode)

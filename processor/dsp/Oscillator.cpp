@@ -1713,9 +1713,9 @@ int Oscillator::Setup(Oscillator& osc, const OscillatorSettings& settings, std::
     std::fill(std::begin(osc.mPwmGains), std::end(osc.mPwmGains), 1.0f);
 
     osc.mRandomPhase = static_cast<double>(seed) * 0.1;
-    osc.mDriftA = static_cast<double>(seed) * 0.01;
-    osc.mDriftB = static_cast<double>(seed) * 0.2;
-    osc.mDrift = 0.0f;
+    osc.mDriftStartA = static_cast<double>(seed) * 0.01;
+    osc.mDriftStartB = static_cast<double>(seed) * 0.2;
+    RestartDrift(osc);
     osc.mDriftCoefficient = 2e-6f;
     osc.mDriftAmount = 1.0f;
     osc.mReadPosition = 0;
@@ -1723,6 +1723,13 @@ int Oscillator::Setup(Oscillator& osc, const OscillatorSettings& settings, std::
     osc.mLoRange = 0;
     osc.mActivity = ModuleActivity{};
     return kModuleOk;
+}
+
+void Oscillator::RestartDrift(Oscillator& osc)
+{
+    osc.mDriftA = osc.mDriftStartA;
+    osc.mDriftB = osc.mDriftStartB;
+    osc.mDrift = 0.0f;
 }
 
 void Oscillator::SetSampleRate(Oscillator& osc, float sampleRate)

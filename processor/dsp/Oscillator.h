@@ -174,11 +174,14 @@ struct Oscillator
 
     OscillatorVoice mVoices[kMaxVoices];
 
-    // Drift
+    // Drift: two chaotic sequences, stepped at each voice block, and the slow wander drawn from them.
     double mRandomPhase = 0.0;
     double mDriftA = 0.0;
     double mDriftB = 0.0;
     float mDrift = 0.0f;
+    // Where Setup started the two sequences; RestartDrift goes back there.
+    double mDriftStartA = 0.0;
+    double mDriftStartB = 0.0;
     float mDriftCoefficient = 2e-6f;
     float mDriftAmount = 1.0f;
 
@@ -225,6 +228,10 @@ struct Oscillator
     static bool Supports(DspKernel kernel);
     static int Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId);
     static void UpdateVoice(Oscillator& osc, int voice);
+    // Takes the slow drift back to where Setup started it. The engine calls it while no voice sounds,
+    // so that a note played from silence drifts as it would in a fresh engine, whatever played
+    // before. Audio thread: a few stores.
+    static void RestartDrift(Oscillator& osc);
     static void Free(Oscillator& osc);
 
     // The frequency-modulation table lookup, clamped at both ends (NaN gives the lowest entry).
