@@ -130,12 +130,50 @@ void RestartVoice(Filter& filter, int v)
     std::fill_n(filter.mOutputBuffer[v].get(), filter.mHistoryLength + block + Filter::kInputMargin, 0.0f);
 }
 
+double DriftStep(double x, double rate)
+{
+    return std::clamp(LogisticStep(x, rate), 1e-6, 0.999999);
+}
+
+// The cutoff's slow wander, one voice block's step.
+float WanderStep(float drift, double x, float smoothing)
+{
+    return drift + (1.0f - 2.0f * static_cast<float>(x) - drift) * smoothing;
+}
+
+// Setup's drift: its sequence's start, its rate and the wander's coefficient until the engine
+// sends its own (which is the same).
+constexpr double kSetUpDriftX = 0.1;
+constexpr double kSetUpDriftRate = 1.0;
+constexpr float kSetUpDriftSmoothing = 2e-6f;
+
+struct AgedFilterDrift
+{
+    double mX = kSetUpDriftX;
+    float mDrift = 0.0f;
+};
+
+// The drift after kDriftAge voice blocks from Setup's start, stepped once in a process.
+const AgedFilterDrift& AgedDrift()
+{
+    static const AgedFilterDrift aged = [] {
+        AgedFilterDrift state;
+        for (int step = 0; step < kDriftAge; ++step)
+        {
+            state.mX = DriftStep(state.mX, kSetUpDriftRate);
+            state.mDrift = WanderStep(state.mDrift, state.mX, kSetUpDriftSmoothing);
+        }
+        return state;
+    }();
+    return aged;
+}
+
 } // namespace
 
 void Filter::RestartDrift(Filter& filter)
 {
-    filter.mDriftX = 0.1;
-    filter.mDrift = 0.0f;
+    filter.mDriftX = filter.mAgedDriftX;
+    filter.mDrift = filter.mAgedDrift;
 }
 
 int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /*message*/, int sampleRate)
@@ -171,9 +209,11 @@ int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /
     }
 
     filter.mFm1Amount = filter.mFm2Amount = filter.mFm3Amount = filter.mModulationAmount = 1.0f;
+    filter.mAgedDriftX = AgedDrift().mX;
+    filter.mAgedDrift = AgedDrift().mDrift;
     RestartDrift(filter);
-    filter.mDriftRate = 1.0;
-    filter.mDriftSmoothing = 2e-6f;
+    filter.mDriftRate = kSetUpDriftRate;
+    filter.mDriftSmoothing = kSetUpDriftSmoothing;
     filter.mDriftDepth = 1.0f;
 
     const bool borrow = settings.mSineTable.mData != nullptr && filter.mExp9.Borrow(settings.mExp9Table) &&
@@ -470,7 +510,7 @@ float ModulationFactor(const Filter& filter, float m)
 
 void AdvanceDrift(Filter& filter)
 {
-    filter.mDriftX = std::clamp(LogisticStep(filter.mDriftX, filter.mDriftRate), 1e-6, 0.999999);
+    filter.mDriftX = DriftStep(filter.mDriftX, filter.mDriftRate);
 }
 
 void FormModulation(Filter& filter, int voice)
@@ -757,7 +797,7 @@ void ProcessVoice(Filter& filter, int voiceIndex, MultimodeBatch* batch)
     FormModulation(filter, voiceIndex);
 
     AdvanceDrift(filter);
-    filter.mDrift += (1.0f - 2.0f * static_cast<float>(filter.mDriftX) - filter.mDrift) * filter.mDriftSmoothing;
+    filter.mDrift = WanderStep(filter.mDrift, filter.mDriftX, filter.mDriftSmoothing);
     voice.mDriftTarget +=
         ((filter.mDrift * filter.mDriftDepth + 1.0f) * voice.mCutoffSetting - voice.mDriftTarget) * 0.05f;
 
