@@ -505,6 +505,34 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
 
     RenderModules(run);
     RenderOutputSection(outputLeft, outputRight);
+    if (!AnyVoiceSounding())
+        SettleWhileSilent();
+}
+
+void SynthEngine::SettleWhileSilent()
+{
+    RestartDrift();
+    // The filters' cutoffs glide only while voices run: one set while all was silent (a state
+    // restored into a new instance) would otherwise sweep in the next note from where it was.
+    for (auto& control : mFilterControls)
+        control.mSmoothedCutoff = control.mCutoffTarget;
+}
+
+bool SynthEngine::AnyVoiceSounding() const
+{
+    const int voices = static_cast<int>(std::clamp<std::int64_t>(mVoiceCount, 0, kMaxVoices));
+    for (int v = 0; v < voices; ++v)
+        if (mVoiceState[static_cast<std::size_t>(v)] == VoiceSounding)
+            return true;
+    return false;
+}
+
+void SynthEngine::RestartDrift()
+{
+    for (auto& osc : mOscillators)
+        Oscillator::RestartDrift(osc);
+    for (auto& filter : mFilters)
+        Filter::RestartDrift(filter);
 }
 
 } // namespace Norvane::Processor

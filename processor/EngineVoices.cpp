@@ -365,6 +365,7 @@ void SynthEngine::SetVoiceCount(std::int64_t count)
 
 void SynthEngine::AllVoicesOff()
 {
+    RestartDrift();
     for (int v = 0; v < kMaxVoices; ++v)
     {
         mEnvelopeSettings.mVoiceIndex = v;

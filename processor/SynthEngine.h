@@ -169,6 +169,7 @@ public:
     void NoteOffPoly(const EngineCommandRecord& record);
     void NoteOffMono(const EngineCommandRecord& record);
     void SetVoiceCount(std::int64_t count);
+    // Stops every voice; the slow drift starts again too (RestartDrift).
     void AllVoicesOff();
     void AllNotesOffAndFlush();
     void ResetVoiceBuffers();
@@ -431,6 +432,14 @@ private:
     float SequencerRowFactor(std::int64_t row) const;
     void ControlOscillators(int voice, const RunFlags& run);
     void RenderModules(const RunFlags& run);
+    // The oscillators' and filters' slow drift back to its start. Between blocks while no voice
+    // sounds, where nobody hears it: a note played from silence then drifts as it would in a
+    // fresh engine, however long this one played before.
+    void RestartDrift();
+    bool AnyVoiceSounding() const;
+    // After a block in which no voice sounds: what only moves while voices run takes the place a
+    // fresh engine would give it (the drift, the filters' cutoff glides).
+    void SettleWhileSilent();
     void RenderOutputSection(float* outputLeft, float* outputRight);
     void RenderChain(int chain, float* left, float* right);
 };

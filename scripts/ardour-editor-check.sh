@@ -62,7 +62,7 @@
 #   restore-heard          a sound edited live against its session reopened: in a session whose track
 #                          plays Ardour's Lua notes (C3, G3, C4) into the instrument and a second track
 #                          records it, "Acid Line" loaded from the browser, Filter 1 Cutoff and
-#                          Resonance (macro-driven) and Amp 1 Level dragged, Voice Detune to none,
+#                          Resonance (macro-driven) and Amp 1 Level dragged,
 #                          the Voice Mode away and back; the notes recorded (Shift+Space), the session
 #                          saved, Ardour quit, the session reopened and the notes recorded again:
 #                          each note's mean power over 8 plays within 0.1 dB of the live one
@@ -129,6 +129,7 @@ for conf in "$VST3_PATH/log.conf" "$HOME/.lxvst/log.conf" "$NORVANE_SYSTEM_ROOT/
   printf 'OutputFile %s\ngui error\n' "$instrument_log" >"$conf"
 done
 . "$here/free-display.sh"
+. "$here/editor-drag.sh"
 xvfb=""
 ardour_pid=""
 cleanup() {
@@ -1406,14 +1407,14 @@ LUA
 # A sound edited live against its session reopened, as a musician hears them (restore-heard): in a
 # session whose track holds Ardour's Lua notes ahead of the instrument and a second track recording
 # the instrument's outputs, the editor loads "Acid Line" from the browser, Filter 1 Cutoff and
-# Resonance (both driven by the default macros) and Amp 1 Level are dragged, Voice Detune turned down
-# to none and the Voice Mode chosen away and back; Ardour records the notes played nine times (live),
+# Resonance (both driven by the default macros) and Amp 1 Level are dragged and the Voice Mode
+# chosen away and back; Ardour records the notes played nine times (live),
 # the session is saved with Ctrl+S and Ardour quit; the session reopened records them again. Each
 # note's power over the plays (the first left out, as a single voice with glide starts its first note
 # from none) must lie within 0.1 dB of the live one. The plays are averaged for the reason the
 # Qtractor takes give: a note starts at a free oscillator phase, which moves a single play by up to
-# 0.2 dB; Voice Detune at none, as there, since its drift runs on from the instance's start and a
-# live instance is minutes older than a reopened one.
+# 0.2 dB. The Voice Detune stays the sound's own: its drift starts again whenever the instrument
+# falls silent, so a live instance minutes older than a reopened one plays each note alike.
 restore_plays=8 restore_period=5
 restore_check() { # face
   local face=$1 session="$work/$1-restore" shots="$out/$1-restore" main="" editor="" verdict=FAIL what
@@ -1469,11 +1470,11 @@ restore_edits() {
   load_row "Acid Line" "$shots-1.png" "$shots-0.png" || return 1
   click_box Tab_Patch
   settle "$shots-2.png" "$view"
-  drag_box Ctl_FREQ_FILTRE1 40 && drag_box Ctl_RES_FILTRE1 40 && drag_box Ctl_VOLUME_VCA1 -20 &&
-    drag_box Ctl_DETUNE_VOIES 150 || { echo "the editor's description lacks a control the walk drags"; return 1; }
+  drag_box Ctl_FREQ_FILTRE1 40 && drag_box Ctl_RES_FILTRE1 40 && drag_box Ctl_VOLUME_VCA1 -20 ||
+    { echo "the editor's description lacks a control the walk drags"; return 1; }
   settle "$shots-3.png" "$view"
   local control
-  for control in Ctl_FREQ_FILTRE1 Ctl_RES_FILTRE1 Ctl_VOLUME_VCA1 Ctl_DETUNE_VOIES; do
+  for control in Ctl_FREQ_FILTRE1 Ctl_RES_FILTRE1 Ctl_VOLUME_VCA1; do
     differs "$shots-2.png" "$shots-3.png" "$(box "$control")" 1 || { echo "a drag left $control as it was"; return 1; }
   done
   # The voice mode chosen away (the second item) and back (the first) in its pop-up, by keys once
@@ -1493,14 +1494,6 @@ restore_edits() {
     { echo "the Voice Mode's first item did not bring the voice mode back"; return 1; }
 }
 # A control dragged as a musician turns it: pressed at its centre, moved dy pixels in ten steps.
-drag_box() { # title dy
-  local x y w h cx cy step
-  read -r x y w h < <(box "$1") || return 1
-  cx=$((x + w / 2)) cy=$((y + h / 2))
-  xdotool mousemove --sync "$cx" "$cy" mousedown 1
-  for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove --sync "$cx" $((cy + step * $2 / 10)); done
-  xdotool mouseup 1
-}
 # A second track recording the instrument's outputs (and reaching nothing itself), armed, its files
 # WAV; the Lua notes ahead of the instrument. Saves the session.
 add_take() { # session-folder

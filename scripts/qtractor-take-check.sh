@@ -3,7 +3,7 @@
 # session whose MIDI track plays three notes (C3, G3, C4) into a fresh instance; in the editor
 # (opened by a double-click on the instrument in the track's list), "Acid Line" loaded from the
 # browser, Filter 1 Cutoff and Resonance (both driven by the default macros) and Amp 1 Level dragged,
-# Voice Detune turned down to none, the Voice Mode chosen away and back; a take of the notes (live); the session saved (Ctrl+S) and
+# the Voice Mode chosen away and back; a take of the notes (live); the session saved (Ctrl+S) and
 # Qtractor closed; then twice: the session reopened, a take (reopen-1, reopen-2), Qtractor closed.
 # Each take is the notes played eight times (TARSEL_TAKE_PLAYS), each play captured from Qtractor's master
 # bus by jack_capture. Prints each take's note levels (RMS from 0.25 s into the note to its release,
@@ -63,6 +63,7 @@ if [ ! -e /dev/snd/seq ]; then
 fi
 
 . "$here/free-display.sh"
+. "$here/editor-drag.sh"
 xvfb="" jack="" qtractor_pid=""
 cleanup() {
   [ -n "$qtractor_pid" ] && kill "$qtractor_pid" 2>/dev/null
@@ -146,14 +147,6 @@ click_box() {
   click_at $((x + w / 2)) $((y + h / 2))
 }
 # A control dragged as a musician turns it: pressed at its centre, moved dy pixels in ten steps.
-drag_box() { # title dy
-  local x y w h cx cy step
-  read -r x y w h < <(box "$1") || return 1
-  cx=$((x + w / 2)) cy=$((y + h / 2))
-  xdotool mousemove --sync "$cx" "$cy" mousedown 1
-  for step in 1 2 3 4 5 6 7 8 9 10; do xdotool mousemove --sync "$cx" $((cy + step * $2 / 10)); done
-  xdotool mouseup 1
-}
 
 start_qtractor() {
   if [ -n "$preload" ]; then
@@ -186,8 +179,8 @@ stop_qtractor() {
 # them (a busy machine), at most four times; its levels are each note's power over the plays. One play does not tell what the state
 # decides: a note starts at a free oscillator phase (a single voice's oscillator runs on between
 # notes), and plays of one instance with the same values, started at other moments, lie up to 0.2 dB
-# apart from 0.25 s into a note to its release; means of eight lie within 0.08 dB of each other (with
-# Voice Detune at none, whose drift would move them with the instance's age). Every play follows
+# apart from 0.25 s into a note to its release; means of eight lay within 0.08 dB of each other (as
+# measured with Voice Detune at none). Every play follows
 # another: a single voice with glide starts its first note from the last note it played, and a
 # fresh instance from no note at all, so a take after a replay (or after the notes a musician played
 # while editing) would start apart from a fresh one. An untaken play before the first ends on the
@@ -258,13 +251,10 @@ live_edits() {
   drag_box Ctl_FREQ_FILTRE1 40 || return 1
   drag_box Ctl_RES_FILTRE1 40 || return 1
   drag_box Ctl_VOLUME_VCA1 -20 || return 1
-  # The Voice Detune down to none: its drift detunes the voice and moves the filter's cutoff by
-  # chaotic maps that run on from the instance's start, so that an instance's notes move by tenths
-  # of a dB with its age (which a take compares, not its state).
-  drag_box Ctl_DETUNE_VOIES 150 || return 1
+  # The Voice Detune stays the sound's own: its drift starts again whenever the instrument falls
+  # silent, so a note played from silence drifts alike in an instance minutes old and a reopened one.
   settle "$out/live-4.png" "$view"
   differs "$out/live-3.png" "$out/live-4.png" "$(box Ctl_FREQ_FILTRE1)" 1 || { echo "the drag left Filter 1 Cutoff as it was"; return 1; }
-  differs "$out/live-3.png" "$out/live-4.png" "$(box Ctl_DETUNE_VOIES)" 1 || { echo "the drag left Voice Detune as it was"; return 1; }
   # The voice mode chosen away (the second item) and back (the first) in its pop-up, by keys.
   local mode
   mode="$(box Ctl_POLYPHONIE)" || return 1

@@ -15,6 +15,13 @@ namespace Norvane::Processor {
 inline constexpr int kBlockLength = 44;
 inline constexpr int kHistoryLength = 12;
 inline constexpr int kSineTableSize = 8192;
+// The voice blocks the oscillators' and filters' slow drift has run when a note starts from
+// silence: about forty seconds of four voices at 48 kHz, long enough for the wander to stand apart
+// between the oscillators as a played instrument's does, so that stacked oscillators beat against
+// each other from the first note, in every engine alike. The factory bank's levels and peaks are
+// measured at this age (FactoryBankTest): a sound of stacked or gated pulses plays up to a few dB
+// apart at another.
+inline constexpr int kDriftAge = 175000;
 
 // One-pole smoothing factor for a time constant in seconds, applied per sample.
 inline double SmoothingPerSample(double seconds, double sampleRate)

@@ -92,6 +92,90 @@ void Filter::SetSampleRate(Filter& filter, double sampleRate)
     filter.mGlide = static_cast<float>(1.0 - std::exp(-1.0 / (0.0005 * sampleRate)));
 }
 
+namespace {
+
+// A voice as Setup leaves it.
+FilterVoice SetUpVoice()
+{
+    FilterVoice voice;
+    voice.mVoiceState = VoiceFinished;
+    voice.mProcessedState = VoiceFinished;
+    voice.mType = voice.mPreviousType = FilterLowPass;
+    voice.mFamily = voice.mPreviousFamily = kMultimodeFamily;
+    voice.mResonance = 1.0f;
+    voice.mCutoffSetting = voice.mDriftTarget = voice.mCurrentCutoff = 20000.0f;
+    return voice;
+}
+
+// A voice that starts to sound after a silence starts as a voice Setup left, with the settings the
+// engine gave it for this block: nothing of the note it played before (its input and output
+// history, its recursion, its smoothed cutoff) reaches the new note. A ladder that stays a ladder
+// is the exception: it keeps its state, so that one at the edge of oscillation sings on without a
+// new kick.
+void RestartVoice(Filter& filter, int v)
+{
+    const FilterVoice& played = filter.mVoices[v];
+    if (played.mType == FilterLadder && played.mPreviousFamily == kLadderFamily)
+        return;
+    FilterVoice voice = SetUpVoice();
+    voice.mVoiceState = played.mVoiceState;
+    voice.mType = played.mType;
+    voice.mFamily = played.mFamily;
+    voice.mCutoffSetting = played.mCutoffSetting;
+    voice.mGain = played.mGain;
+    voice.mResonance = played.mResonance;
+    filter.mVoices[v] = voice;
+    const int block = filter.mBlockLength;
+    std::fill_n(filter.mInputWindow[v].get(), block + Filter::kInputMargin + 1, 0.0f);
+    std::fill_n(filter.mOutputBuffer[v].get(), filter.mHistoryLength + block + Filter::kInputMargin, 0.0f);
+}
+
+double DriftStep(double x, double rate)
+{
+    return std::clamp(LogisticStep(x, rate), 1e-6, 0.999999);
+}
+
+// The cutoff's slow wander, one voice block's step.
+float WanderStep(float drift, double x, float smoothing)
+{
+    return drift + (1.0f - 2.0f * static_cast<float>(x) - drift) * smoothing;
+}
+
+// Setup's drift: its sequence's start, its rate and the wander's coefficient until the engine
+// sends its own (which is the same).
+constexpr double kSetUpDriftX = 0.1;
+constexpr double kSetUpDriftRate = 1.0;
+constexpr float kSetUpDriftSmoothing = 2e-6f;
+
+struct AgedFilterDrift
+{
+    double mX = kSetUpDriftX;
+    float mDrift = 0.0f;
+};
+
+// The drift after kDriftAge voice blocks from Setup's start, stepped once in a process.
+const AgedFilterDrift& AgedDrift()
+{
+    static const AgedFilterDrift aged = [] {
+        AgedFilterDrift state;
+        for (int step = 0; step < kDriftAge; ++step)
+        {
+            state.mX = DriftStep(state.mX, kSetUpDriftRate);
+            state.mDrift = WanderStep(state.mDrift, state.mX, kSetUpDriftSmoothing);
+        }
+        return state;
+    }();
+    return aged;
+}
+
+} // namespace
+
+void Filter::RestartDrift(Filter& filter)
+{
+    filter.mDriftX = filter.mAgedDriftX;
+    filter.mDrift = filter.mAgedDrift;
+}
+
 int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /*message*/, int sampleRate)
 {
     SetSampleRate(filter, sampleRate);
@@ -120,23 +204,17 @@ int Filter::Setup(Filter& filter, const FilterSettings& settings, std::int64_t /
         port.mBlockLength = block;
         port.mKind = SignalSamples;
 
-        FilterVoice& voice = filter.mVoices[v];
-        voice = FilterVoice{};
-        voice.mVoiceState = VoiceFinished;
-        voice.mProcessedState = VoiceFinished;
+        filter.mVoices[v] = SetUpVoice();
         filter.mProcessedVoices &= ~SoundingVoices::Bit(v);
-        voice.mType = voice.mPreviousType = FilterLowPass;
-        voice.mFamily = voice.mPreviousFamily = kMultimodeFamily;
-        voice.mResonance = 1.0f;
-        voice.mCutoffSetting = voice.mDriftTarget = voice.mCurrentCutoff = 20000.0f;
     }
 
     filter.mFm1Amount = filter.mFm2Amount = filter.mFm3Amount = filter.mModulationAmount = 1.0f;
-    filter.mDriftX = 0.1;
-    filter.mDriftRate = 1.0;
-    filter.mDriftSmoothing = 2e-6f;
+    filter.mAgedDriftX = AgedDrift().mX;
+    filter.mAgedDrift = AgedDrift().mDrift;
+    RestartDrift(filter);
+    filter.mDriftRate = kSetUpDriftRate;
+    filter.mDriftSmoothing = kSetUpDriftSmoothing;
     filter.mDriftDepth = 1.0f;
-    filter.mDrift = 0.0f;
 
     const bool borrow = settings.mSineTable.mData != nullptr && filter.mExp9.Borrow(settings.mExp9Table) &&
                         filter.mExp3.Borrow(settings.mExp3Table) && filter.mPow10.Borrow(settings.mPow10Table) &&
@@ -432,7 +510,7 @@ float ModulationFactor(const Filter& filter, float m)
 
 void AdvanceDrift(Filter& filter)
 {
-    filter.mDriftX = std::clamp(LogisticStep(filter.mDriftX, filter.mDriftRate), 1e-6, 0.999999);
+    filter.mDriftX = DriftStep(filter.mDriftX, filter.mDriftRate);
 }
 
 void FormModulation(Filter& filter, int voice)
@@ -719,7 +797,7 @@ void ProcessVoice(Filter& filter, int voiceIndex, MultimodeBatch* batch)
     FormModulation(filter, voiceIndex);
 
     AdvanceDrift(filter);
-    filter.mDrift += (1.0f - 2.0f * static_cast<float>(filter.mDriftX) - filter.mDrift) * filter.mDriftSmoothing;
+    filter.mDrift = WanderStep(filter.mDrift, filter.mDriftX, filter.mDriftSmoothing);
     voice.mDriftTarget +=
         ((filter.mDrift * filter.mDriftDepth + 1.0f) * voice.mCutoffSetting - voice.mDriftTarget) * 0.05f;
 
@@ -780,6 +858,8 @@ void Filter::ProcessVoicesWith(DspKernel kernel, Filter& filter)
         FilterVoice& voice = filter.mVoices[v];
         if (filter.mAllVoices || voice.mVoiceState == VoiceSounding)
         {
+            if ((filter.mProcessedVoices & SoundingVoices::Bit(v)) == 0)
+                RestartVoice(filter, v);
             ProcessVoice(filter, v, lanes);
             voice.mProcessedState = VoiceSounding;
             filter.mProcessedVoices |= SoundingVoices::Bit(v);

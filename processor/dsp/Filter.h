@@ -110,6 +110,12 @@ struct Filter
 
     // The rate fields, the cutoff limit and the glide coefficient; at Setup and at a rate change.
     static void SetSampleRate(Filter& filter, double sampleRate);
+    // Takes the slow cutoff drift back to its aged start: where it stands after kDriftAge voice
+    // blocks from Setup's start, the same in every engine. The engine calls it while no voice
+    // sounds, so that a note played from silence drifts as it would in a fresh engine, whatever
+    // played before. Audio thread: a few stores (the aged start is stepped once in a process, at
+    // the first Setup).
+    static void RestartDrift(Filter& filter);
 
     // The renderer's walk over the voices of one block: clears the outputs once after the filter
     // became inactive, otherwise processes the voices that sound (all of them in all-voices mode)
@@ -152,6 +158,9 @@ struct Filter
     float mDriftSmoothing = 0.0f;
     float mDriftDepth = 0.0f;
     float mDrift = 0.0f;
+    // Where RestartDrift takes mDriftX and mDrift back.
+    double mAgedDriftX = 0.0;
+    float mAgedDrift = 0.0f;
     std::int64_t mAllVoices = 0;
     // The voices the last block processed (mProcessedState sounding), and the engine's voices of
     // this block: beside the engine only these can change (null for a filter used alone).

@@ -4,13 +4,18 @@
 #include "ModuleMessages.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <mutex>
 #include <utility>
 
 namespace Norvane::Processor {
 
 namespace Messages = ModuleMessages::Oscillator;
+
+// The wander's coefficient until the engine sends its own (which is the same).
+constexpr float kSetUpDriftCoefficient = 2e-6f;
 
 namespace {
 
@@ -665,9 +670,11 @@ void GenerateBlock(Oscillator& osc, int v, const Usage& use, SineBatch* sines, E
 {
     OscillatorVoice& s = osc.mVoices[v];
 
-    osc.mDriftA = LogisticClamped(osc.mDriftA, 0.98, 1e-11, 1e-6);
-    osc.mDriftB = LogisticClamped(osc.mDriftB, 1.0, 1e-12, 1e-6);
-    osc.mDrift += (1.0f - 2.0f * static_cast<float>(osc.mDriftB) - osc.mDrift) * osc.mDriftCoefficient;
+    const Oscillator::DriftState drift =
+        Oscillator::StepDrift({osc.mDriftA, osc.mDriftB, osc.mDrift}, osc.mDriftCoefficient);
+    osc.mDriftA = drift.mA;
+    osc.mDriftB = drift.mB;
+    osc.mDrift = drift.mDrift;
     s.mBaseFrequency *= 1.0f + osc.mDrift * osc.mDriftAmount;
 
     GatherInputs(osc, v);
@@ -1713,16 +1720,52 @@ int Oscillator::Setup(Oscillator& osc, const OscillatorSettings& settings, std::
     std::fill(std::begin(osc.mPwmGains), std::end(osc.mPwmGains), 1.0f);
 
     osc.mRandomPhase = static_cast<double>(seed) * 0.1;
-    osc.mDriftA = static_cast<double>(seed) * 0.01;
-    osc.mDriftB = static_cast<double>(seed) * 0.2;
-    osc.mDrift = 0.0f;
-    osc.mDriftCoefficient = 2e-6f;
+    const DriftState aged = AgedDrift(seed);
+    osc.mAgedDriftA = aged.mA;
+    osc.mAgedDriftB = aged.mB;
+    osc.mAgedDrift = aged.mDrift;
+    RestartDrift(osc);
+    osc.mDriftCoefficient = kSetUpDriftCoefficient;
     osc.mDriftAmount = 1.0f;
     osc.mReadPosition = 0;
     osc.mAlwaysRun = 0;
     osc.mLoRange = 0;
     osc.mActivity = ModuleActivity{};
     return kModuleOk;
+}
+
+void Oscillator::RestartDrift(Oscillator& osc)
+{
+    osc.mDriftA = osc.mAgedDriftA;
+    osc.mDriftB = osc.mAgedDriftB;
+    osc.mDrift = osc.mAgedDrift;
+}
+
+Oscillator::DriftState Oscillator::StepDrift(DriftState state, float coefficient)
+{
+    state.mA = LogisticClamped(state.mA, 0.98, 1e-11, 1e-6);
+    state.mB = LogisticClamped(state.mB, 1.0, 1e-12, 1e-6);
+    state.mDrift += (1.0f - 2.0f * static_cast<float>(state.mB) - state.mDrift) * coefficient;
+    return state;
+}
+
+Oscillator::DriftState Oscillator::AgedDrift(std::int64_t seed)
+{
+    const auto age = [seed] {
+        DriftState state{static_cast<double>(seed) * 0.01, static_cast<double>(seed) * 0.2, 0.0f};
+        for (int step = 0; step < kDriftAge; ++step)
+            state = StepDrift(state, kSetUpDriftCoefficient);
+        return state;
+    };
+    // The engine's seeds are its oscillators' numbers; any other is stepped at each call.
+    constexpr std::int64_t kKeptSeeds = 16;
+    if (seed < 1 || seed > kKeptSeeds)
+        return age();
+    static std::array<std::once_flag, kKeptSeeds> stepped;
+    static std::array<DriftState, kKeptSeeds> kept;
+    const auto slot = static_cast<std::size_t>(seed - 1);
+    std::call_once(stepped[slot], [&] { kept[slot] = age(); });
+    return kept[slot];
 }
 
 void Oscillator::SetSampleRate(Oscillator& osc, float sampleRate)

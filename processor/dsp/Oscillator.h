@@ -174,11 +174,16 @@ struct Oscillator
 
     OscillatorVoice mVoices[kMaxVoices];
 
-    // Drift
+    // Drift: two chaotic sequences, stepped at each voice block, and the slow wander drawn from them.
     double mRandomPhase = 0.0;
     double mDriftA = 0.0;
     double mDriftB = 0.0;
     float mDrift = 0.0f;
+    // Where RestartDrift takes the drift back: where it stands after kDriftAge voice blocks from the
+    // oscillator's seed (AgedDrift), the same in every engine.
+    double mAgedDriftA = 0.0;
+    double mAgedDriftB = 0.0;
+    float mAgedDrift = 0.0f;
     float mDriftCoefficient = 2e-6f;
     float mDriftAmount = 1.0f;
 
@@ -225,6 +230,23 @@ struct Oscillator
     static bool Supports(DspKernel kernel);
     static int Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId);
     static void UpdateVoice(Oscillator& osc, int voice);
+    // Takes the slow drift back to its aged start (mAgedDrift...). The engine calls it while no voice
+    // sounds, so that a note played from silence drifts as it would in a fresh engine, whatever
+    // played before. Audio thread: a few stores.
+    static void RestartDrift(Oscillator& osc);
+
+    // The drift's two sequences and its wander, one voice block's step (GenerateBlock's).
+    struct DriftState
+    {
+        double mA = 0.0;
+        double mB = 0.0;
+        float mDrift = 0.0f;
+    };
+    static DriftState StepDrift(DriftState state, float coefficient);
+    // Where the drift of an oscillator set up with this seed stands after kDriftAge steps at the
+    // set-up coefficient: a function of the seed alone. Stepped once per seed in a process, at the
+    // first set-up that asks (any thread but the audio thread; later callers wait for it once).
+    static DriftState AgedDrift(std::int64_t seed);
     static void Free(Oscillator& osc);
 
     // The frequency-modulation table lookup, clamped at both ends (NaN gives the lowest entry).

@@ -590,6 +590,7 @@ public:
         // the effect has numbered the value and not yet marked it on its way.
         HostSetsAsTheMoveIsJudged,
         MusicianEdits, // a turn in the editor: the controller's edit gesture, told to the host
+        ChunkLoads,    // the host sets a chunk in which the parameter holds the case's load value
     };
     struct Case
     {
@@ -600,6 +601,8 @@ public:
         bool moveWins;
         // The musician's edit's value, the value everything ends on when a case makes one.
         std::optional<float> editValue = std::nullopt;
+        // The chunk's value, the value everything ends on when a case loads one.
+        std::optional<float> loadValue = std::nullopt;
     };
 
     Vst2MoveOrder(AEffect* effect, BaseController& controller)
@@ -625,9 +628,11 @@ public:
         {
             SCOPED_TRACE(c.name);
             const float move = static_cast<float>(c.controllerValue) / 127.0f;
-            const float expected = c.editValue ? *c.editValue : c.moveWins ? move : c.hostValue;
+            const float expected = c.loadValue ? *c.loadValue : c.editValue ? *c.editValue : c.moveWins ? move : c.hostValue;
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - c.hostValue), 1e-3f);
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - move), 1e-3f);
+            if (c.loadValue)
+                ASSERT_NO_FATAL_FAILURE(ChunkHolding(*c.loadValue));
             std::ptrdiff_t told = -1;
             float read = -1.0f;
             CallOnMessageThread([&] {
@@ -637,8 +642,10 @@ public:
                 told = std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(mLevel));
                 read = mEffect->getParameter(mEffect, mLevel);
             });
-            EXPECT_EQ(told, (c.moveWins ? 1 : 0) + (c.editValue ? 1 : 0))
-                << "the host is told the edit, and the move only when it is the newer value";
+            // What the host is told after a chunk is the chunk's own affair (the values it owes).
+            if (!c.loadValue)
+                EXPECT_EQ(told, (c.moveWins ? 1 : 0) + (c.editValue ? 1 : 0))
+                    << "the host is told the edit, and the move only when it is the newer value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value";
             float held = -1.0f;
             CallOnMessageThread([&] {
@@ -648,6 +655,8 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
+            if (c.loadValue)
+                EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
         }
     }
 
@@ -695,6 +704,9 @@ private:
         case Step::Drain:
             mController.GetProcessDataManager()->timerCallback();
             return;
+        case Step::ChunkLoads:
+            ASSERT_EQ(Dispatch(effSetChunk, static_cast<VstIntPtr>(mChunk.size()), mChunk.data()), 1);
+            return;
         case Step::MusicianEdits:
             mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
             mController.SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
@@ -713,6 +725,32 @@ private:
 
     static inline Vst2MoveOrder* sInWindow = nullptr;
 
+    // Keeps a chunk of the instrument with the parameter at this value, the instrument left as it was.
+    void ChunkHolding(float value)
+    {
+        const auto hold = [&](float level) {
+            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(level));
+            mController.SendSlotValuesToEngine(0);
+            Render();
+        };
+        CallOnMessageThread([&] {
+            const float was = static_cast<float>(mController.getParamNormalized(mLevelId));
+            hold(value);
+            void* chunk = nullptr;
+            const VstIntPtr size = Dispatch(effGetChunk, 0, &chunk);
+            ASSERT_GT(size, 0);
+            mChunk.assign(static_cast<const std::uint8_t*>(chunk), static_cast<const std::uint8_t*>(chunk) + size);
+            hold(was);
+        });
+    }
+
+    // The value the processor plays the parameter at, after a block.
+    float ProcessorValue()
+    {
+        Render();
+        return mController.GetProcessDataManager()->ReadCachedValue(mLevelId);
+    }
+
     void Render()
     {
         std::vector<float*> inputs{mChannels[0].data(), mChannels[1].data()};
@@ -725,6 +763,7 @@ private:
     int mLevel;
     ParamId mLevelId;
     std::vector<std::vector<float>> mChannels{4, std::vector<float>(kFrames)};
+    std::vector<std::uint8_t> mChunk;
 };
 
 // A controller the host hands the processor as MIDI moves a parameter whose value the host set just
@@ -773,6 +812,28 @@ TEST_F(Vst2Wrapped, AControllerMoveThatReachesTheControllerAfterANewerHostValueW
                     false, 0.5f},
                    {"a musician's edit while the host's value is on its way",
                     {BlockWithMove, HostSets, Block, MusicianEdits, Block, Drain}, 0.625f, 40, false, 0.25f}});
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A chunk the host sets between its value and the moment the processor's output values reach the
+// controller (the drain) is the newest value: a controller move the processor applied before it,
+// older or newer than the host's value, and the host's value itself, still on its way or taken,
+// leave the processor, the controller and the host on the chunk's value.
+TEST_F(Vst2Wrapped, AChunkSetBeforeTheDrainIsTheValueThroughAnOlderMoveAndAnOlderHostValue)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    {
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"after a move older than the host's value", {BlockWithMove, HostSets, Block, ChunkLoads, Drain},
+                    0.625f, 40, false, std::nullopt, 0.25f},
+                   {"after a move newer than the host's value", {HostSets, Block, BlockWithMove, ChunkLoads, Drain},
+                    0.875f, 24, false, std::nullopt, 0.5f},
+                   {"while the host's value is on its way to the processor", {BlockWithMove, HostSets, ChunkLoads, Block, Drain},
+                    0.375f, 56, false, std::nullopt, 0.75f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

@@ -61,10 +61,11 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
             ASSERT_TRUE(setAgain->GetParameter(index, &value));
             setAgain->SetParameter(index, value);
         }
-        // Not sample for sample: the voices' drift is drawn afresh with each voice setting.
-        const double expected = Rms(Render(*untouched, 40));
-        ASSERT_GT(expected, 0.05) << "the note sounds";
-        EXPECT_NEAR(Rms(Render(*setAgain, 40)), expected, expected * 0.1);
+        // Sample for sample: the same settings again neither release the voices nor move their
+        // detune or drift (the drift starts again only once every voice has fallen silent).
+        const std::vector<float> expected = Render(*untouched, 40);
+        ASSERT_GT(Rms(expected), 0.05) << "the note sounds";
+        EXPECT_EQ(Render(*setAgain, 40), expected);
     }
 }
 

@@ -24,11 +24,25 @@ std::uint64_t Vst2HostValueOrder::Set(std::size_t index, std::atomic<bool>& pend
     return number;
 }
 
+namespace {
+
+// Raises the number to at least this one: a load's number, stored on the message thread, is not
+// taken back by an older host value the audio thread takes meanwhile.
+void RaiseTo(std::atomic<std::uint64_t>& number, std::uint64_t at)
+{
+    std::uint64_t seen = number.load(std::memory_order_relaxed);
+    while (seen < at && !number.compare_exchange_weak(seen, at, std::memory_order_acq_rel, std::memory_order_relaxed))
+    {
+    }
+}
+
+} // namespace
+
 void Vst2HostValueOrder::Taken(std::size_t index, std::uint64_t number)
 {
     if (index >= mCount || number == 0)
         return;
-    mNumbers[index].mTaken.store(number, std::memory_order_release);
+    RaiseTo(mNumbers[index].mTaken, number);
 }
 
 void Vst2HostValueOrder::Moved(std::size_t index)
@@ -60,6 +74,16 @@ void Vst2HostValueOrder::EditSupersedes(std::size_t index)
         return;
     Numbers& numbers = mNumbers[index];
     numbers.mSuperseded.store(numbers.mSet.load(std::memory_order_acquire), std::memory_order_release);
+}
+
+void Vst2HostValueOrder::Loaded(std::size_t index)
+{
+    if (index >= mCount)
+        return;
+    Numbers& numbers = mNumbers[index];
+    const std::uint64_t number = numbers.mSet.fetch_add(1, std::memory_order_acq_rel) + 1;
+    RaiseTo(numbers.mTaken, number);
+    RaiseTo(numbers.mSuperseded, number);
 }
 
 bool Vst2HostValueOrder::IsSuperseded(std::size_t index, std::uint64_t number) const

@@ -20,7 +20,7 @@ namespace Norvane::WrapperLib {
 // move, and taken before the move reaches the controller, stays the newer.
 //
 // Threads: Set on any host thread, Taken and Moved on the host's audio thread, MoveSupersedes and
-// EditSupersedes on the message thread, IsSuperseded on the thread that delivers the host's values
+// EditSupersedes on the message thread, Loaded on the thread that sets the state, IsSuperseded on the thread that delivers the host's values
 // to the controller; none locks, allocates or waits.
 class Vst2HostValueOrder
 {
@@ -43,6 +43,11 @@ public:
     // A musician's edit reached the processor's queue: it supersedes every value the host set until
     // now, those still on their way to the controller among them.
     void EditSupersedes(std::size_t index);
+    // A state was loaded into the processor and the controller at once (a chunk): it supersedes every
+    // value the host set until now, and a move the processor applied before it is older than it. It
+    // counts as a value the host set and the processor took, so that a move applied after it is the
+    // newer one.
+    void Loaded(std::size_t index);
     // True when a move or an edit superseded the host's value of this number.
     bool IsSuperseded(std::size_t index, std::uint64_t number) const;
 

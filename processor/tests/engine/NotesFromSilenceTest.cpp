@@ -1,0 +1,255 @@
+// A note played from silence sounds the same in an engine that has played for a long while as in a
+// fresh one given the same values: the oscillators' and filters' slow drift starts again while no
+// voice sounds, so an instance minutes old sounds as its saved state restored into a new one.
+
+#include "RenderPatches.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+using namespace Norvane::Processor;
+using namespace Norvane::Processor::RenderPatches;
+
+namespace {
+
+std::vector<float> Render(TarselProcessor& processor, int blocks)
+{
+    std::vector<float> left;
+    RenderBlocks(processor, blocks, [&](float l, float) { left.push_back(l); });
+    return left;
+}
+
+void NoteOff(TarselProcessor& processor, int note)
+{
+    const MidiWord word = MakeMidiWord(0x80, static_cast<std::uint8_t>(note), 0);
+    processor.ProcessMidiEvent(&word);
+}
+
+double Rms(const std::vector<float>& samples)
+{
+    double energy = 0.0;
+    for (const float sample : samples)
+        energy += double(sample) * sample;
+    return std::sqrt(energy / static_cast<double>(samples.size()));
+}
+
+// Where two renders part by more than tolerance, and by how much at most: empty when they agree
+// (with no tolerance, sample for sample).
+std::string Difference(const std::vector<float>& actual, const std::vector<float>& expected, double tolerance = 0.0)
+{
+    if (actual.size() != expected.size())
+        return "the renders differ in length";
+    std::size_t first = actual.size();
+    double largest = 0.0;
+    for (std::size_t i = 0; i < actual.size(); ++i)
+        if (std::fabs(double(actual[i]) - expected[i]) > tolerance)
+        {
+            first = std::min(first, i);
+            largest = std::max(largest, std::fabs(double(actual[i]) - expected[i]));
+        }
+    if (first == actual.size())
+        return {};
+    return "from sample " + std::to_string(first) + " on, by up to " + std::to_string(largest);
+}
+
+struct Case
+{
+    const char* what;
+    float voiceMode; // 0 mono (the detune sets the drift's depth), 1 poly (it spreads the voices)
+    float detune;
+    bool throughFilter; // the sine through filter 1, a cascade high-pass, whose cutoff drifts too
+};
+
+// Oscillator 1's sine, straight or through filter 1, into VCA 1 with a short release.
+void Patch(TarselProcessor& processor, const Case& c)
+{
+    processor.SetParameter(Param::TEMPS_RELEASE_VCA1, 0.0f);
+    processor.SetParameter(Param::CHOIX_NBR_POLYPHONIE, 3.0f / 13.0f);
+    processor.SetParameter(Param::POLYPHONIE, c.voiceMode);
+    processor.SetParameter(Param::DETUNE_VOIES, c.detune);
+    if (c.throughFilter)
+    {
+        processor.SetParameter(Param::SELECT_FILTRE1, kCascadeHighPass.mSelect);
+        processor.SetParameter(Param::TYPE_FILTRE1, kCascadeHighPass.mType);
+        processor.SetParameter(Param::FREQ_FILTRE1, 0.2f);
+        Cable(processor, FilterAudioIn(0), RenderPatches::OscillatorSine(0));
+        processor.SetParameter(Param::INPUT_VCA1, CableValue(FilterOut(0)));
+    }
+    else
+    {
+        processor.SetParameter(Param::INPUT_VCA1, CableValue(RenderPatches::OscillatorSine(0)));
+    }
+}
+
+// A new instance, as a host runs it: blocks of silence before its first note (its output settles
+// in its first blocks).
+std::unique_ptr<TarselProcessor> NewInstance(const Case& c)
+{
+    std::unique_ptr<TarselProcessor> processor = ReadyProcessor(48000.0f);
+    Patch(*processor, c);
+    Render(*processor, 200);
+    return processor;
+}
+
+// The mean period (in samples) and the level of a steady tone, over whole periods between its
+// first and last rising zero crossings, past the first second.
+struct Tone
+{
+    double mPeriod = 0.0;
+    double mRms = 0.0;
+};
+
+Tone Measure(const std::vector<float>& samples)
+{
+    std::vector<double> crossings;
+    std::size_t firstIndex = 0;
+    std::size_t lastIndex = 0;
+    for (std::size_t i = 48000; i < samples.size(); ++i)
+        if (samples[i - 1] < 0.0f && samples[i] >= 0.0f)
+        {
+            const double a = samples[i - 1];
+            const double b = samples[i];
+            crossings.push_back(static_cast<double>(i - 1) + a / (a - b));
+            if (crossings.size() == 1)
+                firstIndex = i;
+            lastIndex = i;
+        }
+    Tone tone;
+    if (crossings.size() < 2)
+        return tone;
+    tone.mPeriod = (crossings.back() - crossings.front()) / static_cast<double>(crossings.size() - 1);
+    tone.mRms = Rms(std::vector<float>(samples.begin() + static_cast<std::ptrdiff_t>(firstIndex),
+                                       samples.begin() + static_cast<std::ptrdiff_t>(lastIndex)));
+    return tone;
+}
+
+// A long session: chords and runs over several thousand blocks, the detune and the voice mode
+// moved away and back, then every key up until the voices have fallen silent.
+void PlayALongWhile(TarselProcessor& processor, const Case& c)
+{
+    constexpr int kChords = 40;
+    for (int chord = 0; chord < kChords; ++chord)
+    {
+        const int root = 40 + (chord * 5) % 24;
+        for (const int interval : {0, 4, 7})
+            NoteOn(processor, root + interval);
+        Render(processor, 60);
+        if (chord % 7 == 3)
+        {
+            processor.SetParameter(Param::DETUNE_VOIES, 0.8f);
+            Render(processor, 20);
+            processor.SetParameter(Param::POLYPHONIE, 1.0f - c.voiceMode);
+            Render(processor, 20);
+            processor.SetParameter(Param::POLYPHONIE, c.voiceMode);
+            processor.SetParameter(Param::DETUNE_VOIES, c.detune);
+        }
+        for (const int interval : {0, 4, 7})
+            NoteOff(processor, root + interval);
+        // Legato now and then: the next chord comes before this one's release has ended.
+        Render(processor, chord % 3 == 0 ? 1 : 30);
+    }
+    Render(processor, 200);
+}
+
+// Poly: the voices' drift runs at its fixed depth, the detune spreads them; the note from silence
+// is the fresh engine's sample for sample, straight or filtered.
+TEST(NotesFromSilence, APolyphonicNoteAfterALongSessionIsAFreshEnginesSampleForSample)
+{
+    const Case cases[] = {
+        {"detune 0.2", 1.0f, 0.2f, false},
+        {"detune 0.35", 1.0f, 0.35f, false},
+        {"detune 0.2, filtered", 1.0f, 0.2f, true},
+        {"detune 0.35, filtered", 1.0f, 0.35f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TarselProcessor> played = ReadyProcessor(48000.0f);
+        Patch(*played, c);
+        PlayALongWhile(*played, c);
+        ASSERT_LT(Rms(Render(*played, 4)), 1e-6) << "the long session has fallen silent";
+
+        std::unique_ptr<TarselProcessor> fresh = NewInstance(c);
+        for (TarselProcessor* processor : {played.get(), fresh.get()})
+        {
+            NoteOn(*processor, 57);
+            NoteOn(*processor, 64);
+        }
+        // Several seconds of the held notes: long enough for the drift to move them apart.
+        const std::vector<float> expected = Render(*fresh, 3000);
+        ASSERT_GT(Rms(expected), 0.01) << "the notes sound";
+        EXPECT_EQ(Difference(Render(*played, 3000), expected), "");
+    }
+}
+
+// Mono: the detune sets the drift's depth. The oscillators run on between notes, so the phase a
+// note starts from is the instance's own; its pitch and level are the fresh engine's.
+TEST(NotesFromSilence, AMonophonicNoteAfterALongSessionHasAFreshEnginesPitchAndLevel)
+{
+    const Case cases[] = {
+        {"detune 0.2", 0.0f, 0.2f, false},
+        {"detune 0.35", 0.0f, 0.35f, false},
+        {"detune 0.35, filtered", 0.0f, 0.35f, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::unique_ptr<TarselProcessor> played = ReadyProcessor(48000.0f);
+        Patch(*played, c);
+        PlayALongWhile(*played, c);
+        ASSERT_LT(Rms(Render(*played, 4)), 1e-6) << "the long session has fallen silent";
+
+        std::unique_ptr<TarselProcessor> fresh = NewInstance(c);
+        for (TarselProcessor* processor : {played.get(), fresh.get()})
+            NoteOn(*processor, 57);
+        const Tone expected = Measure(Render(*fresh, 3000));
+        const Tone heard = Measure(Render(*played, 3000));
+        ASSERT_GT(expected.mRms, 0.01) << "the note sounds";
+        // Measured apart by the phases alone: under 1e-7 of the period and 6e-5 dB. The drift a
+        // long session left moved the period by 2e-5 to 4e-5 (a cent is 6e-4) and the filtered
+        // level by 3e-4 dB.
+        EXPECT_NEAR(heard.mPeriod / expected.mPeriod, 1.0, 1e-6);
+        EXPECT_NEAR(20.0 * std::log10(heard.mRms / expected.mRms), 0.0, 1e-4);
+    }
+}
+
+// A state set into an engine that played for a long while, a note still sounding when it came,
+// plays the next note as a fresh engine given that state.
+TEST(NotesFromSilence, AStateSetIntoAnEngineThatPlayedSoundsAsInAFreshEngine)
+{
+    const Case c{"poly, detune 0.2", 1.0f, 0.2f, false};
+    std::unique_ptr<TarselProcessor> played = ReadyProcessor(48000.0f);
+    Patch(*played, c);
+    PlayALongWhile(*played, c);
+    NoteOn(*played, 50);
+    Render(*played, 500);
+
+    std::vector<char> state(1);
+    std::int32_t size = 0;
+    ASSERT_TRUE(played->GetState(nullptr, &size));
+    state.resize(static_cast<std::size_t>(size));
+    ASSERT_TRUE(played->GetState(state.data(), &size));
+
+    std::unique_ptr<TarselProcessor> fresh = TarselProcessor::Create();
+    fresh->Initialize(nullptr);
+    const float rate = 48000.0f;
+    fresh->SetSampleRate(&rate);
+    ASSERT_TRUE(fresh->SetState(state.data(), size));
+    ASSERT_TRUE(played->SetState(state.data(), size));
+    for (TarselProcessor* processor : {played.get(), fresh.get()})
+    {
+        Render(*processor, 200);
+        NoteOn(*processor, 57);
+    }
+    const std::vector<float> expected = Render(*fresh, 3000);
+    ASSERT_GT(Rms(expected), 0.01) << "the note sounds";
+    // Within a millionth: the output's level smoothing comes to rest a bit apart after the session.
+    EXPECT_EQ(Difference(Render(*played, 3000), expected, 1e-6), "");
+}
+
+} // namespace
