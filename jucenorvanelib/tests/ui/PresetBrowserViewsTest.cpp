@@ -3948,11 +3948,14 @@ protected:
     {
         return mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
     }
-    // Shows the named preset as the current one and confirms the texts typed into the panel's boxes.
-    void Edit(Views::PresetInfoViewer& viewer, const std::string& preset,
+    // Shows the preset of that file as the current one (as after its load) and confirms the texts
+    // typed into the panel's boxes.
+    void Edit(Views::PresetInfoViewer& viewer, const std::string& path,
               const std::vector<std::pair<std::string, std::string>>& typed)
     {
-        MakeCurrent(RowOf(preset));
+        mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(path);
+        mPresets.mCurrentPath = path;
+        ASSERT_FALSE(mPresets.mCurrentPreset.mId.mName.empty()) << path;
         viewer.UpdateInfo();
         for (const auto& [box, text] : typed)
             dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found(box)).SetTextBoxText(text);
@@ -3991,7 +3994,7 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
         SCOPED_TRACE(c.preset);
         mPresets.mSoundDesign = c.soundDesign;
         const std::int64_t rows = mBrowser->GetPresetCount();
-        Edit(viewer, c.preset, {{"Preset Comment", "edited"}});
+        Edit(viewer, c.factoryFile, {{"Preset Comment", "edited"}});
         ASSERT_EQ(viewer.GetShownPath(), c.savedFile);
         EXPECT_EQ(mPresets.mCurrentPath, c.savedFile);
         EXPECT_EQ(mPresets.mCurrentPreset.mId.mIsFactory, c.soundDesign);
@@ -4011,7 +4014,7 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
     // Renamed into another bank in that mode, the factory preset moves within "Factory": its old
     // file goes, the new bank is a factory bank, and the list and the current preset follow it.
     mPresets.mSoundDesign = true;
-    Edit(viewer, "Deep Bass", {{"Preset Name", "Deeper Bass"}, {"Preset Pack", "Low End"}});
+    Edit(viewer, factoryBasses, {{"Preset Name", "Deeper Bass"}, {"Preset Pack", "Low End"}});
     const std::string moved = Instrument() + "/Factory/Low End/Deeper Bass";
     ASSERT_EQ(viewer.GetShownPath(), moved);
     EXPECT_FALSE(std::filesystem::exists(factoryBasses));
@@ -4068,13 +4071,8 @@ TEST_F(PresetDetailsOfTheInstrument, InSoundDesignModeAUserPresetIsNotSavedOverA
                                                                : Instrument() + "/Factory/Mine/Twin";
         Message().setVisible(false);
         // The user's row, not the factory one of the same name.
-        mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(c.userFile);
-        mPresets.mCurrentPath = c.userFile;
-        ASSERT_FALSE(mPresets.mCurrentPreset.mId.mIsFactory);
-        viewer.UpdateInfo();
-        for (const auto& [box, text] : c.typed)
-            dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found(box)).SetTextBoxText(text);
-        viewer.onSmartComponentEditFinished(Found(c.typed.back().first), true);
+        Edit(viewer, c.userFile, c.typed);
+        ASSERT_FALSE(mBrowser->GetPresetIdByPath(c.savedFile.empty() ? c.userFile : c.savedFile).mIsFactory);
         EXPECT_TRUE(FileOf(factoryFile).mComment.empty()) << "the factory preset is untouched";
         if (c.savedFile.empty())
         {
