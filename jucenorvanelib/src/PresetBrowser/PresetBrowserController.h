@@ -86,6 +86,15 @@ struct SaveRequest
     std::string mOldPath;
 };
 
+// What a save of a preset's details wrote: the preset's file and its identity as saved (a factory
+// preset or not). Without a path the save failed.
+struct SavedPreset
+{
+    std::string mPath;
+    PresetDataId mId;
+    explicit operator bool() const { return !mPath.empty(); }
+};
+
 // What a copy into a bank did: how many presets it copied, and the presets it left out, each by
 // its name (or its file's) with the reason, for the user.
 struct CopyToBankResult
@@ -440,8 +449,10 @@ public:
     // bank, or without a preset manager.
     bool SavePresetInPart(const PresetDataId& id, int part);
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
-    // when anything fails.
-    bool SaveOrRenamePreset(const SaveRequest& request);
+    // when anything fails. In sound-design mode the preset is a factory preset and its file goes
+    // under "Factory"; otherwise it is a user preset under "User" (a factory preset edited there
+    // is saved as a user copy beside the factory file).
+    SavedPreset SaveOrRenamePreset(const SaveRequest& request);
     // One preset of an edit of the details: what it is, where its file is, what it becomes.
     struct PresetMove
     {
@@ -890,6 +901,11 @@ private:
     // The keyed queries (NamesOfKeys) UpdateMatchingNames may run with the result's names as the filters stand.
     std::vector<std::string> KeyedNamesQueries() const;
     bool IsBankNameUsable(const std::string& name) const;
+    // Whether the details a user edits are saved as factory presets: only in sound-design mode.
+    bool SavesFactoryPresets() const;
+    // The file a save of the details writes for id's name and bank: under this instrument's
+    // "Factory" folder in sound-design mode, else under its "User" folder.
+    std::string DetailsSaveTarget(const PresetDataId& id) const;
     void InitFilters();
     // The filters take the descriptions a fill stored (message thread, once the fill has ended).
     void LoadFilterDescriptions();

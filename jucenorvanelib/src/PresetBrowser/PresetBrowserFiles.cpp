@@ -15,6 +15,7 @@
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetFolderNames.h"
+#include "PresetIndex/PresetBrowserModel.h"
 #include "PresetIndex/PresetQuery.h"
 #include "Resources.h"
 #include "UserFolder.h"
@@ -25,6 +26,8 @@
 #include <iomanip>
 #include <sstream>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -345,22 +348,36 @@ bool PresetBrowserController::SavePresetInPart(const PresetDataId& id, int part)
     return mManager->Save(copy, {.mSlot = part, .mMakeCurrent = true, .mTaken = TakenName::Replace}).mOk;
 }
 
+bool PresetBrowserController::SavesFactoryPresets() const
+{
+    return mManager != nullptr && mManager->IsSoundDesignModeEnabled();
+}
+
+std::string PresetBrowserController::DetailsSaveTarget(const PresetDataId& id) const
+{
+    const std::string_view kind = SavesFactoryPresets() ? FactoryFolderName : UserFolderName;
+    return OwnFolder() + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
+}
+
 bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message)
 {
-    const bool soundDesign = mManager != nullptr && mManager->IsSoundDesignModeEnabled();
+    const bool soundDesign = SavesFactoryPresets();
     // Another preset stands where the edit would write: a file there that is not the preset's
-    // own, or a listed preset of that name in that bank.
+    // own, or a listed preset of that name in that bank of the kind the save makes.
     const auto taken = [&](const PresetMove& move) {
         std::error_code error;
-        const std::string target = GetUserFolder() + "/" + move.mEdited.mBank + "/" + move.mEdited.mName;
+        const std::string target = DetailsSaveTarget(move.mEdited);
         if (fs::exists(fs::symlink_status(target, error)))
             return move.mPath.empty() || !fs::equivalent(target, move.mPath, error);
         PresetDataId asked = move.mEdited;
         asked.mIsFactory = soundDesign;
         return PresetNameExistsInBank(asked, true);
     };
-    const auto stays = [](const PresetMove& move) {
-        return move.mEdited.mName == move.mShown.mName && move.mEdited.mBank == move.mShown.mBank;
+    // A preset keeps its file when its name, its bank and its kind stay: in sound-design mode a
+    // user preset becomes a factory one, and outside it a factory preset gets a user copy.
+    const auto stays = [&](const PresetMove& move) {
+        return move.mEdited.mName == move.mShown.mName && move.mEdited.mBank == move.mShown.mBank &&
+               move.mShown.mIsFactory == soundDesign;
     };
     // A selection moved together is held to the same naming rules as one preset.
     for (const PresetMove& move : moves)
@@ -406,7 +423,7 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
     return true;
 }
 
-bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
+SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
 {
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
@@ -416,30 +433,33 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
         if (!IsBankNameUsable(id.mBank) || !IsBankNameUsable(id.mName))
         {
             Log().Log("database", CLog::Error, "Refused preset name or bank: ", id.ToString());
-            return false;
+            return {};
         }
-        const std::string target = GetUserFolder() + "/" + id.mBank + "/" + id.mName;
+        const std::string target = DetailsSaveTarget(id);
         std::error_code error;
         const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
                                fs::equivalent(target, request.mOldPath, error);
         if (fs::exists(target, error) && !samePlace)
         {
             Log().Log("database", CLog::Error, "A preset file is already at ", target);
-            return false;
+            return {};
         }
         PresetData preset;
         if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
-            return false;
+            return {};
         const PresetDataId old = preset.mId;
         preset.mId.mName = id.mName;
         preset.mId.mBank = id.mBank;
         preset.mId.mComment = id.mComment;
         preset.mId.mType = id.mType;
         preset.mId.mSubtype = id.mSubtype;
-        preset.mId.mSoundDesigner = id.mSoundDesigner;
+        // An emptied designer takes nothing off: the list would name the file as the designer.
+        if (!id.mSoundDesigner.empty())
+            preset.mId.mSoundDesigner = id.mSoundDesigner;
         preset.mId.mArtist = id.mArtist;
         preset.mId.mCharacteristics = id.mCharacteristics;
-        preset.mId.mIsFactory = false;
+        preset.mId.mIsFactory = SavesFactoryPresets();
+        preset.mId.mTimestamp = NowSeconds();
         if (preset.mId.mInstrument == 0)
             preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
         fs::create_directories(fs::path(target).parent_path());
@@ -453,7 +473,7 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
                       written.mOutcome == PresetData::FileWrite::Outcome::NameTaken ? "A preset file is already at "
                                                                                        : "Could not write ",
                       target);
-            return false;
+            return {};
         }
 
         const std::string canonicalTarget = CanonicalPath(target, true);
@@ -465,7 +485,8 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
             // preset from its tags.
             for (const std::string& tag : mModel->GetPresetTagNames(canonicalTarget))
                 mTagsController.ReplacePresetPathInTag(oldCanonical, canonicalTarget, tag);
-            if (!old.mIsFactory)
+            // A factory preset saved as a user one is a copy: the factory file stays as shipped.
+            if (!old.mIsFactory || preset.mId.mIsFactory)
             {
                 std::error_code removeError;
                 fs::remove(request.mOldPath, removeError);
@@ -474,12 +495,14 @@ bool PresetBrowserController::SaveOrRenamePreset(const SaveRequest& request)
                               removeError.message());
             }
         }
-        return AddOrUpdatePreset(preset.mId, canonicalTarget, 0, false);
+        if (!AddOrUpdatePreset(preset.mId, canonicalTarget, 0, false))
+            return {};
+        return {canonicalTarget, preset.mId};
     }
     catch (const std::exception& e)
     {
         Log().Log("database", CLog::Error, "SaveOrRenamePreset failed: ", e.what());
-        return false;
+        return {};
     }
 }
 

@@ -3644,6 +3644,32 @@ TEST_F(PresetDetails, EditedDetailsSaveTheShownPresetUnderItsNewNameAndARefusalR
     EXPECT_FALSE(std::filesystem::exists(instrument + "/User/Leads/Other"));
 }
 
+// A designer box emptied takes nothing off the preset (the list would name its file as the
+// designer), and the file's save time is the save's.
+TEST_F(PresetDetails, AnEmptiedDesignerBoxKeepsTheDesignerAndTheFileTakesTheSaveTime)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    MakeCurrent(RowOf("My Lead"));
+    viewer.UpdateInfo();
+    const auto before = static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    const auto type = [&](const std::string& child, const std::string& text) {
+        dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found(child)).SetTextBoxText(text);
+    };
+    type("Preset Designer", "");
+    type("Preset Comment", "kept designer");
+    viewer.onSmartComponentEditFinished(Found("Preset Comment"), true);
+    const std::string path = viewer.GetShownPath();
+    Norvane::JuceNorvaneLib::PresetDataId saved;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(path, saved, 0));
+    EXPECT_EQ(saved.mComment, "kept designer");
+    EXPECT_EQ(saved.mSoundDesigner, "Ann");
+    EXPECT_GE(saved.mTimestamp, before);
+    EXPECT_EQ(mBrowser->GetPresetIdByPath(path).mSoundDesigner, "Ann");
+    EXPECT_EQ(mPresets.mCurrentPreset.mId.mSoundDesigner, "Ann");
+    EXPECT_EQ(Found("Preset Designer")->GetText(), "Ann");
+}
+
 // A bank the saved presets leave empty goes from the banks filter and the database, and the bank
 // they go to joins the filter at once, not only at the next start's scan.
 TEST_F(PresetDetails, ABankASaveLeavesEmptyGoesAndTheNewOneIsListedAtOnce)
@@ -3902,6 +3928,169 @@ TEST_F(PresetDetails, AChildOfADetailsNameThatCannotShowItIsRefused)
         EXPECT_FALSE(BuildWith(kPage + R"(<preset-viewer title="PresetViewer" w="300" h="100">)" + c.child
                                + "</preset-viewer>" + kMessagePopup));
         EXPECT_NE(mPresetBuilder->GetLastError().find(c.error), std::string::npos) << mPresetBuilder->GetLastError();
+    }
+}
+
+// The details panel over a browser that knows its preset manager, as in the instrument: the
+// browser reads the sound-design mode from it.
+class PresetDetailsOfTheInstrument : public PresetDetails
+{
+protected:
+    PresetDetailsOfTheInstrument()
+    {
+        auto browser = std::make_unique<CountingBrowser>(mPresetsRoot + "/db.db3", &mPresets,
+                                                         Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+    }
+    std::string Instrument() const
+    {
+        return mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    }
+    // Shows the preset of that file as the current one (as after its load) and confirms the texts
+    // typed into the panel's boxes.
+    void Edit(Views::PresetInfoViewer& viewer, const std::string& path,
+              const std::vector<std::pair<std::string, std::string>>& typed)
+    {
+        mPresets.mCurrentPreset.mId = mBrowser->GetPresetIdByPath(path);
+        mPresets.mCurrentPath = path;
+        ASSERT_FALSE(mPresets.mCurrentPreset.mId.mName.empty()) << path;
+        viewer.UpdateInfo();
+        for (const auto& [box, text] : typed)
+            dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found(box)).SetTextBoxText(text);
+        viewer.onSmartComponentEditFinished(Found(typed.back().first), true);
+    }
+    Norvane::JuceNorvaneLib::PresetDataId FileOf(const std::string& path) const
+    {
+        Norvane::JuceNorvaneLib::PresetDataId id;
+        EXPECT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(path, id, 0)) << path;
+        return id;
+    }
+};
+
+// In sound-design mode a factory preset's details are the factory preset's own: its file under
+// "Factory" is rewritten, renamed or moved to another factory bank, and its row stays the one row
+// of a factory preset. Outside that mode the same edit leaves the factory file as shipped and
+// saves a user copy.
+TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysAFactoryPresetInItsFactoryFolder)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const std::string factoryBasses = Instrument() + "/Factory/Basses/Deep Bass";
+    const std::string factoryPads = Instrument() + "/Factory/Pads/Glass Pad";
+    struct Case
+    {
+        bool soundDesign;
+        std::string preset;
+        std::string factoryFile;
+        std::string savedFile;
+        std::string factoryComment;
+    };
+    for (const Case& c : std::vector<Case>{
+             {true, "Deep Bass", factoryBasses, factoryBasses, "edited"},
+             {false, "Glass Pad", factoryPads, Instrument() + "/User/Pads/Glass Pad", ""},
+         })
+    {
+        SCOPED_TRACE(c.preset);
+        mPresets.mSoundDesign = c.soundDesign;
+        const std::int64_t rows = mBrowser->GetPresetCount();
+        Edit(viewer, c.factoryFile, {{"Preset Comment", "edited"}});
+        ASSERT_EQ(viewer.GetShownPath(), c.savedFile);
+        EXPECT_EQ(mPresets.mCurrentPath, c.savedFile);
+        EXPECT_EQ(mPresets.mCurrentPreset.mId.mIsFactory, c.soundDesign);
+        const Norvane::JuceNorvaneLib::PresetDataId saved = FileOf(c.savedFile);
+        EXPECT_EQ(saved.mIsFactory, c.soundDesign);
+        EXPECT_EQ(saved.mComment, "edited");
+        EXPECT_EQ(FileOf(c.factoryFile).mComment, c.factoryComment);
+        EXPECT_TRUE(FileOf(c.factoryFile).mIsFactory) << "a factory file stays a factory preset";
+        const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(c.savedFile);
+        EXPECT_EQ(row.mName, c.preset);
+        EXPECT_EQ(row.mIsFactory, c.soundDesign);
+        EXPECT_EQ(row.mComment, "edited");
+        EXPECT_EQ(mBrowser->GetPresetCount(), rows) << "the preset keeps its one row";
+    }
+    EXPECT_FALSE(std::filesystem::exists(Instrument() + "/User/Basses"));
+
+    // Renamed into another bank in that mode, the factory preset moves within "Factory": its old
+    // file goes, the new bank is a factory bank, and the list and the current preset follow it.
+    mPresets.mSoundDesign = true;
+    Edit(viewer, factoryBasses, {{"Preset Name", "Deeper Bass"}, {"Preset Pack", "Low End"}});
+    const std::string moved = Instrument() + "/Factory/Low End/Deeper Bass";
+    ASSERT_EQ(viewer.GetShownPath(), moved);
+    EXPECT_FALSE(std::filesystem::exists(factoryBasses));
+    EXPECT_FALSE(std::filesystem::exists(Instrument() + "/User/Low End"));
+    const Norvane::JuceNorvaneLib::PresetDataId saved = FileOf(moved);
+    EXPECT_TRUE(saved.mIsFactory);
+    EXPECT_EQ(saved.mBank, "Low End");
+    EXPECT_EQ(saved.mComment, "edited") << "what the earlier edit saved is kept";
+    const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(moved);
+    EXPECT_EQ(row.mName, "Deeper Bass");
+    EXPECT_EQ(row.mBank, "Low End");
+    EXPECT_TRUE(row.mIsFactory);
+    EXPECT_TRUE(mBrowser->GetPresetIdByPath(factoryBasses).mName.empty()) << "no row is left at the old path";
+    const Strings factoryBanks = mBrowser->GetBankNames(0);
+    EXPECT_NE(std::find(factoryBanks.begin(), factoryBanks.end(), "Low End"), factoryBanks.end());
+    const Strings userBanks = mBrowser->GetBankNames(1);
+    EXPECT_EQ(std::find(userBanks.begin(), userBanks.end(), "Low End"), userBanks.end());
+    ASSERT_GE(RowOf("Deeper Bass"), 0);
+    EXPECT_EQ(mBrowser->GetResultRows()[static_cast<std::size_t>(RowOf("Deeper Bass"))].mPath, moved);
+    EXPECT_EQ(mPresets.mCurrentPath, moved);
+    EXPECT_TRUE(mPresets.mCurrentPreset.mId.mIsFactory);
+    EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "Deeper Bass");
+}
+
+// In sound-design mode every preset saved becomes a factory preset: a user preset that would take
+// the name and bank of a factory preset is refused from the panel, whether it is renamed onto it
+// or already carries its name. Outside that mode the user preset may sit beside the factory one.
+TEST_F(PresetDetailsOfTheInstrument, InSoundDesignModeAUserPresetIsNotSavedOverAFactoryPresetOfItsNameAndBank)
+{
+    WritePreset("Factory", "Mine", "Twin", "Lead", "");
+    WritePreset("User", "Pads", "Warm Pad", "Pad", "");
+    mBrowser->populateDatabase();
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const std::string refusal = "You are trying to save a modified USER preset under a FACTORY preset with the SAME "
+                                "PRESET and BANK name.\nOperation not permitted.";
+    struct Case
+    {
+        bool soundDesign;
+        std::string preset;
+        std::string userFile;
+        std::vector<std::pair<std::string, std::string>> typed;
+        std::string savedFile;
+    };
+    for (const Case& c : std::vector<Case>{
+             {true, "My Lead", Instrument() + "/User/Mine/My Lead", {{"Preset Name", "Twin"}}, ""},
+             {true, "Warm Pad", Instrument() + "/User/Pads/Warm Pad", {{"Preset Comment", "mine"}}, ""},
+             {false, "My Lead", Instrument() + "/User/Mine/My Lead", {{"Preset Name", "Twin"}},
+              Instrument() + "/User/Mine/Twin"},
+         })
+    {
+        SCOPED_TRACE(c.preset + (c.soundDesign ? " in sound-design mode" : ""));
+        mPresets.mSoundDesign = c.soundDesign;
+        const std::string factoryFile = c.preset == "Warm Pad" ? Instrument() + "/Factory/Pads/Warm Pad"
+                                                               : Instrument() + "/Factory/Mine/Twin";
+        Message().setVisible(false);
+        // The user's row, not the factory one of the same name.
+        Edit(viewer, c.userFile, c.typed);
+        ASSERT_FALSE(mBrowser->GetPresetIdByPath(c.savedFile.empty() ? c.userFile : c.savedFile).mIsFactory);
+        EXPECT_TRUE(FileOf(factoryFile).mComment.empty()) << "the factory preset is untouched";
+        if (c.savedFile.empty())
+        {
+            ASSERT_TRUE(Message().isVisible());
+            EXPECT_EQ(Message().GetMessageComponent()->GetText(), refusal);
+            EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Operation canceled");
+            EXPECT_EQ(Found("Preset Name")->GetText(), c.preset) << "the panel shows the preset again";
+            EXPECT_TRUE(std::filesystem::exists(c.userFile));
+            EXPECT_TRUE(FileOf(c.userFile).mComment.empty());
+            EXPECT_EQ(viewer.GetShownPath(), c.userFile);
+        }
+        else
+        {
+            EXPECT_FALSE(Message().isVisible());
+            EXPECT_EQ(viewer.GetShownPath(), c.savedFile);
+            EXPECT_FALSE(FileOf(c.savedFile).mIsFactory);
+            EXPECT_FALSE(std::filesystem::exists(c.userFile));
+        }
     }
 }
 

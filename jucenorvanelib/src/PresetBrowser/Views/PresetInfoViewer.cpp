@@ -281,7 +281,8 @@ bool PresetInfoViewer::CanEdit() const
     // A browser may lock the description of the current preset against any edit.
     if (const PresetBrowserController* browser = FindBrowser(mPresetManager); browser && browser->IsPresetInfoEditLocked())
         return false;
-    // Factory presets are edited alone (a user copy is saved); mixed with others only in sound-design mode.
+    // Factory presets are edited alone (a user copy is saved) but in sound-design mode, where they stay factory
+    // presets and may be mixed with others.
     return mInfo.Count() < 2 || !mInfo.mHasFactory || mPresetManager->IsSoundDesignModeEnabled();
 }
 
@@ -519,27 +520,27 @@ std::array<std::string, Info::kFieldCount> PresetInfoViewer::EditedTexts() const
 std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit,
                                       const PresetDataId& preset, const std::string& path)
 {
-    PresetDataId edited = edit.ApplyTo(preset);
-    if (path.empty() || !browser.SaveOrRenamePreset({edited, path}))
+    if (path.empty())
         return {};
-    edited.mIsFactory = false;
-    const std::string target = browser.GetPresetTargetPath(edited);
+    const SavedPreset saved = browser.SaveOrRenamePreset({edit.ApplyTo(preset), path});
+    if (!saved)
+        return {};
     // The preset playing is one of those saved: the toolbar and the next save follow it.
     if (path == mPresetManager->mCurrentPath)
     {
-        mPresetManager->mCurrentPath = target;
+        mPresetManager->mCurrentPath = saved.mPath;
         PresetDataId& current = mPresetManager->mCurrentPreset.mId;
-        current.mName = edited.mName;
-        current.mBank = edited.mBank;
-        current.mType = edited.mType;
-        current.mSubtype = edited.mSubtype;
-        current.mSoundDesigner = edited.mSoundDesigner;
-        current.mArtist = edited.mArtist;
-        current.mComment = edited.mComment;
-        current.mCharacteristics = edited.mCharacteristics;
-        current.mIsFactory = false;
+        current.mName = saved.mId.mName;
+        current.mBank = saved.mId.mBank;
+        current.mType = saved.mId.mType;
+        current.mSubtype = saved.mId.mSubtype;
+        current.mSoundDesigner = saved.mId.mSoundDesigner;
+        current.mArtist = saved.mId.mArtist;
+        current.mComment = saved.mId.mComment;
+        current.mCharacteristics = saved.mId.mCharacteristics;
+        current.mIsFactory = saved.mId.mIsFactory;
     }
-    return target;
+    return saved.mPath;
 }
 
 bool PresetInfoViewer::SaveChanges()

@@ -40,7 +40,8 @@ class EditableSmartFilledComponent;
 //
 // Where the detail children are editable text boxes, an edit ended with Return (or a click
 // elsewhere) saves the shown presets under the new details, renaming or moving their files (a
-// factory preset is saved as a user copy); a detail left empty that the presets differed on keeps
+// factory preset is saved as a user copy, except in sound-design mode, where every preset saved is
+// a factory preset in its bank under "Factory"); a detail left empty that the presets differed on keeps
 // each preset's own, but the artist box confirmed empty takes the artist off every one. A save
 // ends the typing of a new subtype in the type selector, and a name given is told to the preset
 // manager's listeners as a load is (the toolbar and a controller's display show the new name). "Preset Pack Selector" (a browser combobox of banks) chooses or takes a typed
