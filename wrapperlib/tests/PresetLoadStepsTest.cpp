@@ -6,6 +6,7 @@
 #include "Preset/IPresetLoadLane.h"
 #include "Preset/IPresetLoadSite.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetLoadSteps.h"
 
 #include "LogTestSupport.h"
@@ -13,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_events/juce_events.h>
+
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,6 +33,8 @@ using Norvane::JuceNorvaneLib::GetInstrumentName;
 using Norvane::JuceNorvaneLib::PresetData;
 using Norvane::WrapperLib::IPresetLoadLane;
 using Norvane::WrapperLib::IPresetLoadSite;
+using Norvane::WrapperLib::MessageThreadCalls;
+using Norvane::WrapperLib::PresetApplyState;
 using Norvane::WrapperLib::PresetLoadRequest;
 using Norvane::WrapperLib::PresetLoadResult;
 using Norvane::WrapperLib::PresetLoadSteps;
@@ -41,6 +48,19 @@ struct StepLog : IPresetLoadSite, IPresetLoadLane
     bool mPreview = false;
     bool mApplies = true;
     bool mDroppedByRestore = false;
+    // Whether a newer load takes the place of this one: from the start, or once its values are written.
+    bool mSuperseded = false;
+    bool mSupersededByWrite = false;
+    bool mSecondStepStaysMine = true;
+    // Calls made on the message thread say so.
+    bool mTagMessageThread = false;
+
+    void Note(const std::string& call)
+    {
+        const juce::MessageManager* messageManager = juce::MessageManager::getInstanceWithoutCreating();
+        const bool onMessageThread = messageManager != nullptr && messageManager->isThisTheMessageThread();
+        mCalls.push_back(call + (mTagMessageThread && onMessageThread ? " (message thread)" : ""));
+    }
 
     void PrepareLoadUndo(unsigned slot) override { mCalls.push_back("undo " + std::to_string(slot)); }
     PresetData CopyCurrentPreset() override
@@ -49,12 +69,27 @@ struct StepLog : IPresetLoadSite, IPresetLoadLane
         return mCurrent;
     }
     void CheckSignatureOf(const PresetData& preset) override { mCalls.push_back("signature " + preset.mId.mName); }
-    void TellPartEdited(unsigned slot) override { mCalls.push_back("part edited " + std::to_string(slot)); }
+    void TellPartEdited(unsigned slot) override { Note("part edited " + std::to_string(slot)); }
     bool IsPreviewMode() override { return mPreview; }
-    bool ApplyPreset(const PresetData& preset, const PresetLoadRequest& request) override
+    void BeginApply(const PresetLoadRequest&, const PresetApplyState& state) override
     {
-        mCalls.push_back("apply " + preset.mId.mName + " to " + std::to_string(request.mSlot));
+        mCalls.push_back(state.mStaged ? "apply staged" : "apply live");
+    }
+    bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override
+    {
+        mCalls.push_back("values " + preset.mId.mName + " to " + std::to_string(request.mSlot));
+        mSuperseded = mSuperseded || mSupersededByWrite;
         return mApplies;
+    }
+    void ExchangeEngines(const PresetData&, const PresetLoadRequest&) override { mCalls.push_back("engines"); }
+    void CompleteApply(const PresetData& preset, const PresetLoadRequest&, const PresetApplyState&) override
+    {
+        Note("complete " + preset.mId.mName);
+    }
+    void AbandonApply(const PresetData&, const PresetLoadRequest&, const PresetApplyState& state) override
+    {
+        Note(std::string("abandon") + (state.mRefused ? " refused" : "") +
+             (state.mEnginesExchanged ? " after engines" : ""));
     }
     void TellListenersLoaded() override { mCalls.push_back("listeners"); }
     void RecordOpened(const std::string& path) override
@@ -67,6 +102,13 @@ struct StepLog : IPresetLoadSite, IPresetLoadLane
     void BeginLoad(const PresetLoadRequest&) override { mCalls.push_back("begin"); }
     void BeforeRead() override { mCalls.push_back("read"); }
     bool WasDroppedByStateRestore() const override { return mDroppedByRestore; }
+    bool IsSuperseded() const override { return mSuperseded; }
+    void MarkSecondStepPending() override { mCalls.push_back("second step pending"); }
+    bool TakeSecondStep() override
+    {
+        Note("second step");
+        return mSecondStepStaysMine;
+    }
     void EndApply() override { mCalls.push_back("end"); }
 };
 
@@ -106,7 +148,9 @@ protected:
     ScopedLogging mLogging{{{"preset", CLog::Debug}}, &mLines};
     TempFolder mFolder;
     StepLog mLog;
-    PresetLoadSteps mSteps{mLog, mLog};
+    // Without a message loop the message thread's calls run at once, in their place in the order.
+    MessageThreadCalls mMessageThread;
+    PresetLoadSteps mSteps{mLog, mLog, mMessageThread};
 };
 
 TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInThatOrder)
@@ -120,12 +164,17 @@ TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInT
         Calls calls;
     };
     const std::vector<Case> cases = {
+        // Live at once: no engines handed over, no second step.
         {"a synchronous whole load", {.mSynchronous = true}, 0,
-         {"begin", "undo 0", "read", "signature Opened", "apply Opened to 0", "end", "listeners", "opened Opened",
-          "loaded Opened"}},
-        {"a worker's whole load", {}, 0, {"begin", "read", "signature Opened", "apply Opened to 0", "end", "opened Opened"}},
+         {"begin", "undo 0", "read", "signature Opened", "apply live", "values Opened to 0", "complete Opened", "end",
+          "listeners", "opened Opened", "loaded Opened"}},
+        {"a worker's whole load", {}, 0,
+         {"begin", "read", "signature Opened", "apply staged", "second step pending", "values Opened to 0", "engines",
+          "second step", "complete Opened", "end", "opened Opened"}},
         // A part's load tells the edit before its values go in, and leaves no opening in the database.
-        {"a worker's part load", {}, 2, {"begin", "read", "signature Opened", "part edited 2", "apply Opened to 2", "end"}},
+        {"a worker's part load", {}, 2,
+         {"begin", "read", "signature Opened", "part edited 2", "apply staged", "second step pending",
+          "values Opened to 2", "engines", "second step", "complete Opened", "end"}},
     };
     for (const Case& test : cases)
     {
@@ -138,18 +187,43 @@ TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInT
     }
 }
 
+// A worker's load hands the part's notice and its second step to the message thread and waits for
+// them there; everything else stays on the worker.
+TEST_F(PresetLoadStepsTest, AWorkersLoadHandsThePartNoticeAndTheSecondStepToTheMessageThread)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    const std::string path = Write("Opened");
+    mLog.mTagMessageThread = true;
+    std::atomic<bool> done{false};
+    PresetLoadResult result;
+    std::thread worker([&] {
+        result = Run(path, {}, 2);
+        done = true;
+        mMessageThread.Wake();
+    });
+    // Served here, the message thread, until the worker's load is over.
+    mMessageThread.RunUntil([&] { return done.load(); });
+    worker.join();
+    EXPECT_TRUE(result.mOutcome.mLoaded);
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Opened", "part edited 2 (message thread)", "apply staged",
+                                  "second step pending", "values Opened to 2", "engines",
+                                  "second step (message thread)", "complete Opened (message thread)", "end"}));
+}
+
 TEST_F(PresetLoadStepsTest, APreviewedLoadOrAPartEmptiedWithoutAFileLeavesNoOpening)
 {
     mLog.mPreview = true;
     EXPECT_TRUE(Run(Write("Previewed"), {}).mOutcome.mLoaded);
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Previewed", "apply Previewed to 0", "end"}));
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Previewed", "apply staged", "second step pending",
+                                  "values Previewed to 0", "engines", "second step", "complete Previewed", "end"}));
 
     mLog.mCalls.clear();
     mLog.mCurrent.mId.mName = "Multi";
     mLog.mCurrent.mId.mBank = "Bank";
     const PresetLoadResult emptied = Run("", {}, 1);
     EXPECT_TRUE(emptied.mOutcome.mLoaded);
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "current", "part edited 1", "apply Multi to 1", "end"}));
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "current", "part edited 1", "apply staged", "second step pending",
+                                  "values Multi to 1", "engines", "second step", "complete Multi", "end"}));
 }
 
 TEST_F(PresetLoadStepsTest, ARefusedLoadSaysWhyAndAppliesNothing)
@@ -195,21 +269,54 @@ TEST_F(PresetLoadStepsTest, ARefusedLoadSaysWhyAndAppliesNothing)
 }
 
 // The browser's record of an opening follows the apply: a load the instrument refused, or one a
-// restored state took the place of, was never opened.
+// newer load or a restored state took the place of, was never opened. Whatever stops it, the load
+// ends through its second step, which gives it up and leaves the previous preset in force.
 TEST_F(PresetLoadStepsTest, ALoadNotAppliedIsNotRecordedAsOpened)
 {
     const std::string path = Write("Refused");
-    mLog.mApplies = false;
-    const PresetLoadResult refused = Run(path, {.mSynchronous = true});
-    EXPECT_FALSE(refused.mOutcome.mLoaded);
-    EXPECT_EQ(refused.mOutcome.mReason, "the instrument could not apply its values");
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "undo 0", "read", "signature Refused", "apply Refused to 0", "end"}));
-
-    mLog.mCalls.clear();
-    mLog.mApplies = true;
-    mLog.mDroppedByRestore = true;
-    EXPECT_FALSE(Run(path, {}).mOutcome.mLoaded);
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Refused", "end"}));
+    const std::string refused = "the instrument could not apply its values";
+    const std::string gaveWay = "another load or a restored state took its place";
+    struct Case
+    {
+        const char* what;
+        std::function<void(StepLog&)> arrange;
+        PresetLoadStepsOptions options;
+        std::string reason;
+        Calls calls;
+    };
+    const std::vector<Case> cases = {
+        {"a synchronous load the instrument refuses", [](StepLog& log) { log.mApplies = false; },
+         {.mSynchronous = true}, refused,
+         {"begin", "undo 0", "read", "signature Refused", "apply live", "values Refused to 0", "abandon refused",
+          "end"}},
+        {"a worker's load the instrument refuses", [](StepLog& log) { log.mApplies = false; }, {}, refused,
+         {"begin", "read", "signature Refused", "apply staged", "second step pending", "values Refused to 0",
+          "second step", "abandon refused", "end"}},
+        {"a worker's load a newer one replaced before its values", [](StepLog& log) { log.mSuperseded = true; }, {},
+         gaveWay, {"begin", "read", "signature Refused", "apply staged", "second step pending", "second step", "abandon", "end"}},
+        {"a worker's load a newer one replaced while its values were written",
+         [](StepLog& log) { log.mSupersededByWrite = true; }, {}, gaveWay,
+         {"begin", "read", "signature Refused", "apply staged", "second step pending", "values Refused to 0",
+          "second step", "abandon", "end"}},
+        // Its new engines already play its values: they are given the live ones back.
+        {"a worker's load a state restored before its second step",
+         [](StepLog& log) { log.mSecondStepStaysMine = false; }, {}, gaveWay,
+         {"begin", "read", "signature Refused", "apply staged", "second step pending", "values Refused to 0",
+          "engines", "second step", "abandon after engines", "end"}},
+        {"a worker's load a state restore dropped before its apply", [](StepLog& log) { log.mDroppedByRestore = true; },
+         {}, gaveWay, {"begin", "read", "signature Refused", "end"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        mLog = StepLog();
+        test.arrange(mLog);
+        const PresetLoadResult result = Run(path, test.options);
+        EXPECT_EQ(result.mStatus, PresetLoadSteps::kNotLoadable);
+        EXPECT_FALSE(result.mOutcome.mLoaded);
+        EXPECT_EQ(result.mOutcome.mReason, test.reason);
+        EXPECT_EQ(mLog.mCalls, test.calls);
+    }
 }
 
 } // namespace

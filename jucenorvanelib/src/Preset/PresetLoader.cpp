@@ -11,6 +11,12 @@ namespace Norvane::JuceNorvaneLib {
 bool PresetLoader::LoadPreset(const PresetData& preset, int slot, IPresetParamWrapper& wrapper, bool restoringState,
                               int async)
 {
+    return ApplyThrough(wrapper, preset, slot, restoringState, async);
+}
+
+bool PresetLoader::ApplyThrough(IPresetParamWrapper& wrapper, const PresetData& preset, int slot, bool restoringState,
+                                int async)
+{
     if (restoringState)
         wrapper.SetStateRestoreMode();
     else

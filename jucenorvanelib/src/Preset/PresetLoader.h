@@ -29,6 +29,10 @@ public:
     // True when the preset was applied. restoringState picks the wrapper's mode.
     virtual bool LoadPreset(const PresetData& preset, int slot, IPresetParamWrapper& wrapper, bool restoringState,
                             int async);
+    // What LoadPreset does here, for a manager that applies presets itself: the preset's values
+    // through the wrapper, refused for a preset without a bank or a name.
+    static bool ApplyThrough(IPresetParamWrapper& wrapper, const PresetData& preset, int slot, bool restoringState,
+                             int async);
     // Drops a load that has not started yet; nothing is ever pending here.
     virtual void CancelPendingLoad() {}
     // Whether a request was taken and is not applied yet. Asked on the message thread while a

@@ -1,18 +1,13 @@
 #include "Preset/AsyncPresetLoader.h"
 
-#include "Preset/IPresetParamWrapper.h"
-#include "Preset/IPresetController.h"
-#include "Preset/PresetArchive.h"
 #include "Preset/IPresetLoadSite.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/MessageThreadCalls.h"
+#include "Preset/PresetArchive.h"
 
 #include "CLog.h"
-#include "CTiming.h"
 
 #include <juce_events/juce_events.h>
-
-#include <chrono>
-#include <thread>
 
 namespace Norvane::WrapperLib {
 
@@ -20,12 +15,11 @@ namespace {
 
 thread_local bool tIsLoaderThread = false;
 
-constexpr auto kPoll = std::chrono::milliseconds(5);
-
 } // namespace
 
-AsyncPresetLoader::AsyncPresetLoader(PresetManager& manager, IPresetLoadSite& site)
-    : PresetLoader(manager), mManager(manager), mSite(site), mSteps(site, *this)
+AsyncPresetLoader::AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
+                                     MessageThreadCalls& messageThread)
+    : PresetLoader(manager), mSite(site), mMessageThread(messageThread), mSteps(site, *this, messageThread)
 {
     Start("AsyncPresetLoader");
     mStarted.store(true);
@@ -114,17 +108,12 @@ bool AsyncPresetLoader::TakeSecondStep()
     return pending && !WorkerRequestPredatesState();
 }
 
-namespace {
-
-// Requests come from the thread that owns the current preset: a part request takes its copy now.
-PresetLoadRequest WithCurrentPreset(PresetLoadRequest request, const JuceNorvaneLib::PresetData& current)
+PresetLoadRequest AsyncPresetLoader::WithCurrentPreset(PresetLoadRequest request)
 {
     if (request.mSlot >= 1 && !request.mCurrentPresetAtRequest)
-        request.mCurrentPresetAtRequest = std::make_shared<const JuceNorvaneLib::PresetData>(current);
+        request.mCurrentPresetAtRequest = std::make_shared<const JuceNorvaneLib::PresetData>(mSite.CopyCurrentPreset());
     return request;
 }
-
-} // namespace
 
 bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
 {
@@ -132,26 +121,23 @@ bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
         return LoadNow(request).mLoaded;
     if (mStopping.load())
         return false;
-    return Enqueue(WithCurrentPreset(request, mManager.mCurrentPreset));
+    const PresetLoadRequest queued = WithCurrentPreset(request);
+    return Enqueue(queued);
 }
 
 PresetLoadOutcome AsyncPresetLoader::LoadNow(const PresetLoadRequest& incoming)
 {
-    PresetLoadRequest request = WithCurrentPreset(incoming, mManager.mCurrentPreset);
+    PresetLoadRequest request = WithCurrentPreset(incoming);
     request.mAsync = 0;
     // A synchronous load takes over: queued requests are dropped and a load under way on the
-    // worker gives way. The wait runs the manager's message-thread work, which a worker load may be
-    // waiting for.
+    // worker gives way. The wait serves the message thread's calls, which that load may be waiting
+    // for, until the worker says it is done.
     {
         std::lock_guard lock(mQueueMutex);
         mHead = mTail;
     }
     mDropRequested.store(true);
-    while (mBusy.load() && !mStopping.load())
-    {
-        mManager.RunPendingMessageThreadWork();
-        std::this_thread::sleep_for(kPoll);
-    }
+    mMessageThread.RunUntil([this] { return !mBusy.load() || mStopping.load(); });
     mDropRequested.store(false);
 
     PresetLoadOutcome outcome = mSteps.Run(request, {.mSynchronous = true}).mOutcome;
@@ -172,6 +158,7 @@ void AsyncPresetLoader::Execute()
         mLoadInProgress.store(false);
         SetAsyncState(false);
         mBusy.store(false);
+        mMessageThread.Wake();
         // A load that gave way to a newer request or to a synchronous one is not a failure.
         const bool superseded = HasNewerRequest() || mDropRequested.load() || mStopping.load();
         if (status == kPrepared || !superseded)
@@ -193,6 +180,7 @@ void AsyncPresetLoader::Stop()
         std::lock_guard lock(mQueueMutex);
         mHead = mTail;
     }
+    mMessageThread.Wake();
     WorkerThread::Stop();
 }
 
@@ -201,9 +189,12 @@ void AsyncPresetLoader::ResetForStateRestore()
     mLoadInProgress.store(false);
     mBusy.store(false);
     mPendingStep.store(1);
-    std::lock_guard lock(mQueueMutex);
-    mCurrentRequest.mPath.clear();
-    ++mStateRestores;
+    {
+        std::lock_guard lock(mQueueMutex);
+        mCurrentRequest.mPath.clear();
+        ++mStateRestores;
+    }
+    mMessageThread.Wake();
 }
 
 void AsyncPresetLoader::SetStatusListener(std::function<void(int)> listener)
@@ -264,47 +255,15 @@ bool AsyncPresetLoader::WasDroppedByStateRestore() const
     return mCurrentRequest.mPath.empty();
 }
 
+bool AsyncPresetLoader::IsSuperseded() const
+{
+    return mStopping.load() ||
+           (tIsLoaderThread && (HasNewerRequest() || mDropRequested.load() || WorkerRequestPredatesState()));
+}
+
 void AsyncPresetLoader::EndApply()
 {
     mLoadInProgress.store(false);
-}
-
-int AsyncPresetLoader::LoadStep1(const JuceNorvaneLib::PresetData& preset, const PresetToLoadInfo& request,
-                                 JuceNorvaneLib::IPresetParamWrapper& wrapper)
-{
-    const std::string name =
-        "Load '" + preset.mId.mName + "' Step 1 " + (request.mAsync != 0 ? "Async" : "Sync");
-    JuceNorvaneLib::Performance::ScopedTimer timer(name.c_str(), nullptr, CLog::Info);
-
-    const auto superseded = [this] {
-        return mStopping.load() ||
-               (tIsLoaderThread && (HasNewerRequest() || mDropRequested.load() || WorkerRequestPredatesState()));
-    };
-    if (superseded())
-        return kStepSkipped;
-
-    if (IPresetController* controller = mManager.GetController())
-    {
-        // The instrument of each slot the preset fills is in place before its values are written.
-        const auto slot = static_cast<std::uint32_t>(request.mSlot < 0 ? 0 : request.mSlot);
-        if (slot == 0)
-        {
-            controller->SetSlotInstrument(0, static_cast<InstrumentId>(preset.mId.mInstrument));
-            for (std::uint32_t part = 1; part <= preset.mChildren.size() && part <= 2; ++part)
-                controller->SetSlotInstrument(part, static_cast<InstrumentId>(preset.mChildren[part - 1].mInstrument));
-        }
-        else
-        {
-            const std::int32_t instrument =
-                slot <= preset.mChildren.size() ? preset.mChildren[slot - 1].mInstrument : preset.mId.mInstrument;
-            controller->SetSlotInstrument(slot, static_cast<InstrumentId>(instrument));
-        }
-    }
-    const bool restoring = mManager.IsRestoringState();
-    const bool applied = LoadPreset(preset, request.mSlot, wrapper, restoring, request.mAsync);
-    if (superseded())
-        return kStepSkipped;
-    return applied ? kStepLoaded : kStepFailed;
 }
 
 } // namespace Norvane::WrapperLib

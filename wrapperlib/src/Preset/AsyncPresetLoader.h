@@ -19,17 +19,19 @@
 #include <string>
 
 namespace Norvane::JuceNorvaneLib {
-class IPresetParamWrapper;
+class IPresetManager;
 }
 
 namespace Norvane::WrapperLib {
 
 class IPresetLoadSite;
-class PresetManager;
+class MessageThreadCalls;
 
 // The plug-in's preset loader. Asynchronous requests wait in a small ring for the worker thread
 // "AsyncPresetLoader", which runs their steps (PresetLoadSteps) one at a time; a synchronous
-// request runs them on the calling thread once the worker has dropped what was queued.
+// request runs them on the calling thread once the worker has dropped what was queued and ended
+// the load it had under way (meanwhile the calling thread serves the message thread's calls that
+// load may wait for).
 class AsyncPresetLoader : public JuceNorvaneLib::PresetLoader,
                           public Norvane::WorkerThread<AsyncPresetLoader>,
                           private IPresetLoadLane
@@ -44,13 +46,10 @@ public:
     static constexpr int kFileMissing = PresetLoadSteps::kFileMissing;
     static constexpr int kNotLoadable = PresetLoadSteps::kNotLoadable;
 
-    // Results of LoadStep1.
-    static constexpr int kStepLoaded = 0;
-    static constexpr int kStepFailed = 1;
-    static constexpr int kStepSkipped = 2;
-
-    // The steps of each load reach the plug-in through `site` (the manager).
-    AsyncPresetLoader(PresetManager& manager, IPresetLoadSite& site);
+    // The steps of each load reach the plug-in through `site` (the manager) and the message
+    // thread through `messageThread`; both outlive the loader.
+    AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
+                      MessageThreadCalls& messageThread);
     ~AsyncPresetLoader() override;
 
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or
@@ -58,10 +57,6 @@ public:
     bool Load(const PresetLoadRequest& request);
     // Loads a request at once on this thread, as Load does a synchronous one, saying why it failed.
     PresetLoadOutcome LoadNow(const PresetLoadRequest& request);
-    // The first step of the manager's load: the preset's values into the slot's parameters.
-    // kStepLoaded, kStepFailed, or kStepSkipped when stopped or superseded by a newer request.
-    int LoadStep1(const JuceNorvaneLib::PresetData& preset, const PresetToLoadInfo& request,
-                  JuceNorvaneLib::IPresetParamWrapper& wrapper);
     // Stops and joins the worker; queued requests are dropped, a wait on the engine gives up.
     void Stop();
     bool IsLoading() const { return mBusy.load(); }
@@ -105,10 +100,6 @@ public:
     // The step the worker's load waits to run: 2 from the start of its first step until its
     // second step is taken on the message thread, 1 otherwise.
     int GetPendingStep() const { return mPendingStep.load(); }
-    void SetSecondStepPending() { mPendingStep.store(2); }
-    // Whether the second step is still this load's to run (false after a state restore, also one
-    // made before this load's first step began); the pending step is 1 again afterwards.
-    bool TakeSecondStep();
 
     // Instruments whose presets are refused, by the loader and by the controller's state restore.
     void SetForbiddenInstruments(std::set<std::uint32_t> instruments)
@@ -138,7 +129,12 @@ private:
     void BeginLoad(const PresetLoadRequest& request) override;
     void BeforeRead() override;
     bool WasDroppedByStateRestore() const override;
+    bool IsSuperseded() const override;
+    void MarkSecondStepPending() override { mPendingStep.store(2); }
+    bool TakeSecondStep() override;
     void EndApply() override;
+    // Requests come from the thread that owns the current preset: a part request takes its copy now.
+    PresetLoadRequest WithCurrentPreset(PresetLoadRequest request);
     bool Enqueue(const PresetLoadRequest& request);
     bool TakeNewest(PresetLoadRequest& request);
     bool HasNewerRequest() const;
@@ -148,8 +144,8 @@ private:
     void ReportStatus(int status, const std::string& path);
     void SetAsyncState(bool on);
 
-    PresetManager& mManager;
     IPresetLoadSite& mSite;
+    MessageThreadCalls& mMessageThread;
     PresetLoadSteps mSteps;
     // Expires with the loader: a report posted to the message thread then leaves the manager alone.
     const std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
@@ -162,6 +158,7 @@ private:
     std::atomic<bool> mStopping{false};
     std::atomic<bool> mStarted{false};
 
+    // Cleared with a wake of the message thread's calls: a synchronous load waits for it there.
     std::atomic<bool> mBusy{false};
     std::atomic<int> mState{0};
     std::atomic<int> mTargetSet{0};

@@ -4,10 +4,12 @@
 
 namespace Norvane::WrapperLib {
 
-// The loader's side of the load its steps run: the request under way, and whether a state restored
-// meanwhile took the load's place.
-// Thread: the load's own thread; the loader keeps its flags atomic or under its lock, since the
-// message thread reads them and a state restore resets them while the worker loads.
+// The loader's side of the load its steps run: the request under way, whether a newer request, a
+// synchronous load or a state restored meanwhile took the load's place, and the second step a
+// worker's load waits to run on the message thread.
+// Thread: the load's own thread; TakeSecondStep on the message thread. The loader keeps its flags
+// atomic or under its lock, since the message thread reads them and a state restore resets them
+// while the worker loads.
 class IPresetLoadLane
 {
 public:
@@ -19,6 +21,14 @@ public:
     virtual void BeforeRead() = 0;
     // Whether a state restore dropped the current request since the load began.
     virtual bool WasDroppedByStateRestore() const = 0;
+    // Whether the load gives way: the loader stops, or (a worker's load) a newer request waits, a
+    // synchronous load takes over or a state was restored since the request was queued.
+    virtual bool IsSuperseded() const = 0;
+    // A worker's load begins to write its values: its second step is pending from now on.
+    virtual void MarkSecondStepPending() = 0;
+    // Message thread: whether the second step is still this load's to run (false after a state
+    // restore, also one made before the values were written); the step is no longer pending.
+    virtual bool TakeSecondStep() = 0;
     // The values have been applied, or not: conversions and name updates no longer wait.
     virtual void EndApply() = 0;
 };

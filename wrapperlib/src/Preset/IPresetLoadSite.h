@@ -7,11 +7,24 @@
 
 namespace Norvane::WrapperLib {
 
+// How an apply goes: staged (a worker's load: the values go into the slots' loading sets and live
+// at its second step, on the message thread) or live at once; and what it came to.
+struct PresetApplyState
+{
+    bool mStaged = false;
+    // The instrument refused the preset (its version or one of its values), rather than a newer
+    // load or a restored state taking its place.
+    bool mRefused = false;
+    // New processors took the staged values and play now.
+    bool mEnginesExchanged = false;
+};
+
 // What a preset load's steps reach of the plug-in: the undo history, the current preset, the
 // signature check, the instrument that applies the values, the listeners and the browser's
 // database. The preset manager is the plug-in's site.
-// Thread: the load's own thread, the loader's worker for an asynchronous load, the message thread
-// for a synchronous one; each call returns once its work is done.
+// Thread: the load's own thread (the loader's worker for an asynchronous load, the calling thread
+// for a synchronous one) unless a call says otherwise; each call returns once its work is done.
+// The steps hand the calls marked "message thread" over to it themselves.
 class IPresetLoadSite
 {
 public:
@@ -19,16 +32,36 @@ public:
 
     // The "before" state of an undoable load (synchronous loads).
     virtual void PrepareLoadUndo(unsigned slot) = 0;
-    // The current preset, for a part request made without a copy of it.
+    // The current preset, for a part request made without a copy of it; also on the thread that
+    // makes the request.
     virtual JuceNorvaneLib::PresetData CopyCurrentPreset() = 0;
     // The signature state of the preset about to be loaded (a failed one turns preview on).
     virtual void CheckSignatureOf(const JuceNorvaneLib::PresetData& preset) = 0;
-    // A part of the current preset is about to change: the current preset is edited and the
-    // focus moves to the part, on the message thread, before the values are applied.
+    // Message thread: a part of the current preset is about to change: the current preset is
+    // edited and the focus moves to the part, before the values are applied.
     virtual void TellPartEdited(unsigned slot) = 0;
     virtual bool IsPreviewMode() = 0;
-    // Both steps of the apply; false leaves the previous preset in force.
-    virtual bool ApplyPreset(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
+
+    // The apply, in the order the steps call it.
+    // The loading flag goes on; a load applied live opens its preset change now.
+    virtual void BeginApply(const PresetLoadRequest& request, const PresetApplyState& state) = 0;
+    // The preset's values into the slots it fills, each slot's instrument first: into their
+    // loading sets on the loader's worker, live anywhere else. False when the installed
+    // instruments do not support its version or the instrument refuses a value.
+    virtual bool WriteValues(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
+    // Staged values: new processors take them on this thread and replace the playing ones with a
+    // fade, so that the second step's swap changes no value the engine plays.
+    virtual void ExchangeEngines(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
+    // Message thread for a staged apply: the written values go live, the preset becomes current,
+    // its mappings are read, the listeners hear of the load and the loading flag goes off.
+    virtual void CompleteApply(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request,
+                               const PresetApplyState& state) = 0;
+    // Message thread for a staged apply: the load ends without its preset, which leaves the
+    // previous one in force: staged values are dropped (the engines that took them get the live
+    // ones back), the preset change is closed and the loading flag goes off.
+    virtual void AbandonApply(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request,
+                              const PresetApplyState& state) = 0;
+
     // After a synchronous load that asked for it: the current preset is modified and the
     // listeners hear of a load.
     virtual void TellListenersLoaded() = 0;

@@ -3,6 +3,7 @@
 #include "Preset/IPresetLoadLane.h"
 #include "Preset/IPresetLoadSite.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetArchive.h"
 
 #include "CLog.h"
@@ -21,6 +22,10 @@ unsigned SlotOf(const PresetLoadRequest& request)
     return request.mSlot < 0 ? 0u : static_cast<unsigned>(request.mSlot);
 }
 
+// Why a prepared preset was not applied.
+constexpr const char* kRefused = "the instrument could not apply its values";
+constexpr const char* kGaveWay = "another load or a restored state took its place";
+
 int Refuse(PresetLoadOutcome* failure, int status, std::string reason, bool damaged = false)
 {
     if (failure != nullptr)
@@ -30,7 +35,10 @@ int Refuse(PresetLoadOutcome* failure, int status, std::string reason, bool dama
 
 } // namespace
 
-PresetLoadSteps::PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane) : mSite(site), mLane(lane) {}
+PresetLoadSteps::PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane, MessageThreadCalls& messageThread)
+    : mSite(site), mLane(lane), mMessageThread(messageThread)
+{
+}
 
 PresetLoadResult PresetLoadSteps::Run(const PresetLoadRequest& request, const PresetLoadStepsOptions& options)
 {
@@ -43,11 +51,10 @@ PresetLoadResult PresetLoadSteps::Run(const PresetLoadRequest& request, const Pr
         return result;
     }
     const bool recordOpening = mRecordOpening;
-    result.mOutcome.mLoaded = Apply(request, preset);
+    result.mOutcome.mLoaded = Apply(request, preset, options, result.mOutcome.mReason);
     if (!result.mOutcome.mLoaded)
     {
         result.mStatus = kNotLoadable;
-        result.mOutcome.mReason = "the instrument could not apply its values";
         return result;
     }
     Notify(options, request);
@@ -66,14 +73,14 @@ int PresetLoadSteps::Prepare(const PresetLoadRequest& request, JuceNorvaneLib::P
     // A part request without a file empties that part of the current preset: nothing to check.
     if (read == kPartEmptied)
     {
-        mSite.TellPartEdited(SlotOf(request));
+        TellPartEdited(request, options);
         return kPrepared;
     }
     if (read != kPrepared)
         return read;
     if (const int status = Check(request, preset, failure); status != kPrepared)
         return status;
-    PrepareForSlot(request, preset);
+    PrepareForSlot(request, preset, options);
     return kPrepared;
 }
 
@@ -162,14 +169,15 @@ int PresetLoadSteps::Check(const PresetLoadRequest& request, JuceNorvaneLib::Pre
     return kPrepared;
 }
 
-void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)
+void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
+                                     const PresetLoadStepsOptions& options)
 {
     mSite.CheckSignatureOf(preset);
     preset.UpgradeToCurrentVersion();
     if (request.mSlot >= 1)
     {
         preset.ConvertPresetToTimbrehallSlot(static_cast<std::uint32_t>(request.mSlot), 1);
-        mSite.TellPartEdited(SlotOf(request));
+        TellPartEdited(request, options);
         return;
     }
     if (IsMultiInstrumentHost(request.mInstrumentId) && !IsMultiInstrumentHost(preset.mId.mInstrument))
@@ -181,17 +189,74 @@ void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorva
     mRecordOpening = !mSite.IsPreviewMode();
 }
 
-bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset)
+void PresetLoadSteps::TellPartEdited(const PresetLoadRequest& request, const PresetLoadStepsOptions& options)
 {
-    if (preset.mId.mName.empty() || preset.mId.mBank.empty() ||
-        (request.mSlot == 0 && mLane.WasDroppedByStateRestore()))
+    const unsigned slot = SlotOf(request);
+    if (options.mSynchronous)
+        mSite.TellPartEdited(slot);
+    else
+        mMessageThread.RunAndWait([this, slot] { mSite.TellPartEdited(slot); });
+}
+
+bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
+                            const PresetLoadStepsOptions& options, std::string& whyNot)
+{
+    const bool droppedByRestore = request.mSlot == 0 && mLane.WasDroppedByStateRestore();
+    if (preset.mId.mName.empty() || preset.mId.mBank.empty() || droppedByRestore)
     {
+        whyNot = droppedByRestore ? kGaveWay : kRefused;
         mLane.EndApply();
         return false;
     }
-    const bool applied = mSite.ApplyPreset(preset, request);
+    PresetApplyState state{.mStaged = !options.mSynchronous};
+    mSite.BeginApply(request, state);
+    if (state.mStaged)
+        mLane.MarkSecondStepPending();
+    const bool written = WriteValues(request, preset, state);
+    if (state.mStaged && written)
+    {
+        mSite.ExchangeEngines(preset, request);
+        state.mEnginesExchanged = true;
+    }
+    bool applied = false;
+    if (state.mStaged)
+        mMessageThread.RunAndWait([&] { applied = FinishApply(request, preset, written, state); });
+    else
+        applied = FinishApply(request, preset, written, state);
     mLane.EndApply();
+    if (!applied)
+        whyNot = state.mRefused ? kRefused : kGaveWay;
     return applied;
+}
+
+bool PresetLoadSteps::WriteValues(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
+                                  PresetApplyState& state)
+{
+    if (mLane.IsSuperseded())
+        return false;
+    if (!mSite.WriteValues(preset, request))
+    {
+        state.mRefused = true;
+        return false;
+    }
+    return !mLane.IsSuperseded();
+}
+
+bool PresetLoadSteps::FinishApply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
+                                  bool written, const PresetApplyState& state)
+{
+    // A state restored since the values were written has the last word: they stay in the loading
+    // set and are dropped. The step is taken either way, so that it is no longer pending.
+    const bool mine = !state.mStaged || mLane.TakeSecondStep();
+    if (written && !mine)
+        NORVANE_LOG("preset", CLog::Notice, "Preset '", preset.mId.mName, "' gave way to a restored state");
+    if (!written || !mine)
+    {
+        mSite.AbandonApply(preset, request, state);
+        return false;
+    }
+    mSite.CompleteApply(preset, request, state);
+    return true;
 }
 
 void PresetLoadSteps::Notify(const PresetLoadStepsOptions& options, const PresetLoadRequest& request)

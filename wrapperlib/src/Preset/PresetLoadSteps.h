@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Preset/IPresetLoadSite.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoadRequest.h"
 
@@ -13,12 +14,14 @@ namespace Norvane::WrapperLib {
 
 class IPresetLoadLane;
 class IPresetLoadSite;
+class MessageThreadCalls;
 
 // How a load's steps are run.
 struct PresetLoadStepsOptions
 {
-    // A synchronous load: its "before" state goes to the undo history, and the listeners and the
-    // browser hear of it once it is applied.
+    // A synchronous load: its "before" state goes to the undo history, its values go live at once,
+    // and the listeners and the browser hear of it once it is applied. Otherwise the load is the
+    // worker's: its values are staged and go live at its second step on the message thread.
     bool mSynchronous = false;
 };
 
@@ -30,9 +33,11 @@ struct PresetLoadResult
 };
 
 // The steps of one preset load, in their order: read the file, check that this instrument may
-// load it, prepare it (signature, upgrade, conversion to the requested slot), apply it, tell the
-// listeners and write the browser's record. The loader runs them on its worker or on the calling
-// thread; they call down into the site and the lane they are handed and never back up.
+// load it, prepare it (signature, upgrade, conversion to the requested slot), apply it (write the
+// values, hand the new engines over, then on the message thread make the preset current or give it
+// up), tell the listeners and write the browser's record. The loader runs them on its worker or on
+// the calling thread; they call down into the site, the lane and the message thread's calls they
+// are handed, and nothing they call calls back into them.
 // Thread: one load at a time; the forbidden instruments may be set from any thread.
 class PresetLoadSteps
 {
@@ -42,7 +47,7 @@ public:
     static constexpr int kFileMissing = 1;
     static constexpr int kNotLoadable = 2;
 
-    PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane);
+    PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane, MessageThreadCalls& messageThread);
 
     // Every step of the load of `request`.
     PresetLoadResult Run(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
@@ -66,14 +71,26 @@ private:
 
     int Read(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
     int Check(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
-    void PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
-    bool Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset);
+    void PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
+                        const PresetLoadStepsOptions& options);
+    // The part's notice, on the message thread for a worker's load.
+    void TellPartEdited(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
+    // Whether the preset was applied; why not in `whyNot`.
+    bool Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
+               const PresetLoadStepsOptions& options, std::string& whyNot);
+    // Whether the values were written and the load is still wanted; `state` learns a refusal.
+    bool WriteValues(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
+                     PresetApplyState& state);
+    // Message thread for a staged apply: the preset becomes current, or the load is given up.
+    bool FinishApply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset, bool written,
+                     const PresetApplyState& state);
     void Notify(const PresetLoadStepsOptions& options, const PresetLoadRequest& request);
     void Record(const PresetLoadStepsOptions& options, const PresetLoadRequest& request,
                 const JuceNorvaneLib::PresetData& preset, bool recordOpening);
 
     IPresetLoadSite& mSite;
     IPresetLoadLane& mLane;
+    MessageThreadCalls& mMessageThread;
     // Set by Prepare: a whole load outside preview writes its opening to the browser's record.
     bool mRecordOpening = false;
 

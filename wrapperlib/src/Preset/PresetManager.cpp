@@ -10,6 +10,7 @@
 #include "Preset/PresetParamWrapper.h"
 
 #include "CLog.h"
+#include "CTiming.h"
 #include "Resources.h"
 #include "UserFolder.h"
 
@@ -42,15 +43,17 @@ PresetManager::PresetManager(IPresetController* controller)
     mValidatorMode = modes.mValidator;
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
-    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this));
+    mPresetLoader =
+        std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mMessageThreadCalls);
     if (!mResourcesFolder.empty())
         mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
 }
 
 PresetManager::~PresetManager()
 {
-    // The worker uses this manager: it goes first.
+    // The worker uses this manager and its message-thread calls: it goes first.
     Terminate();
+    mPresetLoader.reset();
 }
 
 PresetParamWrapper& PresetManager::GetParamWrapper()
@@ -60,12 +63,7 @@ PresetParamWrapper& PresetManager::GetParamWrapper()
 
 void PresetManager::Terminate()
 {
-    {
-        // Under the mutex: a waiter between its check and its wait would miss the notification.
-        std::lock_guard lock(mPendingMutex);
-        mAbort.store(true);
-    }
-    mPendingChanged.notify_all();
+    mMessageThreadCalls.Abort();
     if (mPresetLoader)
         GetLoader().Stop();
 }
@@ -100,76 +98,116 @@ void PresetManager::LoadPresetFile(const PresetFileLoadRequest& request)
 
 bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
 {
-    AssertPresetParamWrapper();
-    AsyncPresetLoader& loader = GetLoader();
-    // On the loader thread the values go to the slot's loading set and reach the instrument when
-    // the message thread swaps the sets; anywhere else they go live at once.
-    const bool staged = AsyncPresetLoader::IsLoaderThread() && loader.UsesLoadingSet();
-    SetPresetLoadingParam(true, info.mSlot);
-    if (staged)
-        loader.SetSecondStepPending();
-    else
-        BeginPresetChange(0);
-
-    int step1 = AsyncPresetLoader::kStepFailed;
-    if (!IsPresetVersionSupported(preset, preset.mId.mInstrument))
-        NORVANE_LOG("preset", CLog::Error, "Preset version not supported by the installed instruments: ",
-                    preset.mId.ToString());
-    else
-        step1 = loader.LoadStep1(preset, info, *mLoadParamWrapper);
-
-    // The new processors take the loaded values on this thread, then replace the playing ones
-    // with a fade; the message thread's swap of the sets then changes no value the engine plays.
-    if (staged && mController && step1 == AsyncPresetLoader::kStepLoaded)
-        mController->ExchangeEnginesForLoad(PresetParamWrapper::SlotsTakingPart(preset, info.mSlot));
-
-    bool loaded = false;
-    const auto step2 = [&] {
-        // A state restored since the first step has the last word: this load's values stay in
-        // the loading set and are dropped.
-        if (staged && !loader.TakeSecondStep() && step1 == AsyncPresetLoader::kStepLoaded)
-        {
-            NORVANE_LOG("preset", CLog::Notice, "Preset '", preset.mId.mName, "' gave way to a restored state");
-            step1 = AsyncPresetLoader::kStepSkipped;
-        }
-        if (step1 != AsyncPresetLoader::kStepLoaded)
-        {
-            if (staged && mController)
-                for (const std::uint32_t slot : PresetParamWrapper::SlotsTakingPart(preset, info.mSlot))
-                {
-                    mController->DiscardLoadingSet(slot);
-                    // Its engine may already be the one that took this load's values.
-                    if (step1 == AsyncPresetLoader::kStepLoaded)
-                        mController->SendSlotValuesToEngine(slot);
-                }
-            // Also a change a playlist's step opened before this load was asked for.
-            CancelPresetChange();
-            if (step1 == AsyncPresetLoader::kStepFailed)
-                NORVANE_LOG("preset", CLog::Error, "Preset '", preset.mId.mName,
-                            "' could not be loaded, the previous preset stays loaded");
-            SetPresetLoadingParam(false, info.mSlot);
-            return;
-        }
-        if (staged)
-            BeginPresetChange(0);
-        loaded = LoadStep2(preset, info);
-    };
-    if (staged)
-        RunOnMessageThreadAndWait(step2);
-    else
-        step2();
-    return loaded;
+    const PresetApplyState live;
+    BeginApplyOf(info.mSlot, live);
+    // After terminate nothing is applied any more.
+    if (IsAborting() || !WriteValuesOf(preset, info))
+    {
+        AbandonApplyOf(preset, info.mSlot, {.mRefused = !IsAborting()});
+        return false;
+    }
+    CompleteApplyOf(preset, info, live);
+    return true;
 }
 
-bool PresetManager::LoadStep2(const PresetData& preset, const PresetToLoadInfo& info)
+void PresetManager::BeginApply(const PresetLoadRequest& request, const PresetApplyState& state)
 {
+    BeginApplyOf(request.mSlot, state);
+}
+
+bool PresetManager::WriteValues(const PresetData& preset, const PresetLoadRequest& request)
+{
+    return WriteValuesOf(preset, request);
+}
+
+void PresetManager::ExchangeEngines(const PresetData& preset, const PresetLoadRequest& request)
+{
+    if (mController)
+        mController->ExchangeEnginesForLoad(PresetParamWrapper::SlotsTakingPart(preset, request.mSlot));
+}
+
+void PresetManager::CompleteApply(const PresetData& preset, const PresetLoadRequest& request,
+                                  const PresetApplyState& state)
+{
+    CompleteApplyOf(preset, request, state);
+}
+
+void PresetManager::AbandonApply(const PresetData& preset, const PresetLoadRequest& request,
+                                 const PresetApplyState& state)
+{
+    AbandonApplyOf(preset, request.mSlot, state);
+}
+
+void PresetManager::BeginApplyOf(int slot, const PresetApplyState& state)
+{
+    AssertPresetParamWrapper();
+    SetPresetLoadingParam(true, slot);
+    // A staged load opens its preset change with its second step, where its values go live.
+    if (!state.mStaged)
+        BeginPresetChange(0);
+}
+
+bool PresetManager::WriteValuesOf(const PresetData& preset, const PresetToLoadInfo& info)
+{
+    if (!IsPresetVersionSupported(preset, preset.mId.mInstrument))
+    {
+        NORVANE_LOG("preset", CLog::Error, "Preset version not supported by the installed instruments: ",
+                    preset.mId.ToString());
+        return false;
+    }
+    const std::string name = "Load '" + preset.mId.mName + "' Step 1 " + (info.mAsync != 0 ? "Async" : "Sync");
+    JuceNorvaneLib::Performance::ScopedTimer timer(name.c_str(), nullptr, CLog::Info);
+    SetSlotInstruments(preset, info.mSlot);
+    return JuceNorvaneLib::PresetLoader::ApplyThrough(*mLoadParamWrapper, preset, info.mSlot, IsRestoringState(),
+                                                     info.mAsync);
+}
+
+void PresetManager::SetSlotInstruments(const PresetData& preset, int slot)
+{
+    if (!mController)
+        return;
+    if (slot <= 0)
+    {
+        mController->SetSlotInstrument(0, static_cast<InstrumentId>(preset.mId.mInstrument));
+        for (std::uint32_t part = 1; part <= preset.mChildren.size() && part <= 2; ++part)
+            mController->SetSlotInstrument(part, static_cast<InstrumentId>(preset.mChildren[part - 1].mInstrument));
+        return;
+    }
+    const auto part = static_cast<std::uint32_t>(slot);
+    const std::int32_t instrument =
+        part <= preset.mChildren.size() ? preset.mChildren[part - 1].mInstrument : preset.mId.mInstrument;
+    mController->SetSlotInstrument(part, static_cast<InstrumentId>(instrument));
+}
+
+void PresetManager::AbandonApplyOf(const PresetData& preset, int slot, const PresetApplyState& state)
+{
+    if (state.mStaged && mController)
+        for (const std::uint32_t target : PresetParamWrapper::SlotsTakingPart(preset, slot))
+        {
+            mController->DiscardLoadingSet(target);
+            // Its engine may already be the one that took this load's values.
+            if (state.mEnginesExchanged)
+                mController->SendSlotValuesToEngine(target);
+        }
+    // Also a change a playlist's step opened before this load was asked for.
+    CancelPresetChange();
+    if (state.mRefused)
+        NORVANE_LOG("preset", CLog::Error, "Preset '", preset.mId.mName,
+                    "' could not be loaded, the previous preset stays loaded");
+    SetPresetLoadingParam(false, slot);
+}
+
+void PresetManager::CompleteApplyOf(const PresetData& preset, const PresetToLoadInfo& info,
+                                    const PresetApplyState& state)
+{
+    if (state.mStaged)
+        BeginPresetChange(0);
     if (mController)
     {
         // Every slot the preset wrote goes live together, the parts of a multi preset with slot 0.
-        const bool staged = AsyncPresetLoader::IsLoaderThread() || info.mAsync != 0;
         for (const std::uint32_t slot : PresetParamWrapper::SlotsTakingPart(preset, info.mSlot))
         {
-            if (staged)
+            if (state.mStaged)
                 mController->SwapSlotSets(slot);
             mController->SyncLoadingSetAfterLoad(slot);
             mController->SendSlotValuesToEngine(slot);
@@ -188,7 +226,6 @@ bool PresetManager::LoadStep2(const PresetData& preset, const PresetToLoadInfo& 
     EndPresetChange();
     NotifyPresetLoaded();
     SetPresetLoadingParam(false, info.mSlot);
-    return true;
 }
 
 bool PresetManager::RepairMacroRanges()
@@ -201,59 +238,6 @@ bool PresetManager::RepairMacroRanges()
             repaired = mController->RepairMacroRanges(page, 0) || repaired;
     repaired = mController->RepairMacroRanges(0, 3) || repaired;
     return repaired;
-}
-
-void PresetManager::RunOnMessageThreadAndWait(const std::function<void()>& work)
-{
-    juce::MessageManager* messageManager = juce::MessageManager::getInstanceWithoutCreating();
-    if (!messageManager || messageManager->isThisTheMessageThread())
-    {
-        work();
-        return;
-    }
-    const auto call = std::make_shared<PendingCall>();
-    call->mWork = work;
-    {
-        std::lock_guard lock(mPendingMutex);
-        mPendingCalls.push_back(call);
-    }
-    mWorkListener.postMessage(new juce::Message());
-    // The wait gives up when the plug-in terminates, unless the work has already started; work
-    // given up is taken out, so that it never runs after its caller has returned.
-    std::unique_lock lock(mPendingMutex);
-    mPendingChanged.wait(lock, [&] { return call->mDone || (mAbort.load() && !call->mRunning); });
-    if (!call->mDone)
-        std::erase(mPendingCalls, call);
-}
-
-void PresetManager::RunPendingMessageThreadWork()
-{
-    std::shared_ptr<PendingCall> call;
-    {
-        std::lock_guard lock(mPendingMutex);
-        if (mPendingCalls.empty())
-            return;
-        call = std::move(mPendingCalls.front());
-        mPendingCalls.pop_front();
-        call->mRunning = true;
-    }
-    // Its caller is told even when the work throws (the message loop logs it): it must not wait
-    // for ever.
-    struct Finish
-    {
-        PresetManager& manager;
-        PendingCall& call;
-        ~Finish()
-        {
-            // Notified under the mutex: the waiter may destroy the manager as soon as it sees its
-            // work done.
-            std::lock_guard lock(manager.mPendingMutex);
-            call.mRunning = false;
-            call.mDone = true;
-            manager.mPendingChanged.notify_all();
-        }
-    } finish{*this, *call};
-    call->mWork();
 }
 
 void PresetManager::SetCurrentPart(int part)
@@ -625,14 +609,6 @@ void PresetManager::CancelPresetChange()
     if (JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem())
         undo->SetEnabled(mUndoWasEnabled);
     mController->CancelPresetChange();
-}
-
-void PresetManager::TellPartEdited(unsigned slot)
-{
-    if (AsyncPresetLoader::IsLoaderThread())
-        RunOnMessageThreadAndWait([this, slot] { NotifySlotEdited(slot); });
-    else
-        NotifySlotEdited(slot);
 }
 
 void PresetManager::TellListenersLoaded()

@@ -5,18 +5,17 @@
 #include "Preset/IPresetLoadSite.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/ITutorialSettings.h"
+#include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetSignature.h"
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -34,9 +33,9 @@ struct PresetFileLoadRequest
     bool mAsync = false;
 };
 
-// The plug-in's preset manager: applies presets to the running instrument in two steps (the
-// values into the slot's parameters, on the loader thread for asynchronous loads; then, on the
-// message thread, the prepared set goes live, the preset becomes current and listeners are told),
+// The plug-in's preset manager: applies presets to the running instrument (the values into the
+// slot's parameters; then the preset becomes current and listeners are told; a load of the
+// loader's worker stages the values there and its steps hand the rest to the message thread),
 // and answers the widget library's questions with the controller's state. The tours keep their
 // offers' state in slot 0's settings through it. The controller's interface builders are the
 // editor side's (VST3/EditorPresetManager), not this manager's.
@@ -60,23 +59,21 @@ public:
     PresetParamWrapper& GetParamWrapper();
 
     // ---- loading ----
-    // Both steps of a load; false leaves the previous preset in force (and logs why).
+    // A preset applied at once, live, on this thread; false leaves the previous preset in force
+    // (and logs why).
     bool Load(const PresetData& preset, const PresetToLoadInfo& info) override;
     // The loader's entry: queued for the worker (async) or loaded at once.
     bool RequestLoad(const PresetLoadRequest& request);
     // The browser's file load; nothing is returned.
     void LoadPresetFile(const PresetFileLoadRequest& request);
-    // Runs on the message thread the second step a loader thread waits for; the loader's
-    // synchronous wait calls it so that a message thread that waits never blocks the worker.
-    void RunPendingMessageThreadWork();
     // Runs the work on the message thread and waits for it (at once when called there or without a
     // message loop); the wait gives up when the plug-in terminates before the work has started.
     // Any thread, several at once (the loader's worker and initialize): each call's work runs once,
     // in the order of the calls.
-    void RunOnMessageThreadAndWait(const std::function<void()>& work);
-    // The controller's terminate: aborts waits on the engine and stops the loader thread.
+    void RunOnMessageThreadAndWait(const std::function<void()>& work) { mMessageThreadCalls.RunAndWait(work); }
+    // The controller's terminate: aborts waits on the message thread and stops the loader thread.
     void Terminate();
-    bool IsAborting() const { return mAbort.load(); }
+    bool IsAborting() const { return mMessageThreadCalls.IsAborted(); }
     // 0 idle, 1 while the loader prepares a preset.
     int GetStateCode() const;
 
@@ -212,16 +209,24 @@ private:
     // IPresetLoadSite: what the loader's steps reach of the plug-in.
     PresetData CopyCurrentPreset() override { return mCurrentPreset; }
     void CheckSignatureOf(const PresetData& preset) override { UpdateSignatureStateOf(preset); }
-    // On the loader's worker the notice is handed to the message thread and waited for, so that
-    // it is in place before the load's second step.
-    void TellPartEdited(unsigned slot) override;
-    bool ApplyPreset(const PresetData& preset, const PresetLoadRequest& request) override { return Load(preset, request); }
+    void TellPartEdited(unsigned slot) override { NotifySlotEdited(slot); }
+    void BeginApply(const PresetLoadRequest& request, const PresetApplyState& state) override;
+    bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override;
+    void ExchangeEngines(const PresetData& preset, const PresetLoadRequest& request) override;
+    void CompleteApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
+    void AbandonApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
     void TellListenersLoaded() override;
     void RecordOpened(const std::string& path) override;
     void RecordLoaded(const PresetData& preset) override;
     void TellLoadGivenUp(const std::string& path) override;
 
-    bool LoadStep2(const PresetData& preset, const PresetToLoadInfo& request);
+    // The apply's parts, shared by Load and the loader's steps.
+    void BeginApplyOf(int slot, const PresetApplyState& state);
+    bool WriteValuesOf(const PresetData& preset, const PresetToLoadInfo& info);
+    // The instrument of each slot the preset fills, before its values are written.
+    void SetSlotInstruments(const PresetData& preset, int slot);
+    void CompleteApplyOf(const PresetData& preset, const PresetToLoadInfo& info, const PresetApplyState& state);
+    void AbandonApplyOf(const PresetData& preset, int slot, const PresetApplyState& state);
     // After a load: the macros whose ranges left 0..1 are remapped (the parts' first macro for the
     // multi-instrument host, then the fourth macro of the main page); true when any was.
     bool RepairMacroRanges();
@@ -231,18 +236,6 @@ private:
     // them within 0..1, and FixMacroMappings resets their ranges.
     std::vector<std::uint32_t> mRefusedRangeEnds;
     bool IsLoadInProgress() const;
-
-    // Runs the pending message-thread work when its message arrives; messages to a destroyed
-    // listener are dropped by the message loop.
-    class WorkListener : public juce::MessageListener
-    {
-    public:
-        explicit WorkListener(PresetManager& manager) : mManager(manager) {}
-        void handleMessage(const juce::Message&) override { mManager.RunPendingMessageThreadWork(); }
-
-    private:
-        PresetManager& mManager;
-    };
 
     // The sound as it was when it was last loaded or saved, that an undo may bring back.
     struct LoadedSound
@@ -258,20 +251,10 @@ private:
     // getState builds the current preset through the shared bridge: each keeps its own mode.
     std::unique_ptr<PresetParamWrapper> mLoadParamWrapper;
     std::optional<LoadedSound> mLoadedSound;
-    std::atomic<bool> mAbort{false};
     int mCurrentPart = 0;
-
-    // One waiting caller's work; the caller waits for its own call, not for the others'.
-    struct PendingCall
-    {
-        std::function<void()> mWork;
-        bool mRunning = false;
-        bool mDone = false;
-    };
-    std::mutex mPendingMutex;
-    std::deque<std::shared_ptr<PendingCall>> mPendingCalls;
-    std::condition_variable mPendingChanged;
-    WorkListener mWorkListener{*this};
+    // The loader's worker and initialize hand work to the message thread here; it outlives the
+    // loader, which waits on it.
+    MessageThreadCalls mMessageThreadCalls;
 
     PresetSignatureVerifier mSignatureVerifier;
     std::atomic<bool> mSignatureFailed{false};
