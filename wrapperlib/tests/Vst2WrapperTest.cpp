@@ -628,7 +628,10 @@ public:
         {
             SCOPED_TRACE(c.name);
             const float move = static_cast<float>(c.controllerValue) / 127.0f;
-            const float expected = c.loadValue ? *c.loadValue : c.editValue ? *c.editValue : c.moveWins ? move : c.hostValue;
+            const float expected = c.editValue  ? *c.editValue
+                                   : c.moveWins ? move
+                                   : c.loadValue ? *c.loadValue
+                                                 : c.hostValue;
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - c.hostValue), 1e-3f);
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - move), 1e-3f);
             if (c.loadValue)
@@ -816,11 +819,12 @@ TEST_F(Vst2Wrapped, AControllerMoveThatReachesTheControllerAfterANewerHostValueW
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
 
-// A chunk the host sets between its value and the moment the processor's output values reach the
-// controller (the drain) is the newest value: a controller move the processor applied before it,
-// older or newer than the host's value, and the host's value itself, still on its way or taken,
-// leave the processor, the controller and the host on the chunk's value.
-TEST_F(Vst2Wrapped, AChunkSetBeforeTheDrainIsTheValueThroughAnOlderMoveAndAnOlderHostValue)
+// A chunk the host sets after one of its values is newer than that value, whether the processor had
+// taken it or not (the chunk throws away what is still queued for it): a controller move the
+// processor applies after the chunk is the newest value, and the processor, the controller and the
+// host end on it, however late the drain of the processor's output values comes; one applied
+// before the chunk leaves everything on the chunk's value.
+TEST_F(Vst2Wrapped, AChunkSetAfterAHostValueIsNewerThanItAndAMoveAfterTheChunkNewerStill)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
     AEffect* effect = MakeEffect(factory);
@@ -828,12 +832,12 @@ TEST_F(Vst2Wrapped, AChunkSetBeforeTheDrainIsTheValueThroughAnOlderMoveAndAnOlde
     {
         using enum Vst2MoveOrder::Step;
         Vst2MoveOrder order(effect, *factory.made);
-        order.Run({{"after a move older than the host's value", {BlockWithMove, HostSets, Block, ChunkLoads, Drain},
-                    0.625f, 40, false, std::nullopt, 0.25f},
-                   {"after a move newer than the host's value", {HostSets, Block, BlockWithMove, ChunkLoads, Drain},
-                    0.875f, 24, false, std::nullopt, 0.5f},
-                   {"while the host's value is on its way to the processor", {BlockWithMove, HostSets, ChunkLoads, Block, Drain},
-                    0.375f, 56, false, std::nullopt, 0.75f}});
+        order.Run({{"a move after the chunk, the host's value still queued when the chunk came",
+                    {HostSets, ChunkLoads, BlockWithMove, Drain}, 0.625f, 40, true, std::nullopt, 0.25f},
+                   {"a move after the chunk, the host's value taken before it",
+                    {HostSets, Block, ChunkLoads, BlockWithMove, Drain}, 0.875f, 24, true, std::nullopt, 0.5f},
+                   {"a move before the chunk", {BlockWithMove, HostSets, ChunkLoads, Drain}, 0.375f, 56, false,
+                    std::nullopt, 0.75f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
