@@ -9,7 +9,9 @@
 #include <cmath>
 #include <limits>
 #include <locale>
+#include <optional>
 #include <sstream>
+#include <string>
 
 using namespace Norvane::JuceNorvaneLib;
 
@@ -211,6 +213,44 @@ TEST(PresetArchive, EveryClassVersionFromZeroToNineReads)
         }
         EXPECT_EQ(p.mParamValues.at("Cutoff"), 0.5f);
         EXPECT_EQ(p.mDataParamValues.at("Blob"), std::string("x\0y\nz", 5));
+    }
+}
+
+// A version-6 identity's sample duration lives on in the metadata map, in decimal and only when
+// there is one; the next save (at the current version) keeps the entry as it was read.
+TEST(PresetArchive, AVersionSixSampleDurationIsKeptInTheMetadataThroughTheNextSave)
+{
+    const struct
+    {
+        std::string duration;
+        std::optional<std::string> entry;
+    } cases[] = {
+        {"1200", "1200"},
+        {"0", std::nullopt},
+        {"18446744073709551615", "18446744073709551615"}, // the whole 64 bits
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.duration);
+        std::string text = ArchiveOfVersion(6);
+        const std::string written = "5 extra " + c.duration;
+        for (std::size_t at = text.find("5 extra 1200"); at != std::string::npos;
+             at = text.find("5 extra 1200", at + written.size()))
+            text.replace(at, 12, written);
+        const PresetData read = Read(text);
+        const auto entry = [](const PresetDataId& id) -> std::optional<std::string> {
+            const auto found = id.mMetadata.find("SampleDuration");
+            return found == id.mMetadata.end() ? std::nullopt : std::optional(found->second);
+        };
+        EXPECT_EQ(entry(read.mId), c.entry);
+        ASSERT_EQ(read.mChildren.size(), 1u);
+        EXPECT_EQ(entry(read.mChildren[0]), c.entry);
+
+        const std::string saved = Write(read);
+        EXPECT_EQ(saved.find("SampleDuration") != std::string::npos, c.entry.has_value()) << saved;
+        const PresetData back = Read(saved);
+        EXPECT_EQ(entry(back.mId), c.entry);
+        EXPECT_EQ(entry(back.mChildren[0]), c.entry);
     }
 }
 
