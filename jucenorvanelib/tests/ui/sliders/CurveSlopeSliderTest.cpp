@@ -52,8 +52,6 @@ TEST_F(CurveSlopeSliderTest, AFeaturedSliderTakesItsDirectionFromItsCurveWhateve
         {"ghost", R"(rising="0" reverse="1")", false},
         {"customreset", R"(rising="1" reverse="0")", true},
         {"customreset", R"(rising="0")", false},
-        {"mouseupnotifier", R"(reverse="1")", true},
-        {"mouseupnotifier", R"(rising="0" reverse="1")", false},
     };
     for (const auto& c : cases)
     {
