@@ -37,6 +37,39 @@ TEST_F(CurveSlopeSliderTest, TheCurveFillsTheSquareInsideTheMarginAndFollowsTheD
     EXPECT_FALSE(Build(R"(rising="0" reverse="1")").IsReversed());
 }
 
+// A curve-slope slider built with a feature takes its direction from its curve, as the plain one
+// does, whatever its "reverse" says: a rising curve reads its parameter reversed (it shows 1 - the
+// parameter's value and a drag up lowers the parameter), a falling one reads it straight.
+TEST_F(CurveSlopeSliderTest, AFeaturedSliderTakesItsDirectionFromItsCurveWhateverItsReverseSays)
+{
+    const struct
+    {
+        const char* type;
+        const char* attributes;
+        bool reversed;
+    } cases[] = {
+        {"ghost", R"(reverse="0")", true},
+        {"ghost", R"(rising="0" reverse="1")", false},
+        {"customreset", R"(rising="1" reverse="0")", true},
+        {"customreset", R"(rising="0")", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.type) + " " + c.attributes);
+        mStore.mParams[kSliderLevel].mValue = 0.25f;
+        S::CurveSlopeSlider& s = Build(std::string(R"(type=")") + c.type + R"(" )" + c.attributes);
+        EXPECT_EQ(s.GetFeatureTypeName(), c.type);
+        EXPECT_EQ(s.IsReversed(), c.reversed);
+        EXPECT_FLOAT_EQ(s.GetSliderValue(-1), c.reversed ? 0.75f : 0.25f);
+        SliderDrag(s, {20.0f});
+        const float moved = mStore.mParams[kSliderLevel].mValue - 0.25f;
+        if (c.reversed)
+            EXPECT_LT(moved, 0.0f) << "a drag up lowers the parameter";
+        else
+            EXPECT_GT(moved, 0.0f) << "a drag up raises the parameter";
+    }
+}
+
 TEST_F(CurveSlopeSliderTest, TheCurveIsStraightAtTheMiddleAndBowsWithTheValue)
 {
     struct Case
