@@ -45,7 +45,14 @@ phase "running the tests"
 # configuration and data folders, which would otherwise be named apart from the home). Each test
 # program has a system-wide folder of its own in the build tree: an earlier run's leftovers go first.
 rm -rf "$build/test-roots"
-env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_TEST_JOBS" --timeout 600
+# A failure inside a program that runs as one entry scrolls far up the log: the run ends by naming what failed.
+ctest_status=0
+env -u XDG_CONFIG_HOME -u XDG_DATA_HOME HOME="$(mktemp -d)" ctest --test-dir "$build" --output-on-failure --parallel "$TARSEL_TEST_JOBS" --timeout 600 || ctest_status=$?
+if [ "$ctest_status" != 0 ]; then
+  phase "what failed"
+  python3 scripts/ctest-failures.py "$build"
+  exit "$ctest_status"
+fi
 
 # The VST3 SDK's own validator, when the machine has it (../shared/tools/vst3-validator, whose README
 # says how it was built; TARSEL_VST3_VALIDATOR names another): its default and extensive suites on a
