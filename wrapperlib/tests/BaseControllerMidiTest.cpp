@@ -535,6 +535,56 @@ TEST_F(ControllerMidi, ControllerValuesAreLoggedAtTheirLevelWithUnassignedOnesNa
     });
 }
 
+// A completed RPN or NRPN, as the host's controller values bring it, is logged at debug as two
+// lines: its number with the bytes it came in, and its value with its data bytes. An unfinished
+// sequence logs nothing, and neither does a completed one below debug.
+TEST_F(ControllerMidi, ACompletedRpnOrNrpnIsLoggedAtDebugAsItsNumberAndItsValue)
+{
+    OnMessageThread([&] {
+        Controller& c = *mController;
+        struct CC
+        {
+            int controller;
+            int value;
+        };
+        const struct
+        {
+            const char* what;
+            int level;
+            std::vector<CC> sequence;
+            std::vector<std::string> expected;
+        } cases[] = {
+            {"an NRPN, data MSB first", CLog::Debug, {{99, 2}, {98, 3}, {6, 10}, {38, 5}},
+             {"<== NPRN Param MSB : 2 LSB : 3 => 259", "<== NPRN Data  MSB : 10 LSB : 5 => 1285"}},
+            {"an RPN, data LSB first", CLog::Debug, {{101, 0}, {100, 7}, {38, 127}, {6, 127}},
+             {"<== RPN Param MSB : 0 LSB : 7 => 7", "<== RPN Data  MSB : 127 LSB : 127 => 16383"}},
+            {"a second value for the number just used", CLog::Debug, {{6, 3}, {38, 4}}, {}},
+            {"an NRPN still missing its data LSB", CLog::Debug, {{99, 1}, {98, 1}, {6, 1}}, {}},
+            {"an NRPN below debug", CLog::Info, {{99, 2}, {98, 3}, {6, 10}, {38, 5}}, {}},
+        };
+        for (const auto& k : cases)
+        {
+            SCOPED_TRACE(k.what);
+            TestSupport::LogRecorder recorder;
+            {
+                TestSupport::ScopedLogCapture logging({{"midi", k.level}}, &recorder);
+                for (const CC& cc : k.sequence)
+                    c.setParamNormalized(Helper(1, cc.controller), cc.value / 127.0);
+            }
+            std::vector<std::string> heard;
+            for (std::string line : recorder.lines)
+                if (const std::size_t at = line.find("<== "); at != std::string::npos)
+                {
+                    // The line as written, from its arrow to its end: the number ends the line.
+                    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+                        line.pop_back();
+                    heard.push_back(line.substr(at));
+                }
+            EXPECT_EQ(heard, k.expected);
+        }
+    });
+}
+
 // A program change whose preset the browser refuses is still the message's: the preset played
 // stays, and the log says plainly that nothing was loaded.
 TEST_F(ControllerMidi, AProgramChangeTheBrowserRefusesIsLoggedAsNothingLoaded)

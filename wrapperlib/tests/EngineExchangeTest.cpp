@@ -2,6 +2,7 @@
 // host's audio call swaps it in between two blocks and fades the old one out, so a sounding note
 // ends without a click; with no audio running the exchange happens at once.
 
+#include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
 
 #include "NorvaneProcessor/PlugInHandler.h"
@@ -9,9 +10,13 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "HostValues/UndoSystem.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <fstream>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -296,6 +301,81 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
                   return level2.mCount;
               }),
               0);
+}
+
+} // namespace
+
+namespace {
+
+// The host stopped calling the audio call after it had run: a preset load's exchange, which only a
+// block can serve, waits half a second by the instrument's clock (here a clock that moves on at
+// each look), logs that it timed out, and is withdrawn. The load still ends with its sound on the
+// engine that stayed, and a block that comes later swaps in nothing: the prepared engine has gone
+// back to the engine cache meanwhile.
+TEST_F(EngineExchangeTest, AnExchangeNoBlockServesTimesOutAndIsWithdrawn)
+{
+    BaseController& instrument = MakeInstance();
+    WritePreset(instrument, "Stale", 0.7f, 0.5f);
+    constexpr auto kStep = std::chrono::milliseconds(50);
+    const auto origin = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    // Shared with the instrument, which keeps the clock until it goes.
+    const auto looks = std::make_shared<std::atomic<int>>(0);
+    instrument.SetEngineExchangeClock([=] { return origin + kStep * looks->fetch_add(1); });
+    TestSupport::HostBlock block(kBlock);
+    // The peak of 16 blocks, the first striking a note, the last releasing it.
+    const auto playNote = [&] {
+        float peak = 0.0f;
+        for (int i = 0; i < 16; ++i)
+        {
+            block.ClearEvents();
+            if (i == 0)
+                block.mInputEvents.NoteOn(0, 57, 0.9f);
+            if (i == 15)
+                block.mInputEvents.NoteOff(0, 57);
+            EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+            for (const auto& channel : block.mOutputStorage)
+                for (int s = 0; s < kBlock; ++s)
+                    peak = std::max(peak, std::abs(channel[std::size_t(s)]));
+        }
+        return peak;
+    };
+    // The opening sound patches nothing into the amplifier: a note is silent.
+    ASSERT_EQ(playNote(), 0.0f);
+    PlugInHandler* playing = PlayingHandler(instrument);
+    ASSERT_NE(playing, nullptr);
+    const BaseController::SlotEngineIds idsBefore = instrument.GetSlotEngineIds(0);
+
+    TestSupport::LogRecorder recorder;
+    LoadedPresets loaded(ManagerOf(instrument));
+    bool ended = false;
+    {
+        TestSupport::ScopedLogCapture logging({{"internal", CLog::Error}}, &recorder);
+        OnMessageThread([&] { return ManagerOf(instrument).mListeners.insert(&loaded).second; });
+        RequestLoad(instrument, "Stale");
+        ended = loaded.WaitFor("Stale");
+        OnMessageThread([&] { return ManagerOf(instrument).mListeners.erase(&loaded); });
+    }
+    ASSERT_TRUE(ended) << "the load did not end";
+    {
+        std::lock_guard lock(recorder.mutex);
+        EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                                [](const std::string& line) {
+                                    return line.find("Timeout before end of engine swap") != std::string::npos;
+                                }),
+                  1);
+    }
+    // Half a second by its clock, neither less nor more: the look at the start, nine short of half a
+    // second, and the one at it that gave up.
+    EXPECT_EQ(looks->load(), 11);
+    for (std::uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
+        EXPECT_EQ(instrument.GetEngineSwapStates()[slot].load(), 0) << "slot " << slot << " still asks for a block";
+    EXPECT_EQ(instrument.GetPlugInsManager()->GetStagingInstances()[0].mHandler, nullptr)
+        << "the prepared engine did not go back";
+
+    // The host plays again: the engine that stayed plays the loaded sound, and goes on playing.
+    EXPECT_GT(playNote(), 0.05f);
+    EXPECT_EQ(PlayingHandler(instrument), playing) << "a block served a withdrawn exchange";
+    EXPECT_EQ(instrument.GetSlotEngineIds(0).mCurrent, idsBefore.mCurrent);
 }
 
 } // namespace

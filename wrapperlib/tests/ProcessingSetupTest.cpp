@@ -9,16 +9,25 @@
 #include "Notices/UserNotices.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamListener.h"
 #include "VST3/BaseControllerMessageListener.h"
 
+#include <juce_events/juce_events.h>
+#include <pluginterfaces/vst/ivstevents.h>
 #include <pluginterfaces/vst/vstspeaker.h>
+#include <public.sdk/source/common/memorystream.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <future>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -621,6 +630,213 @@ TEST_F(ProcessingSetupTest, TheScopesFrequencyIsThePitchARetunedOscillatorPlays)
         EXPECT_NEAR(list[0], pitch, pitch * 0.002) << "the tone heard";
         EXPECT_EQ(list[1], 0.0f) << "one key, one voice";
     }
+}
+
+} // namespace
+
+namespace {
+
+// Hears the pulses of the editor's MIDI-activity light, with the thread each came on.
+class ActivityPulses : public IParamListener
+{
+public:
+    void OnParamChanged(ParamId, const ParamValue& value, std::int32_t origin) override
+    {
+        std::lock_guard lock(mMutex);
+        mPulses.push_back({value.IsFloat() ? value.GetFloat() : -1.0f, origin,
+                           juce::MessageManager::getInstance()->isThisTheMessageThread()});
+        mHeard.notify_all();
+    }
+    struct Pulse
+    {
+        float mValue;
+        std::int32_t mOrigin;
+        bool mOnMessageThread;
+    };
+    // Waits until `count` pulses in all have been heard; false when they did not come in a minute.
+    bool WaitFor(std::size_t count)
+    {
+        std::unique_lock lock(mMutex);
+        return mHeard.wait_for(lock, std::chrono::minutes(1), [&] { return mPulses.size() >= count; });
+    }
+    std::vector<Pulse> Pulses()
+    {
+        std::lock_guard lock(mMutex);
+        return mPulses;
+    }
+
+private:
+    std::mutex mMutex;
+    std::condition_variable mHeard;
+    std::vector<Pulse> mPulses;
+};
+
+// A block that brings a note, however many and in whatever order with other events, lights the
+// editor's MIDI activity once, from the message thread where values change; so does a block of no
+// samples that brings one. A block without a note does not.
+TEST_F(ProcessingSetupTest, ABlockThatBringsANotePulsesTheMidiActivityOnceOnTheMessageThread)
+{
+    BaseController& instrument = MakeInstance();
+    const std::optional<ParamId> activity =
+        instrument.Params().GetReservedStateParamId(ReservedState::MidiEvent, 0);
+    ASSERT_TRUE(activity.has_value());
+    ActivityPulses pulses;
+    OnMessageThread([&] { instrument.Params().AddParamListener(*activity, &pulses); });
+
+    using Steinberg::Vst::Event;
+    const auto pressure = [](TestSupport::HostEventList& events) {
+        Event event{};
+        event.type = Event::kPolyPressureEvent;
+        event.polyPressure.pitch = 57;
+        event.polyPressure.pressure = 0.5f;
+        event.polyPressure.noteId = -1;
+        events.addEvent(event);
+    };
+    struct Case
+    {
+        const char* what;
+        std::function<void(TestSupport::HostEventList&)> events;
+        int frames;
+        bool pulses;
+    };
+    const Case cases[] = {
+        {"no event", [](TestSupport::HostEventList&) {}, kBlock, false},
+        {"a pressure change alone", pressure, kBlock, false},
+        {"a note-off, a pressure change, then a note-on",
+         [&](TestSupport::HostEventList& events) {
+             events.NoteOff(0, 60);
+             pressure(events);
+             events.NoteOn(kBlock / 2, 57, 0.9f);
+         },
+         kBlock, true},
+        {"three note-ons",
+         [](TestSupport::HostEventList& events) {
+             for (const int pitch : {57, 61, 64})
+                 events.NoteOn(pitch, pitch, 0.9f);
+         },
+         kBlock, true},
+        {"a note-off in a block of no samples", [](TestSupport::HostEventList& events) { events.NoteOff(0, 57); }, 0,
+         true},
+    };
+    std::size_t expected = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::HostBlock block(c.frames);
+        c.events(block.mInputEvents);
+        ASSERT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+        // The audio call only marks the block; the drain it wakes lights the editor.
+        if (c.pulses)
+        {
+            ASSERT_TRUE(pulses.WaitFor(++expected));
+        }
+        // A drain more finds nothing left of the block to show.
+        OnMessageThread([&] { instrument.DeliverPendingEngineValues(); });
+        Flush();
+        const std::vector<ActivityPulses::Pulse> heard = pulses.Pulses();
+        ASSERT_EQ(heard.size(), expected);
+        if (c.pulses)
+        {
+            EXPECT_EQ(heard.back().mValue, 1.0f);
+            EXPECT_EQ(heard.back().mOrigin, static_cast<std::int32_t>(kOriginMidiController));
+            EXPECT_TRUE(heard.back().mOnMessageThread);
+        }
+    }
+    OnMessageThread([&] { instrument.Params().RemoveParamListenerById(*activity, pulses); });
+}
+
+// Hears the first change of a parameter that a state restore writes, and holds the restore there
+// (on the message thread) until the host's audio thread has rendered a block.
+class HoldTheRestore : public IParamListener
+{
+public:
+    explicit HoldTheRestore(BaseController& instrument)
+        : mInstrument(instrument)
+    {
+    }
+    void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override
+    {
+        if (mHeld || !mInstrument.IsRestoringState())
+            return;
+        mHeld = true;
+        mInside.set_value();
+        mRendered.get_future().wait_for(std::chrono::minutes(1));
+    }
+    std::future<void> Inside() { return mInside.get_future(); }
+    void BlockRendered() { mRendered.set_value(); }
+
+private:
+    BaseController& mInstrument;
+    bool mHeld = false;
+    std::promise<void> mInside;
+    std::promise<void> mRendered;
+};
+
+TEST_F(ProcessingSetupTest, ABlockDuringAStateRestoreIsSilentAndTheSoundReturnsAfterIt)
+{
+    BaseController& instrument = MakeInstance();
+    // The state saved: a sine on the keyboard's envelope, which the host's first block also plays.
+    // Then the level moves, so that restoring the state writes it again.
+    PatchASine(instrument, 0.5f);
+    for (const auto& [id, value] : mPatch)
+        OnMessageThread([&] {
+            ParamValue v(static_cast<float>(value));
+            return instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, v);
+        });
+    Flush();
+    Steinberg::MemoryStream saved;
+    ASSERT_EQ(OnMessageThread([&] { return instrument.getState(&saved); }), Steinberg::kResultOk);
+    WriteNamed(instrument, "VOLUME_VCA1", 0.75f, kOriginInternal);
+    Flush();
+
+    // The test thread is the host's audio thread: a held note sounds.
+    TestSupport::HostBlock block(kBlock);
+    const auto render = [&] {
+        for (auto& channel : block.mOutputStorage)
+            std::fill(channel.begin(), channel.end(), 0.5f);
+        EXPECT_EQ(instrument.process(block.mData), Steinberg::kResultOk);
+        block.ClearEvents();
+        float peak = 0.0f;
+        for (const auto& channel : block.mOutputStorage)
+            for (int s = 0; s < kBlock; ++s)
+                peak = std::max(peak, std::abs(channel[std::size_t(s)]));
+        return peak;
+    };
+    block.mInputEvents.NoteOn(0, 57, 0.9f);
+    for (const auto& [id, value] : mPatch)
+        block.mChanges.Add(id, {{0, value}});
+    float before = 0.0f;
+    for (int i = 0; i < 16; ++i)
+        before = render();
+    ASSERT_GT(before, 0.05f) << "the held note sounds before the restore";
+
+    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    HoldTheRestore hold(instrument);
+    std::future<void> inside = hold.Inside();
+    OnMessageThread([&] { instrument.Params().AddParamListener(level, &hold); });
+    auto restored = std::make_shared<std::promise<Steinberg::tresult>>();
+    std::future<Steinberg::tresult> result = restored->get_future();
+    ASSERT_EQ(saved.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr), Steinberg::kResultOk);
+    // The host restores its project's state on its own (message) thread, while its audio runs.
+    juce::MessageManager::callAsync([&, restored] { restored->set_value(instrument.setState(&saved)); });
+    const bool held = inside.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
+    // Every sample of the block is written, none with the held note.
+    const float during = held ? render() : -1.0f;
+    hold.BlockRendered();
+    EXPECT_TRUE(held) << "the restore wrote no level";
+    EXPECT_EQ(during, 0.0f) << "a block during the restore sounded";
+    ASSERT_EQ(result.wait_for(std::chrono::minutes(1)), std::future_status::ready);
+    EXPECT_EQ(result.get(), Steinberg::kResultOk);
+    OnMessageThread([&] { instrument.Params().RemoveParamListenerById(level, hold); });
+    Flush();
+    EXPECT_FLOAT_EQ(static_cast<float>(OnMessageThread([&] { return instrument.getParamNormalized(level); })), 0.5f);
+
+    // Once restored the engine plays again: a note struck now sounds.
+    block.mInputEvents.NoteOn(0, 60, 0.9f);
+    float after = 0.0f;
+    for (int i = 0; i < 16; ++i)
+        after = std::max(after, render());
+    EXPECT_GT(after, 0.05f) << "the sound did not return after the restore";
 }
 
 } // namespace

@@ -49,6 +49,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -503,6 +504,10 @@ public:
     bool ReleaseRetiredProcessors();
     SlotEngineIds GetSlotEngineIds(std::uint32_t slot) const;
     virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
+    // The steady clock a request's half-second wait for the audio call is measured by. Set before
+    // the first request (tests give their own); the requesting threads read it.
+    using ExchangeClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetEngineExchangeClock(ExchangeClock clock) { mExchangeClock = std::move(clock); }
 
     // ---- State
     bool setStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
@@ -1039,6 +1044,7 @@ protected:
     std::array<std::atomic<std::int32_t>, kSlotCount> mEngineSwapStates{};
     // Written by the requester before it raises the swap state, by the audio call as it serves it.
     std::array<SlotEngineIds, kSlotCount> mEngineIds{};
+    ExchangeClock mExchangeClock = [] { return std::chrono::steady_clock::now(); };
     // The engine cache and the prepared records are reached from the loader and message threads.
     std::mutex mEngineReleaseMutex;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;

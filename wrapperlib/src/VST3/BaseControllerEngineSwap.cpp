@@ -190,8 +190,8 @@ bool BaseController::WaitForEngineExchange(std::uint32_t first, std::uint32_t la
                 return true;
         return false;
     };
-    const auto start = std::chrono::steady_clock::now();
-    while (pending() && std::chrono::steady_clock::now() - start < kSwapWaitLimit)
+    const auto start = mExchangeClock();
+    while (pending() && mExchangeClock() - start < kSwapWaitLimit)
         std::this_thread::sleep_for(kSwapPoll);
     if (!pending())
         return true;
