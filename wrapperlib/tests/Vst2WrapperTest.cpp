@@ -574,8 +574,9 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
 // The host's values and a controller's moves the processor applies of its own accord (the host hands
 // it the controller as MIDI, assigned here to Amp 1 Level), in one message-thread turn each, so that
 // the processor's values reach the controller (the drain of its output values) exactly where the
-// steps say: a move is the newer value when the processor had taken the host's last value before it
-// applied the move, the older one otherwise, whenever the message thread gets to either.
+// steps say: a move is the newer value when the processor had taken the host's last value, the
+// musician's last edit and the last chunk before it applied the move, the older one otherwise,
+// whenever the message thread gets to either.
 class Vst2MoveOrder
 {
 public:
@@ -601,7 +602,8 @@ public:
         bool moveWins;
         // The musician's edit's value, the value everything ends on when a case makes one.
         std::optional<float> editValue = std::nullopt;
-        // The chunk's value, the value everything ends on when a case loads one.
+        // The chunk's value, the value everything ends on when a case loads one and no move comes
+        // after the load.
         std::optional<float> loadValue = std::nullopt;
     };
 
@@ -628,14 +630,16 @@ public:
         {
             SCOPED_TRACE(c.name);
             const float move = static_cast<float>(c.controllerValue) / 127.0f;
-            const float expected = c.editValue  ? *c.editValue
-                                   : c.moveWins ? move
+            const float expected = c.moveWins    ? move
+                                   : c.editValue ? *c.editValue
                                    : c.loadValue ? *c.loadValue
                                                  : c.hostValue;
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - c.hostValue), 1e-3f);
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - move), 1e-3f);
             if (c.loadValue)
+            {
                 ASSERT_NO_FATAL_FAILURE(ChunkHolding(*c.loadValue));
+            }
             std::ptrdiff_t told = -1;
             float read = -1.0f;
             CallOnMessageThread([&] {
@@ -647,8 +651,10 @@ public:
             });
             // What the host is told after a chunk is the chunk's own affair (the values it owes).
             if (!c.loadValue)
+            {
                 EXPECT_EQ(told, (c.moveWins ? 1 : 0) + (c.editValue ? 1 : 0))
                     << "the host is told the edit, and the move only when it is the newer value";
+            }
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value";
             float held = -1.0f;
             CallOnMessageThread([&] {
@@ -658,8 +664,10 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
-            if (c.loadValue)
+            if (c.loadValue || c.editValue)
+            {
                 EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
+            }
         }
     }
 
@@ -838,6 +846,28 @@ TEST_F(Vst2Wrapped, AChunkSetAfterAHostValueIsNewerThanItAndAMoveAfterTheChunkNe
                     {HostSets, Block, ChunkLoads, BlockWithMove, Drain}, 0.875f, 24, true, std::nullopt, 0.5f},
                    {"a move before the chunk", {BlockWithMove, HostSets, ChunkLoads, Drain}, 0.375f, 56, false,
                     std::nullopt, 0.75f}});
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A musician's edit made after a controller move the processor applied is the newer value, however
+// late the move reaches the controller, whether the processor took the edit by then or not: the
+// processor, the controller and the host end on the edit, and the host is told the edit alone. A move
+// the processor applies after the block that took the edit is newer still.
+TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfterTheEditNewerStill)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    {
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"the edit taken by the processor before the move reaches the controller",
+                    {BlockWithMove, MusicianEdits, Block, Drain}, 0.625f, 40, false, 0.25f},
+                   {"the edit still on its way to the processor when the move reaches the controller",
+                    {BlockWithMove, MusicianEdits, Drain}, 0.875f, 24, false, 0.5f},
+                   {"a move after the block that took the edit", {MusicianEdits, Block, BlockWithMove, Drain}, 0.375f,
+                    56, true, 0.75f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

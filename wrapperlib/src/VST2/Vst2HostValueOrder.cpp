@@ -68,12 +68,16 @@ bool Vst2HostValueOrder::MoveSupersedes(std::size_t index)
     return true;
 }
 
-void Vst2HostValueOrder::EditSupersedes(std::size_t index)
+std::uint64_t Vst2HostValueOrder::EditSupersedes(std::size_t index)
 {
     if (index >= mCount)
-        return;
+        return 0;
     Numbers& numbers = mNumbers[index];
-    numbers.mSuperseded.store(numbers.mSet.load(std::memory_order_acquire), std::memory_order_release);
+    // Counted as a value set: a move already applied, its number taken before the edit's, no longer
+    // matches the count and is judged older.
+    const std::uint64_t number = numbers.mSet.fetch_add(1, std::memory_order_acq_rel) + 1;
+    RaiseTo(numbers.mSuperseded, number);
+    return number;
 }
 
 void Vst2HostValueOrder::Loaded(std::size_t index)

@@ -449,11 +449,12 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue val
     mPublished[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
     // The edit is the value the processor takes last: a host value still on its way to the
     // controller is older and stays away, and an older move that reaches the controller after the
-    // edit gives the controller the edit back, not the host's value from before it.
+    // edit gives the controller the edit back, not the host's value from before it. The edit's
+    // number goes with it: a move the processor applied before it took the edit is the older one.
     mPendingValues[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
-    mHostValueOrder.EditSupersedes(static_cast<std::size_t>(index));
+    const std::uint64_t number = mHostValueOrder.EditSupersedes(static_cast<std::size_t>(index));
     mPending[static_cast<std::size_t>(index)].store(false, std::memory_order_release);
-    mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value), 0});
+    mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value), number});
     mHostCopy.Told(static_cast<std::size_t>(index), static_cast<float>(value));
     mHostCopy.ClearRestored(static_cast<std::size_t>(index));
     CallHost(audioMasterAutomate, index, 0, nullptr, static_cast<float>(value));
