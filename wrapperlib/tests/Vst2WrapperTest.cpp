@@ -575,7 +575,7 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
 // it the controller as MIDI, assigned here to Amp 1 Level), in one message-thread turn each, so that
 // the processor's values reach the controller (the drain of its output values) exactly where the
 // steps say: a move is the newer value when the processor had taken the host's last value, the
-// musician's last edit and the last chunk before it applied the move, the older one otherwise,
+// musician's last edit and the last load before it applied the move, the older one otherwise,
 // whenever the message thread gets to either.
 class Vst2MoveOrder
 {
@@ -592,6 +592,7 @@ public:
         HostSetsAsTheMoveIsJudged,
         MusicianEdits, // a turn in the editor: the controller's edit gesture, told to the host
         ChunkLoads,    // the host sets a chunk in which the parameter holds the case's load value
+        EditorLoads,   // the editor loads a preset in which the parameter holds the case's load value
     };
     struct Case
     {
@@ -602,8 +603,8 @@ public:
         bool moveWins;
         // The musician's edit's value, the value everything ends on when a case makes one.
         std::optional<float> editValue = std::nullopt;
-        // The chunk's value, the value everything ends on when a case loads one and no move comes
-        // after the load.
+        // The loaded value (a chunk's or a preset's), the value everything ends on when a case loads
+        // one and no move comes after the load.
         std::optional<float> loadValue = std::nullopt;
     };
 
@@ -717,6 +718,12 @@ private:
             return;
         case Step::ChunkLoads:
             ASSERT_EQ(Dispatch(effSetChunk, static_cast<VstIntPtr>(mChunk.size()), mChunk.data()), 1);
+            return;
+        case Step::EditorLoads:
+            // As a preset load stores its values: silently, then all at once to the engine and the
+            // host.
+            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.loadValue));
+            mController.SendSlotValuesToEngine(0);
             return;
         case Step::MusicianEdits:
             mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
@@ -868,6 +875,30 @@ TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfter
                     {BlockWithMove, MusicianEdits, Drain}, 0.875f, 24, false, 0.5f},
                    {"a move after the block that took the edit", {MusicianEdits, Block, BlockWithMove, Drain}, 0.375f,
                     56, true, 0.75f}});
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A preset the editor loads after one of the host's values is newer than that value, whether the
+// processor had taken it or not and however late it reaches the controller: the processor, the
+// controller and the host end on the preset's value. A controller move the processor applies after
+// the load is newer still; one applied before it leaves everything on the preset's value.
+TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    {
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"the host's value still on its way to the processor when the preset came",
+                    {HostSets, EditorLoads, Block, Drain}, 0.625f, 40, false, std::nullopt, 0.2f},
+                   {"the host's value taken by the processor, still on its way to the controller",
+                    {HostSets, Block, EditorLoads, Drain}, 0.875f, 24, false, std::nullopt, 0.45f},
+                   {"a move after the load", {HostSets, EditorLoads, BlockWithMove, Drain}, 0.375f, 56, true,
+                    std::nullopt, 0.7f},
+                   {"a move before the load", {BlockWithMove, HostSets, EditorLoads, Drain}, 0.125f, 72, false,
+                    std::nullopt, 0.3f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

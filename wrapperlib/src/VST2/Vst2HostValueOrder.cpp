@@ -38,11 +38,15 @@ void RaiseTo(std::atomic<std::uint64_t>& number, std::uint64_t at)
 
 } // namespace
 
-void Vst2HostValueOrder::Taken(std::size_t index, std::uint64_t number)
+bool Vst2HostValueOrder::Take(std::size_t index, std::uint64_t number)
 {
     if (index >= mCount || number == 0)
-        return;
-    RaiseTo(mNumbers[index].mTaken, number);
+        return true;
+    Numbers& numbers = mNumbers[index];
+    if (number <= numbers.mLoaded.load(std::memory_order_acquire))
+        return false;
+    RaiseTo(numbers.mTaken, number);
+    return true;
 }
 
 void Vst2HostValueOrder::Moved(std::size_t index)
@@ -86,6 +90,7 @@ void Vst2HostValueOrder::Loaded(std::size_t index)
         return;
     Numbers& numbers = mNumbers[index];
     const std::uint64_t number = numbers.mSet.fetch_add(1, std::memory_order_acq_rel) + 1;
+    RaiseTo(numbers.mLoaded, number);
     RaiseTo(numbers.mTaken, number);
     RaiseTo(numbers.mSuperseded, number);
 }
