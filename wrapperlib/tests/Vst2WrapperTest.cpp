@@ -9,6 +9,7 @@
 
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
+#include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
 #include "InstrumentFolders.h"
@@ -593,6 +594,7 @@ public:
         MusicianEdits, // a turn in the editor: the controller's edit gesture, told to the host
         ChunkLoads,    // the host sets a chunk in which the parameter holds the case's load value
         EditorLoads,   // the editor loads a preset in which the parameter holds the case's load value
+        EditorSwapsIn, // the same load staged: its values prepared aside, then made the live ones
     };
     struct Case
     {
@@ -725,6 +727,18 @@ private:
             mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.loadValue));
             mController.SendSlotValuesToEngine(0);
             return;
+        case Step::EditorSwapsIn:
+        {
+            // As a staged load makes its values the live ones, none of them stored one by one.
+            mController.DiscardLoadingSet(0);
+            BaseParameter* loading = mController.Params().FindParamInterface(mLevelId, 1);
+            ASSERT_NE(loading, nullptr);
+            loading->StoreValue(ParamValue(*c.loadValue), BaseController::kOriginSilent);
+            mController.SwapSlotSets(0);
+            mController.SyncLoadingSetAfterLoad(0);
+            mController.SendSlotValuesToEngine(0);
+            return;
+        }
         case Step::MusicianEdits:
             mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
             mController.SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
@@ -880,7 +894,8 @@ TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfter
 }
 
 // A preset the editor loads after one of the host's values is newer than that value, whether the
-// processor had taken it or not and however late it reaches the controller: the processor, the
+// processor had taken it or not, however late it reaches the controller, and whether the load
+// stored its values one by one or made a set prepared aside the live one: the processor, the
 // controller and the host end on the preset's value. A controller move the processor applies after
 // the load is newer still; one applied before it leaves everything on the preset's value.
 TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
@@ -898,7 +913,11 @@ TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAft
                    {"a move after the load", {HostSets, EditorLoads, BlockWithMove, Drain}, 0.375f, 56, true,
                     std::nullopt, 0.7f},
                    {"a move before the load", {BlockWithMove, HostSets, EditorLoads, Drain}, 0.125f, 72, false,
-                    std::nullopt, 0.3f}});
+                    std::nullopt, 0.3f},
+                   {"a staged load, the host's value still on its way to the processor",
+                    {HostSets, EditorSwapsIn, Block, Drain}, 0.625f, 40, false, std::nullopt, 0.55f},
+                   {"a staged load, the host's value taken by the processor", {HostSets, Block, EditorSwapsIn, Drain},
+                    0.875f, 24, false, std::nullopt, 0.15f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
