@@ -1413,8 +1413,9 @@ LUA
 # note's power over the plays (the first left out, as a single voice with glide starts its first note
 # from none) must lie within 0.1 dB of the live one. The plays are averaged for the reason the
 # Qtractor takes give: a note starts at a free oscillator phase, which moves a single play by up to
-# 0.2 dB. The Voice Detune stays the sound's own: its drift starts again whenever the instrument
-# falls silent, so a live instance minutes older than a reopened one plays each note alike.
+# 0.2 dB. The Voice Detune stays the sound's own: whenever the instrument falls silent its drift
+# restarts from one aged state, the same in every instance, so a live instance minutes older than a
+# reopened one plays each note from silence alike.
 restore_plays=8 restore_period=5
 restore_check() { # face
   local face=$1 session="$work/$1-restore" shots="$out/$1-restore" main="" editor="" verdict=FAIL what
@@ -1493,7 +1494,6 @@ restore_edits() {
   await "the voice mode to come back" "$shots-7.png" same "$shots-3.png" "$shots-7.png" "$mode" 1 ||
     { echo "the Voice Mode's first item did not bring the voice mode back"; return 1; }
 }
-# A control dragged as a musician turns it: pressed at its centre, moved dy pixels in ten steps.
 # A second track recording the instrument's outputs (and reaching nothing itself), armed, its files
 # WAV; the Lua notes ahead of the instrument. Saves the session.
 add_take() { # session-folder

@@ -146,7 +146,6 @@ click_box() {
   read -r x y w h < <(box "$1") || return 1
   click_at $((x + w / 2)) $((y + h / 2))
 }
-# A control dragged as a musician turns it: pressed at its centre, moved dy pixels in ten steps.
 
 start_qtractor() {
   if [ -n "$preload" ]; then
@@ -179,8 +178,10 @@ stop_qtractor() {
 # them (a busy machine), at most four times; its levels are each note's power over the plays. One play does not tell what the state
 # decides: a note starts at a free oscillator phase (a single voice's oscillator runs on between
 # notes), and plays of one instance with the same values, started at other moments, lie up to 0.2 dB
-# apart from 0.25 s into a note to its release; means of eight lay within 0.08 dB of each other (as
-# measured with Voice Detune at none). Every play follows
+# apart from 0.25 s into a note to its release; means of eight lay within 0.08 dB of each other when
+# measured with Voice Detune at none. The takes keep the sound's own Voice Detune: whenever the
+# instrument falls silent its drift restarts from one aged state, the same in every instance, so it
+# moves a play from silence alike in a live instance and a reopened one. Every play follows
 # another: a single voice with glide starts its first note from the last note it played, and a
 # fresh instance from no note at all, so a take after a replay (or after the notes a musician played
 # while editing) would start apart from a fresh one. An untaken play before the first ends on the
@@ -251,8 +252,9 @@ live_edits() {
   drag_box Ctl_FREQ_FILTRE1 40 || return 1
   drag_box Ctl_RES_FILTRE1 40 || return 1
   drag_box Ctl_VOLUME_VCA1 -20 || return 1
-  # The Voice Detune stays the sound's own: its drift starts again whenever the instrument falls
-  # silent, so a note played from silence drifts alike in an instance minutes old and a reopened one.
+  # The Voice Detune stays the sound's own: whenever the instrument falls silent its drift restarts
+  # from one aged state, the same in every instance, so a note played from silence drifts alike in an
+  # instance minutes old and a reopened one.
   settle "$out/live-4.png" "$view"
   differs "$out/live-3.png" "$out/live-4.png" "$(box Ctl_FREQ_FILTRE1)" 1 || { echo "the drag left Filter 1 Cutoff as it was"; return 1; }
   # The voice mode chosen away (the second item) and back (the first) in its pop-up, by keys.

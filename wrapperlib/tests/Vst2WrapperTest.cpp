@@ -9,6 +9,7 @@
 
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
+#include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
 #include "InstrumentFolders.h"
@@ -574,8 +575,9 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
 // The host's values and a controller's moves the processor applies of its own accord (the host hands
 // it the controller as MIDI, assigned here to Amp 1 Level), in one message-thread turn each, so that
 // the processor's values reach the controller (the drain of its output values) exactly where the
-// steps say: a move is the newer value when the processor had taken the host's last value before it
-// applied the move, the older one otherwise, whenever the message thread gets to either.
+// steps say: a move is the newer value when the processor had taken the host's last value, the
+// musician's last edit and the last load before it applied the move, the older one otherwise,
+// whenever the message thread gets to either.
 class Vst2MoveOrder
 {
 public:
@@ -591,6 +593,8 @@ public:
         HostSetsAsTheMoveIsJudged,
         MusicianEdits, // a turn in the editor: the controller's edit gesture, told to the host
         ChunkLoads,    // the host sets a chunk in which the parameter holds the case's load value
+        EditorLoads,   // the editor loads a preset in which the parameter holds the case's load value
+        EditorSwapsIn, // the same load staged: its values prepared aside, then made the live ones
     };
     struct Case
     {
@@ -601,7 +605,8 @@ public:
         bool moveWins;
         // The musician's edit's value, the value everything ends on when a case makes one.
         std::optional<float> editValue = std::nullopt;
-        // The chunk's value, the value everything ends on when a case loads one.
+        // The loaded value (a chunk's or a preset's), the value everything ends on when a case loads
+        // one and no move comes after the load.
         std::optional<float> loadValue = std::nullopt;
     };
 
@@ -628,14 +633,16 @@ public:
         {
             SCOPED_TRACE(c.name);
             const float move = static_cast<float>(c.controllerValue) / 127.0f;
-            const float expected = c.editValue  ? *c.editValue
-                                   : c.moveWins ? move
+            const float expected = c.moveWins    ? move
+                                   : c.editValue ? *c.editValue
                                    : c.loadValue ? *c.loadValue
                                                  : c.hostValue;
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - c.hostValue), 1e-3f);
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - move), 1e-3f);
             if (c.loadValue)
+            {
                 ASSERT_NO_FATAL_FAILURE(ChunkHolding(*c.loadValue));
+            }
             std::ptrdiff_t told = -1;
             float read = -1.0f;
             CallOnMessageThread([&] {
@@ -647,8 +654,10 @@ public:
             });
             // What the host is told after a chunk is the chunk's own affair (the values it owes).
             if (!c.loadValue)
+            {
                 EXPECT_EQ(told, (c.moveWins ? 1 : 0) + (c.editValue ? 1 : 0))
                     << "the host is told the edit, and the move only when it is the newer value";
+            }
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value";
             float held = -1.0f;
             CallOnMessageThread([&] {
@@ -658,8 +667,10 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
-            if (c.loadValue)
+            if (c.loadValue || c.editValue)
+            {
                 EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
+            }
         }
     }
 
@@ -710,6 +721,24 @@ private:
         case Step::ChunkLoads:
             ASSERT_EQ(Dispatch(effSetChunk, static_cast<VstIntPtr>(mChunk.size()), mChunk.data()), 1);
             return;
+        case Step::EditorLoads:
+            // As a preset load stores its values: silently, then all at once to the engine and the
+            // host.
+            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.loadValue));
+            mController.SendSlotValuesToEngine(0);
+            return;
+        case Step::EditorSwapsIn:
+        {
+            // As a staged load makes its values the live ones, none of them stored one by one.
+            mController.DiscardLoadingSet(0);
+            BaseParameter* loading = mController.Params().FindParamInterface(mLevelId, 1);
+            ASSERT_NE(loading, nullptr);
+            loading->StoreValue(ParamValue(*c.loadValue), BaseController::kOriginSilent);
+            mController.SwapSlotSets(0);
+            mController.SyncLoadingSetAfterLoad(0);
+            mController.SendSlotValuesToEngine(0);
+            return;
+        }
         case Step::MusicianEdits:
             mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
             mController.SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
@@ -838,6 +867,57 @@ TEST_F(Vst2Wrapped, AChunkSetAfterAHostValueIsNewerThanItAndAMoveAfterTheChunkNe
                     {HostSets, Block, ChunkLoads, BlockWithMove, Drain}, 0.875f, 24, true, std::nullopt, 0.5f},
                    {"a move before the chunk", {BlockWithMove, HostSets, ChunkLoads, Drain}, 0.375f, 56, false,
                     std::nullopt, 0.75f}});
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A musician's edit made after a controller move the processor applied is the newer value, however
+// late the move reaches the controller, whether the processor took the edit by then or not: the
+// processor, the controller and the host end on the edit, and the host is told the edit alone. A move
+// the processor applies after the block that took the edit is newer still.
+TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfterTheEditNewerStill)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    {
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"the edit taken by the processor before the move reaches the controller",
+                    {BlockWithMove, MusicianEdits, Block, Drain}, 0.625f, 40, false, 0.25f},
+                   {"the edit still on its way to the processor when the move reaches the controller",
+                    {BlockWithMove, MusicianEdits, Drain}, 0.875f, 24, false, 0.5f},
+                   {"a move after the block that took the edit", {MusicianEdits, Block, BlockWithMove, Drain}, 0.375f,
+                    56, true, 0.75f}});
+    }
+    effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
+}
+
+// A preset the editor loads after one of the host's values is newer than that value, whether the
+// processor had taken it or not, however late it reaches the controller, and whether the load
+// stored its values one by one or made a set prepared aside the live one: the processor, the
+// controller and the host end on the preset's value. A controller move the processor applies after
+// the load is newer still; one applied before it leaves everything on the preset's value.
+TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
+{
+    OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
+    AEffect* effect = MakeEffect(factory);
+    ASSERT_NE(effect, nullptr);
+    {
+        using enum Vst2MoveOrder::Step;
+        Vst2MoveOrder order(effect, *factory.made);
+        order.Run({{"the host's value still on its way to the processor when the preset came",
+                    {HostSets, EditorLoads, Block, Drain}, 0.625f, 40, false, std::nullopt, 0.2f},
+                   {"the host's value taken by the processor, still on its way to the controller",
+                    {HostSets, Block, EditorLoads, Drain}, 0.875f, 24, false, std::nullopt, 0.45f},
+                   {"a move after the load", {HostSets, EditorLoads, BlockWithMove, Drain}, 0.375f, 56, true,
+                    std::nullopt, 0.7f},
+                   {"a move before the load", {BlockWithMove, HostSets, EditorLoads, Drain}, 0.125f, 72, false,
+                    std::nullopt, 0.3f},
+                   {"a staged load, the host's value still on its way to the processor",
+                    {HostSets, EditorSwapsIn, Block, Drain}, 0.625f, 40, false, std::nullopt, 0.55f},
+                   {"a staged load, the host's value taken by the processor", {HostSets, Block, EditorSwapsIn, Drain},
+                    0.875f, 24, false, std::nullopt, 0.15f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

@@ -224,7 +224,11 @@ bool ParamChangePath::Apply(std::uint32_t origin, ParamId id, ParamValue& value,
     }
     // A value the host is not told of (a hardware control's, the engine's) is still one it reads.
     if (mValueMirror && slot == 0 && origin != kOriginMidiTakeover)
+    {
         mValueMirror->ValueTaken(id);
+        if (origin == kOriginSilent || origin == kOriginSilentAction)
+            mValueMirror->ValueStoredSilently(id);
+    }
     const ParamValue& q = parameter->GetValue();
     if (origin != kOriginMidiTakeover && q.IsFloat() && d.mMapping.ShowsWholeUnitsDown())
         mEngine->HoldWholeUnitValue(id, q.GetFloat());

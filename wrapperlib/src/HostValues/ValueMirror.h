@@ -15,6 +15,10 @@ public:
     // hardware controller the host handed the processor alone) and that it is to hold: a face whose
     // host learns of values only when told tells it, as the plug-in's own change. After ValueTaken.
     virtual void ValueChangedUntold(Steinberg::Vst::ParamID id) = 0;
+    // A value the controller stored without announcing it, as a load stores its values before it
+    // tells the host they changed (restartComponent): the load's value, newer than what the host
+    // set before it. After ValueTaken.
+    virtual void ValueStoredSilently(Steinberg::Vst::ParamID id) = 0;
 
 protected:
     ~IValueMirror() = default;

@@ -38,11 +38,15 @@ void RaiseTo(std::atomic<std::uint64_t>& number, std::uint64_t at)
 
 } // namespace
 
-void Vst2HostValueOrder::Taken(std::size_t index, std::uint64_t number)
+bool Vst2HostValueOrder::Take(std::size_t index, std::uint64_t number)
 {
     if (index >= mCount || number == 0)
-        return;
-    RaiseTo(mNumbers[index].mTaken, number);
+        return true;
+    Numbers& numbers = mNumbers[index];
+    if (number <= numbers.mLoaded.load(std::memory_order_acquire))
+        return false;
+    RaiseTo(numbers.mTaken, number);
+    return true;
 }
 
 void Vst2HostValueOrder::Moved(std::size_t index)
@@ -68,12 +72,16 @@ bool Vst2HostValueOrder::MoveSupersedes(std::size_t index)
     return true;
 }
 
-void Vst2HostValueOrder::EditSupersedes(std::size_t index)
+std::uint64_t Vst2HostValueOrder::EditSupersedes(std::size_t index)
 {
     if (index >= mCount)
-        return;
+        return 0;
     Numbers& numbers = mNumbers[index];
-    numbers.mSuperseded.store(numbers.mSet.load(std::memory_order_acquire), std::memory_order_release);
+    // Counted as a value set: a move already applied, its number taken before the edit's, no longer
+    // matches the count and is judged older.
+    const std::uint64_t number = numbers.mSet.fetch_add(1, std::memory_order_acq_rel) + 1;
+    RaiseTo(numbers.mSuperseded, number);
+    return number;
 }
 
 void Vst2HostValueOrder::Loaded(std::size_t index)
@@ -82,6 +90,7 @@ void Vst2HostValueOrder::Loaded(std::size_t index)
         return;
     Numbers& numbers = mNumbers[index];
     const std::uint64_t number = numbers.mSet.fetch_add(1, std::memory_order_acq_rel) + 1;
+    RaiseTo(numbers.mLoaded, number);
     RaiseTo(numbers.mTaken, number);
     RaiseTo(numbers.mSuperseded, number);
 }

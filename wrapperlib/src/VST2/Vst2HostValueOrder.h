@@ -15,13 +15,15 @@ namespace Norvane::WrapperLib {
 // the processor took the host's last value is the older one: the host's value stays.
 //
 // Each value the host sets is numbered (from 1); the number travels with it to the processor and
-// to the controller. A move is judged by the number the processor had taken when it applied the
-// move, not when the message thread gets to it: a host value set after the block that applied the
-// move, and taken before the move reaches the controller, stays the newer.
+// to the controller. A musician's edit and a load are numbered in the same count. A move is judged
+// by the number the processor had taken when it applied the move, not when the message thread gets
+// to it: a host value or an edit set after the block that applied the move, and taken before the
+// move reaches the controller, stays the newer.
 //
-// Threads: Set on any host thread, Taken and Moved on the host's audio thread, MoveSupersedes and
-// EditSupersedes on the message thread, Loaded on the thread that sets the state, IsSuperseded on the thread that delivers the host's values
-// to the controller; none locks, allocates or waits.
+// Threads: Set on any host thread, Take and Moved on the host's audio thread, MoveSupersedes and
+// EditSupersedes on the message thread, Loaded on the thread that loads (the host's for a chunk, the
+// message thread for a preset the editor loads), IsSuperseded on the thread that delivers the host's
+// values to the controller; none locks, allocates or waits.
 class Vst2HostValueOrder
 {
 public:
@@ -32,8 +34,10 @@ public:
     // is numbered: a move judged in between is then already older than this value and leaves the
     // mark alone.
     std::uint64_t Set(std::size_t index, std::atomic<bool>& pending);
-    // The processor took the host's value of this number (0: a value not numbered).
-    void Taken(std::size_t index, std::uint64_t number);
+    // The processor takes the value of this number, a host's or an edit's (0: a value not numbered),
+    // unless a load came after it: false then, and the processor drops it, since the load's own
+    // values reached the engine before it.
+    bool Take(std::size_t index, std::uint64_t number);
     // The processor applied a move in the block it renders, after the host's values it took.
     void Moved(std::size_t index);
     // The move last applied reached the controller: true when the processor had taken the host's
@@ -41,14 +45,17 @@ public:
     // until now.
     bool MoveSupersedes(std::size_t index);
     // A musician's edit reached the processor's queue: it supersedes every value the host set until
-    // now, those still on their way to the controller among them.
-    void EditSupersedes(std::size_t index);
-    // A state was loaded into the processor and the controller at once (a chunk): it supersedes every
-    // value the host set until now, and a move the processor applied before it is older than it. It
-    // counts as a value the host set and the processor took, so that a move applied after it is the
-    // newer one.
+    // now, those still on their way to the controller among them. Returns the edit's number, which
+    // travels with it to the processor: a move the processor applied before it took the edit is the
+    // older one, however late the move reaches the controller.
+    std::uint64_t EditSupersedes(std::size_t index);
+    // A state was loaded into the processor and the controller at once (a chunk, or a preset the
+    // editor loads): it supersedes every value the host set or a musician edited until now, those
+    // still on their way to the processor among them, and a move the processor applied before it is
+    // older than it. It counts as a value the host set and the processor took, so that a move
+    // applied after it is the newer one.
     void Loaded(std::size_t index);
-    // True when a move or an edit superseded the host's value of this number.
+    // True when a move, an edit or a load superseded the host's value of this number.
     bool IsSuperseded(std::size_t index, std::uint64_t number) const;
 
     // Tests only: called on the setting thread between a value's numbering and its mark, where a
@@ -64,6 +71,9 @@ private:
         // What mTaken was when the processor last applied a move.
         std::atomic<std::uint64_t> mTakenAtMove{0};
         std::atomic<std::uint64_t> mSuperseded{0};
+        // The number of the last load: a value numbered before it that is still on its way to the
+        // processor is dropped there.
+        std::atomic<std::uint64_t> mLoaded{0};
     };
 
     std::unique_ptr<Numbers[]> mNumbers;

@@ -8,7 +8,7 @@
 namespace Norvane::WrapperLib {
 
 // A host parameter value on its way: the VST2 index, the normalised value and, for a value the host
-// set, its number (Vst2HostValueOrder; 0 for none).
+// set or a musician's edit, its number (Vst2HostValueOrder; 0 for none).
 struct Vst2ParamChange
 {
     std::int32_t index = 0;

@@ -286,6 +286,7 @@ void Vst2Wrapper::SetUpParameters()
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false);
     mPublished = std::make_unique<std::atomic<float>[]>(mParamIds.size());
+    mStoredSilently.assign(mParamIds.size(), false);
     CallOnMessageThread([this] {
         PublishControllerValues();
         if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
@@ -449,11 +450,12 @@ tresult PLUGIN_API Vst2Wrapper::performEdit(Vst::ParamID id, Vst::ParamValue val
     mPublished[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
     // The edit is the value the processor takes last: a host value still on its way to the
     // controller is older and stays away, and an older move that reaches the controller after the
-    // edit gives the controller the edit back, not the host's value from before it.
+    // edit gives the controller the edit back, not the host's value from before it. The edit's
+    // number goes with it: a move the processor applied before it took the edit is the older one.
     mPendingValues[static_cast<std::size_t>(index)].store(static_cast<float>(value), std::memory_order_relaxed);
-    mHostValueOrder.EditSupersedes(static_cast<std::size_t>(index));
+    const std::uint64_t number = mHostValueOrder.EditSupersedes(static_cast<std::size_t>(index));
     mPending[static_cast<std::size_t>(index)].store(false, std::memory_order_release);
-    mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value), 0});
+    mToProcessor.Push(Vst2ParamChange{index, static_cast<float>(value), number});
     mHostCopy.Told(static_cast<std::size_t>(index), static_cast<float>(value));
     mHostCopy.ClearRestored(static_cast<std::size_t>(index));
     CallHost(audioMasterAutomate, index, 0, nullptr, static_cast<float>(value));
@@ -479,8 +481,12 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
     {
-        // A value the host set and the controller has not yet taken stays pending: it is the host's
-        // choice, delivered after this, and no announcement of the controller's older value.
+        // A value the load changed is newer than the host's values and the moves before it. A value
+        // the host set and the controller has not yet taken, of a parameter the load left as it
+        // was, stays pending: it is the host's choice, delivered after this, and no announcement of
+        // the controller's older value. A chunk orders its values itself once it is applied.
+        if (!mSettingChunk.load())
+            OrderValuesALoadChanged();
         PublishControllerValues();
         // A preset loaded in the editor changed values the host holds; it follows only values it
         // is told.
@@ -592,6 +598,24 @@ void Vst2Wrapper::FlushParametersToController()
         mToController->Deliver();
 }
 
+void Vst2Wrapper::OrderValuesALoadChanged()
+{
+    if (!mController || !mPublished)
+        return;
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+    {
+        const auto now = static_cast<float>(mController->getParamNormalized(mParamIds[i]));
+        const bool stored = i < mStoredSilently.size() && mStoredSilently[i];
+        if (stored)
+            mStoredSilently[i] = false;
+        if (!stored && now == mPublished[i].load(std::memory_order_relaxed))
+            continue;
+        mPendingValues[i].store(now, std::memory_order_relaxed);
+        mHostValueOrder.Loaded(i);
+        mPending[i].store(false, std::memory_order_release);
+    }
+}
+
 void Vst2Wrapper::PublishControllerValues()
 {
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
@@ -633,6 +657,12 @@ void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
     mHostCopy.Told(i, now);
     mHostCopy.ClearRestored(i);
     CallHost(audioMasterAutomate, index, 0, nullptr, now);
+}
+
+void Vst2Wrapper::ValueStoredSilently(Vst::ParamID id)
+{
+    if (const int index = IndexOf(id); index >= 0 && static_cast<std::size_t>(index) < mStoredSilently.size())
+        mStoredSilently[static_cast<std::size_t>(index)] = true;
 }
 
 void Vst2Wrapper::DiscardValuesForProcessor()

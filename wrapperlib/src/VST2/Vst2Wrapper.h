@@ -82,6 +82,8 @@ public:
     // assignments moved is told as the effect's own change (audioMasterAutomate), when the host
     // holds another.
     void ValueChangedUntold(Steinberg::Vst::ParamID id) override;
+    // Kept until the load that stored it tells the host (restartComponent), which orders it.
+    void ValueStoredSilently(Steinberg::Vst::ParamID id) override;
 
     // ---- IComponentHandler2
     // VST2 has no call that marks a host's project changed: a change the host cannot see as a
@@ -193,6 +195,10 @@ private:
     bool ParamInfoAt(int index, Steinberg::Vst::ParameterInfo& info) const;
     int IndexOf(Steinberg::Vst::ParamID id) const;
     void FlushParametersToController();
+    // A load in the editor changed the controller's values without a chunk: each value it stored
+    // silently, or swapped in (no longer the one last published), is that parameter's newest, as a
+    // chunk's is (the message thread, before the values are published).
+    void OrderValuesALoadChanged();
     // Takes every value the controller holds into mPublished (the message thread).
     void PublishControllerValues();
     // Drops the values queued for the processor's next block (any thread; the audio thread may pop
@@ -249,6 +255,9 @@ private:
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPending;
     Vst2HostValueOrder mHostValueOrder;
+    // By VST2 index: the controller stored a value silently since the last load was ordered (the
+    // message thread).
+    std::vector<bool> mStoredSilently;
     // The value the controller held when the wrapper last looked (on the message thread, after
     // whatever changes its values): the host's parameter calls, which come on its audio thread as
     // well, read this, never the controller, which its message thread changes meanwhile.

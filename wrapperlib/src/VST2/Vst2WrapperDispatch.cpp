@@ -24,6 +24,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -473,6 +474,13 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
     // thread it only queues it): the host reads the restored values as soon as this returns, and the
     // host's earlier values still queued for the controller are taken first, not after the state.
     CallOnMessageThread([&] {
+        // The values a state stores are its own, ordered below once it is applied, not by the next
+        // load.
+        struct StoredForgotten
+        {
+            std::vector<bool>& stored;
+            ~StoredForgotten() { stored.assign(stored.size(), false); }
+        } storedForgotten{mStoredSilently};
         FlushParametersToController();
         if (!mController)
         {

@@ -274,14 +274,13 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
                 std::fill_n(outputs[c], frames, 0.0f);
         return;
     }
-    // Values set since the last block arrive at its start, before the events' own values.
+    // Values set since the last block arrive at its start, before the events' own values. One set
+    // before a load in the editor is older than the load's value, which the engine took already.
     Vst2ParamChange change;
     while (mToProcessor.Pop(change))
-        if (change.index >= 0 && change.index < mEffect.numParams)
-        {
+        if (change.index >= 0 && change.index < mEffect.numParams &&
+            mHostValueOrder.Take(static_cast<std::size_t>(change.index), change.number))
             mHostChanges.Add(mParamIds[static_cast<std::size_t>(change.index)], 0, change.value);
-            mHostValueOrder.Taken(static_cast<std::size_t>(change.index), change.number);
-        }
     FillProcessContext();
     // A host block longer than the set-up promised is played in slices the processor accepts.
     const int slice = std::max(1, static_cast<int>(mBlockSize));
