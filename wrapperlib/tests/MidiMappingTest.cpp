@@ -333,7 +333,9 @@ TEST_F(MidiMappingTest, TheHostIsPointedToTheHelperOfEachControllerOnTheInstrume
         const bool found = mMidi.FindControllerParam(1, c.channel, c.controller, id);
         ASSERT_EQ(found, c.expected.has_value());
         if (found)
+        {
             EXPECT_EQ(id, *c.expected);
+        }
     }
 }
 
