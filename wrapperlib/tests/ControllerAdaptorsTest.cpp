@@ -7,6 +7,7 @@
 #include "Params/ParameterDescriptor.h"
 #include "Resources.h"
 #include "Standalone/IStandaloneHost.h"
+#include "Standalone/StandaloneHost.h"
 #include "TempFolder.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -158,18 +159,18 @@ TEST_F(ControllerReferences, TheStandaloneApplicationHearsTheControllerThroughIt
     };
 
     auto controller = owned(new BaseController(ModulePath()));
-    JuceNorvaneLib::IStandaloneHostNotifier& notifier = *controller;
+    JuceNorvaneLib::IStandaloneHostNotifier& notifier = controller->Standalone();
     notifier.SendFloatMessage(0.125f);
     notifier.SendFloatMessage(0.5f);
-    controller->SendOrStore(JuceNorvaneLib::StandaloneHostNotifier::kMaxSampleRate, nullptr, 0);
+    controller->Standalone().SendOrStore(JuceNorvaneLib::StandaloneHostNotifier::kMaxSampleRate, nullptr, 0);
 
     Application application;
     notifier.SetHostListener(&application);
-    EXPECT_EQ(controller->GetHost(), &application);
+    EXPECT_EQ(controller->Standalone().GetHost(), &application);
     ASSERT_EQ(application.mIds.size(), 2u);
     EXPECT_EQ(application.mFloat, 0.5f);
     notifier.RemoveHostListener();
-    EXPECT_EQ(controller->GetHost(), nullptr);
+    EXPECT_EQ(controller->Standalone().GetHost(), nullptr);
 }
 
 namespace {

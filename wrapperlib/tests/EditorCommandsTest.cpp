@@ -12,6 +12,7 @@
 #include "Widgets/NTopLevelComponent.h"
 
 #include "WindowManagerAtoms.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseControllerMessageListener.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
@@ -259,13 +260,13 @@ TEST_F(EditorCommandsTest, TheStandaloneApplicationsFocusRequestGivesTheShownWel
 
         popup->Hide();
         mWindow->grabKeyboardFocus();
-        instrument.OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
+        instrument.Standalone().OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
         EXPECT_TRUE(mWindow->hasKeyboardFocus(false)) << "a hidden popup took the focus";
 
         popup->Show();
         mWindow->grabKeyboardFocus();
         ASSERT_FALSE(focusInPopup());
-        instrument.OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
+        instrument.Standalone().OnStandaloneHostMessage(kFocusWelcomePopup, nullptr);
         EXPECT_TRUE(focusInPopup());
         popup->Hide();
         mWindow->setWantsKeyboardFocus(false);

@@ -17,6 +17,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
 #include "Standalone/IStandaloneHost.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/Visualizers/Spectrum.h"
@@ -1002,10 +1003,10 @@ TEST_F(HardwareActionsOnInstrumentTest, TheStandaloneApplicationHearsTheSetUpWhe
     BaseController& instrument = MakeInstance();
     RecordingApplication application;
     OnMessageThread([&] {
-        instrument.SendGlobalInputMidiChannel(3);
-        instrument.SendGlobalInputMidiChannel(5);
-        instrument.SendMidiInputPort("lost while nobody listens");
-        instrument.OnStandaloneHostAttached(&application);
+        instrument.Standalone().SendGlobalInputMidiChannel(3);
+        instrument.Standalone().SendGlobalInputMidiChannel(5);
+        instrument.Standalone().SendMidiInputPort("lost while nobody listens");
+        instrument.Standalone().OnStandaloneHostAttached(&application);
     });
     const auto count = [&](std::int32_t id) {
         return std::count_if(application.mMessages.begin(), application.mMessages.end(),
@@ -1041,13 +1042,13 @@ TEST_F(HardwareActionsOnInstrumentTest, TheStandaloneApplicationHearsTheSetUpWhe
     for (int i = 0; i < 2; ++i)
         OnMessageThread([&] {
             const Tempo slow{5.0f, 0};
-            instrument.OnStandaloneHostMessage(3, &slow);
+            instrument.Standalone().OnStandaloneHostMessage(3, &slow);
         });
     EXPECT_EQ(Value(instrument, "StandaloneTempo"), 0.0f);
     EXPECT_EQ(changes, 1);
     OnMessageThread([&] {
         const Tempo nan{std::nanf(""), 0};
-        instrument.OnStandaloneHostMessage(3, &nan);
+        instrument.Standalone().OnStandaloneHostMessage(3, &nan);
         instrument.Params().RemoveParamListenerById(tempo, counter);
     });
     EXPECT_EQ(Value(instrument, "StandaloneTempo"), 0.0f) << "a tempo that is no number is the lowest";
@@ -1055,9 +1056,9 @@ TEST_F(HardwareActionsOnInstrumentTest, TheStandaloneApplicationHearsTheSetUpWhe
     // An output device of no known controller changes nothing.
     const ParamId controller = *OnMessageThread([&] { return instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiController, 0); });
     const float before = OnMessageThread([&] { return instrument.Params().GetParamFloatValue(controller); });
-    OnMessageThread([&] { instrument.OnStandaloneHostMessage(0, "Nobody's Device"); });
+    OnMessageThread([&] { instrument.Standalone().OnStandaloneHostMessage(0, "Nobody's Device"); });
     EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(controller); }), before);
-    OnMessageThread([&] { instrument.OnStandaloneHostAttached(nullptr); });
+    OnMessageThread([&] { instrument.Standalone().OnStandaloneHostAttached(nullptr); });
 }
 
 // The preset transfer finds the samples an instrument's presets carry from its slot or, for an
@@ -1297,10 +1298,10 @@ protected:
         RecordingApplication first;
         RecordingApplication second;
         OnMessageThread([&] {
-            mInstrument->OnStandaloneHostAttached(&first);
-            mInstrument->OnStandaloneHostAttached(nullptr);
-            mInstrument->OnStandaloneHostAttached(&second);
-            mInstrument->OnStandaloneHostAttached(nullptr);
+            mInstrument->Standalone().OnStandaloneHostAttached(&first);
+            mInstrument->Standalone().OnStandaloneHostAttached(nullptr);
+            mInstrument->Standalone().OnStandaloneHostAttached(&second);
+            mInstrument->Standalone().OnStandaloneHostAttached(nullptr);
         });
         return second.mMessages;
     }
@@ -1474,7 +1475,7 @@ TEST_F(ControllersFileOnInstrumentTest, AControllerChosenInTheInstrumentNamesIts
 {
     Start("", "Tonedeck mk3 DAW");
     RecordingApplication application;
-    OnMessageThread([&] { mInstrument->OnStandaloneHostAttached(&application); });
+    OnMessageThread([&] { mInstrument->Standalone().OnStandaloneHostAttached(&application); });
     const auto heard = [&] {
         Heard inputs;
         for (const auto& message : application.mMessages)
@@ -1492,12 +1493,12 @@ TEST_F(ControllersFileOnInstrumentTest, AControllerChosenInTheInstrumentNamesIts
     EXPECT_EQ(choose("Tonedeck mk3", BaseController::kOriginHost), Heard{}) << "the host's choice";
     EXPECT_EQ(choose("Generic MIDI Controller", BaseController::kOriginInternal), Heard{});
     EXPECT_EQ(choose("Tonedeck mk3", BaseController::kOriginInternal), (Heard{{1, "Tonedeck mk3 DAW"}}));
-    OnMessageThread([&] { mInstrument->OnStandaloneHostMessage(1, "Stage Keys In"); });
+    OnMessageThread([&] { mInstrument->Standalone().OnStandaloneHostMessage(1, "Stage Keys In"); });
     EXPECT_EQ(choose("Generic MIDI Controller", BaseController::kOriginInternal), (Heard{{1, "Stage Keys In"}}))
         << "the input the application chose, for any model";
     EXPECT_EQ(choose("Tonedeck mk3", BaseController::kOriginInternal),
               (Heard{{1, "Tonedeck mk3 DAW"}, {1, "Stage Keys In"}}));
-    OnMessageThread([&] { mInstrument->OnStandaloneHostAttached(nullptr); });
+    OnMessageThread([&] { mInstrument->Standalone().OnStandaloneHostAttached(nullptr); });
 }
 
 } // namespace

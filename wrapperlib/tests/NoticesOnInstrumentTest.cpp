@@ -9,6 +9,7 @@
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "Standalone/IStandaloneHost.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/JucedUIBuilder.h"
@@ -149,7 +150,7 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationOkOpensItsAudioSetting
     CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
     auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
     ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
-    OnMessageThread([&] { instrument->SetHostListener(&application); });
+    OnMessageThread([&] { instrument->Standalone().SetHostListener(&application); });
     Restart(*instrument, 32000.0);
     Steinberg::IPlugView* view = OpenEditor(*instrument);
     ASSERT_NE(view, nullptr);
@@ -162,7 +163,7 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationOkOpensItsAudioSetting
     EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), (std::vector<std::int32_t>{17, 18, 0}));
     CloseEditor(view);
     OnMessageThread([&] {
-        instrument->RemoveHostListener();
+        instrument->Standalone().RemoveHostListener();
         return instrument->terminate();
     });
 }

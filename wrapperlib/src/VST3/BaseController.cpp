@@ -8,8 +8,10 @@
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
+#include "VST3/BaseControllerStandaloneHostSite.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 
@@ -124,6 +126,8 @@ private:
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
 {
+    mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
+    mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     InstanceCountsTaken counts;
     counts.TakeLogUser();

@@ -15,8 +15,6 @@
 #include "Preset/IPresetController.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
-#include "Standalone/IStandaloneHostListener.h"
-#include "Standalone/StandaloneHostNotifier.h"
 #include "VST3/AudioCallFailures.h"
 #include "HostValues/IControllerCore.h"
 #include "ParamModel/ParameterModel.h"
@@ -113,6 +111,7 @@ class OutputMidiManager;
 class OutputMidiParamListener;
 class OutputHWManager;
 class OutputHWHostAdaptor;
+class StandaloneHost;
 class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
@@ -159,8 +158,6 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::IMidiMapping,
                        public IParamListener,
                        public IParametersModifier,
-                       public JuceNorvaneLib::StandaloneHostNotifier,
-                       public JuceNorvaneLib::IStandaloneHostListener,
                        public JuceNorvaneLib::IPresetManager::IListener,
                        public IControllerCore,
                        public IActionsController,
@@ -662,8 +659,9 @@ public:
     std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const override;
     bool WantsSecondEngineValueList(std::uint32_t slot) const override;
 
-    // ---- The standalone application's messages (BaseControllerStandalone.cpp)
-    void OnStandaloneHostMessage(std::int32_t messageId, const void* payload) override;
+    // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
+    StandaloneHost& Standalone() { return *mStandalone; }
+    const StandaloneHost& Standalone() const { return *mStandalone; }
     // The console's name: the product title followed by ".control".
     static constexpr const char* kRemoteControllerName = "Tarsel3.control";
     // A new console serving this object, under the given name.
@@ -879,11 +877,6 @@ public:
     // neither the preset manager nor the browser asks for one.
     bool GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const;
 
-    // ---- The standalone application attaching (BaseControllerStandalone.cpp): the pending messages,
-    // then the MIDI port set-up and the sample-rate range, and the editor's settings menu offers
-    // the application's audio settings from then on. Null detaches.
-    void OnStandaloneHostAttached(JuceNorvaneLib::IStandaloneHost* host);
-
     // ---- Stream parameters (BaseControllerEngineStreams.cpp): each names one of the slot's engine
     // streams by a handle of the stream registry, never by address. Message thread, no audio running.
     // Throws CException for two parameters naming the same stream.
@@ -997,6 +990,12 @@ protected:
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
     ProcessingBridge mProcessingBridge{*this};
     StandaloneHostLinkBridge mStandaloneHostLink{*this};
+    // The channel to the standalone application and what it reaches of this object
+    // (BaseControllerStandaloneHostSite.h). Made first in the constructor and released after every
+    // part that may still tell the application something.
+    struct StandaloneHostSite;
+    std::unique_ptr<StandaloneHostSite> mStandaloneSite;
+    std::unique_ptr<StandaloneHost> mStandalone;
     // The MIDI mapping and what it reaches of this object (BaseControllerMidiMappingHost.h). Made
     // in the constructor, once the parameters and the road of changes exist; released after every
     // part that listens to it.
@@ -1246,8 +1245,6 @@ protected:
     // (Shift held), the button keeps the active filters (none empties it); with one, its filters
     // take the place of those in force, in their order, and the results are refreshed.
     void PressFilterSnapshotButton(JuceNorvaneLib::Browser::PresetBrowserController& browser, int filter, bool store);
-    // The standalone application's choice of input device; empty for the controller's own.
-    std::string mStandaloneInputDevice;
     // The engine streams bound to stream parameters: parameter id to the registry's handle.
     std::map<ParamId, StreamRegistry::Handle> mBoundStreams;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Remote/IConsoleHost.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 
 namespace Norvane::WrapperLib {
@@ -27,7 +28,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
         return mOwner.GetOpenView() != nullptr ? mOwner.GetGuiBuilder() : nullptr;
     }
     JucedViewComp* GetRootView() const override { return mOwner.GetRootView(); }
-    JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mOwner; }
+    JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mOwner.Standalone(); }
 
 private:
     BaseController& mOwner;

@@ -27,6 +27,7 @@
 #include "VST3/ProductInfo.h"
 #include "VST3/StartupTiming.h"
 #include "Preset/PresetManager.h"
+#include "Standalone/StandaloneHost.h"
 
 #include <algorithm>
 #include <chrono>
@@ -317,7 +318,7 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     mEditorGui->mRoot->JoinSettingsMenus(mEditorGui->mBuilder->GetContext());
     mEditorGui->mRoot->EmitGuiLoaded();
     // A tree built anew offers the standalone application's audio settings as the old one did.
-    if (GetHost() != nullptr)
+    if (mStandalone->GetHost() != nullptr)
         mEditorGui->mRoot->EmitSetAudioSettingsEnabled(true);
     return built;
 }

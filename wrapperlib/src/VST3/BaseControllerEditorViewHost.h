@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VST3/BaseController.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/IEditorViewHost.h"
 
 namespace Norvane::WrapperLib {
@@ -23,7 +24,7 @@ struct BaseController::EditorViewHost final : IEditorViewHost
 
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
     ParamMappingMgr& GetMacros() override { return *mOwner.mParamMappingMgr; }
-    void OpenAudioSettings() override { mOwner.OpenAudioSettings(); }
+    void OpenAudioSettings() override { mOwner.Standalone().OpenAudioSettings(); }
 
 private:
     BaseController& mOwner;

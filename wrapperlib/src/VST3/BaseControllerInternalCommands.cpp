@@ -7,6 +7,7 @@
 #include "MidiMapping/MidiMapping.h"
 
 #include "Preset/PresetManager.h"
+#include "Standalone/StandaloneHost.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "VST3/JucedUIBuilder.h"
@@ -88,7 +89,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         return;
     }
     if (is(tables.mInternal[kInternalGlobalInputMidiChannel]))
-        SendGlobalInputMidiChannel(static_cast<std::uint8_t>(ItemIndexOf(id, value.GetFloat())));
+        mStandalone->SendGlobalInputMidiChannel(static_cast<std::uint8_t>(ItemIndexOf(id, value.GetFloat())));
     else if (is(tables.mInternal[ReservedInternal::MidiController]))
     {
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);

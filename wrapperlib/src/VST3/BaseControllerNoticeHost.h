@@ -2,6 +2,7 @@
 
 #include "MidiOut/OutputMidiManager.h"
 #include "Notices/INoticeHost.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -28,8 +29,8 @@ struct BaseController::NoticeHost final : INoticeHost
     bool IsStandalone() const override { return mOwner.IsStandalone(); }
     void SendSampleRateRange(std::int32_t minimumHz, std::int32_t maximumHz) override
     {
-        mOwner.SendOrStore(kMinSampleRate, &minimumHz, sizeof(minimumHz));
-        mOwner.SendOrStore(kMaxSampleRate, &maximumHz, sizeof(maximumHz));
+        mOwner.Standalone().SendOrStore(StandaloneHost::kMinSampleRate, &minimumHz, sizeof(minimumHz));
+        mOwner.Standalone().SendOrStore(StandaloneHost::kMaxSampleRate, &maximumHz, sizeof(maximumHz));
     }
     // The editor's own request, which reaches the application through the plug-in object.
     void OpenAudioSettings() override

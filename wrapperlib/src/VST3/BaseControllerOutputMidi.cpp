@@ -12,6 +12,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "MidiMapping/EncoderDecoding.h"
@@ -202,9 +203,9 @@ void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& va
         // The standalone application opens the controller's devices as its MIDI inputs.
         const auto [output, input] = GetControllerDeviceNames();
         if (!output.empty())
-            SendMidiInputPort(output);
+            mStandalone->SendMidiInputPort(output);
         if (!input.empty() && input != output)
-            SendMidiInputPort(input);
+            mStandalone->SendMidiInputPort(input);
     }
 }
 
@@ -217,7 +218,7 @@ std::pair<std::string, std::string> BaseController::GetControllerDeviceNames() c
         return {};
     const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
     std::string output = definition.mOutputNames.empty() ? std::string() : definition.mOutputNames.front();
-    std::string input = !mStandaloneInputDevice.empty() ? mStandaloneInputDevice
+    std::string input = !mStandalone->GetChosenInputDevice().empty() ? mStandalone->GetChosenInputDevice()
                         : definition.mInputNames.empty() ? std::string()
                                                          : definition.mInputNames.front();
     return {std::move(output), std::move(input)};

@@ -6,6 +6,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
 #include "Notices/UserNotices.h"
+#include "Standalone/StandaloneHost.h"
 
 #include "Streams/SoundWatch.h"
 
@@ -273,8 +274,8 @@ bool BaseController::InitProcessing()
         mSampleRates = SampleRateRange{info.mMinSampleRate, info.mMaxSampleRate};
     const std::int32_t minimum = mSampleRates.MinimumHz();
     const std::int32_t maximum = mSampleRates.MaximumHz();
-    SendOrStore(kMinSampleRate, &minimum, sizeof(minimum));
-    SendOrStore(kMaxSampleRate, &maximum, sizeof(maximum));
+    mStandalone->SendOrStore(StandaloneHost::kMinSampleRate, &minimum, sizeof(minimum));
+    mStandalone->SendOrStore(StandaloneHost::kMaxSampleRate, &maximum, sizeof(maximum));
     AddEngineBuses(info);
     return true;
 }

@@ -26,6 +26,7 @@
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
+#include "Standalone/StandaloneHost.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
 #include "SmallDisk.h"
@@ -146,7 +147,7 @@ protected:
     {
         OnMessageThread<int>([this] {
             mConsole.reset();
-            mController->RemoveHostListener();
+            mController->Standalone().RemoveHostListener();
             return 0;
         });
         mController->terminate();
@@ -196,7 +197,7 @@ protected:
     void AttachHost(RecordingHost& host)
     {
         OnMessageThread<int>([&] {
-            mController->SetHostListener(&host);
+            mController->Standalone().SetHostListener(&host);
             return 0;
         });
     }
@@ -774,7 +775,7 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     RecordingHost host;
     // Called from this thread, as the application's own thread would: carried over to the message thread.
     EXPECT_EQ(link->attachStandaloneHost(&host), Steinberg::kResultOk);
-    EXPECT_EQ(mController->GetHost(), &host);
+    EXPECT_EQ(mController->Standalone().GetHost(), &host);
     EXPECT_EQ(mController->GetRemoteController(), nullptr);
 
     // A name that is no plain name does not reach the socket's path: the console keeps its own.
@@ -797,7 +798,7 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     EXPECT_TRUE(mController->Params().GetReservedStateParamId(0, 0).has_value());
 
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
-    EXPECT_EQ(mController->GetHost(), nullptr);
+    EXPECT_EQ(mController->Standalone().GetHost(), nullptr);
     link->release();
 }
 

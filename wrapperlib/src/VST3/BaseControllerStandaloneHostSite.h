@@ -1,0 +1,64 @@
+#pragma once
+
+#include "MidiOut/ControllerDefinitions.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "Remote/RemoteController.h"
+#include "Standalone/IStandaloneHostSite.h"
+#include "VST3/BaseController.h"
+#include "VST3/JucedViewComp.h"
+
+namespace Norvane::WrapperLib {
+
+// What the channel to the standalone application reaches of the plug-in object, answered by the
+// parts that own each (the parameter writes in BaseControllerStandalone.cpp). Message thread.
+struct BaseController::StandaloneHostSite final : IStandaloneHostSite
+{
+    explicit StandaloneHostSite(BaseController& owner) : mOwner(owner) {}
+
+    const StandaloneMidiConfig* GetStandaloneMidiConfig() const override
+    {
+        return mOwner.mOutputMidiManager ? &mOwner.mOutputMidiManager->GetDefinitions().GetStandaloneConfig()
+                                         : nullptr;
+    }
+    std::span<const ControllerDefinition> GetControllers() const override
+    {
+        if (!mOwner.mOutputMidiManager)
+            return {};
+        return mOwner.mOutputMidiManager->GetDefinitions().GetControllers();
+    }
+    std::pair<std::string, std::string> GetControllerDeviceNames() const override
+    {
+        return mOwner.GetControllerDeviceNames();
+    }
+    std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override
+    {
+        return {mOwner.mSampleRates.MinimumHz(), mOwner.mSampleRates.MaximumHz()};
+    }
+
+    void OfferAudioSettingsInEditor() override
+    {
+        if (JucedViewComp* root = mOwner.GetRootView())
+            root->EmitSetAudioSettingsEnabled(true);
+    }
+    void ChooseMidiController(const std::string& controllerName) override;
+    void SetTempo(float beatsPerMinute, bool externalSync) override;
+    void FocusFirstStartPopup() override;
+    void StartRemoteConsole(std::optional<std::string_view> name) override
+    {
+        // The old console goes first: the new one takes over its socket.
+        mOwner.mRemoteController.reset();
+        mOwner.mRemoteController = mOwner.CreateRemoteController(name.value_or(kRemoteControllerName));
+    }
+    bool IsRemoteConsoleServing() const override
+    {
+        return mOwner.mRemoteController != nullptr && mOwner.mRemoteController->IsServing();
+    }
+
+private:
+    // Sets the value with the host's origin unless the parameter holds it already.
+    void SetIfChanged(ParamId id, ParamValue value);
+
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,320 @@
+// The channel to the standalone application on a site of its own, without the plug-in object: each
+// case sets what the site answers, plays the application's part and reads what reached the site.
+
+#include "MidiOut/ControllerDefinition.h"
+#include "Standalone/IStandaloneHost.h"
+#include "Standalone/IStandaloneHostSite.h"
+#include "Standalone/StandaloneHost.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace StandaloneHostTesting {
+
+using namespace Norvane::WrapperLib;
+using Notifier = Norvane::JuceNorvaneLib::StandaloneHostNotifier;
+using Heard = std::vector<std::pair<std::int32_t, std::string>>;
+
+class RecordingSite final : public IStandaloneHostSite
+{
+public:
+    const StandaloneMidiConfig* GetStandaloneMidiConfig() const override { return mConfig ? &*mConfig : nullptr; }
+    std::span<const ControllerDefinition> GetControllers() const override { return mControllers; }
+    std::pair<std::string, std::string> GetControllerDeviceNames() const override { return mDevices; }
+    std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override { return mRates; }
+    void OfferAudioSettingsInEditor() override { ++mAudioSettingsOffered; }
+    void ChooseMidiController(const std::string& controllerName) override
+    {
+        if (mThrow)
+            throw std::runtime_error("the parameters are gone");
+        mChosenControllers.push_back(controllerName);
+    }
+    void SetTempo(float beatsPerMinute, bool externalSync) override { mTempos.emplace_back(beatsPerMinute, externalSync); }
+    void FocusFirstStartPopup() override { ++mPopupFocused; }
+    void StartRemoteConsole(std::optional<std::string_view> name) override
+    {
+        if (mThrow)
+            throw std::runtime_error("no socket");
+        mConsoles.emplace_back(name ? std::optional<std::string>(*name) : std::nullopt);
+    }
+    bool IsRemoteConsoleServing() const override { return mServing; }
+
+    std::optional<StandaloneMidiConfig> mConfig;
+    std::vector<ControllerDefinition> mControllers;
+    std::pair<std::string, std::string> mDevices;
+    std::pair<std::int32_t, std::int32_t> mRates{44100, 96000};
+    bool mServing = false;
+    bool mThrow = false;
+
+    int mAudioSettingsOffered = 0;
+    std::vector<std::string> mChosenControllers;
+    std::vector<std::pair<float, bool>> mTempos;
+    int mPopupFocused = 0;
+    std::vector<std::optional<std::string>> mConsoles;
+};
+
+// Keeps each message it hears with its payload written out.
+class RecordingApplication final : public Norvane::JuceNorvaneLib::IStandaloneHost
+{
+public:
+    void ReceiveMessage(std::int32_t id, const void* payload) override { mHeard.emplace_back(id, Written(id, payload)); }
+
+    // What it heard but the rates, which every attachment ends with.
+    Heard WithoutRates() const
+    {
+        Heard kept;
+        for (const auto& message : mHeard)
+            if (message.first != Notifier::kMinSampleRate && message.first != Notifier::kMaxSampleRate)
+                kept.push_back(message);
+        return kept;
+    }
+
+    Heard mHeard;
+
+private:
+    static std::string Written(std::int32_t id, const void* payload)
+    {
+        if (payload == nullptr)
+            return "(none)";
+        const auto* bytes = static_cast<const std::uint8_t*>(payload);
+        switch (id)
+        {
+        case Notifier::kMidiInputPort:
+        case Notifier::kMidiOutputPort:
+        case Notifier::kExcludedMidiInput:
+        case Notifier::kExcludedMidiOutput:
+            return static_cast<const char*>(payload);
+        case Notifier::kMidiOutputWanted:
+        case Notifier::kGlobalInputMidiChannel:
+            return std::to_string(bytes[0]);
+        case Notifier::kOpenAllPorts:
+            return std::to_string(bytes[0]) + " " + std::to_string(bytes[1]);
+        case Notifier::kIntMessage:
+        case Notifier::kMinSampleRate:
+        case Notifier::kMaxSampleRate:
+        {
+            std::int32_t value = 0;
+            std::memcpy(&value, payload, sizeof value);
+            return std::to_string(value);
+        }
+        case Notifier::kValues:
+        {
+            const auto& values = *static_cast<const Notifier::ValuesPayload*>(payload);
+            std::string text;
+            for (std::uint64_t i = 0; i < values.mCount; ++i)
+                text += (i == 0 ? "" : ",") + std::to_string(values.mValues[i]);
+            return text;
+        }
+        default:
+            return "?";
+        }
+    }
+};
+
+TEST(StandaloneHost, AnAttachingApplicationHearsWhatWasKeptThenTheValuesAndTheRates)
+{
+    RecordingSite site;
+    StandaloneHost channel(site);
+    channel.SendGlobalInputMidiChannel(3);
+    channel.SendGlobalInputMidiChannel(5);
+    channel.SendMidiInputPort("lost while nobody listens");
+    const std::uint32_t values[] = {7, 9};
+    channel.SendValues(2, values);
+    EXPECT_EQ(site.mAudioSettingsOffered, 0);
+
+    RecordingApplication application;
+    site.mRates = {22050, 192000};
+    channel.OnStandaloneHostAttached(&application);
+    EXPECT_EQ(channel.GetHost(), &application);
+    EXPECT_EQ(application.mHeard, (Heard{{Notifier::kGlobalInputMidiChannel, "5"},
+                                         {Notifier::kValues, "7,9"},
+                                         {Notifier::kMinSampleRate, "22050"},
+                                         {Notifier::kMaxSampleRate, "192000"}}));
+    EXPECT_TRUE(channel.GetPendingValues().empty()) << "the values were handed over once";
+    EXPECT_EQ(site.mAudioSettingsOffered, 1);
+
+    // Detached, nothing reaches the application; what must still reach one is kept for the next.
+    channel.OnStandaloneHostAttached(nullptr);
+    EXPECT_EQ(channel.GetHost(), nullptr);
+    EXPECT_EQ(site.mAudioSettingsOffered, 1);
+    channel.SendIntMessage(12);
+    RecordingApplication next;
+    channel.OnStandaloneHostAttached(&next);
+    EXPECT_EQ(next.WithoutRates(), (Heard{{Notifier::kIntMessage, "12"}}));
+    EXPECT_EQ(application.mHeard.size(), 4u);
+}
+
+TEST(StandaloneHost, TheControllersFileSetsUpTheApplicationsPortsWhenItAttaches)
+{
+    const auto config = [](auto&& change) {
+        StandaloneMidiConfig made;
+        change(made);
+        return made;
+    };
+    const StandaloneMidiConfig listed = config([](StandaloneMidiConfig& c) {
+        c.mExcludedMidiInputs = {"Loop In"};
+        c.mExcludedMidiOutputs = {"Loop Out"};
+        c.mEnableMidiOutput = true;
+        c.mMidiInputs = {"In 1", "In 2"};
+        c.mMidiOutputs = {"Out 1"};
+    });
+    struct Case
+    {
+        const char* mName;
+        StandaloneMidiConfig mConfig;
+        std::pair<std::string, std::string> mDevices;
+        Heard mExpected;
+    };
+    const std::vector<Case> cases = {
+        {"listed ports",
+         listed,
+         {"Deck Out", "Deck In"},
+         {{5, "Loop In"}, {6, "Loop Out"}, {4, "1"}, {1, "In 1"}, {1, "In 2"}, {2, "Out 1"}}},
+        {"every input open", config([&](StandaloneMidiConfig& c) {
+             c = listed;
+             c.mOpenAllInputs = true;
+         }),
+         {"Deck Out", "Deck In"},
+         {{5, "Loop In"}, {6, "Loop Out"}, {4, "1"}, {8, "1 0"}, {2, "Out 1"}}},
+        {"every output open", config([&](StandaloneMidiConfig& c) {
+             c = listed;
+             c.mOpenAllOutputs = true;
+         }),
+         {"Deck Out", "Deck In"},
+         {{5, "Loop In"}, {6, "Loop Out"}, {4, "1"}, {8, "0 1"}, {1, "In 1"}, {1, "In 2"}}},
+        {"no inputs listed: the controller's devices", StandaloneMidiConfig{}, {"Deck Out", "Deck In"},
+         {{1, "Deck Out"}, {1, "Deck In"}}},
+        {"one device both ways", StandaloneMidiConfig{}, {"Deck", "Deck"}, {{1, "Deck"}}},
+        {"a controller without output device", StandaloneMidiConfig{}, {"", "Deck In"}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        RecordingSite site;
+        site.mConfig = c.mConfig;
+        site.mDevices = c.mDevices;
+        StandaloneHost channel(site);
+        RecordingApplication application;
+        channel.OnStandaloneHostAttached(&application);
+        EXPECT_EQ(application.WithoutRates(), c.mExpected);
+        ASSERT_GE(application.mHeard.size(), 2u);
+        EXPECT_EQ(application.mHeard.back().first, Notifier::kMaxSampleRate) << "the rates come last";
+    }
+}
+
+TEST(StandaloneHost, TheApplicationsDevicesTempoAndFocusReachTheInstrument)
+{
+    RecordingSite site;
+    ControllerDefinition deck;
+    deck.mName = "Deck";
+    deck.mOutputNames = {"Deck MIDI"};
+    ControllerDefinition pad;
+    pad.mName = "Pad";
+    pad.mOutputNames = {"", "Pad"};
+    pad.mSubstr = 1;
+    site.mControllers = {deck, pad};
+    StandaloneHost channel(site);
+
+    // The controller whose outputs name the device opened; a part of the name only where the
+    // controller's names are matched as parts.
+    const std::vector<std::pair<const char*, std::vector<std::string>>> outputs = {
+        {"Deck MIDI", {"Deck"}}, {"Pad Port 2", {"Pad"}}, {"Deck MIDI 2", {}}, {"", {}}, {nullptr, {}}};
+    for (const auto& [device, chosen] : outputs)
+    {
+        SCOPED_TRACE(device != nullptr ? device : "(none)");
+        site.mChosenControllers.clear();
+        channel.OnStandaloneHostMessage(StandaloneHost::kOutputDeviceChosen, device);
+        EXPECT_EQ(site.mChosenControllers, chosen);
+    }
+
+    // The input device is kept; an empty one or none changes nothing, and a name is read no further
+    // than its limit.
+    channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, "Stage Keys In");
+    channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, "");
+    channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, nullptr);
+    EXPECT_EQ(channel.GetChosenInputDevice(), "Stage Keys In");
+    const std::vector<char> unterminated(StandaloneHost::kMaxDeviceNameLength + 16, 'k');
+    channel.OnStandaloneHostMessage(StandaloneHost::kInputDeviceChosen, unterminated.data());
+    EXPECT_EQ(channel.GetChosenInputDevice(), std::string(StandaloneHost::kMaxDeviceNameLength, 'k'));
+
+    // The tempo comes packed in 5 bytes or with the padding of a record; none is no tempo.
+    std::uint8_t packed[5] = {};
+    const float fast = 172.5f;
+    std::memcpy(packed, &fast, sizeof fast);
+    packed[4] = 1;
+    channel.OnStandaloneHostMessage(StandaloneHost::kTempo, packed);
+    struct Padded
+    {
+        float mBeatsPerMinute;
+        std::uint8_t mExternalSync;
+    } const padded{90.0f, 0};
+    channel.OnStandaloneHostMessage(StandaloneHost::kTempo, &padded);
+    channel.OnStandaloneHostMessage(StandaloneHost::kTempo, nullptr);
+    EXPECT_EQ(site.mTempos, (std::vector<std::pair<float, bool>>{{172.5f, true}, {90.0f, false}}));
+
+    channel.OnStandaloneHostMessage(StandaloneHost::kFocusFirstStartPopup, nullptr);
+    EXPECT_EQ(site.mPopupFocused, 1);
+
+    // A message of another number reaches nothing.
+    channel.OnStandaloneHostMessage(99, "Deck MIDI");
+    EXPECT_TRUE(site.mChosenControllers.empty());
+    EXPECT_EQ(site.mTempos.size(), 2u);
+    EXPECT_EQ(site.mPopupFocused, 1);
+    EXPECT_TRUE(site.mConsoles.empty());
+}
+
+TEST(StandaloneHost, TheConsoleStartsUnderAPlainNameOnlyAndTheLinkSaysWhetherItServes)
+{
+    const std::string longest(StandaloneHost::kMaxConsoleNameLength, 'c');
+    const std::string tooLong(StandaloneHost::kMaxConsoleNameLength + 1, 'c');
+    const std::vector<std::pair<const char*, std::optional<std::string>>> names = {
+        {"Studio.control", "Studio.control"},
+        {longest.c_str(), longest},
+        {tooLong.c_str(), std::nullopt},
+        {"../elsewhere", std::nullopt},
+        {"a/b", std::nullopt},
+        {".", std::nullopt},
+        {"..", std::nullopt},
+        {"", std::nullopt},
+        {nullptr, std::nullopt},
+    };
+    for (const auto& [requested, started] : names)
+    {
+        SCOPED_TRACE(requested != nullptr ? requested : "(none)");
+        RecordingSite site;
+        StandaloneHost channel(site);
+        channel.OnStandaloneHostMessage(StandaloneHost::kStartRemoteConsole, requested);
+        EXPECT_EQ(site.mConsoles, (std::vector<std::optional<std::string>>{started})) << "none: the console's own name";
+    }
+
+    // The link answers false for a console that does not serve and for a message whose handling
+    // failed; any other message handled is true.
+    RecordingSite site;
+    StandaloneHost channel(site);
+    EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"));
+    site.mServing = true;
+    EXPECT_TRUE(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"));
+    site.mServing = false;
+    EXPECT_TRUE(channel.HandleLinkMessage(StandaloneHost::kFocusFirstStartPopup, nullptr));
+    EXPECT_TRUE(channel.HandleLinkMessage(99, nullptr));
+    EXPECT_EQ(site.mConsoles.size(), 2u);
+
+    site.mThrow = true;
+    site.mServing = true;
+    site.mControllers.resize(1);
+    site.mControllers[0].mName = "Deck";
+    site.mControllers[0].mOutputNames = {"Deck MIDI"};
+    EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"));
+    EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kOutputDeviceChosen, "Deck MIDI"));
+}
+
+} // namespace StandaloneHostTesting
