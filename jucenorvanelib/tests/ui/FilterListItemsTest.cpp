@@ -49,10 +49,11 @@ protected:
                                mRoot->getLocalPoint(&list, at).toFloat(), mods,
                                juce::MouseInputSource::defaultPressure, 0.0f, mTime);
     }
-    void Click(Views::SimpleFilledComponent& list, juce::Point<int> at)
+    void Click(Views::SimpleFilledComponent& list, juce::Point<int> at,
+               juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
         Mouse(list, at, juce::ModifierKeys());
-        Mouse(list, at, juce::ModifierKeys::leftButtonModifier);
+        Mouse(list, at, button);
         Mouse(list, at, juce::ModifierKeys());
     }
 
@@ -160,6 +161,44 @@ TEST_F(FilterListItems, AClickThroughTheWindowTogglesTheChildAndTheListReportsIt
     EXPECT_EQ(last, 1);
     EXPECT_FALSE(more->GetToggleState());
     EXPECT_EQ(changes.size(), 2u) << "the extra last item is no name of the list";
+}
+
+// Only the primary button clicks an item. A right-button (context) click or a middle-button click
+// on an item, on or off, neither toggles it nor reports anything; the primary button then still
+// does both.
+TEST_F(FilterListItems, OnlyThePrimaryButtonTogglesAnItem)
+{
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" items="Bass,Lead,Pad")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    list.SetSelectedNames({"Pad"});
+    int reports = 0;
+    UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+        .connect([&](const std::string&, int) { ++reports; });
+    UiTest::SignalOf<void()>(list, "ElementClicked").connect([&] { ++reports; });
+    const auto centre = [&](std::size_t i) { return list.GetItemChild(i)->getBounds().getCentre(); };
+    const struct
+    {
+        const char* button;
+        juce::ModifierKeys::Flags flag;
+    } others[] = {{"right", juce::ModifierKeys::rightButtonModifier},
+                  {"middle", juce::ModifierKeys::middleButtonModifier}};
+    for (const auto& other : others)
+    {
+        SCOPED_TRACE(other.button);
+        for (const std::size_t item : {1u, 2u})
+            Click(list, centre(item), juce::ModifierKeys(other.flag));
+        EXPECT_FALSE(list.GetItemChild(1)->GetToggleState());
+        EXPECT_TRUE(list.GetItemChild(2)->GetToggleState());
+        EXPECT_EQ(list.GetSelectedNames(), Strings{"Pad"});
+        EXPECT_EQ(reports, 0);
+    }
+    Click(list, centre(1));
+    Click(list, centre(2));
+    EXPECT_TRUE(list.GetItemChild(1)->GetToggleState());
+    EXPECT_FALSE(list.GetItemChild(2)->GetToggleState());
+    EXPECT_EQ(list.GetSelectedNames(), Strings{"Lead"});
+    EXPECT_EQ(reports, 4);
 }
 
 // With "display-title-out-of-element" every item has a title child, "List title <name>", at the

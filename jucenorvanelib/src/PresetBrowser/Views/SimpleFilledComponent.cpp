@@ -271,9 +271,20 @@ const SimpleFilledComponent::Chip* SimpleFilledComponent::ChipAt(juce::Point<int
 
 void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
 {
+    // The release carries the button it ends. Only the primary button clicks an item: a context
+    // click is a kind's menu (or nothing) and never changes the selection, nor does the middle
+    // button. Ctrl with the primary button is the command key here and adds to the selection.
+    const bool contextClick = e.mods.isPopupMenu();
+    if (!contextClick && !e.mods.isLeftButtonDown())
+        return;
     RunUserAction("SimpleFilledComponent click", this, [&] {
         // A copy: the click may refresh the chips.
-        if (const Chip* chip = ChipAt(e.getPosition()); chip != nullptr && IsChipUsable(*chip))
+        const Chip* chip = ChipAt(e.getPosition());
+        if (chip == nullptr || !IsChipUsable(*chip))
+            return;
+        if (contextClick)
+            OnChipContextClick(Chip(*chip));
+        else
             OnChipMouseUp(Chip(*chip), e.mods);
     });
 }

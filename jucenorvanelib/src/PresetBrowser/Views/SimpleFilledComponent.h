@@ -399,8 +399,12 @@ protected:
     virtual std::vector<Chip> CollectChips() const;
     // What a click on a chip changes; the list's own selection here (the item toggles).
     virtual void ToggleChip(const Chip& chip, bool addToSelection);
-    // What a mouse click on a chip does: ClickChip, Ctrl adding to the selection.
+    // What a click with the primary button on a chip does (Return, Space and a screen reader's
+    // press too, without modifiers): ClickChip, Ctrl adding to the selection.
     virtual void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods);
+    // A context click (the right button) on a usable chip: nothing here, a kind with a menu opens
+    // it. It never toggles the chip.
+    virtual void OnChipContextClick(const Chip& /*chip*/) {}
     // The chip's width in the flow layout.
     virtual int ChipWidth(const Chip& chip) const;
     // Draws one chip (its background, name and cross); the kinds with pictures draw their own.
