@@ -28,6 +28,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -317,6 +318,41 @@ TEST_F(FilterListKinds, ABoundListSaysAfterEachFillWhetherItIsEmptyAndItsExtraIt
         types.GetFilterView().FillItems({"Pad", "Bass"});
         EXPECT_EQ(empty, (last ? std::vector<int>{0, 0} : std::vector<int>{1, 0}));
         EXPECT_EQ(types.GetVisibleNames(), (std::set<std::string>{"Bass", "Pad"}));
+    }
+}
+
+// The filter brings one item of its list up to date by its index among the names it filled the
+// list with (the extra last item after them): an index past those, or a negative one, is refused
+// with std::out_of_range and its message, and leaves the items as they were.
+TEST_F(FilterListKinds, ABoundListRefusesAnItemIndexPastTheNamesItWasFilledWith)
+{
+    for (const bool last : {false, true})
+    {
+        SCOPED_TRACE(last ? "with an extra last item" : "without");
+        BuildPage(BrowserPageTest::ResultListElement() +
+                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types")" +
+                  (last ? R"( last-element="1" last-element-name="More")" : "") + "/>");
+        auto& types = As<Views::SmartFilledComponent>("Types");
+        types.GetFilterView().FillItems({"Pad", "Bass"});
+        const int items = last ? 3 : 2;
+        for (int index = 0; index < items; ++index)
+            EXPECT_NO_THROW(types.GetFilterView().UpdateItem(index)) << index;
+        for (const int index : {-1, items, items + 5})
+        {
+            std::string message;
+            try
+            {
+                types.GetFilterView().UpdateItem(index);
+            }
+            catch (const std::out_of_range& e)
+            {
+                message = e.what();
+            }
+            EXPECT_EQ(message, "SmartFilledComponent: index out of range") << index;
+        }
+        EXPECT_EQ(NamesOf(types), last ? (Strings{"Pad", "Bass", "More"}) : (Strings{"Pad", "Bass"}));
+        for (int index = 0; index < items; ++index)
+            EXPECT_TRUE(types.GetItemChild(static_cast<std::size_t>(index))->isVisible()) << index;
     }
 }
 

@@ -11,6 +11,7 @@
 #include <utility>
 #include <limits>
 #include <map>
+#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -214,7 +215,7 @@ void SimpleFilledComponent::UpdateItemChildren()
 void SimpleFilledComponent::UpdateItemChild(std::size_t index)
 {
     if (index >= mItemChildren.size())
-        return;
+        throw std::out_of_range(kIndexOutOfRange);
     FilterListItem& item = *mItemChildren[index];
     if (index >= mChips.size() || index >= mShownItemChildren)
     {

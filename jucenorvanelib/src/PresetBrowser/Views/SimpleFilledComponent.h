@@ -218,6 +218,8 @@ public:
     static constexpr const char* kPlaceholderName = " + ";
     static constexpr const char* kNavigationHint = ", use arrow keys to navigate through.";
     static constexpr juce::uint32 kFocusFrameColour = 0xFFFFFFFF;
+    // What an item index past the items throws (std::out_of_range) with.
+    static constexpr const char* kIndexOutOfRange = "SmartFilledComponent: index out of range";
     // Items dimmed: no results under the other filters, or a disabled list.
     static constexpr float kDimmedAlpha = 0.4f;
 
@@ -454,6 +456,8 @@ protected:
     // The item children follow the chips as they are laid out: one per chip, the rest hidden. The
     // kinds that place or change chips themselves call it (or UpdateItemChild for one chip).
     void UpdateItemChildren();
+    // Throws std::out_of_range (kIndexOutOfRange) for an index past the item children made: the
+    // caller's index is stale, and a silent return would leave its item showing the old state.
     void UpdateItemChild(std::size_t index);
 
 private:
