@@ -163,6 +163,28 @@ TEST_F(FilterListItems, AClickThroughTheWindowTogglesTheChildAndTheListReportsIt
     EXPECT_EQ(changes.size(), 2u) << "the extra last item is no name of the list";
 }
 
+// The owner's text-field restriction (the details panel limits what a name may hold) reaches every
+// item made after it is set; the items made before keep theirs, for the owner to change.
+TEST_F(FilterListItems, ItemsMadeAfterATextFieldRestrictionTakeIt)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" items="A,B")");
+    using Restriction = Norvane::JuceNorvaneLib::Widgets::EditableButton::FieldRestriction;
+    const Restriction none;
+    const Restriction names{12, "abcdefghijklmnopqrstuvwxyz "};
+    EXPECT_EQ(list.GetItemFieldRestriction().mLength, 0);
+    EXPECT_TRUE(list.GetItemFieldRestriction().mCharacters.empty());
+    list.SetItemFieldRestriction(names);
+    list.FillItems({"A", "B", "C", "D"});
+    ASSERT_EQ(list.GetItemChildCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const Restriction& expected = i < 2 ? none : names;
+        const Restriction& field = list.GetItemChild(i)->GetFieldRestriction();
+        EXPECT_EQ(field.mLength, expected.mLength) << i;
+        EXPECT_EQ(field.mCharacters, expected.mCharacters) << i;
+    }
+}
+
 // Only the primary button clicks an item. A right-button (context) click or a middle-button click
 // on an item, on or off, neither toggles it nor reports anything; the primary button then still
 // does both.

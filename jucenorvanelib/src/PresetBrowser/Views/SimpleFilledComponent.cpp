@@ -204,6 +204,7 @@ void SimpleFilledComponent::UpdateItemChildren()
     {
         const std::string name = getName().toStdString() + " filters button " + std::to_string(mItemChildren.size());
         mItemChildren.push_back(std::make_unique<FilterListItem>(name, mItemChildren.size(), actions));
+        mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
         addChildComponent(*mItemChildren.back());
     }
     mShownItemChildren = mChips.size();

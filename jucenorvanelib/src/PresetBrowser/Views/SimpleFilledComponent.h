@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/FilledListPictures.h"
+#include "Widgets/EditableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
@@ -395,6 +396,14 @@ public:
     FilterListItem* GetItemChild(std::size_t index) const;
     // Every item child the list made so far: fills reuse them, those past the items shown are hidden.
     std::size_t GetItemChildCount() const { return mItemChildren.size(); }
+    // What the text field of every item made from now on accepts (length and characters; no limit
+    // by default). The items made already keep theirs: an owner that wants them changed too sets
+    // them on those items itself.
+    void SetItemFieldRestriction(Widgets::EditableButton::FieldRestriction restriction)
+    {
+        mItemFieldRestriction = std::move(restriction);
+    }
+    const Widgets::EditableButton::FieldRestriction& GetItemFieldRestriction() const { return mItemFieldRestriction; }
 
 protected:
     // The chips to show, unplaced; the list's own items here.
@@ -581,6 +590,7 @@ private:
     std::map<std::string, std::string> mItemPicturePaths;
     std::vector<std::unique_ptr<FilterListItem>> mItemChildren;
     std::size_t mShownItemChildren = 0;
+    Widgets::EditableButton::FieldRestriction mItemFieldRestriction;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
