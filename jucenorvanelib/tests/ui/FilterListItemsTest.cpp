@@ -1,6 +1,7 @@
 // The items of a filter list as children: one toggle per name shown, made once per index and reused
 // by the fills, clicked through the window as a user clicks, and the titles beside them.
 #include "ui/BrowserPageFixture.h"
+#include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
 
 #include "PresetBrowser/Views/FilterListItem.h"
@@ -161,6 +162,39 @@ TEST_F(FilterListItems, AClickThroughTheWindowTogglesTheChildAndTheListReportsIt
     EXPECT_EQ(last, 1);
     EXPECT_FALSE(more->GetToggleState());
     EXPECT_EQ(changes.size(), 2u) << "the extra last item is no name of the list";
+}
+
+// The description's "icon-..." attributes are a button's icon, put on every item and drawn over the
+// face the list gives it; a list without them leaves its items without an icon.
+TEST_F(FilterListItems, EveryItemTakesTheListsIconAndDrawsIt)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    const std::string plain = R"(w="300" h="10" item-h="30" elem-by-row="3" items="Bass,Lead")";
+    Views::SimpleFilledComponent& bare = List(plain);
+    ASSERT_EQ(bare.GetItemChildCount(), 2u);
+    EXPECT_FALSE(bare.GetItemChild(0)->HasIcon());
+    const juce::Image without = UiTest::RenderSnapshot(bare);
+
+    Views::SimpleFilledComponent& list = List(plain + R"( icon-fontsize="20" icon-text="X")");
+    list.FillItems({"Bass", "Lead", "Pad"});
+    ASSERT_EQ(list.GetItemChildCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(list.GetItemChild(i)->HasIcon()) << i;
+        EXPECT_EQ(list.GetItemChild(i)->GetIconText(), "X") << i;
+    }
+    list.FillItems({"Bass", "Lead"});
+    const juce::Image with = UiTest::RenderSnapshot(list);
+    ASSERT_EQ(with.getBounds(), without.getBounds());
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const juce::Rectangle<int> item = list.GetItemChild(i)->getBounds();
+        int changed = 0;
+        for (int y = item.getY(); y < item.getBottom(); ++y)
+            for (int x = item.getX(); x < item.getRight(); ++x)
+                changed += with.getPixelAt(x, y) != without.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 10) << "the glyph over item " << i;
+    }
 }
 
 // The owner's text-field restriction (the details panel limits what a name may hold) reaches every

@@ -70,6 +70,9 @@ SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_
     look.mDefaultSelected = XMLUtils::GetStringAttribute(shared, "default-selected", &node, style, "");
     look.mArrowNavigation =
         XMLUtils::GetBoolAttributeValue("arrow-navigation", &node, style, true, shared.GetNumericConstants());
+    // Read only when given: a description without an icon loads no icon font for its items.
+    if (XMLUtils::HasAttributeWithPrefix("icon-", &node, style))
+        look.mItemIcon = Widgets::GetIconAttribute(node, shared);
     ReadLayoutSettings(node, shared, look);
     ReadLookColours(node, shared, look);
     return look;
@@ -205,6 +208,8 @@ void SimpleFilledComponent::UpdateItemChildren()
         const std::string name = getName().toStdString() + " filters button " + std::to_string(mItemChildren.size());
         mItemChildren.push_back(std::make_unique<FilterListItem>(name, mItemChildren.size(), actions));
         mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
+        if (mLook.mItemIcon)
+            mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
         addChildComponent(*mItemChildren.back());
     }
     mShownItemChildren = mChips.size();
@@ -229,7 +234,8 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mBounds = chip.mBounds,
                .mUsable = IsChipUsable(chip),
                .mSelected = chip.mSelected,
-               .mDisplayLimit = mLook.mColours.mEllipsizeAfter});
+               .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
+               .mTextColour = ChipTextColourOf(chip)});
 }
 
 FilterListItem* SimpleFilledComponent::GetItemChild(std::size_t index) const

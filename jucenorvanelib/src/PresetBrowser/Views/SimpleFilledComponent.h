@@ -4,6 +4,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/FilledListPictures.h"
+#include "Widgets/ButtonAttributes.h"
 #include "Widgets/EditableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
@@ -181,6 +182,9 @@ public:
         Layout mLayout;
         // The item selected once the editor is built ("default-selected"); none when empty.
         std::string mDefaultSelected;
+        // The icon a button would read from the description's "icon-..." attributes, put on every
+        // item; none when the description gives none.
+        std::optional<Widgets::IconAttributes> mItemIcon;
         // The arrows, Home and End move over the items ("arrow-navigation", on unless the
         // description says otherwise). Off, Tab walks the items instead, the other keys but Return
         // and Space go to the widget's own key handling, and the list reads as no element of its
@@ -230,7 +234,8 @@ public:
     static std::unique_ptr<SimpleFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
     // The look's attributes of a node: "text-color", "item-color", "item-active-color", and the
-    // sizes "item-h", "padding", "elem-by-row" (each only when present), then ReadLookColours.
+    // sizes "item-h", "padding", "elem-by-row" (each only when present), the items' icon (any
+    // "icon-..." attribute, read as a button reads it), then ReadLookColours.
     static Look ReadLook(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     // The layout's attributes of a node into look.mLayout: "max-rows", "bottom-padding",
     // "dynamic-width", "adapt-to-children-width", "separator", "separator-color", "cross",
