@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -216,6 +217,36 @@ TEST_F(FilterListItems, ItemsMadeAfterATextFieldRestrictionTakeIt)
         const Restriction& field = list.GetItemChild(i)->GetFieldRestriction();
         EXPECT_EQ(field.mLength, expected.mLength) << i;
         EXPECT_EQ(field.mCharacters, expected.mCharacters) << i;
+    }
+}
+
+// "IsEmpty" after each fill says whether the items shown, the extra last one included, number the
+// list's empty threshold: 0 by default, 1 for a list that always keeps one fixed item.
+TEST_F(FilterListItems, IsEmptySaysWhetherTheItemsShownNumberTheEmptyThreshold)
+{
+    const struct
+    {
+        const char* attributes;
+        std::int8_t threshold;
+        std::vector<int> heard;
+    } cases[] = {
+        {"", 0, {1, 0, 0}},
+        {"", 1, {0, 1, 0}},
+        {R"( last-element="1" last-element-name="More")", 0, {0, 0, 0}},
+        {R"( last-element="1" last-element-name="More")", 1, {1, 0, 0}},
+        {"", -1, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.attributes) + " threshold " + std::to_string(c.threshold));
+        Views::SimpleFilledComponent& list =
+            List(R"(w="300" h="10" item-h="20" elem-by-row="3")" + std::string(c.attributes));
+        list.SetEmptyThreshold(c.threshold);
+        std::vector<int> heard;
+        UiTest::SignalOf<void(int)>(list, "IsEmpty").connect([&](int empty) { heard.push_back(empty); });
+        for (const Strings& names : {Strings{}, Strings{"Fixed"}, Strings{"Fixed", "Pad"}})
+            list.FillItems(names);
+        EXPECT_EQ(heard, c.heard);
     }
 }
 

@@ -120,7 +120,8 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
 
 void SimpleFilledComponent::EmitIsEmpty()
 {
-    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, mChips.empty() ? 1 : 0);
+    const bool empty = mEmptyThreshold >= 0 && mChips.size() == static_cast<std::size_t>(mEmptyThreshold);
+    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, empty ? 1 : 0);
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const

@@ -10,6 +10,7 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -409,6 +410,10 @@ public:
         mItemFieldRestriction = std::move(restriction);
     }
     const Widgets::EditableButton::FieldRestriction& GetItemFieldRestriction() const { return mItemFieldRestriction; }
+    // How many items shown (the extra last one included) make "IsEmpty" say the list is empty: 0
+    // by default, 1 for a list that always keeps one fixed item. A negative count never does.
+    void SetEmptyThreshold(std::int8_t threshold) { mEmptyThreshold = threshold; }
+    std::int8_t GetEmptyThreshold() const { return mEmptyThreshold; }
 
 protected:
     // The chips to show, unplaced; the list's own items here.
@@ -596,6 +601,7 @@ private:
     std::vector<std::unique_ptr<FilterListItem>> mItemChildren;
     std::size_t mShownItemChildren = 0;
     Widgets::EditableButton::FieldRestriction mItemFieldRestriction;
+    std::int8_t mEmptyThreshold = 0;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
