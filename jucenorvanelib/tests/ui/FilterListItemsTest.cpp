@@ -198,6 +198,31 @@ TEST_F(FilterListItems, EveryItemTakesTheListsIconAndDrawsIt)
     }
 }
 
+// A scroll area sized to its content follows the list it shows after every fill, once it is on
+// screen: more rows make it taller, fewer make it shorter again.
+TEST_F(FilterListItems, AScrollAreaSizedToTheListFollowsItAfterEachFill)
+{
+    ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
+                          R"(<zoomablecomponent title="Scroll" attached_comp="List" x="0" y="0" w="300" h="30")"
+                          R"( zooming="0" adapt-to-children-height="1">)"
+                          R"(<simplefilledcomponent title="List" x="0" y="0" w="300" h="10" item-h="20")"
+                          R"( elem-by-row="1" padding="4" items="A" text-color="FFFFFFFF"/>)"
+                          "</zoomablecomponent></smartcomponent>"))
+        << mPresetBuilder->GetLastError();
+    auto& list = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+    juce::Component& scroll = *Found("Scroll");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    int previous = list.getHeight();
+    for (const Strings& names : {Strings{"A", "B", "C", "D", "E"}, Strings{"A", "B"}})
+    {
+        SCOPED_TRACE(names.size());
+        list.FillItems(names);
+        EXPECT_NE(list.getHeight(), previous) << "the list takes the height of its rows";
+        EXPECT_EQ(scroll.getHeight(), list.getHeight());
+        previous = list.getHeight();
+    }
+}
+
 // The owner's text-field restriction (the details panel limits what a name may hold) reaches every
 // item made after it is set; the items made before keep theirs, for the owner to change.
 TEST_F(FilterListItems, ItemsMadeAfterATextFieldRestrictionTakeIt)

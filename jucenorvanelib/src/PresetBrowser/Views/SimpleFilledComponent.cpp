@@ -4,6 +4,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
 
@@ -116,6 +117,13 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
     });
     Refresh();
     EmitIsEmpty();
+    FitScrollAreaAfterFill();
+}
+
+void SimpleFilledComponent::FitScrollAreaAfterFill()
+{
+    if (mScrollArea != nullptr && mScrollArea->isShowing())
+        mScrollArea->FitToReferenceChild();
 }
 
 void SimpleFilledComponent::EmitIsEmpty()
@@ -350,6 +358,10 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     InitPages();
+    // The nearest component of the description around the list (the viewport between them is
+    // none): only a scroll area the list is the content of fits itself to it.
+    auto* enclosing = findParentComponentOfClass<DeclarativeUI::SmartComponent>();
+    mScrollArea = dynamic_cast<Widgets::ZoomableComponent*>(enclosing);
     Refresh();
     // The description's panels learn at once whether the list starts empty.
     EmitIsEmpty();

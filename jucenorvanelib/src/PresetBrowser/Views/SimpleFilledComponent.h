@@ -24,6 +24,10 @@ namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
 }
 
+namespace Norvane::JuceNorvaneLib::Widgets {
+class ZoomableComponent;
+}
+
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 class FilterListItem;
@@ -446,6 +450,9 @@ protected:
     void EmitIsEmpty();
     // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
     void EmitNameAdded(const std::string& name);
+    // After a fill: a scroll area (zoomablecomponent) that shows the list directly and is on screen
+    // fits itself to the list again, so that an area sized to its content follows the new rows.
+    void FitScrollAreaAfterFill();
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.
     void PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> textArea) const;
     // The chip's background, state picture and border as its state asks; the picture kinds draw
@@ -601,6 +608,9 @@ private:
     std::vector<std::unique_ptr<FilterListItem>> mItemChildren;
     std::size_t mShownItemChildren = 0;
     Widgets::EditableButton::FieldRestriction mItemFieldRestriction;
+    // The scroll area the list is the content of, found once the editor is built; none when the
+    // list's nearest enclosing component of the description is anything else.
+    juce::Component::SafePointer<Widgets::ZoomableComponent> mScrollArea;
     std::int8_t mEmptyThreshold = 0;
 };
 

@@ -240,6 +240,7 @@ void SmartFilledComponent::View::FillItems(const std::vector<std::string>& items
     mOwner.mViewItems = items;
     mOwner.Refresh();
     mOwner.EmitIsEmpty();
+    mOwner.FitScrollAreaAfterFill();
 }
 
 void SmartFilledComponent::View::HighlightItem(int index, float /*offset*/)
