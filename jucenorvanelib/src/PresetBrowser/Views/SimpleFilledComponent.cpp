@@ -111,6 +111,7 @@ std::vector<std::string> SimpleFilledComponent::ReadItems(const rapidxml::xml_no
 
 void SimpleFilledComponent::FillItems(std::vector<std::string> names)
 {
+    const bool itemHadKeyboard = ItemHasKeyboard();
     mItems = std::move(names);
     std::erase_if(mSelected, [this](const std::string& name) {
         return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
@@ -118,6 +119,20 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
     Refresh();
     EmitIsEmpty();
     FitScrollAreaAfterFill();
+    PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
+}
+
+bool SimpleFilledComponent::ItemHasKeyboard() const
+{
+    return mFocusedChip.has_value() && hasKeyboardFocus(false);
+}
+
+void SimpleFilledComponent::PassKeyboardOnAfterEmptyingFill(bool itemHadKeyboard)
+{
+    if (!itemHadKeyboard || !mChips.empty() || mLook.mArrowNavigation || GetAccessibilityLayer() == nullptr
+        || !hasKeyboardFocus(false))
+        return;
+    SmartComponent::keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
 }
 
 void SimpleFilledComponent::FitScrollAreaAfterFill()

@@ -453,6 +453,12 @@ protected:
     // After a fill: a scroll area (zoomablecomponent) that shows the list directly and is on screen
     // fits itself to the list again, so that an area sized to its content follows the new rows.
     void FitScrollAreaAfterFill();
+    // Before a fill: whether one of the items has the keyboard (the list's focus on an item).
+    bool ItemHasKeyboard() const;
+    // After a fill that left no item while one had the keyboard: without arrow navigation, in a
+    // keyboard layer, the items are stops of the editor's order, so the keyboard goes on as Tab
+    // from the last of them would take it. Otherwise it stays on the list itself.
+    void PassKeyboardOnAfterEmptyingFill(bool itemHadKeyboard);
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.
     void PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> textArea) const;
     // The chip's background, state picture and border as its state asks; the picture kinds draw

@@ -237,10 +237,12 @@ std::string SmartFilledComponent::View::GetViewName() const
 
 void SmartFilledComponent::View::FillItems(const std::vector<std::string>& items)
 {
+    const bool itemHadKeyboard = mOwner.ItemHasKeyboard();
     mOwner.mViewItems = items;
     mOwner.Refresh();
     mOwner.EmitIsEmpty();
     mOwner.FitScrollAreaAfterFill();
+    mOwner.PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
 }
 
 void SmartFilledComponent::View::HighlightItem(int index, float /*offset*/)
