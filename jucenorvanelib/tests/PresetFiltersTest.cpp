@@ -22,6 +22,7 @@
 #include <numeric>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <tuple>
 
 using namespace Norvane::JuceNorvaneLib;
@@ -44,7 +45,13 @@ public:
         ++mFills;
     }
     void HighlightItem(int index, float) override { mHighlighted = index; }
-    void UpdateItem(int index) override { mUpdated.push_back(index); }
+    void UpdateItem(int index) override
+    {
+        // As a list widget refuses an index past the names it was filled with.
+        if (mRefusesIndices)
+            throw std::out_of_range("SmartFilledComponent: index out of range");
+        mUpdated.push_back(index);
+    }
     void DetachFromParent() override { mDetached = true; }
 
     std::string mName;
@@ -53,6 +60,7 @@ public:
     int mFills = 0;
     int mHighlighted = -2;
     bool mDetached = false;
+    bool mRefusesIndices = false;
 };
 
 using TestSupport::FixturePreset;
@@ -390,6 +398,32 @@ TEST_F(PresetFilters, ActivatingTheFocusedItemUpdatesItsRowInEveryView)
             EXPECT_EQ(views[v]->mFills - fillsBefore[v], c.fills) << views[v]->mName;
         }
     }
+}
+
+// A view that refuses the focused index (filled with fewer names than the filter walks) stops
+// neither the toggle nor the other views' update, and nothing of it reaches the key press's caller.
+TEST_F(PresetFilters, AViewRefusingTheFocusedIndexLeavesTheOtherViewsUpdated)
+{
+    WriteFixture();
+    auto controller = Filled();
+    SmartFilledController& types = controller->GetTypesFilter();
+    RecordingView refusing("List Types Filter");
+    refusing.mRefusesIndices = true;
+    RecordingView grid("Grid Types Filter");
+    RecordingView home("Home Types Filter");
+    types.AddView(&refusing);
+    types.AddView(&grid);
+    types.SetHomeView(&home);
+    types.SetFocusedIndex(1, 1.0f);
+    EXPECT_NO_THROW(types.ActivateFocusedItem());
+    EXPECT_EQ(types.GetSelection(), (std::set<std::string>{types.GetItemAt(1)}));
+    EXPECT_EQ(grid.mUpdated, std::vector<int>{1});
+    EXPECT_EQ(home.mUpdated, std::vector<int>{1});
+    grid.mUpdated.clear();
+    types.SetHomeView(nullptr);
+    EXPECT_NO_THROW(types.ActivateFocusedItem());
+    EXPECT_TRUE(types.GetSelection().empty());
+    EXPECT_EQ(grid.mUpdated, std::vector<int>{1});
 }
 
 TEST_F(PresetFilters, MatchingNamesFromTheResultRowsAreThoseTheQueriesGive)

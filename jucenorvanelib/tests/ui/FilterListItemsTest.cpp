@@ -1,6 +1,7 @@
 // The items of a filter list as children: one toggle per name shown, made once per index and reused
 // by the fills, clicked through the window as a user clicks, and the titles beside them.
 #include "ui/BrowserPageFixture.h"
+#include "ui/ShippedFonts.h"
 #include "ui/SmartComponentTestSupport.h"
 
 #include "PresetBrowser/Views/FilterListItem.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -49,10 +51,11 @@ protected:
                                mRoot->getLocalPoint(&list, at).toFloat(), mods,
                                juce::MouseInputSource::defaultPressure, 0.0f, mTime);
     }
-    void Click(Views::SimpleFilledComponent& list, juce::Point<int> at)
+    void Click(Views::SimpleFilledComponent& list, juce::Point<int> at,
+               juce::ModifierKeys button = juce::ModifierKeys::leftButtonModifier)
     {
         Mouse(list, at, juce::ModifierKeys());
-        Mouse(list, at, juce::ModifierKeys::leftButtonModifier);
+        Mouse(list, at, button);
         Mouse(list, at, juce::ModifierKeys());
     }
 
@@ -160,6 +163,154 @@ TEST_F(FilterListItems, AClickThroughTheWindowTogglesTheChildAndTheListReportsIt
     EXPECT_EQ(last, 1);
     EXPECT_FALSE(more->GetToggleState());
     EXPECT_EQ(changes.size(), 2u) << "the extra last item is no name of the list";
+}
+
+// The description's "icon-..." attributes are a button's icon, put on every item and drawn over the
+// face the list gives it; a list without them leaves its items without an icon.
+TEST_F(FilterListItems, EveryItemTakesTheListsIconAndDrawsIt)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    const std::string plain = R"(w="300" h="10" item-h="30" elem-by-row="3" items="Bass,Lead")";
+    Views::SimpleFilledComponent& bare = List(plain);
+    ASSERT_EQ(bare.GetItemChildCount(), 2u);
+    EXPECT_FALSE(bare.GetItemChild(0)->HasIcon());
+    const juce::Image without = UiTest::RenderSnapshot(bare);
+
+    Views::SimpleFilledComponent& list = List(plain + R"( icon-fontsize="20" icon-text="X")");
+    list.FillItems({"Bass", "Lead", "Pad"});
+    ASSERT_EQ(list.GetItemChildCount(), 3u);
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        EXPECT_TRUE(list.GetItemChild(i)->HasIcon()) << i;
+        EXPECT_EQ(list.GetItemChild(i)->GetIconText(), "X") << i;
+    }
+    list.FillItems({"Bass", "Lead"});
+    const juce::Image with = UiTest::RenderSnapshot(list);
+    ASSERT_EQ(with.getBounds(), without.getBounds());
+    for (std::size_t i = 0; i < 2; ++i)
+    {
+        const juce::Rectangle<int> item = list.GetItemChild(i)->getBounds();
+        int changed = 0;
+        for (int y = item.getY(); y < item.getBottom(); ++y)
+            for (int x = item.getX(); x < item.getRight(); ++x)
+                changed += with.getPixelAt(x, y) != without.getPixelAt(x, y) ? 1 : 0;
+        EXPECT_GT(changed, 10) << "the glyph over item " << i;
+    }
+}
+
+// A scroll area sized to its content follows the list it shows after every fill, once it is on
+// screen: more rows make it taller, fewer make it shorter again.
+TEST_F(FilterListItems, AScrollAreaSizedToTheListFollowsItAfterEachFill)
+{
+    ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
+                          R"(<zoomablecomponent title="Scroll" attached_comp="List" x="0" y="0" w="300" h="30")"
+                          R"( zooming="0" adapt-to-children-height="1">)"
+                          R"(<simplefilledcomponent title="List" x="0" y="0" w="300" h="10" item-h="20")"
+                          R"( elem-by-row="1" padding="4" items="A" text-color="FFFFFFFF"/>)"
+                          "</zoomablecomponent></smartcomponent>"))
+        << mPresetBuilder->GetLastError();
+    auto& list = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+    juce::Component& scroll = *Found("Scroll");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    int previous = list.getHeight();
+    for (const Strings& names : {Strings{"A", "B", "C", "D", "E"}, Strings{"A", "B"}})
+    {
+        SCOPED_TRACE(names.size());
+        list.FillItems(names);
+        EXPECT_NE(list.getHeight(), previous) << "the list takes the height of its rows";
+        EXPECT_EQ(scroll.getHeight(), list.getHeight());
+        previous = list.getHeight();
+    }
+}
+
+// The owner's text-field restriction (the details panel limits what a name may hold) reaches every
+// item made after it is set; the items made before keep theirs, for the owner to change.
+TEST_F(FilterListItems, ItemsMadeAfterATextFieldRestrictionTakeIt)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" items="A,B")");
+    using Restriction = Norvane::JuceNorvaneLib::Widgets::EditableButton::FieldRestriction;
+    const Restriction none;
+    const Restriction names{12, "abcdefghijklmnopqrstuvwxyz "};
+    EXPECT_EQ(list.GetItemFieldRestriction().mLength, 0);
+    EXPECT_TRUE(list.GetItemFieldRestriction().mCharacters.empty());
+    list.SetItemFieldRestriction(names);
+    list.FillItems({"A", "B", "C", "D"});
+    ASSERT_EQ(list.GetItemChildCount(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        const Restriction& expected = i < 2 ? none : names;
+        const Restriction& field = list.GetItemChild(i)->GetFieldRestriction();
+        EXPECT_EQ(field.mLength, expected.mLength) << i;
+        EXPECT_EQ(field.mCharacters, expected.mCharacters) << i;
+    }
+}
+
+// "IsEmpty" after each fill says whether the items shown, the extra last one included, number the
+// list's empty threshold: 0 by default, 1 for a list that always keeps one fixed item.
+TEST_F(FilterListItems, IsEmptySaysWhetherTheItemsShownNumberTheEmptyThreshold)
+{
+    const struct
+    {
+        const char* attributes;
+        std::int8_t threshold;
+        std::vector<int> heard;
+    } cases[] = {
+        {"", 0, {1, 0, 0}},
+        {"", 1, {0, 1, 0}},
+        {R"( last-element="1" last-element-name="More")", 0, {0, 0, 0}},
+        {R"( last-element="1" last-element-name="More")", 1, {1, 0, 0}},
+        {"", -1, {0, 0, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.attributes) + " threshold " + std::to_string(c.threshold));
+        Views::SimpleFilledComponent& list =
+            List(R"(w="300" h="10" item-h="20" elem-by-row="3")" + std::string(c.attributes));
+        list.SetEmptyThreshold(c.threshold);
+        std::vector<int> heard;
+        UiTest::SignalOf<void(int)>(list, "IsEmpty").connect([&](int empty) { heard.push_back(empty); });
+        for (const Strings& names : {Strings{}, Strings{"Fixed"}, Strings{"Fixed", "Pad"}})
+            list.FillItems(names);
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
+// Only the primary button clicks an item. A right-button (context) click or a middle-button click
+// on an item, on or off, neither toggles it nor reports anything; the primary button then still
+// does both.
+TEST_F(FilterListItems, OnlyThePrimaryButtonTogglesAnItem)
+{
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" items="Bass,Lead,Pad")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    list.SetSelectedNames({"Pad"});
+    int reports = 0;
+    UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+        .connect([&](const std::string&, int) { ++reports; });
+    UiTest::SignalOf<void()>(list, "ElementClicked").connect([&] { ++reports; });
+    const auto centre = [&](std::size_t i) { return list.GetItemChild(i)->getBounds().getCentre(); };
+    const struct
+    {
+        const char* button;
+        juce::ModifierKeys::Flags flag;
+    } others[] = {{"right", juce::ModifierKeys::rightButtonModifier},
+                  {"middle", juce::ModifierKeys::middleButtonModifier}};
+    for (const auto& other : others)
+    {
+        SCOPED_TRACE(other.button);
+        for (const std::size_t item : {1u, 2u})
+            Click(list, centre(item), juce::ModifierKeys(other.flag));
+        EXPECT_FALSE(list.GetItemChild(1)->GetToggleState());
+        EXPECT_TRUE(list.GetItemChild(2)->GetToggleState());
+        EXPECT_EQ(list.GetSelectedNames(), Strings{"Pad"});
+        EXPECT_EQ(reports, 0);
+    }
+    Click(list, centre(1));
+    Click(list, centre(2));
+    EXPECT_TRUE(list.GetItemChild(1)->GetToggleState());
+    EXPECT_FALSE(list.GetItemChild(2)->GetToggleState());
+    EXPECT_EQ(list.GetSelectedNames(), Strings{"Lead"});
+    EXPECT_EQ(reports, 4);
 }
 
 // With "display-title-out-of-element" every item has a title child, "List title <name>", at the

@@ -8,6 +8,7 @@
 #include "ResultListTestSupport.h"
 #include "ui/GalleryPageSupport.h"
 
+#include "DeclarativeUI/AccessibilityLayersManager.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "DeclarativeUI/TagHash.h"
 #include "PresetBrowser/IBrowserPage.h"
@@ -28,6 +29,7 @@
 #include <fstream>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -300,6 +302,56 @@ TEST_F(FilterListKinds, TheKeysWalkTheItemsOnlyWhileTheListsArrowNavigationIsOn)
 
 // "default-selected": an unbound list selects its item itself, a bound one through its filter,
 // which narrows the browser's list once the editor is built.
+// Without arrow navigation the items are stops of the editor's keyboard order: a fill that takes
+// every item away while one has the keyboard moves the keyboard on to what follows the list, as
+// Tab from the last item would. A fill that keeps items, or a list walked with the arrows (whose
+// items are no stops of their own), leaves the keyboard on the list.
+TEST_F(FilterListKinds, AFillThatEmptiesTheListPassesTheKeyboardOnFromItsItems)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Walked" y="0" w="300" h="30" item-h="24" items="A,B,C"/>)"
+                          R"(<simplefilledcomponent title="Still" y="40" w="300" h="30" item-h="24" items="A,B,C")"
+                          R"( arrow-navigation="0"/>)"
+                          R"(<simplefilledcomponent title="After" y="80" w="300" h="30" item-h="24" items="X"/>)"))
+        << mPresetBuilder->GetLastError();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& after = As<Views::SimpleFilledComponent>("After");
+    struct Case
+    {
+        std::string list;
+        Strings refill;
+        bool passedOn;
+    };
+    for (const Case& c : {Case{"Still", {}, true}, Case{"Still", {"B"}, false}, Case{"Walked", {}, false}})
+    {
+        SCOPED_TRACE(c.list + " refilled with " + testing::PrintToString(c.refill));
+        auto& list = As<Views::SimpleFilledComponent>(c.list);
+        list.FillItems({"A", "B", "C"});
+        Norvane::JuceNorvaneLib::DeclarativeUI::AccessibilityLayersManager layers;
+        layers.GetRootLayer().AddComponent(list);
+        layers.GetRootLayer().AddComponent(after);
+        struct Detach
+        {
+            std::vector<Views::SimpleFilledComponent*> lists;
+            ~Detach()
+            {
+                for (Views::SimpleFilledComponent* l : lists)
+                    l->SetAccessibilityLayer(nullptr);
+            }
+        } detach{{&list, &after}};
+        list.grabKeyboardFocus();
+        ASSERT_TRUE(list.hasKeyboardFocus(false));
+        EXPECT_TRUE(Press(list, list.HasArrowNavigation() ? juce::KeyPress::downKey : juce::KeyPress::tabKey));
+        ASSERT_EQ(FocusedName(list), "A");
+        list.FillItems(c.refill);
+        EXPECT_EQ(after.hasKeyboardFocus(false), c.passedOn);
+        EXPECT_EQ(list.hasKeyboardFocus(false), !c.passedOn);
+        if (c.refill.empty())
+        {
+            EXPECT_FALSE(list.GetFocusedChip().has_value());
+        }
+    }
+}
+
 // A list bound to its filter says after every fill whether it shows nothing; the extra last item
 // counts as one shown, and is no name of the list's filter summary.
 TEST_F(FilterListKinds, ABoundListSaysAfterEachFillWhetherItIsEmptyAndItsExtraItemIsNoName)
@@ -317,6 +369,41 @@ TEST_F(FilterListKinds, ABoundListSaysAfterEachFillWhetherItIsEmptyAndItsExtraIt
         types.GetFilterView().FillItems({"Pad", "Bass"});
         EXPECT_EQ(empty, (last ? std::vector<int>{0, 0} : std::vector<int>{1, 0}));
         EXPECT_EQ(types.GetVisibleNames(), (std::set<std::string>{"Bass", "Pad"}));
+    }
+}
+
+// The filter brings one item of its list up to date by its index among the names it filled the
+// list with (the extra last item after them): an index past those, or a negative one, is refused
+// with std::out_of_range and its message, and leaves the items as they were.
+TEST_F(FilterListKinds, ABoundListRefusesAnItemIndexPastTheNamesItWasFilledWith)
+{
+    for (const bool last : {false, true})
+    {
+        SCOPED_TRACE(last ? "with an extra last item" : "without");
+        BuildPage(BrowserPageTest::ResultListElement() +
+                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types")" +
+                  (last ? R"( last-element="1" last-element-name="More")" : "") + "/>");
+        auto& types = As<Views::SmartFilledComponent>("Types");
+        types.GetFilterView().FillItems({"Pad", "Bass"});
+        const int items = last ? 3 : 2;
+        for (int index = 0; index < items; ++index)
+            EXPECT_NO_THROW(types.GetFilterView().UpdateItem(index)) << index;
+        for (const int index : {-1, items, items + 5})
+        {
+            std::string message;
+            try
+            {
+                types.GetFilterView().UpdateItem(index);
+            }
+            catch (const std::out_of_range& e)
+            {
+                message = e.what();
+            }
+            EXPECT_EQ(message, "SmartFilledComponent: index out of range") << index;
+        }
+        EXPECT_EQ(NamesOf(types), last ? (Strings{"Pad", "Bass", "More"}) : (Strings{"Pad", "Bass"}));
+        for (int index = 0; index < items; ++index)
+            EXPECT_TRUE(types.GetItemChild(static_cast<std::size_t>(index))->isVisible()) << index;
     }
 }
 

@@ -22,7 +22,8 @@ public:
     virtual void HighlightItem(int index, float offset) = 0;
     virtual void ShowItemInView(int /*index*/) {}
     // Brings the one item at index (the filter's item index) in line with the filter's selection
-    // and matching names; an index the widget does not show changes nothing.
+    // and matching names; an item the widget does not show changes nothing. An index past the
+    // items the widget was filled with throws std::out_of_range.
     virtual void UpdateItem(int /*index*/) {}
 
     // Relayout: a widget inside a disabled parent is left alone unless it keeps working there.

@@ -5,10 +5,13 @@
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
+#include "CLog.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <iterator>
+#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib {
 
@@ -375,10 +378,24 @@ void SmartFilledController::ActivateFocusedItem()
     ToggleItem(GetItemAt(mFocusedIndex), false, false, true);
     // The toggle filled every view already; the focused row is brought up to date once more.
     for (IFilterView* view : mViews)
-        if (view != nullptr)
-            view->UpdateItem(mFocusedIndex);
-    if (mHomeView != nullptr)
-        mHomeView->UpdateItem(mFocusedIndex);
+        UpdateViewItem(view, mFocusedIndex);
+    UpdateViewItem(mHomeView, mFocusedIndex);
+}
+
+void SmartFilledController::UpdateViewItem(IFilterView* view, int index)
+{
+    if (view == nullptr)
+        return;
+    // A view filled with fewer names than the filter walks refuses the index: the key press that
+    // got here comes from the toolkit, whose loop would end the host if the exception reached it.
+    try
+    {
+        view->UpdateItem(index);
+    }
+    catch (const std::out_of_range& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, view->GetViewName(), ": ", e.what());
+    }
 }
 
 std::vector<int> SmartFilledController::GetActiveIndices() const

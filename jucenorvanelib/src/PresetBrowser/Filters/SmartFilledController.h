@@ -164,6 +164,8 @@ protected:
     int NavigateList(const std::vector<std::string>& list, int from, int step, bool clampStep) const;
     Database* GetDatabase() const;
     void FillView(IFilterView* view, const std::vector<std::string>& items) const;
+    // One view's item at index brought up to date; an index the view refuses is logged ("gui").
+    static void UpdateViewItem(IFilterView* view, int index);
 
     Browser::PresetBrowserController* mBrowser = nullptr;
     std::vector<IFilterView*> mViews;

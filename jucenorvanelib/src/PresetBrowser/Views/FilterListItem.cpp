@@ -69,6 +69,11 @@ void FilterListItem::Show(const State& state)
     setVisible(!state.mBounds.isEmpty());
     if (GetToggleState() != state.mSelected)
         SetToggleState(state.mSelected);
+    if (GetTextPart().GetColour() != state.mTextColour)
+    {
+        GetTextPart().WriteColour(state.mTextColour);
+        repaint();
+    }
     mUsable = state.mUsable;
     if (isEnabled() != state.mUsable)
         setEnabled(state.mUsable);
@@ -77,7 +82,12 @@ void FilterListItem::Show(const State& state)
 void FilterListItem::PaintBackground(juce::Graphics& g)
 {
     if (mActions.mPaint)
+    {
+        // The list draws in its own coordinates: the icon comes back to the item's.
+        const juce::Graphics::ScopedSaveState state(g);
         mActions.mPaint(g, mIndex);
+    }
+    PaintIcon(g);
 }
 
 // ---- what the list hears

@@ -4,6 +4,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
 
@@ -11,6 +12,7 @@
 #include <utility>
 #include <limits>
 #include <map>
+#include <stdexcept>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -69,6 +71,9 @@ SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_
     look.mDefaultSelected = XMLUtils::GetStringAttribute(shared, "default-selected", &node, style, "");
     look.mArrowNavigation =
         XMLUtils::GetBoolAttributeValue("arrow-navigation", &node, style, true, shared.GetNumericConstants());
+    // Read only when given: a description without an icon loads no icon font for its items.
+    if (XMLUtils::HasAttributeWithPrefix("icon-", &node, style))
+        look.mItemIcon = Widgets::GetIconAttribute(node, shared);
     ReadLayoutSettings(node, shared, look);
     ReadLookColours(node, shared, look);
     return look;
@@ -106,17 +111,40 @@ std::vector<std::string> SimpleFilledComponent::ReadItems(const rapidxml::xml_no
 
 void SimpleFilledComponent::FillItems(std::vector<std::string> names)
 {
+    const bool itemHadKeyboard = ItemHasKeyboard();
     mItems = std::move(names);
     std::erase_if(mSelected, [this](const std::string& name) {
         return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
     });
     Refresh();
     EmitIsEmpty();
+    FitScrollAreaAfterFill();
+    PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
+}
+
+bool SimpleFilledComponent::ItemHasKeyboard() const
+{
+    return mFocusedChip.has_value() && hasKeyboardFocus(false);
+}
+
+void SimpleFilledComponent::PassKeyboardOnAfterEmptyingFill(bool itemHadKeyboard)
+{
+    if (!itemHadKeyboard || !mChips.empty() || mLook.mArrowNavigation || GetAccessibilityLayer() == nullptr
+        || !hasKeyboardFocus(false))
+        return;
+    SmartComponent::keyPressed(juce::KeyPress(juce::KeyPress::tabKey));
+}
+
+void SimpleFilledComponent::FitScrollAreaAfterFill()
+{
+    if (mScrollArea != nullptr && mScrollArea->isShowing())
+        mScrollArea->FitToReferenceChild();
 }
 
 void SimpleFilledComponent::EmitIsEmpty()
 {
-    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, mChips.empty() ? 1 : 0);
+    const bool empty = mEmptyThreshold >= 0 && mChips.size() == static_cast<std::size_t>(mEmptyThreshold);
+    Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, empty ? 1 : 0);
 }
 
 std::vector<std::string> SimpleFilledComponent::GetSelectedNames() const
@@ -203,6 +231,9 @@ void SimpleFilledComponent::UpdateItemChildren()
     {
         const std::string name = getName().toStdString() + " filters button " + std::to_string(mItemChildren.size());
         mItemChildren.push_back(std::make_unique<FilterListItem>(name, mItemChildren.size(), actions));
+        mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
+        if (mLook.mItemIcon)
+            mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
         addChildComponent(*mItemChildren.back());
     }
     mShownItemChildren = mChips.size();
@@ -214,7 +245,7 @@ void SimpleFilledComponent::UpdateItemChildren()
 void SimpleFilledComponent::UpdateItemChild(std::size_t index)
 {
     if (index >= mItemChildren.size())
-        return;
+        throw std::out_of_range(kIndexOutOfRange);
     FilterListItem& item = *mItemChildren[index];
     if (index >= mChips.size() || index >= mShownItemChildren)
     {
@@ -227,7 +258,8 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mBounds = chip.mBounds,
                .mUsable = IsChipUsable(chip),
                .mSelected = chip.mSelected,
-               .mDisplayLimit = mLook.mColours.mEllipsizeAfter});
+               .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
+               .mTextColour = ChipTextColourOf(chip)});
 }
 
 FilterListItem* SimpleFilledComponent::GetItemChild(std::size_t index) const
@@ -271,9 +303,20 @@ const SimpleFilledComponent::Chip* SimpleFilledComponent::ChipAt(juce::Point<int
 
 void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
 {
+    // The release carries the button it ends. Only the primary button clicks an item: a context
+    // click is a kind's menu (or nothing) and never changes the selection, nor does the middle
+    // button. Ctrl with the primary button is the command key here and adds to the selection.
+    const bool contextClick = e.mods.isPopupMenu();
+    if (!contextClick && !e.mods.isLeftButtonDown())
+        return;
     RunUserAction("SimpleFilledComponent click", this, [&] {
         // A copy: the click may refresh the chips.
-        if (const Chip* chip = ChipAt(e.getPosition()); chip != nullptr && IsChipUsable(*chip))
+        const Chip* chip = ChipAt(e.getPosition());
+        if (chip == nullptr || !IsChipUsable(*chip))
+            return;
+        if (contextClick)
+            OnChipContextClick(Chip(*chip));
+        else
             OnChipMouseUp(Chip(*chip), e.mods);
     });
 }
@@ -330,6 +373,10 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     InitPages();
+    // The nearest component of the description around the list (the viewport between them is
+    // none): only a scroll area the list is the content of fits itself to it.
+    auto* enclosing = findParentComponentOfClass<DeclarativeUI::SmartComponent>();
+    mScrollArea = dynamic_cast<Widgets::ZoomableComponent*>(enclosing);
     Refresh();
     // The description's panels learn at once whether the list starts empty.
     EmitIsEmpty();

@@ -4,10 +4,13 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/FilledListPictures.h"
+#include "Widgets/ButtonAttributes.h"
+#include "Widgets/EditableButton.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <rapidxml/rapidxml.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -19,6 +22,10 @@
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SShared;
+}
+
+namespace Norvane::JuceNorvaneLib::Widgets {
+class ZoomableComponent;
 }
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -180,6 +187,9 @@ public:
         Layout mLayout;
         // The item selected once the editor is built ("default-selected"); none when empty.
         std::string mDefaultSelected;
+        // The icon a button would read from the description's "icon-..." attributes, put on every
+        // item; none when the description gives none.
+        std::optional<Widgets::IconAttributes> mItemIcon;
         // The arrows, Home and End move over the items ("arrow-navigation", on unless the
         // description says otherwise). Off, Tab walks the items instead, the other keys but Return
         // and Space go to the widget's own key handling, and the list reads as no element of its
@@ -218,6 +228,8 @@ public:
     static constexpr const char* kPlaceholderName = " + ";
     static constexpr const char* kNavigationHint = ", use arrow keys to navigate through.";
     static constexpr juce::uint32 kFocusFrameColour = 0xFFFFFFFF;
+    // What an item index past the items throws (std::out_of_range) with.
+    static constexpr const char* kIndexOutOfRange = "SmartFilledComponent: index out of range";
     // Items dimmed: no results under the other filters, or a disabled list.
     static constexpr float kDimmedAlpha = 0.4f;
 
@@ -227,7 +239,8 @@ public:
     static std::unique_ptr<SimpleFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
     // The look's attributes of a node: "text-color", "item-color", "item-active-color", and the
-    // sizes "item-h", "padding", "elem-by-row" (each only when present), then ReadLookColours.
+    // sizes "item-h", "padding", "elem-by-row" (each only when present), the items' icon (any
+    // "icon-..." attribute, read as a button reads it), then ReadLookColours.
     static Look ReadLook(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
     // The layout's attributes of a node into look.mLayout: "max-rows", "bottom-padding",
     // "dynamic-width", "adapt-to-children-width", "separator", "separator-color", "cross",
@@ -393,14 +406,30 @@ public:
     FilterListItem* GetItemChild(std::size_t index) const;
     // Every item child the list made so far: fills reuse them, those past the items shown are hidden.
     std::size_t GetItemChildCount() const { return mItemChildren.size(); }
+    // What the text field of every item made from now on accepts (length and characters; no limit
+    // by default). The items made already keep theirs: an owner that wants them changed too sets
+    // them on those items itself.
+    void SetItemFieldRestriction(Widgets::EditableButton::FieldRestriction restriction)
+    {
+        mItemFieldRestriction = std::move(restriction);
+    }
+    const Widgets::EditableButton::FieldRestriction& GetItemFieldRestriction() const { return mItemFieldRestriction; }
+    // How many items shown (the extra last one included) make "IsEmpty" say the list is empty: 0
+    // by default, 1 for a list that always keeps one fixed item. A negative count never does.
+    void SetEmptyThreshold(std::int8_t threshold) { mEmptyThreshold = threshold; }
+    std::int8_t GetEmptyThreshold() const { return mEmptyThreshold; }
 
 protected:
     // The chips to show, unplaced; the list's own items here.
     virtual std::vector<Chip> CollectChips() const;
     // What a click on a chip changes; the list's own selection here (the item toggles).
     virtual void ToggleChip(const Chip& chip, bool addToSelection);
-    // What a mouse click on a chip does: ClickChip, Ctrl adding to the selection.
+    // What a click with the primary button on a chip does (Return, Space and a screen reader's
+    // press too, without modifiers): ClickChip, Ctrl adding to the selection.
     virtual void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods);
+    // A context click (the right button) on a usable chip: nothing here, a kind with a menu opens
+    // it. It never toggles the chip.
+    virtual void OnChipContextClick(const Chip& /*chip*/) {}
     // The chip's width in the flow layout.
     virtual int ChipWidth(const Chip& chip) const;
     // Draws one chip (its background, name and cross); the kinds with pictures draw their own.
@@ -421,6 +450,15 @@ protected:
     void EmitIsEmpty();
     // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
     void EmitNameAdded(const std::string& name);
+    // After a fill: a scroll area (zoomablecomponent) that shows the list directly and is on screen
+    // fits itself to the list again, so that an area sized to its content follows the new rows.
+    void FitScrollAreaAfterFill();
+    // Before a fill: whether one of the items has the keyboard (the list's focus on an item).
+    bool ItemHasKeyboard() const;
+    // After a fill that left no item while one had the keyboard: without arrow navigation, in a
+    // keyboard layer, the items are stops of the editor's order, so the keyboard goes on as Tab
+    // from the last of them would take it. Otherwise it stays on the list itself.
+    void PassKeyboardOnAfterEmptyingFill(bool itemHadKeyboard);
     // The chip's background, name and cross: the plain chip, which the picture kinds fall back to.
     void PaintPlainChip(juce::Graphics& g, const Chip& chip, juce::Rectangle<int> textArea) const;
     // The chip's background, state picture and border as its state asks; the picture kinds draw
@@ -450,6 +488,8 @@ protected:
     // The item children follow the chips as they are laid out: one per chip, the rest hidden. The
     // kinds that place or change chips themselves call it (or UpdateItemChild for one chip).
     void UpdateItemChildren();
+    // Throws std::out_of_range (kIndexOutOfRange) for an index past the item children made: the
+    // caller's index is stale, and a silent return would leave its item showing the old state.
     void UpdateItemChild(std::size_t index);
 
 private:
@@ -573,6 +613,11 @@ private:
     std::map<std::string, std::string> mItemPicturePaths;
     std::vector<std::unique_ptr<FilterListItem>> mItemChildren;
     std::size_t mShownItemChildren = 0;
+    Widgets::EditableButton::FieldRestriction mItemFieldRestriction;
+    // The scroll area the list is the content of, found once the editor is built; none when the
+    // list's nearest enclosing component of the description is anything else.
+    juce::Component::SafePointer<Widgets::ZoomableComponent> mScrollArea;
+    std::int8_t mEmptyThreshold = 0;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

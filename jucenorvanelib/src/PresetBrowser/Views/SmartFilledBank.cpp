@@ -137,16 +137,16 @@ void SmartFilledBank::ChooseMenuEntry(int id, const std::string& bank)
     Widgets::BankMenu::Dispatch(id, bank, MakeActions(bank));
 }
 
+void SmartFilledBank::OnChipContextClick(const Chip& chip)
+{
+    const Widgets::BankMenu::Actions actions = MakeActions(chip.mName);
+    const Widgets::BankMenu::Context context = MenuContextFor(chip.mName);
+    if (!Widgets::BankMenu::OfferedEntries(context, actions).empty())
+        Widgets::BankMenu::ShowAsync(*this, chip.mBounds, context, actions);
+}
+
 void SmartFilledBank::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods)
 {
-    if (mods.isPopupMenu())
-    {
-        const Widgets::BankMenu::Actions actions = MakeActions(chip.mName);
-        const Widgets::BankMenu::Context context = MenuContextFor(chip.mName);
-        if (!Widgets::BankMenu::OfferedEntries(context, actions).empty())
-            Widgets::BankMenu::ShowAsync(*this, chip.mBounds, context, actions);
-        return;
-    }
     if (GetFilter() == kSoundBanksFilter)
         SelectBank(chip.mName);
     else

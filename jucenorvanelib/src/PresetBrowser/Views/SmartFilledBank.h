@@ -58,6 +58,8 @@ public:
 
 protected:
     void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods) override;
+    // The bank's menu, when it offers anything for that bank.
+    void OnChipContextClick(const Chip& chip) override;
     // On the sound-banks page the chosen bank is the one the browser is filtered by.
     std::vector<Chip> CollectChips() const override;
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -236,9 +237,12 @@ std::string SmartFilledComponent::View::GetViewName() const
 
 void SmartFilledComponent::View::FillItems(const std::vector<std::string>& items)
 {
+    const bool itemHadKeyboard = mOwner.ItemHasKeyboard();
     mOwner.mViewItems = items;
     mOwner.Refresh();
     mOwner.EmitIsEmpty();
+    mOwner.FitScrollAreaAfterFill();
+    mOwner.PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
 }
 
 void SmartFilledComponent::View::HighlightItem(int index, float /*offset*/)
@@ -260,6 +264,14 @@ void SmartFilledComponent::View::ShowItemInView(int index)
 void SmartFilledComponent::View::UpdateItem(int index)
 {
     const SmartFilledController* filter = mOwner.FilterNamed(mOwner.mFilter);
+    // The filter's index counts the names it filled the list with (the extra last item after
+    // them); one past those is a stale index the caller has to hear of.
+    const std::size_t names = mOwner.mViewItems ? mOwner.mViewItems->size()
+                              : filter != nullptr ? filter->GetItems().size()
+                                                  : 0;
+    const std::size_t items = names + (mOwner.GetLook().mLayout.mLastElement ? 1 : 0);
+    if (index < 0 || static_cast<std::size_t>(index) >= items)
+        throw std::out_of_range(kIndexOutOfRange);
     const auto chip = mOwner.ChipOfItem(index);
     if (filter == nullptr || !chip)
         return;
