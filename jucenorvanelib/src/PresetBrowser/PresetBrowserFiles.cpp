@@ -12,6 +12,7 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetSlots.h"
 #include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/Filters/PacksController.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetFolderNames.h"
@@ -734,6 +735,17 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
         deleted = false;
     }
     CleanUnusedEntries(true);
+    // Whoever asked (the bank filter's menu, the console), the lists and the chips stop showing the
+    // bank, and a choice of it goes with it: a bank chosen that no longer exists matches nothing.
+    if (mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty())
+    {
+        std::erase(mFilters.mBanks, name);
+        for (PacksController* filter : {&mBanksFilter, &mSoundBanksFilter})
+            if (filter->GetSelection().contains(name))
+                filter->ToggleItem(name, false, false, false);
+    }
+    UpdateSmartFilledControllers(true);
+    mActiveFilters.Refresh();
     filterPresetList(true, true);
     return deleted;
 }
