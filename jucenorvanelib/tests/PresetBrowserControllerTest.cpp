@@ -13,6 +13,7 @@
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "PresetIndex/PresetQuery.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistFile.h"
 #include "Resources.h"
 #include "SmallDisk.h"
@@ -3042,5 +3043,124 @@ TEST_F(PresetTree, ThePresetFileWildcardNamesTheExtensionsThatAreSet)
     {
         controller.SetPresetFileExtensions(c.first, c.second);
         EXPECT_EQ(controller.GetPresetFileWildcard(), c.wildcard) << c.first << "|" << c.second;
+    }
+}
+
+// A playlist names its copy of a preset by path: an edit of the copy's details rewrites the copy
+// where it is, under its file name, whatever name and bank it is given, and the copy stays hidden
+// from the list, in its playlist, with its one row.
+TEST_F(PresetTree, APlaylistsCopyGivenANewNameAndBankKeepsItsFileAndStaysHidden)
+{
+    WriteFixture();
+    const std::string copy = CanonicalPath(mOwn + "/Playlists/Live/Song 1/Group/Hidden One", true);
+    ASSERT_TRUE(fs::exists(copy));
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const std::string key = TestSupport::SingleValue(db, "SELECT key_id FROM Preset_Id WHERE name = 'Hidden One'");
+    const std::string rows = TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id");
+    ASSERT_TRUE(controller->IsHiddenInBrowser(copy));
+
+    struct Case
+    {
+        const char* what;
+        std::string name;
+        std::string bank;
+    };
+    for (const Case& c : {Case{"a new bank", "Hidden One", "Elsewhere"}, Case{"a new name", "Renamed", "Elsewhere"},
+                          Case{"both", "Twice", "Mine"}})
+    {
+        SCOPED_TRACE(c.what);
+        Browser::SaveRequest request{controller->GetPresetIdByPath(copy), copy};
+        ASSERT_FALSE(request.mId.mName.empty());
+        request.mId.mName = c.name;
+        request.mId.mBank = c.bank;
+        const Browser::SavedPreset saved = controller->SaveOrRenamePreset(request);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved.mPath, copy);
+        EXPECT_FALSE(fs::exists(mOwn + "/User/" + c.bank + "/" + c.name)) << "the copy left its playlist";
+        PresetDataId written;
+        ASSERT_TRUE(ReadPresetId(copy, written, 0));
+        EXPECT_EQ(written.mName, c.name);
+        EXPECT_EQ(written.mBank, c.bank);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT key_id || ' ' || hide_in_browser || ' ' || name FROM Preset_Id "
+                                               "WHERE file_path = " + controller->GetModel().StoredPathLiteral(copy)),
+                  key + " 1 " + c.name);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), rows);
+    }
+    controller->filterPresetList(true, false);
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+    controller->GetLivePlaylist().SetPlaylist("Live");
+    const std::vector<LivePlaylist::Entry> entries = controller->GetLivePlaylist().GetEntries();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(CanonicalPath(entries.front().mPath, true), copy);
+}
+
+// Whether a file is a playlist's copy is the row's hidden flag, not the marker a file may carry;
+// a copy plays only as the live playlist's current entry, while a listed preset plays as the
+// current file however its path is spelt; and a factory preset is saved over only as a copy.
+TEST_F(PresetTree, TheRowsHiddenFlagTellsAPlaylistsCopyWhichPlaysOnlyAsThePlaylistsCurrentEntry)
+{
+    WriteFixture();
+    const std::string copy = CanonicalPath(mOwn + "/Playlists/Live/Song 1/Group/Hidden One", true);
+    const std::string mine = CanonicalPath(mOwn + "/User/Mine/My Bass", true);
+    const std::string deep = CanonicalPath(mOwn + "/Factory/Basses/Deep", true);
+    IPresetManager manager(nullptr);
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(ThisInstrumentId, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    LivePlaylist& live = controller.GetLivePlaylist();
+    live.SetPlaylist("Live");
+    ASSERT_EQ(live.GetEntries().size(), 1u);
+
+    EXPECT_TRUE(controller.IsHiddenInBrowser(copy));
+    EXPECT_FALSE(controller.IsHiddenInBrowser(mine));
+    EXPECT_FALSE(controller.IsHiddenInBrowser(mOwn + "/User/Mine/Nothing There"));
+
+    struct Case
+    {
+        const char* what;
+        std::string current;
+        bool entryPlays;
+        std::string asked;
+        bool playing;
+    };
+    const Case cases[] = {
+        {"the copy played as the playlist's entry", copy, true, copy, true},
+        {"the copy loaded with no entry of the playlist playing", copy, false, copy, false},
+        {"a listed preset playing while the entry is current", mine, true, copy, false},
+        {"a listed preset, its path spelt another way", mine, false, mOwn + "/User/./Mine/My Bass", true},
+        {"another listed preset", deep, false, mine, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        manager.mCurrentPath = c.current;
+        manager.mCurrentPreset.mId = controller.GetPresetIdByPath(c.current);
+        live.SetPlaylist("");
+        live.SetPlaylist("Live");
+        if (c.entryPlays)
+        {
+            ASSERT_TRUE(live.SelectEntryAt(0, false));
+        }
+        EXPECT_EQ(controller.IsPlayingPresetAt(c.asked), c.playing);
+    }
+
+    // Plain save over a factory preset: only over a playlist's copy, marked in its file or not.
+    struct Save
+    {
+        const char* what;
+        std::string current;
+        std::int32_t marker;
+        bool allowed;
+    };
+    for (const Save& s : {Save{"an unmarked copy", copy, 0, true}, Save{"a marked listed factory preset", deep, 1, false},
+                          Save{"a listed factory preset", deep, 0, false}})
+    {
+        SCOPED_TRACE(s.what);
+        manager.mCurrentPath = s.current;
+        manager.mCurrentPreset.mId = controller.GetPresetIdByPath(s.current);
+        manager.mCurrentPreset.mId.mIsFactory = true;
+        manager.mCurrentPreset.mId.mPlaylistPreset = s.marker;
+        EXPECT_EQ(controller.CanOverwriteCurrentPreset(), s.allowed);
     }
 }

@@ -986,3 +986,43 @@ TEST_F(PresetFilters, ARefilterAskedBesideTheMessageThreadShowsWhatARefilterShow
         EXPECT_EQ(told, 1) << "told twice";
     }
 }
+
+// A bank deleted by whoever asks (the console has no filter view to refresh) leaves the banks
+// lists and the active filters at once, and a choice of it goes with it: the list then shows what
+// the other choices match, not nothing.
+TEST_F(PresetFilters, ADeletedBankLeavesTheListsAndTheActiveFiltersAndItsChoiceGoes)
+{
+    WriteFixture();
+    auto controller = Filled();
+    struct Case
+    {
+        Names chosen;
+        std::string deleted;
+        Names banks;
+        Names chosenAfter;
+        Names results;
+    };
+    const Case cases[] = {
+        {{"O'Neil's", "Zeta"}, "O'Neil's", {"Bulk", "Zeta", "Alpha", "Factory"}, {"Zeta"}, {"Z1"}},
+        {{"Alpha"}, "Alpha", {"Bulk", "Zeta", "Factory"}, {}, {"F1", "Z1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.deleted);
+        controller->ClearFilters(false);
+        controller->GetBanksFilter().SetSelectedItems(c.chosen, false);
+        controller->GetActiveFilters().Refresh();
+        controller->filterPresetList(true, false);
+        const Names active = controller->GetActiveFilters().GetNames();
+        ASSERT_NE(std::find(active.begin(), active.end(), c.deleted), active.end());
+
+        ASSERT_TRUE(controller->DeleteBank(c.deleted));
+        EXPECT_EQ(controller->GetBanksFilter().GetItems(), c.banks);
+        EXPECT_EQ(controller->GetSoundBanksFilter().GetItems(), c.banks);
+        const std::set<std::string>& chosen = controller->GetBanksFilter().GetSelection();
+        EXPECT_EQ(Names(chosen.begin(), chosen.end()), c.chosenAfter);
+        const Names after = controller->GetActiveFilters().GetNames();
+        EXPECT_EQ(std::find(after.begin(), after.end(), c.deleted), after.end());
+        EXPECT_EQ(ResultNames(*controller), c.results);
+    }
+}

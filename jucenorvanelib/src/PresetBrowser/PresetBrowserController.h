@@ -382,6 +382,16 @@ public:
     // Whether the browser's preset file is the preset manager's current preset (by its path, or
     // by the file of its identity when it was opened from elsewhere, as the opening preset is).
     bool IsCurrentPresetFile(const std::string& file) const;
+    // Whether the database lists the file at path as hidden from the browser (a playlist's copy of
+    // a preset); false for a file it does not list.
+    bool IsHiddenInBrowser(const std::string& path) const;
+    // Whether the preset of the file at path is the one playing. A listed preset: the browser's or
+    // the preset manager's current file is that file. A hidden one (a playlist's copy): only while
+    // the preset manager's current preset is hidden too and the live playlist's current entry is a
+    // preset whose copy is that file; the manager's path alone does not tell which entry plays.
+    // The preset manager is this browser's, or the one a view serves when the browser has none.
+    bool IsPlayingPresetAt(const std::string& path) const { return IsPlayingPresetAt(path, mManager); }
+    bool IsPlayingPresetAt(const std::string& path, const IPresetManager* manager) const;
     void SetCurrentPresetFavorite(bool liked);
     bool ToggleCurrentPresetFavorite();
 
@@ -449,7 +459,9 @@ public:
     // bank, or without a preset manager.
     bool SavePresetInPart(const PresetDataId& id, int part);
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
-    // when anything fails. In sound-design mode the preset is a factory preset and its file goes
+    // when anything fails. A preset hidden in the browser (a playlist's copy, which its playlist
+    // names by path) is rewritten where it is, under its file name, whatever its name and bank
+    // become. Otherwise, in sound-design mode the preset is a factory preset and its file goes
     // under "Factory"; otherwise it is a user preset under "User" (a factory preset edited there
     // is saved as a user copy beside the factory file).
     SavedPreset SaveOrRenamePreset(const SaveRequest& request);

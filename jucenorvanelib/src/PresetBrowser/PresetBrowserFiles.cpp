@@ -12,6 +12,7 @@
 #include "Preset/PresetFile.h"
 #include "Preset/PresetSlots.h"
 #include "Preset/PresetTaxonomy.h"
+#include "PresetBrowser/Filters/PacksController.h"
 #include "PresetBrowser/IBrowserPage.h"
 #include "PresetBrowser/IBrowserToolbar.h"
 #include "PresetFolderNames.h"
@@ -20,6 +21,7 @@
 #include "Resources.h"
 #include "UserFolder.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -226,6 +228,38 @@ bool PresetBrowserController::IsCurrentPresetFile(const std::string& file) const
     return !listed.empty() && CanonicalPath(listed, false) == path;
 }
 
+bool PresetBrowserController::IsHiddenInBrowser(const std::string& path) const
+{
+    if (path.empty())
+        return false;
+    // The row's own flag decides: a copy's file need not carry the playlist's marker (a copy put
+    // in place by hand or by an older version), and a marked file outside a playlist is listed.
+    const std::string hidden = mModel->QuerySingle("SELECT hide_in_browser FROM Preset_Id WHERE file_path = " +
+                                                   mModel->StoredPathLiteral(CanonicalPath(path, true)) + " LIMIT 1");
+    return !hidden.empty() && hidden != "0";
+}
+
+bool PresetBrowserController::IsPlayingPresetAt(const std::string& path, const IPresetManager* manager) const
+{
+    if (path.empty())
+        return false;
+    const std::string file = CanonicalPath(path, true);
+    const auto sameFile = [&file](const std::string& other) {
+        std::error_code error;
+        return !other.empty() && fs::exists(other, error) && CanonicalPath(other, true) == file;
+    };
+    if (!IsHiddenInBrowser(path))
+        return sameFile(mModel->mCurrentPath) || (manager != nullptr && sameFile(manager->mCurrentPath));
+    // A playlist's copy plays only as the playlist's current entry: the same file reached another
+    // way is no entry of it.
+    if (manager == nullptr || !IsHiddenInBrowser(manager->mCurrentPath))
+        return false;
+    const int index = mLivePlaylist.GetEntryIndex();
+    const std::vector<LivePlaylist::Entry> entries = mLivePlaylist.GetEntries();
+    return index >= 0 && static_cast<std::size_t>(index) < entries.size() &&
+           sameFile(entries[static_cast<std::size_t>(index)].mPath);
+}
+
 void PresetBrowserController::SetToolbarBrowser(IBrowserToolbar* toolbar)
 {
     if (toolbar == nullptr)
@@ -273,8 +307,8 @@ bool PresetBrowserController::CanOverwriteCurrentPreset() const
         return false;
     if (mManager->IsSoundDesignModeEnabled())
         return true;
-    const PresetDataId& current = mManager->mCurrentPreset.mId;
-    return !current.mIsFactory || current.mPlaylistPreset != 0;
+    // A playlist's copy of a factory preset is the playlist's own, saved into in place.
+    return !mManager->mCurrentPreset.mId.mIsFactory || IsHiddenInBrowser(mManager->mCurrentPath);
 }
 
 bool PresetBrowserController::PlainSaveTurnsToSaveAs() const
@@ -435,7 +469,9 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             Log().Log("database", CLog::Error, "Refused preset name or bank: ", id.ToString());
             return {};
         }
-        const std::string target = DetailsSaveTarget(id);
+        // A playlist names its copy by path: the copy keeps its file name and place.
+        const bool hidden = !request.mOldPath.empty() && IsHiddenInBrowser(request.mOldPath);
+        const std::string target = hidden ? request.mOldPath : DetailsSaveTarget(id);
         std::error_code error;
         const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
                                fs::equivalent(target, request.mOldPath, error);
@@ -458,7 +494,8 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             preset.mId.mSoundDesigner = id.mSoundDesigner;
         preset.mId.mArtist = id.mArtist;
         preset.mId.mCharacteristics = id.mCharacteristics;
-        preset.mId.mIsFactory = SavesFactoryPresets();
+        // A copy rewritten in place stays the kind of preset it is; sound-design mode makes any preset a factory one.
+        preset.mId.mIsFactory = SavesFactoryPresets() || (hidden && old.mIsFactory);
         preset.mId.mTimestamp = NowSeconds();
         if (preset.mId.mInstrument == 0)
             preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
@@ -698,6 +735,17 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
         deleted = false;
     }
     CleanUnusedEntries(true);
+    // Whoever asked (the bank filter's menu, the console), the lists and the chips stop showing the
+    // bank, and a choice of it goes with it: a bank chosen that no longer exists matches nothing.
+    if (mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty())
+    {
+        std::erase(mFilters.mBanks, name);
+        for (PacksController* filter : {&mBanksFilter, &mSoundBanksFilter})
+            if (filter->GetSelection().contains(name))
+                filter->ToggleItem(name, false, false, false);
+    }
+    UpdateSmartFilledControllers(true);
+    mActiveFilters.Refresh();
     filterPresetList(true, true);
     return deleted;
 }

@@ -54,6 +54,7 @@
 #include "PresetBrowser/Views/SmartSearchBarPresetBrowser.h"
 #include "Widgets/EditableButton.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
+#include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
 #include "FixturePresetTree.h"
@@ -4091,6 +4092,69 @@ TEST_F(PresetDetailsOfTheInstrument, InSoundDesignModeAUserPresetIsNotSavedOverA
             EXPECT_FALSE(FileOf(c.savedFile).mIsFactory);
             EXPECT_FALSE(std::filesystem::exists(c.userFile));
         }
+    }
+}
+
+// The details panel over a playlist's copy of a preset, listed in its playlist "Live" (song
+// "Song 1") and hidden from the browser's list, as the fill finds it.
+class PresetDetailsOfAPlaylistsCopy : public PresetDetailsOfTheInstrument
+{
+protected:
+    PresetDetailsOfAPlaylistsCopy()
+    {
+        WritePreset("Playlists/Live/Song 1", "Mine", "Copied Lead", "Lead", "");
+        // The copy was written after the browser's fill: a browser of its own finds it.
+        auto browser = std::make_unique<CountingBrowser>(mPresetsRoot + "/db.db3", &mPresets,
+                                                         Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+        browser->Initialize(true, false);
+        mBrowser = browser.get();
+        mPresets.mPresetBrowserController = std::move(browser);
+    }
+    std::string Copy() const { return Instrument() + "/Playlists/Live/Song 1/Mine/Copied Lead"; }
+};
+
+// A playlist names its copy by path: the copy edited in the panel keeps its file and its place,
+// taking the new name and bank inside. While the copy plays as the live playlist's entry the
+// toolbar's preset follows the edit; the same file loaded with no entry of the playlist playing is
+// no entry played, and the preset manager's preset is left as it was.
+TEST_F(PresetDetailsOfAPlaylistsCopy, AnEditedCopyKeepsItsFileAndThePresetPlayingFollowsItOnlyAsThePlaylistsEntry)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    ASSERT_TRUE(mBrowser->IsHiddenInBrowser(Copy()));
+    Norvane::JuceNorvaneLib::LivePlaylist& live = mBrowser->GetLivePlaylist();
+    struct Case
+    {
+        const char* what;
+        bool entryPlays;
+        std::string name;
+        std::string bank;
+        std::string currentName;
+    };
+    const Case cases[] = {
+        {"played as the playlist's entry", true, "Renamed Lead", "Elsewhere", "Renamed Lead"},
+        {"loaded with no entry playing", false, "Twice Renamed", "Mine", "Renamed Lead"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        live.SetPlaylist("");
+        live.SetPlaylist("Live");
+        ASSERT_EQ(live.GetEntries().size(), 1u);
+        if (c.entryPlays)
+        {
+            ASSERT_TRUE(live.SelectEntryAt(0, false));
+        }
+        Edit(viewer, Copy(), {{"Preset Name", c.name}, {"Preset Pack", c.bank}});
+        EXPECT_FALSE(std::filesystem::exists(Instrument() + "/User/" + c.bank + "/" + c.name))
+            << "the copy left its playlist";
+        const Norvane::JuceNorvaneLib::PresetDataId saved = FileOf(Copy());
+        EXPECT_EQ(saved.mName, c.name);
+        EXPECT_EQ(saved.mBank, c.bank);
+        EXPECT_TRUE(mBrowser->IsHiddenInBrowser(Copy()));
+        EXPECT_EQ(mBrowser->GetPresetIdByPath(Copy()).mName, c.name);
+        EXPECT_EQ(mPresets.mCurrentPath, Copy());
+        EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, c.currentName);
+        EXPECT_EQ(RowOf(c.name), -1) << "the copy is listed";
     }
 }
 

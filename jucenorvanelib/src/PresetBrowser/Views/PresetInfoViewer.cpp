@@ -522,11 +522,13 @@ std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const Pr
 {
     if (path.empty())
         return {};
+    // Asked before the save, while the file and its row are where the preset played from.
+    const bool playing = browser.IsPlayingPresetAt(path, mPresetManager);
     const SavedPreset saved = browser.SaveOrRenamePreset({edit.ApplyTo(preset), path});
     if (!saved)
         return {};
     // The preset playing is one of those saved: the toolbar and the next save follow it.
-    if (path == mPresetManager->mCurrentPath)
+    if (playing)
     {
         mPresetManager->mCurrentPath = saved.mPath;
         PresetDataId& current = mPresetManager->mCurrentPreset.mId;
