@@ -17,13 +17,6 @@ using namespace Norvane::Processor::RenderPatches;
 
 namespace {
 
-std::vector<float> Render(TarselProcessor& processor, int blocks)
-{
-    std::vector<float> left;
-    RenderBlocks(processor, blocks, [&](float l, float) { left.push_back(l); });
-    return left;
-}
-
 void NoteOff(TarselProcessor& processor, int note)
 {
     const MidiWord word = MakeMidiWord(0x80, static_cast<std::uint8_t>(note), 0);
@@ -92,7 +85,7 @@ std::unique_ptr<TarselProcessor> NewInstance(const Case& c)
 {
     std::unique_ptr<TarselProcessor> processor = ReadyProcessor(48000.0f);
     Patch(*processor, c);
-    Render(*processor, 200);
+    RenderLeft(*processor, 200);
     return processor;
 }
 
@@ -138,22 +131,44 @@ void PlayALongWhile(TarselProcessor& processor, const Case& c)
         const int root = 40 + (chord * 5) % 24;
         for (const int interval : {0, 4, 7})
             NoteOn(processor, root + interval);
-        Render(processor, 60);
+        RenderLeft(processor, 60);
         if (chord % 7 == 3)
         {
             processor.SetParameter(Param::DETUNE_VOIES, 0.8f);
-            Render(processor, 20);
+            RenderLeft(processor, 20);
             processor.SetParameter(Param::POLYPHONIE, 1.0f - c.voiceMode);
-            Render(processor, 20);
+            RenderLeft(processor, 20);
             processor.SetParameter(Param::POLYPHONIE, c.voiceMode);
             processor.SetParameter(Param::DETUNE_VOIES, c.detune);
         }
         for (const int interval : {0, 4, 7})
             NoteOff(processor, root + interval);
         // Legato now and then: the next chord comes before this one's release has ended.
-        Render(processor, chord % 3 == 0 ? 1 : 30);
+        RenderLeft(processor, chord % 3 == 0 ? 1 : 30);
     }
-    Render(processor, 200);
+    RenderLeft(processor, 200);
+}
+
+using Session = void (*)(TarselProcessor&, const Case&);
+
+// An engine patched for the case that played a session and fell silent, beside a new instance
+// patched alike.
+struct Engines
+{
+    std::unique_ptr<TarselProcessor> mPlayed;
+    std::unique_ptr<TarselProcessor> mFresh;
+    double mPlayedLevelAfterSession = 0.0; // the played engine's RMS just after its session
+};
+
+Engines PlayedAndFresh(const Case& c, Session session = PlayALongWhile)
+{
+    Engines engines;
+    engines.mPlayed = ReadyProcessor(48000.0f);
+    Patch(*engines.mPlayed, c);
+    session(*engines.mPlayed, c);
+    engines.mPlayedLevelAfterSession = Rms(RenderLeft(*engines.mPlayed, 4));
+    engines.mFresh = NewInstance(c);
+    return engines;
 }
 
 // Poly: the voices' drift runs at its fixed depth, the detune spreads them; the note from silence
@@ -169,21 +184,17 @@ TEST(NotesFromSilence, APolyphonicNoteAfterALongSessionIsAFreshEnginesSampleForS
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<TarselProcessor> played = ReadyProcessor(48000.0f);
-        Patch(*played, c);
-        PlayALongWhile(*played, c);
-        ASSERT_LT(Rms(Render(*played, 4)), 1e-6) << "the long session has fallen silent";
-
-        std::unique_ptr<TarselProcessor> fresh = NewInstance(c);
-        for (TarselProcessor* processor : {played.get(), fresh.get()})
+        const Engines engines = PlayedAndFresh(c);
+        ASSERT_LT(engines.mPlayedLevelAfterSession, 1e-6) << "the long session has fallen silent";
+        for (TarselProcessor* processor : {engines.mPlayed.get(), engines.mFresh.get()})
         {
             NoteOn(*processor, 57);
             NoteOn(*processor, 64);
         }
         // Several seconds of the held notes: long enough for the drift to move them apart.
-        const std::vector<float> expected = Render(*fresh, 3000);
+        const std::vector<float> expected = RenderLeft(*engines.mFresh, 3000);
         ASSERT_GT(Rms(expected), 0.01) << "the notes sound";
-        EXPECT_EQ(Difference(Render(*played, 3000), expected), "");
+        EXPECT_EQ(Difference(RenderLeft(*engines.mPlayed, 3000), expected), "");
     }
 }
 
@@ -199,16 +210,12 @@ TEST(NotesFromSilence, AMonophonicNoteAfterALongSessionHasAFreshEnginesPitchAndL
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        std::unique_ptr<TarselProcessor> played = ReadyProcessor(48000.0f);
-        Patch(*played, c);
-        PlayALongWhile(*played, c);
-        ASSERT_LT(Rms(Render(*played, 4)), 1e-6) << "the long session has fallen silent";
-
-        std::unique_ptr<TarselProcessor> fresh = NewInstance(c);
-        for (TarselProcessor* processor : {played.get(), fresh.get()})
+        const Engines engines = PlayedAndFresh(c);
+        ASSERT_LT(engines.mPlayedLevelAfterSession, 1e-6) << "the long session has fallen silent";
+        for (TarselProcessor* processor : {engines.mPlayed.get(), engines.mFresh.get()})
             NoteOn(*processor, 57);
-        const Tone expected = Measure(Render(*fresh, 3000));
-        const Tone heard = Measure(Render(*played, 3000));
+        const Tone expected = Measure(RenderLeft(*engines.mFresh, 3000));
+        const Tone heard = Measure(RenderLeft(*engines.mPlayed, 3000));
         ASSERT_GT(expected.mRms, 0.01) << "the note sounds";
         // Measured apart by the phases alone: under 1e-7 of the period and 6e-5 dB. The drift a
         // long session left moved the period by 2e-5 to 4e-5 (a cent is 6e-4) and the filtered
@@ -227,7 +234,7 @@ TEST(NotesFromSilence, AStateSetIntoAnEngineThatPlayedSoundsAsInAFreshEngine)
     Patch(*played, c);
     PlayALongWhile(*played, c);
     NoteOn(*played, 50);
-    Render(*played, 500);
+    RenderLeft(*played, 500);
 
     std::vector<char> state(1);
     std::int32_t size = 0;
@@ -243,13 +250,13 @@ TEST(NotesFromSilence, AStateSetIntoAnEngineThatPlayedSoundsAsInAFreshEngine)
     ASSERT_TRUE(played->SetState(state.data(), size));
     for (TarselProcessor* processor : {played.get(), fresh.get()})
     {
-        Render(*processor, 200);
+        RenderLeft(*processor, 200);
         NoteOn(*processor, 57);
     }
-    const std::vector<float> expected = Render(*fresh, 3000);
+    const std::vector<float> expected = RenderLeft(*fresh, 3000);
     ASSERT_GT(Rms(expected), 0.01) << "the note sounds";
     // Within a millionth: the output's level smoothing comes to rest a bit apart after the session.
-    EXPECT_EQ(Difference(Render(*played, 3000), expected, 1e-6), "");
+    EXPECT_EQ(Difference(RenderLeft(*played, 3000), expected, 1e-6), "");
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Norvane::Processor::RenderPatches {
 
@@ -242,6 +243,14 @@ void RenderBlocks(TarselProcessor& processor, int blocks, Sink&& sink)
         for (int n = 0; n < kBlock; ++n)
             sink(left[static_cast<std::size_t>(n)], right[static_cast<std::size_t>(n)]);
     }
+}
+
+// The left channel of whole blocks.
+inline std::vector<float> RenderLeft(TarselProcessor& processor, int blocks)
+{
+    std::vector<float> left;
+    RenderBlocks(processor, blocks, [&](float l, float) { left.push_back(l); });
+    return left;
 }
 
 } // namespace Norvane::Processor::RenderPatches

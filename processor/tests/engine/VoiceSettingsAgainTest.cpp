@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,13 +16,6 @@ using namespace Norvane::Processor;
 using namespace Norvane::Processor::RenderPatches;
 
 namespace {
-
-std::vector<float> Render(TarselProcessor& processor, int blocks)
-{
-    std::vector<float> left;
-    RenderBlocks(processor, blocks, [&](float l, float) { left.push_back(l); });
-    return left;
-}
 
 struct VoiceMode
 {
@@ -53,7 +48,7 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
             processor->SetParameter(Param::POLYPHONIE, c.mode);
             NoteOn(*processor, 69);
         }
-        ASSERT_EQ(Render(*untouched, 20), Render(*setAgain, 20));
+        ASSERT_EQ(RenderLeft(*untouched, 20), RenderLeft(*setAgain, 20));
 
         for (const std::int32_t index : {Param::POLYPHONIE, Param::CHOIX_NBR_POLYPHONIE})
         {
@@ -63,9 +58,9 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndCountAgainLeaveAHeldNoteAsItWas)
         }
         // Sample for sample: the same settings again neither release the voices nor move their
         // detune or drift (the drift starts again only once every voice has fallen silent).
-        const std::vector<float> expected = Render(*untouched, 40);
+        const std::vector<float> expected = RenderLeft(*untouched, 40);
         ASSERT_GT(Rms(expected), 0.05) << "the note sounds";
-        EXPECT_EQ(Render(*setAgain, 40), expected);
+        EXPECT_EQ(RenderLeft(*setAgain, 40), expected);
     }
 }
 
@@ -88,8 +83,8 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndDetuneAgainChangeNothingAndAnotherDe
             processor->SetParameter(Param::DETUNE_VOIES, 0.25f);
             NoteOn(*processor, 69);
         }
-        ASSERT_EQ(Render(*untouched, 20), Render(*setAgain, 20));
-        Render(*detunedAnew, 20);
+        ASSERT_EQ(RenderLeft(*untouched, 20), RenderLeft(*setAgain, 20));
+        RenderLeft(*detunedAnew, 20);
 
         for (const std::int32_t index : {Param::POLYPHONIE, Param::DETUNE_VOIES})
         {
@@ -98,9 +93,9 @@ TEST(VoiceSettingsAgain, TheSameVoiceModeAndDetuneAgainChangeNothingAndAnotherDe
             setAgain->SetParameter(index, value);
         }
         detunedAnew->SetParameter(Param::DETUNE_VOIES, 0.5f);
-        const std::vector<float> expected = Render(*untouched, 40);
-        EXPECT_EQ(Render(*setAgain, 40), expected);
-        EXPECT_NE(Render(*detunedAnew, 40), expected);
+        const std::vector<float> expected = RenderLeft(*untouched, 40);
+        EXPECT_EQ(RenderLeft(*setAgain, 40), expected);
+        EXPECT_NE(RenderLeft(*detunedAnew, 40), expected);
     }
 }
 
@@ -137,9 +132,9 @@ TEST(VoiceSettingsAgain, AVoiceModeAndDetuneThatWentElsewhereAndCameBackSoundAsN
                 NoteOn(*processor, 69);
                 NoteOn(*processor, 76);
             }
-            const std::vector<float> expected = Render(*fresh, 40);
+            const std::vector<float> expected = RenderLeft(*fresh, 40);
             ASSERT_GT(Rms(expected), 0.05) << "the notes sound";
-            EXPECT_EQ(Render(*travelled, 40), expected);
+            EXPECT_EQ(RenderLeft(*travelled, 40), expected);
         }
 }
 
