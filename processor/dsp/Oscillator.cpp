@@ -1719,7 +1719,7 @@ int Oscillator::Setup(Oscillator& osc, const OscillatorSettings& settings, std::
     std::fill(std::begin(osc.mFmGains), std::end(osc.mFmGains), 1.0f);
     std::fill(std::begin(osc.mPwmGains), std::end(osc.mPwmGains), 1.0f);
 
-    osc.mRandomPhase = static_cast<double>(seed) * 0.1;
+    osc.mRandomPhaseStart = static_cast<double>(seed) * 0.1;
     const DriftState aged = AgedDrift(seed);
     osc.mAgedDriftA = aged.mA;
     osc.mAgedDriftB = aged.mB;
@@ -1739,6 +1739,7 @@ void Oscillator::RestartDrift(Oscillator& osc)
     osc.mDriftA = osc.mAgedDriftA;
     osc.mDriftB = osc.mAgedDriftB;
     osc.mDrift = osc.mAgedDrift;
+    osc.mRandomPhase = osc.mRandomPhaseStart;
 }
 
 Oscillator::DriftState Oscillator::StepDrift(DriftState state, float coefficient)

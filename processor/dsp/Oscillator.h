@@ -175,7 +175,10 @@ struct Oscillator
     OscillatorVoice mVoices[kMaxVoices];
 
     // Drift: two chaotic sequences, stepped at each voice block, and the slow wander drawn from them.
+    // The phase a voice starts from once it has finished and plays again: a third chaotic sequence,
+    // stepped at each such start, and its seeded first value, where RestartDrift takes it back.
     double mRandomPhase = 0.0;
+    double mRandomPhaseStart = 0.0;
     double mDriftA = 0.0;
     double mDriftB = 0.0;
     float mDrift = 0.0f;
@@ -230,8 +233,9 @@ struct Oscillator
     static bool Supports(DspKernel kernel);
     static int Update(Oscillator& osc, const OscillatorSettings& settings, std::int64_t messageId);
     static void UpdateVoice(Oscillator& osc, int voice);
-    // Takes the slow drift back to its aged start (mAgedDrift...). The engine calls it while no voice
-    // sounds, so that a note played from silence drifts as it would in a fresh engine, whatever
+    // Takes the slow drift back to its aged start (mAgedDrift...) and the notes' start phases to the
+    // first of their sequence (mRandomPhaseStart). The engine calls it while no voice sounds, so
+    // that a note played from silence starts and drifts as it would in a fresh engine, whatever
     // played before. Audio thread: a few stores.
     static void RestartDrift(Oscillator& osc);
 

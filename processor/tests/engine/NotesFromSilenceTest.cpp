@@ -1,6 +1,7 @@
 // A note played from silence sounds the same in an engine that has played for a long while as in a
-// fresh one given the same values: the oscillators' and filters' slow drift starts again while no
-// voice sounds, so an instance minutes old sounds as its saved state restored into a new one.
+// fresh one given the same values: the oscillators' and filters' slow drift, and the phases the
+// voices' notes start from, start again while no voice sounds, so an instance minutes old sounds as
+// its saved state restored into a new one.
 
 #include "RenderPatches.h"
 
@@ -50,17 +51,27 @@ std::string Difference(const std::vector<float>& actual, const std::vector<float
     return "from sample " + std::to_string(first) + " on, by up to " + std::to_string(largest);
 }
 
+// The sine starts every note at phase 0; the ramp starts a voice that had finished where the
+// oscillator's sequence of start phases stands.
+enum class Wave
+{
+    Sine,
+    Ramp,
+};
+
 struct Case
 {
     const char* what;
     float voiceMode; // 0 mono (the detune sets the drift's depth), 1 poly (it spreads the voices)
     float detune;
-    bool throughFilter; // the sine through filter 1, a cascade high-pass, whose cutoff drifts too
+    bool throughFilter; // the wave through filter 1, a cascade high-pass, whose cutoff drifts too
+    Wave wave = Wave::Sine;
 };
 
-// Oscillator 1's sine, straight or through filter 1, into VCA 1 with a short release.
+// Oscillator 1's sine or ramp, straight or through filter 1, into VCA 1 with a short release.
 void Patch(TarselProcessor& processor, const Case& c)
 {
+    const int source = c.wave == Wave::Ramp ? RenderPatches::OscillatorRamp(0) : RenderPatches::OscillatorSine(0);
     processor.SetParameter(Param::TEMPS_RELEASE_VCA1, 0.0f);
     processor.SetParameter(Param::CHOIX_NBR_POLYPHONIE, 3.0f / 13.0f);
     processor.SetParameter(Param::POLYPHONIE, c.voiceMode);
@@ -70,12 +81,12 @@ void Patch(TarselProcessor& processor, const Case& c)
         processor.SetParameter(Param::SELECT_FILTRE1, kCascadeHighPass.mSelect);
         processor.SetParameter(Param::TYPE_FILTRE1, kCascadeHighPass.mType);
         processor.SetParameter(Param::FREQ_FILTRE1, 0.2f);
-        Cable(processor, FilterAudioIn(0), RenderPatches::OscillatorSine(0));
+        Cable(processor, FilterAudioIn(0), source);
         processor.SetParameter(Param::INPUT_VCA1, CableValue(FilterOut(0)));
     }
     else
     {
-        processor.SetParameter(Param::INPUT_VCA1, CableValue(RenderPatches::OscillatorSine(0)));
+        processor.SetParameter(Param::INPUT_VCA1, CableValue(source));
     }
 }
 
@@ -149,6 +160,15 @@ void PlayALongWhile(TarselProcessor& processor, const Case& c)
     RenderLeft(processor, 200);
 }
 
+// The shortest history: one note, then its key up until its voice has fallen silent.
+void PlayOneNote(TarselProcessor& processor, const Case&)
+{
+    NoteOn(processor, 45);
+    RenderLeft(processor, 60);
+    NoteOff(processor, 45);
+    RenderLeft(processor, 200);
+}
+
 using Session = void (*)(TarselProcessor&, const Case&);
 
 // An engine patched for the case that played a session and fell silent, beside a new instance
@@ -195,6 +215,37 @@ TEST(NotesFromSilence, APolyphonicNoteAfterALongSessionIsAFreshEnginesSampleForS
         const std::vector<float> expected = RenderLeft(*engines.mFresh, 3000);
         ASSERT_GT(Rms(expected), 0.01) << "the notes sound";
         EXPECT_EQ(Difference(RenderLeft(*engines.mPlayed, 3000), expected), "");
+    }
+}
+
+// Poly ramps: each voice that had finished starts its note at the next phase of its oscillator's
+// sequence, which starts again in silence as the drift does; a chord after one note or after a
+// long session is the fresh engine's sample for sample. (A sine starts every note at phase 0 and
+// would not show where the phases stood.)
+TEST(NotesFromSilence, APolyphonicChordOfRampsAfterEarlierNotesIsAFreshEnginesSampleForSample)
+{
+    struct RampCase
+    {
+        Case c;
+        Session session;
+    };
+    const RampCase cases[] = {
+        {{"one note before, detune 0.2", 1.0f, 0.2f, false, Wave::Ramp}, PlayOneNote},
+        {{"a long session before, detune 0.2", 1.0f, 0.2f, false, Wave::Ramp}, PlayALongWhile},
+        {{"a long session before, detune 0.35, filtered", 1.0f, 0.35f, true, Wave::Ramp}, PlayALongWhile},
+    };
+    for (const RampCase& rampCase : cases)
+    {
+        const Case& c = rampCase.c;
+        SCOPED_TRACE(c.what);
+        const Engines engines = PlayedAndFresh(c, rampCase.session);
+        ASSERT_LT(engines.mPlayedLevelAfterSession, 1e-6) << "the notes before have fallen silent";
+        for (TarselProcessor* processor : {engines.mPlayed.get(), engines.mFresh.get()})
+            for (const int note : {57, 61, 64})
+                NoteOn(*processor, note);
+        const std::vector<float> expected = RenderLeft(*engines.mFresh, 1000);
+        ASSERT_GT(Rms(expected), 0.01) << "the chord sounds";
+        EXPECT_EQ(Difference(RenderLeft(*engines.mPlayed, 1000), expected), "");
     }
 }
 

@@ -2395,13 +2395,15 @@ TEST_F(BothFaces, AProjectSavedBeforeOpensWithEachValueWhereTheHostKeptIt)
     }
 }
 
-// A sound whose Voice Detune is none plays its notes at the level its state decides, whatever the
-// instance's age: the detune's drift (chaotic maps that run on from the engine's start) is what moves
-// a note with the age, and the Qtractor takes compare a live instance minutes old with one reopened
-// seconds ago on that ground. Acid Line as Qtractor saved it, its detune set to none: one voice whose
-// notes start at free phases, so each note's level (0.25 s into it to its release) is its power over
-// 24 plays at gaps of other lengths, in the instance's first three minutes and from eight minutes on.
-TEST_F(BothFaces, ASoundWithoutVoiceDetunePlaysItsNotesAlikeAtAnyAgeOfItsInstance)
+// A sound plays its notes at the level its state decides, whatever the instance's age: the
+// oscillators' and filters' slow drift, and the phases finished voices start from, start again from
+// the same state whenever the instrument falls silent, so a note after a silence owes nothing to what
+// the instance played before, and the Qtractor takes compare a live instance minutes old with one
+// reopened seconds ago on that ground. Acid Line as Qtractor saved it, its own Voice Detune kept: one
+// voice whose oscillators run on between notes, so each note starts at a free phase and its level
+// (0.25 s into it to its release) is its power over 24 plays at gaps of other lengths, in the
+// instance's first three minutes and from eight minutes on.
+TEST_F(BothFaces, ASoundPlaysItsNotesAlikeAtAnyAgeOfItsInstance)
 {
     const std::unique_ptr<juce::XmlElement> session =
         juce::XmlDocument::parse(juce::File(TARSEL_HOST_TEST_DATA).getChildFile("qtractor-acid-line-edited.qtr"));
@@ -2413,9 +2415,9 @@ TEST_F(BothFaces, ASoundWithoutVoiceDetunePlaysItsNotesAlikeAtAnyAgeOfItsInstanc
     auto instance = Load(mVst2, kModule);
     ASSERT_NE(instance, nullptr);
     ASSERT_TRUE(juce::VSTPluginFormat::setChunkData(instance.get(), state->getData(), int(state->getSize()), false));
-    juce::AudioProcessorParameter* detune = Find(*instance, "DETUNE_VOIES");
+    const juce::AudioProcessorParameter* detune = Find(*instance, "DETUNE_VOIES");
     ASSERT_NE(detune, nullptr);
-    detune->setValueNotifyingHost(0.0f);
+    ASSERT_GT(detune->getValue(), 0.0f) << "the sound drifts its voice";
     constexpr double kRate = 48000.0;
     instance->prepareToPlay(kRate, kBlock);
 
