@@ -3379,6 +3379,32 @@ TEST_F(PresetSaveDialog, AfterItComesUpTheNameTakesTheKeyboardWithItsWholeText)
     mRoot->removeFromDesktop();
 }
 
+// A press in the dialog before the half second is the musician choosing where to type: the name
+// no longer takes the keyboard from the field pressed, so what is typed there stays there.
+TEST_F(PresetSaveDialog, APressInTheDialogBeforeTheNameTakesTheKeyboardKeepsItWhereThePressPutIt)
+{
+    Views::PresetSavePopup& dialog = Build();
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    juce::ComponentPeer* peer = mRoot->getPeer();
+    ASSERT_NE(peer, nullptr);
+    auto& bank = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::TextBox&>(*Found("PresetSavePopup Bank"));
+    dialog.Prepare(Current());
+    ASSERT_TRUE(dialog.IsFocusingName());
+    const juce::Point<float> at = mRoot->getLocalPoint(&bank, bank.getLocalBounds().getCentre()).toFloat();
+    // A press, then its release.
+    const juce::ModifierKeys buttons[] = {juce::ModifierKeys(juce::ModifierKeys::leftButtonModifier),
+                                          juce::ModifierKeys()};
+    for (const juce::ModifierKeys& mods : buttons)
+        peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                               juce::MouseInputSource::defaultPressure, 0.0f, juce::Time::getMillisecondCounter());
+    EXPECT_FALSE(dialog.IsFocusingName()) << "the press gave up the name's delayed editing";
+    // Prepared again, the name takes the keyboard as before.
+    dialog.Prepare(Current());
+    EXPECT_TRUE(dialog.IsFocusingName());
+    mRoot->removeFromDesktop();
+}
+
 TEST_F(PresetSaveDialog, ADialogWithoutItsFieldsIsRefused)
 {
     EXPECT_FALSE(BuildWith(R"(<preset-save-popup title="PresetSavePopup" w="300" h="200"/>)"));

@@ -106,10 +106,12 @@ PresetSavePopup::PresetSavePopup(const std::string& name, IPresetManager* preset
 PresetSavePopup::PresetSavePopup(const std::string& name, IPresetManager* presetManager, const Options& options)
     : SmartComponent(name), ISmartComponentListener(name), PresetSaveAsHelper(presetManager), mOptions(options)
 {
+    addMouseListener(&mPressWatch, true);
 }
 
 PresetSavePopup::~PresetSavePopup()
 {
+    removeMouseListener(&mPressWatch);
     for (SmartComponent* child : mListened)
         child->RemoveListener(this);
 }

@@ -126,7 +126,9 @@ public:
     // of the preset replaced (" (FACTORY)" or " (USER)").
     static std::string OverwriteMessage(bool soundDesign, bool factory);
     // The name field's delayed editing, after Prepare: it takes the keyboard and its whole text
-    // is selected (a test runs it instead of waiting for the timer).
+    // is selected (a test runs it instead of waiting for the timer). A press of the pointer inside
+    // the dialog before then gives it up: the musician chose the field to type in, and the keys
+    // typed there must not go to the name.
     void timerCallback() override;
     bool IsFocusingName() const { return isTimerRunning(); }
     // Removes leading and trailing blanks (ASCII white space only).
@@ -151,6 +153,15 @@ public:
     DeclarativeUI::SmartComponent* FindRole(Role role) const;
 
 private:
+    // Hears a press anywhere in the dialog, its fields included.
+    struct PressWatch : juce::MouseListener
+    {
+        explicit PressWatch(PresetSavePopup& popup) : mPopup(popup) {}
+        void mouseDown(const juce::MouseEvent&) override { mPopup.stopTimer(); }
+        PresetSavePopup& mPopup;
+    };
+    PressWatch mPressWatch{*this};
+
     // taken: Replace once the user confirmed an overwrite, else Refuse (a name taken meanwhile, by
     // another instance too, asks the question then).
     bool Save(const PresetData& preset, TakenName taken);
