@@ -3381,7 +3381,7 @@ TEST_F(PresetSaveDialog, AfterItComesUpTheNameTakesTheKeyboardWithItsWholeText)
 
 // A press in the dialog before the half second is the musician choosing where to type: the name
 // no longer takes the keyboard from the field pressed, so what is typed there stays there.
-TEST_F(PresetSaveDialog, APressInTheDialogBeforeTheNameTakesTheKeyboardKeepsItWhereThePressPutIt)
+TEST_F(PresetSaveDialog, APressInTheDialogBeforeTheNameTakesTheKeyboardStopsItTakingIt)
 {
     Views::PresetSavePopup& dialog = Build();
     mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
