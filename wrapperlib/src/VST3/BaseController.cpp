@@ -8,6 +8,7 @@
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
+#include "VST3/BaseControllerOutputMidiHost.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
@@ -144,6 +145,7 @@ BaseController::BaseController(const std::string& modulePath)
     });
     mMidiHost = std::make_unique<MidiMappingHost>(*this);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
+    mOutputMidiHost = std::make_unique<OutputMidiHost>(*this);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);

@@ -22,7 +22,6 @@
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "VST3/OutputMidiOverrides.h"
-#include "MidiOut/IOutputMidiHost.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSMetadata.h"
 #include "NKS/NKSPluginFaces.h"
@@ -109,6 +108,7 @@ class ProcessDataManager;
 class RemoteController;
 class OutputMidiManager;
 class OutputMidiParamListener;
+struct ControllerDefinition;
 class OutputHWManager;
 class OutputHWHostAdaptor;
 class StandaloneHost;
@@ -161,8 +161,7 @@ class BaseController : public BaseControllerInitFirst,
                        public JuceNorvaneLib::IPresetManager::IListener,
                        public IControllerCore,
                        public IActionsController,
-                       public IPresetController,
-                       public IOutputMidiHost
+                       public IPresetController
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -707,15 +706,15 @@ public:
     // manager's host is the undo system's only listener for the manager, however often it is made.
     virtual void CreateOutputMidiManager();
     virtual void CreateOutputHWManager();
-    // IOutputMidiHost (GetParamValue is IActionsController's)
-    void OnOutputPortState(int state) override;
-    void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
+    // What the output manager is told and asks, through its host (BaseControllerOutputMidiHost.h).
+    void OnOutputPortState(int state);
+    void OnCurrentControllerChanged(const ControllerDefinition& definition);
     // A press of the controller's validate button cut short by the close likes nothing later.
-    void OnControllerClosing() override;
-    void OnControllerReplaced() override;
-    bool IsHostAutomating() const override { return mChanges.IsHostAutomating(); }
-    void ListenToParam(std::uint32_t paramId) override;
-    void DisplayMissingFilePopup() override;
+    void OnControllerClosing();
+    void OnControllerReplaced();
+    bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
+    void ListenToParam(std::uint32_t paramId);
+    void DisplayMissingFilePopup();
     // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
     // Null before initialize and after terminate.
     OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
@@ -1002,6 +1001,10 @@ protected:
     struct MidiMappingHost;
     std::unique_ptr<MidiMappingHost> mMidiHost;
     std::unique_ptr<MidiMapping> mMidi;
+    // What the MIDI output manager reaches of this object (BaseControllerOutputMidiHost.h). Made in
+    // the constructor; outlives every output manager, which goes at terminate or with the members below.
+    struct OutputMidiHost;
+    std::unique_ptr<OutputMidiHost> mOutputMidiHost;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
