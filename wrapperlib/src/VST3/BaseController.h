@@ -158,7 +158,6 @@ class BaseController : public BaseControllerInitFirst,
                        public Steinberg::Vst::IMidiMapping,
                        public IParamListener,
                        public IParametersModifier,
-                       public JuceNorvaneLib::IPresetManager::IListener,
                        public IControllerCore,
                        public IActionsController,
                        public IPresetController
@@ -681,9 +680,7 @@ public:
     std::int32_t ItemIndexOf(ParamId id, float value) const;
 
 
-    // ---- IPresetManager::IListener
-    void OnPresetManagerChanged() override {}
-    void OnPresetLoaded() override { RefreshHardwarePresetState(); }
+    // ---- What the preset manager's listener answers (BaseControllerPresetListener.h)
     void RefreshHardwarePresetState();
     void MarkHardwarePresetModified();
 
@@ -1005,6 +1002,10 @@ protected:
     // the constructor; outlives every output manager, which goes at terminate or with the members below.
     struct OutputMidiHost;
     std::unique_ptr<OutputMidiHost> mOutputMidiHost;
+    // What the preset manager tells this object (BaseControllerPresetListener.h). Made in the
+    // constructor; outlives the preset manager it listens to.
+    struct PresetListener;
+    std::unique_ptr<PresetListener> mPresetListener;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
