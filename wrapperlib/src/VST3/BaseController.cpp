@@ -9,6 +9,7 @@
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiHost.h"
+#include "VST3/BaseControllerParametersModifier.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "MidiMapping/MidiMapping.h"
@@ -148,6 +149,7 @@ BaseController::BaseController(const std::string& modulePath)
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
     mOutputMidiHost = std::make_unique<OutputMidiHost>(*this);
     mPresetListener = std::make_unique<PresetListener>(*this);
+    mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);

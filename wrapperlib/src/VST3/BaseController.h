@@ -157,7 +157,6 @@ class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public IParamListener,
-                       public IParametersModifier,
                        public IControllerCore,
                        public IActionsController,
                        public IPresetController
@@ -641,21 +640,22 @@ public:
         mParams.SetSlotSetting(slot, key, value, save);
     }
 
-    // ---- IParametersModifier
-    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const override
+    // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
+    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const
     {
         return mParams.GetParamValue(slot, id);
     }
-    bool IsParamChangePending(const SlotData& slot, ParamId id) const override
+    bool IsParamChangePending(const SlotData& slot, ParamId id) const
     {
         return mParams.IsParamChangePending(slot, id);
     }
-    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const override
+    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const
     {
         return mParams.GetReservedStateParamId(slot, name);
     }
-    std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const override;
-    bool WantsSecondEngineValueList(std::uint32_t slot) const override;
+    std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const;
+    // Audio thread: neither locks nor allocates.
+    bool WantsSecondEngineValueList(std::uint32_t slot) const;
 
     // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
     StandaloneHost& Standalone() { return *mStandalone; }
@@ -1006,6 +1006,10 @@ protected:
     // constructor; outlives the preset manager it listens to.
     struct PresetListener;
     std::unique_ptr<PresetListener> mPresetListener;
+    // What the processor manager asks of this object (BaseControllerParametersModifier.h). Made in
+    // the constructor; outlives the processor manager.
+    struct ParametersModifier;
+    std::unique_ptr<ParametersModifier> mParametersModifier;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
