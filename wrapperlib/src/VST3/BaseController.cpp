@@ -10,6 +10,7 @@
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiHost.h"
 #include "VST3/BaseControllerParametersModifier.h"
+#include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "MidiMapping/MidiMapping.h"
@@ -150,6 +151,7 @@ BaseController::BaseController(const std::string& modulePath)
     mOutputMidiHost = std::make_unique<OutputMidiHost>(*this);
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
+    mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);
@@ -270,11 +272,11 @@ BaseController::~BaseController()
         mProcessorContentLoader.reset();
         mPresetBrowserStarter.reset();
         mPresetManager.reset();
-        // The object's own registrations point into its listener tables, which go before its bases.
-        const Registrations registrations = GetRegistrations();
+        // The listener's registrations point into the listener tables, which go before it.
+        const IParamListener::Registrations registrations = mReservedParamListener->GetRegistrations();
         for (const auto& [id, registry] : registrations)
             if (registry != nullptr)
-                registry->RemoveListener(id, *this);
+                registry->RemoveListener(id, *mReservedParamListener);
         mParams.ClearHostParameters(false);
         mParams.ClearHostParameters(true);
         StartupTiming::UnregisterInstance();

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
-#include "NorvaneProcessor/IParametersModifier.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
@@ -156,7 +155,6 @@ struct InstrumentParamFile
 class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
-                       public IParamListener,
                        public IControllerCore,
                        public IActionsController,
                        public IPresetController
@@ -669,8 +667,9 @@ public:
     // The console learns which notes sound from slot 0's 128 note parameters ("KeyboardNote1" on).
     void ReportNoteToConsole(ParamId id, const ParamValue& value);
 
-    // ---- IParamListener: the reserved parameters the object watches itself
-    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
+    // ---- The reserved parameters the object watches itself, heard by its listener
+    // (BaseControllerReservedParamListener.h)
+    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin);
     // The command a reserved parameter of slot 0 stands for; may throw (OnParamChanged catches).
     void HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin);
     // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros, and
@@ -1010,6 +1009,11 @@ protected:
     // the constructor; outlives the processor manager.
     struct ParametersModifier;
     std::unique_ptr<ParametersModifier> mParametersModifier;
+    // Hears the reserved parameters this object watches (BaseControllerReservedParamListener.h).
+    // Made in the constructor; its registrations point into the listener tables of the parameter
+    // sets below, so the destructor takes them back before the sets go.
+    struct ReservedParamListener;
+    std::unique_ptr<ReservedParamListener> mReservedParamListener;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};

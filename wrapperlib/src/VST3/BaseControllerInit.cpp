@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerPresetListener.h"
+#include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
@@ -488,7 +489,7 @@ void BaseController::RegisterReservedListeners()
             if (mReservedListenerIds.contains(id) || mParams.FindParamInterface(id, 0) == nullptr)
                 continue;
             mReservedListenerIds.insert(id);
-            mParams.Live().mListeners.Add(id, *this);
+            mParams.Live().mListeners.Add(id, *mReservedParamListener);
         }
     };
     for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)
