@@ -8,6 +8,10 @@
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
+#include "VST3/BaseControllerOutputMidiHost.h"
+#include "VST3/BaseControllerParametersModifier.h"
+#include "VST3/BaseControllerReservedParamListener.h"
+#include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
@@ -144,6 +148,10 @@ BaseController::BaseController(const std::string& modulePath)
     });
     mMidiHost = std::make_unique<MidiMappingHost>(*this);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
+    mOutputMidiHost = std::make_unique<OutputMidiHost>(*this);
+    mPresetListener = std::make_unique<PresetListener>(*this);
+    mParametersModifier = std::make_unique<ParametersModifier>(*this);
+    mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);
@@ -264,11 +272,11 @@ BaseController::~BaseController()
         mProcessorContentLoader.reset();
         mPresetBrowserStarter.reset();
         mPresetManager.reset();
-        // The object's own registrations point into its listener tables, which go before its bases.
-        const Registrations registrations = GetRegistrations();
+        // The listener's registrations point into the listener tables, which go before it.
+        const IParamListener::Registrations registrations = mReservedParamListener->GetRegistrations();
         for (const auto& [id, registry] : registrations)
             if (registry != nullptr)
-                registry->RemoveListener(id, *this);
+                registry->RemoveListener(id, *mReservedParamListener);
         mParams.ClearHostParameters(false);
         mParams.ClearHostParameters(true);
         StartupTiming::UnregisterInstance();

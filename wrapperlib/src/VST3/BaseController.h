@@ -1,7 +1,6 @@
 #pragma once
 
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
-#include "NorvaneProcessor/IParametersModifier.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
@@ -22,7 +21,6 @@
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "VST3/OutputMidiOverrides.h"
-#include "MidiOut/IOutputMidiHost.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSMetadata.h"
 #include "NKS/NKSPluginFaces.h"
@@ -109,6 +107,7 @@ class ProcessDataManager;
 class RemoteController;
 class OutputMidiManager;
 class OutputMidiParamListener;
+struct ControllerDefinition;
 class OutputHWManager;
 class OutputHWHostAdaptor;
 class StandaloneHost;
@@ -156,13 +155,9 @@ struct InstrumentParamFile
 class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
-                       public IParamListener,
-                       public IParametersModifier,
-                       public JuceNorvaneLib::IPresetManager::IListener,
                        public IControllerCore,
                        public IActionsController,
-                       public IPresetController,
-                       public IOutputMidiHost
+                       public IPresetController
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -643,21 +638,22 @@ public:
         mParams.SetSlotSetting(slot, key, value, save);
     }
 
-    // ---- IParametersModifier
-    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const override
+    // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
+    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const
     {
         return mParams.GetParamValue(slot, id);
     }
-    bool IsParamChangePending(const SlotData& slot, ParamId id) const override
+    bool IsParamChangePending(const SlotData& slot, ParamId id) const
     {
         return mParams.IsParamChangePending(slot, id);
     }
-    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const override
+    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const
     {
         return mParams.GetReservedStateParamId(slot, name);
     }
-    std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const override;
-    bool WantsSecondEngineValueList(std::uint32_t slot) const override;
+    std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const;
+    // Audio thread: neither locks nor allocates.
+    bool WantsSecondEngineValueList(std::uint32_t slot) const;
 
     // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
     StandaloneHost& Standalone() { return *mStandalone; }
@@ -671,8 +667,9 @@ public:
     // The console learns which notes sound from slot 0's 128 note parameters ("KeyboardNote1" on).
     void ReportNoteToConsole(ParamId id, const ParamValue& value);
 
-    // ---- IParamListener: the reserved parameters the object watches itself
-    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override;
+    // ---- The reserved parameters the object watches itself, heard by its listener
+    // (BaseControllerReservedParamListener.h)
+    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin);
     // The command a reserved parameter of slot 0 stands for; may throw (OnParamChanged catches).
     void HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin);
     // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros, and
@@ -682,9 +679,7 @@ public:
     std::int32_t ItemIndexOf(ParamId id, float value) const;
 
 
-    // ---- IPresetManager::IListener
-    void OnPresetManagerChanged() override {}
-    void OnPresetLoaded() override { RefreshHardwarePresetState(); }
+    // ---- What the preset manager's listener answers (BaseControllerPresetListener.h)
     void RefreshHardwarePresetState();
     void MarkHardwarePresetModified();
 
@@ -707,15 +702,15 @@ public:
     // manager's host is the undo system's only listener for the manager, however often it is made.
     virtual void CreateOutputMidiManager();
     virtual void CreateOutputHWManager();
-    // IOutputMidiHost (GetParamValue is IActionsController's)
-    void OnOutputPortState(int state) override;
-    void OnCurrentControllerChanged(const ControllerDefinition& definition) override;
+    // What the output manager is told and asks, through its host (BaseControllerOutputMidiHost.h).
+    void OnOutputPortState(int state);
+    void OnCurrentControllerChanged(const ControllerDefinition& definition);
     // A press of the controller's validate button cut short by the close likes nothing later.
-    void OnControllerClosing() override;
-    void OnControllerReplaced() override;
-    bool IsHostAutomating() const override { return mChanges.IsHostAutomating(); }
-    void ListenToParam(std::uint32_t paramId) override;
-    void DisplayMissingFilePopup() override;
+    void OnControllerClosing();
+    void OnControllerReplaced();
+    bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
+    void ListenToParam(std::uint32_t paramId);
+    void DisplayMissingFilePopup();
     // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
     // Null before initialize and after terminate.
     OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
@@ -1002,6 +997,23 @@ protected:
     struct MidiMappingHost;
     std::unique_ptr<MidiMappingHost> mMidiHost;
     std::unique_ptr<MidiMapping> mMidi;
+    // What the MIDI output manager reaches of this object (BaseControllerOutputMidiHost.h). Made in
+    // the constructor; outlives every output manager, which goes at terminate or with the members below.
+    struct OutputMidiHost;
+    std::unique_ptr<OutputMidiHost> mOutputMidiHost;
+    // What the preset manager tells this object (BaseControllerPresetListener.h). Made in the
+    // constructor; outlives the preset manager it listens to.
+    struct PresetListener;
+    std::unique_ptr<PresetListener> mPresetListener;
+    // What the processor manager asks of this object (BaseControllerParametersModifier.h). Made in
+    // the constructor; outlives the processor manager.
+    struct ParametersModifier;
+    std::unique_ptr<ParametersModifier> mParametersModifier;
+    // Hears the reserved parameters this object watches (BaseControllerReservedParamListener.h).
+    // Made in the constructor; its registrations point into the listener tables of the parameter
+    // sets below, so the destructor takes them back before the sets go.
+    struct ReservedParamListener;
+    std::unique_ptr<ReservedParamListener> mReservedParamListener;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};

@@ -1,6 +1,8 @@
 // initialize: the constructed object becomes a running instrument.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerPresetListener.h"
+#include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
@@ -200,7 +202,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             };
             builders.mCurrent = [this] { return GetUIBuilder(); };
             mPresetManager = std::make_unique<EditorPresetManager>(this, std::move(builders));
-            mPresetManager->mListeners.insert(this);
+            mPresetManager->mListeners.insert(mPresetListener.get());
             mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full
             // disk with a browser that only reads it: the user hears why, not only the log.
@@ -487,7 +489,7 @@ void BaseController::RegisterReservedListeners()
             if (mReservedListenerIds.contains(id) || mParams.FindParamInterface(id, 0) == nullptr)
                 continue;
             mReservedListenerIds.insert(id);
-            mParams.Live().mListeners.Add(id, *this);
+            mParams.Live().mListeners.Add(id, *mReservedParamListener);
         }
     };
     for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)

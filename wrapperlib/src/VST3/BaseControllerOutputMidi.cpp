@@ -1,6 +1,7 @@
 // The instrument's side of the MIDI output to the maker's hardware controllers.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerOutputMidiHost.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 
@@ -60,7 +61,7 @@ void BaseController::CreateOutputMidiManager()
 {
     TerminateOutputMidi();
     OutputMidiManagerOptions options;
-    options.mHost = this;
+    options.mHost = mOutputMidiHost.get();
     options.mRPNFormat = mMidi->GetRpnFormat();
     if (mOutputMidiOverrides.mPortFactory)
         options.mPortFactory = mOutputMidiOverrides.mPortFactory();

@@ -3,6 +3,7 @@
 // the object.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerParametersModifier.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
 #include "Notices/UserNotices.h"
@@ -227,7 +228,7 @@ bool BaseController::InitProcessing()
 
     mPlugInsMixer.reset();
     mPlugInsManager = std::make_unique<PlugInsManager>();
-    if (!mPlugInsManager->Init(this, mPerformanceRecorder.get()))
+    if (!mPlugInsManager->Init(mParametersModifier.get(), mPerformanceRecorder.get()))
     {
         NORVANE_LOG("init", CLog::Error, "mPlugInsManager->Init(this) failed: ");
         return false;

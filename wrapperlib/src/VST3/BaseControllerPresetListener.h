@@ -1,0 +1,21 @@
+#pragma once
+
+#include "Preset/IPresetManager.h"
+#include "VST3/BaseController.h"
+
+namespace Norvane::WrapperLib {
+
+// What the preset manager tells the plug-in object: a loaded preset refreshes what the hardware
+// shows of it. Wherever the manager reports: the message thread, the host's thread during initialize.
+struct BaseController::PresetListener final : JuceNorvaneLib::IPresetManager::IListener
+{
+    explicit PresetListener(BaseController& owner) : mOwner(owner) {}
+
+    void OnPresetManagerChanged() override {}
+    void OnPresetLoaded() override { mOwner.RefreshHardwarePresetState(); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
