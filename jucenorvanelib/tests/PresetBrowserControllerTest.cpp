@@ -2450,6 +2450,27 @@ TEST_F(PresetTree, ADeletedBankTakesAlongWhatItLeftInsideThePresetsRootAndNothin
     controller->DetachPage(&page);
 }
 
+// A preset whose file no longer reads is not saved over, and the log says which file it was.
+TEST_F(PresetTree, ASaveOfAPresetWhoseFileCannotBeReadIsLoggedAndWritesNothing)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    std::ofstream(mine, std::ios::trunc) << "not a preset";
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"Preset", CLog::Error}}, &recorder);
+
+    Browser::SaveRequest save;
+    save.mOldPath = mine;
+    save.mId.mName = "My Bass";
+    save.mId.mBank = "Mine";
+    save.mId.mType = "Bass";
+    EXPECT_FALSE(controller->SaveOrRenamePreset(save));
+    EXPECT_TRUE(Logged(recorder, {"| Preset ", "| error ", "Error Can't read preset File " + mine}));
+    std::ifstream file(mine);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "not a preset");
+}
+
 namespace {
 
 // A preset manager that notes the preset-loading flags it is given.

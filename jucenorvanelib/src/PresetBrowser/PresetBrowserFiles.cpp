@@ -513,7 +513,10 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         }
         PresetData preset;
         if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
+        {
+            Log().Log("Preset", CLog::Error, "Error Can't read preset File ", request.mOldPath);
             return {};
+        }
         const PresetDataId old = preset.mId;
         preset.mId.mName = id.mName;
         preset.mId.mBank = id.mBank;
