@@ -2395,6 +2395,82 @@ TEST_F(PresetTree, BankAndPresetFailuresAreLoggedAndTheBankPictureFollowsItsBank
     }
 }
 
+// Everything a deleted user bank left goes with it, from inside the presets root only: its side
+// file, its folder under Shared, its empty factory folder and its picture, on disk and in the image
+// cache. What other banks or the tags keep there stays, whatever the bank is called.
+TEST_F(PresetTree, ADeletedBankTakesAlongWhatItLeftInsideThePresetsRootAndNothingElse)
+{
+    const SharedFolderOfThisTest shared(mFolder.MakeFolder("system"));
+    const std::string packs = Norvane::Resources::GetInstance().GetPacksImagesFolder();
+    fs::create_directories(packs);
+    WriteFixture();
+    WritePreset("User", "Tags", "Tagged One");
+    for (const std::string bank : {"Mine", "Tags"})
+    {
+        std::ofstream(mRoot + "/" + bank + ".json") << "{}";
+        fs::create_directories(mOwn + "/Factory/" + bank);
+        std::ofstream(packs + "/" + bank + ".png") << "picture of " << bank;
+    }
+    fs::create_directories(mRoot + "/Shared/Mine/inner");
+    std::ofstream(mRoot + "/Shared/Mine/inner/notes.txt") << "the bank's";
+    fs::create_directories(mRoot + "/Shared/Tags");
+    std::ofstream(mRoot + "/Shared/Tags/kept.txt") << "the tags'";
+    std::ofstream(mOwn + "/Factory/Tags/notes.txt") << "not the bank's to remove";
+    std::ofstream(mFolder.Path().string() + "/escape.json") << "outside the presets root";
+    const std::string picture = packs + "/Mine.png";
+    // Notes which pictures it was told to forget, and whether each was still on disk then.
+    struct ImagePage final : TestSupport::BrowserPageStub
+    {
+        std::vector<std::pair<std::string, bool>> forgotten;
+        void ForgetImage(const std::string& path) override { forgotten.emplace_back(path, fs::exists(path)); }
+    } page;
+    auto controller = Populated();
+    controller->AttachPage(&page);
+
+    EXPECT_FALSE(controller->DeleteBank("../escape"));
+    EXPECT_TRUE(fs::exists(mFolder.Path().string() + "/escape.json"));
+
+    ASSERT_TRUE(controller->DeleteBank("Mine"));
+    EXPECT_FALSE(fs::exists(mRoot + "/Mine.json"));
+    EXPECT_FALSE(fs::exists(mRoot + "/Shared/Mine"));
+    EXPECT_FALSE(fs::exists(mOwn + "/Factory/Mine"));
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Mine"));
+    EXPECT_FALSE(fs::exists(picture));
+    ASSERT_EQ(page.forgotten.size(), 1u) << "a later bank of that name would show the old picture";
+    EXPECT_TRUE(fs::equivalent(fs::path(page.forgotten.front().first).parent_path(), packs));
+    EXPECT_EQ(fs::path(page.forgotten.front().first).filename(), "Mine.png");
+    EXPECT_TRUE(page.forgotten.front().second) << "forgotten before the file goes";
+
+    ASSERT_TRUE(controller->DeleteBank("Tags"));
+    EXPECT_FALSE(fs::exists(mRoot + "/Tags.json"));
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Tags"));
+    EXPECT_TRUE(fs::exists(mRoot + "/Shared/Tags/kept.txt")) << "the tag files are no bank's";
+    EXPECT_TRUE(fs::exists(mOwn + "/Factory/Tags/notes.txt")) << "a folder that holds files stays";
+    EXPECT_TRUE(fs::exists(mOwn + "/Factory/Basses/Deep"));
+    controller->DetachPage(&page);
+}
+
+// A preset whose file no longer reads is not saved over, and the log says which file it was.
+TEST_F(PresetTree, ASaveOfAPresetWhoseFileCannotBeReadIsLoggedAndWritesNothing)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    std::ofstream(mine, std::ios::trunc) << "not a preset";
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"Preset", CLog::Error}}, &recorder);
+
+    Browser::SaveRequest save;
+    save.mOldPath = mine;
+    save.mId.mName = "My Bass";
+    save.mId.mBank = "Mine";
+    save.mId.mType = "Bass";
+    EXPECT_FALSE(controller->SaveOrRenamePreset(save));
+    EXPECT_TRUE(Logged(recorder, {"| Preset ", "| error ", "Error Can't read preset File " + mine}));
+    std::ifstream file(mine);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), "not a preset");
+}
+
 namespace {
 
 // A preset manager that notes the preset-loading flags it is given.

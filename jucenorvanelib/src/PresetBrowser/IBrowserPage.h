@@ -97,6 +97,9 @@ public:
     virtual void ScrollResultsToTop() {}
     // A preset the user chose (a step, a shortcut, a load of the chosen row) is being loaded.
     virtual void OnPresetChosen() {}
+    // The image file at path is about to be removed: the page drops the picture it may hold of it,
+    // so that a later file of that name is shown instead of the old picture.
+    virtual void ForgetImage(const std::string& /*path*/) {}
 
 protected:
     ~IBrowserPage() = default;

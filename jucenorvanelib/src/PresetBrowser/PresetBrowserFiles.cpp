@@ -21,6 +21,8 @@
 #include "Resources.h"
 #include "UserFolder.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
@@ -103,17 +105,46 @@ void MoveBankImage(const std::string& oldName, const std::string& newName)
     Log().Log("preset", CLog::Debug, "No image found for this preset bank. error : ", reason);
 }
 
-// The picture of a bank that no longer exists: a factory bank of the same name keeps it.
-void RemoveBankImage(const std::string& bank)
+// The one line every failed removal of the bank's deletion writes; nothing at path is no failure.
+void LogRemoval(const std::string& path, FileRefusal refusal)
+{
+    if (refusal != FileRefusal::None && refusal != FileRefusal::Missing)
+        Log().Log("preset", CLog::Error, "Failed to remove:`", QuotedPath(path), "` with error:`",
+                  DescribeFileRefusal(refusal), "`");
+}
+
+// The picture of a bank that no longer exists: a factory bank of the same name keeps it. A
+// picture still cached would go on showing the bank, and a later bank of that name would show it
+// instead of its own: the page, when one shows, forgets it first.
+void RemoveBankImage(const std::string& bank, IBrowserPage* page)
 {
     std::string reason;
     const UserFolder images = OpenBankImages(reason);
     if (!images.IsOpen())
         return;
-    if (const FileRefusal removed = images.Remove(BankImageName(bank));
-        removed != FileRefusal::None && removed != FileRefusal::Missing)
-        Log().Log("preset", CLog::Error, "Failed to remove:`", QuotedPath(images.PathOf(BankImageName(bank))),
-                  "` with error:`", DescribeFileRefusal(removed), "`");
+    if (page != nullptr)
+        page->ForgetImage(images.PathOf(BankImageName(bank)));
+    LogRemoval(images.PathOf(BankImageName(bank)), images.Remove(BankImageName(bank)));
+}
+
+bool SameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    return std::ranges::equal(a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+}
+
+// What a bank left beside the presets root's instrument folders: its side file and its folder
+// under Shared. Both are opened below the root without following a link, so nothing outside it
+// goes.
+void RemoveBankSideFiles(const std::string& presetsRoot, const std::string& bank)
+{
+    if (const UserFolder root = UserFolder::Open(presetsRoot, ""); root.IsOpen())
+        LogRemoval(root.PathOf(bank + ".json"), root.Remove(bank + ".json"));
+    // The tag files live under Shared too: a bank named like their folder must not take them along
+    // (in any case, where the file system ignores it).
+    if (SameNameIgnoringCase(bank, TagsFolderName))
+        return;
+    if (const UserFolder shared = UserFolder::Open(presetsRoot, std::string(SharedFolderName)); shared.IsOpen())
+        LogRemoval(shared.PathOf(bank), shared.RemoveFolder(bank));
 }
 
 } // namespace
@@ -482,7 +513,10 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         }
         PresetData preset;
         if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
+        {
+            Log().Log("Preset", CLog::Error, "Error Can't read preset File ", request.mOldPath);
             return {};
+        }
         const PresetDataId old = preset.mId;
         preset.mId.mName = id.mName;
         preset.mId.mBank = id.mBank;
@@ -724,10 +758,22 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
         if (error && error != std::errc::no_such_file_or_directory)
             Log().Log("preset", CLog::Error, "Failed to remove:`", QuotedPath(folder), "` with error:`", error.message(),
                       "`");
+        // An empty factory folder of the bank's name goes too; one that holds files is a factory
+        // bank's of this name and stays, which is no failure.
+        if (const UserFolder factory =
+                UserFolder::Open(mModel->GetPresetsFolder(),
+                                 GetInstrumentName(mOwnInstrument, true) + "/" + std::string(FactoryFolderName));
+            factory.IsOpen())
+            if (const FileRefusal removed = factory.RemoveEmptyFolder(name); removed != FileRefusal::Exists)
+                LogRemoval(factory.PathOf(name), removed);
         mModel->GetDatabase().execute("DELETE FROM Packs WHERE name = " + Quote(name) +
                                       " AND factory = 0 AND key_id NOT IN (SELECT pack FROM Preset_Id)");
+        // What belongs to the bank's name goes only once no bank of that name is left.
         if (mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty())
-            RemoveBankImage(name);
+        {
+            RemoveBankImage(name, mPage);
+            RemoveBankSideFiles(mModel->GetPresetsFolder(), name);
+        }
     }
     catch (const std::exception& e)
     {

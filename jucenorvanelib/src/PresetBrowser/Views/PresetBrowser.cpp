@@ -771,4 +771,9 @@ std::string PresetBrowser::CountText(int total, int selected)
     return text;
 }
 
+void PresetBrowser::ForgetImage(const std::string& path)
+{
+    CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().PurgeImagesUnderFolder(path);
+}
+
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

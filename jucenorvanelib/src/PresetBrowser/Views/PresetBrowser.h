@@ -199,6 +199,8 @@ public:
     void ScrollResultsToTop() override;
     // Tells the editor ("OpenGuiPageInstrument"), which may show the instrument that plays it.
     void OnPresetChosen() override;
+    // Purged from the image cache every widget draws from.
+    void ForgetImage(const std::string& path) override;
     using ValueQuery = boost::signals2::signal<double()>;
     ValueQuery& GetValueQuery() { return mValueQuery; }
 
