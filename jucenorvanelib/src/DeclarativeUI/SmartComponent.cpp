@@ -73,6 +73,16 @@ void SmartComponent::AddExtraDrawable(std::unique_ptr<Graphics::IDrawable> drawa
     mExtraDrawables.push_back(std::move(drawable));
 }
 
+std::vector<std::unique_ptr<Graphics::IDrawable>> SmartComponent::ReleaseExtraDrawables()
+{
+    std::vector<std::unique_ptr<Graphics::IDrawable>> released = std::move(mExtraDrawables);
+    mExtraDrawables.clear();
+    for (const auto& drawable : released)
+        drawable->SetRepaintHandler(nullptr);
+    repaint();
+    return released;
+}
+
 void SmartComponent::SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAndFeel)
 {
     setLookAndFeel(lookAndFeel.get());

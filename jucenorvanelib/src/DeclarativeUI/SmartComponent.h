@@ -240,6 +240,9 @@ public:
     // order they were added; the component becomes their repaint handler.
     void AddExtraDrawable(std::unique_ptr<Graphics::IDrawable> drawable);
     const std::vector<std::unique_ptr<Graphics::IDrawable>>& GetExtraDrawables() const { return mExtraDrawables; }
+    // Hands the extra drawables over (they are no longer drawn here nor repaint this component), for
+    // a widget that uses its declared drawables as a pattern for what it creates.
+    std::vector<std::unique_ptr<Graphics::IDrawable>> ReleaseExtraDrawables();
     // Becomes this component's look and feel; the one owned before is released after the switch,
     // so nothing ever points at a destroyed look and feel.
     void SetOwnLookAndFeel(std::unique_ptr<juce::LookAndFeel> lookAndFeel);
@@ -365,6 +368,8 @@ public:
     // the earlier entry stays.
     bool SetImagePath(const std::string& key, const std::string& path);
     std::string GetImagePath(const std::string& key) const;
+    // Forgets the image stored under key (nothing when none is).
+    void RemoveImagePath(const std::string& key) { mImages.erase(key); }
     bool GetImageSize(const std::string& key, int& width, int& height) const;
     // Registers an image or image-strip file under key, resolved through the image manager (a strip
     // is one ".nstr" file or one file per frame); false when path is empty or names no file.

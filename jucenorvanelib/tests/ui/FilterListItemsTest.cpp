@@ -348,4 +348,108 @@ TEST_F(FilterListItems, EachItemsTitleIsAChildNamedAfterItsItem)
     }
 }
 
+// The drawables declared with the list are the pattern of its items: the list no longer draws
+// them, each is fitted to one grid cell ((312 - 2 gaps of 6) / 3 = 100 wide, "item-h" high), and
+// every item, those of the description's "items" and those later fills make, draws its own copy
+// over its whole face.
+TEST_F(FilterListItems, TheListsDrawablesAreDrawnByEveryItemInsteadOfTheList)
+{
+    ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
+                          R"(<simplefilledcomponent title="List" x="0" y="0" w="312" h="10" item-h="30")"
+                          R"( elem-by-row="3" padding="6" items="Bass,Lead" text-color="FFFFFFFF")"
+                          R"( item-color="FF3A4048" item-active-color="FF2F8FC0"><graphics>)"
+                          R"(<drawable title="Veil" bg-color="FFFF0000"/>)"
+                          "</graphics></simplefilledcomponent></smartcomponent>"))
+        << mPresetBuilder->GetLastError();
+    auto& list = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));
+    EXPECT_TRUE(list.GetExtraDrawables().empty()) << "the list draws none of them itself";
+    ASSERT_EQ(list.GetItemTemplates().size(), 1u);
+    EXPECT_EQ(list.GetItemTemplates()[0]->GetTitle(), "Veil");
+    EXPECT_EQ(list.GetItemTemplates()[0]->GetDrawingRectangle(), juce::Rectangle<float>(0.0f, 0.0f, 100.0f, 30.0f));
+    list.FillItems({"Bass", "Lead", "Pad", "Keys"});
+    ASSERT_EQ(list.GetItemChildCount(), 4u);
+    const juce::Image image = UiTest::RenderSnapshot(list);
+    for (std::size_t i = 0; i < 4; ++i)
+    {
+        SCOPED_TRACE(i);
+        const Views::FilterListItem& item = *list.GetItemChild(i);
+        ASSERT_EQ(item.GetExtraDrawables().size(), 1u);
+        const auto& copy = *item.GetExtraDrawables()[0];
+        EXPECT_NE(&copy, list.GetItemTemplates()[0].get()) << "a copy of its own";
+        EXPECT_EQ(copy.GetTitle(), "Veil");
+        EXPECT_EQ(copy.GetDrawingRectangle(), item.getLocalBounds().toFloat());
+        const juce::Point<int> inside = item.getPosition() + juce::Point<int>(6, 6);
+        EXPECT_EQ(image.getPixelAt(inside.x, inside.y).getARGB(), 0xFFFF0000u) << "the item draws it";
+    }
+    const juce::Rectangle<int> first = list.GetItemChild(0)->getBounds();
+    EXPECT_NE(image.getPixelAt(first.getRight() + 3, first.getCentreY()).getARGB(), 0xFFFF0000u)
+        << "between the items, where the list alone draws";
+}
+
+// A kind styles each item at the end of its update, with its name, whether it is on and whether it
+// shows; the shared look does nothing there.
+TEST_F(FilterListItems, EveryItemUpdateEndsWithTheKindsStyleItem)
+{
+    struct Styled
+    {
+        std::string name;
+        bool selected = false;
+        bool visible = false;
+        bool operator==(const Styled&) const = default;
+    };
+    class StylingList final : public Views::SimpleFilledComponent
+    {
+    public:
+        using SimpleFilledComponent::SimpleFilledComponent;
+        std::vector<Styled> mStyled;
+
+    private:
+        void StyleItem(Views::FilterListItem& item, const std::string& name, bool selected, bool visible) override
+        {
+            EXPECT_EQ(item.GetText(), name) << "the item is up to date when it is styled";
+            mStyled.push_back({name, selected, visible});
+        }
+    };
+    Views::SimpleFilledComponent::Look look;
+    look.mColumns = 2;
+    StylingList list("List", look);
+    list.setBounds(0, 0, 200, 100);
+    list.FillItems({"Bass", "Lead", "Pad"});
+    list.mStyled.clear();
+    list.SetSelectedNames({"Lead"});
+    const std::vector<Styled> last(list.mStyled.end() - 3, list.mStyled.end());
+    EXPECT_EQ(last, (std::vector<Styled>{{"Bass", false, true}, {"Lead", true, true}, {"Pad", false, true}}));
+    list.mStyled.clear();
+    list.FillItems({"Bass"});
+    ASSERT_FALSE(list.mStyled.empty());
+    EXPECT_EQ(list.mStyled.back(), (Styled{"Bass", false, true}));
+    for (const Styled& styled : list.mStyled)
+        EXPECT_EQ(styled.name, "Bass") << "the hidden items are not styled";
+}
+
+// Each item's own text sits as the list's names do: the list's "text-justify", centred when the
+// list gives none, so that the text an item's editor opens on is where the name was drawn.
+TEST_F(FilterListItems, EachItemsTextTakesTheListsJustification)
+{
+    const struct
+    {
+        const char* justify;
+        int flags;
+    } cases[] = {
+        {"", juce::Justification::centred},
+        {R"( text-justify="l")", juce::Justification::centredLeft},
+        {R"( text-justify="r")", juce::Justification::centredRight},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.justify);
+        Views::SimpleFilledComponent& list =
+            List(std::string(R"(w="300" h="10" item-h="20" elem-by-row="3" items="Bass")") + c.justify);
+        list.FillItems({"Bass", "Lead", "Pad", "Keys"});
+        ASSERT_EQ(list.GetItemChildCount(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(list.GetItemChild(i)->GetTextPart().GetJustification(), c.flags) << i;
+    }
+}
+
 } // namespace

@@ -919,4 +919,34 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
     EXPECT_TRUE(UiTest::PixelIs(shot, picture.getX() + 4, picture.getY() + 4, juce::Colour(kOrange), 2));
 }
 
+// A round item ("element-resize") carries its name's picture as its "bg-image", or "default"'s; an
+// item a later fill gives a name without either carries none (nor a hover picture), instead of
+// the picture of the name it showed before.
+TEST_F(FilterListKinds, ARoundItemCarriesItsNamesPictureAndNoneOfTheNameBefore)
+{
+    WritePicture("Warm.png", 8, 8, 0xFFFF0000);
+    for (const bool withDefault : {false, true})
+    {
+        SCOPED_TRACE(withDefault ? "with a default picture" : "without a default picture");
+        if (withDefault)
+            WritePicture("default.png", 8, 8, 0xFF00FF00);
+        ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Round" w="240" h="10" item-h="70" elem-by-row="2")"
+                              R"( element-resize="1" element-bounds="20,4,40,40" image-path=")"
+                              + mPictures + R"(" items="Warm,Cold")" + kColours + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = As<Views::SimpleFilledComponent>("Round");
+        const std::string warm = list.GetItemImagePath("Warm", {});
+        const std::string fallback = withDefault ? list.GetItemImagePath("default", {}) : std::string();
+        ASSERT_FALSE(warm.empty());
+        EXPECT_EQ(list.GetItemChild(0)->GetImagePath("bg-image"), warm);
+        EXPECT_EQ(list.GetItemChild(1)->GetImagePath("bg-image"), fallback);
+        ASSERT_TRUE(list.GetItemChild(0)->SetImagePath("bg-image-hover", warm));
+        list.FillItems({"Cold", "Warm"});
+        EXPECT_EQ(list.GetItemChild(0)->GetImagePath("bg-image"), fallback) << "not Warm's any more";
+        // The hover picture goes with the picture only: a kind that set one keeps it over "default".
+        EXPECT_EQ(list.GetItemChild(0)->GetImagePath("bg-image-hover"), withDefault ? warm : std::string());
+        EXPECT_EQ(list.GetItemChild(1)->GetImagePath("bg-image"), warm);
+    }
+}
+
 } // namespace

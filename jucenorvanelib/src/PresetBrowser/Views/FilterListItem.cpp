@@ -87,6 +87,9 @@ void FilterListItem::PaintBackground(juce::Graphics& g)
         const juce::Graphics::ScopedSaveState state(g);
         mActions.mPaint(g, mIndex);
     }
+    // The list's declared drawables, copied onto the item, go over the face the list drew.
+    for (const auto& drawable : GetExtraDrawables())
+        drawable->Draw(g);
     PaintIcon(g);
 }
 

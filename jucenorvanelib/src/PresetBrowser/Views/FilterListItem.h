@@ -19,8 +19,8 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // reach the list at the same place in the list's coordinates (so that a kind handles them once,
 // whichever child the pointer is over), and a press grabs the keyboard for the list, never for the
 // item. The item's face is drawn by its list (Actions::mPaint), so that every kind of the family
-// keeps one look per state. The item draws only its icon (the list's "icon-..." attributes) over
-// that face, in the colour of the name.
+// keeps one look per state. Over that face the item draws only its copies of the list's declared
+// drawables and its icon (the list's "icon-..." attributes), in the colour of the name.
 //
 // A screen reader meets the item itself: a button titled "<name><hint>", selected while on, that it
 // can press (the item's click) and focus (the list's keyboard moves to the item; the keyboard

@@ -4,6 +4,10 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/ViewGuard.h"
+#include "Graphics/DrawableImage.h"
+#include "Graphics/DrawableLine.h"
+#include "Graphics/NDrawable.h"
+#include "Graphics/TextDrawable.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
@@ -23,6 +27,25 @@ juce::Colour ReadFilledListColour(DeclarativeUI::SShared& shared, const rapidxml
 {
     const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
     return text.empty() ? fallback : juce::Colour::fromString(juce::String(text));
+}
+
+// A copy of a template drawable of the list for one item; null for a kind no item can draw.
+std::unique_ptr<Graphics::IDrawable> CopyItemTemplate(const Graphics::IDrawable& source)
+{
+    std::unique_ptr<Graphics::IDrawable> copy;
+    if (dynamic_cast<const Graphics::DrawableLine*>(&source) != nullptr)
+        copy = std::make_unique<Graphics::DrawableLine>();
+    else if (dynamic_cast<const Graphics::DrawableImage*>(&source) != nullptr)
+        copy = std::make_unique<Graphics::DrawableImage>();
+    else if (dynamic_cast<const Graphics::NDrawable*>(&source) != nullptr)
+        copy = std::make_unique<Graphics::NDrawable>();
+    if (copy == nullptr)
+        return nullptr;
+    copy->SetTitle(source.GetTitle());
+    // Where the template sits in its cell; the item's bounds, once it has them, carry it.
+    copy->SetSubBounds(source.GetDrawingRectangle());
+    copy->CopyAttributesFrom(source);
+    return copy;
 }
 
 // Larger than any screen: a larger size is a typo in the description.
@@ -234,6 +257,7 @@ void SimpleFilledComponent::UpdateItemChildren()
         mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
         if (mLook.mItemIcon)
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
+        AddItemTemplates(*mItemChildren.back());
         addChildComponent(*mItemChildren.back());
     }
     mShownItemChildren = mChips.size();
@@ -260,6 +284,65 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mSelected = chip.mSelected,
                .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
                .mTextColour = ChipTextColourOf(chip)});
+    if (mLook.mLayout.mElementResize)
+        ShowItemPicture(item, chip.mName);
+    // The item's own text (what its editor opens on) sits where the list writes its names.
+    if (Graphics::TextDrawable& text = item.GetTextPart(); text.GetJustification() != ItemJustification().getFlags())
+        text.GetAttributesMap().GetAttributeAccessor("text-justify").setter(text, ItemJustification().getFlags());
+    StyleItem(item, chip.mName, chip.mSelected, item.isVisible());
+}
+
+void SimpleFilledComponent::ShowItemPicture(FilterListItem& item, const std::string& name)
+{
+    // The item is reused for whatever name a fill puts there: a name without a picture (nor a
+    // "default" one) must not keep the picture of the name it showed before.
+    const std::string path = GetItemImagePath(name, PictureQuery{.mHover = false, .mUseDefault = true});
+    if (path.empty() || !item.SetImagePath("bg-image", path))
+    {
+        item.RemoveImagePath("bg-image");
+        item.RemoveImagePath("bg-image-hover");
+    }
+}
+
+void SimpleFilledComponent::UpdateAfterChildrenLoading()
+{
+    SmartComponent::UpdateAfterChildrenLoading();
+    mItemTemplates = ReleaseExtraDrawables();
+    FitItemTemplates();
+    // The description's "items" were made with the list, before its drawables were read.
+    for (const auto& item : mItemChildren)
+        AddItemTemplates(*item);
+}
+
+void SimpleFilledComponent::FitItemTemplates()
+{
+    const int columns = mLook.mColumns;
+    if (columns < 1 || mItemTemplates.empty())
+        return;
+    const float scale = GetScale();
+    const float cellWidth =
+        (static_cast<float>(getWidth()) - static_cast<float>(columns - 1) * static_cast<float>(mLook.mGap) * scale)
+        / static_cast<float>(columns);
+    const juce::Rectangle<float> cell(0.0f, 0.0f, std::max(0.0f, cellWidth), static_cast<float>(mLook.mChipHeight));
+    for (const auto& pattern : mItemTemplates)
+    {
+        // A line keeps its shape, scaled to the cell; any other drawable covers the cell.
+        pattern->SetBounds(cell);
+        if (dynamic_cast<const Graphics::DrawableLine*>(pattern.get()) == nullptr)
+            pattern->SetSubBounds(cell);
+        pattern->SetScaleProvider(FindScaleProvider());
+    }
+}
+
+void SimpleFilledComponent::AddItemTemplates(FilterListItem& item) const
+{
+    for (const auto& pattern : mItemTemplates)
+        if (std::unique_ptr<Graphics::IDrawable> copy = CopyItemTemplate(*pattern))
+        {
+            copy->SetScaleProvider(item.FindScaleProvider());
+            item.AddExtraDrawable(std::move(copy));
+        }
+    item.UpdateDrawableBounds();
 }
 
 FilterListItem* SimpleFilledComponent::GetItemChild(std::size_t index) const

@@ -2,6 +2,7 @@
 
 #include "DeclarativeUI/IKeyboardItemList.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "Graphics/IDrawable.h"
 #include "Dialogs/PopupsHelper.h"
 #include "PresetBrowser/Views/FilledListPictures.h"
 #include "Widgets/ButtonAttributes.h"
@@ -341,6 +342,11 @@ public:
     juce::Justification ItemJustification() const;
     void resized() override;
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
+    // The drawables declared with the list (its "graphics") are the pattern of every item: they leave
+    // the list, which no longer draws them, each fitted to one grid cell of "item-h", and every item
+    // made from then on draws its own copy of each over its face.
+    void UpdateAfterChildrenLoading() override;
+    const std::vector<std::unique_ptr<Graphics::IDrawable>>& GetItemTemplates() const { return mItemTemplates; }
 
     // ---- layout and paging (SimpleFilledComponentLayout.cpp)
     // Places the items and their children, sizes the list to its rows (or, with
@@ -420,6 +426,12 @@ public:
     std::int8_t GetEmptyThreshold() const { return mEmptyThreshold; }
 
 protected:
+    // Called at the end of each item's update with the item's name, whether it is on and whether it
+    // shows: a kind gives its items what the shared look does not (nothing here).
+    virtual void StyleItem(FilterListItem& /*item*/, const std::string& /*name*/, bool /*selected*/,
+                           bool /*visible*/)
+    {
+    }
     // The chips to show, unplaced; the list's own items here.
     virtual std::vector<Chip> CollectChips() const;
     // What a click on a chip changes; the list's own selection here (the item toggles).
@@ -553,6 +565,14 @@ private:
     // An item child's face: the item drawn with the graphics' origin at its top-left corner.
     void PaintItemChild(juce::Graphics& g, std::size_t index);
     void EmitSelection(const Chip& chip);
+    // Each template fitted to one grid cell (width by "elem-by-row" and "padding", "item-h" high);
+    // a flow list has no cell and leaves them as declared.
+    void FitItemTemplates();
+    // The item draws a copy of every template.
+    void AddItemTemplates(FilterListItem& item) const;
+    // A round item ("element-resize") carries its name's picture (or "default"'s) as its "bg-image";
+    // without one it carries none, nor a hover picture.
+    void ShowItemPicture(FilterListItem& item, const std::string& name);
     // ---- look (SimpleFilledComponentLook.cpp)
     struct FilledListLookReader;
     static void ReadItemPictures(const FilledListLookReader& read, Colours& c);
@@ -612,6 +632,8 @@ private:
     mutable bool mCrossFontLookedUp = false;
     std::map<std::string, std::string> mItemPicturePaths;
     std::vector<std::unique_ptr<FilterListItem>> mItemChildren;
+    // The list's declared drawables, fitted to a cell, copied onto every item made.
+    std::vector<std::unique_ptr<Graphics::IDrawable>> mItemTemplates;
     std::size_t mShownItemChildren = 0;
     Widgets::EditableButton::FieldRestriction mItemFieldRestriction;
     // The scroll area the list is the content of, found once the editor is built; none when the
