@@ -4,9 +4,8 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/ViewGuard.h"
-#include "Graphics/DrawableImage.h"
+#include "Graphics/CopyDrawable.h"
 #include "Graphics/DrawableLine.h"
-#include "Graphics/NDrawable.h"
 #include "Graphics/TextDrawable.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
@@ -27,25 +26,6 @@ juce::Colour ReadFilledListColour(DeclarativeUI::SShared& shared, const rapidxml
 {
     const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
     return text.empty() ? fallback : juce::Colour::fromString(juce::String(text));
-}
-
-// A copy of a template drawable of the list for one item; null for a kind no item can draw.
-std::unique_ptr<Graphics::IDrawable> CopyItemTemplate(const Graphics::IDrawable& source)
-{
-    std::unique_ptr<Graphics::IDrawable> copy;
-    if (dynamic_cast<const Graphics::DrawableLine*>(&source) != nullptr)
-        copy = std::make_unique<Graphics::DrawableLine>();
-    else if (dynamic_cast<const Graphics::DrawableImage*>(&source) != nullptr)
-        copy = std::make_unique<Graphics::DrawableImage>();
-    else if (dynamic_cast<const Graphics::NDrawable*>(&source) != nullptr)
-        copy = std::make_unique<Graphics::NDrawable>();
-    if (copy == nullptr)
-        return nullptr;
-    copy->SetTitle(source.GetTitle());
-    // Where the template sits in its cell; the item's bounds, once it has them, carry it.
-    copy->SetSubBounds(source.GetDrawingRectangle());
-    copy->CopyAttributesFrom(source);
-    return copy;
 }
 
 // Larger than any screen: a larger size is a typo in the description.
@@ -336,8 +316,9 @@ void SimpleFilledComponent::FitItemTemplates()
 
 void SimpleFilledComponent::AddItemTemplates(FilterListItem& item) const
 {
+    // Where each template sits in its cell; the item's bounds, once it has them, carry it.
     for (const auto& pattern : mItemTemplates)
-        if (std::unique_ptr<Graphics::IDrawable> copy = CopyItemTemplate(*pattern))
+        if (std::unique_ptr<Graphics::IDrawable> copy = Graphics::CopyDrawable(*pattern))
         {
             copy->SetScaleProvider(item.FindScaleProvider());
             item.AddExtraDrawable(std::move(copy));

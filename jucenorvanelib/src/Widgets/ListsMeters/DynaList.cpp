@@ -4,9 +4,7 @@
 #include "DeclarativeUI/Builder/SShared.h"
 #include "DeclarativeUI/SignalConnector.h"
 #include "DeclarativeUI/SmartComponentMouseGroup.h"
-#include "Graphics/DrawableImage.h"
-#include "Graphics/DrawableLine.h"
-#include "Graphics/NDrawable.h"
+#include "Graphics/CopyDrawable.h"
 #include "Widgets/Button.h"
 #include "Widgets/Spinner.h"
 #include "DeclarativeUI/Builder/NodeAttributes.h"
@@ -60,27 +58,6 @@ std::vector<SmartComponent*> TableChildren(const SmartComponent& parent)
         if (auto* child = dynamic_cast<SmartComponent*>(component); child != nullptr && parent.GetChildLayout(*child))
             children.push_back(child);
     return children;
-}
-
-// A copy of one of a component's additional drawables for its clone: the same kind, title and
-// attributes, laid over the clone as the original over its component; null for a kind this list
-// does not know.
-std::unique_ptr<Graphics::IDrawable> CopyDrawable(const Graphics::IDrawable& source, const SmartComponent& owner)
-{
-    std::unique_ptr<Graphics::IDrawable> copy;
-    if (dynamic_cast<const Graphics::DrawableLine*>(&source) != nullptr)
-        copy = std::make_unique<Graphics::DrawableLine>();
-    else if (dynamic_cast<const Graphics::DrawableImage*>(&source) != nullptr)
-        copy = std::make_unique<Graphics::DrawableImage>();
-    else if (dynamic_cast<const Graphics::NDrawable*>(&source) != nullptr)
-        copy = std::make_unique<Graphics::NDrawable>();
-    if (copy == nullptr)
-        return nullptr;
-    copy->SetTitle(source.GetTitle());
-    copy->SetBounds(owner.getLocalBounds().toFloat());
-    copy->SetSubBounds(source.GetDrawingRectangle());
-    copy->CopyAttributesFrom(source);
-    return copy;
 }
 
 } // namespace
@@ -303,7 +280,7 @@ std::unique_ptr<SmartComponent> DynaList::CloneComponent(const SmartComponent& s
     clone->CopyAttributesFrom(source);
     clone->SetTitle(name);
     for (const auto& drawable : source.GetExtraDrawables())
-        if (std::unique_ptr<Graphics::IDrawable> copy = CopyDrawable(*drawable, *clone))
+        if (std::unique_ptr<Graphics::IDrawable> copy = Graphics::CopyDrawable(*drawable, clone->getLocalBounds().toFloat()))
             clone->AddExtraDrawable(std::move(copy));
     for (SmartComponent* child : TableChildren(source))
     {
