@@ -87,6 +87,14 @@ protected:
         const juce::Point<int> at = ChipOf(list, name).mBounds.getCentre();
         list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
     }
+    // The types list bound to its filter, with or without an extra last item ("More").
+    Views::SmartFilledComponent& BuildBoundTypes(bool lastElement)
+    {
+        BuildPage(BrowserPageTest::ResultListElement() +
+                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types")" +
+                  (lastElement ? R"( last-element="1" last-element-name="More")" : "") + "/>");
+        return As<Views::SmartFilledComponent>("Types");
+    }
     std::string WritePicture(const std::string& file, int width, int height, juce::uint32 colour) const
     {
         juce::Image image(juce::Image::ARGB, width, height, true);
@@ -359,10 +367,7 @@ TEST_F(FilterListKinds, ABoundListSaysAfterEachFillWhetherItIsEmptyAndItsExtraIt
     for (const bool last : {false, true})
     {
         SCOPED_TRACE(last ? "with an extra last item" : "without");
-        BuildPage(BrowserPageTest::ResultListElement() +
-                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types")" +
-                  (last ? R"( last-element="1" last-element-name="More")" : "") + "/>");
-        auto& types = As<Views::SmartFilledComponent>("Types");
+        auto& types = BuildBoundTypes(last);
         std::vector<int> empty;
         UiTest::SignalOf<void(int)>(types, "IsEmpty").connect([&](int isEmpty) { empty.push_back(isEmpty); });
         types.GetFilterView().FillItems({});
@@ -380,10 +385,7 @@ TEST_F(FilterListKinds, ABoundListRefusesAnItemIndexPastTheNamesItWasFilledWith)
     for (const bool last : {false, true})
     {
         SCOPED_TRACE(last ? "with an extra last item" : "without");
-        BuildPage(BrowserPageTest::ResultListElement() +
-                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types")" +
-                  (last ? R"( last-element="1" last-element-name="More")" : "") + "/>");
-        auto& types = As<Views::SmartFilledComponent>("Types");
+        auto& types = BuildBoundTypes(last);
         types.GetFilterView().FillItems({"Pad", "Bass"});
         const int items = last ? 3 : 2;
         for (int index = 0; index < items; ++index)
