@@ -736,6 +736,10 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     // Success means the bank's presets of this instrument are gone: a bank that has none here (its
     // rows belong to other instruments) or a file that stays is reported as not deleted.
     bool deleted = false;
+    // A bank of this name another instrument or the factory keeps.
+    const auto bankNameLeft = [&] {
+        return !mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty();
+    };
     try
     {
         // Only the files the user bank indexes go; the folder goes when nothing else is left in it.
@@ -769,7 +773,7 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
         mModel->GetDatabase().execute("DELETE FROM Packs WHERE name = " + Quote(name) +
                                       " AND factory = 0 AND key_id NOT IN (SELECT pack FROM Preset_Id)");
         // What belongs to the bank's name goes only once no bank of that name is left.
-        if (mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty())
+        if (!bankNameLeft())
         {
             RemoveBankImage(name, mPage);
             RemoveBankSideFiles(mModel->GetPresetsFolder(), name);
@@ -783,7 +787,7 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     CleanUnusedEntries(true);
     // Whoever asked (the bank filter's menu, the console), the lists and the chips stop showing the
     // bank, and a choice of it goes with it: a bank chosen that no longer exists matches nothing.
-    if (mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty())
+    if (!bankNameLeft())
     {
         std::erase(mFilters.mBanks, name);
         for (PacksController* filter : {&mBanksFilter, &mSoundBanksFilter})
