@@ -1863,6 +1863,63 @@ TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
     EXPECT_TRUE(controller->DeletePreset(deep));
 }
 
+// Deleting the selected rows goes on where the deleted current preset stood: the row now at its
+// index is selected in the open page and loaded, the new last row when the last one went, none when
+// no row is left. A current preset that stays, or a selection of nothing, loads nothing.
+TEST_F(PresetTree, DeletingTheSelectedPresetsSelectsAndLoadsTheRowAtTheCurrentPresetsIndex)
+{
+    struct Case
+    {
+        std::string title;
+        std::vector<int> selected;
+        int current;
+        std::vector<std::string> left;
+        int reselected; // -1: no row selected nor loaded
+    };
+    const Case cases[] = {
+        {"two in the middle", {1, 2}, 1, {"A", "D", "E"}, 1},
+        {"the last row", {4}, 4, {"A", "B", "C", "D"}, 3},
+        {"the last two rows, the last current", {3, 4}, 4, {"A", "B", "C"}, -1},
+        {"every row", {0, 1, 2, 3, 4}, 2, {}, -1},
+        {"rows without the current preset", {0, 1}, 4, {"C", "D", "E"}, -1},
+        {"no row", {}, 2, {"A", "B", "C", "D", "E"}, -1},
+    };
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        const std::string bank = "Deleted " + std::to_string(++number);
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            WritePreset("User", bank, name);
+        SelectionPage page;
+        auto controller = Populated();
+        controller->AttachPage(&page);
+        controller->GetFilterSelection().mBanks = {bank};
+        controller->filterPresetList(true, true);
+        ASSERT_EQ(Names(*controller), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+        ASSERT_TRUE(controller->SelectPresetAt(c.current));
+        controller->SetSelectedRows(c.selected);
+        controller->mLoads.clear();
+        page.mSelected.clear();
+
+        EXPECT_EQ(controller->DeleteSelectedPresets(), 0u);
+        EXPECT_EQ(Names(*controller), c.left);
+        for (const int row : c.selected)
+            EXPECT_FALSE(fs::exists(mOwn + "/User/" + bank + "/" + std::string(1, static_cast<char>('A' + row))));
+        if (c.reselected < 0)
+        {
+            EXPECT_TRUE(page.mSelected.empty());
+            EXPECT_TRUE(controller->mLoads.empty());
+            continue;
+        }
+        EXPECT_EQ(page.mSelected, std::vector<int>{c.reselected});
+        EXPECT_EQ(controller->GetSelectedRows(), std::vector<int>{c.reselected});
+        EXPECT_EQ(controller->GetCurrentRow(), c.reselected);
+        ASSERT_EQ(controller->mLoads.size(), 1u);
+        EXPECT_EQ(fs::path(controller->mLoads.front()).filename(), c.left[static_cast<std::size_t>(c.reselected)]);
+    }
+}
+
 // A delete is handed paths by the details panel, the toolbar, the lists and the sound-design
 // tools: none of them can remove a file the browser does not hold as a preset.
 TEST_F(PresetTree, ADeleteRemovesOnlyAListedPresetOfThePresetsFolderAndNeverTheOpeningPreset)

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
@@ -481,6 +482,14 @@ public:
     // preset, a file elsewhere or a folder are refused (false, nothing changes).
     bool CanDeletePreset(const std::string& path);
     bool DeletePreset(const std::string& path) override;
+    // Deletes the presets of the result list's selected rows (GetSelectedRows), as DeletePresets.
+    std::size_t DeleteSelectedPresets() { return DeletePresets(GetSelectedPaths()); }
+    // Deletes the preset files one by one (DeletePreset), then reads the results again. When the
+    // current preset was among them, the row now at its former index (the new last row when it
+    // was the last) is selected in the open page and loaded; with no row left nothing is. A
+    // current preset that stays remains current. Nothing happens for no path. Returns how many
+    // presets could not be deleted.
+    std::size_t DeletePresets(const std::vector<std::string>& paths);
     bool RenameBank(const std::string& oldName, const std::string& newName);
     bool DeleteBank(const std::string& name);
     // Copies the preset files into a bank (a user bank when one of that name exists); a preset that

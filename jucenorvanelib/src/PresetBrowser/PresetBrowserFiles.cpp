@@ -644,6 +644,41 @@ bool PresetBrowserController::DeletePreset(const std::string& path)
     return true;
 }
 
+std::size_t PresetBrowserController::DeletePresets(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return 0;
+    const int currentRow = mModel->mCurrentRow;
+    const std::string current = mModel->mCurrentPath.empty() ? "" : CanonicalPath(mModel->mCurrentPath, true);
+    std::size_t failed = 0;
+    bool currentGone = false;
+    for (const std::string& path : paths)
+    {
+        // Compared before the file goes: a path of a file that is gone no longer resolves.
+        const bool isCurrent = !current.empty() && CanonicalPath(path, true) == current;
+        if (DeletePreset(path))
+            currentGone = currentGone || isCurrent;
+        else
+            ++failed;
+    }
+    filterPresetList(true, true);
+    if (failed == paths.size())
+        return failed;
+    // The list goes on where the deleted current preset stood, so that a musician deleting presets
+    // one after the other walks down the list. A current preset that stays is still the one playing:
+    // loading the row now at its former index would change the sound under the musician.
+    const int count = static_cast<int>(mModel->mRows.size());
+    const int row = currentRow == count ? currentRow - 1 : currentRow;
+    mSelectedRows.clear();
+    if (!currentGone || row < 0 || row >= count)
+        return failed;
+    mSelectedRows = {row};
+    if (mPage != nullptr)
+        mPage->SelectResultRow(row);
+    SelectPresetAt(row);
+    return failed;
+}
+
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
 {
     std::optional<DatabaseWaitLimit> limit;

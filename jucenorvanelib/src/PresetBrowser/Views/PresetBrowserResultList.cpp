@@ -859,10 +859,8 @@ void PresetBrowserResultList::DeleteFiles(const std::vector<std::string>& paths)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    std::size_t failed = 0;
-    for (const std::string& path : paths)
-        failed += browser->DeletePreset(path) ? 0 : 1;
-    browser->RefreshResults();
+    // The browser goes on with the row where the deleted current preset stood.
+    const std::size_t failed = browser->DeletePresets(paths);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     if (failed != 0)
         throw std::runtime_error(std::to_string(failed) + " of " + std::to_string(paths.size())
