@@ -3089,6 +3089,59 @@ TEST_F(PresetTree, APresetIsSavedInAPartOfTheCurrentPresetOnlyWithANameAndABank)
     EXPECT_FALSE(alone.SavePresetInPart(Named("Alone", "Mine"), 0));
 }
 
+// A plain save of the current preset names the part it saves: a host preset's part asked for (its
+// first when the host plays one part), any other preset as a whole. The part's own identity decides
+// whether the save must turn to "save as": a factory part outside sound-design mode, a part without
+// name or bank.
+TEST_F(PresetTree, ThePlainSaveCheckNamesThePartItSavesAndJudgesThatPartsIdentity)
+{
+    class DesignManager final : public IPresetManager
+    {
+    public:
+        DesignManager() : IPresetManager(nullptr) {}
+        bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+        bool mSoundDesign = false;
+    } manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    PresetDataId factoryPart = Named("Factory Part", "Basses");
+    factoryPart.mIsFactory = true;
+    struct Case
+    {
+        const char* title;
+        std::int32_t instrument;
+        std::int32_t mode;
+        int requested;
+        bool soundDesign;
+        int part;
+        const char* name;
+        bool saveAs;
+    };
+    const Case cases[] = {
+        {"own preset, a part asked for", ThisInstrumentId, 1, 2, false, 0, "Host", false},
+        {"host playing both parts", TimbrehallId, 1, 2, false, 2, "Factory Part", true},
+        {"host playing both parts, in sound design", TimbrehallId, 1, 2, true, 2, "Factory Part", false},
+        {"host playing both parts, the whole asked for", TimbrehallId, 1, 0, false, 0, "Host", false},
+        {"host playing one part", TimbrehallId, 0, 2, false, 1, "No Bank", true},
+        {"host without the part asked for", TimbrehallId, 1, 3, false, 3, "Host", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        manager.mCurrentPreset.mId = Named("Host", "Mine");
+        manager.mCurrentPreset.mId.mInstrument = c.instrument;
+        manager.mCurrentPreset.mId.mMode = c.mode;
+        manager.mCurrentPreset.mChildren = {Named("No Bank", ""), factoryPart};
+        manager.mSoundDesign = c.soundDesign;
+        const BrowserController::SaveCheck check = controller.GetSaveCheck(c.requested);
+        EXPECT_EQ(check.mPart, c.part);
+        EXPECT_EQ(check.mId.mName, c.name);
+        EXPECT_EQ(check.mSaveAs, c.saveAs);
+    }
+    manager.mCurrentPreset.mId.mInstrument = ThisInstrumentId;
+    manager.mCurrentPreset.mId.mIsFactory = true;
+    EXPECT_TRUE(controller.PlainSaveTurnsToSaveAs()) << "a whole factory preset outside sound-design mode";
+}
+
 // After a change of the database the filter lists and the results are read again in the filters'
 // view only; the liked view keeps what it shows.
 TEST_F(PresetTree, ADatabaseChangeIsReadAgainOnlyWhileTheFiltersViewIsInFront)

@@ -444,9 +444,22 @@ public:
     // The preset file "New Preset" starts from; empty when there is none (this browser has none).
     virtual std::string GetNewPresetTemplatePath() const { return {}; }
     bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
-    // Whether a plain save of the current preset turns to "save as": a preset this user may not
-    // overwrite, or one without a name or a bank (the dialog lets them give it one). Logs why.
-    bool PlainSaveTurnsToSaveAs() const;
+    // What a plain save of the preset manager's current preset saves. Only a preset of the host
+    // (TimbrehallId) has parts to save: the part asked for, or part 1 when the host plays a single
+    // part (mode 0); any other preset is saved whole (part 0). mId is the identity of that part
+    // when the preset has it, else of the whole preset. mSaveAs: the save must turn to "save as",
+    // for a preset this user may not overwrite (a factory one outside sound-design mode, unless a
+    // playlist's copy) or one without a name or a bank (the dialog lets them give it one); each
+    // reason is logged.
+    struct SaveCheck
+    {
+        PresetDataId mId;
+        int mPart = 0;
+        bool mSaveAs = false;
+    };
+    SaveCheck GetSaveCheck(int requestedPart) const;
+    // Whether a plain save of the current preset as a whole turns to "save as" (GetSaveCheck).
+    bool PlainSaveTurnsToSaveAs() const { return GetSaveCheck(0).mSaveAs; }
     // The entries a derived browser adds to the menu of one preset; this browser adds none.
     virtual ExtraPresetMenu GetExtraPresetMenu() const { return {}; }
     virtual bool CanOverwriteCurrentPreset() const;

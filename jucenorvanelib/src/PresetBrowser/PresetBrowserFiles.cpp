@@ -6,6 +6,7 @@
 #include "CLog.h"
 #include "CTiming.h"
 #include "Database/StatementRow.h"
+#include "Instruments/InstrumentTable.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetExchange.h"
@@ -342,21 +343,38 @@ bool PresetBrowserController::CanOverwriteCurrentPreset() const
     return !mManager->mCurrentPreset.mId.mIsFactory || IsHiddenInBrowser(mManager->mCurrentPath);
 }
 
-bool PresetBrowserController::PlainSaveTurnsToSaveAs() const
+PresetBrowserController::SaveCheck PresetBrowserController::GetSaveCheck(int requestedPart) const
 {
-    if (!CanOverwriteCurrentPreset())
+    SaveCheck check;
+    if (mManager == nullptr)
+    {
+        check.mSaveAs = true;
+        return check;
+    }
+    const PresetData& current = mManager->mCurrentPreset;
+    check.mId = current.mId;
+    if (current.mId.mInstrument == TimbrehallId)
+        check.mPart = current.mId.mMode != 0 ? requestedPart : 1;
+    const bool ofPart = check.mPart > 0 && static_cast<std::size_t>(check.mPart) <= current.mChildren.size();
+    if (ofPart)
+        check.mId = current.mChildren[static_cast<std::size_t>(check.mPart - 1)];
+    // A part is judged by its own identity; the whole preset by its row too, which tells a
+    // playlist's copy.
+    const bool mayOverwrite = ofPart ? !check.mId.mIsFactory || check.mId.mPlaylistPreset != 0 ||
+                                           mManager->IsSoundDesignModeEnabled()
+                                     : CanOverwriteCurrentPreset();
+    if (!mayOverwrite)
     {
         NORVANE_LOG("preset", CLog::Notice, "can t save factory preset, use save as instead");
-        return true;
+        check.mSaveAs = true;
     }
-    const PresetDataId& current = mManager->mCurrentPreset.mId;
-    if (current.mName.empty() || current.mBank.empty())
+    if (check.mId.mName.empty() || check.mId.mBank.empty())
     {
         NORVANE_LOG("preset", CLog::Notice, "can t save preset with no name or bank or type, use save as instead p b t ",
-                    current.ToString());
-        return true;
+                    check.mId.ToString());
+        check.mSaveAs = true;
     }
-    return false;
+    return check;
 }
 
 std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
