@@ -3142,6 +3142,76 @@ TEST_F(PresetTree, ThePlainSaveCheckNamesThePartItSavesAndJudgesThatPartsIdentit
     EXPECT_TRUE(controller.PlainSaveTurnsToSaveAs()) << "a whole factory preset outside sound-design mode";
 }
 
+// A factory preset's edit is saved as a user copy beside it. When that copy exists, the edit may be
+// saved over it only while the copy is the current preset itself; the factory file and row stay.
+// Any other preset standing there, or a user preset renamed onto the current one, refuses the move.
+TEST_F(PresetTree, OnlyTheCurrentPresetItselfMayBeSavedOverByAnEdit)
+{
+    WriteFixture();
+    const std::string factory = mOwn + "/Factory/Basses/Deep";
+    const std::string copy = WritePreset("User", "Basses", "Deep");
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    IPresetManager manager(nullptr);
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(ThisInstrumentId, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    const PresetDataId shownFactory = controller.GetPresetIdByPath(factory);
+    ASSERT_TRUE(shownFactory.mIsFactory);
+    PresetDataId edited = shownFactory;
+    edited.mComment = "edited over the copy";
+    const PresetDataId shownMine = controller.GetPresetIdByPath(mine);
+    PresetDataId mineAsDeep = shownMine;
+    mineAsDeep.mName = "Deep";
+    mineAsDeep.mBank = "Basses";
+    const std::string refused = "You are trying to update to an existing preset.\nOperation not permitted.";
+    struct Case
+    {
+        const char* title;
+        std::string current;
+        BrowserController::PresetMove move;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the factory preset is current", factory, {shownFactory, factory, edited}, false},
+        {"another preset is current", mine, {shownFactory, factory, edited}, false},
+        {"a user preset renamed onto the current one", copy, {shownMine, mine, mineAsDeep}, false},
+        {"its user copy is current", copy, {shownFactory, factory, edited}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        manager.mCurrentPath = c.current;
+        manager.mCurrentPreset.mId = controller.GetPresetIdByPath(c.current);
+        std::string message;
+        EXPECT_EQ(controller.CheckPresetsMove({c.move}, message), c.allowed);
+        EXPECT_EQ(message, c.allowed ? "" : refused);
+    }
+
+    ASSERT_TRUE(controller.SaveOrRenamePreset({edited, factory}));
+    PresetData saved;
+    ASSERT_TRUE(PresetData::ReadPresetFile(copy, saved, 0));
+    EXPECT_EQ(saved.mId.mComment, "edited over the copy");
+    EXPECT_FALSE(saved.mId.mIsFactory);
+    PresetData kept;
+    ASSERT_TRUE(PresetData::ReadPresetFile(factory, kept, 0));
+    EXPECT_EQ(kept.mId.mComment, "comment of Deep");
+    Database& db = controller.GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Deep'"), "2");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT comment FROM Preset_Id WHERE file_path = " +
+                                               controller.GetModel().StoredPathLiteral(copy)),
+              "edited over the copy");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " +
+                                               controller.GetModel().StoredPathLiteral(CanonicalPath(factory, true))),
+              "1");
+    // The same save with another preset current writes nothing.
+    manager.mCurrentPath = mine;
+    manager.mCurrentPreset.mId = shownMine;
+    edited.mComment = "refused";
+    EXPECT_FALSE(controller.SaveOrRenamePreset({edited, factory}));
+    ASSERT_TRUE(PresetData::ReadPresetFile(copy, saved, 0));
+    EXPECT_EQ(saved.mId.mComment, "edited over the copy");
+}
+
 // After a change of the database the filter lists and the results are read again in the filters'
 // view only; the liked view keeps what it shows.
 TEST_F(PresetTree, ADatabaseChangeIsReadAgainOnlyWhileTheFiltersViewIsInFront)

@@ -489,7 +489,8 @@ public:
     // Whether the presets may take their edited names and banks, asked before anything is written:
     // a bank or preset name the system refuses, a rename onto another preset, a user preset saved
     // under a factory one in sound-design mode, and a selection one of whose presets cannot move
-    // are refused whole. Refused: false, with the user's message.
+    // are refused whole. Refused: false, with the user's message. Of the presets that exist, only
+    // the current preset itself may be saved over (SavesOverCurrentPreset), by one preset's edit.
     bool CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message);
     // Only a preset file of the presets folder that the database lists is deleted; the opening
     // preset, a file elsewhere or a folder are refused (false, nothing changes).
@@ -940,6 +941,10 @@ private:
     // The file a save of the details writes for id's name and bank: under this instrument's
     // "Factory" folder in sound-design mode, else under its "User" folder.
     std::string DetailsSaveTarget(const PresetDataId& id) const;
+    // Whether the edit of shown, saved as edited, writes over the preset manager's current preset
+    // itself: a factory preset edited outside sound-design mode is saved as a user copy beside it,
+    // and that copy is the current preset (its name, its bank and its file).
+    bool SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const;
     void InitFilters();
     // The filters take the descriptions a fill stored (message thread, once the fill has ended).
     void LoadFilterDescriptions();

@@ -442,6 +442,16 @@ std::string PresetBrowserController::DetailsSaveTarget(const PresetDataId& id) c
     return OwnFolder() + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
 }
 
+bool PresetBrowserController::SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const
+{
+    // Only a save that leaves its source in place: a moved preset would leave two rows for one file.
+    if (mManager == nullptr || SavesFactoryPresets() || !shown.mIsFactory)
+        return false;
+    const PresetDataId& current = mManager->mCurrentPreset.mId;
+    return edited.mName == current.mName && edited.mBank == current.mBank &&
+           IsCurrentPresetFile(DetailsSaveTarget(edited));
+}
+
 bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message)
 {
     const bool soundDesign = SavesFactoryPresets();
@@ -498,7 +508,7 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
                   "name.\nOperation not permitted.";
         return false;
     }
-    if (taken(move))
+    if (taken(move) && !SavesOverCurrentPreset(move.mShown, move.mEdited))
     {
         message = "You are trying to update to an existing preset.\nOperation not permitted.";
         return false;
@@ -524,11 +534,6 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         std::error_code error;
         const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
                                fs::equivalent(target, request.mOldPath, error);
-        if (fs::exists(target, error) && !samePlace)
-        {
-            Log().Log("database", CLog::Error, "A preset file is already at ", target);
-            return {};
-        }
         PresetData preset;
         if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
         {
@@ -536,6 +541,13 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             return {};
         }
         const PresetDataId old = preset.mId;
+        // Another preset's file is never written over, but for the current preset's own copy.
+        const bool overCurrent = !request.mOldPath.empty() && !samePlace && !hidden && SavesOverCurrentPreset(old, id);
+        if (fs::exists(target, error) && !samePlace && !overCurrent)
+        {
+            Log().Log("database", CLog::Error, "A preset file is already at ", target);
+            return {};
+        }
         preset.mId.mName = id.mName;
         preset.mId.mBank = id.mBank;
         preset.mId.mComment = id.mComment;
@@ -554,7 +566,7 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         fs::create_directories(fs::path(target).parent_path());
         // In place, written beside the target and renamed over it: a failure throws and leaves both files. Moved
         // to another name, the file is a new one, which never takes a name another instance took meanwhile.
-        if (samePlace)
+        if (samePlace || overCurrent)
             WritePresetArchiveFile(target, preset);
         else if (const PresetData::FileWrite written = PresetData::WriteNewPresetFile(target, preset); !written.Written())
         {
@@ -566,7 +578,9 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         }
 
         const std::string canonicalTarget = CanonicalPath(target, true);
-        if (!request.mOldPath.empty() && !samePlace)
+        // Saved over the current preset's copy, the factory preset keeps its file and row, and the
+        // copy's row is brought up to date below.
+        if (!request.mOldPath.empty() && !samePlace && !overCurrent)
         {
             const std::string oldCanonical = CanonicalPath(request.mOldPath, true);
             mModel->RenamePreset(oldCanonical, preset.mId.mName, canonicalTarget);
