@@ -123,6 +123,15 @@ struct ExtraPresetMenu
     std::vector<Entry> mEntries;
 };
 
+// Entries a browser adds to the context menu of the result list's presets: items shown under a
+// title when there are any, and one sub-menu per title (in the order of the titles).
+struct PresetMenuSection
+{
+    std::string mTitle;
+    std::vector<ExtraPresetMenu::Entry> mItems;
+    std::map<std::string, std::vector<ExtraPresetMenu::Entry>> mSubMenus;
+};
+
 // The preset browser behind one plug-in instance: the preset database and its population from
 // the preset folders, the result query, selection and stepping, favourites, and the preset and
 // bank file operations. The preset manager owns it.
@@ -462,6 +471,13 @@ public:
     bool PlainSaveTurnsToSaveAs() const { return GetSaveCheck(0).mSaveAs; }
     // The entries a derived browser adds to the menu of one preset; this browser adds none.
     virtual ExtraPresetMenu GetExtraPresetMenu() const { return {}; }
+    // The entries a derived browser adds to the result list's menu of its presets, told whether
+    // the menu acts on several presets and whether the sound-design mode is on (each 0 or 1);
+    // this browser adds none.
+    virtual PresetMenuSection GetAdditionalSubMenus(int /*severalPresets*/, int /*soundDesignMode*/) const
+    {
+        return {};
+    }
     virtual bool CanOverwriteCurrentPreset() const;
     // Whether the details panel must leave the current preset's description alone; never here.
     virtual bool IsPresetInfoEditLocked() const { return false; }
