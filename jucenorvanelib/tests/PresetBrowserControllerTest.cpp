@@ -4,6 +4,7 @@
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
 #include "LogTestSupport.h"
+#include "Images/ImageFileCache.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
@@ -2505,6 +2506,45 @@ TEST_F(PresetTree, ADeletedBankTakesAlongWhatItLeftInsideThePresetsRootAndNothin
     EXPECT_TRUE(fs::exists(mOwn + "/Factory/Tags/notes.txt")) << "a folder that holds files stays";
     EXPECT_TRUE(fs::exists(mOwn + "/Factory/Basses/Deep"));
     controller->DetachPage(&page);
+}
+
+// The process's image cache forgets a deleted bank's picture before the file goes, also while no
+// browser page shows (another editor, or a page opened later, would show the old picture); a bank
+// whose name a factory bank keeps leaves its picture and the cache alone.
+TEST_F(PresetTree, ADeletedBanksPictureLeavesTheProcesssImageCacheWithoutAnOpenPage)
+{
+    const SharedFolderOfThisTest shared(mFolder.MakeFolder("system"));
+    const std::string packs = Norvane::Resources::GetInstance().GetPacksImagesFolder();
+    fs::create_directories(packs);
+    WriteFixture();
+    WritePreset("User", "Basses", "Own Bass");
+    for (const std::string bank : {"Mine", "Basses"})
+        std::ofstream(packs + "/" + bank + ".png") << "picture of " << bank;
+    class RecordingCache final : public Images::IImageFileCache
+    {
+    public:
+        void ForgetImageFile(const std::string& path) const override { mForgotten.emplace_back(path, fs::exists(path)); }
+        mutable std::vector<std::pair<std::string, bool>> mForgotten;
+    } cache;
+    struct Installed
+    {
+        explicit Installed(const Images::IImageFileCache& installed) { Images::InstallImageFileCache(&installed); }
+        ~Installed() { Images::InstallImageFileCache(nullptr); }
+    } installed(cache);
+    auto controller = Populated();
+    ASSERT_EQ(controller->GetAttachedPage(), nullptr);
+
+    ASSERT_TRUE(controller->DeleteBank("Mine"));
+    EXPECT_FALSE(fs::exists(packs + "/Mine.png"));
+    ASSERT_EQ(cache.mForgotten.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(fs::path(cache.mForgotten.front().first).parent_path(), packs));
+    EXPECT_EQ(fs::path(cache.mForgotten.front().first).filename(), "Mine.png");
+    EXPECT_TRUE(cache.mForgotten.front().second) << "forgotten before the file goes";
+
+    cache.mForgotten.clear();
+    ASSERT_TRUE(controller->DeleteBank("Basses"));
+    EXPECT_TRUE(fs::exists(packs + "/Basses.png")) << "the factory bank of that name keeps its picture";
+    EXPECT_TRUE(cache.mForgotten.empty());
 }
 
 // A preset whose file no longer reads is not saved over, and the log says which file it was.

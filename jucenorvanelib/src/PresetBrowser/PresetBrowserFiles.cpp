@@ -6,6 +6,7 @@
 #include "CLog.h"
 #include "CTiming.h"
 #include "Database/StatementRow.h"
+#include "Images/ImageFileCache.h"
 #include "Instruments/InstrumentTable.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetFileChecks.h"
@@ -116,16 +117,19 @@ void LogRemoval(const std::string& path, FileRefusal refusal)
 
 // The picture of a bank that no longer exists: a factory bank of the same name keeps it. A
 // picture still cached would go on showing the bank, and a later bank of that name would show it
-// instead of its own: the page, when one shows, forgets it first.
+// instead of its own: the process's image cache forgets it first, whether or not a browser page
+// shows (another editor may hold it, or a page opened later would find it), and so does the page.
 void RemoveBankImage(const std::string& bank, IBrowserPage* page)
 {
     std::string reason;
     const UserFolder images = OpenBankImages(reason);
     if (!images.IsOpen())
         return;
+    const std::string picture = images.PathOf(BankImageName(bank));
+    Images::ForgetCachedImageFile(picture);
     if (page != nullptr)
-        page->ForgetImage(images.PathOf(BankImageName(bank)));
-    LogRemoval(images.PathOf(BankImageName(bank)), images.Remove(BankImageName(bank)));
+        page->ForgetImage(picture);
+    LogRemoval(picture, images.Remove(BankImageName(bank)));
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)
