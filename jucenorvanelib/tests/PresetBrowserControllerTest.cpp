@@ -4,6 +4,7 @@
 #include "DatabaseTestSupport.h"
 #include "FixturePresetTree.h"
 #include "LogTestSupport.h"
+#include "Images/ImageFileCache.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
@@ -1863,6 +1864,63 @@ TEST_F(PresetTree, DeletingAPresetRemovesItsFileAndRows)
     EXPECT_TRUE(controller->DeletePreset(deep));
 }
 
+// Deleting the selected rows goes on where the deleted current preset stood: the row now at its
+// index is selected in the open page and loaded, the new last row when the last one went, none when
+// no row is left. A current preset that stays, or a selection of nothing, loads nothing.
+TEST_F(PresetTree, DeletingTheSelectedPresetsSelectsAndLoadsTheRowAtTheCurrentPresetsIndex)
+{
+    struct Case
+    {
+        std::string title;
+        std::vector<int> selected;
+        int current;
+        std::vector<std::string> left;
+        int reselected; // -1: no row selected nor loaded
+    };
+    const Case cases[] = {
+        {"two in the middle", {1, 2}, 1, {"A", "D", "E"}, 1},
+        {"the last row", {4}, 4, {"A", "B", "C", "D"}, 3},
+        {"the last two rows, the last current", {3, 4}, 4, {"A", "B", "C"}, -1},
+        {"every row", {0, 1, 2, 3, 4}, 2, {}, -1},
+        {"rows without the current preset", {0, 1}, 4, {"C", "D", "E"}, -1},
+        {"no row", {}, 2, {"A", "B", "C", "D", "E"}, -1},
+    };
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        const std::string bank = "Deleted " + std::to_string(++number);
+        for (const char* name : {"A", "B", "C", "D", "E"})
+            WritePreset("User", bank, name);
+        SelectionPage page;
+        auto controller = Populated();
+        controller->AttachPage(&page);
+        controller->GetFilterSelection().mBanks = {bank};
+        controller->filterPresetList(true, true);
+        ASSERT_EQ(Names(*controller), (std::vector<std::string>{"A", "B", "C", "D", "E"}));
+        ASSERT_TRUE(controller->SelectPresetAt(c.current));
+        controller->SetSelectedRows(c.selected);
+        controller->mLoads.clear();
+        page.mSelected.clear();
+
+        EXPECT_EQ(controller->DeleteSelectedPresets(), 0u);
+        EXPECT_EQ(Names(*controller), c.left);
+        for (const int row : c.selected)
+            EXPECT_FALSE(fs::exists(mOwn + "/User/" + bank + "/" + std::string(1, static_cast<char>('A' + row))));
+        if (c.reselected < 0)
+        {
+            EXPECT_TRUE(page.mSelected.empty());
+            EXPECT_TRUE(controller->mLoads.empty());
+            continue;
+        }
+        EXPECT_EQ(page.mSelected, std::vector<int>{c.reselected});
+        EXPECT_EQ(controller->GetSelectedRows(), std::vector<int>{c.reselected});
+        EXPECT_EQ(controller->GetCurrentRow(), c.reselected);
+        ASSERT_EQ(controller->mLoads.size(), 1u);
+        EXPECT_EQ(fs::path(controller->mLoads.front()).filename(), c.left[static_cast<std::size_t>(c.reselected)]);
+    }
+}
+
 // A delete is handed paths by the details panel, the toolbar, the lists and the sound-design
 // tools: none of them can remove a file the browser does not hold as a preset.
 TEST_F(PresetTree, ADeleteRemovesOnlyAListedPresetOfThePresetsFolderAndNeverTheOpeningPreset)
@@ -2450,6 +2508,45 @@ TEST_F(PresetTree, ADeletedBankTakesAlongWhatItLeftInsideThePresetsRootAndNothin
     controller->DetachPage(&page);
 }
 
+// The process's image cache forgets a deleted bank's picture before the file goes, also while no
+// browser page shows (another editor, or a page opened later, would show the old picture); a bank
+// whose name a factory bank keeps leaves its picture and the cache alone.
+TEST_F(PresetTree, ADeletedBanksPictureLeavesTheProcesssImageCacheWithoutAnOpenPage)
+{
+    const SharedFolderOfThisTest shared(mFolder.MakeFolder("system"));
+    const std::string packs = Norvane::Resources::GetInstance().GetPacksImagesFolder();
+    fs::create_directories(packs);
+    WriteFixture();
+    WritePreset("User", "Basses", "Own Bass");
+    for (const std::string bank : {"Mine", "Basses"})
+        std::ofstream(packs + "/" + bank + ".png") << "picture of " << bank;
+    class RecordingCache final : public Images::IImageFileCache
+    {
+    public:
+        void ForgetImageFile(const std::string& path) const override { mForgotten.emplace_back(path, fs::exists(path)); }
+        mutable std::vector<std::pair<std::string, bool>> mForgotten;
+    } cache;
+    struct Installed
+    {
+        explicit Installed(const Images::IImageFileCache& installed) { Images::InstallImageFileCache(&installed); }
+        ~Installed() { Images::InstallImageFileCache(nullptr); }
+    } installed(cache);
+    auto controller = Populated();
+    ASSERT_EQ(controller->GetAttachedPage(), nullptr);
+
+    ASSERT_TRUE(controller->DeleteBank("Mine"));
+    EXPECT_FALSE(fs::exists(packs + "/Mine.png"));
+    ASSERT_EQ(cache.mForgotten.size(), 1u);
+    EXPECT_TRUE(fs::equivalent(fs::path(cache.mForgotten.front().first).parent_path(), packs));
+    EXPECT_EQ(fs::path(cache.mForgotten.front().first).filename(), "Mine.png");
+    EXPECT_TRUE(cache.mForgotten.front().second) << "forgotten before the file goes";
+
+    cache.mForgotten.clear();
+    ASSERT_TRUE(controller->DeleteBank("Basses"));
+    EXPECT_TRUE(fs::exists(packs + "/Basses.png")) << "the factory bank of that name keeps its picture";
+    EXPECT_TRUE(cache.mForgotten.empty());
+}
+
 // A preset whose file no longer reads is not saved over, and the log says which file it was.
 TEST_F(PresetTree, ASaveOfAPresetWhoseFileCannotBeReadIsLoggedAndWritesNothing)
 {
@@ -3030,6 +3127,129 @@ TEST_F(PresetTree, APresetIsSavedInAPartOfTheCurrentPresetOnlyWithANameAndABank)
     EXPECT_FALSE(controller.SavePresetInPart(Named("Refused", "Mine"), 0));
     TestController alone(mRoot + "/db.db3", nullptr, {});
     EXPECT_FALSE(alone.SavePresetInPart(Named("Alone", "Mine"), 0));
+}
+
+// A plain save of the current preset names the part it saves: a host preset's part asked for (its
+// first when the host plays one part), any other preset as a whole. The part's own identity decides
+// whether the save must turn to "save as": a factory part outside sound-design mode, a part without
+// name or bank.
+TEST_F(PresetTree, ThePlainSaveCheckNamesThePartItSavesAndJudgesThatPartsIdentity)
+{
+    class DesignManager final : public IPresetManager
+    {
+    public:
+        DesignManager() : IPresetManager(nullptr) {}
+        bool IsSoundDesignModeEnabled() override { return mSoundDesign; }
+        bool mSoundDesign = false;
+    } manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(2, true)});
+    PresetDataId factoryPart = Named("Factory Part", "Basses");
+    factoryPart.mIsFactory = true;
+    struct Case
+    {
+        const char* title;
+        std::int32_t instrument;
+        std::int32_t mode;
+        int requested;
+        bool soundDesign;
+        int part;
+        const char* name;
+        bool saveAs;
+    };
+    const Case cases[] = {
+        {"own preset, a part asked for", ThisInstrumentId, 1, 2, false, 0, "Host", false},
+        {"host playing both parts", TimbrehallId, 1, 2, false, 2, "Factory Part", true},
+        {"host playing both parts, in sound design", TimbrehallId, 1, 2, true, 2, "Factory Part", false},
+        {"host playing both parts, the whole asked for", TimbrehallId, 1, 0, false, 0, "Host", false},
+        {"host playing one part", TimbrehallId, 0, 2, false, 1, "No Bank", true},
+        {"host without the part asked for", TimbrehallId, 1, 3, false, 3, "Host", false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        manager.mCurrentPreset.mId = Named("Host", "Mine");
+        manager.mCurrentPreset.mId.mInstrument = c.instrument;
+        manager.mCurrentPreset.mId.mMode = c.mode;
+        manager.mCurrentPreset.mChildren = {Named("No Bank", ""), factoryPart};
+        manager.mSoundDesign = c.soundDesign;
+        const BrowserController::SaveCheck check = controller.GetSaveCheck(c.requested);
+        EXPECT_EQ(check.mPart, c.part);
+        EXPECT_EQ(check.mId.mName, c.name);
+        EXPECT_EQ(check.mSaveAs, c.saveAs);
+    }
+    manager.mCurrentPreset.mId.mInstrument = ThisInstrumentId;
+    manager.mCurrentPreset.mId.mIsFactory = true;
+    EXPECT_TRUE(controller.PlainSaveTurnsToSaveAs()) << "a whole factory preset outside sound-design mode";
+}
+
+// A factory preset's edit is saved as a user copy beside it. When that copy exists, the edit may be
+// saved over it only while the copy is the current preset itself; the factory file and row stay.
+// Any other preset standing there, or a user preset renamed onto the current one, refuses the move.
+TEST_F(PresetTree, OnlyTheCurrentPresetItselfMayBeSavedOverByAnEdit)
+{
+    WriteFixture();
+    const std::string factory = mOwn + "/Factory/Basses/Deep";
+    const std::string copy = WritePreset("User", "Basses", "Deep");
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    IPresetManager manager(nullptr);
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(ThisInstrumentId, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    const PresetDataId shownFactory = controller.GetPresetIdByPath(factory);
+    ASSERT_TRUE(shownFactory.mIsFactory);
+    PresetDataId edited = shownFactory;
+    edited.mComment = "edited over the copy";
+    const PresetDataId shownMine = controller.GetPresetIdByPath(mine);
+    PresetDataId mineAsDeep = shownMine;
+    mineAsDeep.mName = "Deep";
+    mineAsDeep.mBank = "Basses";
+    const std::string refused = "You are trying to update to an existing preset.\nOperation not permitted.";
+    struct Case
+    {
+        const char* title;
+        std::string current;
+        BrowserController::PresetMove move;
+        bool allowed;
+    };
+    const Case cases[] = {
+        {"the factory preset is current", factory, {shownFactory, factory, edited}, false},
+        {"another preset is current", mine, {shownFactory, factory, edited}, false},
+        {"a user preset renamed onto the current one", copy, {shownMine, mine, mineAsDeep}, false},
+        {"its user copy is current", copy, {shownFactory, factory, edited}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.title);
+        manager.mCurrentPath = c.current;
+        manager.mCurrentPreset.mId = controller.GetPresetIdByPath(c.current);
+        std::string message;
+        EXPECT_EQ(controller.CheckPresetsMove({c.move}, message), c.allowed);
+        EXPECT_EQ(message, c.allowed ? "" : refused);
+    }
+
+    ASSERT_TRUE(controller.SaveOrRenamePreset({edited, factory}));
+    PresetData saved;
+    ASSERT_TRUE(PresetData::ReadPresetFile(copy, saved, 0));
+    EXPECT_EQ(saved.mId.mComment, "edited over the copy");
+    EXPECT_FALSE(saved.mId.mIsFactory);
+    PresetData kept;
+    ASSERT_TRUE(PresetData::ReadPresetFile(factory, kept, 0));
+    EXPECT_EQ(kept.mId.mComment, "comment of Deep");
+    Database& db = controller.GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Deep'"), "2");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT comment FROM Preset_Id WHERE file_path = " +
+                                               controller.GetModel().StoredPathLiteral(copy)),
+              "edited over the copy");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path = " +
+                                               controller.GetModel().StoredPathLiteral(CanonicalPath(factory, true))),
+              "1");
+    // The same save with another preset current writes nothing.
+    manager.mCurrentPath = mine;
+    manager.mCurrentPreset.mId = shownMine;
+    edited.mComment = "refused";
+    EXPECT_FALSE(controller.SaveOrRenamePreset({edited, factory}));
+    ASSERT_TRUE(PresetData::ReadPresetFile(copy, saved, 0));
+    EXPECT_EQ(saved.mId.mComment, "edited over the copy");
 }
 
 // After a change of the database the filter lists and the results are read again in the filters'

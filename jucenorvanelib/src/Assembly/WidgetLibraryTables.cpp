@@ -9,6 +9,8 @@
 #include "DeclarativeUI/Builder/BuilderTables.h"
 #include "DeclarativeUI/Builder/ComponentTable.h"
 #include "Dialogs/DialogsEntries.h"
+#include "Images/ImageFileCache.h"
+#include "LookAndFeel/ImageManagerFileCache.h"
 #include "PresetBrowser/Views/MultiColumn/MultiColumnCreators.h"
 #include "PresetBrowser/Views/Pickers/PickersCreators.h"
 #include "PresetBrowser/Views/AuthoringRequests.h"
@@ -98,6 +100,8 @@ void InstallWidgetLibraryTables()
     DeclarativeUI::InstallBuilderTables(&WidgetLibraryTables());
     AnswerAuthoringRequests();
     DeclarativeUI::InstallBuilderServices(&WidgetLibraryServices());
+    // A bank deleted while no browser page shows still takes its picture out of the cache.
+    Images::InstallImageFileCache(&LookAndFeel::ImageManagerFileCache());
 }
 
 } // namespace Norvane::JuceNorvaneLib::Assembly

@@ -15,9 +15,10 @@ namespace Norvane::JuceNorvaneLib::Assembly {
 const DeclarativeUI::BuilderTables& WidgetLibraryTables();
 
 // Installs those tables and the builder's services the library gives (WidgetLibraryServices) for every
-// builder of the process, and has the authoring tools answer the preset toolbar's requests to open their
-// windows. A program calls it at start, before its first build; a second call changes nothing. Thread: the
-// message thread.
+// builder of the process, has the authoring tools answer the preset toolbar's requests to open their
+// windows, and makes the image manager the image file cache the models ask to forget a removed picture
+// (Images::InstallImageFileCache). A program calls it at start, before its first build; a second call
+// changes nothing. Thread: the message thread.
 void InstallWidgetLibraryTables();
 
 } // namespace Norvane::JuceNorvaneLib::Assembly

@@ -25,6 +25,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstddef>
 #include <deque>
 #include <functional>
 #include <future>
@@ -120,6 +121,15 @@ struct ExtraPresetMenu
     };
     std::string mTitle;
     std::vector<Entry> mEntries;
+};
+
+// Entries a browser adds to the context menu of the result list's presets: items shown under a
+// title when there are any, and one sub-menu per title (in the order of the titles).
+struct PresetMenuSection
+{
+    std::string mTitle;
+    std::vector<ExtraPresetMenu::Entry> mItems;
+    std::map<std::string, std::vector<ExtraPresetMenu::Entry>> mSubMenus;
 };
 
 // The preset browser behind one plug-in instance: the preset database and its population from
@@ -443,11 +453,31 @@ public:
     // The preset file "New Preset" starts from; empty when there is none (this browser has none).
     virtual std::string GetNewPresetTemplatePath() const { return {}; }
     bool CanSavePreset() const { return CanOverwriteCurrentPreset(); }
-    // Whether a plain save of the current preset turns to "save as": a preset this user may not
-    // overwrite, or one without a name or a bank (the dialog lets them give it one). Logs why.
-    bool PlainSaveTurnsToSaveAs() const;
+    // What a plain save of the preset manager's current preset saves. Only a preset of the host
+    // (TimbrehallId) has parts to save: the part asked for, or part 1 when the host plays a single
+    // part (mode 0); any other preset is saved whole (part 0). mId is the identity of that part
+    // when the preset has it, else of the whole preset. mSaveAs: the save must turn to "save as",
+    // for a preset this user may not overwrite (a factory one outside sound-design mode, unless a
+    // playlist's copy) or one without a name or a bank (the dialog lets them give it one); each
+    // reason is logged.
+    struct SaveCheck
+    {
+        PresetDataId mId;
+        int mPart = 0;
+        bool mSaveAs = false;
+    };
+    SaveCheck GetSaveCheck(int requestedPart) const;
+    // Whether a plain save of the current preset as a whole turns to "save as" (GetSaveCheck).
+    bool PlainSaveTurnsToSaveAs() const { return GetSaveCheck(0).mSaveAs; }
     // The entries a derived browser adds to the menu of one preset; this browser adds none.
     virtual ExtraPresetMenu GetExtraPresetMenu() const { return {}; }
+    // The entries a derived browser adds to the result list's menu of its presets, told whether
+    // the menu acts on several presets and whether the sound-design mode is on (each 0 or 1);
+    // this browser adds none.
+    virtual PresetMenuSection GetAdditionalSubMenus(int /*severalPresets*/, int /*soundDesignMode*/) const
+    {
+        return {};
+    }
     virtual bool CanOverwriteCurrentPreset() const;
     // Whether the details panel must leave the current preset's description alone; never here.
     virtual bool IsPresetInfoEditLocked() const { return false; }
@@ -475,12 +505,21 @@ public:
     // Whether the presets may take their edited names and banks, asked before anything is written:
     // a bank or preset name the system refuses, a rename onto another preset, a user preset saved
     // under a factory one in sound-design mode, and a selection one of whose presets cannot move
-    // are refused whole. Refused: false, with the user's message.
+    // are refused whole. Refused: false, with the user's message. Of the presets that exist, only
+    // the current preset itself may be saved over (SavesOverCurrentPreset), by one preset's edit.
     bool CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message);
     // Only a preset file of the presets folder that the database lists is deleted; the opening
     // preset, a file elsewhere or a folder are refused (false, nothing changes).
     bool CanDeletePreset(const std::string& path);
     bool DeletePreset(const std::string& path) override;
+    // Deletes the presets of the result list's selected rows (GetSelectedRows), as DeletePresets.
+    std::size_t DeleteSelectedPresets() { return DeletePresets(GetSelectedPaths()); }
+    // Deletes the preset files one by one (DeletePreset), then reads the results again. When the
+    // current preset was among them, the row now at its former index (the new last row when it
+    // was the last) is selected in the open page and loaded; with no row left nothing is. A
+    // current preset that stays remains current. Nothing happens for no path. Returns how many
+    // presets could not be deleted.
+    std::size_t DeletePresets(const std::vector<std::string>& paths);
     bool RenameBank(const std::string& oldName, const std::string& newName);
     bool DeleteBank(const std::string& name);
     // Copies the preset files into a bank (a user bank when one of that name exists); a preset that
@@ -918,6 +957,10 @@ private:
     // The file a save of the details writes for id's name and bank: under this instrument's
     // "Factory" folder in sound-design mode, else under its "User" folder.
     std::string DetailsSaveTarget(const PresetDataId& id) const;
+    // Whether the edit of shown, saved as edited, writes over the preset manager's current preset
+    // itself: a factory preset edited outside sound-design mode is saved as a user copy beside it,
+    // and that copy is the current preset (its name, its bank and its file).
+    bool SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const;
     void InitFilters();
     // The filters take the descriptions a fill stored (message thread, once the fill has ended).
     void LoadFilterDescriptions();

@@ -6,6 +6,8 @@
 #include "CLog.h"
 #include "CTiming.h"
 #include "Database/StatementRow.h"
+#include "Images/ImageFileCache.h"
+#include "Instruments/InstrumentTable.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetExchange.h"
@@ -115,16 +117,19 @@ void LogRemoval(const std::string& path, FileRefusal refusal)
 
 // The picture of a bank that no longer exists: a factory bank of the same name keeps it. A
 // picture still cached would go on showing the bank, and a later bank of that name would show it
-// instead of its own: the page, when one shows, forgets it first.
+// instead of its own: the process's image cache forgets it first, whether or not a browser page
+// shows (another editor may hold it, or a page opened later would find it), and so does the page.
 void RemoveBankImage(const std::string& bank, IBrowserPage* page)
 {
     std::string reason;
     const UserFolder images = OpenBankImages(reason);
     if (!images.IsOpen())
         return;
+    const std::string picture = images.PathOf(BankImageName(bank));
+    Images::ForgetCachedImageFile(picture);
     if (page != nullptr)
-        page->ForgetImage(images.PathOf(BankImageName(bank)));
-    LogRemoval(images.PathOf(BankImageName(bank)), images.Remove(BankImageName(bank)));
+        page->ForgetImage(picture);
+    LogRemoval(picture, images.Remove(BankImageName(bank)));
 }
 
 bool SameNameIgnoringCase(std::string_view a, std::string_view b)
@@ -342,21 +347,38 @@ bool PresetBrowserController::CanOverwriteCurrentPreset() const
     return !mManager->mCurrentPreset.mId.mIsFactory || IsHiddenInBrowser(mManager->mCurrentPath);
 }
 
-bool PresetBrowserController::PlainSaveTurnsToSaveAs() const
+PresetBrowserController::SaveCheck PresetBrowserController::GetSaveCheck(int requestedPart) const
 {
-    if (!CanOverwriteCurrentPreset())
+    SaveCheck check;
+    if (mManager == nullptr)
+    {
+        check.mSaveAs = true;
+        return check;
+    }
+    const PresetData& current = mManager->mCurrentPreset;
+    check.mId = current.mId;
+    if (current.mId.mInstrument == TimbrehallId)
+        check.mPart = current.mId.mMode != 0 ? requestedPart : 1;
+    const bool ofPart = check.mPart > 0 && static_cast<std::size_t>(check.mPart) <= current.mChildren.size();
+    if (ofPart)
+        check.mId = current.mChildren[static_cast<std::size_t>(check.mPart - 1)];
+    // A part is judged by its own identity; the whole preset by its row too, which tells a
+    // playlist's copy.
+    const bool mayOverwrite = ofPart ? !check.mId.mIsFactory || check.mId.mPlaylistPreset != 0 ||
+                                           mManager->IsSoundDesignModeEnabled()
+                                     : CanOverwriteCurrentPreset();
+    if (!mayOverwrite)
     {
         NORVANE_LOG("preset", CLog::Notice, "can t save factory preset, use save as instead");
-        return true;
+        check.mSaveAs = true;
     }
-    const PresetDataId& current = mManager->mCurrentPreset.mId;
-    if (current.mName.empty() || current.mBank.empty())
+    if (check.mId.mName.empty() || check.mId.mBank.empty())
     {
         NORVANE_LOG("preset", CLog::Notice, "can t save preset with no name or bank or type, use save as instead p b t ",
-                    current.ToString());
-        return true;
+                    check.mId.ToString());
+        check.mSaveAs = true;
     }
-    return false;
+    return check;
 }
 
 std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& key)
@@ -424,6 +446,16 @@ std::string PresetBrowserController::DetailsSaveTarget(const PresetDataId& id) c
     return OwnFolder() + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
 }
 
+bool PresetBrowserController::SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const
+{
+    // Only a save that leaves its source in place: a moved preset would leave two rows for one file.
+    if (mManager == nullptr || SavesFactoryPresets() || !shown.mIsFactory)
+        return false;
+    const PresetDataId& current = mManager->mCurrentPreset.mId;
+    return edited.mName == current.mName && edited.mBank == current.mBank &&
+           IsCurrentPresetFile(DetailsSaveTarget(edited));
+}
+
 bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& moves, std::string& message)
 {
     const bool soundDesign = SavesFactoryPresets();
@@ -480,7 +512,7 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
                   "name.\nOperation not permitted.";
         return false;
     }
-    if (taken(move))
+    if (taken(move) && !SavesOverCurrentPreset(move.mShown, move.mEdited))
     {
         message = "You are trying to update to an existing preset.\nOperation not permitted.";
         return false;
@@ -506,11 +538,6 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         std::error_code error;
         const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
                                fs::equivalent(target, request.mOldPath, error);
-        if (fs::exists(target, error) && !samePlace)
-        {
-            Log().Log("database", CLog::Error, "A preset file is already at ", target);
-            return {};
-        }
         PresetData preset;
         if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
         {
@@ -518,6 +545,13 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             return {};
         }
         const PresetDataId old = preset.mId;
+        // Another preset's file is never written over, but for the current preset's own copy.
+        const bool overCurrent = !request.mOldPath.empty() && !samePlace && !hidden && SavesOverCurrentPreset(old, id);
+        if (fs::exists(target, error) && !samePlace && !overCurrent)
+        {
+            Log().Log("database", CLog::Error, "A preset file is already at ", target);
+            return {};
+        }
         preset.mId.mName = id.mName;
         preset.mId.mBank = id.mBank;
         preset.mId.mComment = id.mComment;
@@ -536,7 +570,7 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         fs::create_directories(fs::path(target).parent_path());
         // In place, written beside the target and renamed over it: a failure throws and leaves both files. Moved
         // to another name, the file is a new one, which never takes a name another instance took meanwhile.
-        if (samePlace)
+        if (samePlace || overCurrent)
             WritePresetArchiveFile(target, preset);
         else if (const PresetData::FileWrite written = PresetData::WriteNewPresetFile(target, preset); !written.Written())
         {
@@ -548,7 +582,9 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         }
 
         const std::string canonicalTarget = CanonicalPath(target, true);
-        if (!request.mOldPath.empty() && !samePlace)
+        // Saved over the current preset's copy, the factory preset keeps its file and row, and the
+        // copy's row is brought up to date below.
+        if (!request.mOldPath.empty() && !samePlace && !overCurrent)
         {
             const std::string oldCanonical = CanonicalPath(request.mOldPath, true);
             mModel->RenamePreset(oldCanonical, preset.mId.mName, canonicalTarget);
@@ -642,6 +678,41 @@ bool PresetBrowserController::DeletePreset(const std::string& path)
     CleanUnusedEntries(true);
     IncrementUpdateCounter();
     return true;
+}
+
+std::size_t PresetBrowserController::DeletePresets(const std::vector<std::string>& paths)
+{
+    if (paths.empty())
+        return 0;
+    const int currentRow = mModel->mCurrentRow;
+    const std::string current = mModel->mCurrentPath.empty() ? "" : CanonicalPath(mModel->mCurrentPath, true);
+    std::size_t failed = 0;
+    bool currentGone = false;
+    for (const std::string& path : paths)
+    {
+        // Compared before the file goes: a path of a file that is gone no longer resolves.
+        const bool isCurrent = !current.empty() && CanonicalPath(path, true) == current;
+        if (DeletePreset(path))
+            currentGone = currentGone || isCurrent;
+        else
+            ++failed;
+    }
+    filterPresetList(true, true);
+    if (failed == paths.size())
+        return failed;
+    // The list goes on where the deleted current preset stood, so that a musician deleting presets
+    // one after the other walks down the list. A current preset that stays is still the one playing:
+    // loading the row now at its former index would change the sound under the musician.
+    const int count = static_cast<int>(mModel->mRows.size());
+    const int row = currentRow == count ? currentRow - 1 : currentRow;
+    mSelectedRows.clear();
+    if (!currentGone || row < 0 || row >= count)
+        return failed;
+    mSelectedRows = {row};
+    if (mPage != nullptr)
+        mPage->SelectResultRow(row);
+    SelectPresetAt(row);
+    return failed;
 }
 
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)

@@ -1,4 +1,5 @@
 #include "ImageTestSupport.h"
+#include "Images/ImageFileCache.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "UiTestHarness.h"
 
@@ -222,6 +223,23 @@ TEST_F(NorvaneImageManagerTest, SizesAreCachedAndPurgedByFileName)
     mManager.PurgeImagesUnderFolder(path);
     ASSERT_TRUE(mManager.GetImageSize(path, width, height));
     EXPECT_EQ(width, 30);
+}
+
+// The widget library installs the process's image manager as the cache the models ask to forget a
+// removed file's pictures (a deleted bank's, with or without a browser page): its pictures of that
+// file name go, the others stay.
+TEST_F(NorvaneImageManagerTest, TheInstalledImageFileCacheIsTheProcesssImageManager)
+{
+    NorvaneImageManager& shared = CSingleton<NorvaneImageManager>::GetInstance();
+    const std::string bank = Put("imgtest/packs/Gone Bank.png", Png(6, 6));
+    const std::string other = Put("imgtest/packs/Kept Bank.png", Png(6, 6));
+    shared.ReloadImage(bank);
+    shared.ReloadImage(other);
+    ASSERT_NE(shared.FindImage(bank), nullptr);
+    Norvane::JuceNorvaneLib::Images::ForgetCachedImageFile(mRoot.Path().string() + "/elsewhere/Gone Bank.png");
+    EXPECT_EQ(shared.FindImage(bank), nullptr);
+    EXPECT_NE(shared.FindImage(other), nullptr);
+    shared.PurgeImagesUnderFolder(other);
 }
 
 } // namespace

@@ -843,6 +843,65 @@ TEST_F(PresetResultList, TheMenusNewPlaylistThroughTheDescriptionsButtonHoldsThe
     connection.disconnect();
 }
 
+// A browser's own entries close the rows' menu: its items under their title, then its sub-menus,
+// each running its action once the menu has closed. The browser is told whether the menu acts on
+// several presets and whether the sound-design mode is on; one that adds nothing adds no separator.
+TEST_F(PresetResultList, TheBrowsersOwnEntriesCloseTheRowsMenuAndRunTheirActions)
+{
+    using Norvane::JuceNorvaneLib::Browser::PresetMenuSection;
+    class SectionBrowser final : public Norvane::JuceNorvaneLib::Browser::PresetBrowserController
+    {
+    public:
+        using PresetBrowserController::PresetBrowserController;
+        ~SectionBrowser() override { StopPopulation(); }
+        PresetMenuSection GetAdditionalSubMenus(int severalPresets, int soundDesignMode) const override
+        {
+            mAsked.emplace_back(severalPresets, soundDesignMode);
+            if (!mAdds)
+                return {};
+            return {"Extras",
+                    {{"Render", true, [this] { mChosen.push_back("Render"); }}, {"Unavailable", false, {}}},
+                    {{"Send To", {{"Device", true, [this] { mChosen.push_back("Device"); }}}}}};
+        }
+        mutable std::vector<std::pair<int, int>> mAsked;
+        mutable Strings mChosen;
+        bool mAdds = true;
+    };
+    auto owned = std::make_unique<SectionBrowser>(mPresetsRoot + "/db.db3", nullptr,
+                                                  Strings{Norvane::JuceNorvaneLib::GetInstrumentName(2, true)});
+    owned->Initialize(true, false);
+    SectionBrowser& browser = *owned;
+    mPresets.mPresetBrowserController = std::move(owned);
+    List& list = Build();
+    const auto rowOf = [&browser](const std::string& name) {
+        const auto& rows = browser.GetResultRows();
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto& row) { return row.mId.mName == name; });
+        return static_cast<int>(found - rows.begin());
+    };
+
+    list.SetSelectedRows({rowOf("My Lead")}, false);
+    juce::PopupMenu menu = list.BuildContextMenu(list.CaptureMenuTargets());
+    Strings lines = MenuLines(menu);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(Strings(lines.end() - 5, lines.end()), (Strings{"---", "Extras", "Render", "Unavailable (off)", "Send To"}));
+    ASSERT_NE(SubMenu(menu, "Send To"), nullptr);
+    EXPECT_EQ(MenuLines(*SubMenu(menu, "Send To")), Strings{"Device"});
+    EXPECT_EQ(browser.mAsked, (std::vector<std::pair<int, int>>{{0, 0}}));
+    Choose(menu, {"Render"}, [](int) {});
+    Choose(menu, {"Send To", "Device"}, [](int) {});
+    EXPECT_EQ(browser.mChosen, (Strings{"Render", "Device"}));
+
+    mPresets.mSoundDesign = true;
+    list.SetSelectedRows({rowOf("My Lead"), rowOf("Deep Bass")}, false);
+    list.BuildContextMenu(list.CaptureMenuTargets());
+    EXPECT_EQ(browser.mAsked.back(), (std::pair<int, int>{1, 1}));
+
+    browser.mAdds = false;
+    lines = MenuLines(list.BuildContextMenu(list.CaptureMenuTargets()));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Extras"), 0);
+    EXPECT_NE(lines.back(), "---");
+}
+
 TEST_F(PresetResultList, TheRowsMenuOffersWhatTheSelectionAndTheDescriptionAllow)
 {
     List& list = Build();

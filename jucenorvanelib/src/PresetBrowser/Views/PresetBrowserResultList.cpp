@@ -859,10 +859,8 @@ void PresetBrowserResultList::DeleteFiles(const std::vector<std::string>& paths)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    std::size_t failed = 0;
-    for (const std::string& path : paths)
-        failed += browser->DeletePreset(path) ? 0 : 1;
-    browser->RefreshResults();
+    // The browser goes on with the row where the deleted current preset stood.
+    const std::size_t failed = browser->DeletePresets(paths);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     if (failed != 0)
         throw std::runtime_error(std::to_string(failed) + " of " + std::to_string(paths.size())
@@ -938,7 +936,42 @@ juce::PopupMenu PresetBrowserResultList::BuildContextMenu(const MenuTargets& tar
         menu.addSeparator();
         menu.addSubMenu("Copy To Bank", Dialogs::MakeCopyToBankMenu(*browser, paths, *mMessagePopup, *mTextInputPopup));
     }
+    AddBrowserSection(menu, browser->GetAdditionalSubMenus(paths.size() > 1 ? 1 : 0,
+                                                           mPresetManager->IsSoundDesignModeEnabled() ? 1 : 0));
     return menu;
+}
+
+void PresetBrowserResultList::AddBrowserSection(juce::PopupMenu& menu, const Browser::PresetMenuSection& section)
+{
+    // The action runs after the menu has closed, while the list is still there; what it throws
+    // reaches the user as the list's own entries' failures do.
+    const auto itemOf = [this](const Browser::ExtraPresetMenu::Entry& entry) {
+        juce::PopupMenu::Item item(juce::String::fromUTF8(entry.mText.c_str()));
+        item.setEnabled(entry.mEnabled);
+        if (entry.mAction)
+            item.setAction([safe = juce::Component::SafePointer<PresetBrowserResultList>(this), action = entry.mAction] {
+                if (auto* list = safe.getComponent())
+                    RunUserAction("PresetBrowserResultList menu", list, action);
+            });
+        return item;
+    };
+    if (section.mItems.empty() && section.mSubMenus.empty())
+        return;
+    menu.addSeparator();
+    if (!section.mItems.empty())
+    {
+        if (!section.mTitle.empty())
+            menu.addSectionHeader(juce::String::fromUTF8(section.mTitle.c_str()));
+        for (const Browser::ExtraPresetMenu::Entry& entry : section.mItems)
+            menu.addItem(itemOf(entry));
+    }
+    for (const auto& [title, entries] : section.mSubMenus)
+    {
+        juce::PopupMenu subMenu;
+        for (const Browser::ExtraPresetMenu::Entry& entry : entries)
+            subMenu.addItem(itemOf(entry));
+        menu.addSubMenu(juce::String::fromUTF8(title.c_str()), subMenu);
+    }
 }
 
 void PresetBrowserResultList::ShowContextMenu()

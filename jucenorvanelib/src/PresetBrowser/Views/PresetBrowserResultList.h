@@ -23,6 +23,9 @@ struct PresetResultRow;
 namespace DeclarativeUI {
 class SShared;
 }
+namespace Browser {
+struct PresetMenuSection;
+}
 } // namespace Norvane::JuceNorvaneLib
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
@@ -280,6 +283,9 @@ private:
     // list is still there.
     std::function<void()> EntryAction(const MenuTargets& targets,
                                       std::function<void(PresetBrowserResultList&, const MenuTargets&)> act);
+    // The browser's own entries (GetAdditionalSubMenus) at the end of the menu: its items under
+    // their title when there are any, then its sub-menus; each runs its action as the list's do.
+    void AddBrowserSection(juce::PopupMenu& menu, const Browser::PresetMenuSection& section);
     // Toggles the tag on the presets and says so; throws the reason when its file could not be written.
     void ToggleTagOn(const std::vector<std::string>& paths, const std::string& tag);
     // Takes the presets at paths out of the tag (Delete in its view).

@@ -453,11 +453,8 @@ void PresetInfoViewer::DeleteShown(const std::vector<std::string>& paths)
     PresetBrowserController* browser = FindBrowser(mPresetManager);
     if (browser == nullptr)
         return;
-    std::size_t failed = 0;
-    for (const std::string& path : paths)
-        if (!browser->DeletePreset(path))
-            ++failed;
-    browser->RefreshResults();
+    // The browser goes on with the row where the deleted current preset stood.
+    const std::size_t failed = browser->DeletePresets(paths);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     if (failed == 1 && paths.size() == 1)
         throw std::runtime_error("The preset could not be deleted.");
