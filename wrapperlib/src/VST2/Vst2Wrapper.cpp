@@ -481,12 +481,16 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
     {
-        // A value the load changed is newer than the host's values and the moves before it. A value
-        // the host set and the controller has not yet taken, of a parameter the load left as it
-        // was, stays pending: it is the host's choice, delivered after this, and no announcement of
-        // the controller's older value. A chunk orders its values itself once it is applied.
+        // A value the load changed is newer than the host's values and the moves before it (ordered
+        // as the load handed it to the engine, or here when it did not). A value the host set and
+        // the controller has not yet taken, of a parameter the load left as it was, stays pending:
+        // it is the host's choice, delivered after this, and no announcement of the controller's
+        // older value. A chunk orders its values itself.
         if (!mSettingChunk.load())
             OrderValuesALoadChanged();
+        // Told after the load's values went to the engine: a move the processor applies from its
+        // next block on comes after them.
+        MarkLoadTaken();
         PublishControllerValues();
         // A preset loaded in the editor changed values the host holds; it follows only values it
         // is told.
@@ -611,9 +615,40 @@ void Vst2Wrapper::OrderValuesALoadChanged()
         if (!stored && now == mPublished[i].load(std::memory_order_relaxed))
             continue;
         mPendingValues[i].store(now, std::memory_order_relaxed);
-        mHostValueOrder.Loaded(i);
+        mHostValueOrder.LoadGoes(i);
+        mPending[i].store(false, std::memory_order_release);
+        mPublished[i].store(now, std::memory_order_relaxed);
+    }
+}
+
+void Vst2Wrapper::OrderValuesOfAState()
+{
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+    {
+        mPendingValues[i].store(mPublished[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        mHostValueOrder.LoadGoes(i);
         mPending[i].store(false, std::memory_order_release);
     }
+}
+
+void Vst2Wrapper::MarkLoadTaken()
+{
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+        mHostValueOrder.LoadTaken(i);
+}
+
+void Vst2Wrapper::LoadGoesToEngine()
+{
+    if (!mSettingChunk.load())
+    {
+        OrderValuesALoadChanged();
+        return;
+    }
+    // The state is every parameter's newest value from here: a host value set before reaches the
+    // processor and the controller only to be dropped, one set after is the newer.
+    PublishControllerValues();
+    OrderValuesOfAState();
+    mStateWentToEngine = true;
 }
 
 void Vst2Wrapper::PublishControllerValues()
