@@ -662,6 +662,8 @@ public:
         ChunkLoads,    // the host sets a chunk in which the parameter holds the case's load value
         EditorLoads,   // the editor loads a preset in which the parameter holds the case's load value
         EditorSwapsIn, // the same load staged: its values prepared aside, then made the live ones
+        // A preset the editor loads in which other parameters change and this one stays as it was.
+        EditorLoadsOthers,
         // Armed for the next load: between its values reaching the engine and the host being told
         // of them, the host sets its value, or a block is rendered (in the order armed).
         HostSetsAsTheLoadIsTold,
@@ -670,6 +672,10 @@ public:
         // before it were dropped), a block is rendered once its state is set.
         HostSetsAsTheChunkArrives,
         BlockAsTheStateIsSet,
+        // The controller stores the case's silent value as a load would, and no load follows.
+        StoresSilently,
+        // The message thread ends its turn: the steps after run in the next one.
+        NextTurn,
     };
     struct Case
     {
@@ -686,6 +692,8 @@ public:
         // The host sets its value once the load's values reached the engine: the host's value is
         // the newer, the one everything ends on.
         bool hostAfterLoad = false;
+        // The value a silent store leaves with no load after it: older than the host's value.
+        std::optional<float> silentValue = std::nullopt;
     };
 
     Vst2MoveOrder(AEffect* effect, InspectableController& controller)
@@ -724,13 +732,23 @@ public:
             }
             std::ptrdiff_t told = -1;
             float read = -1.0f;
-            CallOnMessageThread([&] {
-                gHostCalls.clear();
-                for (const Step step : c.steps)
-                    Take(step, c);
-                told = std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(mLevel));
-                read = mEffect->getParameter(mEffect, mLevel);
-            });
+            // Each turn of the message thread runs the steps up to the next NextTurn.
+            for (auto first = c.steps.begin(); first != c.steps.end();)
+            {
+                const auto last = std::find(first, c.steps.end(), Step::NextTurn);
+                CallOnMessageThread([&] {
+                    if (first == c.steps.begin())
+                        gHostCalls.clear();
+                    for (auto step = first; step != last; ++step)
+                        Take(*step, c);
+                    if (last == c.steps.end())
+                    {
+                        told = std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(mLevel));
+                        read = mEffect->getParameter(mEffect, mLevel);
+                    }
+                });
+                first = last == c.steps.end() ? last : std::next(last);
+            }
             EXPECT_TRUE(mController.middle->asValuesChangedAreTold.empty() && mController.asComponentStateArrives.empty() &&
                         mController.afterStateIsSet.empty())
                 << "a step armed for a load no load came to";
@@ -752,7 +770,7 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
-            if (c.loadValue || c.editValue)
+            if (c.loadValue || c.editValue || c.silentValue)
             {
                 EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
             }
@@ -824,6 +842,14 @@ private:
             mController.SendSlotValuesToEngine(0);
             return;
         }
+        case Step::EditorLoadsOthers:
+        {
+            const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
+            const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
+            mController.SetParamValue(BaseController::kOriginSilent, cutoff, ParamValue(was < 0.5f ? 0.75f : 0.25f));
+            mController.SendSlotValuesToEngine(0);
+            return;
+        }
         case Step::HostSetsAsTheLoadIsTold:
             mController.middle->asValuesChangedAreTold.push_back([this, &c] { Take(Step::HostSets, c); });
             return;
@@ -835,6 +861,11 @@ private:
             return;
         case Step::BlockAsTheStateIsSet:
             mController.afterStateIsSet.push_back([this] { Render(); });
+            return;
+        case Step::StoresSilently:
+            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.silentValue));
+            return;
+        case Step::NextTurn:
             return;
         case Step::MusicianEdits:
             mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
@@ -1010,7 +1041,9 @@ TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfter
 // controller and the host end on the preset's value. A controller move the processor applies after
 // the load is newer still; one applied before it leaves everything on the preset's value. The load
 // counts from when its values reach the engine, not from when the host is told of them: a block in
-// between plays the preset's value, and a host value set in between is the newer.
+// between plays the preset's value, and a host value set in between is the newer. A value the
+// controller stored silently with no load after it is no value of a later load that leaves the
+// parameter as it was: the host's value set after it stays.
 TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -1037,7 +1070,10 @@ TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAft
                     {HostSets, BlockAsTheLoadIsTold, EditorSwapsIn, Drain}, 0.125f, 72, false, std::nullopt, 0.35f},
                    {"the host's value set once the load's values reached the engine, a block before the host is told",
                     {HostSetsAsTheLoadIsTold, BlockAsTheLoadIsTold, EditorLoads, Drain}, 0.625f, 40, false,
-                    std::nullopt, 0.2f, true}});
+                    std::nullopt, 0.2f, true},
+                   {"a silent store no load followed, older than the host's value, then a load of other values",
+                    {StoresSilently, NextTurn, HostSets, EditorLoadsOthers, Drain}, 0.875f, 24, false, std::nullopt,
+                    std::nullopt, false, 0.4f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

@@ -8,6 +8,7 @@
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
+#include "VST2/Vst2SilentStores.h"
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
 
@@ -286,8 +287,8 @@ void Vst2Wrapper::SetUpParameters()
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false);
     mPublished = std::make_unique<std::atomic<float>[]>(mParamIds.size());
-    mStoredSilently.assign(mParamIds.size(), false);
     CallOnMessageThread([this] {
+        mSilentStores = std::make_unique<Vst2SilentStores>(mParamIds.size());
         PublishControllerValues();
         if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
             controller->Changes().SetValueMirror(this);
@@ -351,6 +352,8 @@ Vst2Wrapper::~Vst2Wrapper()
         mEditor.reset();
         if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
             CallOnMessageThread([controller] { controller->Changes().SetValueMirror(nullptr); });
+        // Gone on the thread that would deliver the end of its turn.
+        CallOnMessageThread([this] { mSilentStores.reset(); });
         if (mToController)
             CallOnMessageThread([this] { mToController.reset(); });
         if (mComponent && mInitialized)
@@ -609,9 +612,7 @@ void Vst2Wrapper::OrderValuesALoadChanged()
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
     {
         const auto now = static_cast<float>(mController->getParamNormalized(mParamIds[i]));
-        const bool stored = i < mStoredSilently.size() && mStoredSilently[i];
-        if (stored)
-            mStoredSilently[i] = false;
+        const bool stored = mSilentStores && mSilentStores->Take(i);
         if (!stored && now == mPublished[i].load(std::memory_order_relaxed))
             continue;
         mPendingValues[i].store(now, std::memory_order_relaxed);
@@ -696,8 +697,8 @@ void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
 
 void Vst2Wrapper::ValueStoredSilently(Vst::ParamID id)
 {
-    if (const int index = IndexOf(id); index >= 0 && static_cast<std::size_t>(index) < mStoredSilently.size())
-        mStoredSilently[static_cast<std::size_t>(index)] = true;
+    if (const int index = IndexOf(id); index >= 0 && mSilentStores)
+        mSilentStores->Stored(static_cast<std::size_t>(index));
 }
 
 void Vst2Wrapper::DiscardValuesForProcessor()

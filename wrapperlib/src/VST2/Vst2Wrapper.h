@@ -36,6 +36,7 @@ namespace Norvane::WrapperLib {
 class NKSHostNotifier;
 class Vst2Editor;
 class Vst2ControllerFeed;
+class Vst2SilentStores;
 
 // The plug-in seen by a VST2 host: one VST2 effect around the same VST3 object a VST3 host gets.
 // It is that object's host context (it names itself "VST2 Wrapper") and component handler, and
@@ -82,7 +83,8 @@ public:
     // assignments moved is told as the effect's own change (audioMasterAutomate), when the host
     // holds another.
     void ValueChangedUntold(Steinberg::Vst::ParamID id) override;
-    // Kept until the load that stored it hands its values to the engine, which orders it.
+    // Kept until the load that stored it hands its values to the engine, which orders it; forgotten
+    // when no load does so in the same turn of the message thread.
     void ValueStoredSilently(Steinberg::Vst::ParamID id) override;
     // The values the load changed are that parameter's newest from here (a chunk's: every value).
     void LoadGoesToEngine() override;
@@ -261,9 +263,9 @@ private:
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPending;
     Vst2HostValueOrder mHostValueOrder;
-    // By VST2 index: the controller stored a value silently since the last load was ordered (the
-    // message thread).
-    std::vector<bool> mStoredSilently;
+    // The values the controller stored silently in this turn of the message thread, since the last
+    // load was ordered (made and destroyed there).
+    std::unique_ptr<Vst2SilentStores> mSilentStores;
     // The value the controller held when the wrapper last looked (on the message thread, after
     // whatever changes its values): the host's parameter calls, which come on its audio thread as
     // well, read this, never the controller, which its message thread changes meanwhile.

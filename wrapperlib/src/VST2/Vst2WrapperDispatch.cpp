@@ -7,6 +7,7 @@
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2ShortTexts.h"
+#include "VST2/Vst2SilentStores.h"
 #include "VST3/EntryGuard.h"
 
 #include "CLog.h"
@@ -24,7 +25,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -478,9 +478,13 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         // load.
         struct StoredForgotten
         {
-            std::vector<bool>& stored;
-            ~StoredForgotten() { stored.assign(stored.size(), false); }
-        } storedForgotten{mStoredSilently};
+            Vst2SilentStores* stored;
+            ~StoredForgotten()
+            {
+                if (stored != nullptr)
+                    stored->ForgetAll();
+            }
+        } storedForgotten{mSilentStores.get()};
         FlushParametersToController();
         mStateWentToEngine = false;
         if (!mController)
