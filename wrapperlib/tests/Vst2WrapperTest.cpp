@@ -31,6 +31,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -102,6 +103,48 @@ public:
     uint32 mReferences = 0;
 };
 
+// Runs what a case armed, once each, in the order armed.
+void RunArmed(std::vector<std::function<void()>>& armed)
+{
+    for (const std::function<void()>& call : std::exchange(armed, {}))
+        call();
+}
+
+// Stands between the plug-in and the VST2 face as the handler the plug-in tells of its values:
+// what a case arms runs just before the face hears that a load changed values, when the load has
+// handed them to the engine already.
+class HandlerInTheMiddle final : public Vst::IComponentHandler
+{
+public:
+    explicit HandlerInTheMiddle(Vst::IComponentHandler& face) : mFace(face) {}
+
+    tresult PLUGIN_API beginEdit(Vst::ParamID id) override { return mFace.beginEdit(id); }
+    tresult PLUGIN_API performEdit(Vst::ParamID id, Vst::ParamValue value) override
+    {
+        return mFace.performEdit(id, value);
+    }
+    tresult PLUGIN_API endEdit(Vst::ParamID id) override { return mFace.endEdit(id); }
+    tresult PLUGIN_API restartComponent(int32 flags) override
+    {
+        if ((flags & Vst::kParamValuesChanged) != 0)
+            RunArmed(asValuesChangedAreTold);
+        return mFace.restartComponent(flags);
+    }
+    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
+    {
+        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IComponentHandler)
+        QUERY_INTERFACE(iid, obj, Vst::IComponentHandler::iid, Vst::IComponentHandler)
+        return mFace.queryInterface(iid, obj);
+    }
+    uint32 PLUGIN_API addRef() override { return 1; }
+    uint32 PLUGIN_API release() override { return 1; }
+
+    std::vector<std::function<void()>> asValuesChangedAreTold;
+
+private:
+    Vst::IComponentHandler& mFace;
+};
+
 class InspectableController : public BaseController
 {
 public:
@@ -116,6 +159,27 @@ public:
             return nullptr;
         view->addRef();
         return view;
+    }
+    // The face's handler, reached through the one in the middle.
+    tresult PLUGIN_API setComponentHandler(Vst::IComponentHandler* handler) override
+    {
+        if (handler == nullptr)
+            return BaseController::setComponentHandler(nullptr);
+        middle = std::make_unique<HandlerInTheMiddle>(*handler);
+        return BaseController::setComponentHandler(middle.get());
+    }
+    // What a case armed runs as a chunk's state arrives (the values queued before it were dropped)
+    // and once it is set (the engine runs again).
+    tresult PLUGIN_API setComponentState(IBStream* state) override
+    {
+        RunArmed(asComponentStateArrives);
+        return BaseController::setComponentState(state);
+    }
+    tresult PLUGIN_API setState(IBStream* state) override
+    {
+        const tresult result = BaseController::setState(state);
+        RunArmed(afterStateIsSet);
+        return result;
     }
     // Parameter 0 measured in semitones, as pitch parameters are.
     tresult PLUGIN_API getParameterInfo(int32 index, Vst::ParameterInfo& info) override
@@ -182,6 +246,9 @@ public:
     std::vector<Vst::ParamID> blockIds;
     std::atomic<std::thread::id> eventThread{};
     std::atomic<int> mappingQuestionsOnEventThread{0};
+    std::unique_ptr<HandlerInTheMiddle> middle;
+    std::vector<std::function<void()>> asComponentStateArrives;
+    std::vector<std::function<void()>> afterStateIsSet;
     RecordingView* view = nullptr;
     int viewRequests = 0;
     std::atomic<int> readsOffMessageThread{0};
@@ -595,6 +662,20 @@ public:
         ChunkLoads,    // the host sets a chunk in which the parameter holds the case's load value
         EditorLoads,   // the editor loads a preset in which the parameter holds the case's load value
         EditorSwapsIn, // the same load staged: its values prepared aside, then made the live ones
+        // A preset the editor loads in which other parameters change and this one stays as it was.
+        EditorLoadsOthers,
+        // Armed for the next load: between its values reaching the engine and the host being told
+        // of them, the host sets its value, or a block is rendered (in the order armed).
+        HostSetsAsTheLoadIsTold,
+        BlockAsTheLoadIsTold,
+        // Armed for the next chunk: the host sets its value as its state arrives (the values queued
+        // before it were dropped), a block is rendered once its state is set.
+        HostSetsAsTheChunkArrives,
+        BlockAsTheStateIsSet,
+        // The controller stores the case's silent value as a load would, and no load follows.
+        StoresSilently,
+        // The message thread ends its turn: the steps after run in the next one.
+        NextTurn,
     };
     struct Case
     {
@@ -608,9 +689,14 @@ public:
         // The loaded value (a chunk's or a preset's), the value everything ends on when a case loads
         // one and no move comes after the load.
         std::optional<float> loadValue = std::nullopt;
+        // The host sets its value once the load's values reached the engine: the host's value is
+        // the newer, the one everything ends on.
+        bool hostAfterLoad = false;
+        // The value a silent store leaves with no load after it: older than the host's value.
+        std::optional<float> silentValue = std::nullopt;
     };
 
-    Vst2MoveOrder(AEffect* effect, BaseController& controller)
+    Vst2MoveOrder(AEffect* effect, InspectableController& controller)
         : mEffect(effect), mController(controller), mLevel(IndexNamed(effect, "Amp 1 Level")),
           mLevelId(*controller.FindParamId(0, "VOLUME_VCA1"))
     {
@@ -633,10 +719,11 @@ public:
         {
             SCOPED_TRACE(c.name);
             const float move = static_cast<float>(c.controllerValue) / 127.0f;
-            const float expected = c.moveWins    ? move
-                                   : c.editValue ? *c.editValue
-                                   : c.loadValue ? *c.loadValue
-                                                 : c.hostValue;
+            const float expected = c.moveWins        ? move
+                                   : c.editValue     ? *c.editValue
+                                   : c.hostAfterLoad ? c.hostValue
+                                   : c.loadValue     ? *c.loadValue
+                                                     : c.hostValue;
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - c.hostValue), 1e-3f);
             ASSERT_GT(std::abs(mEffect->getParameter(mEffect, mLevel) - move), 1e-3f);
             if (c.loadValue)
@@ -645,13 +732,29 @@ public:
             }
             std::ptrdiff_t told = -1;
             float read = -1.0f;
-            CallOnMessageThread([&] {
-                gHostCalls.clear();
-                for (const Step step : c.steps)
-                    Take(step, c);
-                told = std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(mLevel));
-                read = mEffect->getParameter(mEffect, mLevel);
-            });
+            // Each turn of the message thread runs the steps up to the next NextTurn.
+            for (auto first = c.steps.begin(); first != c.steps.end();)
+            {
+                const auto last = std::find(first, c.steps.end(), Step::NextTurn);
+                CallOnMessageThread([&] {
+                    if (first == c.steps.begin())
+                        gHostCalls.clear();
+                    for (auto step = first; step != last; ++step)
+                        Take(*step, c);
+                    if (last == c.steps.end())
+                    {
+                        told = std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(mLevel));
+                        read = mEffect->getParameter(mEffect, mLevel);
+                    }
+                });
+                first = last == c.steps.end() ? last : std::next(last);
+            }
+            EXPECT_TRUE(mController.middle->asValuesChangedAreTold.empty() && mController.asComponentStateArrives.empty() &&
+                        mController.afterStateIsSet.empty())
+                << "a step armed for a load no load came to";
+            mController.middle->asValuesChangedAreTold.clear();
+            mController.asComponentStateArrives.clear();
+            mController.afterStateIsSet.clear();
             // What the host is told after a chunk is the chunk's own affair (the values it owes).
             if (!c.loadValue)
             {
@@ -667,7 +770,7 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
-            if (c.loadValue || c.editValue)
+            if (c.loadValue || c.editValue || c.silentValue)
             {
                 EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
             }
@@ -739,6 +842,31 @@ private:
             mController.SendSlotValuesToEngine(0);
             return;
         }
+        case Step::EditorLoadsOthers:
+        {
+            const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
+            const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
+            mController.SetParamValue(BaseController::kOriginSilent, cutoff, ParamValue(was < 0.5f ? 0.75f : 0.25f));
+            mController.SendSlotValuesToEngine(0);
+            return;
+        }
+        case Step::HostSetsAsTheLoadIsTold:
+            mController.middle->asValuesChangedAreTold.push_back([this, &c] { Take(Step::HostSets, c); });
+            return;
+        case Step::BlockAsTheLoadIsTold:
+            mController.middle->asValuesChangedAreTold.push_back([this] { Render(); });
+            return;
+        case Step::HostSetsAsTheChunkArrives:
+            mController.asComponentStateArrives.push_back([this, &c] { Take(Step::HostSets, c); });
+            return;
+        case Step::BlockAsTheStateIsSet:
+            mController.afterStateIsSet.push_back([this] { Render(); });
+            return;
+        case Step::StoresSilently:
+            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.silentValue));
+            return;
+        case Step::NextTurn:
+            return;
         case Step::MusicianEdits:
             mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
             mController.SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
@@ -791,7 +919,7 @@ private:
     }
 
     AEffect* mEffect;
-    BaseController& mController;
+    InspectableController& mController;
     int mLevel;
     ParamId mLevelId;
     std::vector<std::vector<float>> mChannels{4, std::vector<float>(kFrames)};
@@ -852,7 +980,10 @@ TEST_F(Vst2Wrapped, AControllerMoveThatReachesTheControllerAfterANewerHostValueW
 // taken it or not (the chunk throws away what is still queued for it): a controller move the
 // processor applies after the chunk is the newest value, and the processor, the controller and the
 // host end on it, however late the drain of the processor's output values comes; one applied
-// before the chunk leaves everything on the chunk's value.
+// before the chunk leaves everything on the chunk's value. The chunk counts from when its state
+// reaches the engine: a host value set while it is applied, before that, is older, whatever block
+// comes before the chunk is done; one set after it is newer, even when a block is rendered while
+// the engine is silent for the state.
 TEST_F(Vst2Wrapped, AChunkSetAfterAHostValueIsNewerThanItAndAMoveAfterTheChunkNewerStill)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -866,7 +997,18 @@ TEST_F(Vst2Wrapped, AChunkSetAfterAHostValueIsNewerThanItAndAMoveAfterTheChunkNe
                    {"a move after the chunk, the host's value taken before it",
                     {HostSets, Block, ChunkLoads, BlockWithMove, Drain}, 0.875f, 24, true, std::nullopt, 0.5f},
                    {"a move before the chunk", {BlockWithMove, HostSets, ChunkLoads, Drain}, 0.375f, 56, false,
-                    std::nullopt, 0.75f}});
+                    std::nullopt, 0.75f},
+                   {"the host's value set as the chunk arrives, a block once its state is set",
+                    {HostSetsAsTheChunkArrives, BlockAsTheStateIsSet, ChunkLoads, Drain}, 0.125f, 72, false,
+                    std::nullopt, 0.6f},
+                   {"the host's value set once the chunk's values reached the engine, a block once its state is set",
+                    {HostSetsAsTheLoadIsTold, BlockAsTheStateIsSet, ChunkLoads, Drain}, 0.625f, 40, false,
+                    std::nullopt, 0.3f, true},
+                   {"the host's value set once the chunk's values reached the engine, none rendered",
+                    {HostSetsAsTheLoadIsTold, ChunkLoads, Drain}, 0.875f, 24, false, std::nullopt, 0.45f, true},
+                   {"the host's value set once the chunk's values reached the engine, a block while it is applied",
+                    {HostSetsAsTheLoadIsTold, BlockAsTheLoadIsTold, ChunkLoads, Drain}, 0.375f, 56, false,
+                    std::nullopt, 0.8f, true}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
@@ -897,7 +1039,11 @@ TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfter
 // processor had taken it or not, however late it reaches the controller, and whether the load
 // stored its values one by one or made a set prepared aside the live one: the processor, the
 // controller and the host end on the preset's value. A controller move the processor applies after
-// the load is newer still; one applied before it leaves everything on the preset's value.
+// the load is newer still; one applied before it leaves everything on the preset's value. The load
+// counts from when its values reach the engine, not from when the host is told of them: a block in
+// between plays the preset's value, and a host value set in between is the newer. A value the
+// controller stored silently with no load after it is no value of a later load that leaves the
+// parameter as it was: the host's value set after it stays.
 TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -917,7 +1063,17 @@ TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAft
                    {"a staged load, the host's value still on its way to the processor",
                     {HostSets, EditorSwapsIn, Block, Drain}, 0.625f, 40, false, std::nullopt, 0.55f},
                    {"a staged load, the host's value taken by the processor", {HostSets, Block, EditorSwapsIn, Drain},
-                    0.875f, 24, false, std::nullopt, 0.15f}});
+                    0.875f, 24, false, std::nullopt, 0.15f},
+                   {"a block between the load's values reaching the engine and the host being told of them",
+                    {HostSets, BlockAsTheLoadIsTold, EditorLoads, Drain}, 0.375f, 56, false, std::nullopt, 0.65f},
+                   {"a staged load, a block between its values reaching the engine and the host being told",
+                    {HostSets, BlockAsTheLoadIsTold, EditorSwapsIn, Drain}, 0.125f, 72, false, std::nullopt, 0.35f},
+                   {"the host's value set once the load's values reached the engine, a block before the host is told",
+                    {HostSetsAsTheLoadIsTold, BlockAsTheLoadIsTold, EditorLoads, Drain}, 0.625f, 40, false,
+                    std::nullopt, 0.2f, true},
+                   {"a silent store no load followed, older than the host's value, then a load of other values",
+                    {StoresSilently, NextTurn, HostSets, EditorLoadsOthers, Drain}, 0.875f, 24, false, std::nullopt,
+                    std::nullopt, false, 0.4f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

@@ -269,6 +269,12 @@ bool ParamChangePath::Apply(std::uint32_t origin, ParamId id, ParamValue& value,
     return true;
 }
 
+void ParamChangePath::TellLoadGoesToEngine(std::uint32_t slot)
+{
+    if (mValueMirror && slot == 0)
+        mValueMirror->LoadGoesToEngine();
+}
+
 void ParamChangePath::TellHostAndEngine(std::uint32_t origin, ParamId id, std::uint32_t slot,
                                         const BaseParameter& parameter)
 {

@@ -99,6 +99,9 @@ public:
     // hardware controller the host handed the processor alone): a face whose host learns of values
     // only when told (the mirror) tells it. After the value was applied.
     void TellValueChangedUntold(ParamId id);
+    // A load of this slot hands its values to the engine now, before it tells the host: a face
+    // whose host learns of values only when told (the mirror) orders them from here.
+    void TellLoadGoesToEngine(std::uint32_t slot);
 
     // ---- IValueMirrorSource
     void SetValueMirror(IValueMirror* mirror) override { mValueMirror = mirror; }

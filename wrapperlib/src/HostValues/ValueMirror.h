@@ -19,6 +19,10 @@ public:
     // tells the host they changed (restartComponent): the load's value, newer than what the host
     // set before it. After ValueTaken.
     virtual void ValueStoredSilently(Steinberg::Vst::ParamID id) = 0;
+    // A load hands the values it made (stored silently, or prepared aside and made the live ones)
+    // to the engine now, before it tells the host (restartComponent): from here on they are newer
+    // than every value the host set before. Before the first of them goes.
+    virtual void LoadGoesToEngine() = 0;
 
 protected:
     ~IValueMirror() = default;

@@ -84,15 +84,28 @@ std::uint64_t Vst2HostValueOrder::EditSupersedes(std::size_t index)
     return number;
 }
 
-void Vst2HostValueOrder::Loaded(std::size_t index)
+void Vst2HostValueOrder::LoadGoes(std::size_t index)
 {
     if (index >= mCount)
         return;
     Numbers& numbers = mNumbers[index];
     const std::uint64_t number = numbers.mSet.fetch_add(1, std::memory_order_acq_rel) + 1;
     RaiseTo(numbers.mLoaded, number);
-    RaiseTo(numbers.mTaken, number);
     RaiseTo(numbers.mSuperseded, number);
+}
+
+void Vst2HostValueOrder::LoadTaken(std::size_t index)
+{
+    if (index >= mCount)
+        return;
+    Numbers& numbers = mNumbers[index];
+    RaiseTo(numbers.mTaken, numbers.mLoaded.load(std::memory_order_acquire));
+}
+
+void Vst2HostValueOrder::Loaded(std::size_t index)
+{
+    LoadGoes(index);
+    LoadTaken(index);
 }
 
 bool Vst2HostValueOrder::IsSuperseded(std::size_t index, std::uint64_t number) const

@@ -20,10 +20,9 @@ namespace Norvane::WrapperLib {
 // to it: a host value or an edit set after the block that applied the move, and taken before the
 // move reaches the controller, stays the newer.
 //
-// Threads: Set on any host thread, Take and Moved on the host's audio thread, MoveSupersedes and
-// EditSupersedes on the message thread, Loaded on the thread that loads (the host's for a chunk, the
-// message thread for a preset the editor loads), IsSuperseded on the thread that delivers the host's
-// values to the controller; none locks, allocates or waits.
+// Threads: Set on any host thread, Take and Moved on the host's audio thread, MoveSupersedes,
+// EditSupersedes, LoadGoes, LoadTaken and Loaded on the message thread, IsSuperseded on the thread
+// that delivers the host's values to the controller; none locks, allocates or waits.
 class Vst2HostValueOrder
 {
 public:
@@ -36,7 +35,7 @@ public:
     std::uint64_t Set(std::size_t index, std::atomic<bool>& pending);
     // The processor takes the value of this number, a host's or an edit's (0: a value not numbered),
     // unless a load came after it: false then, and the processor drops it, since the load's own
-    // values reached the engine before it.
+    // values went to the engine after it was set.
     bool Take(std::size_t index, std::uint64_t number);
     // The processor applied a move in the block it renders, after the host's values it took.
     void Moved(std::size_t index);
@@ -49,11 +48,17 @@ public:
     // travels with it to the processor: a move the processor applied before it took the edit is the
     // older one, however late the move reaches the controller.
     std::uint64_t EditSupersedes(std::size_t index);
-    // A state was loaded into the processor and the controller at once (a chunk, or a preset the
-    // editor loads): it supersedes every value the host set or a musician edited until now, those
-    // still on their way to the processor among them, and a move the processor applied before it is
-    // older than it. It counts as a value the host set and the processor took, so that a move
-    // applied after it is the newer one.
+    // A state loaded into the controller (a chunk, or a preset the editor loads) is handed to the
+    // engine now: it supersedes every value the host set or a musician edited until now, those
+    // still on their way to the processor among them (a block that renders before the load's values
+    // reach the engine drops them as well), and a move the processor applied before it is older
+    // than it. Called before the values go.
+    void LoadGoes(std::size_t index);
+    // The last load's values are in the engine's queue, taken before anything else of the
+    // processor's next block: it counts as a value the host set and the processor took, so that a
+    // move applied from that block on is the newer one. Nothing when no load came since.
+    void LoadTaken(std::size_t index);
+    // Both at once, for a load whose values are in the engine already.
     void Loaded(std::size_t index);
     // True when a move, an edit or a load superseded the host's value of this number.
     bool IsSuperseded(std::size_t index, std::uint64_t number) const;

@@ -8,6 +8,7 @@
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
+#include "VST2/Vst2SilentStores.h"
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
 
@@ -286,8 +287,8 @@ void Vst2Wrapper::SetUpParameters()
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
         mPending[i].store(false);
     mPublished = std::make_unique<std::atomic<float>[]>(mParamIds.size());
-    mStoredSilently.assign(mParamIds.size(), false);
     CallOnMessageThread([this] {
+        mSilentStores = std::make_unique<Vst2SilentStores>(mParamIds.size());
         PublishControllerValues();
         if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
             controller->Changes().SetValueMirror(this);
@@ -351,6 +352,8 @@ Vst2Wrapper::~Vst2Wrapper()
         mEditor.reset();
         if (auto* controller = dynamic_cast<BaseController*>(mController.get()))
             CallOnMessageThread([controller] { controller->Changes().SetValueMirror(nullptr); });
+        // Gone on the thread that would deliver the end of its turn.
+        CallOnMessageThread([this] { mSilentStores.reset(); });
         if (mToController)
             CallOnMessageThread([this] { mToController.reset(); });
         if (mComponent && mInitialized)
@@ -481,12 +484,16 @@ tresult PLUGIN_API Vst2Wrapper::restartComponent(int32 flags)
 {
     if ((flags & Vst::kParamValuesChanged) != 0)
     {
-        // A value the load changed is newer than the host's values and the moves before it. A value
-        // the host set and the controller has not yet taken, of a parameter the load left as it
-        // was, stays pending: it is the host's choice, delivered after this, and no announcement of
-        // the controller's older value. A chunk orders its values itself once it is applied.
+        // A value the load changed is newer than the host's values and the moves before it (ordered
+        // as the load handed it to the engine, or here when it did not). A value the host set and
+        // the controller has not yet taken, of a parameter the load left as it was, stays pending:
+        // it is the host's choice, delivered after this, and no announcement of the controller's
+        // older value. A chunk orders its values itself.
         if (!mSettingChunk.load())
             OrderValuesALoadChanged();
+        // Told after the load's values went to the engine: a move the processor applies from its
+        // next block on comes after them.
+        MarkLoadTaken();
         PublishControllerValues();
         // A preset loaded in the editor changed values the host holds; it follows only values it
         // is told.
@@ -605,15 +612,44 @@ void Vst2Wrapper::OrderValuesALoadChanged()
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
     {
         const auto now = static_cast<float>(mController->getParamNormalized(mParamIds[i]));
-        const bool stored = i < mStoredSilently.size() && mStoredSilently[i];
-        if (stored)
-            mStoredSilently[i] = false;
+        const bool stored = mSilentStores && mSilentStores->Take(i);
         if (!stored && now == mPublished[i].load(std::memory_order_relaxed))
             continue;
         mPendingValues[i].store(now, std::memory_order_relaxed);
-        mHostValueOrder.Loaded(i);
+        mHostValueOrder.LoadGoes(i);
+        mPending[i].store(false, std::memory_order_release);
+        mPublished[i].store(now, std::memory_order_relaxed);
+    }
+}
+
+void Vst2Wrapper::OrderValuesOfAState()
+{
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+    {
+        mPendingValues[i].store(mPublished[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
+        mHostValueOrder.LoadGoes(i);
         mPending[i].store(false, std::memory_order_release);
     }
+}
+
+void Vst2Wrapper::MarkLoadTaken()
+{
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+        mHostValueOrder.LoadTaken(i);
+}
+
+void Vst2Wrapper::LoadGoesToEngine()
+{
+    if (!mSettingChunk.load())
+    {
+        OrderValuesALoadChanged();
+        return;
+    }
+    // The state is every parameter's newest value from here: a host value set before reaches the
+    // processor and the controller only to be dropped, one set after is the newer.
+    PublishControllerValues();
+    OrderValuesOfAState();
+    mStateWentToEngine = true;
 }
 
 void Vst2Wrapper::PublishControllerValues()
@@ -661,8 +697,8 @@ void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
 
 void Vst2Wrapper::ValueStoredSilently(Vst::ParamID id)
 {
-    if (const int index = IndexOf(id); index >= 0 && static_cast<std::size_t>(index) < mStoredSilently.size())
-        mStoredSilently[static_cast<std::size_t>(index)] = true;
+    if (const int index = IndexOf(id); index >= 0 && mSilentStores)
+        mSilentStores->Stored(static_cast<std::size_t>(index));
 }
 
 void Vst2Wrapper::DiscardValuesForProcessor()

@@ -36,6 +36,7 @@ namespace Norvane::WrapperLib {
 class NKSHostNotifier;
 class Vst2Editor;
 class Vst2ControllerFeed;
+class Vst2SilentStores;
 
 // The plug-in seen by a VST2 host: one VST2 effect around the same VST3 object a VST3 host gets.
 // It is that object's host context (it names itself "VST2 Wrapper") and component handler, and
@@ -82,8 +83,11 @@ public:
     // assignments moved is told as the effect's own change (audioMasterAutomate), when the host
     // holds another.
     void ValueChangedUntold(Steinberg::Vst::ParamID id) override;
-    // Kept until the load that stored it tells the host (restartComponent), which orders it.
+    // Kept until the load that stored it hands its values to the engine, which orders it; forgotten
+    // when no load does so in the same turn of the message thread.
     void ValueStoredSilently(Steinberg::Vst::ParamID id) override;
+    // The values the load changed are that parameter's newest from here (a chunk's: every value).
+    void LoadGoesToEngine() override;
 
     // ---- IComponentHandler2
     // VST2 has no call that marks a host's project changed: a change the host cannot see as a
@@ -197,8 +201,12 @@ private:
     void FlushParametersToController();
     // A load in the editor changed the controller's values without a chunk: each value it stored
     // silently, or swapped in (no longer the one last published), is that parameter's newest, as a
-    // chunk's is (the message thread, before the values are published).
+    // chunk's is, and published (the message thread, before the values go to the engine).
     void OrderValuesALoadChanged();
+    // A chunk's state: every value published is that parameter's newest (the message thread).
+    void OrderValuesOfAState();
+    // The last load's values are in the engine's queue (the message thread).
+    void MarkLoadTaken();
     // Takes every value the controller holds into mPublished (the message thread).
     void PublishControllerValues();
     // Drops the values queued for the processor's next block (any thread; the audio thread may pop
@@ -255,16 +263,20 @@ private:
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPending;
     Vst2HostValueOrder mHostValueOrder;
-    // By VST2 index: the controller stored a value silently since the last load was ordered (the
-    // message thread).
-    std::vector<bool> mStoredSilently;
+    // The values the controller stored silently in this turn of the message thread, since the last
+    // load was ordered (made and destroyed there).
+    std::unique_ptr<Vst2SilentStores> mSilentStores;
     // The value the controller held when the wrapper last looked (on the message thread, after
     // whatever changes its values): the host's parameter calls, which come on its audio thread as
     // well, read this, never the controller, which its message thread changes meanwhile.
     std::unique_ptr<std::atomic<float>[]> mPublished;
     Vst2HostCopy mHostCopy;
-    // While a chunk is set: the values it changes are told by its own rule.
+    // While a chunk is set: the values it changes are told by its own rule, and the host's values
+    // wait for the processor until it is set.
     std::atomic<bool> mSettingChunk{false};
+    // The chunk being set handed its state to the engine, where its values were ordered (the
+    // message thread).
+    bool mStateWentToEngine = false;
     // Values of the last state are owed to the host.
     std::atomic<bool> mOwing{false};
     // The indexes of the gestures the plug-in has open with the host (its message thread; a host

@@ -7,6 +7,7 @@
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2ShortTexts.h"
+#include "VST2/Vst2SilentStores.h"
 #include "VST3/EntryGuard.h"
 
 #include "CLog.h"
@@ -24,7 +25,6 @@
 #include <string>
 #include <string_view>
 #include <utility>
-#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -478,39 +478,41 @@ VstIntPtr Vst2Wrapper::OnSetChunk(const DispatchArgs& a)
         // load.
         struct StoredForgotten
         {
-            std::vector<bool>& stored;
-            ~StoredForgotten() { stored.assign(stored.size(), false); }
-        } storedForgotten{mStoredSilently};
+            Vst2SilentStores* stored;
+            ~StoredForgotten()
+            {
+                if (stored != nullptr)
+                    stored->ForgetAll();
+            }
+        } storedForgotten{mSilentStores.get()};
         FlushParametersToController();
+        mStateWentToEngine = false;
         if (!mController)
-        {
             applied = mComponent->setState(component) == kResultOk;
-            return;
-        }
         // Component and controller are one object: the controller reads both parts.
         // A first part not taken leaves the instrument between two states: the second is not applied.
-        if (mController->setComponentState(component) != kResultOk)
-        {
+        else if (mController->setComponentState(component) != kResultOk)
             componentRefused = true;
-            return;
+        else
+        {
+            applied = mController->setState(controller) == kResultOk;
+            PublishControllerValues();
         }
-        applied = mController->setState(controller) == kResultOk;
-        PublishControllerValues();
+        // The state is every parameter's newest value: a host value set before it, and a
+        // controller's move the processor applied before it, reach the controller after it only to
+        // be given the state's value back. Ordered as the state went to the engine, or now when it
+        // reached it another way.
+        if (applied && !mStateWentToEngine)
+        {
+            OrderValuesOfAState();
+            MarkLoadTaken();
+        }
     });
     if (componentRefused)
         CSingleton<CLog>::GetInstance().Log("state", CLog::Warning,
                                             "[VST2] the instrument refused the state chunk's first part");
     if (!applied)
         return 0;
-    // The state is every parameter's newest value: a host value set before it, and a controller's
-    // move the processor applied before it, reach the controller after it only to be given the
-    // state's value back.
-    for (std::size_t i = 0; i < mParamIds.size(); ++i)
-    {
-        mPendingValues[i].store(mPublished[i].load(std::memory_order_relaxed), std::memory_order_relaxed);
-        mHostValueOrder.Loaded(i);
-        mPending[i].store(false, std::memory_order_release);
-    }
     mHostCopy.MarkRestored();
     // A host that keeps its own copy of the values refreshes it from none of the calls that follow
     // a state: it learns of a value the chunk changed through audioMasterAutomate alone. Another

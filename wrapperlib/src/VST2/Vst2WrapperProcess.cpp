@@ -275,9 +275,11 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
         return;
     }
     // Values set since the last block arrive at its start, before the events' own values. One set
-    // before a load in the editor is older than the load's value, which the engine took already.
+    // before a load is older than the load's value, which went to the engine after it. While a
+    // chunk is set they wait: the engine, silent while its state changes, would lose them, and those
+    // set after the chunk's state went to the engine are the newer values.
     Vst2ParamChange change;
-    while (mToProcessor.Pop(change))
+    while (!mSettingChunk.load(std::memory_order_acquire) && mToProcessor.Pop(change))
         if (change.index >= 0 && change.index < mEffect.numParams &&
             mHostValueOrder.Take(static_cast<std::size_t>(change.index), change.number))
             mHostChanges.Add(mParamIds[static_cast<std::size_t>(change.index)], 0, change.value);

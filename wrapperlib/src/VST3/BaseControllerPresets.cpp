@@ -53,6 +53,7 @@ void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
 {
     if (slot >= kSlotCount)
         return;
+    mChanges.TellLoadGoesToEngine(slot);
     PushSlotValuesToEngine(slot);
     // The host read the values before the load changed them, with or without an engine. A host
     // waiting in setState for this load is told on its own thread when it ends.
