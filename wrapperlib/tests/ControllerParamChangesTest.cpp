@@ -28,7 +28,12 @@ class Controller : public BaseController
 {
 public:
     using BaseController::BaseController;
-    using BaseController::mPartSelected;
+    // Slot 0 and the two parts, as the hardware controller has them in hand.
+    void SelectParts(const std::array<bool, 3>& selected)
+    {
+        for (std::uint32_t slot = 0; slot < selected.size(); ++slot)
+            Hardware().SetSlotHardwareFocus(slot, selected[slot]);
+    }
 };
 
 class Recorder : public IParamListener
@@ -122,14 +127,14 @@ TEST_F(ControllerParamChangesTest, AChangeWhileAPartIsSelectedSwitchesTheParamet
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        mController->mPartSelected = {};
+        mController->SelectParts({});
         Set(BaseController::kOriginSilent, "SlotTransfer1_Cutoff", 0.0f);
         Set(BaseController::kOriginSilent, "SlotTransfer2_Cutoff", 0.0f);
         ParamValue blank;
         blank.SetData(nullptr, 0);
         const ParamId display = Reserved(ReservedInternal::HardwareDisplay);
         mController->SetParamValue(std::uint32_t(BaseController::kOriginSilent), display, blank);
-        mController->mPartSelected = c.selected;
+        mController->SelectParts(c.selected);
         Set(BaseController::kOriginFirstAction, "Cutoff", 0.7f);
         EXPECT_FLOAT_EQ(Get("Cutoff"), 0.7f);
         EXPECT_FLOAT_EQ(Get("SlotTransfer1_Cutoff"), c.transfer1);
@@ -140,7 +145,7 @@ TEST_F(ControllerParamChangesTest, AChangeWhileAPartIsSelectedSwitchesTheParamet
 
 TEST_F(ControllerParamChangesTest, EachChangeSwitchesTheTransferOnceAndParametersWithoutOneShowNothing)
 {
-    mController->mPartSelected = {false, true, false};
+    mController->SelectParts({false, true, false});
     Set(BaseController::kOriginFirstAction, "Cutoff", 0.7f);
     Set(BaseController::kOriginFirstAction, "Cutoff", 0.2f);
     EXPECT_FLOAT_EQ(Get("SlotTransfer1_Cutoff"), 0.0f);

@@ -194,7 +194,7 @@ protected:
     {
         auto said = std::make_shared<std::vector<std::string>>();
         OnMessageThread([&] {
-            instrument.SetAnnouncer([said](const std::string& text) { said->push_back(text); });
+            instrument.Hardware().SetAnnouncer([said](const std::string& text) { said->push_back(text); });
             const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
             instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(1.0f));
         });
@@ -309,7 +309,7 @@ TEST_F(HardwareActionsOnInstrumentTest, PartTranspositionStepsShowAndAnnounceThe
     {
         SCOPED_TRACE(std::to_string(c.mSteps) + (c.mTranspose ? " transpose" : " octave"));
         said->clear();
-        OnMessageThread([&] { instrument.StepPartTransposition(1, c.mSteps, c.mTranspose); });
+        OnMessageThread([&] { instrument.Hardware().StepPartTransposition(1, c.mSteps, c.mTranspose); });
         const ParamId id = Id(c.mTranspose ? "Slot1_Transpose" : "Slot1_TransposeOctave");
         EXPECT_EQ(Item(instrument, id), c.mItem);
         EXPECT_EQ(*said, std::vector<std::string>{std::string(c.mTranspose ? "Transpose" : "Octave") + " Part 1 " +
@@ -320,8 +320,8 @@ TEST_F(HardwareActionsOnInstrumentTest, PartTranspositionStepsShowAndAnnounceThe
     // Part 2 has no octave setting, and there is no part 3: nothing happens, nothing is said.
     said->clear();
     OnMessageThread([&] {
-        instrument.StepPartTransposition(2, 1, false);
-        instrument.StepPartTransposition(3, 1, true);
+        instrument.Hardware().StepPartTransposition(2, 1, false);
+        instrument.Hardware().StepPartTransposition(3, 1, true);
     });
     EXPECT_TRUE(said->empty());
 }
@@ -340,7 +340,7 @@ TEST_F(HardwareActionsOnInstrumentTest, PartSettingStepsStayWithinTheItems)
                          Case{1, INT32_MIN, 0.0f}, Case{2, 1, 0.0f}, Case{2, -1, 0.0f}})
     {
         SCOPED_TRACE(std::to_string(c.mPart) + " by " + std::to_string(c.mSteps));
-        OnMessageThread([&] { instrument.StepPartDiscreteParam(c.mPart, c.mSteps); });
+        OnMessageThread([&] { instrument.Hardware().StepPartDiscreteParam(c.mPart, c.mSteps); });
         EXPECT_EQ(Value(instrument, c.mPart == 1 ? "Slot1_MidiChannel" : "Slot2_MidiChannel"), c.mExpected);
     }
 }
@@ -355,7 +355,7 @@ TEST_F(HardwareActionsOnInstrumentTest, OctaveAndTransposeButtonsActOnlyOnMidiPr
     Set(instrument, BaseController::kOriginMidiController, plus, 1.0f);
     EXPECT_EQ(Item(instrument, Id("Slot1_Transpose")), "0") << "no part in hand";
 
-    OnMessageThread([&] { instrument.SetSlotHardwareFocus(1, true); });
+    OnMessageThread([&] { instrument.Hardware().SetSlotHardwareFocus(1, true); });
     Set(instrument, BaseController::kOriginHost, plus, 0.0f);
     Set(instrument, BaseController::kOriginHost, plus, 1.0f);
     EXPECT_EQ(Item(instrument, Id("Slot1_Transpose")), "0") << "a host's automation is no button press";
@@ -385,7 +385,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingCommandsIgnoreOriginsOtherThanHo
     const std::string message = OnMessageThread([&] {
         try
         {
-            instrument.BrowsePresetsFromHardware(1, 0.0f);
+            instrument.Hardware().BrowsePresetsFromHardware(1, 0.0f);
         }
         catch (const std::runtime_error& e)
         {
@@ -412,8 +412,8 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     // and the tree the hardware walks exist from then on, with or without an editor).
     EXPECT_FALSE(OnMessageThread([&] { return browser->IsStarted(); }));
     OnMessageThread([&] {
-        instrument.BrowsePresetsFromHardware(1, 0.0f);
-        instrument.BrowsePresetsFromHardware(1, 0.0f);
+        instrument.Hardware().BrowsePresetsFromHardware(1, 0.0f);
+        instrument.Hardware().BrowsePresetsFromHardware(1, 0.0f);
     });
     EXPECT_TRUE(OnMessageThread([&] { return browser->IsStarted(); }));
     EXPECT_EQ(*said, (std::vector<std::string>{"Browsing presets, " + rowName(1), rowName(2)}));
@@ -421,27 +421,27 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
 
     // Held: the long press takes it; the release loads nothing and the selection stays.
     OnMessageThread([&] {
-        instrument.ValidatePresetFromHardware(true);
+        instrument.Hardware().ValidatePresetFromHardware(true);
         instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
-        instrument.ValidatePresetFromHardware(false);
+        instrument.Hardware().ValidatePresetFromHardware(false);
     });
     EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
-    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().IsHardwareLongPressed(); }));
 
     // A long press of the filter button leaves nothing behind that would swallow the next release.
     OnMessageThread([&] {
-        instrument.ValidateFilterFromHardware(true);
+        instrument.Hardware().ValidateFilterFromHardware(true);
         instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
-        instrument.ValidateFilterFromHardware(false);
+        instrument.Hardware().ValidateFilterFromHardware(false);
     });
-    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().IsHardwareLongPressed(); }));
 
     LoadedPresets loads(ManagerOf(instrument));
     OnMessageThread([&] { ManagerOf(instrument).mListeners.insert(&loads); });
     said->clear();
     OnMessageThread([&] {
-        instrument.ValidatePresetFromHardware(true);
-        instrument.ValidatePresetFromHardware(false);
+        instrument.Hardware().ValidatePresetFromHardware(true);
+        instrument.Hardware().ValidatePresetFromHardware(false);
     });
     EXPECT_TRUE(loads.WaitFor(rowName(2)));
     EXPECT_EQ(*said, std::vector<std::string>{"Load " + rowName(2)});
@@ -449,13 +449,13 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
 
     // A new run of browsing starts with the prefix again; without accessibility nothing is said.
     said->clear();
-    OnMessageThread([&] { instrument.BrowsePresetsFromHardware(-1, 0.0f); });
+    OnMessageThread([&] { instrument.Hardware().BrowsePresetsFromHardware(-1, 0.0f); });
     EXPECT_EQ(*said, std::vector<std::string>{"Browsing presets, " + rowName(1)});
     said->clear();
     OnMessageThread([&] {
         const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
         instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(0.0f));
-        instrument.BrowsePresetsFromHardware(-1, 0.0f);
+        instrument.Hardware().BrowsePresetsFromHardware(-1, 0.0f);
     });
     EXPECT_TRUE(said->empty());
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(0))
@@ -470,12 +470,12 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
         bool starts;
     };
     const std::vector<Case> cases{
-        {"validate preset press", [&] { instrument.ValidatePresetFromHardware(true); }, true},
-        {"validate preset release", [&] { instrument.ValidatePresetFromHardware(false); }, true},
-        {"validate filter press", [&] { instrument.ValidateFilterFromHardware(true); }, true},
-        {"validate filter release", [&] { instrument.ValidateFilterFromHardware(false); }, true},
-        {"preset step without a move", [&] { instrument.BrowsePresetsFromHardware(0, 0.5f); }, true},
-        {"filter step without a move", [&] { instrument.BrowseFiltersFromHardware(0, 0.5f, true); }, false},
+        {"validate preset press", [&] { instrument.Hardware().ValidatePresetFromHardware(true); }, true},
+        {"validate preset release", [&] { instrument.Hardware().ValidatePresetFromHardware(false); }, true},
+        {"validate filter press", [&] { instrument.Hardware().ValidateFilterFromHardware(true); }, true},
+        {"validate filter release", [&] { instrument.Hardware().ValidateFilterFromHardware(false); }, true},
+        {"preset step without a move", [&] { instrument.Hardware().BrowsePresetsFromHardware(0, 0.5f); }, true},
+        {"filter step without a move", [&] { instrument.Hardware().BrowseFiltersFromHardware(0, 0.5f, true); }, false},
     };
     for (const Case& c : cases)
     {
@@ -546,16 +546,16 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingWhileAPlaylistPlaysShowsAndLoads
         return OnMessageThread([&] { return browser->GetPresetIdByPath(path).mName; });
     };
 
-    OnMessageThread([&] { instrument.BrowsePresetsFromHardware(1, 0.0f); });
+    OnMessageThread([&] { instrument.Hardware().BrowsePresetsFromHardware(1, 0.0f); });
     EXPECT_EQ(playlist.mSelected, 0);
     EXPECT_EQ(shown(), nameOf(paths[0]));
-    OnMessageThread([&] { instrument.BrowsePresetsFromHardware(1, 0.0f); });
+    OnMessageThread([&] { instrument.Hardware().BrowsePresetsFromHardware(1, 0.0f); });
     EXPECT_EQ(shown(), nameOf(paths[1]));
     EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), -1) << "no result row was stepped to";
 
     OnMessageThread([&] {
-        instrument.ValidatePresetFromHardware(true);
-        instrument.ValidatePresetFromHardware(false);
+        instrument.Hardware().ValidatePresetFromHardware(true);
+        instrument.Hardware().ValidatePresetFromHardware(false);
     });
     EXPECT_EQ(playlist.mLoaded, std::vector<std::string>{paths[1]});
     OnMessageThread([&] { browser->SetBrowsePlaylists(nullptr); });
@@ -579,12 +579,12 @@ TEST_F(HardwareActionsOnInstrumentTest, ClosingTheControllerLetsGoOfAHeldValidat
     {
         SCOPED_TRACE(c.how);
         OnMessageThread([&] {
-            instrument.ValidatePresetFromHardware(true);
+            instrument.Hardware().ValidatePresetFromHardware(true);
             if (c.longPressTaken)
                 instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
         });
         EXPECT_EQ(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer), !c.longPressTaken);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }), c.longPressTaken);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Hardware().IsHardwareLongPressed(); }), c.longPressTaken);
         const bool likedBefore = liked();
         // Selecting the controller again closes its port and opens it anew.
         OnMessageThread([&] {
@@ -592,7 +592,7 @@ TEST_F(HardwareActionsOnInstrumentTest, ClosingTheControllerLetsGoOfAHeldValidat
             midi.SetCurrentControllerByName(midi.GetCurrentControllerName());
         });
         EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer));
-        EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }));
+        EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().IsHardwareLongPressed(); }));
         EXPECT_EQ(liked(), likedBefore);
     }
 }
@@ -763,7 +763,7 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterSwitchesActOnlyForAcceptedOrigins)
         EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(multi); }), c.mMultiAfter);
 
         Set(instrument, c.mOrigin, preset, c.mValue);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.IsActiveFilterPresetHeld(); }), c.mHeld);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Hardware().IsActiveFilterPresetHeld(); }), c.mHeld);
         // Held: the browsed preset is validated and shown on the hardware.
         EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow() == -1; }), c.mHeld);
         if (c.mHeld)
@@ -775,7 +775,7 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterSwitchesActOnlyForAcceptedOrigins)
         }
 
         Set(instrument, c.mOrigin, category, c.mValue);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.IsActiveFilterCategoryHeld(); }), c.mHeld);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Hardware().IsActiveFilterCategoryHeld(); }), c.mHeld);
         EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(display); }), c.mHeld ? 0.0f : 1.0f)
             << "the next category starts at the first filter button";
     }
@@ -911,11 +911,11 @@ TEST_F(HardwareActionsOnInstrumentTest, PartButtonsCycleThePartPageOnShortAndLon
     });
     expected = (expected + 1) % 3;
     EXPECT_EQ(page(), expected);
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsPartButtonLongPressed(); }));
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Hardware().IsPartButtonLongPressed(); }));
     press(BaseController::kOriginMidiController, 0.0f);
     EXPECT_EQ(page(), expected);
-    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsPartButtonLongPressed(); }));
-    EXPECT_FALSE(OnMessageThread([&] { return instrument.IsHardwareLongPressed(); }))
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().IsPartButtonLongPressed(); }));
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().IsHardwareLongPressed(); }))
         << "the validate buttons' long press is their own";
 }
 
@@ -1074,21 +1074,21 @@ TEST_F(HardwareActionsOnInstrumentTest, HardwarePresetPreparationReadsTheSampleD
     SampleTransferRecord record;
     SampleExportDescription description;
     // This instrument plays no samples.
-    OnMessageThread([&] { instrument.PrepareToSendToHardware(preset, record, false); });
+    OnMessageThread([&] { instrument.Hardware().PrepareToSendToHardware(preset, record, false); });
     EXPECT_TRUE(record.mEntries.empty());
-    EXPECT_FALSE(OnMessageThread([&] { return instrument.GetSampleExportDescription(2, description); }));
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().GetSampleExportDescription(2, description); }));
 
     // Another instrument without an actions file.
     preset.mId.mInstrument = kOther;
     std::filesystem::remove(actions);
-    OnMessageThread([&] { instrument.PrepareToSendToHardware(preset, record, false); });
+    OnMessageThread([&] { instrument.Hardware().PrepareToSendToHardware(preset, record, false); });
     EXPECT_TRUE(record.mEntries.empty());
 
     {
         TestSupport::LogRecorder recorder;
         TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"description", CLog::Error}}, &recorder);
         std::ofstream(actions) << "<rootnode><samplesmanager><sample param=";
-        EXPECT_FALSE(OnMessageThread([&] { return instrument.GetSampleExportDescription(kOther, description); }));
+        EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().GetSampleExportDescription(kOther, description); }));
         const std::string file = std::filesystem::path(actions).filename().string();
         EXPECT_TRUE(recorder.WaitForLine("[XML] Error on parse file "));
         std::lock_guard lock(recorder.mutex);
@@ -1102,7 +1102,7 @@ TEST_F(HardwareActionsOnInstrumentTest, HardwarePresetPreparationReadsTheSampleD
 
     std::ofstream(actions, std::ios::trunc)
         << R"(<rootnode><samplesmanager><sample param="Wave" path_param="WavePath"/><extension value=".aif"/></samplesmanager></rootnode>)";
-    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetSampleExportDescription(kOther, description); }));
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.Hardware().GetSampleExportDescription(kOther, description); }));
     EXPECT_EQ(description.mSampleParameterNames, std::vector<std::string>{"Wave"});
     EXPECT_EQ(description.mPathParameterNames, std::vector<std::string>{"WavePath"});
     EXPECT_EQ(description.mExtensions, std::vector<std::string>{".aif"});
@@ -1356,7 +1356,7 @@ TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButto
     turn(7); // "Browse Filter" without shift browses presets
     EXPECT_EQ(pending(), 1);
     OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(1.0f)); });
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsHardwareShiftHeld(); }));
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Hardware().IsHardwareShiftHeld(); }));
     turn(5); // "Browse Preset" with shift browses filters: the preset stays
     EXPECT_EQ(pending(), 1);
     OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(0.0f)); });

@@ -5,6 +5,7 @@
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerEditorViewHost.h"
+#include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
@@ -152,6 +153,8 @@ BaseController::BaseController(const std::string& modulePath)
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
+    mHardwareSite = std::make_unique<HardwareSite>(*this);
+    mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);

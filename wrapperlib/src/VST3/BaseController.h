@@ -15,6 +15,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "VST3/AudioCallFailures.h"
+#include "Hardware/HardwareCommands.h"
 #include "HostValues/IControllerCore.h"
 #include "ParamModel/ParameterModel.h"
 #include "HostValues/EditHistory.h"
@@ -77,10 +78,6 @@ namespace Norvane::JuceNorvaneLib {
 class SoundWatch;
 }
 
-namespace Norvane::JuceNorvaneLib::Browser {
-class PresetBrowserController;
-}
-
 namespace rapidxml {
 template <class Ch>
 class xml_node;
@@ -96,7 +93,6 @@ class IPresetBrowserSelection;
 class MacroControllerBridge;
 class MidiMapping;
 class ParamMappingMgr;
-class OutputHWBrowseAdaptor;
 class PlugInsManager;
 struct EngineValueEntry;
 class PlugInsMixer;
@@ -394,7 +390,7 @@ public:
     // Shows the text on the hardware controller through slot 0's "Hardware Display" parameter.
     virtual void ShowHardwareText(const std::string& text);
     // Spoken by the screen reader while the accessibility switch is on.
-    void AnnounceForAccessibility(const std::string& text) const override;
+    void AnnounceForAccessibility(const std::string& text) const override { mHardware->AnnounceForAccessibility(text); }
     // Plays (on) or releases note 0-127 of the computer keyboard; a release of a key that is up
     // is skipped unless forced.
     void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);
@@ -807,70 +803,13 @@ public:
     void HandParamChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
                                  const ParameterDescriptor& descriptor);
 
-    // ---- What the hardware controller's commands do (BaseControllerHardwareActions.cpp); message
-    // thread. Those that need the preset browser throw std::runtime_error while the preset manager
-    // has none, and do nothing without a preset manager.
-    // Steps a part setting of the reserved state table by whole items, held within its item list;
-    // false when the instrument has no such setting.
-    bool StepPartSetting(std::int32_t reservedIndex, std::int32_t steps);
-    // Steps the octave (transposition false) or the transposition of part 1 or 2 by whole steps.
-    void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition);
-    // Steps the edited setting of part 1 or 2 by items, held within its item list.
-    void StepPartDiscreteParam(std::int32_t part, std::int32_t steps);
-    // Steps the part range setting selected on the hardware's range editor (0 part 1 start, 1 part 1
-    // stop, 2 part 2 start, 3 part 2 stop).
-    void StepHardwareSelectorParam(std::int32_t steps);
-    void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag);
-    // The result list follows the hardware's browsing while the browser is not shown.
-    void RefreshHiddenBrowser();
-    void ValidateFilterFromHardware(bool pressed);
-    void BrowsePresetsFromHardware(std::int32_t steps, float fraction);
-    // A release before the long press loads the browsed preset; the long press took the press.
-    void ValidatePresetFromHardware(bool pressed);
-    // The long press of a hardware validate button: the like toggle, and the release does nothing.
-    void OnHardwareLongPress();
-    bool IsHardwareLongPressed() const { return mHardwareLongPress; }
-    // Where announcements go instead of the system's screen reader (none: the screen reader).
-    using Announcer = std::function<void(const std::string&)>;
-    void SetAnnouncer(Announcer announcer) { mAnnouncer = std::move(announcer); }
-    // The hardware controller has part 1 or 2 (slot 1 or 2) in hand: its octave and transposition
-    // buttons act on that part.
-    void SetSlotHardwareFocus(std::uint32_t slot, bool focused)
-    {
-        if (slot < mPartSelected.size())
-            mPartSelected[slot] = focused;
-    }
-    // Whether the hardware's shift button is held (the browsing commands read it).
-    // The browser holds it (its validation releases it); false without a browser.
-    bool IsHardwareShiftHeld() const;
-    // The browsing and part commands of the hardware; true when the change ends there (the common
-    // tail is skipped).
-    bool HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The filter, filter-category and part-button commands of the hardware
-    // (BaseControllerFilterCommands.cpp); true when the change ends there (the common tail is skipped).
-    bool HandleFilterAndPartCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The short press of the hardware part button: the next part page (main, part 1, part 2).
-    void CyclePartControl();
-    // Timer 3: the part button held for a second.
-    void OnPartButtonLongPress();
-    bool IsPartButtonLongPressed() const { return mPartButtonLongPress; }
-    bool IsActiveFilterPresetHeld() const { return mActiveFilterPreset; }
-    bool IsActiveFilterCategoryHeld() const { return mActiveFilterCategory; }
-    // The browsing capabilities of the current controller's definition, copied into the browser.
-    void CopyControllerFlagsToBrowser();
-    // A multi preset of the preset-library host with both parts present.
-    bool IsTwoPartMode() const;
+    // ---- The hardware controller's commands (Hardware/HardwareCommands.h)
+    HardwareCommands& Hardware() { return *mHardware; }
+    const HardwareCommands& Hardware() const { return *mHardware; }
+
+    // ---- The NKS host's key lights (BaseControllerKeyLights.cpp)
     // The key lights an NKS host shows for a keyboard parameter; -1 sends them all.
     void UpdateKeyboardLights(std::int32_t id);
-
-    // ---- Preset transfer to the hardware (BaseControllerHardwarePresets.cpp)
-    // Converts the preset to the current version when asked, then collects the samples it carries.
-    // Failures leave the record as it was.
-    void PrepareToSendToHardware(JuceNorvaneLib::PresetData& preset, SampleTransferRecord& record, bool convert);
-    // The sample folders and files of an instrument are not listed for a sample browser here: the
-    // instrument's description declares no samples manager, so every such list would be empty, and
-    // neither the preset manager nor the browser asks for one.
-    bool GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const;
 
     // ---- Stream parameters (BaseControllerEngineStreams.cpp): each names one of the slot's engine
     // streams by a handle of the stream registry, never by address. Message thread, no audio running.
@@ -1014,6 +953,11 @@ protected:
     // sets below, so the destructor takes them back before the sets go.
     struct ReservedParamListener;
     std::unique_ptr<ReservedParamListener> mReservedParamListener;
+    // What the hardware controller's commands reach of this object (BaseControllerHardwareSite.h), then
+    // the commands. Made in the constructor; released after every manager that may still ask them.
+    struct HardwareSite;
+    std::unique_ptr<HardwareSite> mHardwareSite;
+    std::unique_ptr<HardwareCommands> mHardware;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
@@ -1156,8 +1100,6 @@ protected:
 
     ParamId mPanicParamId = kNoParamId;
     std::int32_t mMidiInputChannel = 0;
-    // Slot 0 and the two parts, set while the hardware controller has the part selected.
-    std::array<bool, 3> mPartSelected{};
     // The parameters whose transfer the outermost change in progress (its number) switched.
     std::vector<ParamId> mTransferredIds;
     std::uint64_t mTransferChange = 0;
@@ -1233,30 +1175,6 @@ protected:
 
     std::deque<DeferredEditorAction> mDeferredEditorActions;
 
-    // Hardware commands (BaseControllerHardwareActions.cpp, BaseControllerHardwareCommands.cpp).
-    bool mHardwareLongPress = false;
-    std::string mBrowsingAnnouncementPrefix;
-    Announcer mAnnouncer;
-    // Filter and part-button commands (BaseControllerFilterCommands.cpp). The part button keeps its
-    // own long-press mark: a long press of it must not swallow the next release of a validate button.
-    bool mPartButtonLongPress = false;
-    bool mActiveFilterPreset = false;
-    bool mActiveFilterCategory = false;
-    // The filter buttons' snapshots of the browser's active filters, by button (1 to 9), each as
-    // (filter kind, value) in the order the values were chosen; kept for the session.
-    std::map<int, std::vector<std::pair<int, std::string>>> mFilterSnapshots;
-    // The hardware manager as the browser's browse tree reaches it; bound at each hardware use and
-    // each time a controller on an open port is shown the current preset, so that a change the
-    // editor makes to that preset (its liked mark) reaches the screen too.
-    std::shared_ptr<OutputHWBrowseAdaptor> mBrowseHardwareAdaptor;
-    // The browser of the preset manager, bound to the adaptor while a hardware manager runs (and
-    // unbound without one); null without a browser.
-    JuceNorvaneLib::Browser::PresetBrowserController* BindBrowseHardware();
-    JuceNorvaneLib::Browser::PresetBrowserController* StartHardwareBrowser();
-    // A press of filter button filter (0 is "Off": nothing): without a snapshot, or with store
-    // (Shift held), the button keeps the active filters (none empties it); with one, its filters
-    // take the place of those in force, in their order, and the results are refreshed.
-    void PressFilterSnapshotButton(JuceNorvaneLib::Browser::PresetBrowserController& browser, int filter, bool store);
     // The engine streams bound to stream parameters: parameter id to the registry's handle.
     std::map<ParamId, StreamRegistry::Handle> mBoundStreams;
 

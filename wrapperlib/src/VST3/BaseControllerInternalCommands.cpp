@@ -96,7 +96,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         // The controller chosen names itself to the browser and in the state as it becomes the
         // output's current one (OnCurrentControllerChanged): every item is a model of the file.
         OpenSelectedMidiController(id, value, origin);
-        CopyControllerFlagsToBrowser();
+        mHardware->CopyControllerFlagsToBrowser();
     }
     else if (is(tables.mInternal[ReservedInternal::EnableAccessibility]))
     {
@@ -110,9 +110,9 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
 
     if (HandleEditorCommand(id, value, origin) == EditorCommandFlow::Stop)
         return;
-    if (HandleHardwareBrowsingCommand(id, value, origin))
+    if (mHardware->HandleHardwareBrowsingCommand(id, value, origin))
         return;
-    if (HandleFilterAndPartCommand(id, value, origin))
+    if (mHardware->HandleFilterAndPartCommand(id, value, origin))
         return;
 
     // Tail: what every command path ends in.

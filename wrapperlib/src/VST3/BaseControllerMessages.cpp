@@ -441,10 +441,10 @@ void BaseController::OnListenerTimer(int timerId)
             mMessageListener->stopTimer(timerId);
         break;
     case BaseControllerMessageListener::kLikeFromHardwareTimer:
-        OnHardwareLongPress();
+        mHardware->OnHardwareLongPress();
         break;
     case BaseControllerMessageListener::kPartButtonLongPressTimer:
-        OnPartButtonLongPress();
+        mHardware->OnPartButtonLongPress();
         break;
     case BaseControllerMessageListener::kEditorFocusTimer:
         if (!AskFocusForRootView() && mMessageListener)

@@ -126,7 +126,7 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
     // A parameter listener of the message thread: what the hardware asks for never throws past here.
     try
     {
-        // The encoder and its push are browsing commands (BaseControllerHardwareCommands.cpp).
+        // The encoder and its push are browsing commands (Hardware/HardwareCommands.h).
         if (id == tables.mVst[Command::HardwareSaveControl])
         {
             // The LED lights only for an edited preset that can be saved (the manager checks both);
@@ -209,7 +209,7 @@ void BaseController::ShowHardwarePresetState()
         // like from the editor) reach that screen from now on. Without one nothing is bound, and
         // the browser stays as an editor alone uses it.
         if (mOutputMidiManager && mOutputMidiManager->HasOpenPort())
-            BindBrowseHardware();
+            mHardware->BindBrowseHardware();
     }
     catch (const std::exception& e)
     {

@@ -19,22 +19,22 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
     {
         mOwner.StepParamByEncoder(id, wholeSteps, fraction);
     }
-    void StepHardwareSelectorParam(std::int32_t steps) override { mOwner.StepHardwareSelectorParam(steps); }
+    void StepHardwareSelectorParam(std::int32_t steps) override { mOwner.Hardware().StepHardwareSelectorParam(steps); }
     void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition) override
     {
-        mOwner.StepPartTransposition(part, steps, transposition);
+        mOwner.Hardware().StepPartTransposition(part, steps, transposition);
     }
     void StepPartDiscreteParam(std::int32_t part, std::int32_t steps) override
     {
-        mOwner.StepPartDiscreteParam(part, steps);
+        mOwner.Hardware().StepPartDiscreteParam(part, steps);
     }
 
     void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
     void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag) override
     {
-        mOwner.BrowseFiltersFromHardware(steps, fraction, flag);
+        mOwner.Hardware().BrowseFiltersFromHardware(steps, fraction, flag);
     }
-    void ValidateFilterFromHardware(bool pressed) override { mOwner.ValidateFilterFromHardware(pressed); }
+    void ValidateFilterFromHardware(bool pressed) override { mOwner.Hardware().ValidateFilterFromHardware(pressed); }
     void MakeWaitingBrowserPage() override
     {
         if (JucedUIBuilder* builder = mOwner.GetGuiBuilder())

@@ -340,11 +340,7 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
 
 void BaseController::OnControllerClosing()
 {
-    // The press started the like's long-press timer; its release will never come through the
-    // closed port. A long press already taken would swallow the next controller's first release.
-    if (mMessageListener)
-        mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
-    mHardwareLongPress = false;
+    mHardware->OnControllerClosing();
 }
 
 void BaseController::DisplayMissingFilePopup()

@@ -23,10 +23,10 @@ constexpr std::int32_t kMidiNoteCount = 128;
 void BaseController::ApplyPartTransfer(std::uint32_t origin, ParamId id, std::uint32_t slot,
                                        const BaseParameter& parameter, const ParameterDescriptor& descriptor)
 {
-    if (mPartSelected[0])
+    if (mHardware->IsPartSelected(0))
         return;
-    const bool part1 = mPartSelected[1];
-    const bool part2 = mPartSelected[2];
+    const bool part1 = mHardware->IsPartSelected(1);
+    const bool part2 = mHardware->IsPartSelected(2);
     if (!part1 && !part2)
     {
         if (!parameter.GetValue().IsFloat())
@@ -56,7 +56,7 @@ void BaseController::ApplyPartTransfer(std::uint32_t origin, ParamId id, std::ui
 
     std::optional<float> toggled;
     for (const std::uint32_t part : {1u, 2u})
-        if (mPartSelected[part])
+        if (mHardware->IsPartSelected(part))
             if (const std::optional<float> value = ToggleSlotTransfer(part, parameter.GetName()))
                 toggled = value;
     if (!toggled)

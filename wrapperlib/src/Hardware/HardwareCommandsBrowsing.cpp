@@ -1,21 +1,24 @@
 // The hardware controller's browsing, part and held-key commands, arriving as reserved parameters
 // of slot 0. Message thread only: changes made elsewhere reach here posted.
 
-#include "VST3/BaseController.h"
+#include "Hardware/HardwareCommands.h"
 
+#include "HostValues/ParamChangePath.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
-#include "NKS/NKSHostNotifier.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "MidiMapping/EncoderDecoding.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <algorithm>
 #include <cmath>
-#include <functional>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 
@@ -41,9 +44,9 @@ Browser* ReadyBrowser(PresetManager* presets)
 
 } // namespace
 
-bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin)
+bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
-    const ReservedIdTables& tables = mParams.Live().mReserved[0];
+    const ReservedIdTables& tables = mSite.Params().Live().mReserved[0];
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
     // Read once a command needs it: a data parameter (a screen's text, the controller's name) is
@@ -55,22 +58,21 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     if (const ParamId first = state(ReservedState::KeyboardNote1); first != kNoParamId && id >= first &&
                                                                   id < first + kKeyCount)
     {
-        const std::uint8_t payload[2] = {static_cast<std::uint8_t>(id - first), static_cast<std::uint8_t>(v() > 0.0f)};
-        mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
+        mSite.SendNksKeyState(static_cast<std::uint8_t>(id - first), v() > 0.0f);
         return true;
     }
 
     // Controllers whose browse and validate controls are fixed: the shift button picks presets or
     // filters.
     ParamId command = id;
-    if (mOutputMidiManager && !GetHardwareControllerName().empty() && id != kNoParamId &&
+    if (mSite.GetOutputMidiManager() != nullptr && !mSite.GetHardwareControllerName().empty() && id != kNoParamId &&
         (id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter) || id == vst(Command::ValidatePreset) ||
          id == vst(Command::ValidateFilter)))
     {
-        const auto flags = mOutputMidiManager->FindController(GetHardwareControllerName()).mFlags;
+        const auto flags = mSite.GetOutputMidiManager()->FindController(mSite.GetHardwareControllerName()).mFlags;
         if ((flags & ControllerFlags::FixBrowsingParams) != 0)
         {
-            ReadyBrowser(mPresetManager.get());
+            ReadyBrowser(mSite.GetPresetManager());
             const bool browse = id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter);
             if (IsHardwareShiftHeld())
                 command = vst(browse ? Command::BrowseFilter : Command::ValidateFilter);
@@ -81,14 +83,14 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     if (command == kNoParamId)
         return false;
 
-    const bool gated = IsCommandOriginIgnored(origin);
+    const bool gated = mSite.IsCommandOriginIgnored(origin);
     const bool fromMidi = origin == kOriginMidiController;
 
     if (command == vst(Command::SelectPresetTimeout))
     {
         if (gated)
             return true;
-        Browser* browser = ReadyBrowser(mPresetManager.get());
+        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
         if (v() == kEncoderRest || v() == 0.0f || browser == nullptr)
             return false;
         const long r = std::min(std::lround(v() * 127.0f), 65L);
@@ -96,30 +98,31 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (step != 0)
             browser->GetPresetAtOffset(step, 0.0f);
         ParamValue rest(kEncoderRest);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, rest);
+        mSite.Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, rest);
         return false;
     }
     if (command == vst(Command::BrowsePreset))
     {
         if (gated)
             return true;
-        if (const std::int32_t step = GetRelativeEncoderStep(id, v()); step != 0 && mOutputHWManager)
-            mOutputHWManager->OnBrowseEncoder(step, v());
+        if (const std::int32_t step = mSite.GetRelativeEncoderStep(id, v()); step != 0)
+            if (OutputHWManager* hardware = mSite.GetOutputHWManager())
+                hardware->OnBrowseEncoder(step, v());
         return false;
     }
     if (command == vst(Command::ValidatePreset))
     {
         if (gated)
             return true;
-        if (mOutputHWManager)
-            mOutputHWManager->OnValidateButton(v() >= 0.5f);
+        if (mSite.GetOutputHWManager() != nullptr)
+            mSite.GetOutputHWManager()->OnValidateButton(v() >= 0.5f);
         return false;
     }
     if (command == vst(Command::BrowseFilter))
     {
         if (gated)
             return true;
-        if (const std::int32_t step = GetRelativeEncoderStep(id, v()); step != 0)
+        if (const std::int32_t step = mSite.GetRelativeEncoderStep(id, v()); step != 0)
             BrowseFiltersFromHardware(step, 0.0f, true);
         return false;
     }
@@ -139,35 +142,35 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     {
         if (gated)
             return true;
-        Browser* browser = ReadyBrowser(mPresetManager.get());
+        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
         if (v() == 0.0f)
             return true;
         if (browser != nullptr)
             browser->StepAndLoadPreset(command == vst(Command::NextPreset) ? 1 : -1);
-        if (mOutputHWManager)
-            mOutputHWManager->ShowBrowsedPreset();
+        if (mSite.GetOutputHWManager() != nullptr)
+            mSite.GetOutputHWManager()->ShowBrowsedPreset();
         return false;
     }
     if (command == vst(Command::HwControllerShift))
     {
         if (gated)
             return true;
-        Browser* browser = ReadyBrowser(mPresetManager.get());
+        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
         CSingleton<CLog>::GetInstance().Log("midi", CLog::Warning, "[MidiController] SHIFT ", v());
         if (browser != nullptr)
             browser->GetHardwareButtons().mShift = v() != 0.0f;
         // Released: the screen shows again what changed while it was held. The browser keeps no
         // list of its own open for the shift (the controller's screens close theirs with their
         // own buttons), so there is none to close here.
-        if (v() == 0.0f && mOutputHWManager)
-            mOutputHWManager->OnShiftReleased();
+        if (v() == 0.0f && mSite.GetOutputHWManager() != nullptr)
+            mSite.GetOutputHWManager()->OnShiftReleased();
         return false;
     }
     if (command == vst(Command::ClearFilters))
     {
         if (!fromMidi)
             return true;
-        Browser* browser = ReadyBrowser(mPresetManager.get());
+        Browser* browser = ReadyBrowser(mSite.GetPresetManager());
         if (v() >= 0.5f && browser != nullptr)
             browser->ClearFilters(true);
         return false;
@@ -176,9 +179,9 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     {
         if (gated)
             return true;
-        ReadyBrowser(mPresetManager.get());
-        if (v() >= 0.5f && mOutputHWManager)
-            mOutputHWManager->LeaveFilters();
+        ReadyBrowser(mSite.GetPresetManager());
+        if (v() >= 0.5f && mSite.GetOutputHWManager() != nullptr)
+            mSite.GetOutputHWManager()->LeaveFilters();
         return false;
     }
 
@@ -188,9 +191,9 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
     {
         if (!fromMidi || v() < 0.5f)
             return true;
-        ReadyBrowser(mPresetManager.get());
-        if (mOutputMidiManager)
-            mOutputMidiManager->SendCurrentValues();
+        ReadyBrowser(mSite.GetPresetManager());
+        if (mSite.GetOutputMidiManager() != nullptr)
+            mSite.GetOutputMidiManager()->SendCurrentValues();
         return false;
     }
     // The undo and redo buttons act on their release; the press only lights them (the hardware
@@ -200,9 +203,9 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         if (!fromMidi || v() > 0.5f)
             return true;
         if (command == vst(Command::HardwareUndoControl))
-            mHistory.GetUndo().Undo();
+            mSite.Undo();
         else
-            mHistory.GetUndo().Redo();
+            mSite.Redo();
         return false;
     }
 
@@ -230,8 +233,9 @@ bool BaseController::HandleHardwareBrowsingCommand(ParamId id, const ParamValue&
         for (std::int32_t part = 1; part <= 2; ++part)
         {
             const bool focused = mPartSelected[static_cast<std::size_t>(part)];
+            const OutputHWManager* hardware = mSite.GetOutputHWManager();
             const bool controlled =
-                mOutputHWManager && mOutputHWManager->IsTonedeckMk3() && mOutputHWManager->GetBrowsedPart() == part;
+                hardware != nullptr && hardware->IsTonedeckMk3() && hardware->GetBrowsedPart() == part;
             if (focused || controlled)
                 StepPartTransposition(part, step.mDelta, step.mTranspose);
         }

@@ -2,12 +2,17 @@
 // instrument: parameters written as the plug-in's own changes, the preset browser driven, the
 // hardware screen told, and the screen reader told while the user has it on. Message thread only.
 
-#include "VST3/BaseController.h"
+#include "Hardware/HardwareCommands.h"
 
+#include "HostValues/ParamChangePath.h"
+#include "MidiOut/HardwarePreset.h"
 #include "MidiOut/OutputHWManager.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/BaseControllerMessageListener.h"
 #include "VST3/HardwareBrowserAdaptor.h"
 #include "VST3/OutputHWBrowseAdaptor.h"
 
@@ -15,8 +20,11 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <stdexcept>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -61,10 +69,21 @@ float ItemValue(std::int32_t index, std::uint32_t count)
 
 } // namespace
 
-void BaseController::AnnounceForAccessibility(const std::string& text) const
+HardwareCommands::HardwareCommands(IHardwareSite& site) : mSite(site) {}
+
+HardwareCommands::~HardwareCommands() = default;
+
+void HardwareCommands::SetSlotHardwareFocus(std::uint32_t slot, bool focused)
 {
-    const std::optional<ParamId> enabled = mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
-    if (!enabled || mParams.GetParamFloatValue(*enabled) < 0.5f)
+    if (slot < mPartSelected.size())
+        mPartSelected[slot] = focused;
+}
+
+void HardwareCommands::AnnounceForAccessibility(const std::string& text) const
+{
+    const ParameterModel& params = mSite.Params();
+    const std::optional<ParamId> enabled = params.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+    if (!enabled || params.GetParamFloatValue(*enabled) < 0.5f)
         return;
     if (mAnnouncer)
     {
@@ -75,66 +94,66 @@ void BaseController::AnnounceForAccessibility(const std::string& text) const
                                                  juce::AccessibilityHandler::AnnouncementPriority::medium);
 }
 
-bool BaseController::StepPartSetting(std::int32_t reservedIndex, std::int32_t steps)
+bool HardwareCommands::StepPartSetting(std::int32_t reservedIndex, std::int32_t steps)
 {
-    const std::optional<ParamId> id = mParams.GetReservedStateParamId(reservedIndex, 0);
-    const BaseParameter* parameter = id ? mParams.FindParamInterface(*id, 0) : nullptr;
+    const std::optional<ParamId> id = mSite.Params().GetReservedStateParamId(reservedIndex, 0);
+    const BaseParameter* parameter = id ? mSite.Params().FindParamInterface(*id, 0) : nullptr;
     if (parameter == nullptr)
         return false;
     const std::uint32_t count = parameter->GetValueCount();
     // Summed in 64 bits: a step from the hardware is any 32-bit number.
-    const auto wanted = static_cast<std::int64_t>(ItemIndexOf(*id, parameter->GetValue().GetFloat())) + steps;
+    const auto wanted = static_cast<std::int64_t>(mSite.ItemIndexOf(*id, parameter->GetValue().GetFloat())) + steps;
     const auto target = static_cast<std::int32_t>(
         std::max<std::int64_t>(std::min<std::int64_t>(wanted, static_cast<std::int64_t>(count) - 1), 0));
     ParamValue value(ItemValue(target, count));
-    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    mSite.Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     return true;
 }
 
-void BaseController::StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition)
+void HardwareCommands::StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition)
 {
     if (!IsPart(part))
         return;
     const std::size_t index = static_cast<std::size_t>(part - 1);
     const std::optional<ParamId> id =
-        mParams.GetReservedStateParamId(transposition ? kPartTranspose[index] : kPartOctave[index], 0);
-    const BaseParameter* parameter = id ? mParams.FindParamInterface(*id, 0) : nullptr;
+        mSite.Params().GetReservedStateParamId(transposition ? kPartTranspose[index] : kPartOctave[index], 0);
+    const BaseParameter* parameter = id ? mSite.Params().FindParamInterface(*id, 0) : nullptr;
     if (parameter == nullptr)
         return;
-    StepParamByEncoder(*id, steps, 0.0f);
-    const std::string item = ItemText(*parameter, ItemIndexOf(*id, parameter->GetValue().GetFloat()));
-    if (mOutputHWManager)
-        mOutputHWManager->ShowPartTranspose(part, item, transposition, steps);
+    mSite.StepParamByEncoder(*id, steps, 0.0f);
+    const std::string item = ItemText(*parameter, mSite.ItemIndexOf(*id, parameter->GetValue().GetFloat()));
+    if (mSite.GetOutputHWManager() != nullptr)
+        mSite.GetOutputHWManager()->ShowPartTranspose(part, item, transposition, steps);
     AnnounceForAccessibility(std::string(transposition ? "Transpose" : "Octave") + " Part " + std::to_string(part) +
                              " " + item);
 }
 
-void BaseController::StepPartDiscreteParam(std::int32_t part, std::int32_t steps)
+void HardwareCommands::StepPartDiscreteParam(std::int32_t part, std::int32_t steps)
 {
     if (!IsPart(part))
         return;
     if (!StepPartSetting(kPartEditedSetting[static_cast<std::size_t>(part - 1)], steps))
         return;
-    if (mOutputHWManager)
-        mOutputHWManager->ShowPartMidiChannel(part);
+    if (mSite.GetOutputHWManager() != nullptr)
+        mSite.GetOutputHWManager()->ShowPartMidiChannel(part);
 }
 
-void BaseController::StepHardwareSelectorParam(std::int32_t steps)
+void HardwareCommands::StepHardwareSelectorParam(std::int32_t steps)
 {
-    if (!mOutputHWManager)
+    if (mSite.GetOutputHWManager() == nullptr)
         return;
     // The range editor's field, not the part selector: the selector's three values would never
     // reach the second part's stop.
-    const int field = mOutputHWManager->GetRangeField();
+    const int field = mSite.GetOutputHWManager()->GetRangeField();
     if (field < 0 || static_cast<std::size_t>(field) >= kSelectorSettings.size())
         return;
     if (StepPartSetting(kSelectorSettings[static_cast<std::size_t>(field)], steps))
-        mOutputHWManager->ShowPartRanges();
+        mSite.GetOutputHWManager()->ShowPartRanges();
 }
 
-void BaseController::BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag)
+void HardwareCommands::BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag)
 {
-    if (!mPresetManager || steps == 0)
+    if (mSite.GetPresetManager() == nullptr || steps == 0)
         return;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr)
@@ -142,58 +161,55 @@ void BaseController::BrowseFiltersFromHardware(std::int32_t steps, float fractio
     // The hardware walks the browser's own tree of filter categories; the flag wraps at the ends.
     const JuceNorvaneLib::BrowseDisplayInfo state = browser->BrowseTurn(steps, fraction, flag);
     RefreshHiddenBrowser();
-    if (mOutputHWManager)
+    if (mSite.GetOutputHWManager() != nullptr)
         mBrowseHardwareAdaptor->ShowBrowseDisplay(state);
 }
 
-void BaseController::RefreshHiddenBrowser()
+void HardwareCommands::RefreshHiddenBrowser()
 {
-    if (!mPresetManager)
+    if (mSite.GetPresetManager() == nullptr)
         return;
-    RequireBrowser(*mPresetManager);
+    RequireBrowser(*mSite.GetPresetManager());
     // The browser's result rows are what both the hardware and the editor read; there is no
     // separate hidden list to bring up to date.
 }
 
-void BaseController::ValidateFilterFromHardware(bool pressed)
+void HardwareCommands::ValidateFilterFromHardware(bool pressed)
 {
-    if (!mPresetManager)
+    if (mSite.GetPresetManager() == nullptr)
         return;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr)
         return;
     if (pressed)
     {
-        if (mMessageListener)
-            mMessageListener->startTimer(BaseControllerMessageListener::kLikeFromHardwareTimer,
-                                         BaseControllerMessageListener::kLikeFromHardwarePeriodMs);
+        mSite.StartTimer(HardwareTimer::LikeLongPress);
         return;
     }
-    if (mMessageListener)
-        mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+    mSite.StopTimer(HardwareTimer::LikeLongPress);
     // The long press (the like toggle) took this press; left set, its mark would swallow the next
     // release of the preset button.
     if (std::exchange(mHardwareLongPress, false))
         return;
     const JuceNorvaneLib::BrowseDisplayInfo state = browser->BrowseClick(true);
     browser->AnnounceBrowsingState(state);
-    if (mOutputHWManager)
+    if (mSite.GetOutputHWManager() != nullptr)
         mBrowseHardwareAdaptor->ShowBrowseDisplay(state);
 }
 
-void BaseController::BrowsePresetsFromHardware(std::int32_t steps, float fraction)
+void HardwareCommands::BrowsePresetsFromHardware(std::int32_t steps, float fraction)
 {
-    if (!mPresetManager)
+    if (mSite.GetPresetManager() == nullptr)
         return;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr || steps == 0)
         return;
     browser->GetPresetAtOffset(steps, fraction);
-    const std::optional<HardwarePreset> shown = HardwareBrowserAdaptor(*mPresetManager).GetCurrentResult();
+    const std::optional<HardwarePreset> shown = HardwareBrowserAdaptor(*mSite.GetPresetManager()).GetCurrentResult();
     if (!shown || shown->mName.empty())
         return;
-    if (mOutputHWManager)
-        mOutputHWManager->UpdateShownPreset(*shown, false, false);
+    if (mSite.GetOutputHWManager() != nullptr)
+        mSite.GetOutputHWManager()->UpdateShownPreset(*shown, false, false);
     // The first of a run of steps says what is being browsed; the next ones only the names.
     if (mBrowsingAnnouncementPrefix != kBrowsingPrefix)
     {
@@ -204,29 +220,26 @@ void BaseController::BrowsePresetsFromHardware(std::int32_t steps, float fractio
         AnnounceForAccessibility(shown->mName);
 }
 
-void BaseController::ValidatePresetFromHardware(bool pressed)
+void HardwareCommands::ValidatePresetFromHardware(bool pressed)
 {
-    if (!mPresetManager)
+    if (mSite.GetPresetManager() == nullptr)
         return;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr)
         return;
     if (pressed)
     {
-        if (mMessageListener)
-            mMessageListener->startTimer(BaseControllerMessageListener::kLikeFromHardwareTimer,
-                                         BaseControllerMessageListener::kLikeFromHardwarePeriodMs);
+        mSite.StartTimer(HardwareTimer::LikeLongPress);
         return;
     }
-    if (mMessageListener)
-        mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+    mSite.StopTimer(HardwareTimer::LikeLongPress);
     if (mHardwareLongPress)
     {
         // The long press was the like toggle: its release loads nothing.
         mHardwareLongPress = false;
         return;
     }
-    const std::optional<HardwarePreset> selected = HardwareBrowserAdaptor(*mPresetManager).GetCurrentResult();
+    const std::optional<HardwarePreset> selected = HardwareBrowserAdaptor(*mSite.GetPresetManager()).GetCurrentResult();
     if (!selected)
         return;
     // The browser here browses whole presets (no part target): the selection is loaded as a whole.
@@ -236,11 +249,19 @@ void BaseController::ValidatePresetFromHardware(bool pressed)
     AnnounceForAccessibility("Load " + selected->mName);
 }
 
-void BaseController::OnHardwareLongPress()
+void HardwareCommands::OnHardwareLongPress()
 {
     // Set first: the toggle throws while the browser is missing, and the release must still know.
     mHardwareLongPress = true;
-    ToggleLikeFromHardware(true);
+    mSite.ToggleLikeFromHardware(true);
+}
+
+void HardwareCommands::OnControllerClosing()
+{
+    // The press started the like's long-press timer; its release will never come through the
+    // closed port. A long press already taken would swallow the next controller's first release.
+    mSite.StopTimer(HardwareTimer::LikeLongPress);
+    mHardwareLongPress = false;
 }
 
 } // namespace Norvane::WrapperLib

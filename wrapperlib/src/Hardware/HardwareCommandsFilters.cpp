@@ -3,30 +3,33 @@
 // press), arriving as reserved parameters of slot 0. Message thread only: changes made elsewhere
 // reach here posted.
 
-#include "VST3/BaseController.h"
+#include "Hardware/HardwareCommands.h"
 
-#include "Macros/ParamMappingMgr.h"
+#include "HostValues/ParamChangePath.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "MidiOut/TDE3Browser.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/BaseControllerMessageListener.h"
 #include "VST3/OutputHWBrowseAdaptor.h"
-
-#include "CLog.h"
-#include "CSingleton.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
 namespace {
-
-using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
 
 namespace Command = ReservedVst;
 
@@ -38,23 +41,23 @@ constexpr std::array<std::int32_t, 2> kPartHostInstruments = {60, 1};
 
 } // namespace
 
-Browser* BaseController::BindBrowseHardware()
+HardwareCommands::Browser* HardwareCommands::BindBrowseHardware()
 {
-    if (!mPresetManager)
+    if (mSite.GetPresetManager() == nullptr)
         return nullptr;
-    auto* browser = dynamic_cast<Browser*>(mPresetManager->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<Browser*>(mSite.GetPresetManager()->mPresetBrowserController.get());
     if (browser == nullptr)
         return nullptr;
     if (!mBrowseHardwareAdaptor)
         mBrowseHardwareAdaptor = std::make_shared<OutputHWBrowseAdaptor>(
-            [this] { return mOutputHWManager.get(); }, static_cast<const IPresetController&>(*this));
-    browser->SetBrowseHardware(mOutputHWManager ? mBrowseHardwareAdaptor.get() : nullptr);
+            [this] { return mSite.GetOutputHWManager(); }, mSite.GetAnnouncer());
+    browser->SetBrowseHardware(mSite.GetOutputHWManager() != nullptr ? mBrowseHardwareAdaptor.get() : nullptr);
     return browser;
 }
 
-Browser* BaseController::StartHardwareBrowser()
+HardwareCommands::Browser* HardwareCommands::StartHardwareBrowser()
 {
-    if (!mPresetManager || mPresetManager->mPresetBrowserController == nullptr)
+    if (mSite.GetPresetManager() == nullptr || mSite.GetPresetManager()->mPresetBrowserController == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     Browser* browser = BindBrowseHardware();
     if (browser == nullptr)
@@ -63,22 +66,22 @@ Browser* BaseController::StartHardwareBrowser()
     return browser;
 }
 
-bool BaseController::IsTwoPartMode() const
+bool HardwareCommands::IsTwoPartMode() const
 {
-    if (!mPresetManager)
+    if (mSite.GetPresetManager() == nullptr)
         return false;
-    const JuceNorvaneLib::PresetDataId& current = mPresetManager->mCurrentPreset.mId;
+    const JuceNorvaneLib::PresetDataId& current = mSite.GetPresetManager()->mCurrentPreset.mId;
     return current.mMode == 1 &&
            std::find(kPartHostInstruments.begin(), kPartHostInstruments.end(), current.mInstrument) !=
                kPartHostInstruments.end() &&
            current.mInstrumentPart1 != 0 && current.mInstrumentPart2 != 0;
 }
 
-bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& value, std::int32_t origin)
+bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     if (id == kNoParamId)
         return false;
-    const ReservedIdTables& tables = mParams.Live().mReserved[0];
+    const ReservedIdTables& tables = mSite.Params().Live().mReserved[0];
     const auto vst = [&tables](std::int32_t index) { return tables.mVst[static_cast<std::size_t>(index)]; };
     const auto state = [&tables](std::int32_t index) { return tables.mState[static_cast<std::size_t>(index)]; };
     const bool fromMidi = origin == kOriginMidiController;
@@ -89,7 +92,7 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
 
     if (id == vst(Command::SelectMultiFilter))
     {
-        if (IsCommandOriginIgnored(origin))
+        if (mSite.IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
         const bool on = v() >= 0.5f;
@@ -98,13 +101,13 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         if (on && !selected)
         {
             ParamValue off(0.0f);
-            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, off);
+            mSite.Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, off);
         }
         return false;
     }
     if (id == vst(Command::SelectTonedeckMk2Filter))
     {
-        if (IsCommandOriginIgnored(origin))
+        if (mSite.IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
         const int k = std::clamp(static_cast<int>(v() * 128.0f), 0, 127);
@@ -115,8 +118,9 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
         // filters in force under that button.
         const bool store = browser->GetHardwareButtons().mShift;
         browser->ValidateSelection(true);
-        const std::optional<ParamId> display = mParams.GetReservedInternalParamId(ReservedInternal::HardwareFilterDisplay, 0);
-        const int filter = display ? ItemIndexOf(*display, mParams.GetParamFloatValue(*display)) : 0;
+        const ParameterModel& params = mSite.Params();
+        const std::optional<ParamId> display = params.GetReservedInternalParamId(ReservedInternal::HardwareFilterDisplay, 0);
+        const int filter = display ? mSite.ItemIndexOf(*display, params.GetParamFloatValue(*display)) : 0;
         browser->SelectFilterSnapshot(filter, k);
         PressFilterSnapshotButton(*browser, filter, store);
         return false;
@@ -139,81 +143,77 @@ bool BaseController::HandleFilterAndPartCommand(ParamId id, const ParamValue& va
             return true;
         if (v() > 0.5f)
         {
-            if (mMessageListener)
-                mMessageListener->startTimer(BaseControllerMessageListener::kPartButtonLongPressTimer,
-                                             BaseControllerMessageListener::kPartButtonLongPressPeriodMs);
+            mSite.StartTimer(HardwareTimer::PartButtonLongPress);
             return false;
         }
         if (mPartButtonLongPress)
         {
-            if (IsTwoPartMode() && mOutputHWManager)
+            if (IsTwoPartMode() && mSite.GetOutputHWManager() != nullptr)
             {
-                mOutputHWManager->GetBrowser().EnterBrowsingPresets();
-                mOutputHWManager->UpdatePartLEDState();
+                mSite.GetOutputHWManager()->GetBrowser().EnterBrowsingPresets();
+                mSite.GetOutputHWManager()->UpdatePartLEDState();
             }
             mPartButtonLongPress = false;
         }
-        else if (GetHardwareControllerName() == kRedizerurMk3 && !IsTwoPartMode())
+        else if (mSite.GetHardwareControllerName() == kRedizerurMk3 && !IsTwoPartMode())
         {
             // One part only: nothing to cycle through, the long press edits it.
-            if (mOutputHWManager && mPresetManager)
+            if (mSite.GetOutputHWManager() != nullptr && mSite.GetPresetManager() != nullptr)
             {
-                const JuceNorvaneLib::PresetDataId& current = mPresetManager->mCurrentPreset.mId;
+                const JuceNorvaneLib::PresetDataId& current = mSite.GetPresetManager()->mCurrentPreset.mId;
                 const bool onePart = current.mInstrumentPart1 != 0 || current.mInstrumentPart2 != 0;
-                mOutputHWManager->WriteScreenText(std::string(onePart ? "Single part" : "No Part") +
+                mSite.GetOutputHWManager()->WriteScreenText(std::string(onePart ? "Single part" : "No Part") +
                                                       "\nLong press to edit",
                                                   true);
             }
         }
         else
             CyclePartControl();
-        if (mMessageListener)
-            mMessageListener->stopTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
+        mSite.StopTimer(HardwareTimer::PartButtonLongPress);
         return false;
     }
     if (id == vst(Command::ActiveFilterPreset))
     {
-        if (IsCommandOriginIgnored(origin))
+        if (mSite.IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
         mActiveFilterPreset = v() >= 0.5f;
         if (!mActiveFilterPreset || browser == nullptr)
             return false;
         const JuceNorvaneLib::PresetDataId validated = browser->ValidateSelection(true);
-        if (mOutputHWManager && !validated.mName.empty())
+        if (mSite.GetOutputHWManager() != nullptr && !validated.mName.empty())
             mBrowseHardwareAdaptor->ShowPreset(validated);
         return false;
     }
     if (id == vst(Command::ActiveFilterCategory))
     {
-        if (IsCommandOriginIgnored(origin))
+        if (mSite.IsCommandOriginIgnored(origin))
             return true;
         Browser* browser = StartHardwareBrowser();
         mActiveFilterCategory = v() >= 0.5f;
         if (!mActiveFilterCategory || browser == nullptr)
             return false;
         browser->SelectNextFilterCategory();
-        mPresetManager->SetHardwareFilterDisplay(0.0f);
+        mSite.GetPresetManager()->SetHardwareFilterDisplay(0.0f);
         return false;
     }
     return false;
 }
 
-void BaseController::CyclePartControl()
+void HardwareCommands::CyclePartControl()
 {
-    const std::optional<ParamId> tab = mParams.GetReservedStateParamId(ReservedState::MapControllerTab, 0);
-    if (!mPresetManager || !tab)
+    const std::optional<ParamId> tab = mSite.Params().GetReservedStateParamId(ReservedState::MapControllerTab, 0);
+    if (mSite.GetPresetManager() == nullptr || !tab)
         return;
-    ParamMappingMgr& mappings = GetParamMappingMgr();
-    const std::uint32_t current = mappings.mCurrentPage;
-    const JuceNorvaneLib::PresetDataId& preset = mPresetManager->mCurrentPreset.mId;
+    const std::uint32_t current = mSite.GetMacroPage();
+    const JuceNorvaneLib::PresetDataId& preset = mSite.GetPresetManager()->mCurrentPreset.mId;
     std::uint32_t next = (current + 1) % 3;
     // A multi preset whose first part is empty can only go to that part.
     if (preset.mMode == 1 && preset.mInstrumentPart1 == 0)
         next = 1;
-    else if (mOutputHWManager && GetHardwareControllerName() == kRedizerurMk3)
+    else if (mSite.GetOutputHWManager() != nullptr && mSite.GetHardwareControllerName() == kRedizerurMk3)
     {
-        TDE3Browser& machine = mOutputHWManager->GetBrowser();
+        TDE3Browser& machine = mSite.GetOutputHWManager()->GetBrowser();
         if (machine.GetCurrentId() != TDE3Browser::kAddingOrReplacingPart)
         {
             if (next != 0)
@@ -229,42 +229,43 @@ void BaseController::CyclePartControl()
             return;
         browser->SetHardwarePartPage(static_cast<int>(next));
         ParamValue page(static_cast<float>(next) * 0.33333334f);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *tab, page);
+        mSite.Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *tab, page);
         return;
     }
-    mappings.SelectSlotFromHardware(current, next);
+    mSite.SelectMacroPageFromHardware(current, next);
 }
 
-void BaseController::OnPartButtonLongPress()
+void HardwareCommands::OnPartButtonLongPress()
 {
     if (mPartButtonLongPress)
         return;
     mPartButtonLongPress = true;
-    if (IsTwoPartMode() && mOutputHWManager && GetHardwareControllerName() == kRedizerurMk3)
+    if (IsTwoPartMode() && mSite.GetOutputHWManager() != nullptr && mSite.GetHardwareControllerName() == kRedizerurMk3)
     {
-        mOutputHWManager->GetBrowser().EnterEditingParts();
-        mOutputHWManager->UpdatePartLEDState();
+        mSite.GetOutputHWManager()->GetBrowser().EnterEditingParts();
+        mSite.GetOutputHWManager()->UpdatePartLEDState();
         return;
     }
     CyclePartControl();
 }
 
-bool BaseController::IsHardwareShiftHeld() const
+bool HardwareCommands::IsHardwareShiftHeld() const
 {
-    const auto* browser = mPresetManager ? dynamic_cast<const Browser*>(mPresetManager->mPresetBrowserController.get())
-                                         : nullptr;
+    const PresetManager* presets = mSite.GetPresetManager();
+    const auto* browser =
+        presets != nullptr ? dynamic_cast<const Browser*>(presets->mPresetBrowserController.get()) : nullptr;
     return browser != nullptr && browser->GetHardwareButtons().mShift;
 }
 
-void BaseController::CopyControllerFlagsToBrowser()
+void HardwareCommands::CopyControllerFlagsToBrowser()
 {
-    if (!mPresetManager || !mOutputMidiManager)
+    if (mSite.GetPresetManager() == nullptr || mSite.GetOutputMidiManager() == nullptr)
         return;
-    auto* browser = dynamic_cast<Browser*>(mPresetManager->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<Browser*>(mSite.GetPresetManager()->mPresetBrowserController.get());
     if (browser == nullptr)
         return;
-    const std::string& name = GetHardwareControllerName();
-    const std::uint64_t flags = name.empty() ? 0 : mOutputMidiManager->FindController(name).mFlags;
+    const std::string& name = mSite.GetHardwareControllerName();
+    const std::uint64_t flags = name.empty() ? 0 : mSite.GetOutputMidiManager()->FindController(name).mFlags;
     // The definition's flags carry the browsing features bit for bit; the "no leave at start"
     // definition flag is not among the ones a controller passes on. The other browsing flags have
     // nothing to change in this browser: "dont_display_like_animation" is read from the definition
@@ -277,10 +278,10 @@ void BaseController::CopyControllerFlagsToBrowser()
                                              ControllerFlags::SelectFirstPresetOnCategoryChange;
     browser->SetBrowseCapabilities(JuceNorvaneLib::BrowseCapabilities::FromDefinition(flags & kBrowsingFlags, 0));
     if ((flags & ControllerFlags::CanSelectFilteringMode) != 0)
-        mPresetManager->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
+        mSite.GetPresetManager()->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
 }
 
-void BaseController::PressFilterSnapshotButton(Browser& browser, int filter, bool store)
+void HardwareCommands::PressFilterSnapshotButton(Browser& browser, int filter, bool store)
 {
     using ActiveFilters = JuceNorvaneLib::Browser::ActiveFiltersModel;
     if (filter <= 0)

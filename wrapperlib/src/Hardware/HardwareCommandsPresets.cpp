@@ -1,10 +1,14 @@
 // A preset on its way to one of the maker's hardware devices: brought to the current version when
 // asked, and the sample files it refers to collected with their stored values.
 
-#include "VST3/BaseController.h"
+#include "Hardware/HardwareCommands.h"
 
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamIds.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetData.h"
 #include "Preset/VersionnedPresetConverter.h"
+#include "actions/SampleExportHelper.h"
 #include "actions/SamplesManager.h"
 
 #include "CLog.h"
@@ -12,7 +16,10 @@
 #include "Resources.h"
 #include "xml_tools.h"
 
+#include <cstdint>
 #include <exception>
+#include <optional>
+#include <string>
 
 namespace Norvane::WrapperLib {
 
@@ -28,11 +35,11 @@ CLog& Log()
 namespace {
 
 // What a slot's samples manager says about the samples its presets carry.
-SampleExportDescription DescribeSamples(const SamplesManager& samples, const BaseController& controller)
+SampleExportDescription DescribeSamples(const SamplesManager& samples, const ParameterModel& params)
 {
     SampleExportDescription description;
-    const auto nameOf = [&controller](std::uint32_t id) {
-        const ParameterDescriptor* descriptor = controller.Params().GetParamDescriptorById(id);
+    const auto nameOf = [&params](std::uint32_t id) {
+        const ParameterDescriptor* descriptor = params.GetParamDescriptorById(id);
         return descriptor != nullptr ? descriptor->name : std::string();
     };
     for (const std::uint32_t id : samples.GetSampleParameterIds())
@@ -46,7 +53,7 @@ SampleExportDescription DescribeSamples(const SamplesManager& samples, const Bas
 
 } // namespace
 
-void BaseController::PrepareToSendToHardware(JuceNorvaneLib::PresetData& preset, SampleTransferRecord& record,
+void HardwareCommands::PrepareToSendToHardware(JuceNorvaneLib::PresetData& preset, SampleTransferRecord& record,
                                              bool convert)
 {
     if (convert)
@@ -62,13 +69,13 @@ void BaseController::PrepareToSendToHardware(JuceNorvaneLib::PresetData& preset,
     SampleExportHelper::ExportPresetSamples(preset, record, description, errorText);
 }
 
-bool BaseController::GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const
+bool HardwareCommands::GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const
 {
     const SlotState* holder = nullptr;
     if (instrument == kMainInstrument)
-        holder = &mParams.Live().mSlots[0];
+        holder = &mSite.Params().Live().mSlots[0];
     else
-        for (const SlotState& slot : mParams.Live().mSlots)
+        for (const SlotState& slot : mSite.Params().Live().mSlots)
             if (slot.mInstrumentId == instrument)
             {
                 holder = &slot;
@@ -78,7 +85,7 @@ bool BaseController::GetSampleExportDescription(InstrumentId instrument, SampleE
     {
         if (!holder->mActions.mSamplesManager)
             return false;
-        description = DescribeSamples(*holder->mActions.mSamplesManager, *this);
+        description = DescribeSamples(*holder->mActions.mSamplesManager, mSite.Params());
         return true;
     }
 

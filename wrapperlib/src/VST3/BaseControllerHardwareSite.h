@@ -1,0 +1,80 @@
+#pragma once
+
+#include "Hardware/IHardwareSite.h"
+#include "Macros/ParamMappingMgr.h"
+#include "NKS/NKSHostNotifier.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+
+#include <cstdint>
+
+namespace Norvane::WrapperLib {
+
+// What the hardware controller's commands reach of the plug-in object, answered by the parts that
+// own each. Message thread.
+struct BaseController::HardwareSite final : IHardwareSite
+{
+    explicit HardwareSite(BaseController& owner) : mOwner(owner) {}
+
+    ParameterModel& Params() override { return mOwner.mParams; }
+    const ParameterModel& Params() const override { return mOwner.mParams; }
+    ParamChangePath& Changes() override { return mOwner.mChanges; }
+
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.mOutputMidiManager.get(); }
+    OutputHWManager* GetOutputHWManager() const override { return mOwner.mOutputHWManager.get(); }
+    const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }
+    const IPresetController& GetAnnouncer() const override { return mOwner; }
+
+    bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.IsCommandOriginIgnored(origin); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }
+    std::int32_t GetRelativeEncoderStep(ParamId id, float value) override
+    {
+        return mOwner.GetRelativeEncoderStep(id, value);
+    }
+    void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
+    {
+        mOwner.StepParamByEncoder(id, wholeSteps, fraction);
+    }
+
+    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
+    void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
+    void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
+    std::uint32_t GetMacroPage() const override { return mOwner.mParamMappingMgr->mCurrentPage; }
+    void SelectMacroPageFromHardware(std::uint32_t current, std::uint32_t next) override
+    {
+        mOwner.mParamMappingMgr->SelectSlotFromHardware(current, next);
+    }
+    void SendNksKeyState(std::uint8_t key, bool down) override
+    {
+        const std::uint8_t payload[2] = {key, static_cast<std::uint8_t>(down)};
+        mOwner.mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
+    }
+
+    void StartTimer(HardwareTimer timer) override
+    {
+        if (mOwner.mMessageListener)
+            mOwner.mMessageListener->startTimer(TimerId(timer), PeriodMs(timer));
+    }
+    void StopTimer(HardwareTimer timer) override
+    {
+        if (mOwner.mMessageListener)
+            mOwner.mMessageListener->stopTimer(TimerId(timer));
+    }
+
+private:
+    static int TimerId(HardwareTimer timer)
+    {
+        return timer == HardwareTimer::LikeLongPress ? BaseControllerMessageListener::kLikeFromHardwareTimer
+                                                     : BaseControllerMessageListener::kPartButtonLongPressTimer;
+    }
+    static int PeriodMs(HardwareTimer timer)
+    {
+        return timer == HardwareTimer::LikeLongPress ? BaseControllerMessageListener::kLikeFromHardwarePeriodMs
+                                                     : BaseControllerMessageListener::kPartButtonLongPressPeriodMs;
+    }
+
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
