@@ -5,6 +5,7 @@
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerEditorViewHost.h"
+#include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
@@ -13,6 +14,7 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
+#include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 #include "Standalone/StandaloneHost.h"
@@ -133,6 +135,10 @@ BaseController::BaseController(const std::string& modulePath)
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
+    mEngineStreamSite = std::make_unique<EngineStreamSite>(*this);
+    mEngineStreams =
+        std::make_unique<EngineStreamBinder>(*mEngineStreamSite, mStreamRegistry,
+                                             EngineStreamBinder::Setup{kSlotCount, mSoundWatch.get()});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
@@ -345,9 +351,7 @@ tresult PLUGIN_API BaseController::terminate()
         DestroyGui();
         // The engine streams go with the engine hosting below: the handles the stream parameters hold
         // find nothing from now on.
-        for (const auto& [id, handle] : mBoundStreams)
-            mStreamRegistry.Remove(handle);
-        mBoundStreams.clear();
+        mEngineStreams->ForgetBoundStreams();
         // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
         mMessageListener.reset();
         // An opening load still queued went with the listener: the host's values kept for it stay

@@ -91,6 +91,7 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
+class EngineStreamBinder;
 class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
@@ -872,23 +873,9 @@ public:
     // neither the preset manager nor the browser asks for one.
     bool GetSampleExportDescription(InstrumentId instrument, SampleExportDescription& description) const;
 
-    // ---- Stream parameters (BaseControllerEngineStreams.cpp): each names one of the slot's engine
-    // streams by a handle of the stream registry, never by address. Message thread, no audio running.
-    // Throws CException for two parameters naming the same stream.
-    void BindEngineStreams(InstrumentId instrument, std::uint32_t slot);
-    void UnbindEngineStreams(InstrumentId instrument, std::uint32_t slot);
-    // Set-up thread, no audio running: every engine stream made anew for the rate (200 ms deep)
-    // and bound again. False, logged, for a description whose stream parameters clash.
-    bool RebindEngineStreams(float rate);
-    // Streams replaced by the set-up call: their displays may be reading them on the message thread
-    // until they look their stream up again, so they are freed there, after the messages already
-    // posted (the new handles among them); at once when this is the message thread or there is none.
-    void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams);
-    // The stream a stream parameter's value names; null when it names none.
-    FeedbackStream* FindBoundStream(const ParamValue& value) const;
-    // Message thread: writes the frequencies of the keys sounding on any slot (lowest first,
-    // equal-tempered, A4 = 440 Hz) into slot 0's held-note frequency parameters when they changed.
-    void PublishHeldNoteFrequencies();
+    // ---- Stream parameters and held-note frequencies (EngineStreams/EngineStreamBinder.h)
+    EngineStreamBinder& EngineStreams() { return *mEngineStreams; }
+    const EngineStreamBinder& EngineStreams() const { return *mEngineStreams; }
 
 protected:
     friend class MacroControllerBridge;
@@ -1146,8 +1133,6 @@ protected:
     static constexpr std::size_t kOutputTaps = 4;
     std::array<std::unique_ptr<FeedbackStream>, kOutputTaps> mOutputTaps;
     std::array<StreamRegistry::Handle, kOutputTaps> mOutputTapHandles{};
-    // The sounding keys last written into the held-note frequency parameters.
-    std::array<std::uint64_t, 2> mPublishedKeys{};
     std::array<float*, 2> mInputCopyPointers{};
     // The stereo pair the engine renders into when the host's output is mono, sized to the largest
     // block; the host's channel receives their mean.
@@ -1257,8 +1242,11 @@ protected:
     // (Shift held), the button keeps the active filters (none empties it); with one, its filters
     // take the place of those in force, in their order, and the results are refreshed.
     void PressFilterSnapshotButton(JuceNorvaneLib::Browser::PresetBrowserController& browser, int filter, bool store);
-    // The engine streams bound to stream parameters: parameter id to the registry's handle.
-    std::map<ParamId, StreamRegistry::Handle> mBoundStreams;
+    // The stream parameters' binder and what it reaches of this object
+    // (BaseControllerEngineStreamSite.h); made in the constructor, after the registry it fills.
+    struct EngineStreamSite;
+    std::unique_ptr<EngineStreamSite> mEngineStreamSite;
+    std::unique_ptr<EngineStreamBinder> mEngineStreams;
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
