@@ -7,6 +7,7 @@
 #include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
+#include "VST3/BaseControllerNKSParameterSource.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiHost.h"
@@ -16,6 +17,7 @@
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSParameterDescription.h"
 #include "Notices/UserNotices.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/ControllerCallbacks.h"
@@ -154,6 +156,8 @@ BaseController::BaseController(const std::string& modulePath)
     });
     mMidiHost = std::make_unique<MidiMappingHost>(*this);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
+    mNksParameterSource = std::make_unique<NKSParameterSource>(*this);
+    mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
     mOutputMidiHost = std::make_unique<OutputMidiHost>(*this);
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);

@@ -22,7 +22,6 @@
 #include "HostValues/ParamChangePath.h"
 #include "VST3/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
-#include "NKS/NKSMetadata.h"
 #include "NKS/NKSPluginFaces.h"
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
@@ -96,6 +95,7 @@ class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
 class MidiMapping;
+class NKSParameterDescription;
 class ParamMappingMgr;
 class OutputHWBrowseAdaptor;
 class PlugInsManager;
@@ -773,23 +773,17 @@ public:
     // An empty path writes to the desktop, named after the slot's instrument.
     bool WriteParamNames(const std::string& path, std::uint32_t slot);
     bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
-    // The desktop's "<instrument>_NKS2.txt": the performance controls and the parameter groups.
-    bool WriteNksDescription() const;
-    // The same description in a menu at the pointer, once it is written (an empty menu when the
-    // file cannot be written). Message thread.
+    // The NKS description (NKSParameterDescription::WriteDescription) in a menu at the pointer, once
+    // it is written (an empty menu when the file cannot be written). Message thread.
     void ShowNksDescription() override;
-    std::vector<std::pair<ParamId, std::string>> GetNksPerformanceEntries() const;
 
     // ---- NKS host channel and metadata
     NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
     // The key-colour refresh an editor opening on an NKS host starts; null on other hosts.
     const NKSColorUpdaterTimer* GetNKSColorUpdater() const { return mNKSColorUpdater.get(); }
-    // The performance page (at most eight controls) and the navigation groups, by display names.
-    std::vector<nks::NKSParameter> GetNksPerformanceParameters() const;
-    std::vector<nks::NKSGroup> GetNksGroups() const;
-    nks::NKSMetadata BuildNksMetadata() const;
-    // The metadata blob into the stream: kResultOk when written, kResultFalse otherwise.
-    Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream) const;
+    // The performance page, the navigation groups, the metadata blob and the desktop's
+    // "<instrument>_NKS2.txt" (NKS/NKSParameterDescription.h).
+    const NKSParameterDescription& NksDescription() const { return *mNksDescription; }
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
@@ -1100,8 +1094,15 @@ protected:
     // Sends the key colours once more, half a second after an editor opens on an NKS host.
     std::unique_ptr<NKSColorUpdaterTimer> mNKSColorUpdater;
     NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
+    // What the NKS description reaches of this object (BaseControllerNKSParameterSource.h), then the
+    // description; made in the constructor, before a host can ask the face below for the metadata.
+    struct NKSParameterSource;
+    std::unique_ptr<NKSParameterSource> mNksParameterSource;
+    std::unique_ptr<NKSParameterDescription> mNksDescription;
     NKSMetadataFace mNksMetadataFace{*static_cast<Steinberg::Vst::IComponent*>(this),
                                      [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};
+    // The description's metadata blob, for the face above.
+    Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream) const;
     bool QueryNksInterface(const Steinberg::TUID iid, void** obj);
     void BindHostNks(Steinberg::FUnknown* context);
     // The history first: the road records into it. Both reach the other parts through the routes.
