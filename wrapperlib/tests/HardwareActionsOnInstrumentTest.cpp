@@ -6,6 +6,7 @@
 #include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
+#include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
 
 #include "Macros/ParamMappingMgr.h"
@@ -1118,7 +1119,8 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     const ParamId left = Id("OutputStreamLeft");
     const ParamId right = Id("OutputStreamRight");
     const auto bound = [&](ParamId id) {
-        return OnMessageThread([&] { return instrument.FindBoundStream(*instrument.GetParamValue(id)); });
+        return OnMessageThread(
+            [&] { return instrument.EngineStreams().FindBoundStream(*instrument.GetParamValue(id)); });
     };
     const auto tap = [&](std::uint32_t channel) {
         return OnMessageThread(
@@ -1144,7 +1146,7 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     instrument.setActive(false);
     Steinberg::Vst::ProcessSetup setup{Steinberg::Vst::kRealtime, Steinberg::Vst::kSample32, kBlock, 44100.0};
     EXPECT_EQ(OnMessageThread([&] { return instrument.setupProcessing(setup); }), Steinberg::kResultOk);
-    EXPECT_EQ(OnMessageThread([&] { return instrument.FindBoundStream(oldValue); }), nullptr);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.EngineStreams().FindBoundStream(oldValue); }), nullptr);
     EXPECT_EQ(bound(left), tap(0));
     EXPECT_NE(bound(left), nullptr);
 

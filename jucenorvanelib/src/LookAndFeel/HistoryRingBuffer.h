@@ -11,8 +11,8 @@ namespace Norvane::JuceNorvaneLib::LookAndFeel {
 // 0.2 s of values at the stream's rate, replaced when the rate changes.
 //
 // The controller's engine streams do not use it: they are FeedbackStream queues (audio blocks,
-// with the sound watch that wakes the displays), made again for 0.2 s at the new rate by
-// BaseController::RebindEngineStreams when processing is set up at a rate, the old queue released
+// with the sound watch that wakes the displays), made again for 0.2 s at the new rate by the
+// framework's engine-stream binder when processing is set up at a rate, the old queue released
 // off the audio thread. Replacing a queue whole leaves the audio thread no lock to try.
 //
 // Threads: one producer (the audio thread) pushes, one consumer (the interface) pops, and the

@@ -148,7 +148,7 @@ public:
     // Message thread, while the slot is not processed.
     void ResizeFeedbackStreams(std::uint32_t slot, std::size_t count);
     // Gives back the stream it replaces: its displays may still be reading it (see
-    // BaseController::RetireStreams).
+    // EngineStreamBinder::Retire).
     std::unique_ptr<FeedbackStream> CreateFeedbackStream(std::uint32_t slot, std::size_t index, std::size_t capacity);
     FeedbackStream* GetFeedbackStream(std::uint32_t slot, std::size_t index);
     std::size_t GetFeedbackStreamCount(std::uint32_t slot) const

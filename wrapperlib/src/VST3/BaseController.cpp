@@ -5,8 +5,10 @@
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerEditorViewHost.h"
+#include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
+#include "VST3/BaseControllerNKSParameterSource.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiHost.h"
@@ -14,7 +16,9 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
+#include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSParameterDescription.h"
 #include "Notices/UserNotices.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/ControllerCallbacks.h"
@@ -134,6 +138,10 @@ BaseController::BaseController(const std::string& modulePath)
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
+    mEngineStreamSite = std::make_unique<EngineStreamSite>(*this);
+    mEngineStreams =
+        std::make_unique<EngineStreamBinder>(*mEngineStreamSite, mStreamRegistry,
+                                             EngineStreamBinder::Setup{kSlotCount, mSoundWatch.get()});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
@@ -149,6 +157,8 @@ BaseController::BaseController(const std::string& modulePath)
     });
     mMidiHost = std::make_unique<MidiMappingHost>(*this);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
+    mNksParameterSource = std::make_unique<NKSParameterSource>(*this);
+    mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
     mOutputMidiHost = std::make_unique<OutputMidiHost>(*this);
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
@@ -348,9 +358,7 @@ tresult PLUGIN_API BaseController::terminate()
         DestroyGui();
         // The engine streams go with the engine hosting below: the handles the stream parameters hold
         // find nothing from now on.
-        for (const auto& [id, handle] : mBoundStreams)
-            mStreamRegistry.Remove(handle);
-        mBoundStreams.clear();
+        mEngineStreams->ForgetBoundStreams();
         // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
         mMessageListener.reset();
         // An opening load still queued went with the listener: the host's values kept for it stay

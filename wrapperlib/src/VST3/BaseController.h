@@ -23,7 +23,6 @@
 #include "HostValues/ParamChangePath.h"
 #include "VST3/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
-#include "NKS/NKSMetadata.h"
 #include "NKS/NKSPluginFaces.h"
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
@@ -88,10 +87,12 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
+class EngineStreamBinder;
 class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
 class MidiMapping;
+class NKSParameterDescription;
 class ParamMappingMgr;
 class PlugInsManager;
 struct EngineValueEntry;
@@ -768,23 +769,17 @@ public:
     // An empty path writes to the desktop, named after the slot's instrument.
     bool WriteParamNames(const std::string& path, std::uint32_t slot);
     bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
-    // The desktop's "<instrument>_NKS2.txt": the performance controls and the parameter groups.
-    bool WriteNksDescription() const;
-    // The same description in a menu at the pointer, once it is written (an empty menu when the
-    // file cannot be written). Message thread.
+    // The NKS description (NKSParameterDescription::WriteDescription) in a menu at the pointer, once
+    // it is written (an empty menu when the file cannot be written). Message thread.
     void ShowNksDescription() override;
-    std::vector<std::pair<ParamId, std::string>> GetNksPerformanceEntries() const;
 
     // ---- NKS host channel and metadata
     NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
     // The key-colour refresh an editor opening on an NKS host starts; null on other hosts.
     const NKSColorUpdaterTimer* GetNKSColorUpdater() const { return mNKSColorUpdater.get(); }
-    // The performance page (at most eight controls) and the navigation groups, by display names.
-    std::vector<nks::NKSParameter> GetNksPerformanceParameters() const;
-    std::vector<nks::NKSGroup> GetNksGroups() const;
-    nks::NKSMetadata BuildNksMetadata() const;
-    // The metadata blob into the stream: kResultOk when written, kResultFalse otherwise.
-    Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream) const;
+    // The performance page, the navigation groups, the metadata blob and the desktop's
+    // "<instrument>_NKS2.txt" (NKS/NKSParameterDescription.h).
+    const NKSParameterDescription& NksDescription() const { return *mNksDescription; }
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
@@ -811,23 +806,9 @@ public:
     // The key lights an NKS host shows for a keyboard parameter; -1 sends them all.
     void UpdateKeyboardLights(std::int32_t id);
 
-    // ---- Stream parameters (BaseControllerEngineStreams.cpp): each names one of the slot's engine
-    // streams by a handle of the stream registry, never by address. Message thread, no audio running.
-    // Throws CException for two parameters naming the same stream.
-    void BindEngineStreams(InstrumentId instrument, std::uint32_t slot);
-    void UnbindEngineStreams(InstrumentId instrument, std::uint32_t slot);
-    // Set-up thread, no audio running: every engine stream made anew for the rate (200 ms deep)
-    // and bound again. False, logged, for a description whose stream parameters clash.
-    bool RebindEngineStreams(float rate);
-    // Streams replaced by the set-up call: their displays may be reading them on the message thread
-    // until they look their stream up again, so they are freed there, after the messages already
-    // posted (the new handles among them); at once when this is the message thread or there is none.
-    void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams);
-    // The stream a stream parameter's value names; null when it names none.
-    FeedbackStream* FindBoundStream(const ParamValue& value) const;
-    // Message thread: writes the frequencies of the keys sounding on any slot (lowest first,
-    // equal-tempered, A4 = 440 Hz) into slot 0's held-note frequency parameters when they changed.
-    void PublishHeldNoteFrequencies();
+    // ---- Stream parameters and held-note frequencies (EngineStreams/EngineStreamBinder.h)
+    EngineStreamBinder& EngineStreams() { return *mEngineStreams; }
+    const EngineStreamBinder& EngineStreams() const { return *mEngineStreams; }
 
 protected:
     friend class MacroControllerBridge;
@@ -1057,8 +1038,15 @@ protected:
     // Sends the key colours once more, half a second after an editor opens on an NKS host.
     std::unique_ptr<NKSColorUpdaterTimer> mNKSColorUpdater;
     NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
+    // What the NKS description reaches of this object (BaseControllerNKSParameterSource.h), then the
+    // description; made in the constructor, before a host can ask the face below for the metadata.
+    struct NKSParameterSource;
+    std::unique_ptr<NKSParameterSource> mNksParameterSource;
+    std::unique_ptr<NKSParameterDescription> mNksDescription;
     NKSMetadataFace mNksMetadataFace{*static_cast<Steinberg::Vst::IComponent*>(this),
                                      [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};
+    // The description's metadata blob, for the face above.
+    Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream) const;
     bool QueryNksInterface(const Steinberg::TUID iid, void** obj);
     void BindHostNks(Steinberg::FUnknown* context);
     // The history first: the road records into it. Both reach the other parts through the routes.
@@ -1090,8 +1078,6 @@ protected:
     static constexpr std::size_t kOutputTaps = 4;
     std::array<std::unique_ptr<FeedbackStream>, kOutputTaps> mOutputTaps;
     std::array<StreamRegistry::Handle, kOutputTaps> mOutputTapHandles{};
-    // The sounding keys last written into the held-note frequency parameters.
-    std::array<std::uint64_t, 2> mPublishedKeys{};
     std::array<float*, 2> mInputCopyPointers{};
     // The stereo pair the engine renders into when the host's output is mono, sized to the largest
     // block; the host's channel receives their mean.
@@ -1175,8 +1161,11 @@ protected:
 
     std::deque<DeferredEditorAction> mDeferredEditorActions;
 
-    // The engine streams bound to stream parameters: parameter id to the registry's handle.
-    std::map<ParamId, StreamRegistry::Handle> mBoundStreams;
+    // The stream parameters' binder and what it reaches of this object
+    // (BaseControllerEngineStreamSite.h); made in the constructor, after the registry it fills.
+    struct EngineStreamSite;
+    std::unique_ptr<EngineStreamSite> mEngineStreamSite;
+    std::unique_ptr<EngineStreamBinder> mEngineStreams;
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

@@ -4,6 +4,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerParametersModifier.h"
+#include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
 #include "Notices/UserNotices.h"
@@ -379,8 +380,8 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
             mOutputTaps[c]->SetSoundWatch(mSoundWatch.get());
             mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
         }
-        RetireStreams(std::move(replaced));
-        if (mProcessDataManager && !RebindEngineStreams(rate))
+        mEngineStreams->Retire(std::move(replaced));
+        if (mProcessDataManager && !mEngineStreams->Rebind(rate))
             result = kResultFalse;
         mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));
         mSwapState.slowFadeStep = 0.5f / rate;
@@ -529,7 +530,7 @@ void BaseController::DeliverPendingEngineValues()
             ParamValue pulse(1.0f);
             mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
         }
-    PublishHeldNoteFrequencies();
+    mEngineStreams->PublishHeldNoteFrequencies();
     // A load writes the whole sound; what the engine computed for the sound before it would undo
     // part of it.
     if (!mPlugInsManager || mPresetLoading.load(std::memory_order_acquire))

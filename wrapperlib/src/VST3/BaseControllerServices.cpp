@@ -2,6 +2,7 @@
 // description text, host parameter facts, the current preset and the mono switches.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerNKSParameterSource.h"
 
 #include "NorvaneProcessor/ContentLoader.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -10,6 +11,7 @@
 #include "Preset/PresetManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "NKS/NKSDescriptionMenu.h"
+#include "NKS/NKSParameterDescription.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
@@ -71,44 +73,18 @@ bool BaseController::GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& l
 void BaseController::ShowNksDescription()
 {
     // A description that could not be written is shown as an empty menu: the check found nothing.
-    juce::PopupMenu menu = WriteNksDescription()
-                               ? nks::MakeNksDescriptionMenu(GetNksPerformanceParameters(), GetNksGroups())
+    juce::PopupMenu menu = mNksDescription->WriteDescription()
+                               ? nks::MakeNksDescriptionMenu(mNksDescription->GetPerformanceParameters(),
+                                                             mNksDescription->GetGroups())
                                : juce::PopupMenu();
     // Shown without a nested event loop: nothing waits for the choice, which is not used.
     menu.showMenuAsync(juce::PopupMenu::Options().withMousePosition());
 }
 
-std::vector<std::pair<ParamId, std::string>> BaseController::GetNksPerformanceEntries() const
+std::string BaseController::NKSParameterSource::GetDescriptionPath() const
 {
-    std::vector<std::pair<ParamId, std::string>> entries;
-    for (const nks::NKSParameter& parameter : GetNksPerformanceParameters())
-        entries.emplace_back(static_cast<ParamId>(parameter.id), parameter.name);
-    return entries;
-}
-
-bool BaseController::WriteNksDescription() const
-{
-    const std::string path = DesktopFolder() + "/" +
-                             JuceNorvaneLib::GetInstrumentName(mParams.GetSlotInstrument(0, false), false) + "_NKS2.txt";
-    std::ofstream file(path, std::ios::out | std::ios::trunc);
-    if (!file)
-        return false;
-    file << "# PERFORMANCE\n";
-    for (const nks::NKSParameter& parameter : GetNksPerformanceParameters())
-        file << "--- " << static_cast<std::uint32_t>(parameter.id) << " " << parameter.name << "\n";
-    file << "# GROUPS\n";
-    for (const nks::NKSGroup& group : GetNksGroups())
-    {
-        file << "# " << group.name << "\n";
-        for (const nks::NKSSection& section : group.sections)
-        {
-            file << "=== " << section.name << "\n";
-            for (const nks::NKSParameter& parameter : section.parameters)
-                file << "----- " << static_cast<std::uint32_t>(parameter.id) << " " << parameter.name << "\n";
-        }
-    }
-    file.flush();
-    return static_cast<bool>(file);
+    return DesktopFolder() + "/" + JuceNorvaneLib::GetInstrumentName(mOwner.mParams.GetSlotInstrument(0, false), false) +
+           "_NKS2.txt";
 }
 
 JuceNorvaneLib::PresetData BaseController::GetCurrentPresetData() const

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "EngineStreams/EngineStreamBinder.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -148,7 +149,7 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     {
         try
         {
-            BindEngineStreams(live.mInstrumentId, slot);
+            mEngineStreams->Bind(live.mInstrumentId, slot);
         }
         catch (const std::exception& e)
         {

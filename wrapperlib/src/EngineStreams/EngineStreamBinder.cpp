@@ -1,26 +1,22 @@
-// Stream parameters: a parameter whose description names one of its slot's streams (the engine's
-// own, then, for slot 0, the instrument's output channels) carries, as its value, the stream registry's handle of that stream. A handle found in a value
-// written anywhere else (a state, a copy, a console command) finds nothing once the stream has
-// gone; an address would be read after its memory was freed.
+#include "EngineStreams/EngineStreamBinder.h"
 
-#include "VST3/BaseController.h"
-
-#include "NorvaneProcessor/ProcessDataManager.h"
-#include "Params/InstrumentParamDescArray.h"
+#include "EngineStreams/IEngineStreamSite.h"
 #include "Params/ParameterDescriptors.h"
 
 #include "CException.h"
 #include "CLog.h"
 #include "CSingleton.h"
 
-#include <juce_events/juce_events.h>
-
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <exception>
 #include <memory>
+#include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -45,13 +41,24 @@ bool IsInRange(const ParameterDescriptors& descriptors, ParamId id)
     return index < count;
 }
 
+bool HoldsList(const ParamValue& current, const std::vector<float>& list)
+{
+    return current.GetLength() == list.size() * sizeof(float) && current.GetData() != nullptr &&
+           std::memcmp(current.GetData(), list.data(), current.GetLength()) == 0;
+}
+
 } // namespace
 
-void BaseController::BindEngineStreams(InstrumentId instrument, std::uint32_t slot)
+EngineStreamBinder::EngineStreamBinder(IEngineStreamSite& site, StreamRegistry& registry, const Setup& setup)
+    : mSite(site), mRegistry(registry), mSetup(setup)
 {
-    if (!mProcessDataManager || instrument == 0)
+}
+
+void EngineStreamBinder::Bind(InstrumentId instrument, std::uint32_t slot)
+{
+    if (!mSite.HasEngine() || instrument == 0)
         return;
-    const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
+    const ParameterDescriptors& descriptors = mSite.GetDescriptors(instrument);
     std::set<std::int32_t> seen;
     for (const ParamId id : descriptors.GetStreamIds())
     {
@@ -69,33 +76,34 @@ void BaseController::BindEngineStreams(InstrumentId instrument, std::uint32_t sl
             continue;
         // Slot 0's list: the engine's own streams, then what the instrument outputs (one per channel).
         const auto index = static_cast<std::size_t>(stream);
-        const std::size_t engineStreams = mProcessDataManager->GetFeedbackStreamCount(slot);
+        const std::size_t engineStreams = mSite.GetEngineStreamCount(slot);
         StreamRegistry::Handle handle = StreamRegistry::kNoStream;
         if (index < engineStreams)
         {
-            FeedbackStream* feedback = mProcessDataManager->GetFeedbackStream(slot, index);
+            FeedbackStream* feedback = mSite.GetEngineStream(slot, index);
             if (feedback == nullptr)
                 continue;
             // A parameter bound again names the stream it names now, never two.
             if (const auto bound = mBoundStreams.find(full); bound != mBoundStreams.end())
-                mStreamRegistry.Remove(bound->second);
-            handle = mStreamRegistry.Add(*feedback);
+                mRegistry.Remove(bound->second);
+            handle = mRegistry.Add(*feedback);
             mBoundStreams[full] = handle;
         }
-        else if (slot == 0 && index - engineStreams < mOutputTapHandles.size())
-            handle = mOutputTapHandles[index - engineStreams];
+        else if (const std::optional<StreamRegistry::Handle> tap =
+                     slot == 0 ? mSite.FindOutputTap(index - engineStreams) : std::nullopt)
+            handle = *tap;
         else
             continue;
         ParamValue value = HandleValue(handle);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
+        mSite.WriteEngineValue(full, value);
     }
 }
 
-void BaseController::UnbindEngineStreams(InstrumentId instrument, std::uint32_t slot)
+void EngineStreamBinder::Unbind(InstrumentId instrument, std::uint32_t slot)
 {
     if (instrument == 0)
         return;
-    const ParameterDescriptors& descriptors = GetParameterDescriptors(instrument);
+    const ParameterDescriptors& descriptors = mSite.GetDescriptors(instrument);
     for (const ParamId id : descriptors.GetStreamIds())
     {
         if (!IsInRange(descriptors, id))
@@ -103,39 +111,39 @@ void BaseController::UnbindEngineStreams(InstrumentId instrument, std::uint32_t 
         const ParamId full = MakeSlotParamId(id, slot);
         if (const auto bound = mBoundStreams.find(full); bound != mBoundStreams.end())
         {
-            mStreamRegistry.Remove(bound->second);
+            mRegistry.Remove(bound->second);
             mBoundStreams.erase(bound);
         }
-        if (mParams.FindParamInterface(full, 0) == nullptr)
+        if (mSite.FindLiveValue(full) == nullptr)
             continue;
         ParamValue none = HandleValue(StreamRegistry::kNoStream);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, none);
+        mSite.WriteEngineValue(full, none);
     }
 }
 
-bool BaseController::RebindEngineStreams(float rate)
+bool EngineStreamBinder::Rebind(float rate)
 {
     const auto capacity = static_cast<std::size_t>(rate * 0.2f) + 1;
     try
     {
-        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-            UnbindEngineStreams(mParams.Live().mSlots[slot].mInstrumentId, slot);
-        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-            for (std::size_t index = 0; index < mProcessDataManager->GetFeedbackStreamCount(slot); ++index)
+        for (std::uint32_t slot = 0; slot < mSetup.mSlotCount; ++slot)
+            Unbind(mSite.GetLiveInstrument(slot), slot);
+        for (std::uint32_t slot = 0; slot < mSetup.mSlotCount; ++slot)
+            for (std::size_t index = 0; index < mSite.GetEngineStreamCount(slot); ++index)
             {
                 std::vector<std::unique_ptr<FeedbackStream>> replaced;
-                replaced.push_back(mProcessDataManager->CreateFeedbackStream(slot, index, capacity));
-                RetireStreams(std::move(replaced));
+                replaced.push_back(mSite.RemakeEngineStream(slot, index, capacity));
+                Retire(std::move(replaced));
                 // The displays place frequencies and periods by the stream's own rate.
-                if (FeedbackStream* stream = mProcessDataManager->GetFeedbackStream(slot, index))
+                if (FeedbackStream* stream = mSite.GetEngineStream(slot, index))
                 {
                     stream->SetSampleRate(rate);
-                    stream->SetSoundWatch(mSoundWatch.get());
+                    stream->SetSoundWatch(mSetup.mSoundWatch);
                 }
             }
-        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-            if (slot == 0 || mParams.Live().mSlots[slot].mInstrumentId != 0)
-                BindEngineStreams(mParams.Live().mSlots[slot].mInstrumentId, slot);
+        for (std::uint32_t slot = 0; slot < mSetup.mSlotCount; ++slot)
+            if (slot == 0 || mSite.GetLiveInstrument(slot) != 0)
+                Bind(mSite.GetLiveInstrument(slot), slot);
         return true;
     }
     catch (const std::exception& e)
@@ -147,40 +155,45 @@ bool BaseController::RebindEngineStreams(float rate)
     }
 }
 
-void BaseController::RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams)
+void EngineStreamBinder::Retire(std::vector<std::unique_ptr<FeedbackStream>> streams)
 {
-    juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
-    if (IsMessageThread() || manager == nullptr)
+    if (mSite.IsMessageThread())
         return;
     auto held = std::make_shared<std::vector<std::unique_ptr<FeedbackStream>>>(std::move(streams));
-    juce::MessageManager::callAsync([held] { held->clear(); });
+    mSite.PostToMessageThread([held] { held->clear(); });
 }
 
-void BaseController::PublishHeldNoteFrequencies()
+void EngineStreamBinder::ForgetBoundStreams()
 {
-    const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
-    if (!mProcessDataManager || instrument == 0)
-        return;
-    const std::set<ParamId>& ids = GetParameterDescriptors(instrument).GetHeldNoteFrequencyIds();
-    if (ids.empty())
-        return;
+    for (const auto& [id, handle] : mBoundStreams)
+        mRegistry.Remove(handle);
+    mBoundStreams.clear();
+}
+
+FeedbackStream* EngineStreamBinder::FindBoundStream(const ParamValue& value) const
+{
+    return mRegistry.FindBound(value);
+}
+
+std::vector<float> EngineStreamBinder::CollectHeldNoteFrequencies() const
+{
     // The output carries every slot's sound: the frequencies each engine says it plays (its
     // oscillator's tuning, bend and glide included), or, from an engine that does not tell, the
     // equal-tempered pitches of the slot's sounding keys. The lowest first.
     std::vector<float> frequencies;
-    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+    for (std::uint32_t slot = 0; slot < mSetup.mSlotCount; ++slot)
     {
-        if (mParams.Live().mSlots[slot].mInstrumentId == 0)
+        if (mSite.GetLiveInstrument(slot) == 0)
             continue;
-        std::array<float, ProcessDataManager::kPlayedFrequencies> played{};
-        if (const int count = mProcessDataManager->GetPlayedFrequencies(slot, played); count >= 0)
+        std::array<float, IEngineStreamSite::kPlayedFrequencies> played{};
+        if (const int count = mSite.GetPlayedFrequencies(slot, played); count >= 0)
         {
             for (int i = 0; i < count; ++i)
                 if (std::isfinite(played[static_cast<std::size_t>(i)]) && played[static_cast<std::size_t>(i)] > 0.0f)
                     frequencies.push_back(played[static_cast<std::size_t>(i)]);
             continue;
         }
-        const std::array<std::uint64_t, 2> keys = mProcessDataManager->GetSoundingKeys(slot);
+        const std::array<std::uint64_t, 2> keys = mSite.GetSoundingKeys(slot);
         for (int key = 0; key < 128; ++key)
             if ((keys[static_cast<std::size_t>(key >> 6)] >> (key & 63)) & 1u)
                 frequencies.push_back(static_cast<float>(440.0 * std::exp2((key - 69) / 12.0)));
@@ -190,29 +203,34 @@ void BaseController::PublishHeldNoteFrequencies()
     frequencies.erase(std::unique(frequencies.begin(), frequencies.end(),
                                   [](float lower, float higher) { return higher - lower <= 0.001f * higher; }),
                       frequencies.end());
+    return frequencies;
+}
+
+void EngineStreamBinder::PublishHeldNoteFrequencies()
+{
+    const InstrumentId instrument = mSite.GetLiveInstrument(0);
+    if (!mSite.HasEngine() || instrument == 0)
+        return;
+    const std::set<ParamId>& ids = mSite.GetDescriptors(instrument).GetHeldNoteFrequencyIds();
+    if (ids.empty())
+        return;
+    const std::vector<float> frequencies = CollectHeldNoteFrequencies();
     for (const ParamId id : ids)
     {
         const ParamId full = MakeSlotParamId(id, 0);
-        const BaseParameter* parameter = mParams.FindParamInterface(full);
-        if (parameter == nullptr || !parameter->GetValue().IsData())
+        const ParamValue* current = mSite.FindLiveValue(full);
+        if (current == nullptr || !current->IsData())
             continue;
         // As many as the parameter holds, the lowest first; the rest 0 (no note).
-        std::vector<float> list(parameter->GetValue().GetLength() / sizeof(float), 0.0f);
+        std::vector<float> list(current->GetLength() / sizeof(float), 0.0f);
         std::copy_n(frequencies.begin(), std::min(frequencies.size(), list.size()), list.begin());
         // Written only when it changes: the scope re-reads the list at each write.
-        const ParamValue& current = parameter->GetValue();
-        if (current.GetLength() == list.size() * sizeof(float) && current.GetData() != nullptr &&
-            std::memcmp(current.GetData(), list.data(), current.GetLength()) == 0)
+        if (HoldsList(*current, list))
             continue;
         ParamValue value;
         value.SetData(list.data(), list.size() * sizeof(float));
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), full, value);
+        mSite.WriteEngineValue(full, value);
     }
-}
-
-FeedbackStream* BaseController::FindBoundStream(const ParamValue& value) const
-{
-    return mStreamRegistry.FindBound(value);
 }
 
 } // namespace Norvane::WrapperLib
