@@ -2,6 +2,7 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerActionsSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerEditorViewHost.h"
@@ -152,6 +153,7 @@ BaseController::BaseController(const std::string& modulePath)
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
+    mActionsSite = std::make_unique<ActionsSite>(*this);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);

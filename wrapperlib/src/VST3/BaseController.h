@@ -156,7 +156,6 @@ class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
                        public IControllerCore,
-                       public IActionsController,
                        public IPresetController
 {
 public:
@@ -576,16 +575,21 @@ public:
     bool TakesAsMacroDestination(ParamId id) const override;
     bool IsBusy() const override { return mPresetLoading || mApplyingStateData; }
 
-    // ---- IActionsController
+    // ---- What the parameter actions ask (BaseControllerActionsSite.h)
+    IActionsController& Actions();
     std::optional<ParamValue> GetParamValue(ParamId id) const override { return mParams.GetParamValue(id); }
-    void AddParamListener(ParamId id, IParamListener& listener) override { mParams.AddParamListener(id, &listener); }
-    std::int32_t TakeNextActionId() override { return mNextActionId++; }
-    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override
+    void AddParamListener(ParamId id, IParamListener& listener) { mParams.AddParamListener(id, &listener); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const;
+
+private:
+    std::int32_t TakeNextActionId() { return mNextActionId++; }
+    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const
     {
         return mParams.GetFunParamNameToId(slot);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override;
-    std::string GetUserSamplesFolder() const override { return {}; }
+    std::string GetUserSamplesFolder() const { return {}; }
+
+public:
 
     // ---- IPresetController
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override;
@@ -1014,6 +1018,10 @@ protected:
     // sets below, so the destructor takes them back before the sets go.
     struct ReservedParamListener;
     std::unique_ptr<ReservedParamListener> mReservedParamListener;
+    // What the parameter actions reach of this object (BaseControllerActionsSite.h). Made in the
+    // constructor; outlives the slots' actions, which hold it, and the set-up that builds them.
+    struct ActionsSite;
+    std::unique_ptr<ActionsSite> mActionsSite;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
