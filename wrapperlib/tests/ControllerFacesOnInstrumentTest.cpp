@@ -4,10 +4,12 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "Preset/IPresetController.h"
 #include "actions/IActionsController.h"
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 using namespace RunningInstrument;
 
@@ -40,6 +42,41 @@ TEST_F(ControllerFacesOnInstrumentTest, TheActionsFaceNumbersNewActionsInTurnAnd
         EXPECT_NE(actions.GetPresetManager(), nullptr);
         EXPECT_EQ(actions.GetPresetManager(), instrument.GetPresetManager());
         EXPECT_EQ(actions.GetUserSamplesFolder(), "");
+    });
+}
+
+TEST_F(ControllerFacesOnInstrumentTest, ThePresetFaceIsWhatThePresetManagerHoldsAndAnswersFromTheInstrument)
+{
+    BaseController& instrument = MakeInstance();
+    IPresetController& presets = instrument.Presets();
+    EXPECT_EQ(ManagerOf(instrument).GetController(), &presets);
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    OnMessageThread([&] {
+        EXPECT_EQ(presets.FindParamId(0, "VOLUME_VCA1"), volume);
+        EXPECT_EQ(presets.FindParamId(0, "NoSuchParameter"), std::nullopt);
+        EXPECT_EQ(presets.GetSlotInstrument(0), instrument.GetSlotInstrument(0));
+
+        EXPECT_TRUE(presets.TryApplyValueToParam(BaseController::kOriginInternal, volume, ParamValue(0.5f)));
+        ASSERT_TRUE(instrument.GetParamValue(volume).has_value());
+        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.5f);
+        EXPECT_EQ(presets.GetParamValue(volume), instrument.GetParamValue(volume));
+        presets.SetParamValue(BaseController::kOriginInternal, volume, ParamValue(0.75f));
+        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.75f);
+
+        presets.SetPresetLoadingFlag(true);
+        EXPECT_TRUE(instrument.GetPresetLoadingFlag());
+        EXPECT_TRUE(presets.GetPresetLoadingFlag());
+        presets.SetPresetLoadingFlag(false);
+        EXPECT_FALSE(instrument.GetPresetLoadingFlag());
+
+        presets.SetSlotSetting(0, "FaceCheck", "kept", false);
+        EXPECT_EQ(instrument.GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));
+        EXPECT_EQ(presets.GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));
+
+        EXPECT_EQ(presets.GetUndoSystem(), instrument.GetUndoSystem());
+        EXPECT_EQ(presets.IsStandalone(), instrument.IsStandalone());
+        EXPECT_FALSE(presets.IsRestoringState());
+        EXPECT_FALSE(presets.IsSlotLoading());
     });
 }
 

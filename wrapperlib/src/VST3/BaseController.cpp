@@ -11,6 +11,7 @@
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiHost.h"
 #include "VST3/BaseControllerParametersModifier.h"
+#include "VST3/BaseControllerPresetSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
@@ -154,6 +155,7 @@ BaseController::BaseController(const std::string& modulePath)
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
     mActionsSite = std::make_unique<ActionsSite>(*this);
+    mPresetSite = std::make_unique<PresetSite>(*this);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);

@@ -155,8 +155,7 @@ struct InstrumentParamFile
 class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping,
-                       public IControllerCore,
-                       public IPresetController
+                       public IControllerCore
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -286,9 +285,9 @@ public:
     // painted meanwhile; the root view's signals tell the description each step. Nothing for another
     // part, an empty part or before the interface is built. Throws std::runtime_error without a
     // preset browser controller.
-    void ShowPartView(std::uint32_t part) override;
-    void SelectMidiController(const std::string& name) override { SelectMidiControllerByName(name); }
-    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
+    void ShowPartView(std::uint32_t part);
+    void SelectMidiController(const std::string& name) { SelectMidiControllerByName(name); }
+    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware();
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
     // into root, null for a slot it has not or no root; the open editor's builder (std::runtime_error
     // while none is built). For the widget editor's previews, through the preset manager
@@ -393,7 +392,7 @@ public:
     // Shows the text on the hardware controller through slot 0's "Hardware Display" parameter.
     virtual void ShowHardwareText(const std::string& text);
     // Spoken by the screen reader while the accessibility switch is on.
-    void AnnounceForAccessibility(const std::string& text) const override;
+    void AnnounceForAccessibility(const std::string& text) const;
     // Plays (on) or releases note 0-127 of the computer keyboard; a release of a key that is up
     // is skipped unless forced.
     void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);
@@ -526,7 +525,7 @@ public:
     bool IsTerminating() const { return mLife.IsTerminating(); }
     bool IsWrapperHost() const;
     bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
-    bool IsStandalone() const override { return mHostName == kStandaloneName; }
+    bool IsStandalone() const { return mHostName == kStandaloneName; }
     const std::string& GetHostName() const { return mHostName; }
     std::int32_t GetHostType() const { return mChanges.GetHostKind(); }
     // The host kind found at initialize (DetectHostApplication).
@@ -577,7 +576,7 @@ public:
 
     // ---- What the parameter actions ask (BaseControllerActionsSite.h)
     IActionsController& Actions();
-    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mParams.GetParamValue(id); }
+    std::optional<ParamValue> GetParamValue(ParamId id) const { return mParams.GetParamValue(id); }
     void AddParamListener(ParamId id, IParamListener& listener) { mParams.AddParamListener(id, &listener); }
     JuceNorvaneLib::IPresetManager* GetPresetManager() const;
 
@@ -591,53 +590,54 @@ private:
 
 public:
 
-    // ---- IPresetController
-    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override;
-    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override
+    // ---- What the preset manager, its loader and its parameter bridge ask (BaseControllerPresetSite.h)
+    IPresetController& Presets();
+    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
+    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const
     {
         return mParams.FindParamId(slot, name);
     }
-    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const override;
-    InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mParams.GetSlotInstrument(slot); }
-    void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
+    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const;
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const { return mParams.GetSlotInstrument(slot); }
+    void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument);
     // Reads the parameter description of an instrument once per process; its parameters are made
     // not MIDI-assignable, since a part's controls are reached through the part's own table.
     InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);
-    void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
-    void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
-    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override;
-    void SendSlotValuesToEngine(std::uint32_t slot) override;
-    void DiscardLoadingSet(std::uint32_t slot) override;
-    void ReloadMappings(std::uint32_t slot) override;
-    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override;
-    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds) override;
-    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
-    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
-    bool IsRestoringState() const override { return mApplyingStateData; }
-    bool IsApplyingPresetData() const override { return mApplyingStateData; }
-    bool IsLoadingStartupPreset() const override { return mLoadingStartupPreset; }
-    bool IsSlotLoading() const override { return mParams.IsSlotLoading(); }
-    void SetPresetLoadingFlag(bool on) override { mPresetLoading = on; }
-    bool GetPresetLoadingFlag() const override { return mPresetLoading; }
+    void SwapSlotSets(std::uint32_t slot) { SwapSlotSets(slot, true); }
+    void SyncLoadingSetAfterLoad(std::uint32_t slot);
+    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots);
+    void SendSlotValuesToEngine(std::uint32_t slot);
+    void DiscardLoadingSet(std::uint32_t slot);
+    void ReloadMappings(std::uint32_t slot);
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex);
+    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds);
+    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single);
+    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single);
+    bool IsRestoringState() const { return mApplyingStateData; }
+    bool IsApplyingPresetData() const { return mApplyingStateData; }
+    bool IsLoadingStartupPreset() const { return mLoadingStartupPreset; }
+    bool IsSlotLoading() const { return mParams.IsSlotLoading(); }
+    void SetPresetLoadingFlag(bool on) { mPresetLoading = on; }
+    bool GetPresetLoadingFlag() const { return mPresetLoading; }
     // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
-    void SetPreviewMode(bool on) override;
-    bool IsPreviewMode() const override { return mPreviewMode.load(); }
+    void SetPreviewMode(bool on);
+    bool IsPreviewMode() const { return mPreviewMode.load(); }
     void PreviewModeChanged();
-    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mHistory.GetUndo(); }
-    void BeginPresetChange(int kind) override;
-    void EndPresetChange() override;
-    void CancelPresetChange() override;
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() { return &mHistory.GetUndo(); }
+    void BeginPresetChange(int kind);
+    void EndPresetChange();
+    void CancelPresetChange();
     // The file of the preset browser's selected entry; empty without a browser or a selection.
     std::string SelectedBrowserEntry() const;
     // The file of the live playlist's entry played; empty without one (or without a browser).
     std::string LivePlaylistEntry() const;
-    void PrepareLoadUndo(std::uint32_t slot) override;
-    bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override;
-    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override
+    void PrepareLoadUndo(std::uint32_t slot);
+    bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
+    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const
     {
         return mParams.GetSlotSetting(slot, key);
     }
-    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save) override
+    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save)
     {
         mParams.SetSlotSetting(slot, key, value, save);
     }
@@ -687,7 +687,7 @@ public:
     void RefreshHardwarePresetState();
     void MarkHardwarePresetModified();
 
-    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const override;
+    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const;
 
     // ---- Units and program lists (BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
@@ -780,7 +780,7 @@ public:
     bool WriteNksDescription() const;
     // The same description in a menu at the pointer, once it is written (an empty menu when the
     // file cannot be written). Message thread.
-    void ShowNksDescription() override;
+    void ShowNksDescription();
     std::vector<std::pair<ParamId, std::string>> GetNksPerformanceEntries() const;
 
     // ---- NKS host channel and metadata
@@ -1022,6 +1022,10 @@ protected:
     // constructor; outlives the slots' actions, which hold it, and the set-up that builds them.
     struct ActionsSite;
     std::unique_ptr<ActionsSite> mActionsSite;
+    // What the preset manager reaches of this object (BaseControllerPresetSite.h). Made in the
+    // constructor; outlives the preset manager and the hardware browsing that hold it.
+    struct PresetSite;
+    std::unique_ptr<PresetSite> mPresetSite;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};

@@ -47,7 +47,7 @@ Browser* BaseController::BindBrowseHardware()
         return nullptr;
     if (!mBrowseHardwareAdaptor)
         mBrowseHardwareAdaptor = std::make_shared<OutputHWBrowseAdaptor>(
-            [this] { return mOutputHWManager.get(); }, static_cast<const IPresetController&>(*this));
+            [this] { return mOutputHWManager.get(); }, Presets());
     browser->SetBrowseHardware(mOutputHWManager ? mBrowseHardwareAdaptor.get() : nullptr);
     return browser;
 }
