@@ -4,11 +4,15 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "HostValues/IControllerCore.h"
+#include "ParamModel/BaseParameter.h"
 #include "Preset/IPresetController.h"
+#include "VST3/EditorParamControllerGenerator.h"
 #include "actions/IActionsController.h"
 
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 using namespace RunningInstrument;
@@ -77,6 +81,44 @@ TEST_F(ControllerFacesOnInstrumentTest, ThePresetFaceIsWhatThePresetManagerHolds
         EXPECT_EQ(presets.IsStandalone(), instrument.IsStandalone());
         EXPECT_FALSE(presets.IsRestoringState());
         EXPECT_FALSE(presets.IsSlotLoading());
+    });
+}
+
+TEST_F(ControllerFacesOnInstrumentTest, TheCoreFaceIsWhatTheHistoryAndTheBindingsHoldAndAnswersFromTheInstrument)
+{
+    BaseController& instrument = MakeInstance();
+    IControllerCore& core = instrument.Core();
+    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    OnMessageThread([&] {
+        EXPECT_EQ(&instrument.EditorParams().mCore, &core);
+        EXPECT_EQ(&core.GetParamInterface(volume), &instrument.GetParamInterface(volume));
+        EXPECT_THROW(core.GetParamInterface(kNoParamId), std::out_of_range);
+        EXPECT_NE(core.GetParamDescriptorById(volume), nullptr);
+        EXPECT_EQ(core.GetParamDescriptorById(volume), instrument.GetParamDescriptorById(volume));
+        EXPECT_EQ(core.GetPresetManager(), instrument.GetPresetManager());
+        EXPECT_EQ(core.GetSlotInstrument(0, false), instrument.GetSlotInstrument(0, false));
+        EXPECT_FALSE(core.IsAsyncLoadOnCallingThread());
+        EXPECT_EQ(core.MIDICCAssignmentParamChanged(), instrument.MIDICCAssignmentParamChanged());
+        EXPECT_EQ(core.IsMidiLearnActive(), instrument.IsMidiLearnActive());
+
+        EXPECT_FALSE(core.IsBusy());
+        instrument.Presets().SetPresetLoadingFlag(true);
+        EXPECT_TRUE(core.IsBusy());
+        instrument.Presets().SetPresetLoadingFlag(false);
+        EXPECT_FALSE(core.IsBusy());
+
+        // A gesture through the face is one step of the history, and its undo, which the history
+        // makes through the face as well, brings the value back.
+        auto& undo = instrument.History().GetUndo();
+        undo.SetEnabled(true);
+        instrument.SetParamValue(BaseController::kOriginInternal, volume, ParamValue(0.2f));
+        core.BeginEdit(BaseController::kOriginSingleGesture, volume);
+        core.SetParamValue(BaseController::kOriginSingleGesture, volume, ParamValue(0.6f));
+        core.EndEdit(BaseController::kOriginSingleGesture, volume);
+        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.6f);
+        ASSERT_TRUE(undo.CanUndo());
+        undo.Undo();
+        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.2f);
     });
 }
 

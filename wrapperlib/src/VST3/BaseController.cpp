@@ -5,6 +5,7 @@
 #include "VST3/BaseControllerActionsSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
+#include "VST3/BaseControllerCore.h"
 #include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNoticeHost.h"
@@ -131,6 +132,7 @@ private:
 
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
+    , mCoreSite(std::make_unique<CoreSite>(*this))
 {
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
@@ -173,6 +175,11 @@ BaseController::BaseController(const std::string& modulePath)
     mAccessibilityStatePath =
         CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/" + "Norvane" + "/" + "AccessibilityState.txt";
     counts.Keep();
+}
+
+IControllerCore& BaseController::Core()
+{
+    return *mCoreSite;
 }
 
 void BaseController::ConnectChangeRoutes()

@@ -154,8 +154,7 @@ struct InstrumentParamFile
 // loading set. Values change only on the message thread: other threads post their changes there.
 class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
-                       public Steinberg::Vst::IMidiMapping,
-                       public IControllerCore
+                       public Steinberg::Vst::IMidiMapping
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -552,27 +551,29 @@ public:
     std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
     std::int32_t GetMpeNoteChannelCount() const { return mMpeNoteChannelCount; }
 
-    // ---- IControllerCore
-    void BeginEdit(std::int32_t origin, ParamId id) override { mChanges.BeginEdit(origin, id); }
-    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override;
-    void EndEdit(std::int32_t origin, ParamId id) override { mChanges.EndEdit(origin, id); }
-    BaseParameter& GetParamInterface(ParamId id) override { return mParams.GetParamInterface(id); }
-    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
+    // ---- What the undo system, the parameter objects and the editor's bindings ask
+    // (BaseControllerCore.h)
+    IControllerCore& Core();
+    void BeginEdit(std::int32_t origin, ParamId id) { mChanges.BeginEdit(origin, id); }
+    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
+    void EndEdit(std::int32_t origin, ParamId id) { mChanges.EndEdit(origin, id); }
+    BaseParameter& GetParamInterface(ParamId id) { return mParams.GetParamInterface(id); }
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const
     {
         return mParams.GetParamDescriptorById(id);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() override;
-    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override
+    JuceNorvaneLib::IPresetManager* GetPresetManager();
+    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const
     {
         return mParams.GetSlotInstrument(slot, prepared);
     }
-    bool IsAsyncLoadOnCallingThread() const override;
-    void TryOpenMidiPort(const std::string& controllerName) override;
-    void SendNKSKeyColors(std::int32_t paramId) override;
-    bool IsMidiAssignParam(ParamId id) const override;
-    bool IsMacroAssignModeOn() const override;
-    bool TakesAsMacroDestination(ParamId id) const override;
-    bool IsBusy() const override { return mPresetLoading || mApplyingStateData; }
+    bool IsAsyncLoadOnCallingThread() const;
+    void TryOpenMidiPort(const std::string& controllerName);
+    void SendNKSKeyColors(std::int32_t paramId);
+    bool IsMidiAssignParam(ParamId id) const;
+    bool IsMacroAssignModeOn() const;
+    bool TakesAsMacroDestination(ParamId id) const;
+    bool IsBusy() const { return mPresetLoading || mApplyingStateData; }
 
     // ---- What the parameter actions ask (BaseControllerActionsSite.h)
     IActionsController& Actions();
@@ -729,14 +730,14 @@ public:
     // taken (the engine has it already), and a face whose host learns of values only when told
     // (VST2) tells it.
     void TakeControllerValueFromProcessor(ParamId id, float value);
-    std::int32_t MIDICCAssignmentParamChanged() const override;
-    bool IsMidiLearnActive() const override;
-    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override;
+    std::int32_t MIDICCAssignmentParamChanged() const;
+    bool IsMidiLearnActive() const;
+    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
     // In map-assign mode: the clicked parameter becomes a destination of the edited macro, or the
     // destination of the mirrored control last chosen; one undo step and one host gesture on the
     // macro.
     void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor);
-    void DeselectParameterForAssignment() override;
+    void DeselectParameterForAssignment();
     std::int32_t GetRelativeEncoderStep(ParamId id, float value);
     std::int32_t ScaleEncoderSteps(std::int32_t steps);
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction);
@@ -1026,6 +1027,11 @@ protected:
     // constructor; outlives the preset manager and the hardware browsing that hold it.
     struct PresetSite;
     std::unique_ptr<PresetSite> mPresetSite;
+    // What the undo system, the parameter objects and the editor's bindings reach of this object
+    // (BaseControllerCore.h). Made by the constructor's initialisers, before the edit history
+    // below, which is handed it as it is built; outlives the history and every part handed it.
+    struct CoreSite;
+    std::unique_ptr<CoreSite> mCoreSite;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
@@ -1132,7 +1138,7 @@ protected:
     // The history first: the road records into it. Both reach the other parts through the routes.
     struct ChangeRoutes;
     std::unique_ptr<ChangeRoutes> mChangeRoutes;
-    EditHistory mHistory{{mParams, mLife, *this}};
+    EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
 
     std::unique_ptr<PlugInsManager> mPlugInsManager;
