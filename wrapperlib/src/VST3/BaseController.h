@@ -567,13 +567,18 @@ public:
     {
         return mParams.GetSlotInstrument(slot, prepared);
     }
-    bool IsAsyncLoadOnCallingThread() const;
     void TryOpenMidiPort(const std::string& controllerName);
+    bool IsMacroAssignModeOn() const;
+
+private:
+    // Asked only through the face.
+    bool IsAsyncLoadOnCallingThread() const;
     void SendNKSKeyColors(std::int32_t paramId);
     bool IsMidiAssignParam(ParamId id) const;
-    bool IsMacroAssignModeOn() const;
     bool TakesAsMacroDestination(ParamId id) const;
     bool IsBusy() const { return mPresetLoading || mApplyingStateData; }
+
+public:
 
     // ---- What the parameter actions ask (BaseControllerActionsSite.h)
     IActionsController& Actions();
@@ -582,6 +587,7 @@ public:
     JuceNorvaneLib::IPresetManager* GetPresetManager() const;
 
 private:
+    // Asked only through the face.
     std::int32_t TakeNextActionId() { return mNextActionId++; }
     std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const
     {
@@ -598,7 +604,6 @@ public:
     {
         return mParams.FindParamId(slot, name);
     }
-    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const;
     InstrumentId GetSlotInstrument(std::uint32_t slot) const { return mParams.GetSlotInstrument(slot); }
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument);
     // Reads the parameter description of an instrument once per process; its parameters are made
@@ -609,15 +614,7 @@ public:
     void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots);
     void SendSlotValuesToEngine(std::uint32_t slot);
     void DiscardLoadingSet(std::uint32_t slot);
-    void ReloadMappings(std::uint32_t slot);
-    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex);
-    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds);
-    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single);
-    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single);
     bool IsRestoringState() const { return mApplyingStateData; }
-    bool IsApplyingPresetData() const { return mApplyingStateData; }
-    bool IsLoadingStartupPreset() const { return mLoadingStartupPreset; }
-    bool IsSlotLoading() const { return mParams.IsSlotLoading(); }
     void SetPresetLoadingFlag(bool on) { mPresetLoading = on; }
     bool GetPresetLoadingFlag() const { return mPresetLoading; }
     // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
@@ -625,23 +622,38 @@ public:
     bool IsPreviewMode() const { return mPreviewMode.load(); }
     void PreviewModeChanged();
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() { return &mHistory.GetUndo(); }
-    void BeginPresetChange(int kind);
-    void EndPresetChange();
-    void CancelPresetChange();
     // The file of the preset browser's selected entry; empty without a browser or a selection.
     std::string SelectedBrowserEntry() const;
     // The file of the live playlist's entry played; empty without one (or without a browser).
     std::string LivePlaylistEntry() const;
-    void PrepareLoadUndo(std::uint32_t slot);
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const
     {
         return mParams.GetSlotSetting(slot, key);
     }
+
+private:
+    // Asked only through the face.
+    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const;
+    void ReloadMappings(std::uint32_t slot);
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex);
+    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds);
+    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const;
+    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single);
+    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single);
+    bool IsApplyingPresetData() const { return mApplyingStateData; }
+    bool IsLoadingStartupPreset() const { return mLoadingStartupPreset; }
+    bool IsSlotLoading() const { return mParams.IsSlotLoading(); }
+    void BeginPresetChange(int kind);
+    void EndPresetChange();
+    void CancelPresetChange();
+    void PrepareLoadUndo(std::uint32_t slot);
     void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save)
     {
         mParams.SetSlotSetting(slot, key, value, save);
     }
+
+public:
 
     // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
     std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const
@@ -687,8 +699,6 @@ public:
     // ---- What the preset manager's listener answers (BaseControllerPresetListener.h)
     void RefreshHardwarePresetState();
     void MarkHardwarePresetModified();
-
-    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const;
 
     // ---- Units and program lists (BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
