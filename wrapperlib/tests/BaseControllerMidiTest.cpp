@@ -724,10 +724,10 @@ TEST_F(ControllerMidi, WidgetBindingsSelectForLearnAndSeeTheControllersState)
 {
     OnMessageThread([&] {
         Controller& c = *mController;
-        DozozOreParamController freq(c, mFreq, 20);
-        DozozOreParamController tune(c, mTune, 20);
+        DozozOreParamController freq(c.Core(), mFreq, 20);
+        DozozOreParamController tune(c.Core(), mTune, 20);
         const ParamId learnSwitch = *c.Params().GetReservedInternalParamId(ReservedInternal::MidiAssign, 0);
-        DozozOreParamController learnButton(c, learnSwitch, 20);
+        DozozOreParamController learnButton(c.Core(), learnSwitch, 20);
 
         // Outside MIDI learn and macro assignment a click is not taken and selects nothing.
         EXPECT_FALSE(freq.SelectForAssignment(false, false));

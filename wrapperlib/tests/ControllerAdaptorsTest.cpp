@@ -444,7 +444,7 @@ TEST_F(DozozOreOnTheInstrument, BindsTheInstrumentsOwnParameters)
     const ParamId coarse = *GetParamIdFromName(2, "ACCORD_OSC1");
 
     OnMessageThread([&] {
-        DozozOreParamController rangeBinding(*controller, range, BaseController::kOriginFirstAction);
+        DozozOreParamController rangeBinding(controller->Core(), range, BaseController::kOriginFirstAction);
         EXPECT_TRUE(rangeBinding.HasName());
         EXPECT_EQ(rangeBinding.GetName(), "RANGE_OSC1");
         EXPECT_EQ(rangeBinding.GetNbDiscreteValues(), 6);
@@ -452,7 +452,7 @@ TEST_F(DozozOreOnTheInstrument, BindsTheInstrumentsOwnParameters)
         rangeBinding.SetValueFromGui(false, 1.0f);
         EXPECT_EQ(rangeBinding.GetDiscreteIndex(), 5);
 
-        DozozOreParamController coarseBinding(*controller, coarse, BaseController::kOriginFirstAction);
+        DozozOreParamController coarseBinding(controller->Core(), coarse, BaseController::kOriginFirstAction);
         EXPECT_EQ(coarseBinding.GetUnitText(), "st");
         coarseBinding.BeginEdit();
         coarseBinding.SetValueFromGui(false, 0.75f);

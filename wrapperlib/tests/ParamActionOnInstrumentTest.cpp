@@ -54,7 +54,7 @@ TEST_F(ParamActionOnInstrumentTest, AnActionHearsEveryChangeThroughTheOnePathAnd
     EditingHost& host = HostOf(instrument);
     const ParamId leader = *instrument.FindParamId(0, "VOLUME_VCA1");
     const ParamId follower = *instrument.FindParamId(0, "VOLUME_VCA2");
-    IActionsController& actions = instrument;
+    IActionsController& actions = instrument.Actions();
     std::unique_ptr<FollowAction> action = OnMessageThread([&] {
         auto made = std::make_unique<FollowAction>(actions, leader, follower);
         for (const ParamId id : made->GetWatchedParamIds())

@@ -2,8 +2,10 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerActionsSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
+#include "VST3/BaseControllerCore.h"
 #include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
@@ -13,6 +15,7 @@
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiHost.h"
 #include "VST3/BaseControllerParametersModifier.h"
+#include "VST3/BaseControllerPresetSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
@@ -134,6 +137,7 @@ private:
 
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
+    , mCoreSite(std::make_unique<CoreSite>(*this))
 {
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
@@ -163,6 +167,8 @@ BaseController::BaseController(const std::string& modulePath)
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
+    mActionsSite = std::make_unique<ActionsSite>(*this);
+    mPresetSite = std::make_unique<PresetSite>(*this);
     mHardwareSite = std::make_unique<HardwareSite>(*this);
     mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
@@ -182,6 +188,11 @@ BaseController::BaseController(const std::string& modulePath)
     mAccessibilityStatePath =
         CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/" + "Norvane" + "/" + "AccessibilityState.txt";
     counts.Keep();
+}
+
+IControllerCore& BaseController::Core()
+{
+    return *mCoreSite;
 }
 
 void BaseController::ConnectChangeRoutes()

@@ -151,10 +151,7 @@ struct InstrumentParamFile
 // loading set. Values change only on the message thread: other threads post their changes there.
 class BaseController : public BaseControllerInitFirst,
                        public SingleComponentEffect,
-                       public Steinberg::Vst::IMidiMapping,
-                       public IControllerCore,
-                       public IActionsController,
-                       public IPresetController
+                       public Steinberg::Vst::IMidiMapping
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -284,9 +281,9 @@ public:
     // painted meanwhile; the root view's signals tell the description each step. Nothing for another
     // part, an empty part or before the interface is built. Throws std::runtime_error without a
     // preset browser controller.
-    void ShowPartView(std::uint32_t part) override;
-    void SelectMidiController(const std::string& name) override { SelectMidiControllerByName(name); }
-    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override;
+    void ShowPartView(std::uint32_t part);
+    void SelectMidiController(const std::string& name) { SelectMidiControllerByName(name); }
+    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware();
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
     // into root, null for a slot it has not or no root; the open editor's builder (std::runtime_error
     // while none is built). For the widget editor's previews, through the preset manager
@@ -391,7 +388,7 @@ public:
     // Shows the text on the hardware controller through slot 0's "Hardware Display" parameter.
     virtual void ShowHardwareText(const std::string& text);
     // Spoken by the screen reader while the accessibility switch is on.
-    void AnnounceForAccessibility(const std::string& text) const override { mHardware->AnnounceForAccessibility(text); }
+    void AnnounceForAccessibility(const std::string& text) const { mHardware->AnnounceForAccessibility(text); }
     // Plays (on) or releases note 0-127 of the computer keyboard; a release of a key that is up
     // is skipped unless forced.
     void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);
@@ -524,7 +521,7 @@ public:
     bool IsTerminating() const { return mLife.IsTerminating(); }
     bool IsWrapperHost() const;
     bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
-    bool IsStandalone() const override { return mHostName == kStandaloneName; }
+    bool IsStandalone() const { return mHostName == kStandaloneName; }
     const std::string& GetHostName() const { return mHostName; }
     std::int32_t GetHostType() const { return mChanges.GetHostKind(); }
     // The host kind found at initialize (DetectHostApplication).
@@ -551,89 +548,109 @@ public:
     std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
     std::int32_t GetMpeNoteChannelCount() const { return mMpeNoteChannelCount; }
 
-    // ---- IControllerCore
-    void BeginEdit(std::int32_t origin, ParamId id) override { mChanges.BeginEdit(origin, id); }
-    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override;
-    void EndEdit(std::int32_t origin, ParamId id) override { mChanges.EndEdit(origin, id); }
-    BaseParameter& GetParamInterface(ParamId id) override { return mParams.GetParamInterface(id); }
-    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
+    // ---- What the undo system, the parameter objects and the editor's bindings ask
+    // (BaseControllerCore.h)
+    IControllerCore& Core();
+    void BeginEdit(std::int32_t origin, ParamId id) { mChanges.BeginEdit(origin, id); }
+    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
+    void EndEdit(std::int32_t origin, ParamId id) { mChanges.EndEdit(origin, id); }
+    BaseParameter& GetParamInterface(ParamId id) { return mParams.GetParamInterface(id); }
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const
     {
         return mParams.GetParamDescriptorById(id);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() override;
-    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override
+    JuceNorvaneLib::IPresetManager* GetPresetManager();
+    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const
     {
         return mParams.GetSlotInstrument(slot, prepared);
     }
-    bool IsAsyncLoadOnCallingThread() const override;
-    void TryOpenMidiPort(const std::string& controllerName) override;
-    void SendNKSKeyColors(std::int32_t paramId) override;
-    bool IsMidiAssignParam(ParamId id) const override;
-    bool IsMacroAssignModeOn() const override;
-    bool TakesAsMacroDestination(ParamId id) const override;
-    bool IsBusy() const override { return mPresetLoading || mApplyingStateData; }
+    void TryOpenMidiPort(const std::string& controllerName);
+    bool IsMacroAssignModeOn() const;
 
-    // ---- IActionsController
-    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mParams.GetParamValue(id); }
-    void AddParamListener(ParamId id, IParamListener& listener) override { mParams.AddParamListener(id, &listener); }
-    std::int32_t TakeNextActionId() override { return mNextActionId++; }
-    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override
+private:
+    // Asked only through the face.
+    bool IsAsyncLoadOnCallingThread() const;
+    void SendNKSKeyColors(std::int32_t paramId);
+    bool IsMidiAssignParam(ParamId id) const;
+    bool TakesAsMacroDestination(ParamId id) const;
+    bool IsBusy() const { return mPresetLoading || mApplyingStateData; }
+
+public:
+
+    // ---- What the parameter actions ask (BaseControllerActionsSite.h)
+    IActionsController& Actions();
+    std::optional<ParamValue> GetParamValue(ParamId id) const { return mParams.GetParamValue(id); }
+    void AddParamListener(ParamId id, IParamListener& listener) { mParams.AddParamListener(id, &listener); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const;
+
+private:
+    // Asked only through the face.
+    std::int32_t TakeNextActionId() { return mNextActionId++; }
+    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const
     {
         return mParams.GetFunParamNameToId(slot);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const override;
-    std::string GetUserSamplesFolder() const override { return {}; }
+    std::string GetUserSamplesFolder() const { return {}; }
 
-    // ---- IPresetController
-    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override;
-    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override
+public:
+
+    // ---- What the preset manager, its loader and its parameter bridge ask (BaseControllerPresetSite.h)
+    IPresetController& Presets();
+    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
+    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const
     {
         return mParams.FindParamId(slot, name);
     }
-    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const override;
-    InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mParams.GetSlotInstrument(slot); }
-    void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override;
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const { return mParams.GetSlotInstrument(slot); }
+    void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument);
     // Reads the parameter description of an instrument once per process; its parameters are made
     // not MIDI-assignable, since a part's controls are reached through the part's own table.
     InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);
-    void SwapSlotSets(std::uint32_t slot) override { SwapSlotSets(slot, true); }
-    void SyncLoadingSetAfterLoad(std::uint32_t slot) override;
-    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override;
-    void SendSlotValuesToEngine(std::uint32_t slot) override;
-    void DiscardLoadingSet(std::uint32_t slot) override;
-    void ReloadMappings(std::uint32_t slot) override;
-    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override;
-    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds) override;
-    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
-    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single) override;
-    bool IsRestoringState() const override { return mApplyingStateData; }
-    bool IsApplyingPresetData() const override { return mApplyingStateData; }
-    bool IsLoadingStartupPreset() const override { return mLoadingStartupPreset; }
-    bool IsSlotLoading() const override { return mParams.IsSlotLoading(); }
-    void SetPresetLoadingFlag(bool on) override { mPresetLoading = on; }
-    bool GetPresetLoadingFlag() const override { return mPresetLoading; }
+    void SwapSlotSets(std::uint32_t slot) { SwapSlotSets(slot, true); }
+    void SyncLoadingSetAfterLoad(std::uint32_t slot);
+    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots);
+    void SendSlotValuesToEngine(std::uint32_t slot);
+    void DiscardLoadingSet(std::uint32_t slot);
+    bool IsRestoringState() const { return mApplyingStateData; }
+    void SetPresetLoadingFlag(bool on) { mPresetLoading = on; }
+    bool GetPresetLoadingFlag() const { return mPresetLoading; }
     // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
-    void SetPreviewMode(bool on) override;
-    bool IsPreviewMode() const override { return mPreviewMode.load(); }
+    void SetPreviewMode(bool on);
+    bool IsPreviewMode() const { return mPreviewMode.load(); }
     void PreviewModeChanged();
-    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mHistory.GetUndo(); }
-    void BeginPresetChange(int kind) override;
-    void EndPresetChange() override;
-    void CancelPresetChange() override;
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() { return &mHistory.GetUndo(); }
     // The file of the preset browser's selected entry; empty without a browser or a selection.
     std::string SelectedBrowserEntry() const;
     // The file of the live playlist's entry played; empty without one (or without a browser).
     std::string LivePlaylistEntry() const;
-    void PrepareLoadUndo(std::uint32_t slot) override;
-    bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override;
-    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override
+    bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
+    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const
     {
         return mParams.GetSlotSetting(slot, key);
     }
-    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save) override
+
+private:
+    // Asked only through the face.
+    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const;
+    void ReloadMappings(std::uint32_t slot);
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex);
+    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds);
+    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const;
+    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single);
+    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single);
+    bool IsApplyingPresetData() const { return mApplyingStateData; }
+    bool IsLoadingStartupPreset() const { return mLoadingStartupPreset; }
+    bool IsSlotLoading() const { return mParams.IsSlotLoading(); }
+    void BeginPresetChange(int kind);
+    void EndPresetChange();
+    void CancelPresetChange();
+    void PrepareLoadUndo(std::uint32_t slot);
+    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save)
     {
         mParams.SetSlotSetting(slot, key, value, save);
     }
+
+public:
 
     // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
     std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const
@@ -680,8 +697,6 @@ public:
     void RefreshHardwarePresetState();
     void MarkHardwarePresetModified();
 
-    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const override;
-
     // ---- Units and program lists (BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
@@ -722,14 +737,14 @@ public:
     // taken (the engine has it already), and a face whose host learns of values only when told
     // (VST2) tells it.
     void TakeControllerValueFromProcessor(ParamId id, float value);
-    std::int32_t MIDICCAssignmentParamChanged() const override;
-    bool IsMidiLearnActive() const override;
-    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override;
+    std::int32_t MIDICCAssignmentParamChanged() const;
+    bool IsMidiLearnActive() const;
+    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
     // In map-assign mode: the clicked parameter becomes a destination of the edited macro, or the
     // destination of the mirrored control last chosen; one undo step and one host gesture on the
     // macro.
     void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor);
-    void DeselectParameterForAssignment() override;
+    void DeselectParameterForAssignment();
     std::int32_t GetRelativeEncoderStep(ParamId id, float value);
     std::int32_t ScaleEncoderSteps(std::int32_t steps);
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction);
@@ -771,7 +786,7 @@ public:
     bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
     // The NKS description (NKSParameterDescription::WriteDescription) in a menu at the pointer, once
     // it is written (an empty menu when the file cannot be written). Message thread.
-    void ShowNksDescription() override;
+    void ShowNksDescription();
 
     // ---- NKS host channel and metadata
     NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
@@ -939,6 +954,19 @@ protected:
     struct HardwareSite;
     std::unique_ptr<HardwareSite> mHardwareSite;
     std::unique_ptr<HardwareCommands> mHardware;
+    // What the parameter actions reach of this object (BaseControllerActionsSite.h). Made in the
+    // constructor; outlives the slots' actions, which hold it, and the set-up that builds them.
+    struct ActionsSite;
+    std::unique_ptr<ActionsSite> mActionsSite;
+    // What the preset manager reaches of this object (BaseControllerPresetSite.h). Made in the
+    // constructor; outlives the preset manager and the hardware browsing that hold it.
+    struct PresetSite;
+    std::unique_ptr<PresetSite> mPresetSite;
+    // What the undo system, the parameter objects and the editor's bindings reach of this object
+    // (BaseControllerCore.h). Made by the constructor's initialisers, before the edit history
+    // below, which is handed it as it is built; outlives the history and every part handed it.
+    struct CoreSite;
+    std::unique_ptr<CoreSite> mCoreSite;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
@@ -1052,7 +1080,7 @@ protected:
     // The history first: the road records into it. Both reach the other parts through the routes.
     struct ChangeRoutes;
     std::unique_ptr<ChangeRoutes> mChangeRoutes;
-    EditHistory mHistory{{mParams, mLife, *this}};
+    EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
 
     std::unique_ptr<PlugInsManager> mPlugInsManager;

@@ -1,6 +1,7 @@
 // The parameter actions of a slot, built from the actions file of its instrument.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerActionsSite.h"
 #include "VST3/JucedUIBuilder.h"
 
 #include "actions/ActionsBuildContext.h"
@@ -11,6 +12,11 @@
 #include "Resources.h"
 
 namespace Norvane::WrapperLib {
+
+IActionsController& BaseController::Actions()
+{
+    return *mActionsSite;
+}
 
 void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const std::string& baseName)
 {
@@ -30,10 +36,10 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
     if (path.empty())
         return;
 
-    ActionsParameterControllerGenerator generator(*this);
+    ActionsParameterControllerGenerator generator(Actions());
     ActionsBuildContext context;
     context.mResourcesFolder = CSingleton<Resources>::GetInstance().GetResourcesFolder();
-    context.mController = this;
+    context.mController = &Actions();
     context.mGenerator = &generator;
     context.mSlot = slot;
     context.mInstrumentId = state.mInstrumentId;

@@ -211,7 +211,7 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
     // An NKS host lights its keyboard in the keys' colours: they go out again once the editor is up.
     if (mNKSHostNotifier.IsNksHost())
     {
-        mNKSColorUpdater = std::make_unique<NKSColorUpdaterTimer>(*this);
+        mNKSColorUpdater = std::make_unique<NKSColorUpdaterTimer>(Core());
         mNKSColorUpdater->startTimer(NKSColorUpdaterTimer::kDelayMs);
     }
     // The notice of an unsupported rate is shown by the editor; a failure to show it must not

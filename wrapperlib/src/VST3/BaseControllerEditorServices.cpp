@@ -8,7 +8,7 @@ namespace Norvane::WrapperLib {
 
 EditorParamServices BaseController::EditorParams()
 {
-    return {*this, mParams, *mMidi, *mParamMappingMgr};
+    return {Core(), mParams, *mMidi, *mParamMappingMgr};
 }
 
 EditorBuildServices BaseController::EditorBuild()

@@ -24,7 +24,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     OutputMidiManager* GetOutputMidiManager() const override { return mOwner.mOutputMidiManager.get(); }
     OutputHWManager* GetOutputHWManager() const override { return mOwner.mOutputHWManager.get(); }
     const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }
-    const IPresetController& GetAnnouncer() const override { return mOwner; }
+    const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 
     bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.IsCommandOriginIgnored(origin); }
     std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }

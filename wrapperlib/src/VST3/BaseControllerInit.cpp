@@ -201,7 +201,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 return CreateUIBuilder(slot, root);
             };
             builders.mCurrent = [this] { return GetUIBuilder(); };
-            mPresetManager = std::make_unique<EditorPresetManager>(this, std::move(builders));
+            mPresetManager = std::make_unique<EditorPresetManager>(&Presets(), std::move(builders));
             mPresetManager->mListeners.insert(mPresetListener.get());
             mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full

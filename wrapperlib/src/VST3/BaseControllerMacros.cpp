@@ -446,7 +446,7 @@ void MacroControllerBridge::RecordParameterUndoChange(std::int32_t /*origin*/, P
     if (parameter == nullptr || undo.IsBusy() || !undo.IsEnabled())
         return;
     // The change that follows merges into this one, so the old value stands as "before".
-    undo.AddChange(std::make_unique<ParameterUndoableChange>(id, oldValue, parameter->GetValue(), mOwner));
+    undo.AddChange(std::make_unique<ParameterUndoableChange>(id, oldValue, parameter->GetValue(), mOwner.Core()));
 }
 
 bool MacroControllerBridge::HasFallbackMidiAssignment(ParamId /*id*/) const

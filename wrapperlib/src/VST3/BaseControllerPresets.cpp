@@ -1,6 +1,7 @@
 // What the preset manager and the parameter actions ask of the plug-in object.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerPresetSite.h"
 #include "HostValues/PresetUndoableChange.h"
 
 #include <memory>
@@ -18,6 +19,11 @@
 #include "CLog.h"
 
 namespace Norvane::WrapperLib {
+
+IPresetController& BaseController::Presets()
+{
+    return *mPresetSite;
+}
 
 JuceNorvaneLib::IPresetManager* BaseController::GetPresetManager()
 {

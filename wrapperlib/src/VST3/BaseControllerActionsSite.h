@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+#include "VST3/BaseController.h"
+#include "actions/IActionsController.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
+namespace Norvane::WrapperLib {
+
+class IParamListener;
+
+// What the parameter actions reach of the plug-in object, answered by its parameter sets and its
+// one parameter-change path. Message thread; the preset loader's thread while it builds a prepared
+// part's actions.
+struct BaseController::ActionsSite final : IActionsController
+{
+    explicit ActionsSite(BaseController& owner) : mOwner(owner) {}
+
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.GetParamValue(id); }
+    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
+    {
+        mOwner.SetParamValue(origin, id, value);
+    }
+    void AddParamListener(ParamId id, IParamListener& listener) override { mOwner.AddParamListener(id, listener); }
+    std::int32_t TakeNextActionId() override { return mOwner.TakeNextActionId(); }
+    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override
+    {
+        return mOwner.GetFunParamNameToId(slot);
+    }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const override
+    {
+        return std::as_const(mOwner).GetPresetManager();
+    }
+    std::string GetUserSamplesFolder() const override { return mOwner.GetUserSamplesFolder(); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

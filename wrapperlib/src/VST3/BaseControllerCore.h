@@ -1,0 +1,67 @@
+#pragma once
+
+#include "HostValues/IControllerCore.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+#include "VST3/BaseController.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
+namespace Norvane::WrapperLib {
+
+class BaseParameter;
+struct ParameterDescriptor;
+
+// What the undo system, the parameter objects, the editor's bindings and the controller callbacks
+// reach of the plug-in object, answered by the road of changes, the parameter sets, the MIDI
+// mapping and the macros. Message thread; the slot-instrument and descriptor reads and
+// IsAsyncLoadOnCallingThread also on the preset loader's thread.
+struct BaseController::CoreSite final : IControllerCore
+{
+    explicit CoreSite(BaseController& owner) : mOwner(owner) {}
+
+    void BeginEdit(std::int32_t origin, ParamId id) override { mOwner.BeginEdit(origin, id); }
+    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
+    {
+        mOwner.SetParamValue(origin, id, value);
+    }
+    void EndEdit(std::int32_t origin, ParamId id) override { mOwner.EndEdit(origin, id); }
+
+    BaseParameter& GetParamInterface(ParamId id) override { return mOwner.GetParamInterface(id); }
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
+    {
+        return mOwner.GetParamDescriptorById(id);
+    }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
+
+    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override
+    {
+        return mOwner.GetSlotInstrument(slot, prepared);
+    }
+    bool IsAsyncLoadOnCallingThread() const override { return mOwner.IsAsyncLoadOnCallingThread(); }
+
+    void TryOpenMidiPort(const std::string& controllerName) override { mOwner.TryOpenMidiPort(controllerName); }
+    void SendNKSKeyColors(std::int32_t paramId) override { mOwner.SendNKSKeyColors(paramId); }
+
+    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override
+    {
+        mOwner.SetLastSelectedParameterId(id, remove, synchronise);
+    }
+    void DeselectParameterForAssignment() override { mOwner.DeselectParameterForAssignment(); }
+    std::int32_t MIDICCAssignmentParamChanged() const override { return mOwner.MIDICCAssignmentParamChanged(); }
+    bool IsMidiLearnActive() const override { return mOwner.IsMidiLearnActive(); }
+    bool IsMidiAssignParam(ParamId id) const override { return mOwner.IsMidiAssignParam(id); }
+    bool IsMacroAssignModeOn() const override { return mOwner.IsMacroAssignModeOn(); }
+    bool TakesAsMacroDestination(ParamId id) const override { return mOwner.TakesAsMacroDestination(id); }
+    bool IsBusy() const override { return mOwner.IsBusy(); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

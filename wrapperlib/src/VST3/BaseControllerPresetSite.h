@@ -1,0 +1,122 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+#include "Preset/IPresetController.h"
+#include "VST3/BaseController.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class IPlaylistHardware;
+class IUndoSystem;
+class PresetData;
+} // namespace Norvane::JuceNorvaneLib
+
+namespace Norvane::WrapperLib {
+
+// What the preset manager, its loader and its parameter bridge reach of the plug-in object,
+// answered by its parameter sets, its slots, its macros, its history and its editor. Message
+// thread, and the preset loader's thread during an asynchronous load (the value reads and writes,
+// the instrument set-up and the engine exchange), as the interface says of each.
+struct BaseController::PresetSite final : IPresetController
+{
+    explicit PresetSite(BaseController& owner) : mOwner(owner) {}
+
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.GetParamValue(id); }
+    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override
+    {
+        return mOwner.TryApplyValueToParam(origin, id, value);
+    }
+    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
+    {
+        mOwner.SetParamValue(origin, id, value);
+    }
+    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override
+    {
+        return mOwner.FindParamId(slot, name);
+    }
+    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const override
+    {
+        return mOwner.GetMultiModeParamId(slot);
+    }
+
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mOwner.GetSlotInstrument(slot); }
+    void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override
+    {
+        mOwner.SetSlotInstrument(slot, instrument);
+    }
+    void SwapSlotSets(std::uint32_t slot) override { mOwner.SwapSlotSets(slot); }
+    void SyncLoadingSetAfterLoad(std::uint32_t slot) override { mOwner.SyncLoadingSetAfterLoad(slot); }
+    void SendSlotValuesToEngine(std::uint32_t slot) override { mOwner.SendSlotValuesToEngine(slot); }
+    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override
+    {
+        mOwner.ExchangeEnginesForLoad(slots);
+    }
+    void DiscardLoadingSet(std::uint32_t slot) override { mOwner.DiscardLoadingSet(slot); }
+    void ReloadMappings(std::uint32_t slot) override { mOwner.ReloadMappings(slot); }
+    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override
+    {
+        return mOwner.RepairMacroRanges(page, macroIndex);
+    }
+    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds) override
+    {
+        return mOwner.ResetMacroRanges(page, rangeEnds);
+    }
+    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const override
+    {
+        return mOwner.IsMacroRangeEnd(slot, name);
+    }
+    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single) override
+    {
+        return mOwner.GenerateSlotMacros(slot, macroIndex, single);
+    }
+    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single) override
+    {
+        return mOwner.ReloadSlotMappings(slot, macroIndex, single);
+    }
+
+    bool IsRestoringState() const override { return mOwner.IsRestoringState(); }
+    bool IsApplyingPresetData() const override { return mOwner.IsApplyingPresetData(); }
+    bool IsLoadingStartupPreset() const override { return mOwner.IsLoadingStartupPreset(); }
+    bool IsSlotLoading() const override { return mOwner.IsSlotLoading(); }
+    void SetPresetLoadingFlag(bool on) override { mOwner.SetPresetLoadingFlag(on); }
+    bool GetPresetLoadingFlag() const override { return mOwner.GetPresetLoadingFlag(); }
+    void SetPreviewMode(bool on) override { mOwner.SetPreviewMode(on); }
+    bool IsPreviewMode() const override { return mOwner.IsPreviewMode(); }
+
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return mOwner.GetUndoSystem(); }
+    void BeginPresetChange(int kind) override { mOwner.BeginPresetChange(kind); }
+    void EndPresetChange() override { mOwner.EndPresetChange(); }
+    void CancelPresetChange() override { mOwner.CancelPresetChange(); }
+    void PrepareLoadUndo(std::uint32_t slot) override { mOwner.PrepareLoadUndo(slot); }
+
+    bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override
+    {
+        return mOwner.SetStateFromPresetData(preset, applyModified);
+    }
+
+    void ShowPartView(std::uint32_t part) override { mOwner.ShowPartView(part); }
+    void SelectMidiController(const std::string& name) override { mOwner.SelectMidiController(name); }
+    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.GetPlaylistHardware(); }
+    void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
+    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    void ShowNksDescription() override { mOwner.ShowNksDescription(); }
+
+    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override
+    {
+        return mOwner.GetSlotSetting(slot, key);
+    }
+    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save) override
+    {
+        mOwner.SetSlotSetting(slot, key, value, save);
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
