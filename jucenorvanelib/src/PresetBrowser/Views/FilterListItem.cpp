@@ -160,6 +160,14 @@ void FilterListItem::focusGained(FocusChangeType /*cause*/)
         mActions.mFocus(mIndex);
 }
 
+bool FilterListItem::keyPressed(const juce::KeyPress& key)
+{
+    // Not handled here, the toolkit hands the key to the list (Return and Space act on this item).
+    if (key.getKeyCode() != juce::KeyPress::tabKey || GetAccessibilityLayer() == nullptr)
+        return false;
+    return EditableButton::keyPressed(key);
+}
+
 std::unique_ptr<juce::AccessibilityHandler> FilterListItem::createAccessibilityHandler()
 {
     return std::make_unique<Handler>(*this);

@@ -1,5 +1,6 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
+#include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/Views/FilterListItem.h"
@@ -127,7 +128,8 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
 
 bool SimpleFilledComponent::ItemHasKeyboard() const
 {
-    return mFocusedChip.has_value() && hasKeyboardFocus(false);
+    // An item that is a keyboard stop of its own holds the keyboard itself.
+    return mFocusedChip.has_value() && hasKeyboardFocus(true);
 }
 
 void SimpleFilledComponent::PassKeyboardOnAfterEmptyingFill(bool itemHadKeyboard)
@@ -264,12 +266,35 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mSelected = chip.mSelected,
                .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
                .mTextColour = ChipTextColourOf(chip)});
+    JoinKeyboardLayer(item);
     if (mLook.mLayout.mElementResize)
         ShowItemPicture(item, chip.mName);
     // The item's own text (what its editor opens on) sits where the list writes its names.
     if (Graphics::TextDrawable& text = item.GetTextPart(); text.GetJustification() != ItemJustification().getFlags())
         text.GetAttributesMap().GetAttributeAccessor("text-justify").setter(text, ItemJustification().getFlags());
     StyleItem(item, chip.mName, chip.mSelected, item.isVisible());
+}
+
+void SimpleFilledComponent::JoinKeyboardLayer(FilterListItem& item)
+{
+    DeclarativeUI::AccessibilityLayer* layer = GetAccessibilityLayer();
+    if (mLook.mArrowNavigation || layer == nullptr || layer->Holds(item))
+        return;
+    const std::optional<std::size_t> own = layer->PositionOf(*this);
+    if (!own)
+        return;
+    // A layer that holds none of the items yet (the list moved to another one) takes the first
+    // right after the list.
+    if (std::none_of(mItemChildren.begin(), mItemChildren.end(),
+                     [&](const std::unique_ptr<FilterListItem>& other) { return layer->Holds(*other); }))
+        mLayerInsertOffset = 1;
+    if (layer->InsertComponent(item, *own + static_cast<std::size_t>(mLayerInsertOffset)))
+        ++mLayerInsertOffset;
+}
+
+bool SimpleFilledComponent::ItemsAreKeyboardStops() const
+{
+    return !mLook.mArrowNavigation && GetAccessibilityLayer() != nullptr;
 }
 
 void SimpleFilledComponent::ShowItemPicture(FilterListItem& item, const std::string& name)

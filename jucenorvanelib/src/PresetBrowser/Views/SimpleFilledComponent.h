@@ -388,6 +388,12 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;
+    // An item that is a keyboard stop of its own gave the keyboard away: no item keeps it.
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
+    // Without arrow navigation, in a keyboard layer, each item shown joins the list's layer right
+    // after the list and the items before it, so that Tab walks the list, its items in order, then
+    // what follows; a keyboard stop of its own, the item then keeps the keyboard it is given.
+    bool ItemsAreKeyboardStops() const;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     // The item the keyboard is on; none until an arrow reaches one.
     std::optional<std::size_t> GetFocusedChip() const { return mFocusedChip; }
@@ -570,6 +576,8 @@ private:
     void FitItemTemplates();
     // The item draws a copy of every template.
     void AddItemTemplates(FilterListItem& item) const;
+    // Puts an item the list's keyboard layer does not hold yet into it, after the list's items.
+    void JoinKeyboardLayer(FilterListItem& item);
     // A round item ("element-resize") carries its name's picture (or "default"'s) as its "bg-image";
     // without one it carries none, nor a hover picture.
     void ShowItemPicture(FilterListItem& item, const std::string& name);
@@ -640,6 +648,8 @@ private:
     // list's nearest enclosing component of the description is anything else.
     juce::Component::SafePointer<Widgets::ZoomableComponent> mScrollArea;
     std::int8_t mEmptyThreshold = 0;
+    // Where the next item joins the list's keyboard layer, counted from the list's own place.
+    int mLayerInsertOffset = 1;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
