@@ -427,6 +427,42 @@ TEST_F(FilterListItems, EveryItemUpdateEndsWithTheKindsStyleItem)
         EXPECT_EQ(styled.name, "Bass") << "the hidden items are not styled";
 }
 
+// A fill that asks for recording has the list keep each name the user changes once, in the order
+// of its first change, with its latest state; a fill that does not stops recording and keeps the
+// record unless told to forget it, and "FillWithNames" (an owner's fill) forgets it. Changes made
+// while not recording are never kept.
+TEST_F(FilterListItems, AListFilledToRecordKeepsEachChangedNameOnceWithItsLatestState)
+{
+    using Recorded = std::vector<Views::SimpleFilledComponent::RecordedChange>;
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" items="Bass,Lead,Pad")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    const Strings names{"Bass", "Lead", "Pad"};
+    const auto click = [&](std::size_t i) { Click(list, list.GetItemChild(i)->getBounds().getCentre()); };
+    click(0);
+    EXPECT_FALSE(list.IsRecording());
+    EXPECT_EQ(list.GetRecordedChanges(), Recorded{});
+
+    list.FillItems(names, {.mRecord = true, .mClearRecorded = true});
+    EXPECT_TRUE(list.IsRecording());
+    click(1);
+    click(2);
+    click(1);
+    click(0);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Lead", 0}, {"Pad", 1}, {"Bass", 0}}));
+    list.FillItems(names, {.mRecord = true, .mClearRecorded = false});
+    click(1);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Lead", 1}, {"Pad", 1}, {"Bass", 0}}));
+
+    list.FillItems(names);
+    EXPECT_FALSE(list.IsRecording());
+    click(2);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Lead", 1}, {"Pad", 1}, {"Bass", 0}}))
+        << "kept, and nothing more recorded";
+    UiTest::SlotOf<void(const std::string&)>(list, "FillWithNames")("Bass,Pad");
+    EXPECT_EQ(list.GetRecordedChanges(), Recorded{});
+}
+
 // Each item's own text sits as the list's names do: the list's "text-justify", centred when the
 // list gives none, so that the text an item's editor opens on is where the name was drawn.
 TEST_F(FilterListItems, EachItemsTextTakesTheListsJustification)

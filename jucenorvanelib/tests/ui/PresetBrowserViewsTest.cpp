@@ -5027,6 +5027,10 @@ TEST_F(PresetDetailsTogether, TheTypeSelectorAndTheStylesEditTheShownPreset)
     styles.Toggle("Warm");
     EXPECT_EQ(Styles(Read(mPresets.mCurrentPath)), (Strings{"Bright", "Warm"}));
     EXPECT_EQ(Styles(viewer.GetShown().mPresets.front()), (Strings{"Bright", "Warm"}));
+    // What each save applied is the list's own record of the ticks since the preset was shown;
+    // the save shows the preset again, and the record starts anew.
+    EXPECT_TRUE(styles.IsRecording());
+    EXPECT_TRUE(styles.GetRecordedChanges().empty());
 }
 
 // "editable-characteristics" of the panel and of the dialog: on unless the element says otherwise.

@@ -113,7 +113,7 @@ std::vector<std::string> SimpleFilledComponent::ReadItems(const rapidxml::xml_no
 
 // ---- own items and selection
 
-void SimpleFilledComponent::FillItems(std::vector<std::string> names)
+void SimpleFilledComponent::FillItems(std::vector<std::string> names, FillOptions options)
 {
     const bool itemHadKeyboard = ItemHasKeyboard();
     mItems = std::move(names);
@@ -121,9 +121,29 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
         return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
     });
     Refresh();
+    ApplyFillRecording(options);
     EmitIsEmpty();
     FitScrollAreaAfterFill();
     PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
+}
+
+void SimpleFilledComponent::ApplyFillRecording(FillOptions options)
+{
+    mRecording = options.mRecord;
+    if (options.mClearRecorded)
+        mRecordedChanges.clear();
+}
+
+void SimpleFilledComponent::RecordChange(const std::string& name, int state)
+{
+    if (!mRecording || name.empty() || name == kPlaceholderName)
+        return;
+    const auto known = std::find_if(mRecordedChanges.begin(), mRecordedChanges.end(),
+                                    [&](const RecordedChange& change) { return change.first == name; });
+    if (known != mRecordedChanges.end())
+        known->second = state;
+    else
+        mRecordedChanges.emplace_back(name, state);
 }
 
 bool SimpleFilledComponent::ItemHasKeyboard() const
@@ -450,7 +470,8 @@ void SimpleFilledComponent::EmitSelection(const Chip& chip)
     const auto now = std::find_if(mChips.begin(), mChips.end(), [&](const Chip& c) { return c.mName == chip.mName; });
     const int state = now != mChips.end() && now->mSelected ? 1 : 0;
     // The placeholder of a new name is no name: adding or removing it means nothing to the owner.
-    if (!chip.mName.empty() && chip.mName != " + ")
+    RecordChange(chip.mName, state);
+    if (!chip.mName.empty() && chip.mName != kPlaceholderName)
         Emit("SimpleFilledComponent AddOrRemoveNames", mSignals.addOrRemoveNames, chip.mName, state);
     Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
     Emit("SimpleFilledComponent ElementClicked", mSignals.elementClicked);
@@ -518,7 +539,7 @@ bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
             RunUserAction("SimpleFilledComponent FillWithNames", this, [&] {
                 const std::vector<std::string> names = SplitNames(text);
                 mSelected = std::set<std::string>(names.begin(), names.end());
-                FillItems(names);
+                FillItems(names, FillOptions{.mRecord = false, .mClearRecorded = true});
             });
         });
     else if (name == "SelectedNames")

@@ -259,8 +259,25 @@ public:
     static std::string JoinNames(const std::vector<std::string>& names);
 
     // ---- the list's own items (an unbound list)
-    // The names shown, in order; a name kept selected stays selected.
-    void FillItems(std::vector<std::string> names);
+    // What a fill does with the record of the user's changes (GetRecordedChanges).
+    struct FillOptions
+    {
+        // The changes reported from now on are recorded; off, recording stops.
+        bool mRecord = false;
+        // The changes recorded so far are forgotten.
+        bool mClearRecorded = false;
+    };
+    // The names shown, in order; a name kept selected stays selected. Recording stops unless the
+    // options say otherwise.
+    void FillItems(std::vector<std::string> names, FillOptions options);
+    void FillItems(std::vector<std::string> names) { FillItems(std::move(names), FillOptions{}); }
+    // One change the user made to a name: the name and its state (1 on, 0 off).
+    using RecordedChange = std::pair<std::string, int>;
+    // While a fill asked for recording: one entry per name the user changed, in the order of its
+    // first change, with its latest state (the placeholder and empty names are none). An owner that
+    // saves what the user changed reads it here.
+    const std::vector<RecordedChange>& GetRecordedChanges() const { return mRecordedChanges; }
+    bool IsRecording() const { return mRecording; }
     const std::vector<std::string>& GetItemNames() const { return mItems; }
     // Sorted, each once.
     std::vector<std::string> GetSelectedNames() const;
@@ -468,6 +485,10 @@ protected:
     void EmitIsEmpty();
     // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
     void EmitNameAdded(const std::string& name);
+    // The recording part of a fill, for the kinds that fill the list their own way.
+    void ApplyFillRecording(FillOptions options);
+    // While recording: the name's latest state, after the names changed before it.
+    void RecordChange(const std::string& name, int state);
     // After a fill: a scroll area (zoomablecomponent) that shows the list directly and is on screen
     // fits itself to the list again, so that an area sized to its content follows the new rows.
     void FitScrollAreaAfterFill();
@@ -650,6 +671,8 @@ private:
     std::int8_t mEmptyThreshold = 0;
     // Where the next item joins the list's keyboard layer, counted from the list's own place.
     int mLayerInsertOffset = 1;
+    bool mRecording = false;
+    std::vector<RecordedChange> mRecordedChanges;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
