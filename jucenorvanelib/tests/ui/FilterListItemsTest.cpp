@@ -313,6 +313,39 @@ TEST_F(FilterListItems, OnlyThePrimaryButtonTogglesAnItem)
     EXPECT_EQ(reports, 4);
 }
 
+// Through the window an item toggles, and the list reports it, as the primary button goes down:
+// the release that follows changes nothing more. The next press toggles it back.
+TEST_F(FilterListItems, AnItemTogglesAsThePrimaryButtonGoesDownNotAsItIsReleased)
+{
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" items="Bass,Lead,Pad")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    std::vector<std::pair<std::string, int>> reports;
+    UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+        .connect([&](const std::string& name, int state) { reports.emplace_back(name, state); });
+    const juce::Point<int> lead = list.GetItemChild(1)->getBounds().getCentre();
+    const juce::ModifierKeys up;
+    const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
+    struct Step
+    {
+        const char* what;
+        juce::ModifierKeys mods;
+        bool on;
+        std::size_t reports;
+    };
+    for (const Step& step : {Step{"moved over", up, false, 0}, Step{"pressed", down, true, 1},
+                             Step{"released", up, true, 1}, Step{"pressed again", down, false, 2},
+                             Step{"released again", up, false, 2}})
+    {
+        SCOPED_TRACE(step.what);
+        Mouse(list, lead, step.mods);
+        EXPECT_EQ(list.GetItemChild(1)->GetToggleState(), step.on);
+        EXPECT_EQ(list.GetSelectedNames(), step.on ? Strings{"Lead"} : Strings{});
+        EXPECT_EQ(reports.size(), step.reports);
+    }
+    EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{"Lead", 1}, {"Lead", 0}}));
+}
+
 // With "display-title-out-of-element" every item has a title child, "List title <name>", at the
 // title's place: the next fill renames it after the name at its index and hides the ones past the
 // names. The title takes no pointer itself: a title button's click is its item's (the list takes it

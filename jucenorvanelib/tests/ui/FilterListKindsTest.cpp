@@ -81,11 +81,13 @@ protected:
         const std::optional<std::size_t> index = list.GetFocusedChip();
         return index ? list.GetChips()[*index].mName : std::string("(none)");
     }
-    // As the mouse clicks the middle of the item.
+    // As the mouse clicks the middle of the item: pressed, then released.
     static void ClickOn(Views::SimpleFilledComponent& list, const std::string& name, juce::ModifierKeys mods = {})
     {
         const juce::Point<int> at = ChipOf(list, name).mBounds.getCentre();
-        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
+        const juce::ModifierKeys pressed = mods.withFlags(juce::ModifierKeys::leftButtonModifier);
+        list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, 0, pressed));
+        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, pressed));
     }
     // The types list bound to its filter, with or without an extra last item ("More").
     Views::SmartFilledComponent& BuildBoundTypes(bool lastElement)

@@ -103,7 +103,7 @@ std::vector<SmartFilledComponent::Chip> EditableSmartFilledComponent::CollectChi
     return chips;
 }
 
-void EditableSmartFilledComponent::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys&)
+void EditableSmartFilledComponent::OnChipPressed(const Chip& chip, const juce::ModifierKeys&)
 {
     Toggle(chip.mName);
 }

@@ -97,7 +97,7 @@ protected:
     std::vector<Chip> CollectChips() const override;
     // Its own last element may take a row of its own below the chips.
     bool KeepsOwnHeight() const override { return true; }
-    void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods) override;
+    void OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods) override;
 
 private:
     void MakeLastElement();

@@ -247,7 +247,7 @@ void SimpleFilledComponent::UpdateItemChildren()
             RunUserAction("SimpleFilledComponent accessibility press", this, [&] {
                 // A copy: the click may refresh the chips.
                 if (index < mChips.size() && IsChipUsable(mChips[index]))
-                    OnChipMouseUp(Chip(mChips[index]), juce::ModifierKeys());
+                    OnChipPressed(Chip(mChips[index]), juce::ModifierKeys());
             });
         },
         [this](std::size_t index) { OnItemFocusGained(index); }};
@@ -410,27 +410,36 @@ const SimpleFilledComponent::Chip* SimpleFilledComponent::ChipAt(juce::Point<int
     return nullptr;
 }
 
-void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
+void SimpleFilledComponent::mouseDown(const juce::MouseEvent& e)
 {
-    // The release carries the button it ends. Only the primary button clicks an item: a context
-    // click is a kind's menu (or nothing) and never changes the selection, nor does the middle
-    // button. Ctrl with the primary button is the command key here and adds to the selection.
-    const bool contextClick = e.mods.isPopupMenu();
-    if (!contextClick && !e.mods.isLeftButtonDown())
+    // An item toggles as the primary button goes down, as every toggle of the editor does; the
+    // release then changes nothing. A right-button (context) press, or the middle button, never
+    // changes the selection. Ctrl with the primary button is the command key here and adds to the
+    // selection.
+    if (e.mods.isPopupMenu() || !e.mods.isLeftButtonDown())
         return;
-    RunUserAction("SimpleFilledComponent click", this, [&] {
-        // A copy: the click may refresh the chips.
+    RunUserAction("SimpleFilledComponent press", this, [&] {
+        // A copy: the press may refresh the chips.
         const Chip* chip = ChipAt(e.getPosition());
-        if (chip == nullptr || !IsChipUsable(*chip))
-            return;
-        if (contextClick)
-            OnChipContextClick(Chip(*chip));
-        else
-            OnChipMouseUp(Chip(*chip), e.mods);
+        if (chip != nullptr && IsChipUsable(*chip))
+            OnChipPressed(Chip(*chip), e.mods);
     });
 }
 
-void SimpleFilledComponent::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods)
+void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
+{
+    // The release of a context click opens a kind's menu (or nothing); the release carries the
+    // button it ends.
+    if (!e.mods.isPopupMenu())
+        return;
+    RunUserAction("SimpleFilledComponent context click", this, [&] {
+        const Chip* chip = ChipAt(e.getPosition());
+        if (chip != nullptr && IsChipUsable(*chip))
+            OnChipContextClick(Chip(*chip));
+    });
+}
+
+void SimpleFilledComponent::OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods)
 {
     ClickChip(chip, mLook.mColours.mCommandAddsToSelection && mods.isCommandDown());
 }

@@ -333,6 +333,9 @@ public:
     const Look& GetLook() const { return mLook; }
     // The keyboard's frame over the item children.
     void paintOverChildren(juce::Graphics& g) override;
+    // A press of the primary button on an item is its click (OnChipPressed); a context click's
+    // release opens a kind's menu (OnChipContextClick).
+    void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     // The item under the pointer is drawn in its hover state (when the look has one).
     void mouseMove(const juce::MouseEvent& e) override;
@@ -459,9 +462,9 @@ protected:
     virtual std::vector<Chip> CollectChips() const;
     // What a click on a chip changes; the list's own selection here (the item toggles).
     virtual void ToggleChip(const Chip& chip, bool addToSelection);
-    // What a click with the primary button on a chip does (Return, Space and a screen reader's
+    // What a press of the primary button on a chip does (Return, Space and a screen reader's
     // press too, without modifiers): ClickChip, Ctrl adding to the selection.
-    virtual void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods);
+    virtual void OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods);
     // A context click (the right button) on a usable chip: nothing here, a kind with a menu opens
     // it. It never toggles the chip.
     virtual void OnChipContextClick(const Chip& /*chip*/) {}

@@ -217,7 +217,7 @@ void SimpleFilledComponent::ActivateFocusedChip()
     if (!mFocusedChip || *mFocusedChip >= mChips.size() || !IsChipUsable(mChips[*mFocusedChip]))
         return;
     // A copy: the click refreshes the chips.
-    OnChipMouseUp(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
+    OnChipPressed(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
 }
 
 void SimpleFilledComponent::ForgetFocusedChip()
