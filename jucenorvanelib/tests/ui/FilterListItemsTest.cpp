@@ -496,6 +496,23 @@ TEST_F(FilterListItems, AListFilledToRecordKeepsEachChangedNameOnceWithItsLatest
     EXPECT_EQ(list.GetRecordedChanges(), Recorded{});
 }
 
+// Every item takes the list's border offset, the items a later fill makes included, the round
+// ones ("element-resize") as they are placed again too.
+TEST_F(FilterListItems, EveryItemTakesTheListsBorderOffset)
+{
+    for (const char* shape : {"", R"( element-resize="1" element-bounds="4,2,16,16")"})
+    {
+        SCOPED_TRACE(*shape == 0 ? "plain items" : "round items");
+        Views::SimpleFilledComponent& list =
+            List(std::string(R"(w="300" h="10" item-h="20" elem-by-row="3" border-offset="3" items="Bass")") + shape);
+        ASSERT_FLOAT_EQ(list.GetScaledBorderOffset(), 3.0f);
+        list.FillItems({"Bass", "Lead", "Pad", "Keys"});
+        ASSERT_EQ(list.GetItemChildCount(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(list.GetItemChild(i)->GetScaledBorderOffset(), 3.0f) << i;
+    }
+}
+
 // Each item's own text sits as the list's names do: the list's "text-justify", centred when the
 // list gives none, so that the text an item's editor opens on is where the name was drawn.
 TEST_F(FilterListItems, EachItemsTextTakesTheListsJustification)

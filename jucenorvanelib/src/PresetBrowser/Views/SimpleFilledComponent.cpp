@@ -259,6 +259,7 @@ void SimpleFilledComponent::UpdateItemChildren()
         mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
         if (mLook.mItemIcon)
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
+        CopyBorderOffset(*mItemChildren.back());
         AddItemTemplates(*mItemChildren.back());
         addChildComponent(*mItemChildren.back());
     }
@@ -288,7 +289,11 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mTextColour = ChipTextColourOf(chip)});
     JoinKeyboardLayer(item);
     if (mLook.mLayout.mElementResize)
+    {
+        // A round item is placed again at each update: its border keeps the list's offset.
+        CopyBorderOffset(item);
         ShowItemPicture(item, chip.mName);
+    }
     // The item's own text (what its editor opens on) sits where the list writes its names.
     if (Graphics::TextDrawable& text = item.GetTextPart(); text.GetJustification() != ItemJustification().getFlags())
         text.GetAttributesMap().GetAttributeAccessor("text-justify").setter(text, ItemJustification().getFlags());
@@ -310,6 +315,12 @@ void SimpleFilledComponent::JoinKeyboardLayer(FilterListItem& item)
         mLayerInsertOffset = 1;
     if (layer->InsertComponent(item, *own + static_cast<std::size_t>(mLayerInsertOffset)))
         ++mLayerInsertOffset;
+}
+
+void SimpleFilledComponent::CopyBorderOffset(FilterListItem& item) const
+{
+    // Given at the list's scale, kept at the item's: the same offset in pixels on both.
+    item.GetAttributesMap().GetAttributeAccessor("border-offset").setter(item, GetScaledBorderOffset());
 }
 
 bool SimpleFilledComponent::ItemsAreKeyboardStops() const
@@ -334,9 +345,12 @@ void SimpleFilledComponent::UpdateAfterChildrenLoading()
     SmartComponent::UpdateAfterChildrenLoading();
     mItemTemplates = ReleaseExtraDrawables();
     FitItemTemplates();
-    // The description's "items" were made with the list, before its drawables were read.
+    // The description's "items" were made with the list, before its drawables and look were read.
     for (const auto& item : mItemChildren)
+    {
         AddItemTemplates(*item);
+        CopyBorderOffset(*item);
+    }
 }
 
 void SimpleFilledComponent::FitItemTemplates()

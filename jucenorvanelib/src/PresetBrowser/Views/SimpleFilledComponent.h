@@ -602,6 +602,8 @@ private:
     void AddItemTemplates(FilterListItem& item) const;
     // Puts an item the list's keyboard layer does not hold yet into it, after the list's items.
     void JoinKeyboardLayer(FilterListItem& item);
+    // The list's border offset, in pixels at the list's scale, onto the item at the item's scale.
+    void CopyBorderOffset(FilterListItem& item) const;
     // A round item ("element-resize") carries its name's picture (or "default"'s) as its "bg-image";
     // without one it carries none, nor a hover picture.
     void ShowItemPicture(FilterListItem& item, const std::string& name);
