@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -510,6 +511,42 @@ TEST_F(FilterListItems, EveryItemTakesTheListsBorderOffset)
         ASSERT_EQ(list.GetItemChildCount(), 4u);
         for (std::size_t i = 0; i < 4; ++i)
             EXPECT_FLOAT_EQ(list.GetItemChild(i)->GetScaledBorderOffset(), 3.0f) << i;
+    }
+}
+
+// With titles outside the items, an item keeps of the children it owns only the title and the
+// nested list of the name it shows: what was made for another name (the item is reused for
+// whatever name comes at its index) goes at the next update. Its own text field stays, and
+// without outside titles nothing is deleted.
+TEST_F(FilterListItems, AnItemWithAnOutsideTitleDeletesTheChildrenOfNamesItNoLongerShows)
+{
+    const std::string titled = R"(w="240" h="10" item-h="40" elem-by-row="2" padding="0")"
+                               R"( display-title-out-of-element="1" title-bounds="0,20,80,18" items="Warm,Dark")";
+    for (const bool titles : {true, false})
+    {
+        SCOPED_TRACE(titles ? "titles outside" : "no titles outside");
+        Views::SimpleFilledComponent& list =
+            List(titles ? titled : R"(w="240" h="10" item-h="40" elem-by-row="2" items="Warm,Dark")");
+        Views::FilterListItem& item = *list.GetItemChild(0);
+        const std::size_t own = item.getNumChildComponents();
+        const auto adopt = [&](const std::string& name) {
+            auto child = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>(name);
+            juce::Component::SafePointer<juce::Component> watched(child.get());
+            item.addChildComponent(*child);
+            item.AddChild(std::move(child));
+            return watched;
+        };
+        const auto title = adopt("List title Warm");
+        const auto nested = adopt("List subtypes filter zoomable Warm");
+        const auto stray = adopt("List image Warm");
+        list.FillItems({"Warm", "Dark"});
+        EXPECT_NE(title, nullptr);
+        EXPECT_NE(nested, nullptr);
+        EXPECT_EQ(stray == nullptr, titles);
+        list.FillItems({"Bright", "Dark"});
+        EXPECT_EQ(title == nullptr, titles) << "the title of the name shown before";
+        EXPECT_EQ(nested == nullptr, titles);
+        EXPECT_EQ(item.getNumChildComponents(), titles ? own : own + 3) << "its own parts stay";
     }
 }
 

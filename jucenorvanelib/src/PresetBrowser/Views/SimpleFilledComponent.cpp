@@ -16,7 +16,9 @@
 #include <utility>
 #include <limits>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -288,6 +290,8 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
                .mTextColour = ChipTextColourOf(chip)});
     JoinKeyboardLayer(item);
+    if (mLook.mLayout.mTitleOutside)
+        DeleteStrayChildren(item, chip.mName);
     if (mLook.mLayout.mElementResize)
     {
         // A round item is placed again at each update: its border keeps the list's offset.
@@ -321,6 +325,23 @@ void SimpleFilledComponent::CopyBorderOffset(FilterListItem& item) const
 {
     // Given at the list's scale, kept at the item's: the same offset in pixels on both.
     item.GetAttributesMap().GetAttributeAccessor("border-offset").setter(item, GetScaledBorderOffset());
+}
+
+void SimpleFilledComponent::DeleteStrayChildren(FilterListItem& item, const std::string& name)
+{
+    // An item reused for another name must not keep what was made for the name it showed before:
+    // only its name's title and nested list stay. Its own parts (its text field, its cross) are
+    // not children it owns, and DeleteChild leaves them; a bound list inside a child leaves its
+    // filter as it is destroyed.
+    const std::string list = getName().toStdString();
+    const std::set<std::string> kept = {list + " title " + name, list + " subtypes filter zoomable " + name};
+    std::vector<DeclarativeUI::SmartComponent*> stray;
+    for (juce::Component* child : item.getChildren())
+        if (auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(child);
+            smart != nullptr && kept.count(smart->getName().toStdString()) == 0)
+            stray.push_back(smart);
+    for (DeclarativeUI::SmartComponent* child : stray)
+        item.DeleteChild(child);
 }
 
 bool SimpleFilledComponent::ItemsAreKeyboardStops() const

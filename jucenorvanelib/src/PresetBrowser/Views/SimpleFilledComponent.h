@@ -604,6 +604,10 @@ private:
     void JoinKeyboardLayer(FilterListItem& item);
     // The list's border offset, in pixels at the list's scale, onto the item at the item's scale.
     void CopyBorderOffset(FilterListItem& item) const;
+    // With titles outside the items: deletes the children the item owns that are neither the
+    // title ("<list> title <name>") nor the nested list ("<list> subtypes filter zoomable <name>")
+    // of the name it shows now.
+    void DeleteStrayChildren(FilterListItem& item, const std::string& name);
     // A round item ("element-resize") carries its name's picture (or "default"'s) as its "bg-image";
     // without one it carries none, nor a hover picture.
     void ShowItemPicture(FilterListItem& item, const std::string& name);
