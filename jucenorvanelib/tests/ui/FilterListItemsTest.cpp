@@ -199,6 +199,29 @@ TEST_F(FilterListItems, EveryItemTakesTheListsIconAndDrawsIt)
     }
 }
 
+// The icon keeps the size the description gives it on items of every width: an item is made as
+// wide as it is high and the layout widens it to its cell, and an icon size made relative to the
+// first width would grow the glyph with the cell, far past the item's height.
+TEST_F(FilterListItems, TheItemsIconKeepsItsSizeWhateverTheItemsWidth)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    for (const char* columns : {"1", "2", "6"})
+    {
+        SCOPED_TRACE(std::string("columns ") + columns);
+        Views::SimpleFilledComponent& list = List(std::string(R"(w="600" h="10" item-h="30" elem-by-row=")") + columns
+                                                  + R"(" icon-fontsize="20" icon-text="X" items="Bass,Lead")");
+        list.FillItems({"Bass", "Lead", "Pad"});
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            Views::FilterListItem& item = *list.GetItemChild(i);
+            ASSERT_GT(item.getWidth(), item.getHeight()) << i;
+            EXPECT_FLOAT_EQ(static_cast<float>(item.GetAttributesMap().GetAttributeAccessor("icon-fontsize").getter(item)),
+                            20.0f)
+                << i;
+        }
+    }
+}
+
 // A scroll area sized to its content follows the list it shows after every fill, once it is on
 // screen: more rows make it taller, fewer make it shorter again.
 TEST_F(FilterListItems, AScrollAreaSizedToTheListFollowsItAfterEachFill)
