@@ -1301,6 +1301,7 @@ protected:
             << name << " at " << area.getLocalArea(&list, last.mBounds).toString() << " outside "
             << area.getLocalBounds().toString();
         const juce::Point<int> at = last.mBounds.getCentre();
+        list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, 0));
         list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0));
         return name;
     }

@@ -35,10 +35,10 @@ class FilterListItem;
 
 // A list of names shown as items ("simplefilledcomponent"), bound to no filter: its owner gives the
 // items (FillItems, the "FillWithNames" slot, or the description's "items", names separated by
-// ","), and the selection is its own. A click toggles the item under it (every item toggles by
-// itself) and reports the change: the handler of SetChangedHandler, the signals "SelectedNames"
-// (the selected names, sorted, joined by ","), "AddOrRemoveNames" (name, 1 on, 0 off),
-// "ElementClicked", "ElementClickedString" (the name) and, after a fill, "IsEmpty".
+// ","), and the selection is its own. A press of the primary button toggles the item under it
+// (every item toggles by itself) and reports the change: the handler of SetChangedHandler, the
+// signals "SelectedNames" (the selected names, sorted, joined by ","), "AddOrRemoveNames" (name,
+// 1 on, 0 off), "ElementClicked", "ElementClickedString" (the name) and, after a fill, "IsEmpty".
 // The slots "FillWithNames", "SelectedNames" (both names joined by ","), "ClearSelection",
 // "ClearSelectionAndRefilter" and "SetTextColorActive"; after each fill the signals
 // "UpdateListenersColor" (the title colour, see GetListenersColour) and "ComponentChanged" (the
@@ -70,8 +70,9 @@ class FilterListItem;
 // list's own once no item has the keyboard (a fill that removes the focused item included). Inside a scroll area
 // (a zoomablecomponent), the area follows the focused item when the keyboard moves past what it
 // shows. A description that gives "arrow-navigation"="0" keeps the arrows, Home and End from the
-// list (Look); its items then follow it in the Tab order: Tab walks them one by one after the
-// list, Shift+Tab back to the list.
+// list (Look); its items then follow it in the Tab order: in a keyboard layer each item shown
+// joins the layer right after the list (ItemsAreKeyboardStops) and keeps the keyboard as any stop
+// does; outside one, Tab walks them one by one after the list, Shift+Tab back to the list.
 //
 // Each item shown is a child of the list, "<list> filters button <index>" (FilterListItem): a toggle,
 // on while its name is selected, placed where the layout puts the item, made once for its index and
