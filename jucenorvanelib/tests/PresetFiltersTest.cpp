@@ -401,7 +401,8 @@ TEST_F(PresetFilters, ActivatingTheFocusedItemUpdatesItsRowInEveryView)
 }
 
 // A view that refuses the focused index (filled with fewer names than the filter walks) stops
-// neither the toggle nor the other views' update, and nothing of it reaches the key press's caller.
+// neither the toggle nor the other views' update, and nothing of it reaches the key press's caller:
+// the refusal is logged once, as a "gui" error naming the view and the refusal's text.
 TEST_F(PresetFilters, AViewRefusingTheFocusedIndexLeavesTheOtherViewsUpdated)
 {
     WriteFixture();
@@ -415,7 +416,20 @@ TEST_F(PresetFilters, AViewRefusingTheFocusedIndexLeavesTheOtherViewsUpdated)
     types.AddView(&grid);
     types.SetHomeView(&home);
     types.SetFocusedIndex(1, 1.0f);
-    EXPECT_NO_THROW(types.ActivateFocusedItem());
+    TestSupport::LogRecorder recorder;
+    {
+        TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
+        EXPECT_NO_THROW(types.ActivateFocusedItem());
+    }
+    const std::string refusal = "List Types Filter: SmartFilledComponent: index out of range";
+    EXPECT_EQ(std::count_if(recorder.lines.begin(), recorder.lines.end(),
+                            [&](const std::string& line) {
+                                return line.find("| gui ") != std::string::npos
+                                       && line.find("| error ") != std::string::npos
+                                       && line.find(refusal) != std::string::npos;
+                            }),
+              1)
+        << testing::PrintToString(recorder.lines);
     EXPECT_EQ(types.GetSelection(), (std::set<std::string>{types.GetItemAt(1)}));
     EXPECT_EQ(grid.mUpdated, std::vector<int>{1});
     EXPECT_EQ(home.mUpdated, std::vector<int>{1});

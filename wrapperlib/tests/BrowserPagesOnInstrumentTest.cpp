@@ -153,6 +153,8 @@ protected:
             if (chip.mName == bank)
             {
                 const juce::Point<int> at = chip.mBounds.getCentre();
+                // Pressed, then released: the press chooses the bank.
+                editor.tiles->mouseDown(UiTest::MouseAtTime(*editor.tiles, at.x, at.y, 0));
                 editor.tiles->mouseUp(UiTest::MouseAtTime(*editor.tiles, at.x, at.y, 0));
                 return;
             }
@@ -448,6 +450,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheTypesPanelOpensATypeOnItsSubtypesAndASub
             if (chip.mName == "Sub Bass")
             {
                 const juce::Point<int> at = chip.mBounds.getCentre();
+                subtypes->mouseDown(UiTest::MouseAtTime(*subtypes, at.x, at.y, 0));
                 subtypes->mouseUp(UiTest::MouseAtTime(*subtypes, at.x, at.y, 0));
             }
         EXPECT_EQ(browser->GetSubtypesFilter().GetSelection(), (std::set<std::string>{"Sub Bass"}));
@@ -531,6 +534,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheMoreFiltersPanelListsEachGroupAndTheDesi
                 if (chip.mName == name)
                 {
                     const juce::Point<int> at = chip.mBounds.getCentre();
+                    list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, ms));
                     return list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, ms));
                 }
             ADD_FAILURE() << name << " is not listed";
@@ -836,6 +840,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelTicksAStyleOnEverySelectedPr
         ASSERT_NE(chip, styles->GetChips().end());
         EXPECT_FALSE(chip->mSelected);
         const juce::Point<int> at = chip->mBounds.getCentre();
+        styles->mouseDown(UiTest::MouseAtTime(*styles, at.x, at.y, 0));
         styles->mouseUp(UiTest::MouseAtTime(*styles, at.x, at.y, 0));
         for (const std::string& path : paths)
         {
@@ -939,6 +944,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheDetailsPanelAndTheSaveDialogOfferEveryCh
                                            [&](const auto& c) { return c.mName == name; });
             ASSERT_NE(chip, list.GetChips().end()) << name;
             const juce::Point<int> at = chip->mBounds.getCentre();
+            list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, 0));
             list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0));
         };
         const auto [viewer, styles, paths] = SelectTogether(editor, *browser, {"Oak", "Flint"});
@@ -1295,6 +1301,7 @@ protected:
             << name << " at " << area.getLocalArea(&list, last.mBounds).toString() << " outside "
             << area.getLocalBounds().toString();
         const juce::Point<int> at = last.mBounds.getCentre();
+        list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, 0));
         list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0));
         return name;
     }

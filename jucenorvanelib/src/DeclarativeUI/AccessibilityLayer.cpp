@@ -27,9 +27,8 @@ AccessibilityLayer::~AccessibilityLayer()
     }
 }
 
-// Components join at the end of the layer only: every layer is filled from the description while
-// the editor is built, and no widget here adds items to a layer afterwards, so there is no
-// insertion at a position.
+// The description fills every layer at its end while the editor is built; a list whose items are
+// stops of their own inserts them later, right after itself (InsertComponent).
 void AccessibilityLayer::AddComponent(juce::Component& component)
 {
     const bool give = !component.getWantsKeyboardFocus();
@@ -48,6 +47,32 @@ void AccessibilityLayer::AddComponent(SmartComponent& component)
 {
     AddComponent(static_cast<juce::Component&>(component));
     component.SetAccessibilityLayer(this);
+}
+
+bool AccessibilityLayer::InsertComponent(SmartComponent& component, std::size_t position)
+{
+    if (Holds(component))
+        return false;
+    // The position counts the live components only: destroyed members still hold their places.
+    auto at = mComponents.begin();
+    for (std::size_t live = 0; at != mComponents.end() && (live < position || at->component == nullptr); ++at)
+        if (at->component != nullptr)
+            ++live;
+    const bool give = !component.getWantsKeyboardFocus();
+    mComponents.insert(at, {&component, give});
+    if (give)
+        component.setWantsKeyboardFocus(true);
+    component.SetAccessibilityLayer(this);
+    return true;
+}
+
+std::optional<std::size_t> AccessibilityLayer::PositionOf(const juce::Component& component) const
+{
+    const auto own = GetComponents();
+    const auto found = std::find(own.begin(), own.end(), &component);
+    if (found == own.end())
+        return std::nullopt;
+    return static_cast<std::size_t>(found - own.begin());
 }
 
 AccessibilityLayer& AccessibilityLayer::AddSubLayer()

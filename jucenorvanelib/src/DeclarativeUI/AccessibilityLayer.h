@@ -2,7 +2,9 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -31,6 +33,12 @@ public:
     // also learns its layer, which its Tab and shortcut handling uses.
     void AddComponent(juce::Component& component);
     void AddComponent(SmartComponent& component);
+    // Puts the component at position among this layer's components (GetComponents' order; past
+    // the end it joins at the end), as AddComponent would. False, and nothing changes, when the
+    // layer holds it already.
+    bool InsertComponent(SmartComponent& component, std::size_t position);
+    // The component's position in GetComponents; none when the layer does not hold it itself.
+    std::optional<std::size_t> PositionOf(const juce::Component& component) const;
     // Whether the component is one of this layer's own (not of a sub-layer).
     bool Holds(const juce::Component& component) const;
     AccessibilityLayer& AddSubLayer();

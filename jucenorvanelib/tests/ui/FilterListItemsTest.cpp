@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -198,6 +199,29 @@ TEST_F(FilterListItems, EveryItemTakesTheListsIconAndDrawsIt)
     }
 }
 
+// The icon keeps the size the description gives it on items of every width: an item is made as
+// wide as it is high and the layout widens it to its cell, and an icon size made relative to the
+// first width would grow the glyph with the cell, far past the item's height.
+TEST_F(FilterListItems, TheItemsIconKeepsItsSizeWhateverTheItemsWidth)
+{
+    const Norvane::JuceNorvaneLib::Testing::ShippedFonts fonts;
+    for (const char* columns : {"1", "2", "6"})
+    {
+        SCOPED_TRACE(std::string("columns ") + columns);
+        Views::SimpleFilledComponent& list = List(std::string(R"(w="600" h="10" item-h="30" elem-by-row=")") + columns
+                                                  + R"(" icon-fontsize="20" icon-text="X" items="Bass,Lead")");
+        list.FillItems({"Bass", "Lead", "Pad"});
+        for (std::size_t i = 0; i < 3; ++i)
+        {
+            Views::FilterListItem& item = *list.GetItemChild(i);
+            ASSERT_GT(item.getWidth(), item.getHeight()) << i;
+            EXPECT_FLOAT_EQ(static_cast<float>(item.GetAttributesMap().GetAttributeAccessor("icon-fontsize").getter(item)),
+                            20.0f)
+                << i;
+        }
+    }
+}
+
 // A scroll area sized to its content follows the list it shows after every fill, once it is on
 // screen: more rows make it taller, fewer make it shorter again.
 TEST_F(FilterListItems, AScrollAreaSizedToTheListFollowsItAfterEachFill)
@@ -313,6 +337,39 @@ TEST_F(FilterListItems, OnlyThePrimaryButtonTogglesAnItem)
     EXPECT_EQ(reports, 4);
 }
 
+// Through the window an item toggles, and the list reports it, as the primary button goes down:
+// the release that follows changes nothing more. The next press toggles it back.
+TEST_F(FilterListItems, AnItemTogglesAsThePrimaryButtonGoesDownNotAsItIsReleased)
+{
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" items="Bass,Lead,Pad")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    std::vector<std::pair<std::string, int>> reports;
+    UiTest::SignalOf<void(const std::string&, int)>(list, "AddOrRemoveNames")
+        .connect([&](const std::string& name, int state) { reports.emplace_back(name, state); });
+    const juce::Point<int> lead = list.GetItemChild(1)->getBounds().getCentre();
+    const juce::ModifierKeys up;
+    const juce::ModifierKeys down(juce::ModifierKeys::leftButtonModifier);
+    struct Step
+    {
+        const char* what;
+        juce::ModifierKeys mods;
+        bool on;
+        std::size_t reports;
+    };
+    for (const Step& step : {Step{"moved over", up, false, 0}, Step{"pressed", down, true, 1},
+                             Step{"released", up, true, 1}, Step{"pressed again", down, false, 2},
+                             Step{"released again", up, false, 2}})
+    {
+        SCOPED_TRACE(step.what);
+        Mouse(list, lead, step.mods);
+        EXPECT_EQ(list.GetItemChild(1)->GetToggleState(), step.on);
+        EXPECT_EQ(list.GetSelectedNames(), step.on ? Strings{"Lead"} : Strings{});
+        EXPECT_EQ(reports.size(), step.reports);
+    }
+    EXPECT_EQ(reports, (std::vector<std::pair<std::string, int>>{{"Lead", 1}, {"Lead", 0}}));
+}
+
 // With "display-title-out-of-element" every item has a title child, "List title <name>", at the
 // title's place: the next fill renames it after the name at its index and hides the ones past the
 // names. The title takes no pointer itself: a title button's click is its item's (the list takes it
@@ -425,6 +482,95 @@ TEST_F(FilterListItems, EveryItemUpdateEndsWithTheKindsStyleItem)
     EXPECT_EQ(list.mStyled.back(), (Styled{"Bass", false, true}));
     for (const Styled& styled : list.mStyled)
         EXPECT_EQ(styled.name, "Bass") << "the hidden items are not styled";
+}
+
+// A fill that asks for recording has the list keep each name the user changes once, in the order
+// of its first change, with its latest state; a fill that does not stops recording and keeps the
+// record unless told to forget it, and "FillWithNames" (an owner's fill) forgets it. Changes made
+// while not recording are never kept.
+TEST_F(FilterListItems, AListFilledToRecordKeepsEachChangedNameOnceWithItsLatestState)
+{
+    using Recorded = std::vector<Views::SimpleFilledComponent::RecordedChange>;
+    Views::SimpleFilledComponent& list =
+        List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6" items="Bass,Lead,Pad")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    const Strings names{"Bass", "Lead", "Pad"};
+    const auto click = [&](std::size_t i) { Click(list, list.GetItemChild(i)->getBounds().getCentre()); };
+    click(0);
+    EXPECT_FALSE(list.IsRecording());
+    EXPECT_EQ(list.GetRecordedChanges(), Recorded{});
+
+    list.FillItems(names, {.mRecord = true, .mClearRecorded = true});
+    EXPECT_TRUE(list.IsRecording());
+    click(1);
+    click(2);
+    click(1);
+    click(0);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Lead", 0}, {"Pad", 1}, {"Bass", 0}}));
+    list.FillItems(names, {.mRecord = true, .mClearRecorded = false});
+    click(1);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Lead", 1}, {"Pad", 1}, {"Bass", 0}}));
+
+    list.FillItems(names);
+    EXPECT_FALSE(list.IsRecording());
+    click(2);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Lead", 1}, {"Pad", 1}, {"Bass", 0}}))
+        << "kept, and nothing more recorded";
+    UiTest::SlotOf<void(const std::string&)>(list, "FillWithNames")("Bass,Pad");
+    EXPECT_EQ(list.GetRecordedChanges(), Recorded{});
+}
+
+// Every item takes the list's border offset, the items a later fill makes included, the round
+// ones ("element-resize") as they are placed again too.
+TEST_F(FilterListItems, EveryItemTakesTheListsBorderOffset)
+{
+    for (const char* shape : {"", R"( element-resize="1" element-bounds="4,2,16,16")"})
+    {
+        SCOPED_TRACE(*shape == 0 ? "plain items" : "round items");
+        Views::SimpleFilledComponent& list =
+            List(std::string(R"(w="300" h="10" item-h="20" elem-by-row="3" border-offset="3" items="Bass")") + shape);
+        ASSERT_FLOAT_EQ(list.GetScaledBorderOffset(), 3.0f);
+        list.FillItems({"Bass", "Lead", "Pad", "Keys"});
+        ASSERT_EQ(list.GetItemChildCount(), 4u);
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_FLOAT_EQ(list.GetItemChild(i)->GetScaledBorderOffset(), 3.0f) << i;
+    }
+}
+
+// With titles outside the items, an item keeps of the children it owns only the title and the
+// nested list of the name it shows: what was made for another name (the item is reused for
+// whatever name comes at its index) goes at the next update. Its own text field stays, and
+// without outside titles nothing is deleted.
+TEST_F(FilterListItems, AnItemWithAnOutsideTitleDeletesTheChildrenOfNamesItNoLongerShows)
+{
+    const std::string titled = R"(w="240" h="10" item-h="40" elem-by-row="2" padding="0")"
+                               R"( display-title-out-of-element="1" title-bounds="0,20,80,18" items="Warm,Dark")";
+    for (const bool titles : {true, false})
+    {
+        SCOPED_TRACE(titles ? "titles outside" : "no titles outside");
+        Views::SimpleFilledComponent& list =
+            List(titles ? titled : R"(w="240" h="10" item-h="40" elem-by-row="2" items="Warm,Dark")");
+        Views::FilterListItem& item = *list.GetItemChild(0);
+        const std::size_t own = item.getNumChildComponents();
+        const auto adopt = [&](const std::string& name) {
+            auto child = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>(name);
+            juce::Component::SafePointer<juce::Component> watched(child.get());
+            item.addChildComponent(*child);
+            item.AddChild(std::move(child));
+            return watched;
+        };
+        const auto title = adopt("List title Warm");
+        const auto nested = adopt("List subtypes filter zoomable Warm");
+        const auto stray = adopt("List image Warm");
+        list.FillItems({"Warm", "Dark"});
+        EXPECT_NE(title, nullptr);
+        EXPECT_NE(nested, nullptr);
+        EXPECT_EQ(stray == nullptr, titles);
+        list.FillItems({"Bright", "Dark"});
+        EXPECT_EQ(title == nullptr, titles) << "the title of the name shown before";
+        EXPECT_EQ(nested == nullptr, titles);
+        EXPECT_EQ(item.getNumChildComponents(), titles ? own : own + 3) << "its own parts stay";
+    }
 }
 
 // Each item's own text sits as the list's names do: the list's "text-justify", centred when the

@@ -81,11 +81,13 @@ protected:
         const std::optional<std::size_t> index = list.GetFocusedChip();
         return index ? list.GetChips()[*index].mName : std::string("(none)");
     }
-    // As the mouse clicks the middle of the item.
+    // As the mouse clicks the middle of the item: pressed, then released.
     static void ClickOn(Views::SimpleFilledComponent& list, const std::string& name, juce::ModifierKeys mods = {})
     {
         const juce::Point<int> at = ChipOf(list, name).mBounds.getCentre();
-        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
+        const juce::ModifierKeys pressed = mods.withFlags(juce::ModifierKeys::leftButtonModifier);
+        list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, 0, pressed));
+        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, pressed));
     }
     // The types list bound to its filter, with or without an extra last item ("More").
     Views::SmartFilledComponent& BuildBoundTypes(bool lastElement)
@@ -333,7 +335,6 @@ TEST_F(FilterListKinds, AFillThatEmptiesTheListPassesTheKeyboardOnFromItsItems)
     {
         SCOPED_TRACE(c.list + " refilled with " + testing::PrintToString(c.refill));
         auto& list = As<Views::SimpleFilledComponent>(c.list);
-        list.FillItems({"A", "B", "C"});
         Norvane::JuceNorvaneLib::DeclarativeUI::AccessibilityLayersManager layers;
         layers.GetRootLayer().AddComponent(list);
         layers.GetRootLayer().AddComponent(after);
@@ -346,18 +347,93 @@ TEST_F(FilterListKinds, AFillThatEmptiesTheListPassesTheKeyboardOnFromItsItems)
                     l->SetAccessibilityLayer(nullptr);
             }
         } detach{{&list, &after}};
+        // Filled inside the layer: the items of a list without arrow navigation join it.
+        list.FillItems({"A", "B", "C"});
         list.grabKeyboardFocus();
         ASSERT_TRUE(list.hasKeyboardFocus(false));
         EXPECT_TRUE(Press(list, list.HasArrowNavigation() ? juce::KeyPress::downKey : juce::KeyPress::tabKey));
         ASSERT_EQ(FocusedName(list), "A");
         list.FillItems(c.refill);
         EXPECT_EQ(after.hasKeyboardFocus(false), c.passedOn);
-        EXPECT_EQ(list.hasKeyboardFocus(false), !c.passedOn);
+        // The list itself or, where the items are stops of their own, the item at the place.
+        EXPECT_EQ(list.hasKeyboardFocus(true), !c.passedOn);
         if (c.refill.empty())
         {
             EXPECT_FALSE(list.GetFocusedChip().has_value());
         }
     }
+}
+
+// Without arrow navigation, each item a fill shows joins the list's keyboard layer right after the
+// list and the items before it (a later, longer fill adds the new ones after those), so that Tab
+// from the list walks its items in order, each keeping the keyboard, and then leaves for what
+// follows; Shift+Tab comes back the same way, and Return on an item clicks it. A list walked with
+// the arrows (Walked, P and Q) keeps its items out of the layer.
+TEST_F(FilterListKinds, WithoutArrowNavigationTheItemsAreStopsOfTheListsKeyboardLayer)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Walked" y="0" w="300" h="30" item-h="24" items="P"/>)"
+                          R"(<simplefilledcomponent title="Still" y="40" w="300" h="30" item-h="24")"
+                          R"( arrow-navigation="0"/>)"
+                          R"(<simplefilledcomponent title="After" y="80" w="300" h="30" item-h="24" items="X"/>)"))
+        << mPresetBuilder->GetLastError();
+    const BrowserPageTest::OnDesktop onDesktop(*mRoot);
+    auto& walked = As<Views::SimpleFilledComponent>("Walked");
+    auto& still = As<Views::SimpleFilledComponent>("Still");
+    auto& after = As<Views::SimpleFilledComponent>("After");
+    Norvane::JuceNorvaneLib::DeclarativeUI::AccessibilityLayersManager layers;
+    auto& layer = layers.GetRootLayer();
+    for (Views::SimpleFilledComponent* list : {&walked, &still, &after})
+        layer.AddComponent(*list);
+    struct Detach
+    {
+        std::vector<Views::SimpleFilledComponent*> lists;
+        ~Detach()
+        {
+            for (Views::SimpleFilledComponent* l : lists)
+                l->SetAccessibilityLayer(nullptr);
+        }
+    } detach{{&walked, &still, &after}};
+    const auto item = [&](std::size_t i) -> juce::Component* { return still.GetItemChild(i); };
+    walked.FillItems({"P", "Q"});
+    still.FillItems({"A", "B", "C"});
+    EXPECT_EQ(layer.GetComponents(),
+              (std::vector<juce::Component*>{&walked, &still, item(0), item(1), item(2), &after}));
+    still.FillItems({"A", "B", "C", "D", "E"});
+    EXPECT_EQ(layer.GetComponents(), (std::vector<juce::Component*>{&walked, &still, item(0), item(1), item(2),
+                                                                    item(3), item(4), &after}));
+
+    juce::ComponentPeer* peer = still.getPeer();
+    ASSERT_NE(peer, nullptr);
+    const auto focused = [] { return juce::Component::getCurrentlyFocusedComponent(); };
+    still.grabKeyboardFocus();
+    for (std::size_t i = 0; i < 5; ++i)
+    {
+        peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+        EXPECT_EQ(focused(), item(i)) << i;
+        EXPECT_EQ(FocusedName(still), still.GetChips()[i].mName) << i;
+    }
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+    EXPECT_EQ(focused(), &after);
+    EXPECT_EQ(FocusedName(still), "(none)") << "no item keeps the keyboard once it left the list";
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_EQ(focused(), item(4));
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::returnKey));
+    EXPECT_EQ(still.GetSelectedNames(), Strings{"E"});
+    EXPECT_EQ(focused(), item(4));
+    // A shorter fill keeps the items in the layer, hidden: Tab passes over them.
+    still.FillItems({"A", "B"});
+    EXPECT_EQ(layer.GetComponents().size(), 8u);
+    item(1)->grabKeyboardFocus();
+    ASSERT_EQ(focused(), item(1));
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+    EXPECT_EQ(focused(), &after);
+    // The list itself reads as nothing to a screen reader: Tab passes over it, to and from its items.
+    item(0)->grabKeyboardFocus();
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    EXPECT_EQ(focused(), &walked);
+    EXPECT_EQ(FocusedName(still), "(none)");
+    peer->handleKeyPress(juce::KeyPress(juce::KeyPress::tabKey));
+    EXPECT_EQ(focused(), item(0));
 }
 
 // A list bound to its filter says after every fill whether it shows nothing; the extra last item

@@ -63,6 +63,7 @@ protected:
     }
     static void ClickAt(Views::SimpleFilledComponent& list, juce::Point<int> at)
     {
+        list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, 0, juce::ModifierKeys::leftButtonModifier));
         list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, juce::ModifierKeys::leftButtonModifier));
     }
     // In the text font of a list that names none: the default typeface at 14 pixels.

@@ -64,7 +64,9 @@ protected:
     static void ClickOn(Views::SimpleFilledComponent& list, const std::string& name, juce::ModifierKeys mods = {})
     {
         const juce::Point<int> at = ChipOf(list, name)->mBounds.getCentre();
-        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, mods.withFlags(juce::ModifierKeys::leftButtonModifier)));
+        const juce::ModifierKeys pressed = mods.withFlags(juce::ModifierKeys::leftButtonModifier);
+        list.mouseDown(UiTest::MouseAtTime(list, at.x, at.y, 0, pressed));
+        list.mouseUp(UiTest::MouseAtTime(list, at.x, at.y, 0, pressed));
     }
     // Whether some pixel of the area is the colour (the glyphs' solid middles are).
     static bool Holds(const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)

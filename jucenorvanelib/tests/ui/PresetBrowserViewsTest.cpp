@@ -31,6 +31,7 @@
 #include "PresetBrowser/Views/PlaylistEditorRows.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
+#include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/PresetBrowserResultList.h"
 #include "PresetBrowser/Views/PresetBrowserResultListHeader.h"
@@ -1092,6 +1093,7 @@ protected:
     void ClickTile(const std::string& name, juce::ModifierKeys mods = juce::ModifierKeys::leftButtonModifier)
     {
         const juce::Point<int> at = TileOf(Tiles(), name).getCentre();
+        Tiles().mouseDown(UiTest::MouseAtTime(Tiles(), at.x, at.y, 0, mods));
         Tiles().mouseUp(UiTest::MouseAtTime(Tiles(), at.x, at.y, 0, mods));
     }
     void Click(Views::PresetBrowser& page, const std::string& button)
@@ -1357,7 +1359,51 @@ TEST_F(BankViews, TheSoundBanksViewShowsEveryBankAndAClickListsThatBankAloneInAl
     EXPECT_EQ(mBrowser->mQueries, queries);
     EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::SoundBanks);
     ClickTile("Mine", juce::ModifierKeys::rightButtonModifier);
-    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "no menu on a user bank";
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the user bank's menu";
+}
+
+// A right-click through the window, as the musician makes it, on a user bank's tile opens the
+// bank's menu and chooses nothing: no query runs, the view stays, no tile turns on and the banks
+// filter keeps its selection. A factory bank offers nothing, and its right-click opens no menu.
+TEST_F(BankViews, ARightClickThroughTheWindowOpensTheBanksMenuAndTogglesNothing)
+{
+    Views::PresetBrowser& page = BuildViews();
+    Click(page, "Browser Sound Banks Button");
+    ASSERT_EQ(page.GetView(), Views::PresetBrowser::View::SoundBanks);
+    mRoot->addToDesktop(juce::ComponentPeer::windowIsTemporary);
+    mRoot->setVisible(true);
+    juce::ComponentPeer* peer = mRoot->getPeer();
+    ASSERT_NE(peer, nullptr);
+    juce::int64 time = juce::Time::currentTimeMillis();
+    const auto rightClick = [&](const std::string& bank) {
+        const juce::Point<float> at = mRoot->getLocalPoint(&Tiles(), TileOf(Tiles(), bank).getCentre()).toFloat();
+        // Moved there, pressed, released; a second apart, so that no two presses make a double click.
+        for (const juce::ModifierKeys& mods : {juce::ModifierKeys(), juce::ModifierKeys(juce::ModifierKeys::rightButtonModifier),
+                                               juce::ModifierKeys()})
+            peer->handleMouseEvent(juce::MouseInputSource::InputSourceType::mouse, at, mods,
+                                   juce::MouseInputSource::defaultPressure, 0.0f, time += 1000);
+    };
+    const std::set<std::string> banks = mBrowser->GetBanksFilter().GetSelection();
+    const int queries = mBrowser->mQueries;
+    const auto nothingChosen = [&] {
+        EXPECT_EQ(mBrowser->mQueries, queries);
+        EXPECT_EQ(page.GetView(), Views::PresetBrowser::View::SoundBanks);
+        EXPECT_EQ(mBrowser->GetBanksFilter().GetSelection(), banks);
+        for (std::size_t i = 0; i < Tiles().GetItemChildCount(); ++i)
+        {
+            if (const Views::FilterListItem* tile = Tiles().GetItemChild(i))
+            {
+                EXPECT_FALSE(tile->GetToggleState()) << i;
+            }
+        }
+    };
+    rightClick("Pads");
+    nothingChosen();
+    EXPECT_FALSE(juce::PopupMenu::dismissAllActiveMenus()) << "a factory bank offers nothing";
+    rightClick("Mine");
+    nothingChosen();
+    EXPECT_TRUE(juce::PopupMenu::dismissAllActiveMenus()) << "the user bank's menu is shown";
+    mRoot->removeFromDesktop();
 }
 
 // In a scroll area the tiles are as tall as their rows: the keyboard brings the last bank into view
@@ -5027,6 +5073,10 @@ TEST_F(PresetDetailsTogether, TheTypeSelectorAndTheStylesEditTheShownPreset)
     styles.Toggle("Warm");
     EXPECT_EQ(Styles(Read(mPresets.mCurrentPath)), (Strings{"Bright", "Warm"}));
     EXPECT_EQ(Styles(viewer.GetShown().mPresets.front()), (Strings{"Bright", "Warm"}));
+    // What each save applied is the list's own record of the ticks since the preset was shown;
+    // the save shows the preset again, and the record starts anew.
+    EXPECT_TRUE(styles.IsRecording());
+    EXPECT_TRUE(styles.GetRecordedChanges().empty());
 }
 
 // "editable-characteristics" of the panel and of the dialog: on unless the element says otherwise.

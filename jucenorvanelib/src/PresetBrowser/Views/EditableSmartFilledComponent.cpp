@@ -88,10 +88,11 @@ std::unique_ptr<EditableSmartFilledComponent> EditableSmartFilledComponent::Crea
     return list;
 }
 
-void EditableSmartFilledComponent::SetItems(std::vector<Item> items)
+void EditableSmartFilledComponent::SetItems(std::vector<Item> items, FillOptions options)
 {
     mItems = std::move(items);
     Refresh();
+    ApplyFillRecording(options);
 }
 
 std::vector<SmartFilledComponent::Chip> EditableSmartFilledComponent::CollectChips() const
@@ -102,7 +103,7 @@ std::vector<SmartFilledComponent::Chip> EditableSmartFilledComponent::CollectChi
     return chips;
 }
 
-void EditableSmartFilledComponent::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys&)
+void EditableSmartFilledComponent::OnChipPressed(const Chip& chip, const juce::ModifierKeys&)
 {
     Toggle(chip.mName);
 }
@@ -112,13 +113,27 @@ void EditableSmartFilledComponent::Toggle(const std::string& name)
     if (!isEnabled())
         return;
     const auto item = std::find_if(mItems.begin(), mItems.end(), [&](const Item& i) { return i.mName == name; });
+    if (item != mItems.end())
+        SetTicked(name, !item->mTicked);
+}
+
+bool EditableSmartFilledComponent::Holds(const std::string& name) const
+{
+    return std::any_of(mItems.begin(), mItems.end(), [&](const Item& i) { return i.mName == name; });
+}
+
+bool EditableSmartFilledComponent::SetTicked(const std::string& name, bool on)
+{
+    const auto item = std::find_if(mItems.begin(), mItems.end(), [&](const Item& i) { return i.mName == name; });
     if (item == mItems.end())
-        return;
-    item->mTicked = !item->mTicked;
+        return false;
+    item->mTicked = on;
     const CharacteristicChange change{item->mSet, item->mName, item->mTicked};
+    RecordChange(change.mName, change.mOn ? 1 : 0);
     Refresh();
     if (mToggled)
         mToggled(change);
+    return true;
 }
 
 std::string EditableSmartFilledComponent::AddName(const std::string& name)
@@ -136,6 +151,7 @@ std::string EditableSmartFilledComponent::AddName(const std::string& name)
     // views list it as well.
     if (SmartFilledController* filter = BoundFilter())
         filter->AddName(name, &GetFilterView());
+    RecordChange(name, 1);
     Refresh();
     if (mToggled)
         mToggled({mSet, name, true});

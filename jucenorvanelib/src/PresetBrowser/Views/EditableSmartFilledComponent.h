@@ -65,12 +65,18 @@ public:
     // Empty: every set.
     const std::string& GetSet() const { return mSet; }
     bool OffersSet(const std::string& set) const { return mSet.empty() || mSet == set; }
-    void SetItems(std::vector<Item> items);
+    // A fill of the list: the options say whether the user's ticks from now on are recorded.
+    void SetItems(std::vector<Item> items, FillOptions options);
+    void SetItems(std::vector<Item> items) { SetItems(std::move(items), FillOptions{}); }
     const std::vector<Item>& GetItems() const { return mItems; }
     // The handler hears each tick and untick, after the chip shows it.
     void SetToggledHandler(std::function<void(const CharacteristicChange&)> handler) { mToggled = std::move(handler); }
     // What a click on the characteristic's chip does.
     void Toggle(const std::string& name);
+    // Ticks or unticks the listed name as the user's own change (recorded and told to the
+    // handler, as a click would); false when the list does not hold the name.
+    bool SetTicked(const std::string& name, bool on);
+    bool Holds(const std::string& name) const;
     // Adds the name ticked and tells the owner; the refusal's text (nothing added) otherwise.
     std::string AddName(const std::string& name);
     // Null without "last-element".
@@ -91,7 +97,7 @@ protected:
     std::vector<Chip> CollectChips() const override;
     // Its own last element may take a row of its own below the chips.
     bool KeepsOwnHeight() const override { return true; }
-    void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods) override;
+    void OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods) override;
 
 private:
     void MakeLastElement();

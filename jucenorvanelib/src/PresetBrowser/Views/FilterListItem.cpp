@@ -123,7 +123,9 @@ void FilterListItem::mouseDown(const juce::MouseEvent& e)
     if (list->getWantsKeyboardFocus() && list->getMouseClickGrabsKeyboardFocus() && list->isEnabled()
         && !list->hasKeyboardFocus(false))
         list->grabKeyboardFocus();
-    list->mouseDown(e.getEventRelativeTo(list));
+    // The press toggles the item (the list's refresh sets this item's state). Nothing of this item
+    // is touched afterwards: the press may rebuild what holds the list.
+    GuiBorder::Run("FilterListItem::mouseDown", [&] { list->mouseDown(e.getEventRelativeTo(list)); });
 }
 
 void FilterListItem::mouseDrag(const juce::MouseEvent& e)
@@ -134,8 +136,8 @@ void FilterListItem::mouseDrag(const juce::MouseEvent& e)
 
 void FilterListItem::mouseUp(const juce::MouseEvent& e)
 {
-    // The list decides what the click changes; its refresh sets this item's toggle state. Nothing
-    // of this item is touched afterwards: the click may rebuild what holds the list.
+    // A context click's release (a kind's menu). Nothing of this item is touched afterwards: what
+    // the menu does may rebuild what holds the list.
     GuiBorder::Run("FilterListItem::mouseUp", [&] {
         if (juce::Component* list = List())
             list->mouseUp(e.getEventRelativeTo(list));
@@ -158,6 +160,14 @@ void FilterListItem::focusGained(FocusChangeType /*cause*/)
 {
     if (mActions.mFocus)
         mActions.mFocus(mIndex);
+}
+
+bool FilterListItem::keyPressed(const juce::KeyPress& key)
+{
+    // Not handled here, the toolkit hands the key to the list (Return and Space act on this item).
+    if (key.getKeyCode() != juce::KeyPress::tabKey || GetAccessibilityLayer() == nullptr)
+        return false;
+    return EditableButton::keyPressed(key);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> FilterListItem::createAccessibilityHandler()

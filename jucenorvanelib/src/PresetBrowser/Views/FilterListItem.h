@@ -24,7 +24,9 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 //
 // A screen reader meets the item itself: a button titled "<name><hint>", selected while on, that it
 // can press (the item's click) and focus (the list's keyboard moves to the item; the keyboard
-// stays on the list, a keyboard focus container, so that Tab never stops on an item).
+// stays on the list, a keyboard focus container, so that Tab never stops on an item). A list
+// without arrow navigation in a keyboard layer makes its items stops of that layer instead: an
+// item there keeps the keyboard, and Tab goes from it to the next stop.
 //
 // Thread: the message thread only.
 class FilterListItem final : public Widgets::EditableButton
@@ -73,6 +75,9 @@ public:
     void mouseDoubleClick(const juce::MouseEvent& e) override;
     bool hitTest(int x, int y) override;
     void focusGained(FocusChangeType cause) override;
+    // Tab walks the keyboard layer the item is a stop of (the list's, without arrow navigation);
+    // every other key, and Tab outside a layer, goes on to the list.
+    bool keyPressed(const juce::KeyPress& key) override;
 
 protected:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;

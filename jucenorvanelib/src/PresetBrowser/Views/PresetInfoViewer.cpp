@@ -250,7 +250,7 @@ void PresetInfoViewer::UpdateInfo()
     }
     mShown = mInfo.mPresets.front();
     mShownPath = mInfo.Count() == 1 ? mInfo.mPaths.front() : std::string();
-    mTicked.clear();
+    mUnlistedChanges.clear();
     ShowInfo();
     ShowPlaylistTitle();
     ShowCharacteristics();
@@ -390,15 +390,32 @@ void PresetInfoViewer::ShowCharacteristics()
         }
         if (list->GetSet().empty())
             std::stable_sort(items.begin(), items.end(), InfoViewerNameLess);
-        list->SetItems(std::move(items));
+        // The lists record what the user ticks from the presets shown on: a save applies it.
+        list->SetItems(std::move(items),
+                       EditableSmartFilledComponent::FillOptions{.mRecord = true, .mClearRecorded = true});
     }
     ApplyEnablement();
 }
 
-void PresetInfoViewer::OnCharacteristicToggled(const CharacteristicChange& change)
+void PresetInfoViewer::OnCharacteristicToggled(const CharacteristicChange& /*change*/)
 {
-    mTicked.push_back(change);
+    // The list recorded the change already (RecordedCharacteristicChanges).
     SaveChanges();
+}
+
+std::vector<CharacteristicChange> PresetInfoViewer::RecordedCharacteristicChanges() const
+{
+    std::vector<CharacteristicChange> changes = mUnlistedChanges;
+    for (const EditableSmartFilledComponent* list : mCharacteristicLists)
+        for (const auto& [name, state] : list->GetRecordedChanges())
+        {
+            // A list of every set records names only: the name's item says its set.
+            const auto& items = list->GetItems();
+            const auto item = std::find_if(items.begin(), items.end(),
+                                           [&](const EditableSmartFilledComponent::Item& i) { return i.mName == name; });
+            changes.push_back({item != items.end() ? item->mSet : list->GetSet(), name, state != 0});
+        }
+    return changes;
 }
 
 std::string PresetInfoViewer::DeleteQuestion(const std::vector<std::string>& names)
@@ -567,7 +584,7 @@ bool PresetInfoViewer::SaveChanges()
     PresetDetailsEdit edit = PresetDetailsEdit::FromTexts(mInfo, texts);
     if (artistCleared && DetailChild(Info::kArtist) != nullptr)
         edit.ClearArtist();
-    edit.mChanges = mTicked;
+    edit.mChanges = RecordedCharacteristicChanges();
     // A name or bank no preset can take refuses the whole edit before anything is written.
     const PresetSelectionInfo shown = mInfo;
     for (const PresetDataId& preset : shown.mPresets)

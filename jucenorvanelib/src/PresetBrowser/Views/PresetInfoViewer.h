@@ -145,6 +145,10 @@ private:
     void ShowCharacteristics();
     std::string SetOfCharacteristic(const std::string& name) const;
     void OnCharacteristicToggled(const CharacteristicChange& change);
+    // What the characteristic slots changed of characteristics no list shows, then what the
+    // characteristic lists recorded since the presets were shown, list by list: each name once,
+    // with its latest state.
+    std::vector<CharacteristicChange> RecordedCharacteristicChanges() const;
     // Saves one preset under the edit; the file it is in afterwards, empty when it failed.
     std::string SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit, const PresetDataId& preset,
                         const std::string& path);
@@ -157,7 +161,9 @@ private:
     PresetSelectionInfo mInfo;
     PresetDataId mShown;
     std::string mShownPath;
-    std::vector<CharacteristicChange> mTicked;
+    // The slots' changes of characteristics no list shows (the lists record their own), since the
+    // presets were shown.
+    std::vector<CharacteristicChange> mUnlistedChanges;
     DeclarativeUI::SmartComponent* mDelete = nullptr;
     Widgets::BrowserCombobox* mTypeSelector = nullptr;
     Widgets::BrowserCombobox* mPackSelector = nullptr;

@@ -83,7 +83,15 @@ void PresetInfoViewer::SetCharacteristic(const std::string& name, int state)
     const std::string set = SetOfCharacteristic(name);
     if (set.empty())
         throw std::invalid_argument("\"" + name + "\" is no characteristic of the presets.");
-    OnCharacteristicToggled({set, name, state > 0});
+    // A listed characteristic changes in its list, which records it (and saves through its handler).
+    for (EditableSmartFilledComponent* list : mCharacteristicLists)
+        if (list->OffersSet(set) && list->Holds(name))
+        {
+            list->SetTicked(name, state > 0);
+            return;
+        }
+    mUnlistedChanges.push_back({set, name, state > 0});
+    SaveChanges();
 }
 
 bool PresetInfoViewer::keyPressed(const juce::KeyPress& key)

@@ -1,5 +1,6 @@
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
 
+#include "DeclarativeUI/AccessibilityLayer.h"
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "PresetBrowser/Views/FilterListItem.h"
@@ -15,7 +16,9 @@
 #include <utility>
 #include <limits>
 #include <map>
+#include <set>
 #include <stdexcept>
+#include <vector>
 
 namespace Norvane::JuceNorvaneLib::Browser::Views {
 
@@ -112,7 +115,7 @@ std::vector<std::string> SimpleFilledComponent::ReadItems(const rapidxml::xml_no
 
 // ---- own items and selection
 
-void SimpleFilledComponent::FillItems(std::vector<std::string> names)
+void SimpleFilledComponent::FillItems(std::vector<std::string> names, FillOptions options)
 {
     const bool itemHadKeyboard = ItemHasKeyboard();
     mItems = std::move(names);
@@ -120,14 +123,35 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names)
         return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
     });
     Refresh();
+    ApplyFillRecording(options);
     EmitIsEmpty();
     FitScrollAreaAfterFill();
     PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
 }
 
+void SimpleFilledComponent::ApplyFillRecording(FillOptions options)
+{
+    mRecording = options.mRecord;
+    if (options.mClearRecorded)
+        mRecordedChanges.clear();
+}
+
+void SimpleFilledComponent::RecordChange(const std::string& name, int state)
+{
+    if (!mRecording || name.empty() || name == kPlaceholderName)
+        return;
+    const auto known = std::find_if(mRecordedChanges.begin(), mRecordedChanges.end(),
+                                    [&](const RecordedChange& change) { return change.first == name; });
+    if (known != mRecordedChanges.end())
+        known->second = state;
+    else
+        mRecordedChanges.emplace_back(name, state);
+}
+
 bool SimpleFilledComponent::ItemHasKeyboard() const
 {
-    return mFocusedChip.has_value() && hasKeyboardFocus(false);
+    // An item that is a keyboard stop of its own holds the keyboard itself.
+    return mFocusedChip.has_value() && hasKeyboardFocus(true);
 }
 
 void SimpleFilledComponent::PassKeyboardOnAfterEmptyingFill(bool itemHadKeyboard)
@@ -225,7 +249,7 @@ void SimpleFilledComponent::UpdateItemChildren()
             RunUserAction("SimpleFilledComponent accessibility press", this, [&] {
                 // A copy: the click may refresh the chips.
                 if (index < mChips.size() && IsChipUsable(mChips[index]))
-                    OnChipMouseUp(Chip(mChips[index]), juce::ModifierKeys());
+                    OnChipPressed(Chip(mChips[index]), juce::ModifierKeys());
             });
         },
         [this](std::size_t index) { OnItemFocusGained(index); }};
@@ -237,6 +261,7 @@ void SimpleFilledComponent::UpdateItemChildren()
         mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
         if (mLook.mItemIcon)
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
+        CopyBorderOffset(*mItemChildren.back());
         AddItemTemplates(*mItemChildren.back());
         addChildComponent(*mItemChildren.back());
     }
@@ -264,12 +289,64 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mSelected = chip.mSelected,
                .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
                .mTextColour = ChipTextColourOf(chip)});
+    JoinKeyboardLayer(item);
+    if (mLook.mLayout.mTitleOutside)
+        DeleteStrayChildren(item, chip.mName);
     if (mLook.mLayout.mElementResize)
+    {
+        // A round item is placed again at each update: its border keeps the list's offset.
+        CopyBorderOffset(item);
         ShowItemPicture(item, chip.mName);
+    }
     // The item's own text (what its editor opens on) sits where the list writes its names.
     if (Graphics::TextDrawable& text = item.GetTextPart(); text.GetJustification() != ItemJustification().getFlags())
         text.GetAttributesMap().GetAttributeAccessor("text-justify").setter(text, ItemJustification().getFlags());
     StyleItem(item, chip.mName, chip.mSelected, item.isVisible());
+}
+
+void SimpleFilledComponent::JoinKeyboardLayer(FilterListItem& item)
+{
+    DeclarativeUI::AccessibilityLayer* layer = GetAccessibilityLayer();
+    if (mLook.mArrowNavigation || layer == nullptr || layer->Holds(item))
+        return;
+    const std::optional<std::size_t> own = layer->PositionOf(*this);
+    if (!own)
+        return;
+    // A layer that holds none of the items yet (the list moved to another one) takes the first
+    // right after the list.
+    if (std::none_of(mItemChildren.begin(), mItemChildren.end(),
+                     [&](const std::unique_ptr<FilterListItem>& other) { return layer->Holds(*other); }))
+        mLayerInsertOffset = 1;
+    if (layer->InsertComponent(item, *own + static_cast<std::size_t>(mLayerInsertOffset)))
+        ++mLayerInsertOffset;
+}
+
+void SimpleFilledComponent::CopyBorderOffset(FilterListItem& item) const
+{
+    // Given at the list's scale, kept at the item's: the same offset in pixels on both.
+    item.GetAttributesMap().GetAttributeAccessor("border-offset").setter(item, GetScaledBorderOffset());
+}
+
+void SimpleFilledComponent::DeleteStrayChildren(FilterListItem& item, const std::string& name)
+{
+    // An item reused for another name must not keep what was made for the name it showed before:
+    // only its name's title and nested list stay. Its own parts (its text field, its cross) are
+    // not children it owns, and DeleteChild leaves them; a bound list inside a child leaves its
+    // filter as it is destroyed.
+    const std::string list = getName().toStdString();
+    const std::set<std::string> kept = {list + " title " + name, list + " subtypes filter zoomable " + name};
+    std::vector<DeclarativeUI::SmartComponent*> stray;
+    for (juce::Component* child : item.getChildren())
+        if (auto* smart = dynamic_cast<DeclarativeUI::SmartComponent*>(child);
+            smart != nullptr && kept.count(smart->getName().toStdString()) == 0)
+            stray.push_back(smart);
+    for (DeclarativeUI::SmartComponent* child : stray)
+        item.DeleteChild(child);
+}
+
+bool SimpleFilledComponent::ItemsAreKeyboardStops() const
+{
+    return !mLook.mArrowNavigation && GetAccessibilityLayer() != nullptr;
 }
 
 void SimpleFilledComponent::ShowItemPicture(FilterListItem& item, const std::string& name)
@@ -289,9 +366,12 @@ void SimpleFilledComponent::UpdateAfterChildrenLoading()
     SmartComponent::UpdateAfterChildrenLoading();
     mItemTemplates = ReleaseExtraDrawables();
     FitItemTemplates();
-    // The description's "items" were made with the list, before its drawables were read.
+    // The description's "items" were made with the list, before its drawables and look were read.
     for (const auto& item : mItemChildren)
+    {
         AddItemTemplates(*item);
+        CopyBorderOffset(*item);
+    }
 }
 
 void SimpleFilledComponent::FitItemTemplates()
@@ -365,27 +445,36 @@ const SimpleFilledComponent::Chip* SimpleFilledComponent::ChipAt(juce::Point<int
     return nullptr;
 }
 
-void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
+void SimpleFilledComponent::mouseDown(const juce::MouseEvent& e)
 {
-    // The release carries the button it ends. Only the primary button clicks an item: a context
-    // click is a kind's menu (or nothing) and never changes the selection, nor does the middle
-    // button. Ctrl with the primary button is the command key here and adds to the selection.
-    const bool contextClick = e.mods.isPopupMenu();
-    if (!contextClick && !e.mods.isLeftButtonDown())
+    // An item toggles as the primary button goes down, as every toggle of the editor does; the
+    // release then changes nothing. A right-button (context) press, or the middle button, never
+    // changes the selection. Ctrl with the primary button is the command key here and adds to the
+    // selection.
+    if (e.mods.isPopupMenu() || !e.mods.isLeftButtonDown())
         return;
-    RunUserAction("SimpleFilledComponent click", this, [&] {
-        // A copy: the click may refresh the chips.
+    RunUserAction("SimpleFilledComponent press", this, [&] {
+        // A copy: the press may refresh the chips.
         const Chip* chip = ChipAt(e.getPosition());
-        if (chip == nullptr || !IsChipUsable(*chip))
-            return;
-        if (contextClick)
-            OnChipContextClick(Chip(*chip));
-        else
-            OnChipMouseUp(Chip(*chip), e.mods);
+        if (chip != nullptr && IsChipUsable(*chip))
+            OnChipPressed(Chip(*chip), e.mods);
     });
 }
 
-void SimpleFilledComponent::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods)
+void SimpleFilledComponent::mouseUp(const juce::MouseEvent& e)
+{
+    // The release of a context click opens a kind's menu (or nothing); the release carries the
+    // button it ends.
+    if (!e.mods.isPopupMenu())
+        return;
+    RunUserAction("SimpleFilledComponent context click", this, [&] {
+        const Chip* chip = ChipAt(e.getPosition());
+        if (chip != nullptr && IsChipUsable(*chip))
+            OnChipContextClick(Chip(*chip));
+    });
+}
+
+void SimpleFilledComponent::OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods)
 {
     ClickChip(chip, mLook.mColours.mCommandAddsToSelection && mods.isCommandDown());
 }
@@ -425,7 +514,8 @@ void SimpleFilledComponent::EmitSelection(const Chip& chip)
     const auto now = std::find_if(mChips.begin(), mChips.end(), [&](const Chip& c) { return c.mName == chip.mName; });
     const int state = now != mChips.end() && now->mSelected ? 1 : 0;
     // The placeholder of a new name is no name: adding or removing it means nothing to the owner.
-    if (!chip.mName.empty() && chip.mName != " + ")
+    RecordChange(chip.mName, state);
+    if (!chip.mName.empty() && chip.mName != kPlaceholderName)
         Emit("SimpleFilledComponent AddOrRemoveNames", mSignals.addOrRemoveNames, chip.mName, state);
     Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
     Emit("SimpleFilledComponent ElementClicked", mSignals.elementClicked);
@@ -493,7 +583,7 @@ bool SimpleFilledComponent::RegisterSlotImpl(const std::string& name)
             RunUserAction("SimpleFilledComponent FillWithNames", this, [&] {
                 const std::vector<std::string> names = SplitNames(text);
                 mSelected = std::set<std::string>(names.begin(), names.end());
-                FillItems(names);
+                FillItems(names, FillOptions{.mRecord = false, .mClearRecorded = true});
             });
         });
     else if (name == "SelectedNames")

@@ -35,10 +35,10 @@ class FilterListItem;
 
 // A list of names shown as items ("simplefilledcomponent"), bound to no filter: its owner gives the
 // items (FillItems, the "FillWithNames" slot, or the description's "items", names separated by
-// ","), and the selection is its own. A click toggles the item under it (every item toggles by
-// itself) and reports the change: the handler of SetChangedHandler, the signals "SelectedNames"
-// (the selected names, sorted, joined by ","), "AddOrRemoveNames" (name, 1 on, 0 off),
-// "ElementClicked", "ElementClickedString" (the name) and, after a fill, "IsEmpty".
+// ","), and the selection is its own. A press of the primary button toggles the item under it
+// (every item toggles by itself) and reports the change: the handler of SetChangedHandler, the
+// signals "SelectedNames" (the selected names, sorted, joined by ","), "AddOrRemoveNames" (name,
+// 1 on, 0 off), "ElementClicked", "ElementClickedString" (the name) and, after a fill, "IsEmpty".
 // The slots "FillWithNames", "SelectedNames" (both names joined by ","), "ClearSelection",
 // "ClearSelectionAndRefilter" and "SetTextColorActive"; after each fill the signals
 // "UpdateListenersColor" (the title colour, see GetListenersColour) and "ComponentChanged" (the
@@ -70,8 +70,9 @@ class FilterListItem;
 // list's own once no item has the keyboard (a fill that removes the focused item included). Inside a scroll area
 // (a zoomablecomponent), the area follows the focused item when the keyboard moves past what it
 // shows. A description that gives "arrow-navigation"="0" keeps the arrows, Home and End from the
-// list (Look); its items then follow it in the Tab order: Tab walks them one by one after the
-// list, Shift+Tab back to the list.
+// list (Look); its items then follow it in the Tab order: in a keyboard layer each item shown
+// joins the layer right after the list (ItemsAreKeyboardStops) and keeps the keyboard as any stop
+// does; outside one, Tab walks them one by one after the list, Shift+Tab back to the list.
 //
 // Each item shown is a child of the list, "<list> filters button <index>" (FilterListItem): a toggle,
 // on while its name is selected, placed where the layout puts the item, made once for its index and
@@ -259,8 +260,25 @@ public:
     static std::string JoinNames(const std::vector<std::string>& names);
 
     // ---- the list's own items (an unbound list)
-    // The names shown, in order; a name kept selected stays selected.
-    void FillItems(std::vector<std::string> names);
+    // What a fill does with the record of the user's changes (GetRecordedChanges).
+    struct FillOptions
+    {
+        // The changes reported from now on are recorded; off, recording stops.
+        bool mRecord = false;
+        // The changes recorded so far are forgotten.
+        bool mClearRecorded = false;
+    };
+    // The names shown, in order; a name kept selected stays selected. Recording stops unless the
+    // options say otherwise.
+    void FillItems(std::vector<std::string> names, FillOptions options);
+    void FillItems(std::vector<std::string> names) { FillItems(std::move(names), FillOptions{}); }
+    // One change the user made to a name: the name and its state (1 on, 0 off).
+    using RecordedChange = std::pair<std::string, int>;
+    // While a fill asked for recording: one entry per name the user changed, in the order of its
+    // first change, with its latest state (the placeholder and empty names are none). An owner that
+    // saves what the user changed reads it here.
+    const std::vector<RecordedChange>& GetRecordedChanges() const { return mRecordedChanges; }
+    bool IsRecording() const { return mRecording; }
     const std::vector<std::string>& GetItemNames() const { return mItems; }
     // Sorted, each once.
     std::vector<std::string> GetSelectedNames() const;
@@ -316,6 +334,9 @@ public:
     const Look& GetLook() const { return mLook; }
     // The keyboard's frame over the item children.
     void paintOverChildren(juce::Graphics& g) override;
+    // A press of the primary button on an item is its click (OnChipPressed); a context click's
+    // release opens a kind's menu (OnChipContextClick).
+    void mouseDown(const juce::MouseEvent& e) override;
     void mouseUp(const juce::MouseEvent& e) override;
     // The item under the pointer is drawn in its hover state (when the look has one).
     void mouseMove(const juce::MouseEvent& e) override;
@@ -388,6 +409,12 @@ public:
     bool keyPressed(const juce::KeyPress& key) override;
     void focusGained(FocusChangeType cause) override;
     void focusLost(FocusChangeType cause) override;
+    // An item that is a keyboard stop of its own gave the keyboard away: no item keeps it.
+    void focusOfChildComponentChanged(FocusChangeType cause) override;
+    // Without arrow navigation, in a keyboard layer, each item shown joins the list's layer right
+    // after the list and the items before it, so that Tab walks the list, its items in order, then
+    // what follows; a keyboard stop of its own, the item then keeps the keyboard it is given.
+    bool ItemsAreKeyboardStops() const;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
     // The item the keyboard is on; none until an arrow reaches one.
     std::optional<std::size_t> GetFocusedChip() const { return mFocusedChip; }
@@ -436,9 +463,9 @@ protected:
     virtual std::vector<Chip> CollectChips() const;
     // What a click on a chip changes; the list's own selection here (the item toggles).
     virtual void ToggleChip(const Chip& chip, bool addToSelection);
-    // What a click with the primary button on a chip does (Return, Space and a screen reader's
+    // What a press of the primary button on a chip does (Return, Space and a screen reader's
     // press too, without modifiers): ClickChip, Ctrl adding to the selection.
-    virtual void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods);
+    virtual void OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods);
     // A context click (the right button) on a usable chip: nothing here, a kind with a menu opens
     // it. It never toggles the chip.
     virtual void OnChipContextClick(const Chip& /*chip*/) {}
@@ -462,6 +489,10 @@ protected:
     void EmitIsEmpty();
     // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
     void EmitNameAdded(const std::string& name);
+    // The recording part of a fill, for the kinds that fill the list their own way.
+    void ApplyFillRecording(FillOptions options);
+    // While recording: the name's latest state, after the names changed before it.
+    void RecordChange(const std::string& name, int state);
     // After a fill: a scroll area (zoomablecomponent) that shows the list directly and is on screen
     // fits itself to the list again, so that an area sized to its content follows the new rows.
     void FitScrollAreaAfterFill();
@@ -570,6 +601,14 @@ private:
     void FitItemTemplates();
     // The item draws a copy of every template.
     void AddItemTemplates(FilterListItem& item) const;
+    // Puts an item the list's keyboard layer does not hold yet into it, after the list's items.
+    void JoinKeyboardLayer(FilterListItem& item);
+    // The list's border offset, in pixels at the list's scale, onto the item at the item's scale.
+    void CopyBorderOffset(FilterListItem& item) const;
+    // With titles outside the items: deletes the children the item owns that are neither the
+    // title ("<list> title <name>") nor the nested list ("<list> subtypes filter zoomable <name>")
+    // of the name it shows now.
+    void DeleteStrayChildren(FilterListItem& item, const std::string& name);
     // A round item ("element-resize") carries its name's picture (or "default"'s) as its "bg-image";
     // without one it carries none, nor a hover picture.
     void ShowItemPicture(FilterListItem& item, const std::string& name);
@@ -640,6 +679,10 @@ private:
     // list's nearest enclosing component of the description is anything else.
     juce::Component::SafePointer<Widgets::ZoomableComponent> mScrollArea;
     std::int8_t mEmptyThreshold = 0;
+    // Where the next item joins the list's keyboard layer, counted from the list's own place.
+    int mLayerInsertOffset = 1;
+    bool mRecording = false;
+    std::vector<RecordedChange> mRecordedChanges;
 };
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -60,8 +60,11 @@ bool SimpleFilledComponent::keyPressed(const juce::KeyPress& key)
     }
     if (plain && activate && mLook.mArrowNavigation)
         return false;
-    if (code == juce::KeyPress::tabKey)
-        return mLook.mArrowNavigation ? LeaveItemsByTab(key) : WalkItemsByTab(key);
+    if (code == juce::KeyPress::tabKey && mLook.mArrowNavigation)
+        return LeaveItemsByTab(key);
+    // In a keyboard layer the items are the layer's stops: its own Tab walk reaches them.
+    if (code == juce::KeyPress::tabKey && !ItemsAreKeyboardStops())
+        return WalkItemsByTab(key);
     if (!mLook.mArrowNavigation)
         return SmartComponent::keyPressed(key);
     const bool previous = code == juce::KeyPress::upKey || code == juce::KeyPress::leftKey;
@@ -173,7 +176,7 @@ void SimpleFilledComponent::FocusWidget()
 void SimpleFilledComponent::OnItemFocusGained(std::size_t index)
 {
     FocusChip(index);
-    if (!hasKeyboardFocus(false))
+    if (!ItemsAreKeyboardStops() && !hasKeyboardFocus(false))
         grabKeyboardFocus();
 }
 
@@ -214,7 +217,7 @@ void SimpleFilledComponent::ActivateFocusedChip()
     if (!mFocusedChip || *mFocusedChip >= mChips.size() || !IsChipUsable(mChips[*mFocusedChip]))
         return;
     // A copy: the click refreshes the chips.
-    OnChipMouseUp(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
+    OnChipPressed(Chip(mChips[*mFocusedChip]), juce::ModifierKeys());
 }
 
 void SimpleFilledComponent::ForgetFocusedChip()
@@ -240,7 +243,7 @@ void SimpleFilledComponent::DescribeFocusedChip()
 
 void SimpleFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
 {
-    if (!mFocusedChip || *mFocusedChip >= mChips.size() || !hasKeyboardFocus(false))
+    if (!mFocusedChip || *mFocusedChip >= mChips.size() || !hasKeyboardFocus(true))
         return;
     // Drawn at the UI scale, so that its corners follow the item's own.
     const float scale = GetScale();
@@ -251,6 +254,9 @@ void SimpleFilledComponent::PaintKeyboardFocus(juce::Graphics& g) const
 
 void SimpleFilledComponent::focusGained(FocusChangeType cause)
 {
+    // Where the items are stops of their own, the keyboard on the list is on none of them.
+    if (ItemsAreKeyboardStops())
+        mFocusedChip.reset();
     DescribeFocusedChip();
     repaint();
     SmartComponent::focusGained(cause);
@@ -268,6 +274,16 @@ void SimpleFilledComponent::focusLost(FocusChangeType cause)
         ForgetFocusedChip();
     repaint();
     SmartComponent::focusLost(cause);
+}
+
+void SimpleFilledComponent::focusOfChildComponentChanged(FocusChangeType cause)
+{
+    // As focusLost: the keyboard gone elsewhere, not the window's focus lost for a while.
+    const juce::Component* now = getCurrentlyFocusedComponent();
+    if (ItemsAreKeyboardStops() && (now != nullptr ? now != this && !isParentOf(now) : !isShowing()))
+        ForgetFocusedChip();
+    repaint();
+    SmartComponent::focusOfChildComponentChanged(cause);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> SimpleFilledComponent::createAccessibilityHandler()

@@ -145,12 +145,12 @@ void SmartFilledBank::OnChipContextClick(const Chip& chip)
         Widgets::BankMenu::ShowAsync(*this, chip.mBounds, context, actions);
 }
 
-void SmartFilledBank::OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods)
+void SmartFilledBank::OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods)
 {
     if (GetFilter() == kSoundBanksFilter)
         SelectBank(chip.mName);
     else
-        SmartFilledComponent::OnChipMouseUp(chip, mods);
+        SmartFilledComponent::OnChipPressed(chip, mods);
 }
 
 std::vector<SmartFilledComponent::Chip> SmartFilledBank::CollectChips() const

@@ -57,7 +57,7 @@ public:
     void InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context) override;
 
 protected:
-    void OnChipMouseUp(const Chip& chip, const juce::ModifierKeys& mods) override;
+    void OnChipPressed(const Chip& chip, const juce::ModifierKeys& mods) override;
     // The bank's menu, when it offers anything for that bank.
     void OnChipContextClick(const Chip& chip) override;
     // On the sound-banks page the chosen bank is the one the browser is filtered by.
