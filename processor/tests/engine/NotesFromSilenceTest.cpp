@@ -513,3 +513,26 @@ TEST(NotesFromSilence, ASoundLoadedEarlierSoundsAsOneLoadedLaterAfterASilence)
         EXPECT_EQ(Difference(heard, expected, kSameSound), "");
     }
 }
+// A sound whose amplifier is turned down ends its releases once they can no longer be heard: an
+// engine that played it falls silent when it sounds silent, and its next notes come from silence
+// as a fresh engine's do (on the same voices, from the same noise).
+TEST(NotesFromSilence, ATurnedDownSoundFallsSilentWhenItSoundsSilent)
+{
+    for (const float volume : {0.3f, 0.2f})
+    {
+        SCOPED_TRACE("Noise Riser, amplifier 1 at " + std::to_string(volume));
+        std::vector<PatchValue> values = FactorySound("Noise Riser");
+        ASSERT_FALSE(values.empty()) << "the factory sound's values";
+        values.push_back({"VOLUME_VCA1", volume});
+        const auto played = ReferenceRenders::PatchByName(48000.0f, values);
+        const auto fresh = ReferenceRenders::PatchByName(48000.0f, values);
+        PlayChordsOnOne(*played, *fresh, 30.0);
+        ASSERT_TRUE(Quieten(*played, *fresh));
+        const auto& voices = played->Engine().mVoiceState;
+        EXPECT_EQ(std::count(voices.begin(), voices.end(), VoiceSounding), 0) << "voices still releasing unheard";
+        const auto [heard, expected] = PlayTake(*played, *fresh);
+        ASSERT_GT(Rms(expected), 1e-5) << "the take sounds";
+        // Held to the take's own level: the sound is some 70 dB down.
+        EXPECT_EQ(Difference(heard, expected, kSameSound * Rms(expected)), "");
+    }
+}
