@@ -454,6 +454,16 @@ struct SynthEngine::CommandHandlers
         e.mChains[index].mGain = LevelGain(record.mLevelDb);
         e.mChains[index].mClip = record.mFlag;
         Vca::SetVolume(e.mVcas[index], record.mLevelDb, record.mFlag);
+        // An amplifier turned down ends its voices' releases where what they can still put out
+        // stands as far below full scale as at full volume: ended at the envelope's own level,
+        // a quiet voice would release unheard for seconds, taking the next note's voice and
+        // keeping what its last note left.
+        constexpr float kEndAtFullVolume = 1e-4f;
+        constexpr float kHighestEnd = 1e-2f;
+        const float gain = e.mVcas[index].mVolumeTarget;
+        const float end = gain >= 1.0f ? kEndAtFullVolume
+                          : gain > kEndAtFullVolume / kHighestEnd ? kEndAtFullVolume / gain : kHighestEnd;
+        Envelope::SetEndThreshold(e.mEnvelopes[index], end);
     }
 
     static void TriggerDelayParams(SynthEngine& e, EngineCommandRecord& record, std::size_t /*index*/)

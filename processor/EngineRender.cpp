@@ -22,6 +22,8 @@ constexpr int kSemitoneLast = 2 * kSemitoneTableCentre;
 constexpr float kTableCentre = static_cast<float>(kSemitoneTableCentre);
 // Oscillators that ignore the keyboard run from this frequency times their factors.
 constexpr float kFixedFrequency = 500.0f;
+// Beyond the longest line any silence waits for (a chorus's second).
+constexpr std::int64_t kMaxSilentBlocks = std::int64_t{1} << 30;
 
 bool Resting(std::int64_t stage)
 {
@@ -427,10 +429,9 @@ void SynthEngine::RenderModules(const RunFlags& run)
             {
                 RingModulator::Process(mRing, u);
             }
-            else if (mRing.mRendered[u] && mRing.mOut[u].mSamples)
+            else if (mRing.mRendered[u])
             {
-                PortBuffers::Zero(mRing.mOut[u].mSamples - mRing.mHistoryLength, mRing.mBufferLength);
-                mRing.mRendered[u] = 0;
+                RingModulator::ClearVoice(mRing, u);
             }
         }
     }
@@ -503,6 +504,15 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
     for (int e = 2; e < kEngineEnvelopes; ++e)
         RunEnvelope(e);
 
+    // The oscillators rest from the block after the one in which the last voice fell silent (see
+    // SettleWhileSilent) until a voice sounds again.
+    if (AnyVoiceSounding())
+    {
+        mSilentBlocks = 0;
+        for (auto& osc : mOscillators)
+            osc.mResting = false;
+    }
+
     RenderModules(run);
     RenderOutputSection(outputLeft, outputRight);
     if (!AnyVoiceSounding())
@@ -516,6 +526,32 @@ void SynthEngine::SettleWhileSilent()
     // restored into a new instance) would otherwise sweep in the next note from where it was.
     for (auto& control : mFilterControls)
         control.mSmoothedCutoff = control.mCutoffTarget;
+    NoiseGenerator::Restart(mNoise);
+    mSilentBlocks = std::min<std::int64_t>(mSilentBlocks + 1, kMaxSilentBlocks);
+    if (!OnlyEngineGatesStartTheVoices())
+        return;
+    // Mono and unison voices would otherwise run on at the last note's pitch, their phases set
+    // by the notes played; the LFOs where the time since their sound was loaded left them.
+    for (auto& osc : mOscillators)
+        osc.mResting = true;
+    for (auto& lfo : mLfos)
+        Lfo::Restart(lfo);
+    // A chorus still sounds its line after the voices: its sweeps wait until the line has gone
+    // silent, and its line is emptied once then.
+    for (auto& chorus : mChoruses)
+    {
+        const std::int64_t lineBlocks = mBlockLength > 0 ? chorus.mLeft.mLength / mBlockLength + 1 : 0;
+        if (mSilentBlocks > lineBlocks)
+            Chorus::Rest(chorus, mSilentBlocks == lineBlocks + 1);
+    }
+}
+
+bool SynthEngine::OnlyEngineGatesStartTheVoices() const
+{
+    for (std::size_t e = 0; e < 2; ++e)
+        if (mEnvelopes[e].mActivity.mActive && mEnvelopes[e].mTriggerWrites == nullptr)
+            return false;
+    return true;
 }
 
 bool SynthEngine::AnyVoiceSounding() const

@@ -137,6 +137,10 @@ void SynthEngine::NoteOnPoly(const EngineCommandRecord& record)
     mVoiceNote[h] = ClampNote(n);
     GateOnVoice(chosen, mVoiceNote[h]);
     mPitchJump[0] = 1;
+    // A note from silence starts on its own pitch, as on a fresh voice: a glide from the note
+    // this voice played last would make it a function of what was played before.
+    if (mSilentBlocks > 0)
+        mPitchJump[h] = 1;
 }
 
 void SynthEngine::NoteOnMono(const EngineCommandRecord& record)
@@ -161,7 +165,10 @@ void SynthEngine::NoteOnMono(const EngineCommandRecord& record)
 
     if (!legato)
     {
-        if (mLegatoGlide == 0)
+        // A note from silence starts on its own pitch: a glide from the last note played would
+        // make it a function of what was played before, which a fresh instance does not know.
+        const bool jump = mLegatoGlide == 0 || mSilentBlocks > 0;
+        if (jump)
             mPitchJump[m] = 1;
         GateOnVoice(m, note);
         if (mUnison)
@@ -169,7 +176,7 @@ void SynthEngine::NoteOnMono(const EngineCommandRecord& record)
             for (int i = 1; i < voices; ++i)
             {
                 const auto k = static_cast<std::size_t>(i);
-                if (mLegatoGlide == 0)
+                if (jump)
                     mPitchJump[k] = 1;
                 mVoiceVelocity[k] = mVoiceVelocity[m];
                 mVoiceNote[k] = note;

@@ -438,8 +438,16 @@ private:
     void RestartDrift();
     bool AnyVoiceSounding() const;
     // After a block in which no voice sounds: what only moves while voices run takes the place a
-    // fresh engine would give it (the drift, the filters' cutoff glides).
+    // fresh engine would give it (the drift, the filters' cutoff glides, the noise's sequences);
+    // where only the keys start the voices, the oscillators rest until a voice sounds again and
+    // the LFOs and the choruses' sweeps wait at their start.
     void SettleWhileSilent();
+    // Whether only the engine's own gates (the keys, the transport) can start the amplifier
+    // envelopes: a patch that triggers them from an LFO or an oscillator plays from what those
+    // run through in silence, which SettleWhileSilent must then leave running.
+    bool OnlyEngineGatesStartTheVoices() const;
+    // The blocks since the last one in which a voice sounded (held at its ceiling).
+    std::int64_t mSilentBlocks = 0;
     void RenderOutputSection(float* outputLeft, float* outputRight);
     void RenderChain(int chain, float* left, float* right);
 };

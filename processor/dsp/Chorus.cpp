@@ -89,6 +89,26 @@ std::int64_t Chorus::Prepare(Chorus& chorus, double sampleRate)
     return chorus.mLeft.mLength;
 }
 
+void Chorus::Rest(Chorus& chorus, bool clearLines)
+{
+    if (clearLines)
+    {
+        DelayLine::Clear(chorus.mLeft);
+        DelayLine::Clear(chorus.mRight);
+    }
+    for (ChorusOscillator* osc : {&chorus.mSweep[0], &chorus.mSweep[1], &chorus.mSweep[2], &chorus.mStereo})
+    {
+        osc->mPhase = 0.0f;
+        osc->mLast = 0.0f;
+    }
+    std::fill(std::begin(chorus.mSweepOut), std::end(chorus.mSweepOut), 0.0f);
+    chorus.mWet = chorus.mWetTarget;
+    chorus.mDry = chorus.mDryTarget;
+    chorus.mDepth = chorus.mDepthTarget;
+    chorus.mBaseDelay = chorus.mBaseDelayTarget;
+    chorus.mStereoDepth = chorus.mStereoDepthTarget;
+}
+
 int Chorus::Update(Chorus& chorus, const ChorusSettings& settings, std::int64_t message)
 {
     if (message != ModuleMessages::ChorusSettings)

@@ -67,6 +67,12 @@ struct Chorus
     static int Update(Chorus& chorus, const ChorusSettings& settings, std::int64_t message);
     // Adds the effect of the mono input to the stereo pair in place.
     static void Process(Chorus& chorus, const float* input, float* left, float* right, int frames);
+    // Once its input has been silent for longer than its line is long (the line holds silence
+    // then): the sweeps back at their set-up phases and the levels at their targets, so that a
+    // note played after the silence meets the sweeps as in a fresh chorus, not where the time
+    // since the chorus was switched on has left them. clearLines empties the line too, for the
+    // first such call. Audio thread: no allocation; stores only without clearLines.
+    static void Rest(Chorus& chorus, bool clearLines);
     static void Free(Chorus& chorus);
 };
 

@@ -419,6 +419,11 @@ void Envelope::Process(Envelope& e)
     e.mMoving = stillMoving;
 }
 
+void Envelope::SetEndThreshold(Envelope& envelope, float threshold)
+{
+    envelope.mEndThreshold = threshold;
+}
+
 void Envelope::SetTriggerWrites(Envelope& e, const SoundingVoices::Mask* writes)
 {
     e.mTriggerWrites = writes;

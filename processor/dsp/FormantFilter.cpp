@@ -230,6 +230,11 @@ void FormantFilter::Process(FormantFilter& formant)
             {
                 std::fill(buffer, buffer + formant.mHistoryPlusBlock, 0.0f);
                 voice.mRendered = 0;
+                // The voice's next note starts its bands from rest and loads its vowel, as a fresh
+                // filter's first note does, not from what its last note left in them.
+                for (FormantBand& band : voice.mBands)
+                    band.mState = VoiceFinished;
+                voice.mLastVowel = FormantVoice{}.mLastVowel;
             }
             continue;
         }

@@ -385,6 +385,24 @@ void Lfo::Process(Lfo& l)
     }
 }
 
+void Lfo::Restart(Lfo& l)
+{
+    const Lfo fresh;
+    l.mSinePhase = fresh.mSinePhase;
+    l.mSquareState = fresh.mSquareState;
+    l.mRamp = fresh.mRamp;
+    l.mTriangle = fresh.mTriangle;
+    l.mRandomClock = fresh.mRandomClock;
+    l.mRandomValue = fresh.mRandomValue;
+    l.mCycleFlag = fresh.mCycleFlag;
+    l.mWidthChangePending = 0;
+    if (l.mWidth != l.mBaseWidth)
+    {
+        l.mWidth = l.mBaseWidth;
+        ComputeSlopes(l, l.mWidth);
+    }
+}
+
 void Lfo::Free(Lfo& l)
 {
     l.mOwnTable.reset();

@@ -114,6 +114,11 @@ struct Lfo
     static int Setup(Lfo& lfo, const LfoSettings& settings, std::int64_t message, int sampleRate);
     static int Update(Lfo& lfo, const LfoSettings& settings, std::int64_t message);
     static void Process(Lfo& lfo);
+    // Takes the free-running shapes back to where a fresh LFO starts them (its set-up phases, the
+    // random sequence's seed, the set width). The engine calls it while no voice sounds, so that
+    // a note played from silence meets the LFO as a fresh engine's note does, not where the time
+    // since a sound was loaded or cabled has left it. Audio thread: stores only.
+    static void Restart(Lfo& lfo);
     static void Free(Lfo& lfo);
 
     // The engine's prepare step at a sample-rate change: no allocation.

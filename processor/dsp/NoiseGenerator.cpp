@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Norvane::Processor {
 
@@ -165,6 +166,7 @@ void NoiseGenerator::Process(NoiseGenerator& noise)
     {
         if (noise.mVoiceState[v] != VoiceSounding)
             continue;
+        noise.mRanVoices |= SoundingVoices::Bit(v);
         NoiseVoice& voice = noise.mVoices[v];
 
         if (used(NoiseWhite1) || used(NoisePink1))
@@ -219,6 +221,17 @@ void NoiseGenerator::Process(NoiseGenerator& noise)
             }
         }
     }
+}
+
+void NoiseGenerator::Restart(NoiseGenerator& noise)
+{
+    SoundingVoices::ForEach(std::exchange(noise.mRanVoices, 0), [&noise](int v) {
+        SeedVoice(noise.mVoices[v], v);
+        if (noise.mBuffers.empty())
+            return;
+        for (auto& ports : noise.mPorts)
+            std::fill_n(ports[v].mSamples - noise.mHistoryLength, noise.mBufferLength, 0.0f);
+    });
 }
 
 void NoiseGenerator::Free(NoiseGenerator& noise)

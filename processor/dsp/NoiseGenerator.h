@@ -1,6 +1,7 @@
 #pragma once
 
 #include "SignalPort.h"
+#include "SoundingVoices.h"
 
 #include <cstdint>
 #include <vector>
@@ -71,6 +72,8 @@ struct NoiseGenerator
     const SignalPort* mLowPassInput[kMaxVoices] = {};
     const SignalPort* mHighPassInput[kMaxVoices] = {};
     NoiseVoice mVoices[kMaxVoices];
+    // The voices that generated since the last Restart: the ones it has to put back.
+    SoundingVoices::Mask mRanVoices = 0;
 
     float mLowPassFrequency = 0.0f;
     float mHighPassFrequency = 0.0f;
@@ -86,6 +89,11 @@ struct NoiseGenerator
     static int Setup(NoiseGenerator& noise, const NoiseSettings& settings, std::int64_t message, int sampleRate);
     static int Update(NoiseGenerator& noise, const NoiseSettings& settings, std::int64_t messageId);
     static void Process(NoiseGenerator& noise);
+    // Puts every voice that generated since back at its seeded start, its outputs' history
+    // cleared, so that a note played from silence hears the noise a fresh engine's voice gives it,
+    // whatever played before. The engine calls it while no voice sounds. Audio thread: stores only,
+    // none once nothing ran.
+    static void Restart(NoiseGenerator& noise);
     static void Free(NoiseGenerator& noise);
     // Recomputes the rate-dependent fields after a sample-rate change, without allocating.
     static void SetSampleRate(NoiseGenerator& noise, float sampleRate);

@@ -1887,8 +1887,8 @@ void ProcessWithLanes(const LaneKernels& lanes, Oscillator& osc, bool batch = tr
     SoundingVoices::ForEach(VoicesToVisit(osc), [&](int v) {
         ++osc.mWork.mVisits;
         OscillatorVoice& s = osc.mVoices[v];
-        bool runs = osc.mAlwaysRun != 0;
-        if (s.mState == VoiceSounding)
+        bool runs = osc.mAlwaysRun != 0 && !osc.mResting;
+        if (s.mState == VoiceSounding && !osc.mResting)
             for (int port = 0; port < kOscillatorPortCount && !runs; ++port)
                 runs = PortUsed(osc, port, v);
         if (!runs)

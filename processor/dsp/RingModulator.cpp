@@ -135,6 +135,19 @@ int RingModulator::Setup(RingModulator& ring, const RingModulatorSettings& setti
     return kModuleOk;
 }
 
+void RingModulator::ClearVoice(RingModulator& ring, int v)
+{
+    if (v < 0 || v >= kMaxVoices)
+        return;
+    if (ring.mOut[v].mSamples)
+        std::fill_n(ring.mOut[v].mSamples - ring.mHistoryLength, ring.mBufferLength, 0.0f);
+    ring.mRendered[v] = 0;
+    ring.mPhase[v] = 0.0f;
+    ring.mDepthInUse[v] = 1.0f;
+    if (static_cast<std::size_t>(v) < ring.mRings.size())
+        ring.mRings[static_cast<std::size_t>(v)] = RingModulatorRings{};
+}
+
 void RingModulator::Process(RingModulator& ring, int v)
 {
     if (v < 0 || v >= kMaxVoices || !ring.mSineTable)

@@ -84,6 +84,10 @@ struct RingModulator
     static void SetSampleRate(RingModulator& ring, float sampleRate);
     // One block of one sounding voice.
     static void Process(RingModulator& ring, int voice);
+    // A voice that has finished: its output cleared, and its carrier's phase and depth and the
+    // oversampling filters' history back where a fresh voice has them, so that its next note does
+    // not carry the end of its last. Audio thread: stores only.
+    static void ClearVoice(RingModulator& ring, int voice);
     static void Free(RingModulator& ring);
 };
 

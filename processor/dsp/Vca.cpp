@@ -153,6 +153,9 @@ void RenderVoice(Vca& a, int v, float* gain, bool readsItself)
         if (a.mClipOn)
             SoftClipper::ClearVoice(a.mClipper, v);
         a.mDcState[v] = 0.0f;
+        // The smoothed AM gain starts the voice's next note from nothing, as in a fresh
+        // amplifier, not from where the modulation stood when its last note ended.
+        a.mAmGain[v] = 0.0f;
         a.mQuietVoices |= SoundingVoices::Bit(v);
         return;
     }

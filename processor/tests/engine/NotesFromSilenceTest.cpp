@@ -1,20 +1,32 @@
 // A note played from silence sounds the same in an engine that has played for a long while as in a
-// fresh one given the same values: the oscillators' and filters' slow drift, and the phases the
-// voices' notes start from, start again while no voice sounds, so an instance minutes old sounds as
-// its saved state restored into a new one.
+// fresh one given the same values: the oscillators' and filters' slow drift, the phases the voices'
+// notes start from, the noise's sequences, the glide's start, what a voice's amplifier, ring
+// modulator and formant bands keep from its last note, the running mono voices, the LFOs and the
+// choruses' sweeps all start again while no voice sounds, so an instance minutes old sounds as its
+// saved state restored into a new one.
 
+#include "ReferenceRenders.h"
 #include "RenderPatches.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 using namespace Norvane::Processor;
-using namespace Norvane::Processor::RenderPatches;
+using Norvane::Processor::RenderPatches::Cable;
+using Norvane::Processor::RenderPatches::CableValue;
+using Norvane::Processor::RenderPatches::FilterAudioIn;
+using Norvane::Processor::RenderPatches::FilterOut;
+using Norvane::Processor::RenderPatches::kCascadeHighPass;
+using Norvane::Processor::RenderPatches::NoteOn;
+using Norvane::Processor::RenderPatches::ReadyProcessor;
+using Norvane::Processor::RenderPatches::RenderLeft;
 
 namespace {
 
@@ -311,3 +323,216 @@ TEST(NotesFromSilence, AStateSetIntoAnEngineThatPlayedSoundsAsInAFreshEngine)
 }
 
 } // namespace
+
+namespace {
+
+using ReferenceRenders::PatchValue;
+
+constexpr double kRate = 48000.0;
+
+int Blocks(double seconds)
+{
+    return static_cast<int>(seconds * kRate / RenderPatches::kBlock);
+}
+
+void Midi(TarselProcessor& processor, std::uint8_t status, int note, int velocity)
+{
+    const MidiWord word =
+        MakeMidiWord(status, static_cast<std::uint8_t>(note), static_cast<std::uint8_t>(velocity));
+    processor.ProcessMidiEvent(&word);
+}
+
+// The factory sound's stored values, over the engine's defaults.
+std::vector<PatchValue> FactorySound(const std::string& name)
+{
+    static const auto references = ReferenceRenders::Load(TARSEL_REFERENCE_RENDERS);
+    if (references)
+        for (const ReferenceRenders::Reference& reference : *references)
+            if (reference.mName == name && !reference.mPatch.empty())
+                return reference.mPatch;
+    return {};
+}
+
+void SetValues(TarselProcessor& processor, const std::vector<PatchValue>& values)
+{
+    for (const PatchValue& value : values)
+        if (const auto index = ReferenceRenders::ParameterIndex(value.mName))
+            processor.SetParameter(*index, value.mValue);
+}
+
+// Legato triads over three octaves at varied velocities on the played engine, about a second each,
+// while the other renders as many blocks without notes; then every key up.
+void PlayChordsOnOne(TarselProcessor& played, TarselProcessor& other, double seconds)
+{
+    constexpr int kChords[6][3] = {{48, 52, 55}, {53, 57, 60}, {55, 59, 62}, {45, 48, 52}, {60, 64, 67}, {43, 47, 50}};
+    constexpr int kVelocities[4] = {70, 100, 127, 45};
+    const int chordBlocks = Blocks(0.96);
+    const int chords = static_cast<int>(seconds / 0.96);
+    for (int chord = 0; chord < chords; ++chord)
+    {
+        for (const int note : kChords[chord % 6])
+            Midi(played, 0x90, note, kVelocities[chord % 4]);
+        for (int block = 0; block < chordBlocks; ++block)
+        {
+            // The last chord's keys let go just after the next chord's are struck.
+            if (block == Blocks(0.05) && chord > 0)
+                for (const int note : kChords[(chord - 1) % 6])
+                    Midi(played, 0x80, note, 0);
+            RenderLeft(played, 1);
+            RenderLeft(other, 1);
+        }
+    }
+    if (chords > 0)
+        for (const int note : kChords[(chords - 1) % 6])
+            Midi(played, 0x80, note, 0);
+}
+
+// Both engines render the same blocks until both have been silent for a second: the notes'
+// releases and the effects' tails have ended. False if they never fall silent.
+bool Quieten(TarselProcessor& one, TarselProcessor& other)
+{
+    const int second = Blocks(1.0);
+    int silent = 0;
+    for (int block = 0; block < 120 * second && silent < second; ++block)
+    {
+        const auto loud = [](const std::vector<float>& samples) {
+            return std::any_of(samples.begin(), samples.end(), [](float v) { return std::fabs(v) >= 1e-6f; });
+        };
+        const bool sounds = loud(RenderLeft(one, 1));
+        silent = sounds || loud(RenderLeft(other, 1)) ? 0 : silent + 1;
+    }
+    return silent >= second;
+}
+
+// C3, G3 and C4 from silence, each a second, on both, block by block; the first engine's render
+// and the other's.
+std::array<std::vector<float>, 2> PlayTake(TarselProcessor& one, TarselProcessor& other)
+{
+    std::array<std::vector<float>, 2> renders;
+    const std::array<TarselProcessor*, 2> engines{&one, &other};
+    const auto play = [&](int blocks) {
+        for (int block = 0; block < blocks; ++block)
+            for (std::size_t e = 0; e < engines.size(); ++e)
+            {
+                const std::vector<float> samples = RenderLeft(*engines[e], 1);
+                renders[e].insert(renders[e].end(), samples.begin(), samples.end());
+            }
+    };
+    for (const int note : {48, 55, 60})
+    {
+        for (TarselProcessor* engine : engines)
+            Midi(*engine, 0x90, note, 100);
+        play(Blocks(1.0));
+        for (TarselProcessor* engine : engines)
+            Midi(*engine, 0x80, note, 0);
+        play(Blocks(2.5));
+    }
+    return renders;
+}
+
+// A factory sound and the part of the engine its notes from silence depend on.
+struct SoundCase
+{
+    const char* sound;
+    const char* part;
+};
+
+// The played engine's notes from silence are the fresh one's to within -100 dB: a mono voice's
+// filter keeps a trace of its drift (a few millionths), everything else is the same sample for
+// sample.
+constexpr double kSameSound = 1e-5;
+
+} // namespace
+
+// An engine that played legato chords for half a minute, silent again, plays C3, G3 and C4 as a
+// fresh engine given the same values and the same blocks does: what the chords left in each part
+// is put back while nothing sounds.
+TEST(NotesFromSilence, EachPartLeftByLongPlayingStartsAgainInSilence)
+{
+    const SoundCase cases[] = {
+        {"Tight Hat", "the noise's sequences"},
+        {"Noise Riser", "the noise's sequences"},
+        {"Breathy Flute", "the noise's sequences under an LFO"},
+        {"Acid Line", "the glide from the last note"},
+        {"Solo Square", "the glide from the last note"},
+        {"Unison Saw", "the unison voices' running oscillators"},
+        {"Deep Kick", "the mono voice's running oscillator"},
+        {"Sync Scream", "the mono voice's synced oscillators"},
+        {"Combo Organ", "the amplifier's smoothed AM gain"},
+        {"Pulse Gate", "the amplifier's smoothed AM gain"},
+        {"Velvet Keys", "the amplifier's smoothed AM gain"},
+        {"Ring Bell", "the ring modulator's oversampling filters"},
+        {"Vowel Choir", "the formant bands' history and vowel"},
+    };
+    for (const SoundCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.sound) + ": " + c.part);
+        const std::vector<PatchValue> values = FactorySound(c.sound);
+        ASSERT_FALSE(values.empty()) << "the factory sound's values";
+        const auto played = ReferenceRenders::PatchByName(48000.0f, values);
+        const auto fresh = ReferenceRenders::PatchByName(48000.0f, values);
+        PlayChordsOnOne(*played, *fresh, 30.0);
+        ASSERT_TRUE(Quieten(*played, *fresh));
+        const auto [heard, expected] = PlayTake(*played, *fresh);
+        ASSERT_GT(Rms(expected), 1e-4) << "the take sounds";
+        EXPECT_EQ(Difference(heard, expected, kSameSound), "");
+    }
+}
+
+// A sound loaded into one engine some seconds before the other, its running parts (the LFOs, the
+// chorus's sweeps) running in the first meanwhile, plays its notes from silence alike in both:
+// what only time since the load moved is put back while nothing sounds, once the chorus's line has
+// fallen silent.
+TEST(NotesFromSilence, ASoundLoadedEarlierSoundsAsOneLoadedLaterAfterASilence)
+{
+    const SoundCase cases[] = {
+        {"Slow Sweep", "LFO 1 on the filter"},
+        {"Glass Pad", "LFO 1 on the pulse width, and the chorus"},
+        {"Night Wind", "LFO 1's random steps on the filter"},
+        {"Velvet Keys", "LFO 1 on the amplifier, and the chorus"},
+        {"Vowel Choir", "LFO 1 on the formant vowel, and the chorus"},
+        {"Warm Pad", "the chorus's sweeps"},
+        {"String Section", "the chorus's sweeps"},
+    };
+    for (const SoundCase& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.sound) + ": " + c.part);
+        const std::vector<PatchValue> values = FactorySound(c.sound);
+        ASSERT_FALSE(values.empty()) << "the factory sound's values";
+        const auto early = ReferenceRenders::DefaultsProcessor(48000.0f);
+        const auto late = ReferenceRenders::DefaultsProcessor(48000.0f);
+        SetValues(*early, values);
+        PlayChordsOnOne(*early, *late, 8.0);
+        // A minute later, as a host loads the sound into one instance and its state into another.
+        RenderLeft(*early, Blocks(52.0));
+        RenderLeft(*late, Blocks(52.0));
+        SetValues(*late, values);
+        ASSERT_TRUE(Quieten(*early, *late));
+        const auto [heard, expected] = PlayTake(*early, *late);
+        ASSERT_GT(Rms(expected), 1e-4) << "the take sounds";
+        EXPECT_EQ(Difference(heard, expected, kSameSound), "");
+    }
+}
+// A sound whose amplifier is turned down ends its releases once they can no longer be heard: an
+// engine that played it falls silent when it sounds silent, and its next notes come from silence
+// as a fresh engine's do (on the same voices, from the same noise).
+TEST(NotesFromSilence, ATurnedDownSoundFallsSilentWhenItSoundsSilent)
+{
+    for (const float volume : {0.3f, 0.2f})
+    {
+        SCOPED_TRACE("Noise Riser, amplifier 1 at " + std::to_string(volume));
+        std::vector<PatchValue> values = FactorySound("Noise Riser");
+        ASSERT_FALSE(values.empty()) << "the factory sound's values";
+        values.push_back({"VOLUME_VCA1", volume});
+        const auto played = ReferenceRenders::PatchByName(48000.0f, values);
+        const auto fresh = ReferenceRenders::PatchByName(48000.0f, values);
+        PlayChordsOnOne(*played, *fresh, 30.0);
+        ASSERT_TRUE(Quieten(*played, *fresh));
+        const auto& voices = played->Engine().mVoiceState;
+        EXPECT_EQ(std::count(voices.begin(), voices.end(), VoiceSounding), 0) << "voices still releasing unheard";
+        const auto [heard, expected] = PlayTake(*played, *fresh);
+        ASSERT_GT(Rms(expected), 1e-5) << "the take sounds";
+        // Held to the take's own level: the sound is some 70 dB down.
+        EXPECT_EQ(Difference(heard, expected, kSameSound * Rms(expected)), "");
+    }
+}

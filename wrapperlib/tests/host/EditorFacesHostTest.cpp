@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -68,6 +69,50 @@ std::array<std::vector<float>, 2> PlayBlock(const Pair& pair, const juce::MidiBu
         left[i].assign(buffer.getReadPointer(0), buffer.getReadPointer(0) + kBlock);
     }
     return left;
+}
+
+// Chords played on the live instance while the other plays as many blocks without notes, so that
+// the live one has been through more than the instance its states are restored into: its voices,
+// the phases its notes start on and its slow drift run far from where a fresh instance's stand,
+// while what runs on its own with time alone (the LFOs, the effects' sweeps, the resting voices'
+// oscillators of mono and unison) has run as long in both. Triads over three octaves at varied
+// velocities, each chord struck before the last is let go (legato), every chord held about a second.
+void PlayChordsOnTheLiveOne(const Pair& pair, double seconds)
+{
+    constexpr std::array<std::array<int, 3>, 6> kChords{{{48, 52, 55}, {53, 57, 60}, {55, 59, 62}, {45, 48, 52}, {60, 64, 67}, {43, 47, 50}}};
+    constexpr std::array<std::uint8_t, 4> kVelocities{{70, 100, 127, 45}};
+    const int chordSamples = static_cast<int>(kRate * 0.96);
+    const int overlap = static_cast<int>(kRate * 0.05);
+    const int total = static_cast<int>(seconds * kRate);
+    juce::AudioBuffer<float> buffer(2, kBlock);
+    const auto play = [&](juce::MidiBuffer& live) {
+        buffer.clear();
+        pair[0]->processBlock(buffer, live);
+        juce::MidiBuffer none;
+        buffer.clear();
+        pair[1]->processBlock(buffer, none);
+    };
+    for (int start = 0; start < total; start += kBlock)
+    {
+        juce::MidiBuffer midi;
+        for (int i = 0; i < kBlock; ++i)
+        {
+            const int t = start + i;
+            const int chord = t / chordSamples;
+            const auto& notes = kChords[static_cast<std::size_t>(chord) % kChords.size()];
+            if (t % chordSamples == 0 && t + chordSamples <= total)
+                for (const int note : notes)
+                    midi.addEvent(juce::MidiMessage::noteOn(1, note, kVelocities[static_cast<std::size_t>(chord) % kVelocities.size()]), i);
+            // The last chord's notes let go just after the next chord's are struck.
+            if (chord > 0 && t % chordSamples == overlap)
+                for (const int note : kChords[static_cast<std::size_t>(chord - 1) % kChords.size()])
+                    midi.addEvent(juce::MidiMessage::noteOff(1, note), i);
+        }
+        play(midi);
+    }
+    juce::MidiBuffer off;
+    off.addEvent(juce::MidiMessage::allNotesOff(1), 0);
+    play(off);
 }
 
 // Blocks until both are silent for a second: the notes released and the effects' tails ended, so
@@ -329,8 +374,10 @@ TEST_P(EditorFacesHost, ATurnOfAKnobTheMacrosDriveIsTheHostsEditOfItAndItsUndoBr
 // the default macros drive. The state is then saved and restored into an instance made beside the
 // live one at the start, which goes through nothing but the restores and plays every block the live
 // one plays (what runs on its own, the LFOs, the effects' sweeps, the voices' oscillators, runs alike
-// in both). The host then moves both voice modes away and back, and the live instance's detune
-// away and back, and both play three notes, each within 0.1 dB of the other's.
+// in both). Only the live one plays chords, about 30 s at the start and a phrase on each sound before
+// its edits, so that its voices' oscillators and drift have run far from a fresh instance's. The
+// host then moves both voice modes away and back, and the live instance's detune away and back, and
+// both play three notes, each within 0.1 dB of the other's.
 TEST_P(EditorFacesHost, EachFactorySoundEditedLiveSoundsAsItsStateRestoredInAnotherInstance)
 {
     const std::optional<Placed> browserTab = FindInDescription("Tab_Browser");
@@ -343,6 +390,8 @@ TEST_P(EditorFacesHost, EachFactorySoundEditedLiveSoundsAsItsStateRestoredInAnot
     const Pair pair{mInstance.get(), restored.get()};
     for (juce::AudioPluginInstance* instance : pair)
         instance->prepareToPlay(kRate, kBlock);
+    // The live instance has played for a while before the session's edits; the other has not.
+    PlayChordsOnTheLiveOne(pair, 30.0);
     ASSERT_TRUE(OpenEditor());
     ClickAt(browserTab->bounds.getCentre());
     ASSERT_TRUE(PumpUntilDone("the browser shows the factory bank", [&] { return ListedRows(*list) >= 24; }))
@@ -365,6 +414,8 @@ TEST_P(EditorFacesHost, EachFactorySoundEditedLiveSoundsAsItsStateRestoredInAnot
         ASSERT_TRUE(PumpUntilDone("the sound loads", [&] { return saved() != before; }));
         WaitUntilSettled(name->bounds);
         shownName = nameShot();
+        // A phrase on the loaded sound, on the live instance, before its edits.
+        PlayChordsOnTheLiveOne(pair, 3.0);
 
         ShowPage("Tab_Patch");
         for (const char* turned : kTurned)
