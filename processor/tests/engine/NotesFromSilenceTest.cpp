@@ -328,11 +328,11 @@ namespace {
 
 using ReferenceRenders::PatchValue;
 
-constexpr double kRate = 48000.0;
+constexpr double kSessionRate = 48000.0;
 
 int Blocks(double seconds)
 {
-    return static_cast<int>(seconds * kRate / RenderPatches::kBlock);
+    return static_cast<int>(seconds * kSessionRate / RenderPatches::kBlock);
 }
 
 void Midi(TarselProcessor& processor, std::uint8_t status, int note, int velocity)
