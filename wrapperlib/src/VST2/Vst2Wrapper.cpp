@@ -629,6 +629,10 @@ void Vst2Wrapper::TakeHostValuesALoadLeft()
     bool taken = false;
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
     {
+        // A program the host chose is a load of its own, which must not start inside this one: it
+        // follows it, on its delivery.
+        if (mParamIds[i] == mProgramParamId)
+            continue;
         // The load's own values are no longer pending. The processor may have taken the host's value
         // already: handed the controller's older one, the engine would play that one from here on,
         // while the host and, once the value is delivered, the controller hold the host's.
