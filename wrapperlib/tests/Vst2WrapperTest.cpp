@@ -662,8 +662,10 @@ public:
         ChunkLoads,    // the host sets a chunk in which the parameter holds the case's load value
         EditorLoads,   // the editor loads a preset in which the parameter holds the case's load value
         EditorSwapsIn, // the same load staged: its values prepared aside, then made the live ones
-        // A preset the editor loads in which other parameters change and this one stays as it was.
+        // A preset the editor loads in which other parameters change and this one stays as it was,
+        // stored one by one or staged.
         EditorLoadsOthers,
+        EditorSwapsInOthers,
         // Armed for the next load: between its values reaching the engine and the host being told
         // of them, the host sets its value, or a block is rendered (in the order armed).
         HostSetsAsTheLoadIsTold,
@@ -770,7 +772,7 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
-            if (c.loadValue || c.editValue || c.silentValue)
+            if (c.loadValue || c.editValue || c.silentValue || !c.moveWins)
             {
                 EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
             }
@@ -847,6 +849,19 @@ private:
             const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
             const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
             mController.SetParamValue(BaseController::kOriginSilent, cutoff, ParamValue(was < 0.5f ? 0.75f : 0.25f));
+            mController.SendSlotValuesToEngine(0);
+            return;
+        }
+        case Step::EditorSwapsInOthers:
+        {
+            const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
+            const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
+            mController.DiscardLoadingSet(0);
+            BaseParameter* loading = mController.Params().FindParamInterface(cutoff, 1);
+            ASSERT_NE(loading, nullptr);
+            loading->StoreValue(ParamValue(was < 0.5f ? 0.75f : 0.25f), BaseController::kOriginSilent);
+            mController.SwapSlotSets(0);
+            mController.SyncLoadingSetAfterLoad(0);
             mController.SendSlotValuesToEngine(0);
             return;
         }
@@ -1043,7 +1058,10 @@ TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfter
 // counts from when its values reach the engine, not from when the host is told of them: a block in
 // between plays the preset's value, and a host value set in between is the newer. A value the
 // controller stored silently with no load after it is no value of a later load that leaves the
-// parameter as it was: the host's value set after it stays.
+// parameter as it was: the host's value set after it stays. A load that leaves the parameter as it
+// was leaves the host's value set before it too, at the processor as well, whether the processor
+// had taken it or not before the load's values went to the engine; one that stores the value the
+// parameter holds is the newer value still.
 TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -1073,7 +1091,18 @@ TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAft
                     std::nullopt, 0.2f, true},
                    {"a silent store no load followed, older than the host's value, then a load of other values",
                     {StoresSilently, NextTurn, HostSets, EditorLoadsOthers, Drain}, 0.875f, 24, false, std::nullopt,
-                    std::nullopt, false, 0.4f}});
+                    std::nullopt, false, 0.4f},
+                   {"a load of other values, the host's value still on its way to the processor",
+                    {HostSets, EditorLoadsOthers, Block, Drain}, 0.625f, 40, false},
+                   {"a load of other values, the host's value taken by the processor, not by the controller",
+                    {HostSets, Block, EditorLoadsOthers, Drain}, 0.375f, 56, false},
+                   {"a staged load of other values, the host's value taken by the processor, not by the controller",
+                    {HostSets, Block, EditorSwapsInOthers, Drain}, 0.125f, 72, false},
+                   {"a load of other values, the host's value taken, a block as the host is told of the load",
+                    {HostSets, Block, BlockAsTheLoadIsTold, EditorLoadsOthers, Drain}, 0.875f, 24, false},
+                   // The preset's value is the one the case before ends on.
+                   {"a load that stores the value the parameter holds, the host's value taken by the processor",
+                    {HostSets, Block, EditorLoads, Drain}, 0.625f, 40, false, std::nullopt, 0.875f}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

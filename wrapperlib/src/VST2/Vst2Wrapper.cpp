@@ -622,6 +622,30 @@ void Vst2Wrapper::OrderValuesALoadChanged()
     }
 }
 
+void Vst2Wrapper::TakeHostValuesALoadLeft()
+{
+    if (!mController || !mPublished)
+        return;
+    bool taken = false;
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+    {
+        // A program the host chose is a load of its own, which must not start inside this one: it
+        // follows it, on its delivery.
+        if (mParamIds[i] == mProgramParamId)
+            continue;
+        // The load's own values are no longer pending. The processor may have taken the host's value
+        // already: handed the controller's older one, the engine would play that one from here on,
+        // while the host and, once the value is delivered, the controller hold the host's.
+        if (!mPending[i].exchange(false, std::memory_order_acq_rel))
+            continue;
+        mController->setParamNormalized(mParamIds[i], mPendingValues[i].load(std::memory_order_relaxed));
+        taken = true;
+    }
+    // A value the host sets may move others with it (a macro its destinations), as on its delivery.
+    if (taken)
+        PublishControllerValues();
+}
+
 void Vst2Wrapper::OrderValuesOfAState()
 {
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
@@ -643,6 +667,7 @@ void Vst2Wrapper::LoadGoesToEngine()
     if (!mSettingChunk.load())
     {
         OrderValuesALoadChanged();
+        TakeHostValuesALoadLeft();
         return;
     }
     // The state is every parameter's newest value from here: a host value set before reaches the

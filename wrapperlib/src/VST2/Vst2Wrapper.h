@@ -203,6 +203,11 @@ private:
     // silently, or swapped in (no longer the one last published), is that parameter's newest, as a
     // chunk's is, and published (the message thread, before the values go to the engine).
     void OrderValuesALoadChanged();
+    // A load in the editor left these values as they were, and the host set them since the
+    // controller last took its values: the controller takes them now, so that the load hands the
+    // engine what the host holds (the message thread, once the load's own values are ordered, before
+    // they go to the engine).
+    void TakeHostValuesALoadLeft();
     // A chunk's state: every value published is that parameter's newest (the message thread).
     void OrderValuesOfAState();
     // The last load's values are in the engine's queue (the message thread).
