@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <future>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -43,14 +44,31 @@ protected:
         list[slot].mHandler->GetProcessor()->SetParameter(0, value);
     }
 
+    // What a mixer works against, shared: a test that gives up on a hung thread leaves the thread
+    // all it still reaches instead of destroying it under the thread. Destroyed before the world
+    // and the logger, as members declared after them would be.
+    struct Rig
+    {
+        TestController controller;
+        PlugInsManager manager;
+        TestSlotProcessData processData;
+        std::unique_ptr<PlugInsMixer> mixer;
+        SlotSwapState swap;
+        HostAudio host{8192};
+    };
+    // A thread that never ended keeps the rig for the rest of the process: were the rig destroyed
+    // when the thread ends after all, the destruction would run beside later tests.
+    static void LeaveToHungThread(std::shared_ptr<Rig> rig) { new std::shared_ptr<Rig>(std::move(rig)); }
+
     ManagerWorld mWorld;
     TestSupport::FreshLogger mLogger;
-    TestController mController;
-    PlugInsManager mManager;
-    TestSlotProcessData mProcessData;
-    std::unique_ptr<PlugInsMixer> mMixer;
-    SlotSwapState mSwap;
-    HostAudio mHost{8192};
+    std::shared_ptr<Rig> mRig = std::make_shared<Rig>();
+    TestController& mController = mRig->controller;
+    PlugInsManager& mManager = mRig->manager;
+    TestSlotProcessData& mProcessData = mRig->processData;
+    std::unique_ptr<PlugInsMixer>& mMixer = mRig->mixer;
+    SlotSwapState& mSwap = mRig->swap;
+    HostAudio& mHost = mRig->host;
 };
 
 TEST_F(PlugInsMixerTest, OneSlotRendersStraightIntoTheHostOutputs)
@@ -147,17 +165,21 @@ TEST_F(PlugInsMixerTest, StoppingWhileThePartLaneIsLateEndsItsThread)
         mMixer->SetSlotThreads(true);
         ASSERT_TRUE(mMixer->AreThreadsRunning());
         // The block and the stop right after it, as a host's audio thread and its stop may follow.
-        std::promise<void> done;
-        std::future<void> stopped = done.get_future();
-        std::thread host([&] {
-            mMixer->Process(mHost.Begin(4096), mSwap);
-            mMixer->SetSlotThreads(false);
-            done.set_value();
+        // The thread holds what it uses itself, never the fixture: a give-up must leave it nothing
+        // that the test's end destroys.
+        auto done = std::make_shared<std::promise<void>>();
+        std::future<void> stopped = done->get_future();
+        std::thread host([rig = mRig, done] {
+            rig->mixer->Process(rig->host.Begin(4096), rig->swap);
+            rig->mixer->SetSlotThreads(false);
+            done->set_value();
         });
         if (stopped.wait_for(std::chrono::minutes(1)) != std::future_status::ready)
         {
-            // The stop hangs: the thread is left to the process's end rather than joined for good.
+            // The stop hangs: the thread is left to the process's end, with the mixer and all it
+            // reaches, rather than joined for good or run against destroyed objects.
             host.detach();
+            LeaveToHungThread(mRig);
             FAIL() << "the stop never ended the late lane's thread (round " << round << ")";
         }
         host.join();

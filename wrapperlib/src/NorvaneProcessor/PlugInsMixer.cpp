@@ -108,10 +108,9 @@ void PlugInsMixer::SetSlotThreads(bool on)
     Lane& laneB = mLanes[PartLaneB];
     if (on && slots >= 2 && !mThreadsRunning)
     {
-        mStop[1].store(false);
-        laneB.done.store(0);
+        laneB.done.store(kBlockHandedOver);
         mSlotThreads[1] = std::thread(&PlugInsMixer::SlotThreadMain, this, static_cast<std::uint32_t>(PartLaneB));
-        while (laneB.done.load(std::memory_order_acquire) != 1)
+        while (laneB.done.load(std::memory_order_acquire) != kBlockDone)
             _mm_pause();
     }
     else if (!on && mThreadsRunning)
@@ -126,10 +125,11 @@ void PlugInsMixer::SetSlotThreads(bool on)
         mMeasures->Stop(MeasureCallback);
         if (slots >= 2)
         {
-            mStop[1].store(true);
             if (mSlotThreads[1].joinable())
             {
-                laneB.done.store(0);
+                // Whatever the thread does now (asleep, rendering a late block, about to sleep), the
+                // stop is in the word it sleeps on and its block's end cannot write over it.
+                laneB.done.exchange(kStopAsked);
                 laneB.done.notify_one();
                 mSlotThreads[1].join();
             }
@@ -163,16 +163,15 @@ void PlugInsMixer::SlotThreadMain(std::uint32_t laneIndex)
     }
     pthread_setname_np(pthread_self(), laneIndex == PartLaneB ? "Slot B" : "Slot A");
 
-    std::atomic<bool>& stop = mStop[laneIndex == PartLaneB ? 1 : 0];
-    lane.done.store(1, std::memory_order_release);
-    // The stop is looked at before each wait: a stop asked while a late block renders finds the
-    // block's end storing 1 over its 0, and a wait on that 1 would never end.
-    while (!stop.load())
+    lane.done.store(kBlockDone, std::memory_order_release);
+    for (;;)
     {
-        // Returns at once when a block or the stop came before the thread got here.
-        lane.done.wait(1, std::memory_order_acquire);
-        if (stop.load())
-            break;
+        // Returns at once when a block or the stop came before the thread got here. Sequentially
+        // consistent with the hand-over's store, so that its wake is never skipped for a waiter
+        // that the waker does not see yet.
+        lane.done.wait(kBlockDone, std::memory_order_seq_cst);
+        if (lane.done.load(std::memory_order_acquire) == kStopAsked)
+            return;
         if (lane.active && lane.handler)
         {
             const std::int64_t start = NowNanoseconds();
@@ -183,9 +182,13 @@ void PlugInsMixer::SlotThreadMain(std::uint32_t laneIndex)
                                                    (static_cast<float>(data.mFrameCount) * 1'000'000.0f)
                                              : 0.0f;
         }
-        lane.done.store(1, std::memory_order_release);
+        // Done only if no stop came while the block rendered: a stop asked then is not lost under
+        // the block's end, the thread leaves instead of sleeping on a wake that already came.
+        std::int32_t expected = kBlockHandedOver;
+        if (!lane.done.compare_exchange_strong(expected, kBlockDone, std::memory_order_acq_rel,
+                                               std::memory_order_acquire))
+            return;
     }
-    lane.done.store(1, std::memory_order_release);
 }
 
 void PlugInsMixer::SetSampleRate(float sampleRate, std::optional<std::int32_t> fixedBlockSize)
@@ -888,14 +891,17 @@ void PlugInsMixer::FinishLane(Lane& lane, ProcessData& host, const SlotSwapState
 bool PlugInsMixer::HandOverLaneB(std::int32_t frames)
 {
     Lane& lane = mLanes[PartLaneB];
-    lane.done.store(0, std::memory_order_release);
+    // Sequentially consistent: the wake below looks whether the slot thread sleeps, which must not
+    // be read before this store is seen (a wake skipped for a thread that then sleeps on the old
+    // value would leave the lane late for no reason).
+    lane.done.store(kBlockHandedOver, std::memory_order_seq_cst);
     lane.done.notify_one();
     mMeasures->Start(MeasureAudioWait);
     // Never longer than the block lasts in real time: past that the host's deadline is gone anyway.
     const std::int64_t limit =
         NowNanoseconds() + static_cast<std::int64_t>(static_cast<double>(frames) * 1e9 / std::max(mSampleRate, 1.0f));
     bool done = false;
-    while (!(done = lane.done.load(std::memory_order_acquire) == 1))
+    while (!(done = lane.done.load(std::memory_order_acquire) == kBlockDone))
     {
         _mm_pause();
         if (NowNanoseconds() > limit)
@@ -910,7 +916,7 @@ bool PlugInsMixer::HandOverLaneB(std::int32_t frames)
 void PlugInsMixer::CollectLateLaneB(ProcessData& host)
 {
     Lane& lane = mLanes[PartLaneB];
-    if (lane.done.load(std::memory_order_acquire) != 1)
+    if (lane.done.load(std::memory_order_acquire) != kBlockDone)
         return;
     // Its output belonged to a block that is gone: the record is emptied without collecting.
     mProcessData.TearDownNorvaneProcessData(*lane.data, host, lane.slot, lane.handler, false);

@@ -82,14 +82,21 @@ public:
     std::int32_t GetReadBackPeriod() const { return mReadBackPeriod; }
 
 private:
+    static constexpr std::int32_t kBlockHandedOver = 0;
+    static constexpr std::int32_t kBlockDone = 1;
+    static constexpr std::int32_t kStopAsked = 2;
+
     struct Lane
     {
         std::uint32_t slot = 0;
         bool retiring = false;
-        // 0 from the hand-over of a block to the slot thread until it is rendered, then 1. The slot
-        // thread sleeps on it itself (a futex), so that the audio thread hands a block over with a
-        // store and a wake, never taking a lock the slot thread may hold.
-        std::atomic<std::int32_t> done{0};
+        // kBlockHandedOver from the hand-over of a block to the slot thread until it is rendered,
+        // then kBlockDone; kStopAsked once a stop wants the thread gone. The slot thread sleeps on
+        // it itself (a futex), so that the audio thread hands a block over with a store and a wake,
+        // never taking a lock the slot thread may hold. The stop and the end of a block both change
+        // this one word with read-modify-writes: a stop can never be written over by a block that
+        // ends at the same moment, which a separate stop flag beside a plain store allowed.
+        std::atomic<std::int32_t> done{kBlockHandedOver};
         bool active = false;
         // Handed to the slot thread and not back yet: its buffers and flag stay untouched.
         bool inFlight = false;
@@ -153,7 +160,6 @@ private:
     std::array<bool, SlotSwapState::kSlots> mReadBackDue{};
 
     bool mThreadsRunning = false;
-    std::array<std::atomic<bool>, 2> mStop{};
     std::array<std::thread, 2> mSlotThreads;
 
     // Statistics.
