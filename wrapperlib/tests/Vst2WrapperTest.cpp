@@ -772,10 +772,7 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
-            if (c.loadValue || c.editValue || c.silentValue || !c.moveWins)
-            {
-                EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
-            }
+            EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
         }
     }
 
@@ -944,9 +941,9 @@ private:
 // A controller the host hands the processor as MIDI moves a parameter whose value the host set just
 // before, while the controller has not taken the host's value yet (its message thread was busy).
 // A move the processor applied after the block that took the host's value (or in it, the values
-// taken at its start) is the newer value: the host is told it, reads it, and the host's value
-// delivered later does not bring the parameter back. A move applied before the host set its value
-// is the older one: the host's value stays, untold.
+// taken at its start) is the newer value: the processor plays it, the host is told it, reads it,
+// and the host's value delivered later does not bring the parameter back. A move applied before the
+// host set its value is the older one: the host's value stays, untold.
 TEST_F(Vst2Wrapped, AControllerMoveAfterTheBlockThatTookTheHostsValueIsTheValueEvenBeforeTheControllerTookTheHosts)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");

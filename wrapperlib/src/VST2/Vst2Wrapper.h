@@ -313,7 +313,10 @@ private:
     std::vector<float*> mScratchPointers;
     Vst2EventList mHostEvents;
     Vst2EventList mBlockEvents;
+    // The block's values: the controllers its events carry, and apart, the values the host set since
+    // the last block, which the processor is handed first.
     Vst2ParameterChanges mHostChanges;
+    Vst2ParameterChanges mHostValueChanges;
     Vst2ParameterChanges mBlockChanges;
     // The values the processor's controller assignments applied in the block it renders (the
     // processor's output changes): each parameter's move is ordered against the host's values
