@@ -1058,7 +1058,9 @@ TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfter
 // parameter as it was: the host's value set after it stays. A load that leaves the parameter as it
 // was leaves the host's value set before it too, at the processor as well, whether the processor
 // had taken it or not before the load's values went to the engine; one that stores the value the
-// parameter holds is the newer value still.
+// parameter holds is the newer value still. A move the processor applied before such a load and
+// after the host's last value stays too, however late it reaches the controller; a host value set
+// after the move is the newer.
 TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -1099,7 +1101,15 @@ TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAft
                     {HostSets, Block, BlockAsTheLoadIsTold, EditorLoadsOthers, Drain}, 0.875f, 24, false},
                    // The preset's value is the one the case before ends on.
                    {"a load that stores the value the parameter holds, the host's value taken by the processor",
-                    {HostSets, Block, EditorLoads, Drain}, 0.625f, 40, false, std::nullopt, 0.875f}});
+                    {HostSets, Block, EditorLoads, Drain}, 0.625f, 40, false, std::nullopt, 0.875f},
+                   {"a load of other values, a move before it still on its way to the controller",
+                    {BlockWithMove, EditorLoadsOthers, Drain}, 0.375f, 40, true},
+                   {"a staged load of other values, a move before it still on its way to the controller",
+                    {BlockWithMove, EditorSwapsInOthers, Drain}, 0.625f, 104, true},
+                   {"a load of other values, the move in the block that took the host's value, neither delivered",
+                    {HostSets, BlockWithMove, EditorLoadsOthers, Drain}, 0.125f, 24, true},
+                   {"a load of other values, the host's value set after a move that is still on its way",
+                    {BlockWithMove, HostSets, EditorLoadsOthers, Block, Drain}, 0.875f, 72, false}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

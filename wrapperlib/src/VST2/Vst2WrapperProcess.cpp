@@ -251,8 +251,17 @@ void Vst2Wrapper::RenderBlock(float** inputs, float** outputs, int offset, int f
     data.processContext = mHasContext ? &mContext : nullptr;
     mProcessor->process(data);
     for (int32 q = 0; q < mMovedChanges.getParameterCount(); ++q)
-        if (const int index = IndexOf(mMovedChanges.getParameterData(q)->getParameterId()); index >= 0)
-            mHostValueOrder.Moved(static_cast<std::size_t>(index));
+    {
+        Vst::IParamValueQueue* queue = mMovedChanges.getParameterData(q);
+        const int index = IndexOf(queue->getParameterId());
+        if (index < 0)
+            continue;
+        int32 pointOffset = 0;
+        Vst::ParamValue value = 0.0;
+        if (queue->getPoint(queue->getPointCount() - 1, pointOffset, value) == kResultOk)
+            mControllerMoves.Applied(static_cast<std::size_t>(index), static_cast<float>(value));
+        mHostValueOrder.Moved(static_cast<std::size_t>(index));
+    }
     if (mHasContext)
     {
         mContext.projectTimeSamples += frames;
