@@ -772,10 +772,7 @@ public:
             });
             EXPECT_NEAR(held, expected, 1e-4f) << "the controller holds another value";
             EXPECT_NEAR(read, expected, 1e-4f) << "the host reads another value once everything is delivered";
-            if (c.loadValue || c.editValue || c.silentValue || !c.moveWins)
-            {
-                EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
-            }
+            EXPECT_NEAR(ProcessorValue(), expected, 1e-4f) << "the processor holds another value";
         }
     }
 
@@ -944,9 +941,9 @@ private:
 // A controller the host hands the processor as MIDI moves a parameter whose value the host set just
 // before, while the controller has not taken the host's value yet (its message thread was busy).
 // A move the processor applied after the block that took the host's value (or in it, the values
-// taken at its start) is the newer value: the host is told it, reads it, and the host's value
-// delivered later does not bring the parameter back. A move applied before the host set its value
-// is the older one: the host's value stays, untold.
+// taken at its start) is the newer value: the processor plays it, the host is told it, reads it,
+// and the host's value delivered later does not bring the parameter back. A move applied before the
+// host set its value is the older one: the host's value stays, untold.
 TEST_F(Vst2Wrapped, AControllerMoveAfterTheBlockThatTookTheHostsValueIsTheValueEvenBeforeTheControllerTookTheHosts)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -1061,7 +1058,9 @@ TEST_F(Vst2Wrapped, AMusiciansEditAfterAControllerMoveIsNewerThanItAndAMoveAfter
 // parameter as it was: the host's value set after it stays. A load that leaves the parameter as it
 // was leaves the host's value set before it too, at the processor as well, whether the processor
 // had taken it or not before the load's values went to the engine; one that stores the value the
-// parameter holds is the newer value still.
+// parameter holds is the newer value still. A move the processor applied before such a load and
+// after the host's last value stays too, however late it reaches the controller; a host value set
+// after the move is the newer.
 TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAfterTheLoadNewerStill)
 {
     OneClassFactory factory(mFolder.Slash() + "Tarsel3.so");
@@ -1102,7 +1101,15 @@ TEST_F(Vst2Wrapped, APresetTheEditorLoadsAfterAHostValueIsNewerThanItAndAMoveAft
                     {HostSets, Block, BlockAsTheLoadIsTold, EditorLoadsOthers, Drain}, 0.875f, 24, false},
                    // The preset's value is the one the case before ends on.
                    {"a load that stores the value the parameter holds, the host's value taken by the processor",
-                    {HostSets, Block, EditorLoads, Drain}, 0.625f, 40, false, std::nullopt, 0.875f}});
+                    {HostSets, Block, EditorLoads, Drain}, 0.625f, 40, false, std::nullopt, 0.875f},
+                   {"a load of other values, a move before it still on its way to the controller",
+                    {BlockWithMove, EditorLoadsOthers, Drain}, 0.375f, 40, true},
+                   {"a staged load of other values, a move before it still on its way to the controller",
+                    {BlockWithMove, EditorSwapsInOthers, Drain}, 0.625f, 104, true},
+                   {"a load of other values, the move in the block that took the host's value, neither delivered",
+                    {HostSets, BlockWithMove, EditorLoadsOthers, Drain}, 0.125f, 24, true},
+                   {"a load of other values, the host's value set after a move that is still on its way",
+                    {BlockWithMove, HostSets, EditorLoadsOthers, Block, Drain}, 0.875f, 72, false}});
     }
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }

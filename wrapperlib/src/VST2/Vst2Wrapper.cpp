@@ -295,6 +295,7 @@ void Vst2Wrapper::SetUpParameters()
     });
     mHostCopy.Resize(mParamIds.size());
     mHostValueOrder.Resize(mParamIds.size());
+    mControllerMoves.Resize(mParamIds.size());
     // A host value may move others with it (a macro moves its destinations): all are read again.
     const auto delivered = [this] {
         if (const juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -646,6 +647,28 @@ void Vst2Wrapper::TakeHostValuesALoadLeft()
         PublishControllerValues();
 }
 
+void Vst2Wrapper::TakeMovesALoadLeft()
+{
+    if (!mController || !mPublished)
+        return;
+    bool taken = false;
+    for (std::size_t i = 0; i < mParamIds.size(); ++i)
+    {
+        if (mParamIds[i] == mProgramParamId)
+            continue;
+        const std::optional<float> move = mControllerMoves.TakeOwed(i);
+        // A value the load made, or a host value or edit set after the move, is the newer one.
+        if (!move || !mHostValueOrder.MoveSupersedes(i))
+            continue;
+        // The host's values set before the move are older than it: none is taken for the load.
+        mPending[i].store(false, std::memory_order_release);
+        mController->setParamNormalized(mParamIds[i], *move);
+        taken = true;
+    }
+    if (taken)
+        PublishControllerValues();
+}
+
 void Vst2Wrapper::OrderValuesOfAState()
 {
     for (std::size_t i = 0; i < mParamIds.size(); ++i)
@@ -667,6 +690,7 @@ void Vst2Wrapper::LoadGoesToEngine()
     if (!mSettingChunk.load())
     {
         OrderValuesALoadChanged();
+        TakeMovesALoadLeft();
         TakeHostValuesALoadLeft();
         return;
     }
@@ -697,6 +721,7 @@ void Vst2Wrapper::ValueChangedUntold(Vst::ParamID id)
     if (index < 0)
         return;
     const auto i = static_cast<std::size_t>(index);
+    mControllerMoves.Delivered(i, mPublished[i].load(std::memory_order_relaxed));
     // A value the host set after what the processor had taken when it applied the move is the host's
     // newer choice: the processor holds it, or a musician's edit made since. The controller just took
     // the older move; once it had taken that value before, it is given it back, and the host is told

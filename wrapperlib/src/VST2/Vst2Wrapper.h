@@ -2,6 +2,7 @@
 
 #include "NKS/INKSVst2Effect.h"
 #include "VST2/Vst2Abi.h"
+#include "VST2/Vst2ControllerMoves.h"
 #include "VST2/Vst2EventList.h"
 #include "VST2/Vst2HostCopy.h"
 #include "VST2/Vst2HostValueOrder.h"
@@ -208,6 +209,11 @@ private:
     // engine what the host holds (the message thread, once the load's own values are ordered, before
     // they go to the engine).
     void TakeHostValuesALoadLeft();
+    // A load in the editor left these values as they were, and the processor applied a move of them
+    // since the controller last took its values, newer than the host's: the controller takes the
+    // move now, so that the load hands the engine what the host and the controller end on (the
+    // message thread, once the load's own values are ordered, before the host's are taken).
+    void TakeMovesALoadLeft();
     // A chunk's state: every value published is that parameter's newest (the message thread).
     void OrderValuesOfAState();
     // The last load's values are in the engine's queue (the message thread).
@@ -268,6 +274,7 @@ private:
     std::unique_ptr<std::atomic<float>[]> mPendingValues;
     std::unique_ptr<std::atomic<bool>[]> mPending;
     Vst2HostValueOrder mHostValueOrder;
+    Vst2ControllerMoves mControllerMoves;
     // The values the controller stored silently in this turn of the message thread, since the last
     // load was ordered (made and destroyed there).
     std::unique_ptr<Vst2SilentStores> mSilentStores;
@@ -313,7 +320,10 @@ private:
     std::vector<float*> mScratchPointers;
     Vst2EventList mHostEvents;
     Vst2EventList mBlockEvents;
+    // The block's values: the controllers its events carry, and apart, the values the host set since
+    // the last block, which the processor is handed first.
     Vst2ParameterChanges mHostChanges;
+    Vst2ParameterChanges mHostValueChanges;
     Vst2ParameterChanges mBlockChanges;
     // The values the processor's controller assignments applied in the block it renders (the
     // processor's output changes): each parameter's move is ordered against the host's values

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <initializer_list>
 
 namespace Norvane::WrapperLib {
 
@@ -217,19 +218,23 @@ void Vst2Wrapper::RenderBlock(float** inputs, float** outputs, int offset, int f
             mBlockEvents.Add(event);
         }
     }
+    // The host's values go in before the events' controllers: the processor applies a block's
+    // values in the order it is handed them, and a move in the block that took a host value is the
+    // newer one, the one the host and the controller end on.
     mBlockChanges.Clear();
-    for (int32 q = 0; q < mHostChanges.getParameterCount(); ++q)
-    {
-        Vst::IParamValueQueue* queue = mHostChanges.getParameterData(q);
-        for (int32 p = 0; p < queue->getPointCount(); ++p)
+    for (Vst2ParameterChanges* changes : {&mHostValueChanges, &mHostChanges})
+        for (int32 q = 0; q < changes->getParameterCount(); ++q)
         {
-            int32 pointOffset = 0;
-            Vst::ParamValue value = 0.0;
-            queue->getPoint(p, pointOffset, value);
-            if (pointOffset >= offset && pointOffset < offset + frames)
-                mBlockChanges.Add(queue->getParameterId(), pointOffset - offset, value);
+            Vst::IParamValueQueue* queue = changes->getParameterData(q);
+            for (int32 p = 0; p < queue->getPointCount(); ++p)
+            {
+                int32 pointOffset = 0;
+                Vst::ParamValue value = 0.0;
+                queue->getPoint(p, pointOffset, value);
+                if (pointOffset >= offset && pointOffset < offset + frames)
+                    mBlockChanges.Add(queue->getParameterId(), pointOffset - offset, value);
+            }
         }
-    }
 
     Vst::ProcessData data{};
     data.processMode = Vst::kRealtime;
@@ -246,8 +251,17 @@ void Vst2Wrapper::RenderBlock(float** inputs, float** outputs, int offset, int f
     data.processContext = mHasContext ? &mContext : nullptr;
     mProcessor->process(data);
     for (int32 q = 0; q < mMovedChanges.getParameterCount(); ++q)
-        if (const int index = IndexOf(mMovedChanges.getParameterData(q)->getParameterId()); index >= 0)
-            mHostValueOrder.Moved(static_cast<std::size_t>(index));
+    {
+        Vst::IParamValueQueue* queue = mMovedChanges.getParameterData(q);
+        const int index = IndexOf(queue->getParameterId());
+        if (index < 0)
+            continue;
+        int32 pointOffset = 0;
+        Vst::ParamValue value = 0.0;
+        if (queue->getPoint(queue->getPointCount() - 1, pointOffset, value) == kResultOk)
+            mControllerMoves.Applied(static_cast<std::size_t>(index), static_cast<float>(value));
+        mHostValueOrder.Moved(static_cast<std::size_t>(index));
+    }
     if (mHasContext)
     {
         mContext.projectTimeSamples += frames;
@@ -282,7 +296,7 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
     while (!mSettingChunk.load(std::memory_order_acquire) && mToProcessor.Pop(change))
         if (change.index >= 0 && change.index < mEffect.numParams &&
             mHostValueOrder.Take(static_cast<std::size_t>(change.index), change.number))
-            mHostChanges.Add(mParamIds[static_cast<std::size_t>(change.index)], 0, change.value);
+            mHostValueChanges.Add(mParamIds[static_cast<std::size_t>(change.index)], 0, change.value);
     FillProcessContext();
     // A host block longer than the set-up promised is played in slices the processor accepts.
     const int slice = std::max(1, static_cast<int>(mBlockSize));
@@ -293,6 +307,7 @@ void Vst2Wrapper::ProcessReplacing(float** inputs, float** outputs, int frames)
             std::fill_n(outputs[c], frames, 0.0f);
     mHostEvents.Clear();
     mHostChanges.Clear();
+    mHostValueChanges.Clear();
 }
 
 void Vst2Wrapper::ProcessAccumulating(float** inputs, float** outputs, int frames)
