@@ -1,3 +1,4 @@
+// The requesting threads and the audio call meet only in each slot's swap state and busy flags.
 // The audio thread never waits for any of this: it tries the slot's flags and leaves the request
 // for the next block when it cannot take them.
 
