@@ -5,6 +5,7 @@
 #include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
 
+#include "EngineHosting/EngineExchange.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -320,7 +321,7 @@ TEST_F(EngineExchangeTest, AnExchangeNoBlockServesTimesOutAndIsWithdrawn)
     const auto origin = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     // Shared with the instrument, which keeps the clock until it goes.
     const auto looks = std::make_shared<std::atomic<int>>(0);
-    instrument.SetEngineExchangeClock([=] { return origin + kStep * looks->fetch_add(1); });
+    instrument.EngineExchanges().SetExchangeClock([=] { return origin + kStep * looks->fetch_add(1); });
     TestSupport::HostBlock block(kBlock);
     // The peak of 16 blocks, the first striking a note, the last releasing it.
     const auto playNote = [&] {
@@ -343,7 +344,7 @@ TEST_F(EngineExchangeTest, AnExchangeNoBlockServesTimesOutAndIsWithdrawn)
     ASSERT_EQ(playNote(), 0.0f);
     PlugInHandler* playing = PlayingHandler(instrument);
     ASSERT_NE(playing, nullptr);
-    const BaseController::SlotEngineIds idsBefore = instrument.GetSlotEngineIds(0);
+    const EngineExchange::SlotEngineIds idsBefore = instrument.EngineExchanges().GetSlotEngineIds(0);
 
     TestSupport::LogRecorder recorder;
     LoadedPresets loaded(ManagerOf(instrument));
@@ -368,14 +369,14 @@ TEST_F(EngineExchangeTest, AnExchangeNoBlockServesTimesOutAndIsWithdrawn)
     // second, and the one at it that gave up.
     EXPECT_EQ(looks->load(), 11);
     for (std::uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
-        EXPECT_EQ(instrument.GetEngineSwapStates()[slot].load(), 0) << "slot " << slot << " still asks for a block";
+        EXPECT_EQ(instrument.EngineExchanges().GetSwapStates()[slot].load(), 0) << "slot " << slot << " still asks for a block";
     EXPECT_EQ(instrument.GetPlugInsManager()->GetStagingInstances()[0].mHandler, nullptr)
         << "the prepared engine did not go back";
 
     // The host plays again: the engine that stayed plays the loaded sound, and goes on playing.
     EXPECT_GT(playNote(), 0.05f);
     EXPECT_EQ(PlayingHandler(instrument), playing) << "a block served a withdrawn exchange";
-    EXPECT_EQ(instrument.GetSlotEngineIds(0).mCurrent, idsBefore.mCurrent);
+    EXPECT_EQ(instrument.EngineExchanges().GetSlotEngineIds(0).mCurrent, idsBefore.mCurrent);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerCore.h"
 #include "VST3/BaseControllerEditorViewHost.h"
+#include "VST3/BaseControllerEngineExchangeSite.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
@@ -19,6 +20,7 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
+#include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSParameterDescription.h"
@@ -139,6 +141,8 @@ BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
     , mCoreSite(std::make_unique<CoreSite>(*this))
 {
+    mEngineExchangeSite = std::make_unique<EngineExchangeSite>(*this);
+    mEngineExchange = std::make_unique<EngineExchange>(*mEngineExchangeSite);
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();

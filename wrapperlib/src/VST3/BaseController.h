@@ -4,7 +4,6 @@
 #include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
-#include "NorvaneProcessor/SlotSwapState.h"
 #include "NorvaneProcessor/StreamRegistry.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
@@ -87,6 +86,7 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
+class EngineExchange;
 class EngineStreamBinder;
 class ParameterDescriptors;
 class IPresetBrowserSelection;
@@ -463,37 +463,10 @@ public:
     void AttachHostRunLoop(Steinberg::FUnknown* context);
     void DetachHostRunLoop();
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
-    // Per processor slot: 1 while an engine swap runs, 3 once the old engine has faded out.
-    std::array<std::atomic<std::int32_t>, kSlotCount>& GetEngineSwapStates() { return mEngineSwapStates; }
 
-    // ---- Engine exchanges (BaseControllerEngineSwap.cpp)
-    // Engine ids of a slot: before the last exchange, playing now, asked for by a pending request.
-    struct SlotEngineIds
-    {
-        std::int32_t mPrevious = 0;
-        std::int32_t mCurrent = 0;
-        std::int32_t mRequested = 0;
-    };
-    // Any thread but the audio one. Exchanges the prepared processors of the slots that take part
-    // (their engine-swap byte in the named set) for the playing ones: through the audio call, which
-    // fades the outgoing ones out, when audio runs (waiting for it at most half a second), at once
-    // otherwise. Outgoing processors that have faded out go back to the engine cache.
-    void RequestSlot0EngineSwap(const std::array<std::int32_t, kSlotCount>& engineIds, bool preparedSet);
-    void RequestSlotEngineSwap(std::uint32_t slot, std::int32_t engineId, bool preparedSet);
-    // Hands every prepared processor still waiting back to the engine cache.
-    void ReleasePreparedProcessors();
-    // Takes (waiting for the block in progress) or releases the slot's processing lock; slot 0
-    // stands for every slot.
-    void SetSlotProcessingLocks(bool take, std::uint32_t slot);
-    // The outgoing processors whose fade has ended go back to the engine cache; false while one
-    // is still requested or fading.
-    bool ReleaseRetiredProcessors();
-    SlotEngineIds GetSlotEngineIds(std::uint32_t slot) const;
+    // ---- Engine exchanges (EngineHosting/EngineExchange.h)
+    EngineExchange& EngineExchanges() { return *mEngineExchange; }
     virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
-    // The steady clock a request's half-second wait for the audio call is measured by. Set before
-    // the first request (tests give their own); the requesting threads read it.
-    using ExchangeClock = std::function<std::chrono::steady_clock::time_point()>;
-    void SetEngineExchangeClock(ExchangeClock clock) { mExchangeClock = std::move(clock); }
 
     // ---- State
     bool setStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
@@ -890,15 +863,7 @@ protected:
     // Audio thread: the block's engine work with the exchanges and fades around it.
     bool RenderSlots(Steinberg::Vst::ProcessData& data);
     void TapOutputs(const Steinberg::Vst::ProcessData& data);
-    void ServeEngineExchanges();
-    void ExchangeOnAudioThread(std::uint32_t slot);
-    void AdvanceEngineFades(std::int32_t frames);
-    // Set-up thread, while no audio runs: every exchange and fade ends.
-    void ResetEngineExchanges();
-    void ExchangeWithoutAudio(std::uint32_t slot, std::int32_t engineId);
-    bool WaitForEngineExchange(std::uint32_t first, std::uint32_t last);
     bool PrepareSlotEngine(std::uint32_t slot);
-    void StartRetiredEnginesTimer();
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
@@ -1005,12 +970,12 @@ protected:
     bool mStatePending = false;
     bool mRestoringState = false;
     std::int32_t mStateCallCount = 0;
-    std::array<std::atomic<std::int32_t>, kSlotCount> mEngineSwapStates{};
-    // Written by the requester before it raises the swap state, by the audio call as it serves it.
-    std::array<SlotEngineIds, kSlotCount> mEngineIds{};
-    ExchangeClock mExchangeClock = [] { return std::chrono::steady_clock::now(); };
-    // The engine cache and the prepared records are reached from the loader and message threads.
-    std::mutex mEngineReleaseMutex;
+    // The exchange of the slots' processors and what it reaches of this object
+    // (BaseControllerEngineExchangeSite.h). Made first in the constructor's body; outlives the
+    // message listener, whose timer releases the faded processors, and the processor manager.
+    struct EngineExchangeSite;
+    std::unique_ptr<EngineExchangeSite> mEngineExchangeSite;
+    std::unique_ptr<EngineExchange> mEngineExchange;
     Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     bool mSuppressSampleRatePopup = false;
 
@@ -1087,7 +1052,6 @@ protected:
     std::unique_ptr<ContentLoader> mProcessorContentLoader;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
-    SlotSwapState mSwapState;
     SampleRateRange mSampleRates;
     // Read by the audio thread: outside the range the outputs stay silent.
     std::atomic<bool> mSampleRateSupported{true};

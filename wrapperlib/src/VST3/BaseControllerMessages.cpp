@@ -2,6 +2,7 @@
 // a state on the message thread, and the host's run loop.
 
 #include "VST3/BaseController.h"
+#include "EngineHosting/EngineExchange.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -437,7 +438,7 @@ void BaseController::OnListenerTimer(int timerId)
     switch (timerId)
     {
     case BaseControllerMessageListener::kRetiredEnginesTimer:
-        if (ReleaseRetiredProcessors() && mMessageListener)
+        if (mEngineExchange->ReleaseRetiredProcessors() && mMessageListener)
             mMessageListener->stopTimer(timerId);
         break;
     case BaseControllerMessageListener::kLikeFromHardwareTimer:

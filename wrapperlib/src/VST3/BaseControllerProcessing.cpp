@@ -4,6 +4,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerParametersModifier.h"
+#include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
@@ -383,8 +384,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         mEngineStreams->Retire(std::move(replaced));
         if (mProcessDataManager && !mEngineStreams->Rebind(rate))
             result = kResultFalse;
-        mSwapState.fastFadeStep = static_cast<float>(1.0 / (0.005 * static_cast<double>(rate)));
-        mSwapState.slowFadeStep = 0.5f / rate;
+        mEngineExchange->SetSampleRate(rate);
         return result;
     });
 }
@@ -396,7 +396,7 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
         {
             mPlugInsMixer->SetSlotThreads(state != 0);
             if (state == 0)
-                ResetEngineExchanges();
+                mEngineExchange->ResetEngineExchanges();
         }
         if (state != 0 && IsAAXWrapper() && mPanicParamId != kNoParamId)
             for (const float value : {1.0f, 0.0f})
@@ -510,13 +510,14 @@ void BaseController::TapOutputs(const Vst::ProcessData& data)
 
 bool BaseController::RenderSlots(Vst::ProcessData& data)
 {
-    mSwapState.mode = mPlugInsManager->GetTransitionKind();
-    mSwapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
-    mSwapState.hostKind = mChanges.GetHostKind();
-    mSwapState.multiCore = mMultiCore.IsRequested();
-    ServeEngineExchanges();
-    const bool produced = mPlugInsMixer->Process(data, mSwapState);
-    AdvanceEngineFades(data.numSamples);
+    SlotSwapState& swapState = mEngineExchange->SwapState();
+    swapState.mode = mPlugInsManager->GetTransitionKind();
+    swapState.waitForLoad = mPlugInsManager->GetWaitForAsyncLoad();
+    swapState.hostKind = mChanges.GetHostKind();
+    swapState.multiCore = mMultiCore.IsRequested();
+    mEngineExchange->ServeEngineExchanges();
+    const bool produced = mPlugInsMixer->Process(data, swapState);
+    mEngineExchange->AdvanceEngineFades(data.numSamples);
     return produced;
 }
 

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "EngineHosting/EngineExchange.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -161,7 +162,7 @@ void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrume
 void BaseController::PutPartProcessor(std::uint32_t slot, std::int32_t processorId, InstrumentId instrument)
 {
     ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(slot));
-    const std::lock_guard lock(mEngineReleaseMutex);
+    const auto lock = mEngineExchange->LockEngineCache();
     mPlugInsManager->PutProcessorInstanceInSlot(mPlugInsManager->GetActiveInstances()[slot], processorId,
                                                 instrument);
 }

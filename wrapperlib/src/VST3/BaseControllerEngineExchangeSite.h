@@ -1,0 +1,84 @@
+#pragma once
+
+#include "EngineHosting/EngineExchange.h"
+#include "EngineHosting/IEngineExchangeSite.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+
+#include <juce_events/juce_events.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+// What the engine exchange reaches of the plug-in object: the processor manager's slot records and
+// engine cache, the parameter sets' engine-swap marks, whether the host runs audio, and the
+// object's own hook before an exchange. The records and flags are read on the audio thread too
+// (the manager's vectors are sized at initialise, before any audio call); the rest on the
+// requesting threads.
+struct BaseController::EngineExchangeSite final : IEngineExchangeSite
+{
+    static_assert(EngineExchange::kSlotCount == kSlotCount);
+
+    explicit EngineExchangeSite(BaseController& owner) : mOwner(owner) {}
+
+    bool HasProcessorManager() const override { return mOwner.mPlugInsManager != nullptr; }
+    std::uint32_t GetSlotCount() const override
+    {
+        return mOwner.mPlugInsManager ? mOwner.mPlugInsManager->GetSlotCount() : 0;
+    }
+    ProcessorInstance& GetPlayingRecord(std::uint32_t slot) override
+    {
+        return mOwner.mPlugInsManager->GetActiveInstances()[slot];
+    }
+    ProcessorInstance& GetPreparedRecord(std::uint32_t slot) override
+    {
+        return mOwner.mPlugInsManager->GetStagingInstances()[slot];
+    }
+    ProcessorInstance& GetOutgoingRecord(std::uint32_t slot) override
+    {
+        return mOwner.mPlugInsManager->GetRetiringInstances()[slot];
+    }
+    SlotBusyFlag& GetPlayingBusy(std::uint32_t slot) override { return mOwner.mPlugInsManager->GetActiveBusy(slot); }
+    SlotBusyFlag& GetOutgoingBusy(std::uint32_t slot) override
+    {
+        return mOwner.mPlugInsManager->GetRetiringBusy(slot);
+    }
+    void ReturnToEngineCache(ProcessorInstance&& record) override
+    {
+        mOwner.mPlugInsManager->AddToCacheOrDestroy(std::move(record));
+    }
+    void ReturnOutgoingToEngineCache(std::uint32_t slot) override
+    {
+        mOwner.mPlugInsManager->RemoveProcessorFromSlot(slot);
+    }
+    bool HasMixer() const override { return mOwner.mPlugInsMixer != nullptr; }
+
+    bool IsEngineSwapPending(std::uint32_t slot, bool preparedSet) const override
+    {
+        return mOwner.mParams.SetOf(preparedSet).mSlots[slot].mEngineSwapPending;
+    }
+    bool IsAudioRunning() const override { return mOwner.mProcessingActive.load(std::memory_order_acquire); }
+    // The object's virtual: an instrument that derives from it hears of each exchange.
+    void OnBeforeEngineSwap(std::uint32_t slot) override { mOwner.OnBeforeEngineSwap(slot); }
+    void PublishMultiCoreRequest() override { mOwner.PublishMultiCoreRequest(); }
+    void StartRetiredProcessorsTimer() override
+    {
+        const std::weak_ptr<const void> alive = mOwner.mAliveToken;
+        BaseController& owner = mOwner;
+        juce::MessageManager::callAsync([&owner, alive] {
+            if (alive.lock() && owner.mMessageListener)
+                owner.mMessageListener->startTimer(BaseControllerMessageListener::kRetiredEnginesTimer,
+                                                   BaseControllerMessageListener::kRetiredEnginesPeriodMs);
+        });
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
