@@ -47,7 +47,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -87,6 +86,7 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
+class EditorViews;
 class EngineStreamBinder;
 class ParameterDescriptors;
 class IPresetBrowserSelection;
@@ -292,14 +292,6 @@ public:
         std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root);
     JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const;
 
-private:
-    bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,
-                           const std::string& instrumentName, const std::string& path, bool checkCase);
-    bool DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
-    void ColourDockedToolbar(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& toolbar,
-                             JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
-
-public:
     // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
@@ -764,7 +756,7 @@ public:
     // The editor's creation: runs the queued calls in order, each once. What a call throws stops
     // the run and reaches the caller; the calls after it stay queued.
     void RunDeferredEditorActions();
-    std::size_t GetDeferredEditorActionCount() const { return mDeferredEditorActions.size(); }
+    std::size_t GetDeferredEditorActionCount() const;
     // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing.
     void ReportMidiPortLockState(std::int32_t state);
 
@@ -1187,7 +1179,12 @@ protected:
     // The save LED follows the loaded preset's modified state.
     void ShowHardwarePresetState();
 
-    std::deque<DeferredEditorAction> mDeferredEditorActions;
+    // The part slots' views and the calls that wait for the editor (EditorViews/EditorViews.h), and
+    // what they reach of this object (BaseControllerEditorViewsSite.h). Made in the constructor;
+    // the site outlives the views.
+    struct EditorViewsSite;
+    std::unique_ptr<EditorViewsSite> mEditorViewsSite;
+    std::unique_ptr<EditorViews> mEditorViews;
 
     // The stream parameters' binder and what it reaches of this object
     // (BaseControllerEngineStreamSite.h); made in the constructor, after the registry it fills.
