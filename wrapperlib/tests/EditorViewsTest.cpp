@@ -1,7 +1,7 @@
 // The editor's views on a site of their own: the calls that wait for an editor (queued, run in
-// order and each once, a throw stopping the run with the rest kept), and a part slot's view built
+// order and each once, a throw stopping the run with the rest kept), a part slot's view built
 // into an interface the test holds, docking the part's toolbar and settings panel, telling the
-// site of its values and visibility, and given back on close.
+// site of its values and visibility, and given back on close; and the editor's own commands.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -9,6 +9,8 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/IEditorViewsSite.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "VST3/EditorGui.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
@@ -22,7 +24,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -54,9 +58,41 @@ public:
     }
     bool IsTerminating() const override { return mTerminating; }
 
+    JucedBaseView* GetOpenView() const override { return nullptr; }
+    ParamId GetLiveEditorSettingId(std::int32_t index) const override
+    {
+        const auto found = mLiveSettingIds.find(index);
+        return found != mLiveSettingIds.end() ? found->second : kNoParamId;
+    }
+    std::optional<ParamId> GetEditorSettingId(std::int32_t index) const override
+    {
+        const auto found = mSettingIds.find(index);
+        return found != mSettingIds.end() ? std::optional<ParamId>(found->second) : std::nullopt;
+    }
+    const BaseParameter* FindParam(ParamId /*id*/) const override { return nullptr; }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override
+    {
+        const auto found = mValues.find(id);
+        return found != mValues.end() ? std::optional<ParamValue>(ParamValue(found->second)) : std::nullopt;
+    }
+    // Ten items: a value selects the tenth it falls in.
+    std::int32_t ItemIndexOf(ParamId /*id*/, float value) const override
+    {
+        return static_cast<std::int32_t>(value * 10.0f + 0.001f);
+    }
+    std::optional<float> GetSavedGuiSize() const override { return mSavedGuiSize; }
+    void WriteInternal(ParamId id, float value) override
+    {
+        mCalls.push_back("write " + std::to_string(id) + " " + std::to_string(value));
+    }
+
     EditorGui* mGui = nullptr;
     std::function<EditorBuildServices()> mServices;
     bool mTerminating = false;
+    std::map<std::int32_t, ParamId> mLiveSettingIds;
+    std::map<std::int32_t, ParamId> mSettingIds;
+    std::map<ParamId, float> mValues;
+    std::optional<float> mSavedGuiSize;
     std::vector<std::string> mCalls;
 };
 
@@ -216,6 +252,78 @@ TEST_F(EditorViewsOnSiteTest, APartViewIsBuiltIntoItsSlotDocksItsPanelsTellsTheS
         views.CloseSlotView(1, true);
         EXPECT_FALSE(views.IsSlotViewOpen(1));
         EXPECT_TRUE(site.mCalls.empty());
+    });
+}
+
+TEST_F(EditorViewsOnSiteTest, TheEditorsCommandsActOnlyOnTheControllersOwnWritesAndTheOpeningRestoresTheSettings)
+{
+    constexpr ParamId kGuiSize = 7001;
+    constexpr ParamId kAntiAliasing = 7002;
+    constexpr ParamId kFrameLimiter = 7003;
+    constexpr auto kInternal = static_cast<std::int32_t>(ParamChangeOrigin::kOriginInternal);
+    // Only for its message thread: the views reach nothing of it.
+    MakeInstance();
+    OnMessageThread([&] {
+        RecordingSite site;
+        site.mLiveSettingIds = {{ReservedState::GuiSize, kGuiSize},
+                                {ReservedState::AntiAliasing, kAntiAliasing},
+                                {ReservedState::FrameLimiter, kFrameLimiter}};
+        EditorViews views(site);
+        // Before the first opening a command is still recognised; there is nothing to act on.
+        EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.5f), kInternal), EditorCommandFlow::Continue);
+
+        EditorGui gui;
+        gui.mRoot = std::make_unique<JucedViewComp>();
+        site.mGui = &gui;
+        JucedViewComp& root = *gui.mRoot;
+        const bool multisampling = root.mMultisampling;
+        const int frameRate = root.GetFrameRate();
+
+        struct Case
+        {
+            ParamId id;
+            float value;
+            std::int32_t origin;
+            EditorCommandFlow flow;
+        };
+        for (const Case& c : {Case{9999, 1.0f, kInternal, EditorCommandFlow::NotEditorCommand},
+                              Case{kNoParamId, 1.0f, kInternal, EditorCommandFlow::NotEditorCommand},
+                              Case{kAntiAliasing, multisampling ? 0.0f : 1.0f, kOriginHost, EditorCommandFlow::Stop},
+                              Case{kFrameLimiter, 0.7f, kOriginHost, EditorCommandFlow::Stop},
+                              Case{kGuiSize, 0.3f, kOriginEngine, EditorCommandFlow::Stop}})
+        {
+            EXPECT_EQ(views.HandleCommand(c.id, ParamValue(c.value), c.origin), c.flow) << c.id << " " << c.origin;
+            EXPECT_EQ(root.mMultisampling, multisampling) << c.id;
+            EXPECT_EQ(root.GetFrameRate(), frameRate) << c.id;
+        }
+
+        EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.6f), kInternal), EditorCommandFlow::Continue);
+        EXPECT_EQ(root.GetFrameRate(), 6);
+        EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.0f), kInternal), EditorCommandFlow::Continue);
+        EXPECT_EQ(root.GetFrameRate(), 1) << "a limit below one frame a second would stop the drawing";
+        EXPECT_EQ(views.HandleCommand(kAntiAliasing, ParamValue(1.0f), kInternal), EditorCommandFlow::Continue);
+        EXPECT_TRUE(root.mMultisampling);
+        EXPECT_TRUE(site.mCalls.empty()) << "a command writes no parameter";
+
+        // The opening: the renderer takes what the parameters hold; a data value is none.
+        site.mSettingIds = {{ReservedState::GuiSize, kGuiSize},
+                            {ReservedState::AntiAliasing, kAntiAliasing},
+                            {ReservedState::FrameLimiter, kFrameLimiter}};
+        site.mValues = {{kAntiAliasing, 0.2f}, {kFrameLimiter, 0.4f}};
+        views.RestoreRendererSettings();
+        EXPECT_FALSE(root.mMultisampling);
+        EXPECT_EQ(root.GetFrameRate(), 4);
+
+        // The size saved with the editor's settings is written back as the controller's own change.
+        views.RestoreGuiSize();
+        EXPECT_TRUE(site.mCalls.empty()) << "no size saved, none written";
+        site.mSavedGuiSize = 0.5f;
+        views.RestoreGuiSize();
+        EXPECT_EQ(site.mCalls, (std::vector<std::string>{"write 7001 " + std::to_string(0.5f)}));
+        site.mSettingIds.erase(ReservedState::GuiSize);
+        site.mCalls.clear();
+        views.RestoreGuiSize();
+        EXPECT_TRUE(site.mCalls.empty()) << "an instrument without the size parameter writes nothing";
     });
 }
 

@@ -1,14 +1,19 @@
 // The views of the part slots inside the main interface: a part's own interface built into the
 // main interface's "Slot <n> View", with the part's toolbars and settings panel docked into the
 // places the main interface keeps for them, and all of it given back and deleted on close. And the
-// calls that wait for an editor to exist.
+// calls that wait for an editor to exist, and the editor's own commands (its size, its renderer's
+// anti-aliasing and frame limit).
 
 #include "EditorViews/EditorViews.h"
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "EditorViews/IEditorViewsSite.h"
+#include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "VST3/EditorGui.h"
+#include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "Widgets/BaseViewOpenGLAdapter.h"
@@ -26,8 +31,10 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -36,6 +43,8 @@ using namespace JuceNorvaneLib::DeclarativeUI;
 namespace {
 
 constexpr std::uint32_t kSlotCount = ParameterModel::kSlotCount;
+// A frame limit below one frame a second would stop the editor drawing.
+constexpr std::int32_t kLowestFrameRate = 1;
 
 CLog& Log()
 {
@@ -356,6 +365,90 @@ JucedUIBuilder* EditorViews::GetSlotGuiBuilder(std::uint32_t slot) const
 {
     const EditorGui* gui = mSite.GetEditorGui();
     return gui != nullptr && slot < kSlotCount ? gui->mSlots[slot].mBuilder.get() : nullptr;
+}
+
+EditorCommandFlow EditorViews::HandleCommand(ParamId id, const ParamValue& value, std::int32_t origin)
+{
+    const auto is = [&](std::int32_t index) {
+        const ParamId reserved = mSite.GetLiveEditorSettingId(index);
+        return reserved != kNoParamId && reserved == id;
+    };
+    const bool guiSize = is(ReservedState::GuiSize);
+    const bool antiAliasing = is(ReservedState::AntiAliasing);
+    const bool frameLimiter = is(ReservedState::FrameLimiter);
+    if (!guiSize && !antiAliasing && !frameLimiter)
+        return EditorCommandFlow::NotEditorCommand;
+    // The editor writes these itself (a resolution chosen in the editor stores its size); only the
+    // controller's own writes are commands.
+    if (origin != static_cast<std::int32_t>(ParamChangeOrigin::kOriginInternal))
+        return EditorCommandFlow::Stop;
+
+    const float v = value.GetFloat();
+    if (guiSize)
+        ApplyGuiSize(v);
+    else if (JucedViewComp* root = RootView(); root != nullptr && antiAliasing)
+    {
+        root->mMultisampling = v >= 0.5f;
+        root->ApplyPixelFormat();
+    }
+    else if (root != nullptr && frameLimiter)
+        root->SetFrameRate(std::max(kLowestFrameRate, mSite.ItemIndexOf(id, v)));
+    return EditorCommandFlow::Continue;
+}
+
+void EditorViews::RestoreRendererSettings()
+{
+    JucedViewComp* root = RootView();
+    if (root == nullptr)
+        return;
+    const auto valueOf = [this](std::int32_t index) -> std::optional<std::pair<ParamId, float>> {
+        const std::optional<ParamId> id = mSite.GetEditorSettingId(index);
+        if (!id)
+            return std::nullopt;
+        const std::optional<ParamValue> value = mSite.GetParamValue(*id);
+        if (!value || value->IsData())
+            return std::nullopt;
+        return std::make_pair(*id, value->GetFloat());
+    };
+    if (const auto antiAliasing = valueOf(ReservedState::AntiAliasing))
+        root->mMultisampling = antiAliasing->second >= 0.5f;
+    if (const auto frameLimiter = valueOf(ReservedState::FrameLimiter))
+        root->SetFrameRate(std::max(kLowestFrameRate, mSite.ItemIndexOf(frameLimiter->first, frameLimiter->second)));
+}
+
+void EditorViews::ApplyGuiSize(float value)
+{
+    EditorGui* gui = mSite.GetEditorGui();
+    JucedUIBuilder* builder = gui != nullptr ? gui->mBuilder.get() : nullptr;
+    const std::optional<ParamId> id = mSite.GetEditorSettingId(ReservedState::GuiSize);
+    if (builder == nullptr || !id)
+        return;
+    const BaseParameter* parameter = mSite.FindParam(*id);
+    if (parameter == nullptr || parameter->GetValueCount() == 0)
+        return;
+    const std::vector<std::string>& items = parameter->GetValueList().mTexts;
+    const auto index = static_cast<std::size_t>(mSite.ItemIndexOf(*id, value));
+    builder->SetResolution(items[std::min(index, items.size() - 1)]);
+    if (JucedBaseView* view = mSite.GetOpenView())
+        view->ResizeHostWindow(true);
+}
+
+void EditorViews::RestoreGuiSize()
+{
+    const std::optional<ParamId> id = mSite.GetEditorSettingId(ReservedState::GuiSize);
+    if (!id)
+        return;
+    if (const std::optional<float> saved = mSite.GetSavedGuiSize())
+        mSite.WriteInternal(*id, *saved);
+    // A value set while no editor was built (or written again unchanged) was never applied.
+    if (const BaseParameter* parameter = mSite.FindParam(*id))
+        ApplyGuiSize(parameter->GetValue().GetFloat());
+}
+
+JucedViewComp* EditorViews::RootView() const
+{
+    EditorGui* gui = mSite.GetEditorGui();
+    return gui != nullptr ? gui->mRoot.get() : nullptr;
 }
 
 } // namespace Norvane::WrapperLib

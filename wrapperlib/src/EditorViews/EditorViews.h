@@ -1,5 +1,9 @@
 #pragma once
 
+#include "EditorViews/EditorCommandFlow.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -14,8 +18,10 @@ namespace Norvane::WrapperLib {
 
 class IEditorViewsSite;
 class JucedUIBuilder;
+class JucedViewComp;
 
-// The editor's views of the part slots, and the calls that wait for an editor to exist.
+// The editor's views of the part slots, the calls that wait for an editor to exist, and the
+// editor's own commands (its size, its renderer's anti-aliasing and frame limit).
 //
 // A part slot's view is the part's own interface built from "<instrumentName>_gui.xml" into the
 // main interface's "Slot <n> View", with the part's toolbars and settings panel docked into the
@@ -48,12 +54,25 @@ public:
     // Null for a slot without a view: every caller takes it for a part not shown.
     JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
 
+    // A change of "GUI Size", "Anti-aliasing" or "FrameLimiter" acts on the editor when it is the
+    // controller's own write (origin 2); any other change of them goes no further.
+    EditorCommandFlow HandleCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The built interface takes the resolution of a "GUI Size" value and the open editor asks the
+    // host for it; before the first opening the value waits in its parameter.
+    void ApplyGuiSize(float value);
+    // At each opening: the size saved with the editor's settings, else the one "GUI Size" holds.
+    void RestoreGuiSize();
+    // At each opening: the renderer takes the anti-aliasing and frame limit the parameters hold
+    // (set while no editor was open, or restored with a saved state).
+    void RestoreRendererSettings();
+
 private:
     bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,
                            const std::string& instrumentName, const std::string& path, bool checkCase);
     bool DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
     void ColourDockedToolbar(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& toolbar,
                              JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
+    JucedViewComp* RootView() const;
 
     IEditorViewsSite& mSite;
     std::deque<DeferredAction> mDeferredActions;

@@ -15,6 +15,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "VST3/AudioCallFailures.h"
+#include "EditorViews/EditorCommandFlow.h"
 #include "Hardware/HardwareCommands.h"
 #include "HostValues/IControllerCore.h"
 #include "ParamModel/ParameterModel.h"
@@ -251,21 +252,8 @@ public:
     JucedBaseView* GetOpenView() const;
     // What the editor's own commands do ("GUI Size", "Anti-aliasing", "FrameLimiter"): they act on
     // the controller's own writes only (origin 2); any other change of them goes no further.
-    enum class EditorCommandFlow
-    {
-        NotEditorCommand,
-        Stop,
-        Continue,
-    };
+    using EditorCommandFlow = WrapperLib::EditorCommandFlow;
     EditorCommandFlow HandleEditorCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The built interface takes the resolution of a "GUI Size" value and the open editor asks the
-    // host for it; before the first opening the value waits in its parameter.
-    void ApplyGuiSize(float value);
-    // At each opening: the size saved with the editor's settings, else the one "GUI Size" holds.
-    void RestoreGuiSize();
-    // At each opening: the renderer takes the anti-aliasing and frame limit the parameters hold
-    // (set while no editor was open, or restored with a saved state).
-    void RestoreRendererSettings();
     // ---- Part slot views (BaseControllerSlotViews.cpp); message thread
     // Builds the view of the slot's instrument from "<instrumentName>_gui.xml" into the main
     // interface's "Slot <n> View" and docks the instrument's toolbars and settings panel into the

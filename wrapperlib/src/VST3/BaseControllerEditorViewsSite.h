@@ -4,8 +4,10 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "VST3/BaseController.h"
 #include "VST3/EditorGui.h"
+#include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -37,6 +39,31 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
     bool IsTerminating() const override { return mOwner.IsTerminating(); }
+
+    JucedBaseView* GetOpenView() const override { return mOwner.GetOpenView(); }
+    ParamId GetLiveEditorSettingId(std::int32_t index) const override
+    {
+        return mOwner.mParams.Live().mReserved[0].mState[static_cast<std::size_t>(index)];
+    }
+    std::optional<ParamId> GetEditorSettingId(std::int32_t index) const override
+    {
+        return mOwner.mParams.GetReservedStateParamId(index, 0);
+    }
+    const BaseParameter* FindParam(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.GetParamValue(id); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }
+    std::optional<float> GetSavedGuiSize() const override
+    {
+        float saved = 0.0f;
+        if (!mOwner.mParams.Live().mSlots[0].mPreferences.GetGuiValue("GUI Size", saved))
+            return std::nullopt;
+        return saved;
+    }
+    void WriteInternal(ParamId id, float value) override
+    {
+        ParamValue written(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, written);
+    }
 
 private:
     BaseController& mOwner;
