@@ -7,6 +7,7 @@
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerCore.h"
 #include "VST3/BaseControllerEditorViewHost.h"
+#include "VST3/BaseControllerEditorViewsSite.h"
 #include "VST3/BaseControllerEngineExchangeSite.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
@@ -20,6 +21,7 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
+#include "EditorViews/EditorViews.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
@@ -177,6 +179,8 @@ BaseController::BaseController(const std::string& modulePath)
     mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
+    mEditorViewsSite = std::make_unique<EditorViewsSite>(*this);
+    mEditorViews = std::make_unique<EditorViews>(*mEditorViewsSite);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);
     mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
     mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mParams.GetDescriptorProxy());

@@ -14,6 +14,7 @@
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "VST3/AudioCallFailures.h"
+#include "EditorViews/EditorCommandFlow.h"
 #include "Hardware/HardwareCommands.h"
 #include "HostValues/IControllerCore.h"
 #include "ParamModel/ParameterModel.h"
@@ -46,7 +47,6 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -86,6 +86,7 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
+class EditorViews;
 class EngineExchange;
 class EngineStreamBinder;
 class ParameterDescriptors;
@@ -251,21 +252,8 @@ public:
     JucedBaseView* GetOpenView() const;
     // What the editor's own commands do ("GUI Size", "Anti-aliasing", "FrameLimiter"): they act on
     // the controller's own writes only (origin 2); any other change of them goes no further.
-    enum class EditorCommandFlow
-    {
-        NotEditorCommand,
-        Stop,
-        Continue,
-    };
+    using EditorCommandFlow = WrapperLib::EditorCommandFlow;
     EditorCommandFlow HandleEditorCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The built interface takes the resolution of a "GUI Size" value and the open editor asks the
-    // host for it; before the first opening the value waits in its parameter.
-    void ApplyGuiSize(float value);
-    // At each opening: the size saved with the editor's settings, else the one "GUI Size" holds.
-    void RestoreGuiSize();
-    // At each opening: the renderer takes the anti-aliasing and frame limit the parameters hold
-    // (set while no editor was open, or restored with a saved state).
-    void RestoreRendererSettings();
     // ---- Part slot views (BaseControllerSlotViews.cpp); message thread
     // Builds the view of the slot's instrument from "<instrumentName>_gui.xml" into the main
     // interface's "Slot <n> View" and docks the instrument's toolbars and settings panel into the
@@ -292,14 +280,6 @@ public:
         std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root);
     JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const;
 
-private:
-    bool BuildSlotViewInto(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& view,
-                           const std::string& instrumentName, const std::string& path, bool checkCase);
-    bool DockSlotPanels(std::uint32_t slot, JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
-    void ColourDockedToolbar(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& toolbar,
-                             JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
-
-public:
     // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
 
@@ -737,7 +717,7 @@ public:
     // The editor's creation: runs the queued calls in order, each once. What a call throws stops
     // the run and reaches the caller; the calls after it stay queued.
     void RunDeferredEditorActions();
-    std::size_t GetDeferredEditorActionCount() const { return mDeferredEditorActions.size(); }
+    std::size_t GetDeferredEditorActionCount() const;
     // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing.
     void ReportMidiPortLockState(std::int32_t state);
 
@@ -1151,7 +1131,12 @@ protected:
     // The save LED follows the loaded preset's modified state.
     void ShowHardwarePresetState();
 
-    std::deque<DeferredEditorAction> mDeferredEditorActions;
+    // The part slots' views and the calls that wait for the editor (EditorViews/EditorViews.h), and
+    // what they reach of this object (BaseControllerEditorViewsSite.h). Made in the constructor;
+    // the site outlives the views.
+    struct EditorViewsSite;
+    std::unique_ptr<EditorViewsSite> mEditorViewsSite;
+    std::unique_ptr<EditorViews> mEditorViews;
 
     // The stream parameters' binder and what it reaches of this object
     // (BaseControllerEngineStreamSite.h); made in the constructor, after the registry it fills.

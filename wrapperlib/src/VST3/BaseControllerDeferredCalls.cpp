@@ -3,9 +3,12 @@
 
 #include "VST3/BaseController.h"
 
+#include "EditorViews/EditorViews.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 
+#include <cstddef>
+#include <optional>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -16,21 +19,21 @@ constexpr std::int32_t kMidiControllerLock = 67;
 
 } // namespace
 
+// The queue and its rules are the editor views'; a call still receives this object.
 void BaseController::PostDeferredEditorAction(DeferredEditorAction action)
 {
     if (action)
-        mDeferredEditorActions.push_back(std::move(action));
+        mEditorViews->PostDeferredAction([this, call = std::move(action)] { call(*this); });
 }
 
 void BaseController::RunDeferredEditorActions()
 {
-    while (!mDeferredEditorActions.empty())
-    {
-        // Taken off first: a call that throws is not run a second time by the next editor.
-        DeferredEditorAction action = std::move(mDeferredEditorActions.front());
-        mDeferredEditorActions.pop_front();
-        action(*this);
-    }
+    mEditorViews->RunDeferredActions();
+}
+
+std::size_t BaseController::GetDeferredEditorActionCount() const
+{
+    return mEditorViews->GetDeferredActionCount();
 }
 
 void BaseController::ReportMidiPortLockState(std::int32_t state)

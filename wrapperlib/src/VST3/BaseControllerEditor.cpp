@@ -2,6 +2,7 @@
 // the host views made around it at each opening, and the editor's visible state.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/EditorViews.h"
 #include "VST3/EntryGuard.h"
 #include "VST3/ControllerCallbacks.h"
 #include "Notices/UserNotices.h"
@@ -189,8 +190,8 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
         const MacroLabelsBracket labels(*mParamMappingMgr);
         view.ConnectInterface(mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
         mEditorGui->mRoot->AttachToView(&view);
-        RestoreGuiSize();
-        RestoreRendererSettings();
+        mEditorViews->RestoreGuiSize();
+        mEditorViews->RestoreRendererSettings();
         // The widgets show the current values. A kept interface stayed bound while the editor was
         // closed and heard every announced change; only what was stored silently is told again.
         if (buildsNow)

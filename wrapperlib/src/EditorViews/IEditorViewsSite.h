@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace Norvane::JuceNorvaneLib::Performance {
+class PerformanceManagerImpl;
+}
+
+namespace Norvane::WrapperLib {
+
+class BaseParameter;
+class JucedBaseView;
+struct EditorBuildServices;
+struct EditorGui;
+
+// What the editor's views reach of the plug-in: the interface they live in, what their builders
+// are handed, the two writes a part's view makes when it opens or closes, and the parameters of
+// the editor's own settings ("GUI Size", "Anti-aliasing", "FrameLimiter") its commands act on.
+//
+// Thread: the message thread only.
+class IEditorViewsSite
+{
+public:
+    // The editor's interface; null before the first opening and after terminate.
+    virtual EditorGui* GetEditorGui() = 0;
+    // What a part view's builder reaches: the edits, the parameters, the macros, the history, the
+    // streams.
+    virtual EditorBuildServices EditorBuild() = 0;
+    // Where the builders record their timings; may be null.
+    virtual JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() = 0;
+    // The slot's values told to the widgets of its new view.
+    virtual void AnnounceSlotValues(std::uint32_t slot) = 0;
+    // The slot's "GUI Visible" written (as the controller's own change), when the slot has one.
+    virtual void WriteSlotGuiVisible(std::uint32_t slot, bool shown) = 0;
+    // Once terminate began, a closing view writes nothing.
+    virtual bool IsTerminating() const = 0;
+
+    // The open editor view; null while none is open.
+    virtual JucedBaseView* GetOpenView() const = 0;
+    // Slot 0's parameter of the editor setting (a ReservedState index) in the live set, kNoParamId
+    // when the instrument has none: what a change is recognised by.
+    virtual ParamId GetLiveEditorSettingId(std::int32_t index) const = 0;
+    // The same in the set in use; none when the instrument has none.
+    virtual std::optional<ParamId> GetEditorSettingId(std::int32_t index) const = 0;
+    // Slot 0's parameter; null when there is none.
+    virtual const BaseParameter* FindParam(ParamId id) const = 0;
+    virtual std::optional<ParamValue> GetParamValue(ParamId id) const = 0;
+    // The item a value selects in the parameter's list.
+    virtual std::int32_t ItemIndexOf(ParamId id, float value) const = 0;
+    // The size saved with the editor's settings; none when none was saved.
+    virtual std::optional<float> GetSavedGuiSize() const = 0;
+    // Sets the value as the controller's own change (origin 2).
+    virtual void WriteInternal(ParamId id, float value) = 0;
+
+protected:
+    ~IEditorViewsSite() = default;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "EditorViews/IEditorViewsSite.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "VST3/BaseController.h"
+#include "VST3/EditorGui.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+namespace Norvane::WrapperLib {
+
+// What the editor's part views and deferred calls reach of the plug-in object, answered by the
+// parts that own each. Message thread.
+struct BaseController::EditorViewsSite final : IEditorViewsSite
+{
+    explicit EditorViewsSite(BaseController& owner) : mOwner(owner) {}
+
+    EditorGui* GetEditorGui() override { return mOwner.mEditorGui.get(); }
+    EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
+    JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() override
+    {
+        return mOwner.mPerformanceRecorder.get();
+    }
+    void AnnounceSlotValues(std::uint32_t slot) override
+    {
+        mOwner.SetPresetLoading(slot, static_cast<std::uint32_t>(kOriginInternal));
+    }
+    void WriteSlotGuiVisible(std::uint32_t slot, bool shown) override
+    {
+        const std::optional<ParamId> id =
+            mOwner.mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
+        if (!id || mOwner.mParams.FindParamInterface(*id, 0) == nullptr)
+            return;
+        ParamValue value(shown ? 1.0f : 0.0f);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+    }
+    bool IsTerminating() const override { return mOwner.IsTerminating(); }
+
+    JucedBaseView* GetOpenView() const override { return mOwner.GetOpenView(); }
+    ParamId GetLiveEditorSettingId(std::int32_t index) const override
+    {
+        return mOwner.mParams.Live().mReserved[0].mState[static_cast<std::size_t>(index)];
+    }
+    std::optional<ParamId> GetEditorSettingId(std::int32_t index) const override
+    {
+        return mOwner.mParams.GetReservedStateParamId(index, 0);
+    }
+    const BaseParameter* FindParam(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.GetParamValue(id); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }
+    std::optional<float> GetSavedGuiSize() const override
+    {
+        float saved = 0.0f;
+        if (!mOwner.mParams.Live().mSlots[0].mPreferences.GetGuiValue("GUI Size", saved))
+            return std::nullopt;
+        return saved;
+    }
+    void WriteInternal(ParamId id, float value) override
+    {
+        ParamValue written(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, written);
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
