@@ -98,6 +98,24 @@ protected:
         return CanonicalPath(path, true);
     }
 
+    // A user preset of another instrument, in that instrument's own folder beside this one's.
+    std::string WriteOtherInstrumentsPreset(const std::string& bank, const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = bank;
+        preset.mId.mInstrument = kOtherInstrument;
+        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mType = "Pad";
+        preset.mParamValues["Cutoff"] = 0.5f;
+        const std::string path = OtherFolder() + "/User/" + bank + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return CanonicalPath(path, true);
+    }
+    static constexpr std::int32_t kOtherInstrument = 3;
+    std::string OtherFolder() const { return mRoot + "/" + GetInstrumentName(kOtherInstrument, true); }
+
     void WriteFixture()
     {
         WritePreset("Factory", "Basses", "Deep");
@@ -1474,6 +1492,49 @@ TEST_F(PresetTree, ABankRenamedOntoANameAnotherInstanceClaimsMeanwhileKeepsItsNa
         EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Mine/%'"), "1");
         fs::remove(theirs);
     }
+}
+
+// A user bank holds the presets of every instrument that has one of that name, each instrument's in
+// its own folder: a rename moves all those folders with the bank's row, or, when one cannot move,
+// none of them, so that no preset stays in a folder its bank no longer names.
+TEST_F(PresetTree, ARenamedBankTakesTheFoldersOfEveryInstrumentsPresetsInItOrNone)
+{
+    WriteFixture();
+    const std::string theirs = WriteOtherInstrumentsPreset("Mine", "Their Pad");
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const auto inBank = [&](Database& index, const std::string& bank) {
+        return TestSupport::SingleValue(index, "SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                                               "pi.pack WHERE p.factory = 0 AND p.name = '" + bank + "'");
+    };
+    ASSERT_EQ(inBank(db, "Mine"), "2");
+
+    // Their new bank folder is taken: this instrument's folder, moved first, takes its name back.
+    fs::create_directories(OtherFolder() + "/User/Ours");
+    EXPECT_FALSE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_TRUE(fs::is_regular_file(mOwn + "/User/Mine/My Bass"));
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
+    EXPECT_TRUE(fs::is_regular_file(theirs));
+    EXPECT_EQ(inBank(db, "Mine"), "2");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Mine/%'"), "2");
+    fs::remove(OtherFolder() + "/User/Ours");
+
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_TRUE(fs::is_regular_file(mOwn + "/User/Ours/My Bass"));
+    EXPECT_TRUE(fs::is_regular_file(OtherFolder() + "/User/Ours/Their Pad"));
+    EXPECT_FALSE(fs::exists(OtherFolder() + "/User/Mine"));
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Mine/%'"), "0");
+    const std::vector<std::string> paths = controller->GetModel().QueryList(
+        "SELECT " + controller->GetModel().FullPathColumn("file_path") +
+        " FROM Preset_Id WHERE pack = (SELECT key_id FROM Packs WHERE name = 'Ours' AND factory = 0)");
+    EXPECT_EQ(paths.size(), 2u);
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    // The next start reads the files where the rows say they are: both presets stay in the bank.
+    controller.reset();
+    controller = Populated();
+    EXPECT_EQ(inBank(controller->GetModel().GetDatabase(), "Ours"), "2");
+    EXPECT_EQ(inBank(controller->GetModel().GetDatabase(), "Mine"), "0");
 }
 
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)

@@ -909,6 +909,9 @@ private:
     bool RetryDeferredRows();
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
+    // The instrument folders (names below the presets root) that may hold the user bank's folder: this
+    // instrument's, then those of the other instruments whose presets the bank's rows hold.
+    std::vector<std::string> InstrumentFoldersOfUserBank(const std::string& bank) const;
     // Reads the result rows into rows; with names, also the filter columns' names of the rows. Any thread: it reads
     // only the index, on the calling thread's connection, and the presets folder.
     void ReadResultRows(const ResultQuery& query, std::vector<PresetResultRow>& rows, ResultNameSets* names) const;
