@@ -1537,6 +1537,35 @@ TEST_F(PresetTree, ARenamedBankTakesTheFoldersOfEveryInstrumentsPresetsInItOrNon
     EXPECT_EQ(inBank(controller->GetModel().GetDatabase(), "Mine"), "0");
 }
 
+// A preset given a new bank goes into that bank's folder of its own instrument, whichever
+// browser saves it: the scan finds each instrument's presets in that instrument's folder.
+TEST_F(PresetTree, APresetMovedToAnotherBankStaysInItsOwnInstrumentsFolder)
+{
+    WriteFixture();
+    const std::string theirs = WriteOtherInstrumentsPreset("Mine", "Their Pad");
+    auto controller = Populated();
+    Browser::SaveRequest move;
+    move.mOldPath = theirs;
+    move.mId = controller->GetPresetIdByPath(theirs);
+    ASSERT_EQ(move.mId.mName, "Their Pad");
+    move.mId.mBank = "Moved";
+    // The record may name no instrument: the file's decides.
+    move.mId.mInstrument = 0;
+    const Browser::SavedPreset saved = controller->SaveOrRenamePreset(move);
+    ASSERT_TRUE(saved);
+    const std::string expected = CanonicalPath(OtherFolder() + "/User/Moved/Their Pad", true);
+    EXPECT_EQ(saved.mPath, expected);
+    EXPECT_TRUE(fs::is_regular_file(expected));
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Moved"));
+    EXPECT_FALSE(fs::exists(theirs));
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT " + controller->GetModel().FullPathColumn("file_path") +
+                                               " FROM Preset_Id WHERE name = 'Their Pad'"),
+              expected);
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT instrument_key FROM Preset_Id WHERE name = 'Their Pad'"),
+              std::to_string(kOtherInstrument));
+}
+
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)
 {
     WriteFixture();

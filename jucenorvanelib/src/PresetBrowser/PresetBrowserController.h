@@ -957,8 +957,9 @@ private:
     bool IsBankNameUsable(const std::string& name) const;
     // Whether the details a user edits are saved as factory presets: only in sound-design mode.
     bool SavesFactoryPresets() const;
-    // The file a save of the details writes for id's name and bank: under this instrument's
-    // "Factory" folder in sound-design mode, else under its "User" folder.
+    // The file a save of the details writes for id's name and bank: under the folder of id's
+    // instrument (this browser's own for an instrument the table does not name), in its "Factory"
+    // folder in sound-design mode, else in its "User" folder.
     std::string DetailsSaveTarget(const PresetDataId& id) const;
     // Whether the edit of shown, saved as edited, writes over the preset manager's current preset
     // itself: a factory preset edited outside sound-design mode is saved as a user copy beside it,

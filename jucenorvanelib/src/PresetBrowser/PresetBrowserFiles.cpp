@@ -484,7 +484,12 @@ bool PresetBrowserController::SavesFactoryPresets() const
 std::string PresetBrowserController::DetailsSaveTarget(const PresetDataId& id) const
 {
     const std::string_view kind = SavesFactoryPresets() ? FactoryFolderName : UserFolderName;
-    return OwnFolder() + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
+    // A preset stays with its instrument: the scan reads each instrument's presets from that
+    // instrument's folder. One the table does not name goes where this browser keeps its own.
+    const std::string instrument = GetInstrumentName(id.mInstrument, true);
+    const std::string folder =
+        instrument.empty() ? OwnFolder() : mModel->GetPresetsFolder() + "/" + instrument;
+    return folder + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
 }
 
 bool PresetBrowserController::SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const
@@ -573,12 +578,6 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             Log().Log("database", CLog::Error, "Refused preset name or bank: ", id.ToString());
             return {};
         }
-        // A playlist names its copy by path: the copy keeps its file name and place.
-        const bool hidden = !request.mOldPath.empty() && IsHiddenInBrowser(request.mOldPath);
-        const std::string target = hidden ? request.mOldPath : DetailsSaveTarget(id);
-        std::error_code error;
-        const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
-                               fs::equivalent(target, request.mOldPath, error);
         PresetData preset;
         if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
         {
@@ -586,8 +585,20 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             return {};
         }
         const PresetDataId old = preset.mId;
+        if (preset.mId.mInstrument == 0)
+            preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
+        // The file goes into the folder of the preset's own instrument, whichever browser edits it.
+        PresetDataId placed = id;
+        placed.mInstrument = preset.mId.mInstrument;
+        // A playlist names its copy by path: the copy keeps its file name and place.
+        const bool hidden = !request.mOldPath.empty() && IsHiddenInBrowser(request.mOldPath);
+        const std::string target = hidden ? request.mOldPath : DetailsSaveTarget(placed);
+        std::error_code error;
+        const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
+                               fs::equivalent(target, request.mOldPath, error);
         // Another preset's file is never written over, but for the current preset's own copy.
-        const bool overCurrent = !request.mOldPath.empty() && !samePlace && !hidden && SavesOverCurrentPreset(old, id);
+        const bool overCurrent =
+            !request.mOldPath.empty() && !samePlace && !hidden && SavesOverCurrentPreset(old, placed);
         if (fs::exists(target, error) && !samePlace && !overCurrent)
         {
             Log().Log("database", CLog::Error, "A preset file is already at ", target);
@@ -606,8 +617,6 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         // A copy rewritten in place stays the kind of preset it is; sound-design mode makes any preset a factory one.
         preset.mId.mIsFactory = SavesFactoryPresets() || (hidden && old.mIsFactory);
         preset.mId.mTimestamp = NowSeconds();
-        if (preset.mId.mInstrument == 0)
-            preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
         fs::create_directories(fs::path(target).parent_path());
         // In place, written beside the target and renamed over it: a failure throws and leaves both files. Moved
         // to another name, the file is a new one, which never takes a name another instance took meanwhile.
