@@ -2543,6 +2543,37 @@ TEST_F(PresetTree, BankAndPresetFailuresAreLoggedAndTheBankPictureFollowsItsBank
     }
 }
 
+// A moved preset whose old file cannot be removed keeps both files; the row names the new one and
+// the failure is the file's, said on "preset" as an error with the system's reason.
+TEST_F(PresetTree, AMovedPresetsOldFileThatCannotGoIsLoggedAsAPresetErrorAndTheRowNamesTheNewFile)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    const ImmutableFile stays(mine);
+    if (!stays.IsSet())
+        GTEST_SKIP() << "The file system cannot keep a file from its removal";
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"preset", CLog::Debug}, {"database", CLog::Debug}}, &recorder,
+                                             {.csv = true});
+    Browser::SaveRequest move;
+    move.mOldPath = mine;
+    move.mId = controller->GetPresetIdByPath(mine);
+    move.mId.mBank = "Moved";
+    const Browser::SavedPreset saved = controller->SaveOrRenamePreset(move);
+    ASSERT_TRUE(saved);
+    const std::string moved = CanonicalPath(mOwn + "/User/Moved/My Bass", true);
+    EXPECT_EQ(saved.mPath, moved);
+    EXPECT_TRUE(fs::is_regular_file(mine));
+    EXPECT_TRUE(fs::is_regular_file(moved));
+    EXPECT_TRUE(Logged(recorder, {",preset,error,", "cannot remove", "Operation not permitted", "My Bass"}));
+    EXPECT_FALSE(Logged(recorder, {",database,warning,"}));
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT " + controller->GetModel().FullPathColumn("file_path") +
+                                               " FROM Preset_Id WHERE name = 'My Bass'"),
+              moved);
+}
+
 // Everything a deleted user bank left goes with it, from inside the presets root only: its side
 // file, its folder under Shared, its empty factory folder and its picture, on disk and in the image
 // cache. What other banks or the tags keep there stays, whatever the bank is called.

@@ -643,13 +643,17 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             for (const std::string& tag : mModel->GetPresetTagNames(canonicalTarget))
                 mTagsController.ReplacePresetPathInTag(oldCanonical, canonicalTarget, tag);
             // A factory preset saved as a user one is a copy: the factory file stays as shipped.
+            // An old file that cannot go stays beside the new one, which the row names.
             if (!old.mIsFactory || preset.mId.mIsFactory)
             {
-                std::error_code removeError;
-                fs::remove(request.mOldPath, removeError);
-                if (removeError)
-                    Log().Log("database", CLog::Warning, "Could not remove ", request.mOldPath, ": ",
-                              removeError.message());
+                try
+                {
+                    fs::remove(request.mOldPath);
+                }
+                catch (const fs::filesystem_error& e)
+                {
+                    Log().Log("preset", CLog::Error, e.what());
+                }
             }
         }
         if (!AddOrUpdatePreset(preset.mId, canonicalTarget, 0, false))
