@@ -45,6 +45,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
+#include <type_traits>
 
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
@@ -1616,6 +1617,8 @@ TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
     EXPECT_FALSE(controller->BankExists("Lead's"));
     EXPECT_EQ(controller->GetPresetIdByKey("1; DELETE FROM Preset_Id").mName, "");
     EXPECT_EQ(controller->GetPresetCount(), 5);
+    static_assert(std::is_same_v<decltype(controller->GetPresetCount()), std::int64_t>,
+                  "the count of an index is not bounded by an int");
 }
 
 // The file of a preset is the one the database lists for its name, instrument and bank, among

@@ -435,7 +435,8 @@ public:
     {
         return mModel->GetPresetFilePath(id, matchFactory);
     }
-    int GetPresetCount();
+    // Rows of the index, hidden presets included; 0 when the index cannot be read.
+    std::int64_t GetPresetCount();
     // Presets of the browser's instruments, hidden ones included.
     std::int64_t GetInstrumentPresetCount();
     static std::string GetDefaultPresetName() { return "Default"; }

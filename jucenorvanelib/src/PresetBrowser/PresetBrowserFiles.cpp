@@ -428,9 +428,10 @@ std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& k
                                " FROM Preset_Id WHERE key_id = " + SqlKey(key));
 }
 
-int PresetBrowserController::GetPresetCount()
+std::int64_t PresetBrowserController::GetPresetCount()
 {
-    return std::atoi(mModel->QuerySingle("SELECT COUNT(*) FROM Preset_Id").c_str());
+    // Read whole as a 64-bit number; a failed query (no text) counts no preset.
+    return ParseSqlKey(mModel->QuerySingle("SELECT COUNT(key_id) FROM Preset_Id")).value_or(0);
 }
 
 std::int64_t PresetBrowserController::GetInstrumentPresetCount()
