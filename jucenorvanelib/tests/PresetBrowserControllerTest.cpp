@@ -45,6 +45,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <thread>
+#include <type_traits>
 
 using namespace Norvane::JuceNorvaneLib;
 using BrowserController = Norvane::JuceNorvaneLib::Browser::PresetBrowserController;
@@ -97,6 +98,24 @@ protected:
                                                                         .comment = "comment of " + name});
         return CanonicalPath(path, true);
     }
+
+    // A user preset of another instrument, in that instrument's own folder beside this one's.
+    std::string WriteOtherInstrumentsPreset(const std::string& bank, const std::string& name)
+    {
+        PresetData preset;
+        preset.mId.mName = name;
+        preset.mId.mBank = bank;
+        preset.mId.mInstrument = kOtherInstrument;
+        preset.mId.mSoundDesigner = "Designer";
+        preset.mId.mType = "Pad";
+        preset.mParamValues["Cutoff"] = 0.5f;
+        const std::string path = OtherFolder() + "/User/" + bank + "/" + name;
+        fs::create_directories(fs::path(path).parent_path());
+        EXPECT_TRUE(PresetData::WritePresetFile(path, preset)) << path;
+        return CanonicalPath(path, true);
+    }
+    static constexpr std::int32_t kOtherInstrument = 3;
+    std::string OtherFolder() const { return mRoot + "/" + GetInstrumentName(kOtherInstrument, true); }
 
     void WriteFixture()
     {
@@ -1476,6 +1495,78 @@ TEST_F(PresetTree, ABankRenamedOntoANameAnotherInstanceClaimsMeanwhileKeepsItsNa
     }
 }
 
+// A user bank holds the presets of every instrument that has one of that name, each instrument's in
+// its own folder: a rename moves all those folders with the bank's row, or, when one cannot move,
+// none of them, so that no preset stays in a folder its bank no longer names.
+TEST_F(PresetTree, ARenamedBankTakesTheFoldersOfEveryInstrumentsPresetsInItOrNone)
+{
+    WriteFixture();
+    const std::string theirs = WriteOtherInstrumentsPreset("Mine", "Their Pad");
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const auto inBank = [&](Database& index, const std::string& bank) {
+        return TestSupport::SingleValue(index, "SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                                               "pi.pack WHERE p.factory = 0 AND p.name = '" + bank + "'");
+    };
+    ASSERT_EQ(inBank(db, "Mine"), "2");
+
+    // Their new bank folder is taken: this instrument's folder, moved first, takes its name back.
+    fs::create_directories(OtherFolder() + "/User/Ours");
+    EXPECT_FALSE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_TRUE(fs::is_regular_file(mOwn + "/User/Mine/My Bass"));
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
+    EXPECT_TRUE(fs::is_regular_file(theirs));
+    EXPECT_EQ(inBank(db, "Mine"), "2");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Mine/%'"), "2");
+    fs::remove(OtherFolder() + "/User/Ours");
+
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_TRUE(fs::is_regular_file(mOwn + "/User/Ours/My Bass"));
+    EXPECT_TRUE(fs::is_regular_file(OtherFolder() + "/User/Ours/Their Pad"));
+    EXPECT_FALSE(fs::exists(OtherFolder() + "/User/Mine"));
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/Mine/%'"), "0");
+    const std::vector<std::string> paths = controller->GetModel().QueryList(
+        "SELECT " + controller->GetModel().FullPathColumn("file_path") +
+        " FROM Preset_Id WHERE pack = (SELECT key_id FROM Packs WHERE name = 'Ours' AND factory = 0)");
+    EXPECT_EQ(paths.size(), 2u);
+    for (const std::string& path : paths)
+        EXPECT_TRUE(fs::is_regular_file(path)) << path;
+    // The next start reads the files where the rows say they are: both presets stay in the bank.
+    controller.reset();
+    controller = Populated();
+    EXPECT_EQ(inBank(controller->GetModel().GetDatabase(), "Ours"), "2");
+    EXPECT_EQ(inBank(controller->GetModel().GetDatabase(), "Mine"), "0");
+}
+
+// A preset given a new bank goes into that bank's folder of its own instrument, whichever
+// browser saves it: the scan finds each instrument's presets in that instrument's folder.
+TEST_F(PresetTree, APresetMovedToAnotherBankStaysInItsOwnInstrumentsFolder)
+{
+    WriteFixture();
+    const std::string theirs = WriteOtherInstrumentsPreset("Mine", "Their Pad");
+    auto controller = Populated();
+    Browser::SaveRequest move;
+    move.mOldPath = theirs;
+    move.mId = controller->GetPresetIdByPath(theirs);
+    ASSERT_EQ(move.mId.mName, "Their Pad");
+    move.mId.mBank = "Moved";
+    // The record may name no instrument: the file's decides.
+    move.mId.mInstrument = 0;
+    const Browser::SavedPreset saved = controller->SaveOrRenamePreset(move);
+    ASSERT_TRUE(saved);
+    const std::string expected = CanonicalPath(OtherFolder() + "/User/Moved/Their Pad", true);
+    EXPECT_EQ(saved.mPath, expected);
+    EXPECT_TRUE(fs::is_regular_file(expected));
+    EXPECT_FALSE(fs::exists(mOwn + "/User/Moved"));
+    EXPECT_FALSE(fs::exists(theirs));
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT " + controller->GetModel().FullPathColumn("file_path") +
+                                               " FROM Preset_Id WHERE name = 'Their Pad'"),
+              expected);
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT instrument_key FROM Preset_Id WHERE name = 'Their Pad'"),
+              std::to_string(kOtherInstrument));
+}
+
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)
 {
     WriteFixture();
@@ -1526,6 +1617,8 @@ TEST_F(PresetTree, LookUpsAnswerFromTheDatabase)
     EXPECT_FALSE(controller->BankExists("Lead's"));
     EXPECT_EQ(controller->GetPresetIdByKey("1; DELETE FROM Preset_Id").mName, "");
     EXPECT_EQ(controller->GetPresetCount(), 5);
+    static_assert(std::is_same_v<decltype(controller->GetPresetCount()), std::int64_t>,
+                  "the count of an index is not bounded by an int");
 }
 
 // The file of a preset is the one the database lists for its name, instrument and bank, among
@@ -2451,6 +2544,37 @@ TEST_F(PresetTree, BankAndPresetFailuresAreLoggedAndTheBankPictureFollowsItsBank
     {
         std::cerr << "The file system cannot keep a file from its removal: the failed removal goes untested\n";
     }
+}
+
+// A moved preset whose old file cannot be removed keeps both files; the row names the new one and
+// the failure is the file's, said on "preset" as an error with the system's reason.
+TEST_F(PresetTree, AMovedPresetsOldFileThatCannotGoIsLoggedAsAPresetErrorAndTheRowNamesTheNewFile)
+{
+    WriteFixture();
+    auto controller = Populated();
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    const ImmutableFile stays(mine);
+    if (!stays.IsSet())
+        GTEST_SKIP() << "The file system cannot keep a file from its removal";
+    TestSupport::LogRecorder recorder;
+    const TestSupport::ScopedLogging logging({{"preset", CLog::Debug}, {"database", CLog::Debug}}, &recorder,
+                                             {.csv = true});
+    Browser::SaveRequest move;
+    move.mOldPath = mine;
+    move.mId = controller->GetPresetIdByPath(mine);
+    move.mId.mBank = "Moved";
+    const Browser::SavedPreset saved = controller->SaveOrRenamePreset(move);
+    ASSERT_TRUE(saved);
+    const std::string moved = CanonicalPath(mOwn + "/User/Moved/My Bass", true);
+    EXPECT_EQ(saved.mPath, moved);
+    EXPECT_TRUE(fs::is_regular_file(mine));
+    EXPECT_TRUE(fs::is_regular_file(moved));
+    EXPECT_TRUE(Logged(recorder, {",preset,error,", "cannot remove", "Operation not permitted", "My Bass"}));
+    EXPECT_FALSE(Logged(recorder, {",database,warning,"}));
+    Database& db = controller->GetModel().GetDatabase();
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT " + controller->GetModel().FullPathColumn("file_path") +
+                                               " FROM Preset_Id WHERE name = 'My Bass'"),
+              moved);
 }
 
 // Everything a deleted user bank left goes with it, from inside the presets root only: its side

@@ -435,7 +435,8 @@ public:
     {
         return mModel->GetPresetFilePath(id, matchFactory);
     }
-    int GetPresetCount();
+    // Rows of the index, hidden presets included; 0 when the index cannot be read.
+    std::int64_t GetPresetCount();
     // Presets of the browser's instruments, hidden ones included.
     std::int64_t GetInstrumentPresetCount();
     static std::string GetDefaultPresetName() { return "Default"; }
@@ -909,6 +910,9 @@ private:
     bool RetryDeferredRows();
     PresetRowKeys ResolveKeys(const PresetDataId& header, PresetKeyMaps& maps) const;
     std::string OwnFolder() const;
+    // The instrument folders (names below the presets root) that may hold the user bank's folder: this
+    // instrument's, then those of the other instruments whose presets the bank's rows hold.
+    std::vector<std::string> InstrumentFoldersOfUserBank(const std::string& bank) const;
     // Reads the result rows into rows; with names, also the filter columns' names of the rows. Any thread: it reads
     // only the index, on the calling thread's connection, and the presets folder.
     void ReadResultRows(const ResultQuery& query, std::vector<PresetResultRow>& rows, ResultNameSets* names) const;
@@ -954,8 +958,9 @@ private:
     bool IsBankNameUsable(const std::string& name) const;
     // Whether the details a user edits are saved as factory presets: only in sound-design mode.
     bool SavesFactoryPresets() const;
-    // The file a save of the details writes for id's name and bank: under this instrument's
-    // "Factory" folder in sound-design mode, else under its "User" folder.
+    // The file a save of the details writes for id's name and bank: under the folder of id's
+    // instrument (this browser's own for an instrument the table does not name), in its "Factory"
+    // folder in sound-design mode, else in its "User" folder.
     std::string DetailsSaveTarget(const PresetDataId& id) const;
     // Whether the edit of shown, saved as edited, writes over the preset manager's current preset
     // itself: a factory preset edited outside sound-design mode is saved as a user copy beside it,

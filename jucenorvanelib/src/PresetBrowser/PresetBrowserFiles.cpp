@@ -30,10 +30,13 @@
 #include <cstring>
 #include <filesystem>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -150,6 +153,44 @@ void RemoveBankSideFiles(const std::string& presetsRoot, const std::string& bank
         return;
     if (const UserFolder shared = UserFolder::Open(presetsRoot, std::string(SharedFolderName)); shared.IsOpen())
         LogRemoval(shared.PathOf(bank), shared.RemoveFolder(bank));
+}
+
+// One instrument's folder of a user bank being renamed: its banks' folder (opened), and the bank's folder before and
+// after the move, as paths and as the index stores them.
+struct BankFolderMove
+{
+    UserFolder mBanks;
+    std::string mUserFolder;
+    std::string mOldFolder;
+    std::string mOldPrefix;
+    std::string mNewFolder{};
+    std::string mNewPrefix{};
+};
+
+// Moves the bank's folder of every instrument to the new name; when one cannot move, those moved before it take
+// their old name back and the result is false.
+bool MoveBankFolders(const std::vector<BankFolderMove>& moves, const std::string& oldName, const std::string& newName)
+{
+    // The folders move as a whole: nothing is copied, so nothing is ever deleted, and nothing at the new name, not
+    // even an empty folder another instance has just made, is replaced. One that cannot move takes back those moved
+    // before it, so that the folders stay with the bank's rows, which keep their old name.
+    for (std::size_t moved = 0; moved < moves.size(); ++moved)
+    {
+        const UserFolder& banks = moves[moved].mBanks;
+        if (const FileRefusal refusal = banks.RenameFolder(oldName, newName); refusal != FileRefusal::None)
+        {
+            Log().Log("preset", CLog::Warning, "The bank ", oldName, " keeps its name: ", banks.PathOf(newName), " ",
+                      DescribeFileRefusal(refusal));
+            for (std::size_t back = 0; back < moved; ++back)
+                if (const FileRefusal undone = moves[back].mBanks.RenameFolder(newName, oldName);
+                    undone != FileRefusal::None)
+                    Log().Log("preset", CLog::Error, "The folder ", moves[back].mBanks.PathOf(newName),
+                              " could not take back the name ", oldName, ": ", DescribeFileRefusal(undone),
+                              "; its presets are indexed at the next scan");
+            return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -387,9 +428,10 @@ std::string PresetBrowserController::GetPresetFilePathByKey(const std::string& k
                                " FROM Preset_Id WHERE key_id = " + SqlKey(key));
 }
 
-int PresetBrowserController::GetPresetCount()
+std::int64_t PresetBrowserController::GetPresetCount()
 {
-    return std::atoi(mModel->QuerySingle("SELECT COUNT(*) FROM Preset_Id").c_str());
+    // Read whole as a 64-bit number; a failed query (no text) counts no preset.
+    return ParseSqlKey(mModel->QuerySingle("SELECT COUNT(key_id) FROM Preset_Id")).value_or(0);
 }
 
 std::int64_t PresetBrowserController::GetInstrumentPresetCount()
@@ -443,7 +485,12 @@ bool PresetBrowserController::SavesFactoryPresets() const
 std::string PresetBrowserController::DetailsSaveTarget(const PresetDataId& id) const
 {
     const std::string_view kind = SavesFactoryPresets() ? FactoryFolderName : UserFolderName;
-    return OwnFolder() + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
+    // A preset stays with its instrument: the scan reads each instrument's presets from that
+    // instrument's folder. One the table does not name goes where this browser keeps its own.
+    const std::string instrument = GetInstrumentName(id.mInstrument, true);
+    const std::string folder =
+        instrument.empty() ? OwnFolder() : mModel->GetPresetsFolder() + "/" + instrument;
+    return folder + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
 }
 
 bool PresetBrowserController::SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const
@@ -532,12 +579,6 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             Log().Log("database", CLog::Error, "Refused preset name or bank: ", id.ToString());
             return {};
         }
-        // A playlist names its copy by path: the copy keeps its file name and place.
-        const bool hidden = !request.mOldPath.empty() && IsHiddenInBrowser(request.mOldPath);
-        const std::string target = hidden ? request.mOldPath : DetailsSaveTarget(id);
-        std::error_code error;
-        const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
-                               fs::equivalent(target, request.mOldPath, error);
         PresetData preset;
         if (!request.mOldPath.empty() && !PresetData::ReadPresetFile(request.mOldPath, preset, 0))
         {
@@ -545,8 +586,20 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             return {};
         }
         const PresetDataId old = preset.mId;
+        if (preset.mId.mInstrument == 0)
+            preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
+        // The file goes into the folder of the preset's own instrument, whichever browser edits it.
+        PresetDataId placed = id;
+        placed.mInstrument = preset.mId.mInstrument;
+        // A playlist names its copy by path: the copy keeps its file name and place.
+        const bool hidden = !request.mOldPath.empty() && IsHiddenInBrowser(request.mOldPath);
+        const std::string target = hidden ? request.mOldPath : DetailsSaveTarget(placed);
+        std::error_code error;
+        const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
+                               fs::equivalent(target, request.mOldPath, error);
         // Another preset's file is never written over, but for the current preset's own copy.
-        const bool overCurrent = !request.mOldPath.empty() && !samePlace && !hidden && SavesOverCurrentPreset(old, id);
+        const bool overCurrent =
+            !request.mOldPath.empty() && !samePlace && !hidden && SavesOverCurrentPreset(old, placed);
         if (fs::exists(target, error) && !samePlace && !overCurrent)
         {
             Log().Log("database", CLog::Error, "A preset file is already at ", target);
@@ -565,8 +618,6 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         // A copy rewritten in place stays the kind of preset it is; sound-design mode makes any preset a factory one.
         preset.mId.mIsFactory = SavesFactoryPresets() || (hidden && old.mIsFactory);
         preset.mId.mTimestamp = NowSeconds();
-        if (preset.mId.mInstrument == 0)
-            preset.mId.mInstrument = id.mInstrument != 0 ? id.mInstrument : mOwnInstrument;
         fs::create_directories(fs::path(target).parent_path());
         // In place, written beside the target and renamed over it: a failure throws and leaves both files. Moved
         // to another name, the file is a new one, which never takes a name another instance took meanwhile.
@@ -593,13 +644,17 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             for (const std::string& tag : mModel->GetPresetTagNames(canonicalTarget))
                 mTagsController.ReplacePresetPathInTag(oldCanonical, canonicalTarget, tag);
             // A factory preset saved as a user one is a copy: the factory file stays as shipped.
+            // An old file that cannot go stays beside the new one, which the row names.
             if (!old.mIsFactory || preset.mId.mIsFactory)
             {
-                std::error_code removeError;
-                fs::remove(request.mOldPath, removeError);
-                if (removeError)
-                    Log().Log("database", CLog::Warning, "Could not remove ", request.mOldPath, ": ",
-                              removeError.message());
+                try
+                {
+                    fs::remove(request.mOldPath);
+                }
+                catch (const fs::filesystem_error& e)
+                {
+                    Log().Log("preset", CLog::Error, e.what());
+                }
             }
         }
         if (!AddOrUpdatePreset(preset.mId, canonicalTarget, 0, false))
@@ -715,6 +770,24 @@ std::size_t PresetBrowserController::DeletePresets(const std::vector<std::string
     return failed;
 }
 
+std::vector<std::string> PresetBrowserController::InstrumentFoldersOfUserBank(const std::string& bank) const
+{
+    // This instrument's folder first, then those of the other instruments whose presets the bank holds: the rows
+    // name the bank for every instrument, and each keeps its presets in a bank folder of its own.
+    std::vector<std::string> folders{GetInstrumentName(mOwnInstrument, true)};
+    for (const std::string& key :
+         mModel->QueryList("SELECT DISTINCT pi.instrument_key FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                           "pi.pack WHERE p.name = " + Quote(bank) + " AND p.factory = 0 ORDER BY pi.instrument_key"))
+    {
+        const std::optional<std::int64_t> instrument = ParseSqlKey(key);
+        // An instrument the table does not name has no folder of its own.
+        const std::string folder = instrument ? GetInstrumentName(*instrument, true) : std::string();
+        if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+            folders.push_back(folder);
+    }
+    return folders;
+}
+
 bool PresetBrowserController::RenameBank(const std::string& oldName, const std::string& newName)
 {
     std::optional<DatabaseWaitLimit> limit;
@@ -726,20 +799,30 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
             oldName == newName || oldName == FactoryBankName ||
             oldName == "Timbrehall Factory" || !IsUserBank(oldName) || NamesAnotherBank(oldName, newName))
             return false;
-        const fs::path from = fs::path(GetUserFolder()) / oldName;
-        const fs::path to = fs::path(GetUserFolder()) / newName;
-        // The banks' folder as opened below the presets root, without following a link: the move is the no-replace
-        // rename inside it, which alone decides whether the new name is free (another instance may claim it for an
-        // import at any moment).
-        const UserFolder banks = UserFolder::Open(mModel->GetPresetsFolder(),
-                                                  GetInstrumentName(mOwnInstrument, true) + "/" + std::string(UserFolderName));
-        std::error_code error;
-        if (!banks.IsOpen() || !fs::is_directory(from, error))
+        // Every instrument's folder of the bank moves, or none does: a folder left behind would keep presets the
+        // renamed row no longer names.
+        std::vector<BankFolderMove> moves;
+        for (const std::string& instrument : InstrumentFoldersOfUserBank(oldName))
+        {
+            // Each instrument's banks' folder as opened below the presets root, without following a link: the move
+            // is the no-replace rename inside it, which alone decides whether the new name is free (another
+            // instance may claim it for an import at any moment).
+            UserFolder banks = UserFolder::Open(mModel->GetPresetsFolder(),
+                                                instrument + "/" + std::string(UserFolderName));
+            const fs::path from = fs::path(mModel->GetPresetsFolder()) / instrument / UserFolderName / oldName;
+            std::error_code error;
+            if (!banks.IsOpen() || !fs::is_directory(from, error))
+                continue;
+            const std::string oldFolder = CanonicalPath(from.string(), true) + "/";
+            moves.push_back({.mBanks = std::move(banks),
+                             .mUserFolder = from.parent_path().string(),
+                             .mOldFolder = oldFolder,
+                             .mOldPrefix = mModel->ToStoredPath(oldFolder)});
+        }
+        if (moves.empty())
             return false;
-        const std::string oldFolder = CanonicalPath(from.string(), true) + "/";
-        const std::string oldPrefix = mModel->ToStoredPath(oldFolder);
-        const auto inOldFolder = [&oldPrefix](const std::string& column) {
-            return "substr(" + column + ", 1, " + std::to_string(oldPrefix.size()) + ") = " + Quote(oldPrefix);
+        const auto inFolder = [](const std::string& prefix, const std::string& column) {
+            return "substr(" + column + ", 1, " + std::to_string(prefix.size()) + ") = " + Quote(prefix);
         };
         // The tag files name presets by path: the bank's entries move with it.
         struct Tagged
@@ -748,14 +831,15 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
             std::string tag;
         };
         std::vector<Tagged> tagged;
-        mModel->GetDatabase().query("SELECT " + mModel->FullPathColumn("pi.file_path") +
-                                        ", t.name FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = "
-                                        "pt.preset_key JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE " +
-                                        inOldFolder("pi.file_path"),
-                                    [&tagged](const StatementRow& row) {
-                                        tagged.push_back({std::string(row.Text(0)), std::string(row.Text(1))});
-                                    });
-        // The bank's row is renamed before the folder moves: while another process holds the
+        for (const BankFolderMove& move : moves)
+            mModel->GetDatabase().query("SELECT " + mModel->FullPathColumn("pi.file_path") +
+                                            ", t.name FROM Preset_Tags_V2 pt JOIN Preset_Id pi ON pi.key_id = "
+                                            "pt.preset_key JOIN Tags_V2 t ON t.key_id = pt.tag_key WHERE " +
+                                            inFolder(move.mOldPrefix, "pi.file_path"),
+                                        [&tagged](const StatementRow& row) {
+                                            tagged.push_back({std::string(row.Text(0)), std::string(row.Text(1))});
+                                        });
+        // The bank's row is renamed before the folders move: while another process holds the
         // database locked the rename is refused at once and nothing has moved. Only the user bank:
         // a factory bank of the same name keeps its name.
         Database& db = mModel->GetDatabase();
@@ -768,24 +852,23 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
                       oldName, " keeps its name");
             return false;
         }
-        // The folder moves as a whole: nothing is copied, so nothing is ever deleted, and nothing at the new name,
-        // not even an empty folder another instance has just made, is replaced.
-        if (const FileRefusal moved = banks.RenameFolder(oldName, newName); moved != FileRefusal::None)
-        {
-            Log().Log("preset", CLog::Warning, "The bank ", oldName, " keeps its name: ", banks.PathOf(newName), " ",
-                      DescribeFileRefusal(moved));
+        if (!MoveBankFolders(moves, oldName, newName))
             return false;
+        for (BankFolderMove& move : moves)
+        {
+            move.mNewFolder = CanonicalPath((fs::path(move.mUserFolder) / newName).string(), true) + "/";
+            move.mNewPrefix = mModel->ToStoredPath(move.mNewFolder);
+            db.execute("UPDATE Preset_Id SET file_path = " + Quote(move.mNewPrefix) + " || substr(file_path, " +
+                       std::to_string(move.mOldPrefix.size() + 1) + ") WHERE " +
+                       inFolder(move.mOldPrefix, "file_path"));
         }
-        const std::string newFolder = CanonicalPath(to.string(), true) + "/";
-        const std::string newPrefix = mModel->ToStoredPath(newFolder);
-        db.execute("UPDATE Preset_Id SET file_path = " + Quote(newPrefix) + " || substr(file_path, " +
-                   std::to_string(oldPrefix.size() + 1) + ") WHERE " + inOldFolder("file_path"));
         if (!transaction.Commit())
             Log().Log("database", CLog::Warning, "The renamed bank ", newName, " is indexed at the next scan");
         for (const Tagged& entry : tagged)
-            if (entry.path.starts_with(oldFolder))
-                mTagsController.ReplacePresetPathInTag(entry.path, newFolder + entry.path.substr(oldFolder.size()),
-                                                       entry.tag);
+            for (const BankFolderMove& move : moves)
+                if (entry.path.starts_with(move.mOldFolder))
+                    mTagsController.ReplacePresetPathInTag(
+                        entry.path, move.mNewFolder + entry.path.substr(move.mOldFolder.size()), entry.tag);
         MoveBankImage(oldName, newName);
         IncrementUpdateCounter();
         return true;
