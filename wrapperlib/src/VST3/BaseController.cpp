@@ -198,11 +198,6 @@ BaseController::BaseController(const std::string& modulePath)
     counts.Keep();
 }
 
-IControllerCore& BaseController::Core()
-{
-    return *mCoreSite;
-}
-
 void BaseController::ConnectChangeRoutes()
 {
     mChangeRoutes = std::make_unique<ChangeRoutes>(*this);
