@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -534,5 +535,54 @@ TEST(NotesFromSilence, ATurnedDownSoundFallsSilentWhenItSoundsSilent)
         ASSERT_GT(Rms(expected), 1e-5) << "the take sounds";
         // Held to the take's own level: the sound is some 70 dB down.
         EXPECT_EQ(Difference(heard, expected, kSameSound * Rms(expected)), "");
+    }
+}
+
+// A looping amplifier envelope cycles at the same period whatever the amplifier's level: only the
+// end of a voice's release follows the level, not the point where the loop turns into its attack.
+TEST(NotesFromSilence, ALoopingAmplifierEnvelopesCycleDoesNotChangeWithTheAmplifiersLevel)
+{
+    // The blocks between the loop's turns into its attack, over a few cycles.
+    const auto cycles = [](float volume) {
+        const Case c{"mono", 0.0f, 0.0f, false};
+        const auto processor = ReadyProcessor(48000.0f);
+        Patch(*processor, c);
+        processor->SetParameter(Param::VOLUME_VCA1, volume);
+        processor->SetParameter(Param::BOUCLAGE_VCA1, 0.0f); // the switch is on below 0.5
+        processor->SetParameter(Param::TEMPS_RELEASE_VCA1, 0.05f);
+        RenderLeft(*processor, 4);
+        NoteOn(*processor, 57);
+        const Envelope& envelope = processor->Engine().mEnvelopes[0];
+        std::vector<int> turns;
+        std::int64_t last = envelope.mState[0];
+        for (int block = 0; block < Blocks(20.0) && turns.size() < 5; ++block)
+        {
+            RenderLeft(*processor, 1);
+            const std::int64_t now = envelope.mState[0];
+            if (last == Envelope::StageRelease && now == Envelope::StageAttack)
+                turns.push_back(block);
+            last = now;
+        }
+        std::vector<int> periods;
+        for (std::size_t i = 1; i < turns.size(); ++i)
+            periods.push_back(turns[i] - turns[i - 1]);
+        return std::pair{periods, envelope.mEndThreshold};
+    };
+    const auto [atFullVolume, fullEnd] = cycles(1.0f);
+    ASSERT_GE(atFullVolume.size(), 3u) << "the envelope loops";
+    struct Level
+    {
+        float volume;
+        bool turnedDown; // below full gain: the voices' releases end higher
+    };
+    for (const Level level : {Level{0.3f, true}, Level{0.75f, false}})
+    {
+        SCOPED_TRACE("amplifier 1 at " + std::to_string(level.volume));
+        const auto [periods, end] = cycles(level.volume);
+        if (level.turnedDown)
+        {
+            EXPECT_GT(end, fullEnd) << "a turned-down amplifier ends its voices' releases higher";
+        }
+        EXPECT_EQ(periods, atFullVolume);
     }
 }
