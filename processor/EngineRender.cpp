@@ -24,6 +24,10 @@ constexpr float kTableCentre = static_cast<float>(kSemitoneTableCentre);
 constexpr float kFixedFrequency = 500.0f;
 // Beyond the longest line any silence waits for (a chorus's second).
 constexpr std::int64_t kMaxSilentBlocks = std::int64_t{1} << 30;
+// How long the engine must be silent before its next note starts as a fresh instance's (no glide
+// from the last note, the LFOs and the running oscillators at their start). A shorter gap is a
+// pause in the playing: a detached note still glides and the LFOs run on through it.
+constexpr double kFreshAfterSilenceSeconds = 1.0;
 
 bool Resting(std::int64_t stage)
 {
@@ -509,6 +513,7 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
     if (AnyVoiceSounding())
     {
         mSilentBlocks = 0;
+        mLongSilent = false;
         for (auto& osc : mOscillators)
             osc.mResting = false;
     }
@@ -528,14 +533,19 @@ void SynthEngine::SettleWhileSilent()
         control.mSmoothedCutoff = control.mCutoffTarget;
     NoiseGenerator::Restart(mNoise);
     mSilentBlocks = std::min<std::int64_t>(mSilentBlocks + 1, kMaxSilentBlocks);
+    if (mSilentBlocks >= LongSilenceBlocks())
+        mLongSilent = true;
     if (!OnlyEngineGatesStartTheVoices())
         return;
     // Mono and unison voices would otherwise run on at the last note's pitch, their phases set
     // by the notes played; the LFOs where the time since their sound was loaded left them.
-    for (auto& osc : mOscillators)
-        osc.mResting = true;
-    for (auto& lfo : mLfos)
-        Lfo::Restart(lfo);
+    if (mLongSilent)
+    {
+        for (auto& osc : mOscillators)
+            osc.mResting = true;
+        for (auto& lfo : mLfos)
+            Lfo::Restart(lfo);
+    }
     // A chorus still sounds its line after the voices: its sweeps wait until the line has gone
     // silent, and its line is emptied once then.
     for (auto& chorus : mChoruses)
@@ -544,6 +554,14 @@ void SynthEngine::SettleWhileSilent()
         if (mSilentBlocks > lineBlocks)
             Chorus::Rest(chorus, mSilentBlocks == lineBlocks + 1);
     }
+}
+
+std::int64_t SynthEngine::LongSilenceBlocks() const
+{
+    if (mBlockLength <= 0 || mSampleRate <= 0.0f)
+        return 1;
+    const double blocks = std::ceil(kFreshAfterSilenceSeconds * mSampleRate / static_cast<double>(mBlockLength));
+    return std::clamp<std::int64_t>(static_cast<std::int64_t>(blocks), 1, kMaxSilentBlocks);
 }
 
 bool SynthEngine::OnlyEngineGatesStartTheVoices() const

@@ -137,9 +137,10 @@ void SynthEngine::NoteOnPoly(const EngineCommandRecord& record)
     mVoiceNote[h] = ClampNote(n);
     GateOnVoice(chosen, mVoiceNote[h]);
     mPitchJump[0] = 1;
-    // A note from silence starts on its own pitch, as on a fresh voice: a glide from the note
-    // this voice played last would make it a function of what was played before.
-    if (mSilentBlocks > 0)
+    // A note after a long silence starts on its own pitch, as on a fresh voice: a glide from the
+    // note this voice played last would make it a function of what was played long before. After
+    // a short pause it glides, as detached playing does.
+    if (mLongSilent)
         mPitchJump[h] = 1;
 }
 
@@ -165,9 +166,10 @@ void SynthEngine::NoteOnMono(const EngineCommandRecord& record)
 
     if (!legato)
     {
-        // A note from silence starts on its own pitch: a glide from the last note played would
-        // make it a function of what was played before, which a fresh instance does not know.
-        const bool jump = mLegatoGlide == 0 || mSilentBlocks > 0;
+        // A note after a long silence starts on its own pitch: a glide from the last note played
+        // would make it a function of what was played long before, which a fresh instance does not
+        // know. A short pause keeps the glide of detached playing.
+        const bool jump = mLegatoGlide == 0 || mLongSilent;
         if (jump)
             mPitchJump[m] = 1;
         GateOnVoice(m, note);

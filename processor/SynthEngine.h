@@ -439,8 +439,9 @@ private:
     bool AnyVoiceSounding() const;
     // After a block in which no voice sounds: what only moves while voices run takes the place a
     // fresh engine would give it (the drift, the filters' cutoff glides, the noise's sequences);
-    // where only the keys start the voices, the oscillators rest until a voice sounds again and
-    // the LFOs and the choruses' sweeps wait at their start.
+    // where only the keys start the voices and the silence has lasted about a second, the
+    // oscillators rest until a voice sounds again and the LFOs wait at their start; the choruses'
+    // sweeps wait once their line has gone silent.
     void SettleWhileSilent();
     // Whether only the engine's own gates (the keys, the transport) can start the amplifier
     // envelopes: a patch that triggers them from an LFO or an oscillator plays from what those
@@ -448,6 +449,12 @@ private:
     bool OnlyEngineGatesStartTheVoices() const;
     // The blocks since the last one in which a voice sounded (held at its ceiling).
     std::int64_t mSilentBlocks = 0;
+    // The blocks of silence after which the next note starts as a fresh instance's (about a second
+    // at the engine's rate and block length).
+    std::int64_t LongSilenceBlocks() const;
+    // Silent that long, or never sounded: the next note does not glide from the last one, and the
+    // LFOs and running oscillators wait at their start.
+    bool mLongSilent = true;
     void RenderOutputSection(float* outputLeft, float* outputRight);
     void RenderChain(int chain, float* left, float* right);
 };

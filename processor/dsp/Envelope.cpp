@@ -18,6 +18,9 @@ constexpr float kMinAttackMs = 0.3f;
 constexpr float kMinSlopeMs = 1.0f;
 constexpr float kMinDecayMs = 1.0f;
 constexpr float kMinReleaseMs = 10.0f;
+// Where a looping release turns back into its attack. Fixed, unlike the end threshold an
+// amplifier scales with its gain: a loop's period must not change with the amplifier's level.
+constexpr float kLoopRestartThreshold = 1e-4f;
 
 // Per-sample coefficient of a time constant in milliseconds; a zero time gives 1 (jump).
 float TimeCoefficient(float milliseconds, float rateKHz)
@@ -267,13 +270,15 @@ void RunStage(Envelope& e, int voice)
                 test = 0;
             }
             break;
-        case Envelope::StageRelease:
-            if (static_cast<float>(y) < e.mFloor + e.mEndThreshold)
+        case Envelope::StageRelease: {
+            const float turn = e.mVoiceLoop[voice] ? kLoopRestartThreshold : e.mEndThreshold;
+            if (static_cast<float>(y) < e.mFloor + turn)
             {
                 state = e.mVoiceLoop[voice] ? Envelope::StageAttack : Envelope::StageFinished;
                 test = 0;
             }
             break;
+        }
         default:
             break;
         }

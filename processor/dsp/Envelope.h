@@ -134,7 +134,8 @@ struct Envelope
     // The trigger cable's source changed: writes is where the new source tells which voices' gates
     // it wrote for a block (null: it does not tell). Every voice's gate is read in the next block.
     static void SetTriggerWrites(Envelope& envelope, const SoundingVoices::Mask* writes);
-    // The level above the floor below which a release ends (Setup's 1e-4). Audio thread: one store.
+    // The level above the floor below which a release ends (Setup's 1e-4). A looping voice's
+    // release still turns into its attack at the fixed 1e-4. Audio thread: one store.
     static void SetEndThreshold(Envelope& envelope, float threshold);
 
     // Read by the voice allocator to find the voice gated longest ago.

@@ -387,14 +387,13 @@ void Lfo::Process(Lfo& l)
 
 void Lfo::Restart(Lfo& l)
 {
-    const Lfo fresh;
-    l.mSinePhase = fresh.mSinePhase;
-    l.mSquareState = fresh.mSquareState;
-    l.mRamp = fresh.mRamp;
-    l.mTriangle = fresh.mTriangle;
-    l.mRandomClock = fresh.mRandomClock;
-    l.mRandomValue = fresh.mRandomValue;
-    l.mCycleFlag = fresh.mCycleFlag;
+    l.mSinePhase = kStartSinePhase;
+    l.mSquareState = kStartSquareState;
+    l.mRamp = kStartRamp;
+    l.mTriangle = kStartTriangle;
+    l.mRandomClock = kStartRandomClock;
+    l.mRandomValue = kStartRandomValue;
+    l.mCycleFlag = 0;
     l.mWidthChangePending = 0;
     if (l.mWidth != l.mBaseWidth)
     {

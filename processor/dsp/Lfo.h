@@ -42,6 +42,13 @@ struct Lfo
     static constexpr std::int64_t kSetupMessage = 5;
     static constexpr double kMinRate = 1e-5;
     static constexpr double kMinWidth = 1e-6;
+    // Where a fresh LFO's free-running shapes start (shared by Restart and the members below).
+    static constexpr float kStartSinePhase = 0.0f;
+    static constexpr std::int64_t kStartSquareState = 0;
+    static constexpr double kStartRamp = 0.0;
+    static constexpr double kStartTriangle = 0.0;
+    static constexpr float kStartRandomClock = 0.0f;
+    static constexpr double kStartRandomValue = 0.10000000149011612;
 
     float mSampleRate = 0.0f;
     float mSamplePeriod = 0.0f;
@@ -60,19 +67,19 @@ struct Lfo
     float mWidth = 0.0f;
     float mPendingWidth = 0.0f;
     float mBlocksPerMs = 0.0f;
-    std::int64_t mSquareState = 0;
+    std::int64_t mSquareState = kStartSquareState;
     std::int64_t mCycleFlag = 0;
     double mFallEnd = 0.0;
     double mRampFloor = -1.0;
     double mFallSlope = 0.0;
     double mRiseSlope = 0.0;
-    float mSinePhase = 0.0f;
-    double mRamp = 0.0;
-    double mTriangle = 0.0;
+    float mSinePhase = kStartSinePhase;
+    double mRamp = kStartRamp;
+    double mTriangle = kStartTriangle;
     std::int64_t mWidthChangePending = 0;
-    double mRandomValue = 0.10000000149011612;
+    double mRandomValue = kStartRandomValue;
     double mRandomGain = 0.74;
-    float mRandomClock = 0.0f;
+    float mRandomClock = kStartRandomClock;
     float mRandomPeriod = 0.1f;
     float mFadeCoef = 0.0f;
     std::int64_t mDelayBlocks = 0;

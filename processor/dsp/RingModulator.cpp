@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace Norvane::Processor {
 
@@ -145,7 +146,16 @@ void RingModulator::ClearVoice(RingModulator& ring, int v)
     ring.mPhase[v] = 0.0f;
     ring.mDepthInUse[v] = 1.0f;
     if (static_cast<std::size_t>(v) < ring.mRings.size())
-        ring.mRings[static_cast<std::size_t>(v)] = RingModulatorRings{};
+        RingModulatorRings::Clear(ring.mRings[static_cast<std::size_t>(v)]);
+}
+
+void RingModulatorRings::Clear(RingModulatorRings& rings)
+{
+    std::fill(std::begin(rings.mInput), std::end(rings.mInput), 0.0f);
+    std::fill(std::begin(rings.mMultiplier), std::end(rings.mMultiplier), 0.0f);
+    std::fill(std::begin(rings.mProduct), std::end(rings.mProduct), 0.0f);
+    rings.mInputPosition = kStartPosition;
+    rings.mProductPosition = kStartPosition;
 }
 
 void RingModulator::Process(RingModulator& ring, int v)

@@ -26,8 +26,13 @@ struct RingModulatorRings
     float mInput[2 * kInputRing] = {};
     float mMultiplier[2 * kInputRing] = {};
     float mProduct[2 * kProductRing] = {};
-    std::int64_t mInputPosition = 0;
-    std::int64_t mProductPosition = 0;
+    // Where a fresh voice's rings start writing.
+    static constexpr std::int64_t kStartPosition = 0;
+    std::int64_t mInputPosition = kStartPosition;
+    std::int64_t mProductPosition = kStartPosition;
+
+    // Back to a fresh voice's rings in place (the rings are 8 KB: no temporary on the audio thread).
+    static void Clear(RingModulatorRings& rings);
 };
 
 // Polyphonic ring modulator: the audio input times a sine carrier or the multiplier input,

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace Norvane::Processor;
@@ -29,6 +30,10 @@ using Norvane::Processor::RenderPatches::ReadyProcessor;
 using Norvane::Processor::RenderPatches::RenderLeft;
 
 namespace {
+
+// The silence after a session, before the note from silence: past the second after which an
+// engine that fell silent plays as a fresh one (a shorter gap is a pause in the playing).
+constexpr int kSilenceBlocks = 1700; // 1.56 s of 44-sample blocks at 48 kHz
 
 void NoteOff(TarselProcessor& processor, int note)
 {
@@ -169,7 +174,7 @@ void PlayALongWhile(TarselProcessor& processor, const Case& c)
         // Legato now and then: the next chord comes before this one's release has ended.
         RenderLeft(processor, chord % 3 == 0 ? 1 : 30);
     }
-    RenderLeft(processor, 200);
+    RenderLeft(processor, kSilenceBlocks);
 }
 
 // The shortest history: one note, then its key up until its voice has fallen silent.
@@ -178,7 +183,7 @@ void PlayOneNote(TarselProcessor& processor, const Case&)
     NoteOn(processor, 45);
     RenderLeft(processor, 60);
     NoteOff(processor, 45);
-    RenderLeft(processor, 200);
+    RenderLeft(processor, kSilenceBlocks);
 }
 
 using Session = void (*)(TarselProcessor&, const Case&);
@@ -313,7 +318,7 @@ TEST(NotesFromSilence, AStateSetIntoAnEngineThatPlayedSoundsAsInAFreshEngine)
     ASSERT_TRUE(played->SetState(state.data(), size));
     for (TarselProcessor* processor : {played.get(), fresh.get()})
     {
-        RenderLeft(*processor, 200);
+        RenderLeft(*processor, kSilenceBlocks);
         NoteOn(*processor, 57);
     }
     const std::vector<float> expected = RenderLeft(*fresh, 3000);
@@ -387,13 +392,14 @@ void PlayChordsOnOne(TarselProcessor& played, TarselProcessor& other, double sec
             Midi(played, 0x80, note, 0);
 }
 
-// Both engines render the same blocks until both have been silent for a second: the notes'
-// releases and the effects' tails have ended. False if they never fall silent.
+// Both engines render the same blocks until both have been silent for a second and a half: the
+// notes' releases and the effects' tails have ended, and the engines have been silent long enough
+// to play as fresh ones. False if they never fall silent.
 bool Quieten(TarselProcessor& one, TarselProcessor& other)
 {
-    const int second = Blocks(1.0);
+    const int needed = Blocks(1.5);
     int silent = 0;
-    for (int block = 0; block < 120 * second && silent < second; ++block)
+    for (int block = 0; block < Blocks(120.0) && silent < needed; ++block)
     {
         const auto loud = [](const std::vector<float>& samples) {
             return std::any_of(samples.begin(), samples.end(), [](float v) { return std::fabs(v) >= 1e-6f; });
@@ -401,7 +407,7 @@ bool Quieten(TarselProcessor& one, TarselProcessor& other)
         const bool sounds = loud(RenderLeft(one, 1));
         silent = sounds || loud(RenderLeft(other, 1)) ? 0 : silent + 1;
     }
-    return silent >= second;
+    return silent >= needed;
 }
 
 // C3, G3 and C4 from silence, each a second, on both, block by block; the first engine's render
@@ -534,5 +540,192 @@ TEST(NotesFromSilence, ATurnedDownSoundFallsSilentWhenItSoundsSilent)
         ASSERT_GT(Rms(expected), 1e-5) << "the take sounds";
         // Held to the take's own level: the sound is some 70 dB down.
         EXPECT_EQ(Difference(heard, expected, kSameSound * Rms(expected)), "");
+    }
+}
+
+namespace {
+
+// Renders until no voice sounds, releases included; false if that never comes.
+bool UntilNoVoiceSounds(TarselProcessor& processor)
+{
+    for (int block = 0; block < Blocks(60.0); ++block)
+    {
+        const auto& voices = processor.Engine().mVoiceState;
+        if (std::count(voices.begin(), voices.end(), VoiceSounding) == 0)
+            return true;
+        RenderLeft(processor, 1);
+    }
+    return false;
+}
+
+// The sounding voice that plays note, or -1.
+int VoicePlaying(const SynthEngine& engine, int note)
+{
+    for (std::size_t v = 0; v < engine.mVoiceState.size(); ++v)
+        if (engine.mVoiceState[v] == VoiceSounding && engine.mVoiceNote[v] == note)
+            return static_cast<int>(v);
+    return -1;
+}
+
+// A glide over some hundred milliseconds; LEGATO stays at its default 0, where every note glides
+// from the last one.
+void Glide(TarselProcessor& processor)
+{
+    processor.SetParameter(Param::PORTAMENTO_ON, 1.0f);
+    processor.SetParameter(Param::PORTAMENTO, 0.5f);
+}
+
+// Where an LFO's free-running shapes stand.
+std::array<double, 4> LfoPosition(const Lfo& lfo)
+{
+    return {lfo.mSinePhase, lfo.mRamp, lfo.mTriangle, lfo.mRandomClock};
+}
+
+} // namespace
+
+// A detached note a moment after the last one's release has ended glides from it, as staccato
+// playing does; after a long silence it starts on its own pitch and sounds as a fresh engine's.
+TEST(NotesFromSilence, ADetachedNoteGlidesAfterAPauseAndStartsAfreshAfterASilence)
+{
+    struct GapCase
+    {
+        const char* what;
+        float voiceMode; // 0 mono, 1 poly
+        double gapSeconds;
+        bool glides;
+    };
+    const GapCase cases[] = {
+        {"mono, 100 ms after the release", 0.0f, 0.1, true},
+        {"poly, 100 ms after the release", 1.0f, 0.1, true},
+        {"mono, 2 s after the release", 0.0f, 2.0, false},
+        {"poly, 2 s after the release", 1.0f, 2.0, false},
+    };
+    // The note watched, kNext, follows kFirst on the same voice. In poly the free voices are taken
+    // from the first and the first voice never glides, so each note comes with a lower one that
+    // takes that voice.
+    constexpr int kFirst = 45;
+    constexpr int kNext = 57;
+    const auto play = [](TarselProcessor& processor, float voiceMode, int note, auto send) {
+        if (voiceMode > 0.5f)
+            send(processor, note - 5);
+        send(processor, note);
+    };
+    const auto noteOn = [](TarselProcessor& processor, int note) { NoteOn(processor, note); };
+    const auto noteOff = [](TarselProcessor& processor, int note) { NoteOff(processor, note); };
+    for (const GapCase& gap : cases)
+    {
+        SCOPED_TRACE(gap.what);
+        const Case c{gap.what, gap.voiceMode, 0.0f, false};
+        const auto played = ReadyProcessor(48000.0f);
+        Patch(*played, c);
+        Glide(*played);
+        play(*played, gap.voiceMode, kFirst, noteOn);
+        RenderLeft(*played, Blocks(0.5));
+        play(*played, gap.voiceMode, kFirst, noteOff);
+        ASSERT_TRUE(UntilNoVoiceSounds(*played));
+        RenderLeft(*played, Blocks(gap.gapSeconds));
+
+        const auto fresh = NewInstance(c);
+        Glide(*fresh);
+        RenderLeft(*fresh, 1);
+        for (TarselProcessor* processor : {played.get(), fresh.get()})
+            play(*processor, gap.voiceMode, kNext, noteOn);
+        std::vector<float> heard = RenderLeft(*played, 1);
+        std::vector<float> expected = RenderLeft(*fresh, 1);
+        const int voice = VoicePlaying(played->Engine(), kNext);
+        ASSERT_GE(voice, 0);
+        const float start = played->Engine().mGlidedPitch[static_cast<std::size_t>(voice)];
+        if (gap.glides)
+        {
+            EXPECT_GT(start, static_cast<float>(kFirst)) << "the glide is from the last note";
+            EXPECT_LT(start, static_cast<float>(kNext)) << "the note glides";
+            continue;
+        }
+        EXPECT_EQ(start, static_cast<float>(kNext)) << "the note starts on its own pitch";
+        const std::vector<float> heardRest = RenderLeft(*played, Blocks(3.0));
+        const std::vector<float> expectedRest = RenderLeft(*fresh, Blocks(3.0));
+        heard.insert(heard.end(), heardRest.begin(), heardRest.end());
+        expected.insert(expected.end(), expectedRest.begin(), expectedRest.end());
+        ASSERT_GT(Rms(expected), 0.01) << "the note sounds";
+        if (gap.voiceMode > 0.5f)
+        {
+            EXPECT_EQ(Difference(heard, expected, kSameSound), "");
+            continue;
+        }
+        // Mono, held to the long-session mono note's measure: the fresh engine's pitch and level.
+        const Tone heardTone = Measure(heard);
+        const Tone expectedTone = Measure(expected);
+        EXPECT_NEAR(heardTone.mPeriod / expectedTone.mPeriod, 1.0, 1e-6);
+        EXPECT_NEAR(20.0 * std::log10(heardTone.mRms / expectedTone.mRms), 0.0, 1e-4);
+    }
+}
+
+// A free-running LFO runs on through a short gap between notes; after a long silence it waits at a
+// fresh LFO's start.
+TEST(NotesFromSilence, AnLfoRunsOnThroughAPauseAndWaitsAtItsStartAfterASilence)
+{
+    const std::vector<PatchValue> values = FactorySound("Slow Sweep");
+    ASSERT_FALSE(values.empty()) << "the factory sound's values";
+    const auto processor = ReferenceRenders::PatchByName(48000.0f, values);
+    Midi(*processor, 0x90, 48, 100);
+    RenderLeft(*processor, Blocks(1.0));
+    Midi(*processor, 0x80, 48, 0);
+    ASSERT_TRUE(UntilNoVoiceSounds(*processor));
+    const Lfo& lfo = processor->Engine().mLfos[0];
+    const Lfo start;
+    const auto atSilence = LfoPosition(lfo);
+    RenderLeft(*processor, Blocks(0.1));
+    EXPECT_NE(LfoPosition(lfo), atSilence) << "the LFO runs on through the pause";
+    EXPECT_NE(LfoPosition(lfo), LfoPosition(start)) << "the LFO was not taken back to its start";
+    RenderLeft(*processor, Blocks(2.0));
+    EXPECT_EQ(LfoPosition(lfo), LfoPosition(start)) << "after a long silence the LFO waits at its start";
+}
+
+// A looping amplifier envelope cycles at the same period whatever the amplifier's level: only the
+// end of a voice's release follows the level, not the point where the loop turns into its attack.
+TEST(NotesFromSilence, ALoopingAmplifierEnvelopesCycleDoesNotChangeWithTheAmplifiersLevel)
+{
+    // The blocks between the loop's turns into its attack, over a few cycles.
+    const auto cycles = [](float volume) {
+        const Case c{"mono", 0.0f, 0.0f, false};
+        const auto processor = ReadyProcessor(48000.0f);
+        Patch(*processor, c);
+        processor->SetParameter(Param::VOLUME_VCA1, volume);
+        processor->SetParameter(Param::BOUCLAGE_VCA1, 0.0f); // the switch is on below 0.5
+        processor->SetParameter(Param::TEMPS_RELEASE_VCA1, 0.05f);
+        RenderLeft(*processor, 4);
+        NoteOn(*processor, 57);
+        const Envelope& envelope = processor->Engine().mEnvelopes[0];
+        std::vector<int> turns;
+        std::int64_t last = envelope.mState[0];
+        for (int block = 0; block < Blocks(20.0) && turns.size() < 5; ++block)
+        {
+            RenderLeft(*processor, 1);
+            const std::int64_t now = envelope.mState[0];
+            if (last == Envelope::StageRelease && now == Envelope::StageAttack)
+                turns.push_back(block);
+            last = now;
+        }
+        std::vector<int> periods;
+        for (std::size_t i = 1; i < turns.size(); ++i)
+            periods.push_back(turns[i] - turns[i - 1]);
+        return std::pair{periods, envelope.mEndThreshold};
+    };
+    const auto [atFullVolume, fullEnd] = cycles(1.0f);
+    ASSERT_GE(atFullVolume.size(), 3u) << "the envelope loops";
+    struct Level
+    {
+        float volume;
+        bool turnedDown; // below full gain: the voices' releases end higher
+    };
+    for (const Level level : {Level{0.3f, true}, Level{0.75f, false}})
+    {
+        SCOPED_TRACE("amplifier 1 at " + std::to_string(level.volume));
+        const auto [periods, end] = cycles(level.volume);
+        if (level.turnedDown)
+        {
+            EXPECT_GT(end, fullEnd) << "a turned-down amplifier ends its voices' releases higher";
+        }
+        EXPECT_EQ(periods, atFullVolume);
     }
 }
