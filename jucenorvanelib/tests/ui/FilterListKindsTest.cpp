@@ -690,7 +690,7 @@ protected:
     Views::SmartFilledTypes& BuildTypes(const std::string& more = "")
     {
         mPage = &BuildPage(BrowserPageTest::ResultListElement()
-                           + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24")"
+                           + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24" padding="6")"
                            + kColours + more + "/>"
                            + R"(<activefilterscomponent title="Active Filters" x="10" y="270" w="580" h="24"/>)");
         return As<Views::SmartFilledTypes>("Types Filter");

@@ -169,6 +169,37 @@ TEST_F(FilterListLook, WithoutAHoverColourNothingChangesUnderThePointerAndBorder
     EXPECT_TRUE(UiTest::PixelIs(shot, off.getX() + 6, off.getY() + 6, juce::Colour(kOff), 2));
 }
 
+// A list that leaves the look out: square items with no gap added between them, and no
+// background of their own, on or off, unless the description gives one.
+TEST_F(FilterListLook, SettingsLeftOutGiveSquareItemsWithoutGapOrBackground)
+{
+    const std::string names = R"( w="400" h="40" items="MMMM,WWWW" item-h="28")";
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Bare" x="0" y="0")" + names + "/>"
+                          + R"(<simplefilledcomponent title="Padded" x="0" y="50" padding="6")" + names + "/>"
+                          + R"(<simplefilledcomponent title="Filled" x="0" y="100" item-bg-color="FF303030")"
+                          + names + "/>"))
+        << mPresetBuilder->GetLastError();
+    const auto gap = [&](const std::string& list) {
+        return ChipOf(List(list), "WWWW")->mBounds.getX() - ChipOf(List(list), "MMMM")->mBounds.getRight();
+    };
+    // The flow places items at fractional positions: a pixel of rounding, never the padding.
+    EXPECT_LE(gap("Bare"), 1);
+    EXPECT_GE(gap("Padded"), 6);
+    auto& bare = List("Bare");
+    bare.SetSelectedNames({"MMMM"});
+    const juce::Image shot = UiTest::RenderSnapshot(bare);
+    // What the list stands on shows through its items.
+    const juce::Colour ground = shot.getPixelAt(shot.getWidth() - 1, shot.getHeight() - 1);
+    for (const char* name : {"MMMM", "WWWW"})
+    {
+        const juce::Rectangle<int> item = ChipOf(bare, name)->mBounds;
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 2, item.getY() + 2, ground)) << name;
+    }
+    auto& filled = List("Filled");
+    const juce::Rectangle<int> item = ChipOf(filled, "MMMM")->mBounds;
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(filled), item.getX(), item.getY(), juce::Colour(kOff), 2));
+}
+
 // "item-bg-img-...": the picture of the state covers the item; a hover picture left out is the
 // plain one, and the disabled picture has a state of its own.
 TEST_F(FilterListLook, EachStateDrawsItsBackgroundPicture)
