@@ -200,6 +200,20 @@ TEST_F(FilterListLook, SettingsLeftOutGiveSquareItemsWithoutGapOrBackground)
     EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(filled), item.getX(), item.getY(), juce::Colour(kOff), 2));
 }
 
+// The list's own colours are written as any widget's: named colours as well as hexadecimal.
+TEST_F(FilterListLook, TheListsColoursTakeNamedColoursAsEveryWidgetDoes)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Named" x="0" y="0" w="400" h="40" items="A,B,C")"
+                          R"( item-h="20" elem-by-row="1" separator="1" text-color="yellow" item-color="blue")"
+                          R"( item-active-color="red" separator-color="lime"/>)"))
+        << mPresetBuilder->GetLastError();
+    const Views::SimpleFilledComponent::Look& look = List("Named").GetLook();
+    EXPECT_EQ(look.mText, juce::Colours::yellow);
+    EXPECT_EQ(look.mChip, juce::Colours::blue);
+    EXPECT_EQ(look.mActiveChip, juce::Colours::red);
+    EXPECT_EQ(look.mLayout.mSeparatorColour, juce::Colours::lime);
+}
+
 // "item-bg-img-...": the picture of the state covers the item; a hover picture left out is the
 // plain one, and the disabled picture has a state of its own.
 TEST_F(FilterListLook, EachStateDrawsItsBackgroundPicture)

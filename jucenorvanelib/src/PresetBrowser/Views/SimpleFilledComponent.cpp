@@ -8,6 +8,7 @@
 #include "Graphics/CopyDrawable.h"
 #include "Graphics/DrawableLine.h"
 #include "Graphics/TextDrawable.h"
+#include "LookAndFeel/NColour.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
@@ -24,11 +25,12 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
 
+// Read as every other widget reads its colours: named colours, constants and mixes as well as hex.
 juce::Colour ReadFilledListColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
                                   juce::Colour fallback)
 {
-    const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
-    return text.empty() ? fallback : juce::Colour::fromString(juce::String(text));
+    return LookAndFeel::NColour::FindColourFromAttribute(name, &node, shared.GetStyleOf(&node), shared)
+        .value_or(fallback);
 }
 
 // Larger than any screen: a larger size is a typo in the description.

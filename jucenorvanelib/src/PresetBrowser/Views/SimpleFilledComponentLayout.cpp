@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Graphics/JustificationNotation.h"
+#include "LookAndFeel/NColour.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <XMLUtils.h>
@@ -134,8 +135,8 @@ void SimpleFilledComponent::ReadLayoutSettings(const rapidxml::xml_node<>& node,
     layout.mDynamicWidth = flag("dynamic-width");
     layout.mAdaptToChildrenWidth = flag("adapt-to-children-width");
     layout.mSeparator = positive("separator");
-    if (const std::string colour = text("separator-color"); !colour.empty())
-        layout.mSeparatorColour = juce::Colour::fromString(juce::String(colour));
+    if (const auto colour = LookAndFeel::NColour::FindColourFromAttribute("separator-color", &node, style, shared))
+        layout.mSeparatorColour = *colour;
     layout.mCross = positive("cross");
     layout.mLastElement = positive("last-element");
     layout.mLastElementName = text("last-element-name");
