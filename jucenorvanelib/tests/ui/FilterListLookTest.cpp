@@ -329,6 +329,54 @@ TEST_F(FilterListLook, ItemsWithoutResultsAreShownObscuredOrHidden)
     }
 }
 
+// Titles outside the items over the types panel of a real browser (the bank Pads leaves Bass
+// without results): the title of a selected item writes in the active text colour, on its item's
+// active background when it is a button, and an item that cannot be chosen shows no title.
+TEST_F(FilterListLook, ASelectedTitleWritesInTheActiveTextAndAnUnusableItemHasNoTitle)
+{
+    for (const bool button : {false, true})
+    {
+        SCOPED_TRACE(button ? "title buttons" : "plain titles");
+        mBrowser->GetBanksFilter().SetSelectedItems({}, true);
+        mBrowser->GetTypesFilter().SetSelectedItems({}, true);
+        Views::PresetBrowser& page = BuildPage(
+            BrowserPageTest::ResultListElement()
+            + R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="80" filter="types" item-h="30")"
+              R"( elem-by-row="4" display-title-out-of-element="1" title-bounds="0,31,120,14" bottom-padding="1")"
+              R"( item-rounded-corners-size="0" text-color="FFFFFFFF")"
+              R"( item-bg-color="FF303030" item-active-color="FF2060D0" text-color-active="FFFFD000")"
+            + std::string(button ? R"( is-title-button="1")" : "") + "/>");
+        auto& types = List("Types");
+        mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, true);
+        mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+        page.ShowResults();
+        const auto& chips = types.GetChips();
+        const auto& titles = types.GetTitleViews();
+        ASSERT_GE(titles.size(), chips.size());
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            EXPECT_EQ(titles[i]->isVisible(), chips[i].mMatching || chips[i].mSelected) << chips[i].mName;
+        ASSERT_TRUE(ChipOf(types, "Bass").has_value());
+        EXPECT_FALSE(ChipOf(types, "Bass")->mMatching);
+        const std::optional<Chip> pad = ChipOf(types, "Pad");
+        ASSERT_TRUE(pad.has_value());
+        ASSERT_TRUE(pad->mSelected);
+        const juce::Image shot = UiTest::RenderSnapshot(types);
+        EXPECT_TRUE(Holds(shot, pad->mTitle, juce::Colour(kTextOn)));
+        if (button)
+            EXPECT_TRUE(UiTest::PixelIs(shot, pad->mTitle.getX() + 1, pad->mTitle.getY() + 1, juce::Colour(kOn), 2));
+        else
+            EXPECT_FALSE(Holds(shot, pad->mTitle, juce::Colour(kOn))) << "the active background is no text colour";
+        // Not even a faint title where Bass's would be.
+        const juce::Rectangle<int> bassTitle = ChipOf(types, "Bass")->mTitle.getIntersection(shot.getBounds());
+        ASSERT_FALSE(bassTitle.isEmpty());
+        int drawn = 0;
+        for (int y = bassTitle.getY(); y < bassTitle.getBottom(); ++y)
+            for (int x = bassTitle.getX(); x < bassTitle.getRight(); ++x)
+                drawn += shot.getPixelAt(x, y).getAlpha() != 0 ? 1 : 0;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
 TEST_F(FilterListLook, AnObscuredItemThatIsSelectedStaysUsableAndASwitchedOffFilterShowsOnlyItsSelection)
 {
     Views::PresetBrowser& page = BuildPage(BrowserPageTest::ResultListElement()

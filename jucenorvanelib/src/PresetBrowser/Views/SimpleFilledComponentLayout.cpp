@@ -492,21 +492,35 @@ void SimpleFilledComponent::PaintShapedChip(juce::Graphics& g, const Chip& chip)
     PaintPlainChip(g, unnamed, chip.mBounds);
 }
 
-void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) const
+namespace {
+
+// A title names an item that can be chosen: one left without results has none, unless it is
+// selected in a list that keeps such items faint.
+bool IsFilledListTitleShown(const SimpleFilledComponent::Chip& chip, SimpleFilledComponent::NotMatching mode)
 {
     if (chip.mTitle.isEmpty())
+        return false;
+    return chip.mMatching || (mode == SimpleFilledComponent::NotMatching::Obscure && chip.mSelected);
+}
+
+} // namespace
+
+void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) const
+{
+    if (!IsFilledListTitleShown(chip, mLook.mColours.mNotMatching))
         return;
     g.setFont(TitleFont());
-    const float alpha = ChipAlpha(chip);
     const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
+    const juce::Colour text = chip.mSelected ? FilledListColourOr(mLook.mColours.mTextActive, mLook.mText) : mLook.mText;
     if (mLook.mLayout.mTitleButton)
     {
-        g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(alpha));
-        g.fillRoundedRectangle(chip.mTitle.toFloat(), 4.0f);
-        g.setColour(mLook.mText.withMultipliedAlpha(alpha));
+        // A title button wears its item's face: the same backgrounds, corners and border per state.
+        Chip face = chip;
+        face.mBounds = chip.mTitle;
+        face.mRemovable = false;
+        PaintChipFrame(g, face);
     }
-    else
-        g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mText).withMultipliedAlpha(alpha));
+    g.setColour(text.withMultipliedAlpha(ChipAlpha(chip)));
     g.drawText(name, chip.mTitle, mLook.mLayout.mTitleJustification, true);
 }
 
@@ -529,7 +543,7 @@ void SimpleFilledComponent::ShowTitles()
     for (std::size_t index = 0; index < mTitleViews.size(); ++index)
     {
         DeclarativeUI::SmartComponent& title = *mTitleViews[index];
-        const bool shown = index < mChips.size() && !mChips[index].mTitle.isEmpty();
+        const bool shown = index < mChips.size() && IsFilledListTitleShown(mChips[index], mLook.mColours.mNotMatching);
         if (shown)
         {
             const juce::String name = getName() + " title " + juce::String::fromUTF8(mChips[index].mName.c_str());
