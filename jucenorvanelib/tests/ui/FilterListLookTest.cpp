@@ -261,7 +261,7 @@ TEST_F(FilterListLook, APictureItemStandsOnItsStatesGround)
     ASSERT_TRUE(BuildWith(R"(<smartfilledwithimage title="Pictured" x="0" y="0" w="400" h="80" items="Pads,Keys")"
                           R"( item-h="60" padding="8" image-horizontal-padding="8" image-top-padding="8")"
                           R"( image-path=")"
-                          + mPictures + R"(")" + kStateLook + "/>"))
+                          + mPictures + R"(/")" + kStateLook + "/>"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Pictured");
     struct Case
@@ -605,7 +605,7 @@ TEST_F(FilterListLook, ItemPicturesAreFoundPerNameWithHoverAndDefault)
     WritePicture("../Outside.webp", 0xFF000000);
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Pictures" w="400" h="40" items="Pads" item-h="24")"
                           R"( image-type="webp" image-path=")"
-                          + mPictures + R"("/>)"))
+                          + mPictures + R"(/"/>)"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Pictures");
     using Query = Views::SimpleFilledComponent::PictureQuery;
@@ -628,6 +628,24 @@ TEST_F(FilterListLook, ItemPicturesAreFoundPerNameWithHoverAndDefault)
     EXPECT_EQ(list.GetItemImagePath("Keys", {.mHover = true, .mUseDefault = true}), keys);
     juce::File(juce::String(pads)).deleteFile();
     EXPECT_EQ(list.GetItemImagePath("Pads", {.mHover = false, .mUseDefault = true}), pads);
+}
+
+// "image-path" is glued to the name as written: a prefix that is no folder names files beside it,
+// and a name that would leave the folder still has no picture.
+TEST_F(FilterListLook, AnImagePathIsAPrefixGluedToTheName)
+{
+    const std::string pads = WritePicture("type_Pads.png", 0xFF000000);
+    const std::string padsHover = WritePicture("type_hover/Pads.png", 0xFF000000);
+    WritePicture("Pads.png", 0xFF000000);
+    WritePicture("type_../Outside.png", 0xFF000000);
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Prefixed" w="400" h="40" items="Pads" item-h="24")"
+                          R"( image-path=")"
+                          + mPictures + R"(/type_"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& list = List("Prefixed");
+    EXPECT_EQ(list.GetItemImagePath("Pads", {.mHover = false, .mUseDefault = false}), pads);
+    EXPECT_EQ(list.GetItemImagePath("Pads", {.mHover = true, .mUseDefault = false}), padsHover);
+    EXPECT_EQ(list.GetItemImagePath("../Outside", {.mHover = false, .mUseDefault = false}), "");
 }
 
 } // namespace
