@@ -377,6 +377,37 @@ TEST_F(FilterListLook, ASelectedTitleWritesInTheActiveTextAndAnUnusableItemHasNo
     }
 }
 
+// A list that hides the types without results still holds them: with the bank Pads only Pad
+// shows of Bass, Lead and Pad, yet the list is not empty and its paging and "see all" stay
+// offered, the three not fitting in a row of two.
+TEST_F(FilterListLook, HiddenItemsStillCountForEmptinessAndForSeeingAll)
+{
+    mBrowser->GetBanksFilter().SetSelectedItems({}, true);
+    mBrowser->GetTypesFilter().SetSelectedItems({}, true);
+    Views::PresetBrowser& page = BuildPage(
+        BrowserPageTest::ResultListElement()
+        + R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types" item-h="24")"
+          R"( elem-by-row="2" not-matching="hide"/>)");
+    auto& types = List("Types");
+    types.SetEmptyThreshold(1);
+    std::vector<int> empty;
+    std::vector<int> next;
+    std::vector<int> seeAll;
+    UiTest::SignalOf<void(int)>(types, "IsEmpty").connect([&](int on) { empty.push_back(on); });
+    UiTest::SignalOf<void(int)>(types, "DisableNext").connect([&](int on) { next.push_back(on); });
+    UiTest::SignalOf<void(int)>(types, "HideSeeAll").connect([&](int on) { seeAll.push_back(on); });
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+    page.ShowResults();
+    dynamic_cast<Views::SmartFilledComponent&>(types).GetFilterView().FillItems({"Bass", "Lead", "Pad"});
+    ASSERT_EQ(types.GetChips().size(), 1u);
+    ASSERT_FALSE(empty.empty());
+    ASSERT_FALSE(next.empty());
+    ASSERT_FALSE(seeAll.empty());
+    EXPECT_EQ(empty.back(), 0);
+    EXPECT_EQ(next.back(), 0);
+    EXPECT_EQ(seeAll.back(), 0);
+}
+
 TEST_F(FilterListLook, AnObscuredItemThatIsSelectedStaysUsableAndASwitchedOffFilterShowsOnlyItsSelection)
 {
     Views::PresetBrowser& page = BuildPage(BrowserPageTest::ResultListElement()

@@ -172,7 +172,7 @@ void SimpleFilledComponent::FitScrollAreaAfterFill()
 
 void SimpleFilledComponent::EmitIsEmpty()
 {
-    const bool empty = mEmptyThreshold >= 0 && mChips.size() == static_cast<std::size_t>(mEmptyThreshold);
+    const bool empty = mEmptyThreshold >= 0 && mFilledCount == static_cast<std::size_t>(mEmptyThreshold);
     Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, empty ? 1 : 0);
 }
 
@@ -220,6 +220,7 @@ void SimpleFilledComponent::Refresh()
     mChips = CollectChips();
     // A name without text (a preset without subtype) would be a blank item nobody can read.
     std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
+    mFilledCount = mChips.size();
     DropHiddenChips();
     UpdatePagesAfterFill();
     // A fill keeps the keyboard's place, within the items there are now.

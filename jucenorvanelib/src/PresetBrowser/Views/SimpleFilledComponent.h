@@ -680,6 +680,9 @@ private:
     // list's nearest enclosing component of the description is anything else.
     juce::Component::SafePointer<Widgets::ZoomableComponent> mScrollArea;
     std::int8_t mEmptyThreshold = 0;
+    // The items the last fill gave, those hidden for now ("hide", a switched-off filter's
+    // unselected ones) included: emptiness and "see all" are about what the list holds.
+    std::size_t mFilledCount = 0;
     // Where the next item joins the list's keyboard layer, counted from the list's own place.
     int mLayerInsertOffset = 1;
     bool mRecording = false;
