@@ -285,6 +285,10 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
         return;
     }
     const Chip& chip = mChips[index];
+    // The placeholder is where a new name is typed, in any list; an item that showed it and now
+    // shows a name ends its edit and is read-only again.
+    if (const bool editable = chip.mName == kPlaceholderName; item.IsEditable() != editable)
+        item.SetEditable(editable);
     item.Show({.mName = chip.mName,
                .mTitle = chip.mName + mItemHint,
                .mBounds = chip.mBounds,
