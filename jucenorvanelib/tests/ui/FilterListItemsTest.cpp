@@ -313,6 +313,15 @@ TEST_F(FilterListItems, OnlyThePlaceholderItemIsEditable)
     }
 }
 
+// A list starts one item high ("item-h"), before the description places it.
+TEST_F(FilterListItems, AListStartsOneItemHigh)
+{
+    Views::SimpleFilledComponent::Look look;
+    look.mChipHeight = 37;
+    const Views::SimpleFilledComponent list("Alone", look);
+    EXPECT_EQ(list.getHeight(), 37);
+}
+
 // Only the primary button clicks an item. A right-button (context) click or a middle-button click
 // on an item, on or off, neither toggles it nor reports anything; the primary button then still
 // does both.

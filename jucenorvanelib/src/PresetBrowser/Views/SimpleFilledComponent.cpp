@@ -45,6 +45,9 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look
     // For a screen reader the items are the list's children; for the keyboard the list stays one
     // stop (Tab from outside never enters it: the items only pass the focus on).
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+    // One row high until the description places it; with no items yet there is nothing to lay out.
+    const juce::ScopedValueSetter<bool> noLayout(mInLayout, true);
+    setSize(getWidth(), mLook.mChipHeight);
 }
 
 SimpleFilledComponent::~SimpleFilledComponent() = default;
