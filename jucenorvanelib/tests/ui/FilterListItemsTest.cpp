@@ -299,6 +299,29 @@ TEST_F(FilterListItems, IsEmptySaysWhetherTheItemsShownNumberTheEmptyThreshold)
     }
 }
 
+// The placeholder " + " is the one name an item can be edited under, in the plain list too; the
+// item that showed it is read-only again once a fill gives it a name.
+TEST_F(FilterListItems, OnlyThePlaceholderItemIsEditable)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3")");
+    for (const Strings& names : {Strings{"Bass", " + "}, Strings{" + ", "Bass"}, Strings{"Bass", "Lead"}})
+    {
+        list.FillItems(names);
+        ASSERT_GE(list.GetItemChildCount(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(list.GetItemChild(i)->IsEditable(), names[i] == " + ") << i << " '" << names[i] << "'";
+    }
+}
+
+// A list starts one item high ("item-h"), before the description places it.
+TEST_F(FilterListItems, AListStartsOneItemHigh)
+{
+    Views::SimpleFilledComponent::Look look;
+    look.mChipHeight = 37;
+    const Views::SimpleFilledComponent list("Alone", look);
+    EXPECT_EQ(list.getHeight(), 37);
+}
+
 // Only the primary button clicks an item. A right-button (context) click or a middle-button click
 // on an item, on or off, neither toggles it nor reports anything; the primary button then still
 // does both.

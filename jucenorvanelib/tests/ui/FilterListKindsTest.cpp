@@ -520,7 +520,7 @@ TEST_F(FilterListKinds, AnIconIsItsPictureAtTheItemsHeightAndFallsBackToItsName)
     std::ofstream(mPictures + "/broken.png") << "not a picture";
     ASSERT_EQ(mkfifo((mPictures + "/pipe.png").c_str(), 0600), 0);
     ASSERT_TRUE(BuildWith(R"(<smartfilledicon title="Icons" x="0" y="0" w="580" h="40" item-h="40" padding="4")"
-                          + kColours + R"( image-path=")" + mPictures
+                          + kColours + R"( image-path=")" + mPictures + "/"
                           + R"(" items="wide.png,missing.png,broken.png,pipe.png,../outside.png"/>)"))
         << mPresetBuilder->GetLastError();
     auto& icons = As<Views::SmartFilledIcon>("Icons");
@@ -623,7 +623,7 @@ TEST_F(FilterListKinds, APicturesPaddingsAndCornerAreItsOwnAndAClickHandsTheKeyb
     BuildPage(BrowserPageTest::ResultListElement() + R"(<smartfilledwithimage title="Bank Pictures" x="0" y="0")"
               R"( w="580" h="180" item-h="140" item-w="100" padding="2" image-horizontal-padding="10")"
               R"( image-top-padding="4" image-corner="20" filter="banks" image-path=")"
-              + mPictures + "\"" + kColours + "/>");
+              + mPictures + "/\"" + kColours + "/>");
     const BrowserPageTest::OnDesktop desktop(*mRoot);
     auto& pictures = As<Views::SmartFilledWithImage>("Bank Pictures");
     pictures.Refresh();
@@ -659,7 +659,7 @@ TEST_F(FilterListKinds, ABankPictureSitsSquareInsideItsItemAndABankWithoutOneSho
     std::ofstream(mPictures + "/Basses.png") << "not a picture";
     BuildPage(BrowserPageTest::ResultListElement() + R"(<smartfilledwithimage title="Bank Pictures" x="0" y="0")"
               R"( w="580" h="180" item-h="180" item-w="150" padding="15" filter="banks" image-path=")"
-              + mPictures + "\"" + kColours + "/>");
+              + mPictures + "/\"" + kColours + "/>");
     auto& pictures = As<Views::SmartFilledWithImage>("Bank Pictures");
     pictures.Refresh();
     const Chip pads = ChipOf(pictures, "Pads");
@@ -690,7 +690,7 @@ protected:
     Views::SmartFilledTypes& BuildTypes(const std::string& more = "")
     {
         mPage = &BuildPage(BrowserPageTest::ResultListElement()
-                           + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24")"
+                           + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24" padding="6")"
                            + kColours + more + "/>"
                            + R"(<activefilterscomponent title="Active Filters" x="10" y="270" w="580" h="24"/>)");
         return As<Views::SmartFilledTypes>("Types Filter");
@@ -919,11 +919,11 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
         + R"(<smartfilledcomponent title="Types Panel" x="10" y="110" w="580" h="30" filter="types")" + kColours
         + "/>"
         + R"(<smartfilledtypes title="Types Filter" x="10" y="150" w="580" h="60" item-h="24")" + kColours + "/>"
-        + R"(<smartfilledicon title="Icons" x="10" y="250" w="580" h="40" item-h="40" image-path=")" + mPictures
+        + R"(<smartfilledicon title="Icons" x="10" y="250" w="580" h="40" item-h="40" image-path=")" + mPictures + "/"
         + R"(" items="wide.png,missing.png")" + kColours + "/>"
         + R"(<smartfilledwithimage title="Bank Pictures" x="10" y="300" w="580" h="110" item-h="110" item-w="90")"
           R"( padding="8" filter="banks" image-path=")"
-        + mPictures + "\"" + kColours + "/>";
+        + mPictures + "/\"" + kColours + "/>";
     const std::string page =
         R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="600" bg-color="FF16181C">)" + labels + lists
         + looks
@@ -1010,7 +1010,7 @@ TEST_F(FilterListKinds, ARoundItemCarriesItsNamesPictureAndNoneOfTheNameBefore)
             WritePicture("default.png", 8, 8, 0xFF00FF00);
         ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Round" w="240" h="10" item-h="70" elem-by-row="2")"
                               R"( element-resize="1" element-bounds="20,4,40,40" image-path=")"
-                              + mPictures + R"(" items="Warm,Cold")" + kColours + "/>"))
+                              + mPictures + R"(/" items="Warm,Cold")" + kColours + "/>"))
             << mPresetBuilder->GetLastError();
         auto& list = As<Views::SimpleFilledComponent>("Round");
         const std::string warm = list.GetItemImagePath("Warm", {});

@@ -217,7 +217,7 @@ TEST_F(FilterListLayout, BorderedItemsWidenByTheirCornersInTheFlowAndByTheirBord
     };
     const Case cases[] = {
         {"flow, no border", R"(item-rounded-corners-size="9")", "Atmospheric", text},
-        {"flow, border, default corners", R"(item-border-thickness="1")", "Atmospheric", text + 4},
+        {"flow, border, default corners (square)", R"(item-border-thickness="1")", "Atmospheric", text},
         {"flow, border, corners 7", R"(item-border-thickness="2" item-rounded-corners-size="7")", "Atmospheric",
          text + 7},
         {"flow, border, square corners", R"(item-border-thickness="3" item-rounded-corners-size="0")", "Atmospheric",
@@ -489,7 +489,7 @@ protected:
     Views::ActiveFiltersComponent& Row(const std::string& attributes)
     {
         BuildPage(BrowserPageTest::ResultListElement() + R"(<activefilterscomponent title="Active Filters")"
-                  R"( x="10" y="270" w="580" h="24" item-h="24" text-color="FFFFFFFF")"
+                  R"( x="10" y="270" w="580" h="24" item-h="24" padding="6" text-color="FFFFFFFF")"
                   + attributes + "/>");
         return *dynamic_cast<Views::ActiveFiltersComponent*>(Found("Active Filters"));
     }

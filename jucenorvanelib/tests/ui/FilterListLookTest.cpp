@@ -169,6 +169,51 @@ TEST_F(FilterListLook, WithoutAHoverColourNothingChangesUnderThePointerAndBorder
     EXPECT_TRUE(UiTest::PixelIs(shot, off.getX() + 6, off.getY() + 6, juce::Colour(kOff), 2));
 }
 
+// A list that leaves the look out: square items with no gap added between them, and no
+// background of their own, on or off, unless the description gives one.
+TEST_F(FilterListLook, SettingsLeftOutGiveSquareItemsWithoutGapOrBackground)
+{
+    const std::string names = R"( w="400" h="40" items="MMMM,WWWW" item-h="28")";
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Bare" x="0" y="0")" + names + "/>"
+                          + R"(<simplefilledcomponent title="Padded" x="0" y="50" padding="6")" + names + "/>"
+                          + R"(<simplefilledcomponent title="Filled" x="0" y="100" item-bg-color="FF303030")"
+                          + names + "/>"))
+        << mPresetBuilder->GetLastError();
+    const auto gap = [&](const std::string& list) {
+        return ChipOf(List(list), "WWWW")->mBounds.getX() - ChipOf(List(list), "MMMM")->mBounds.getRight();
+    };
+    // The flow places items at fractional positions: a pixel of rounding, never the padding.
+    EXPECT_LE(gap("Bare"), 1);
+    EXPECT_GE(gap("Padded"), 6);
+    auto& bare = List("Bare");
+    bare.SetSelectedNames({"MMMM"});
+    const juce::Image shot = UiTest::RenderSnapshot(bare);
+    // What the list stands on shows through its items.
+    const juce::Colour ground = shot.getPixelAt(shot.getWidth() - 1, shot.getHeight() - 1);
+    for (const char* name : {"MMMM", "WWWW"})
+    {
+        const juce::Rectangle<int> item = ChipOf(bare, name)->mBounds;
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 2, item.getY() + 2, ground)) << name;
+    }
+    auto& filled = List("Filled");
+    const juce::Rectangle<int> item = ChipOf(filled, "MMMM")->mBounds;
+    EXPECT_TRUE(UiTest::PixelIs(UiTest::RenderSnapshot(filled), item.getX(), item.getY(), juce::Colour(kOff), 2));
+}
+
+// The list's own colours are written as any widget's: named colours as well as hexadecimal.
+TEST_F(FilterListLook, TheListsColoursTakeNamedColoursAsEveryWidgetDoes)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Named" x="0" y="0" w="400" h="40" items="A,B,C")"
+                          R"( item-h="20" elem-by-row="1" separator="1" text-color="yellow" item-color="blue")"
+                          R"( item-active-color="red" separator-color="lime"/>)"))
+        << mPresetBuilder->GetLastError();
+    const Views::SimpleFilledComponent::Look& look = List("Named").GetLook();
+    EXPECT_EQ(look.mText, juce::Colours::yellow);
+    EXPECT_EQ(look.mChip, juce::Colours::blue);
+    EXPECT_EQ(look.mActiveChip, juce::Colours::red);
+    EXPECT_EQ(look.mLayout.mSeparatorColour, juce::Colours::lime);
+}
+
 // "item-bg-img-...": the picture of the state covers the item; a hover picture left out is the
 // plain one, and the disabled picture has a state of its own.
 TEST_F(FilterListLook, EachStateDrawsItsBackgroundPicture)
@@ -216,7 +261,7 @@ TEST_F(FilterListLook, APictureItemStandsOnItsStatesGround)
     ASSERT_TRUE(BuildWith(R"(<smartfilledwithimage title="Pictured" x="0" y="0" w="400" h="80" items="Pads,Keys")"
                           R"( item-h="60" padding="8" image-horizontal-padding="8" image-top-padding="8")"
                           R"( image-path=")"
-                          + mPictures + R"(")" + kStateLook + "/>"))
+                          + mPictures + R"(/")" + kStateLook + "/>"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Pictured");
     struct Case
@@ -282,6 +327,85 @@ TEST_F(FilterListLook, ItemsWithoutResultsAreShownObscuredOrHidden)
         ClickOn(types, "Bass");
         EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection().count("Bass") != 0, c.clickable) << c.mode;
     }
+}
+
+// Titles outside the items over the types panel of a real browser (the bank Pads leaves Bass
+// without results): the title of a selected item writes in the active text colour, on its item's
+// active background when it is a button, and an item that cannot be chosen shows no title.
+TEST_F(FilterListLook, ASelectedTitleWritesInTheActiveTextAndAnUnusableItemHasNoTitle)
+{
+    for (const bool button : {false, true})
+    {
+        SCOPED_TRACE(button ? "title buttons" : "plain titles");
+        mBrowser->GetBanksFilter().SetSelectedItems({}, true);
+        mBrowser->GetTypesFilter().SetSelectedItems({}, true);
+        Views::PresetBrowser& page = BuildPage(
+            BrowserPageTest::ResultListElement()
+            + R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="80" filter="types" item-h="30")"
+              R"( elem-by-row="4" display-title-out-of-element="1" title-bounds="0,31,120,14" bottom-padding="1")"
+              R"( item-rounded-corners-size="0" text-color="FFFFFFFF")"
+              R"( item-bg-color="FF303030" item-active-color="FF2060D0" text-color-active="FFFFD000")"
+            + std::string(button ? R"( is-title-button="1")" : "") + "/>");
+        auto& types = List("Types");
+        mBrowser->GetTypesFilter().SetSelectedItems({"Pad"}, true);
+        mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+        page.ShowResults();
+        const auto& chips = types.GetChips();
+        const auto& titles = types.GetTitleViews();
+        ASSERT_GE(titles.size(), chips.size());
+        for (std::size_t i = 0; i < chips.size(); ++i)
+            EXPECT_EQ(titles[i]->isVisible(), chips[i].mMatching || chips[i].mSelected) << chips[i].mName;
+        ASSERT_TRUE(ChipOf(types, "Bass").has_value());
+        EXPECT_FALSE(ChipOf(types, "Bass")->mMatching);
+        const std::optional<Chip> pad = ChipOf(types, "Pad");
+        ASSERT_TRUE(pad.has_value());
+        ASSERT_TRUE(pad->mSelected);
+        const juce::Image shot = UiTest::RenderSnapshot(types);
+        EXPECT_TRUE(Holds(shot, pad->mTitle, juce::Colour(kTextOn)));
+        if (button)
+            EXPECT_TRUE(UiTest::PixelIs(shot, pad->mTitle.getX() + 1, pad->mTitle.getY() + 1, juce::Colour(kOn), 2));
+        else
+            EXPECT_FALSE(Holds(shot, pad->mTitle, juce::Colour(kOn))) << "the active background is no text colour";
+        // Not even a faint title where Bass's would be.
+        const juce::Rectangle<int> bassTitle = ChipOf(types, "Bass")->mTitle.getIntersection(shot.getBounds());
+        ASSERT_FALSE(bassTitle.isEmpty());
+        int drawn = 0;
+        for (int y = bassTitle.getY(); y < bassTitle.getBottom(); ++y)
+            for (int x = bassTitle.getX(); x < bassTitle.getRight(); ++x)
+                drawn += shot.getPixelAt(x, y).getAlpha() != 0 ? 1 : 0;
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
+// A list that hides the types without results still holds them: with the bank Pads only Pad
+// shows of Bass, Lead and Pad, yet the list is not empty and its paging and "see all" stay
+// offered, the three not fitting in a row of two.
+TEST_F(FilterListLook, HiddenItemsStillCountForEmptinessAndForSeeingAll)
+{
+    mBrowser->GetBanksFilter().SetSelectedItems({}, true);
+    mBrowser->GetTypesFilter().SetSelectedItems({}, true);
+    Views::PresetBrowser& page = BuildPage(
+        BrowserPageTest::ResultListElement()
+        + R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types" item-h="24")"
+          R"( elem-by-row="2" not-matching="hide"/>)");
+    auto& types = List("Types");
+    types.SetEmptyThreshold(1);
+    std::vector<int> empty;
+    std::vector<int> next;
+    std::vector<int> seeAll;
+    UiTest::SignalOf<void(int)>(types, "IsEmpty").connect([&](int on) { empty.push_back(on); });
+    UiTest::SignalOf<void(int)>(types, "DisableNext").connect([&](int on) { next.push_back(on); });
+    UiTest::SignalOf<void(int)>(types, "HideSeeAll").connect([&](int on) { seeAll.push_back(on); });
+    mBrowser->GetBanksFilter().SetSelectedItems({"Pads"}, true);
+    page.ShowResults();
+    dynamic_cast<Views::SmartFilledComponent&>(types).GetFilterView().FillItems({"Bass", "Lead", "Pad"});
+    ASSERT_EQ(types.GetChips().size(), 1u);
+    ASSERT_FALSE(empty.empty());
+    ASSERT_FALSE(next.empty());
+    ASSERT_FALSE(seeAll.empty());
+    EXPECT_EQ(empty.back(), 0);
+    EXPECT_EQ(next.back(), 0);
+    EXPECT_EQ(seeAll.back(), 0);
 }
 
 TEST_F(FilterListLook, AnObscuredItemThatIsSelectedStaysUsableAndASwitchedOffFilterShowsOnlyItsSelection)
@@ -512,7 +636,7 @@ TEST_F(FilterListLook, ItemPicturesAreFoundPerNameWithHoverAndDefault)
     WritePicture("../Outside.webp", 0xFF000000);
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Pictures" w="400" h="40" items="Pads" item-h="24")"
                           R"( image-type="webp" image-path=")"
-                          + mPictures + R"("/>)"))
+                          + mPictures + R"(/"/>)"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Pictures");
     using Query = Views::SimpleFilledComponent::PictureQuery;
@@ -535,6 +659,24 @@ TEST_F(FilterListLook, ItemPicturesAreFoundPerNameWithHoverAndDefault)
     EXPECT_EQ(list.GetItemImagePath("Keys", {.mHover = true, .mUseDefault = true}), keys);
     juce::File(juce::String(pads)).deleteFile();
     EXPECT_EQ(list.GetItemImagePath("Pads", {.mHover = false, .mUseDefault = true}), pads);
+}
+
+// "image-path" is glued to the name as written: a prefix that is no folder names files beside it,
+// and a name that would leave the folder still has no picture.
+TEST_F(FilterListLook, AnImagePathIsAPrefixGluedToTheName)
+{
+    const std::string pads = WritePicture("type_Pads.png", 0xFF000000);
+    const std::string padsHover = WritePicture("type_hover/Pads.png", 0xFF000000);
+    WritePicture("Pads.png", 0xFF000000);
+    WritePicture("type_../Outside.png", 0xFF000000);
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Prefixed" w="400" h="40" items="Pads" item-h="24")"
+                          R"( image-path=")"
+                          + mPictures + R"(/type_"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& list = List("Prefixed");
+    EXPECT_EQ(list.GetItemImagePath("Pads", {.mHover = false, .mUseDefault = false}), pads);
+    EXPECT_EQ(list.GetItemImagePath("Pads", {.mHover = true, .mUseDefault = false}), padsHover);
+    EXPECT_EQ(list.GetItemImagePath("../Outside", {.mHover = false, .mUseDefault = false}), "");
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST_F(FilterPanelKeys, AScrolledPanelFollowsTheKeyboardPastWhatItShows)
               + R"(<zoomablecomponent title="Types Scroll" attached_comp="Types Content" x="10" y="10" w="100" h="60")"
                 R"( zooming="0" show-scrollbar="vertical" scrollbar-width="8">)"
                 R"(<smartcomponent title="Types Content" x="0" y="0" w="92" h="60">)"
-                R"(<smartfilledcomponent title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types"/>)"
+                R"(<smartfilledcomponent title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types" padding="6"/>)"
                 R"(</smartcomponent></zoomablecomponent>)");
     Views::SmartFilledComponent& types = Panel("Scrolled Types");
     // The content grows with its items, as the page's own scroll areas do.

@@ -1003,7 +1003,7 @@ const std::string kViews =
     R"(<button title="Browser Sound Banks Button" x="500" y="10" w="90" h="24" text="Banks"/>)"
     R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C">)"
     R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220" tile-size="80")"
-    R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/></smartcomponent>)";
+    R"( padding="6" text-color="FFFFFFFF" item-active-color="FF2F8FC0"/></smartcomponent>)";
 
 constexpr juce::uint32 kPictureColour = 0xFFD03020;
 

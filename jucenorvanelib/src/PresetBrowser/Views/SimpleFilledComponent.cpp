@@ -8,6 +8,7 @@
 #include "Graphics/CopyDrawable.h"
 #include "Graphics/DrawableLine.h"
 #include "Graphics/TextDrawable.h"
+#include "LookAndFeel/NColour.h"
 #include "Widgets/ListsMeters/ZoomableComponent.h"
 
 #include <XMLUtils.h>
@@ -24,11 +25,12 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 
 namespace {
 
+// Read as every other widget reads its colours: named colours, constants and mixes as well as hex.
 juce::Colour ReadFilledListColour(DeclarativeUI::SShared& shared, const rapidxml::xml_node<>& node, const char* name,
                                   juce::Colour fallback)
 {
-    const std::string text = XMLUtils::GetStringAttribute(shared, name, &node, shared.GetStyleOf(&node), "");
-    return text.empty() ? fallback : juce::Colour::fromString(juce::String(text));
+    return LookAndFeel::NColour::FindColourFromAttribute(name, &node, shared.GetStyleOf(&node), shared)
+        .value_or(fallback);
 }
 
 // Larger than any screen: a larger size is a typo in the description.
@@ -43,6 +45,9 @@ SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look
     // For a screen reader the items are the list's children; for the keyboard the list stays one
     // stop (Tab from outside never enters it: the items only pass the focus on).
     setFocusContainerType(FocusContainerType::keyboardFocusContainer);
+    // One row high until the description places it; with no items yet there is nothing to lay out.
+    const juce::ScopedValueSetter<bool> noLayout(mInLayout, true);
+    setSize(getWidth(), mLook.mChipHeight);
 }
 
 SimpleFilledComponent::~SimpleFilledComponent() = default;
@@ -170,7 +175,7 @@ void SimpleFilledComponent::FitScrollAreaAfterFill()
 
 void SimpleFilledComponent::EmitIsEmpty()
 {
-    const bool empty = mEmptyThreshold >= 0 && mChips.size() == static_cast<std::size_t>(mEmptyThreshold);
+    const bool empty = mEmptyThreshold >= 0 && mFilledCount == static_cast<std::size_t>(mEmptyThreshold);
     Emit("SimpleFilledComponent IsEmpty", mSignals.isEmpty, empty ? 1 : 0);
 }
 
@@ -218,6 +223,7 @@ void SimpleFilledComponent::Refresh()
     mChips = CollectChips();
     // A name without text (a preset without subtype) would be a blank item nobody can read.
     std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
+    mFilledCount = mChips.size();
     DropHiddenChips();
     UpdatePagesAfterFill();
     // A fill keeps the keyboard's place, within the items there are now.
@@ -282,6 +288,10 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
         return;
     }
     const Chip& chip = mChips[index];
+    // The placeholder is where a new name is typed, in any list; an item that showed it and now
+    // shows a name ends its edit and is read-only again.
+    if (const bool editable = chip.mName == kPlaceholderName; item.IsEditable() != editable)
+        item.SetEditable(editable);
     item.Show({.mName = chip.mName,
                .mTitle = chip.mName + mItemHint,
                .mBounds = chip.mBounds,

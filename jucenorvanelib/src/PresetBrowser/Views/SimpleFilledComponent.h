@@ -159,7 +159,7 @@ public:
         juce::Colour mTitleText{kUnsetColour};
         juce::Colour mTitleTextSelected{kUnsetColour};
         int mBorderThickness = 0;
-        float mCornerSize = 4.0f;
+        float mCornerSize = 0.0f;
         // Alpha of the border colours made from the active ones, 0 to 1.
         float mHighlightAlpha = 0.6f;
         Pictures mPictures;
@@ -178,12 +178,13 @@ public:
     struct Look
     {
         juce::Colour mText{0xFFCFD8DC};
-        juce::Colour mChip{0xFF3A4048};
-        juce::Colour mActiveChip{0xFF2F8FC0};
+        // Item backgrounds off ("item-bg-color") and on ("item-active-color"); unset draws none.
+        juce::Colour mChip{kUnsetColour};
+        juce::Colour mActiveChip{kUnsetColour};
         // The text size of the editable kind's own last item; the chips write in ItemFont.
         float mFontSize = 13.0f;
         int mChipHeight = 24;
-        int mGap = 6;
+        int mGap = 0;
         // Above 0: a grid of this many columns, each as wide as the list allows.
         int mColumns = 0;
         Layout mLayout;
@@ -679,6 +680,9 @@ private:
     // list's nearest enclosing component of the description is anything else.
     juce::Component::SafePointer<Widgets::ZoomableComponent> mScrollArea;
     std::int8_t mEmptyThreshold = 0;
+    // The items the last fill gave, those hidden for now ("hide", a switched-off filter's
+    // unselected ones) included: emptiness and "see all" are about what the list holds.
+    std::size_t mFilledCount = 0;
     // Where the next item joins the list's keyboard layer, counted from the list's own place.
     int mLayerInsertOffset = 1;
     bool mRecording = false;

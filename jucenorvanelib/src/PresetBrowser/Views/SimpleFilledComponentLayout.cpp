@@ -6,6 +6,7 @@
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
 #include "Graphics/JustificationNotation.h"
+#include "LookAndFeel/NColour.h"
 #include "PresetBrowser/Views/ViewGuard.h"
 
 #include <XMLUtils.h>
@@ -134,8 +135,8 @@ void SimpleFilledComponent::ReadLayoutSettings(const rapidxml::xml_node<>& node,
     layout.mDynamicWidth = flag("dynamic-width");
     layout.mAdaptToChildrenWidth = flag("adapt-to-children-width");
     layout.mSeparator = positive("separator");
-    if (const std::string colour = text("separator-color"); !colour.empty())
-        layout.mSeparatorColour = juce::Colour::fromString(juce::String(colour));
+    if (const auto colour = LookAndFeel::NColour::FindColourFromAttribute("separator-color", &node, style, shared))
+        layout.mSeparatorColour = *colour;
     layout.mCross = positive("cross");
     layout.mLastElement = positive("last-element");
     layout.mLastElementName = text("last-element-name");
@@ -456,7 +457,8 @@ void SimpleFilledComponent::UpdatePagesAfterFill()
     // Fewer items than before: the page still shows some.
     if (mFirstVisible > 0)
         mFirstVisible = std::min(mFirstVisible, std::max(count - columns, 0));
-    const bool fits = columns >= count;
+    // Items hidden for now still count: the list is not all shown at once.
+    const bool fits = columns >= 0 && static_cast<std::size_t>(columns) >= mFilledCount;
     Emit("SimpleFilledComponent DisableNext", mLayoutSignals.disableNext,
          fits || (IsPaging() && mFirstVisible >= count - columns) ? 1 : 0);
     Emit("SimpleFilledComponent HideSeeAll", mLayoutSignals.hideSeeAll, fits ? 1 : 0);
@@ -491,21 +493,35 @@ void SimpleFilledComponent::PaintShapedChip(juce::Graphics& g, const Chip& chip)
     PaintPlainChip(g, unnamed, chip.mBounds);
 }
 
-void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) const
+namespace {
+
+// A title names an item that can be chosen: one left without results has none, unless it is
+// selected in a list that keeps such items faint.
+bool IsFilledListTitleShown(const SimpleFilledComponent::Chip& chip, SimpleFilledComponent::NotMatching mode)
 {
     if (chip.mTitle.isEmpty())
+        return false;
+    return chip.mMatching || (mode == SimpleFilledComponent::NotMatching::Obscure && chip.mSelected);
+}
+
+} // namespace
+
+void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) const
+{
+    if (!IsFilledListTitleShown(chip, mLook.mColours.mNotMatching))
         return;
     g.setFont(TitleFont());
-    const float alpha = ChipAlpha(chip);
     const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
+    const juce::Colour text = chip.mSelected ? FilledListColourOr(mLook.mColours.mTextActive, mLook.mText) : mLook.mText;
     if (mLook.mLayout.mTitleButton)
     {
-        g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mChip).withMultipliedAlpha(alpha));
-        g.fillRoundedRectangle(chip.mTitle.toFloat(), 4.0f);
-        g.setColour(mLook.mText.withMultipliedAlpha(alpha));
+        // A title button wears its item's face: the same backgrounds, corners and border per state.
+        Chip face = chip;
+        face.mBounds = chip.mTitle;
+        face.mRemovable = false;
+        PaintChipFrame(g, face);
     }
-    else
-        g.setColour((chip.mSelected ? mLook.mActiveChip : mLook.mText).withMultipliedAlpha(alpha));
+    g.setColour(text.withMultipliedAlpha(ChipAlpha(chip)));
     g.drawText(name, chip.mTitle, mLook.mLayout.mTitleJustification, true);
 }
 
@@ -528,7 +544,7 @@ void SimpleFilledComponent::ShowTitles()
     for (std::size_t index = 0; index < mTitleViews.size(); ++index)
     {
         DeclarativeUI::SmartComponent& title = *mTitleViews[index];
-        const bool shown = index < mChips.size() && !mChips[index].mTitle.isEmpty();
+        const bool shown = index < mChips.size() && IsFilledListTitleShown(mChips[index], mLook.mColours.mNotMatching);
         if (shown)
         {
             const juce::String name = getName() + " title " + juce::String::fromUTF8(mChips[index].mName.c_str());

@@ -245,12 +245,12 @@ std::string SimpleFilledComponent::GetItemImagePath(const std::string& name, Pic
     const Colours& c = mLook.mColours;
     if (c.mImagePath.empty())
         return {};
-    // "image-path" names a folder: a missing separator is added rather than gluing names on.
-    const std::string folder = c.mImagePath.back() == '/' ? c.mImagePath : c.mImagePath + "/";
+    // "image-path" is a prefix, glued on as written: a folder ends with its "/", and a prefix such
+    // as "pictures/type_" names files "type_<name>" there.
     const auto find = [&](const std::string& stem) -> std::string {
         if (!IsPlainFilledListPictureName(stem))
             return {};
-        const std::string candidate = folder + (query.mHover ? "hover/" : "") + stem + "." + c.mImageType;
+        const std::string candidate = c.mImagePath + (query.mHover ? "hover/" : "") + stem + "." + c.mImageType;
         const std::string path =
             CSingleton<LookAndFeel::NorvaneImageManager>::GetInstance().ResolveImagePath(candidate);
         return IsFilledListPictureFile(path) ? path : std::string();
