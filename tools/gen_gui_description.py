@@ -1046,6 +1046,15 @@ FILTER_ITEM_LOOK = [("text-color", VALUE_COLOUR), ("text-fontsize", 13), ("item-
 FILTER_TITLE_LOOK = [("title-text-color", LABEL_COLOUR), ("title-text-selected-color", ACCENT)]
 
 
+# A filter list leaves its items square, packed and without a ground unless told otherwise: the
+# browser's lists give theirs rounded corners and, where no gap of their own is set, a gap.
+def filter_list_frame(settings, gap=True):
+    extra = [("item-rounded-corners-size", 4)]
+    if gap and not any(name == "padding" for name, _ in settings):
+        extra.append(("padding", 6))
+    return settings + extra
+
+
 def filter_panel_lines(indent):
     """The browser's filter panels, each titled on its left: the items of a filter of the database
     (the types with the subtypes of the open type under them); the banks leave the right end of
@@ -1062,15 +1071,15 @@ def filter_panel_lines(indent):
         if kind == "types":
             # The types fit one row; the open type's subtypes wrap and scroll in their own area under
             # them.
-            lines.append(indent + "<smartfilledtypes%s/>" % attributes(
+            lines.append(indent + "<smartfilledtypes%s/>" % attributes(filter_list_frame(
                 [("title", title + " Filter"), ("x", 96), ("y", y), ("w", right - 96), ("h", FILTER_PANEL_H),
-                 ("item-h", FILTER_ITEM_H)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK))
+                 ("item-h", FILTER_ITEM_H)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)))
         else:
             # A list as tall as its rows: the user's many banks scroll in the panel's room.
             lines += scrolled_lines(indent, area, lambda inner, w, title=title, kind=kind: (title + " Filter", [
-                inner + "<smartfilledcomponent%s/>" % attributes(
+                inner + "<smartfilledcomponent%s/>" % attributes(filter_list_frame(
                     [("title", title + " Filter"), ("x", 0), ("y", 0), ("w", w), ("h", FILTER_PANEL_H),
-                     ("filter", kind)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]), extra=LIST_SCROLL)
+                     ("filter", kind)] + FILTER_ITEM_LOOK + FILTER_TITLE_LOOK))]), extra=LIST_SCROLL)
         y += FILTER_PANEL_H + 6
     return lines
 
@@ -1140,9 +1149,9 @@ def grid_filter_panel_lines(indent, height):
             x = 12 + n * (column_w + 12)
             lines += label_lines("Label_Filter_" + title, title, x, 10, column_w, 24, deeper, LABEL_COLOUR, 13, "l")
             lines += scrolled_lines(deeper, (x, 40, column_w, list_h), lambda inside, list_w, name=name: (name, [
-                inside + "<smartfilledcomponent%s/>" % attributes(
+                inside + "<smartfilledcomponent%s/>" % attributes(filter_list_frame(
                     [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", list_h), ("close-on-click", 1)] +
-                    FILTER_ITEM_LOOK + FILTER_TITLE_LOOK)]), extra=LIST_SCROLL)
+                    FILTER_ITEM_LOOK + FILTER_TITLE_LOOK))]), extra=LIST_SCROLL)
         lines.append(inner + "</smartcomponent>")
     lines.append(inner + "<button%s/>" % attributes(
         [("title", SHOW_RESULTS_BUTTON), ("x", w - 12 - SHOW_RESULTS_W), ("y", h - 12 - 28), ("w", SHOW_RESULTS_W),
@@ -1205,10 +1214,10 @@ def sound_banks_panel_lines(indent, height):
     lines += label_lines("Label_Sound_Banks", "Sound Banks", 0, 0, 300, 24, inner, TITLE_COLOUR, 16, "l")
     # The tiles take the height of their rows: beyond a screenful of banks they scroll.
     lines += scrolled_lines(inner, (0, 34, w, h - 34), lambda deeper, tiles_w: ("Browser Sound Banks Filter", [
-        deeper + "<smartfilledbankimage%s/>" % attributes(
+        deeper + "<smartfilledbankimage%s/>" % attributes(filter_list_frame(
             [("title", "Browser Sound Banks Filter"), ("x", 0), ("y", 0), ("w", tiles_w), ("h", h - 34),
              ("filter", "soundbanks"), ("tile-size", BANK_TILE), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
-             ("item-active-color", BUTTON_ON_COLOUR)])]), extra=LIST_SCROLL)
+             ("item-active-color", BUTTON_ON_COLOUR)]) + [("item-bg-color", BUTTON_COLOUR)])]), extra=LIST_SCROLL)
     lines.append(indent + "</smartcomponent>")
     return lines
 
@@ -1238,8 +1247,8 @@ def home_panel_lines(indent, height):
     for title, name, own in HOME_PANELS:
         lines += label_lines("Label_Home_" + title, title, 0, y, 300, 22, inner, LABEL_COLOUR, 13, "l")
         lines += scrolled_lines(inner, (0, y + 26, w, panel_h), lambda deeper, list_w, name=name, own=own: (
-            name, [deeper + "<smartfilledcomponent%s/>" % attributes(
-                [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", panel_h)] + own + FILTER_ITEM_LOOK)]),
+            name, [deeper + "<smartfilledcomponent%s/>" % attributes(filter_list_frame(
+                [("title", name), ("x", 0), ("y", 0), ("w", list_w), ("h", panel_h)] + own + FILTER_ITEM_LOOK))]),
             extra=LIST_SCROLL)
         y += panel_h + 34
     lines.append(indent + "</smartcomponent>")
@@ -1312,11 +1321,11 @@ def active_filters_lines(indent):
     x, w = 960, WIDTH - 972
     return [scroll_area_line(indent, "Active Filters Scroll", "Active Filters", (x, 12, w, CHIPS_H + CHIPS_BAR_H),
                              "horizontal", CHIPS_BAR_H),
-            indent + "\t<activefilterscomponent%s/>" % attributes(
+            indent + "\t<activefilterscomponent%s/>" % attributes(filter_list_frame(
                 [("title", "Active Filters"), ("x", 0), ("y", 0), ("w", w), ("h", CHIPS_H),
                  ("adapt-to-children-width", 1), ("text-color", TITLE_COLOUR), ("text-fontsize", 13),
                  ("item-color", BUTTON_ON_COLOUR),
-                 ("item-active-color", BUTTON_ON_COLOUR), ("cross", 1)]),
+                 ("item-active-color", BUTTON_ON_COLOUR), ("cross", 1)])),
             indent + "</zoomablecomponent>"]
 
 
@@ -1338,11 +1347,12 @@ def characteristic_sets_lines(indent, label_title, list_title, column_title, are
             [("title", label_title % name), ("x", 0), ("y", 0), ("w", content_w), ("h", SETS_LABEL_H),
              ("flex-margin-top", 8 if n > 0 else 0), ("text", name), ("text-color", LABEL_COLOUR),
              ("text-fontsize", 12), ("text-justify", "l"), ("intercept-mouse", 0)]))
-        lines.append(deeper + "<editablesmartfilledcomponent%s/>" % attributes(
+        lines.append(deeper + "<editablesmartfilledcomponent%s/>" % attributes(filter_list_frame(
             [("title", list_title % name), ("x", 0), ("y", 0), ("w", content_w), ("h", 18), ("set", name),
              ("last-element", 1), ("adapt-height-to-items", 1), ("flex-margin-top", 2), ("edit-width", 120),
              ("edit-text-color", TITLE_COLOUR), ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
-             ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)]))
+             ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)],
+            gap=False)))
     lines += [inner + "</flex-vertical>", indent + "</zoomablecomponent>"]
     return lines
 
