@@ -508,8 +508,8 @@ void SynthEngine::Render(const float* inputLeft, const float* inputRight, float*
     for (int e = 2; e < kEngineEnvelopes; ++e)
         RunEnvelope(e);
 
-    // The oscillators rest from the block after the one in which the last voice fell silent (see
-    // SettleWhileSilent) until a voice sounds again.
+    // Once the instrument has been silent a second the oscillators rest (see SettleWhileSilent)
+    // until a voice sounds again.
     if (AnyVoiceSounding())
     {
         mSilentBlocks = 0;

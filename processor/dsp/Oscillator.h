@@ -192,10 +192,10 @@ struct Oscillator
 
     std::int64_t mLoRange = 0;
     std::int64_t mAlwaysRun = 0;
-    // Set by the engine while none of its voices sounds: no voice runs then, those of mono and
-    // unison and a fixed-frequency oscillator included. Each is reset once and starts its next
-    // note from the start phases a fresh engine gives it, not from where the notes played before
-    // left it running.
+    // Set by the engine once none of its voices has sounded for a second: no voice runs then,
+    // those of mono and unison and a fixed-frequency oscillator included. Each is reset once and
+    // starts its next note from the start phases a fresh engine gives it, not from where the
+    // notes played before left it running.
     bool mResting = false;
     // The voices that ran since they were last reset, and the engine's voices of this block: beside
     // the engine only these (and voice 0) can run or need a reset (null for an oscillator alone).

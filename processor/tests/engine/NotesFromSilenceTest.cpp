@@ -266,8 +266,9 @@ TEST(NotesFromSilence, APolyphonicChordOfRampsAfterEarlierNotesIsAFreshEnginesSa
     }
 }
 
-// Mono: the detune sets the drift's depth. The oscillators run on between notes, so the phase a
-// note starts from is the instance's own; its pitch and level are the fresh engine's.
+// Mono: the detune sets the drift's depth. The oscillators run on through a pause and rest only
+// after a second of silence; after this session's silence the note's pitch and level are the
+// fresh engine's.
 TEST(NotesFromSilence, AMonophonicNoteAfterALongSessionHasAFreshEnginesPitchAndLevel)
 {
     const Case cases[] = {
@@ -365,7 +366,7 @@ void SetValues(TarselProcessor& processor, const std::vector<PatchValue>& values
             processor.SetParameter(*index, value.mValue);
 }
 
-// Legato triads over three octaves at varied velocities on the played engine, about a second each,
+// Legato triads over two octaves at varied velocities on the played engine, about a second each,
 // while the other renders as many blocks without notes; then every key up.
 void PlayChordsOnOne(TarselProcessor& played, TarselProcessor& other, double seconds)
 {

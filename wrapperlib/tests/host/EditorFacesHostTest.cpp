@@ -75,7 +75,7 @@ std::array<std::vector<float>, 2> PlayBlock(const Pair& pair, const juce::MidiBu
 // the live one has been through more than the instance its states are restored into: its voices,
 // the phases its notes start on and its slow drift run far from where a fresh instance's stand,
 // while what runs on its own with time alone (the LFOs, the effects' sweeps, the resting voices'
-// oscillators of mono and unison) has run as long in both. Triads over three octaves at varied
+// oscillators of mono and unison) has run as long in both. Triads over two octaves at varied
 // velocities, each chord struck before the last is let go (legato), every chord held about a second.
 void PlayChordsOnTheLiveOne(const Pair& pair, double seconds)
 {
