@@ -623,7 +623,7 @@ void Vst2Wrapper::OrderValuesALoadChanged()
     }
 }
 
-void Vst2Wrapper::TakeHostValuesALoadLeft()
+void Vst2Wrapper::TakeValuesALoadLeft(const std::function<std::optional<float>(std::size_t)>& newerValue)
 {
     if (!mController || !mPublished)
         return;
@@ -634,12 +634,10 @@ void Vst2Wrapper::TakeHostValuesALoadLeft()
         // follows it, on its delivery.
         if (mParamIds[i] == mProgramParamId)
             continue;
-        // The load's own values are no longer pending. The processor may have taken the host's value
-        // already: handed the controller's older one, the engine would play that one from here on,
-        // while the host and, once the value is delivered, the controller hold the host's.
-        if (!mPending[i].exchange(false, std::memory_order_acq_rel))
+        const std::optional<float> value = newerValue(i);
+        if (!value)
             continue;
-        mController->setParamNormalized(mParamIds[i], mPendingValues[i].load(std::memory_order_relaxed));
+        mController->setParamNormalized(mParamIds[i], *value);
         taken = true;
     }
     // A value the host sets may move others with it (a macro its destinations), as on its delivery.
@@ -647,26 +645,29 @@ void Vst2Wrapper::TakeHostValuesALoadLeft()
         PublishControllerValues();
 }
 
+void Vst2Wrapper::TakeHostValuesALoadLeft()
+{
+    TakeValuesALoadLeft([this](std::size_t i) -> std::optional<float> {
+        // The load's own values are no longer pending. The processor may have taken the host's value
+        // already: handed the controller's older one, the engine would play that one from here on,
+        // while the host and, once the value is delivered, the controller hold the host's.
+        if (!mPending[i].exchange(false, std::memory_order_acq_rel))
+            return std::nullopt;
+        return mPendingValues[i].load(std::memory_order_relaxed);
+    });
+}
+
 void Vst2Wrapper::TakeMovesALoadLeft()
 {
-    if (!mController || !mPublished)
-        return;
-    bool taken = false;
-    for (std::size_t i = 0; i < mParamIds.size(); ++i)
-    {
-        if (mParamIds[i] == mProgramParamId)
-            continue;
+    TakeValuesALoadLeft([this](std::size_t i) -> std::optional<float> {
         const std::optional<float> move = mControllerMoves.TakeOwed(i);
         // A value the load made, or a host value or edit set after the move, is the newer one.
         if (!move || !mHostValueOrder.MoveSupersedes(i))
-            continue;
+            return std::nullopt;
         // The host's values set before the move are older than it: none is taken for the load.
         mPending[i].store(false, std::memory_order_release);
-        mController->setParamNormalized(mParamIds[i], *move);
-        taken = true;
-    }
-    if (taken)
-        PublishControllerValues();
+        return move;
+    });
 }
 
 void Vst2Wrapper::OrderValuesOfAState()

@@ -26,8 +26,10 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -214,6 +216,9 @@ private:
     // move now, so that the load hands the engine what the host and the controller end on (the
     // message thread, once the load's own values are ordered, before the host's are taken).
     void TakeMovesALoadLeft();
+    // The walk both share: each value `newerValue` gives the controller takes, the program aside;
+    // the controller's values are published again when one was taken.
+    void TakeValuesALoadLeft(const std::function<std::optional<float>(std::size_t)>& newerValue);
     // A chunk's state: every value published is that parameter's newest (the message thread).
     void OrderValuesOfAState();
     // The last load's values are in the engine's queue (the message thread).
