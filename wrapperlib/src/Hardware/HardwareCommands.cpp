@@ -174,22 +174,30 @@ void HardwareCommands::RefreshHiddenBrowser()
     // separate hidden list to bring up to date.
 }
 
-void HardwareCommands::ValidateFilterFromHardware(bool pressed)
+HardwareCommands::Browser* HardwareCommands::TakeValidateRelease(bool pressed)
 {
     if (mSite.GetPresetManager() == nullptr)
-        return;
+        return nullptr;
     Browser* browser = StartHardwareBrowser();
     if (browser == nullptr)
-        return;
+        return nullptr;
     if (pressed)
     {
         mSite.StartTimer(HardwareTimer::LikeLongPress);
-        return;
+        return nullptr;
     }
     mSite.StopTimer(HardwareTimer::LikeLongPress);
-    // The long press (the like toggle) took this press; left set, its mark would swallow the next
-    // release of the preset button.
+    // The long press was the like toggle and took this press: its release does nothing. Left set,
+    // its mark would swallow the next release of a validate button.
     if (std::exchange(mHardwareLongPress, false))
+        return nullptr;
+    return browser;
+}
+
+void HardwareCommands::ValidateFilterFromHardware(bool pressed)
+{
+    Browser* browser = TakeValidateRelease(pressed);
+    if (browser == nullptr)
         return;
     const JuceNorvaneLib::BrowseDisplayInfo state = browser->BrowseClick(true);
     browser->AnnounceBrowsingState(state);
@@ -222,23 +230,9 @@ void HardwareCommands::BrowsePresetsFromHardware(std::int32_t steps, float fract
 
 void HardwareCommands::ValidatePresetFromHardware(bool pressed)
 {
-    if (mSite.GetPresetManager() == nullptr)
-        return;
-    Browser* browser = StartHardwareBrowser();
+    Browser* browser = TakeValidateRelease(pressed);
     if (browser == nullptr)
         return;
-    if (pressed)
-    {
-        mSite.StartTimer(HardwareTimer::LikeLongPress);
-        return;
-    }
-    mSite.StopTimer(HardwareTimer::LikeLongPress);
-    if (mHardwareLongPress)
-    {
-        // The long press was the like toggle: its release loads nothing.
-        mHardwareLongPress = false;
-        return;
-    }
     const std::optional<HardwarePreset> selected = HardwareBrowserAdaptor(*mSite.GetPresetManager()).GetCurrentResult();
     if (!selected)
         return;

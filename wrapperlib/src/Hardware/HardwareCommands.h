@@ -119,6 +119,9 @@ private:
     using Browser = JuceNorvaneLib::Browser::PresetBrowserController;
     // Throws while the preset manager has no browser; null for a browser the hardware cannot drive.
     Browser* StartHardwareBrowser();
+    // A validate button's press starts the long-press timer and its release stops it: the browser
+    // for a release the long press did not take, null otherwise (and without a browser).
+    Browser* TakeValidateRelease(bool pressed);
     // A press of filter button filter (0 is "Off": nothing): without a snapshot, or with store
     // (Shift held), the button keeps the active filters (none empties it); with one, its filters
     // take the place of those in force, in their order, and the results are refreshed.
