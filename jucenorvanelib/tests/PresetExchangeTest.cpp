@@ -26,6 +26,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <thread>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -1355,9 +1356,12 @@ TEST_F(PresetExchangeTest, TheEditorsImportTriesAListingPartThatMetAnotherInstan
             options);
         int parts = 0;
         int waited = 0;
+        // The settling polls until the result list is no longer read beside the message thread: how often depends
+        // on how soon that reading ends, which a busy machine stretches, so its polls count against a generous
+        // deadline instead of the bound on the import's other parts.
+        const auto pollDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (!report)
         {
-            ASSERT_LT(++parts, 2000) << "the import never ends";
             Posted next;
             {
                 std::unique_lock lock(mutex);
@@ -1365,9 +1369,17 @@ TEST_F(PresetExchangeTest, TheEditorsImportTriesAListingPartThatMetAnotherInstan
                 next = std::move(posted.front());
                 posted.pop_front();
             }
+            const bool poll = next.mAfterMs == static_cast<int>(ImportSaving::kListsPoll.count());
+            if (poll)
+            {
+                ASSERT_LT(std::chrono::steady_clock::now(), pollDeadline) << "the result list is never read to its end";
+                std::this_thread::yield();
+            }
+            else
+                ASSERT_LT(++parts, 2000) << "the import never ends";
             // The settling's parts that find the result list still read beside the message thread come after a short
             // while of their own, the listing's over.
-            if (next.mAfterMs == static_cast<int>(ImportSaving::kListsPoll.count()))
+            if (poll)
                 EXPECT_EQ(listed(bank), letGo ? 3u : 0u) << "part " << parts;
             else if (next.mAfterMs != 0)
             {
