@@ -407,12 +407,13 @@ std::vector<CharacteristicChange> PresetInfoViewer::RecordedCharacteristicChange
 {
     std::vector<CharacteristicChange> changes = mUnlistedChanges;
     for (const EditableSmartFilledComponent* list : mCharacteristicLists)
-        for (const auto& [name, state] : list->GetRecordedChanges())
+        for (const auto& recorded : list->GetRecordedChanges())
         {
+            const auto& [name, state] = recorded;
             // A list of every set records names only: the name's item says its set.
             const auto& items = list->GetItems();
             const auto item = std::find_if(items.begin(), items.end(),
-                                           [&](const EditableSmartFilledComponent::Item& i) { return i.mName == name; });
+                                           [&](const EditableSmartFilledComponent::Item& i) { return i.mName == recorded.first; });
             changes.push_back({item != items.end() ? item->mSet : list->GetSet(), name, state != 0});
         }
     return changes;
