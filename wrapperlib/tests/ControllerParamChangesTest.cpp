@@ -7,6 +7,7 @@
 
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
+#include "PartTransfer/PartTransfer.h"
 #include "VST3/BaseController.h"
 
 #include <gtest/gtest.h>
@@ -167,8 +168,8 @@ TEST_F(ControllerParamChangesTest, AChannelChangeFromAControlOrActionSilencesAnd
           std::uint32_t(BaseController::kOriginRpn), std::uint32_t(BaseController::kOriginFirstAction)})
     {
         SCOPED_TRACE(origin);
-        mController->SendComputerKeyboardNote(60, true, false);
-        mController->SendComputerKeyboardNote(127, true, false);
+        mController->PartTransfers().SendComputerKeyboardNote(60, true, false);
+        mController->PartTransfers().SendComputerKeyboardNote(127, true, false);
         const std::vector<float> held = KeyValues();
         ASSERT_FLOAT_EQ(held[60], 100.0f / 127.0f);
         ASSERT_FLOAT_EQ(held[127], 100.0f / 127.0f);
@@ -192,7 +193,7 @@ TEST_F(ControllerParamChangesTest, AChannelChangeFromAControlOrActionSilencesAnd
             EXPECT_TRUE(panic.mChanges.empty());
         }
         for (const int key : {60, 127})
-            mController->SendComputerKeyboardNote(key, false, false);
+            mController->PartTransfers().SendComputerKeyboardNote(key, false, false);
     }
 }
 

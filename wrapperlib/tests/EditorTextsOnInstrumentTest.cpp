@@ -5,6 +5,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
+#include "PartTransfer/PartTransfer.h"
 #include "TempFolder.h"
 
 #include "Assembly/WidgetLibraryServices.h"
@@ -294,7 +295,7 @@ TEST_F(EditorTextsOnInstrumentTest, EverySemitoneTypedOrSetByTheHostIsTheOneTheP
     });
     ASSERT_NE(field, nullptr);
     HostAudioThread audio(instrument, host, {.mStrikeNotes = false});
-    OnMessageThread([&] { instrument.SendComputerKeyboardNote(60, true, false); });
+    OnMessageThread([&] { instrument.PartTransfers().SendComputerKeyboardNote(60, true, false); });
     const auto played = [&] {
         std::array<float, ProcessDataManager::kPlayedFrequencies> list{};
         const int count = instrument.GetProcessDataManager()->GetPlayedFrequencies(0, list);
@@ -341,8 +342,8 @@ TEST_F(EditorTextsOnInstrumentTest, EverySemitoneTypedOrSetByTheHostIsTheOneTheP
     Load(instrument, file);
     // A preset loaded ends the notes that sounded: the key is struck again.
     OnMessageThread([&] {
-        instrument.SendComputerKeyboardNote(60, false, true);
-        instrument.SendComputerKeyboardNote(60, true, false);
+        instrument.PartTransfers().SendComputerKeyboardNote(60, false, true);
+        instrument.PartTransfers().SendComputerKeyboardNote(60, true, false);
     });
     EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(coarse); }), 14.0f / 24.0f);
     EXPECT_TRUE(plays(1)) << played() << " Hz";

@@ -17,6 +17,7 @@
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiHost.h"
 #include "VST3/BaseControllerParametersModifier.h"
+#include "VST3/BaseControllerPartTransferSite.h"
 #include "VST3/BaseControllerPresetSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
@@ -27,6 +28,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSParameterDescription.h"
 #include "Notices/UserNotices.h"
+#include "PartTransfer/PartTransfer.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
@@ -177,6 +179,8 @@ BaseController::BaseController(const std::string& modulePath)
     mPresetSite = std::make_unique<PresetSite>(*this);
     mHardwareSite = std::make_unique<HardwareSite>(*this);
     mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
+    mPartTransferSite = std::make_unique<PartTransferSite>(*this);
+    mPartTransfer = std::make_unique<PartTransfer>(*mPartTransferSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mEditorViewsSite = std::make_unique<EditorViewsSite>(*this);
@@ -214,7 +218,7 @@ void BaseController::ConnectChangeRoutes()
             PublishMultiCoreRequest();
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
-        ApplyPartTransfer(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
+        mPartTransfer->FollowChange(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
         if (change.mOrigin > kOriginSingleGesture &&
@@ -243,7 +247,7 @@ void BaseController::OnMidiInputChannelChanged()
     }
     // Notes held on the computer keyboard started on the old channel; released later on the
     // new one, they would hang.
-    ReleaseComputerKeyboardNotes();
+    mPartTransfer->ReleaseComputerKeyboardNotes();
 }
 
 FUnknown* BaseController::CreateInstance(const std::string& modulePath)

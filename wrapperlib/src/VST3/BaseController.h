@@ -108,6 +108,7 @@ class OutputMidiParamListener;
 struct ControllerDefinition;
 class OutputHWManager;
 class OutputHWHostAdaptor;
+class PartTransfer;
 class StandaloneHost;
 class UserNotices;
 class JucedBaseView;
@@ -355,24 +356,16 @@ public:
     void DeliverPendingEngineValues();
     void ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry);
 
-    // ---- Part transfer and the computer keyboard (BaseControllerPartTransfer.cpp)
+    // ---- Part transfer and the computer keyboard (PartTransfer/PartTransfer.h)
+    PartTransfer& PartTransfers() { return *mPartTransfer; }
     // Pairs (id, value) that a change of id to value in the slot sets as well; none in this plug-in.
     virtual std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t /*slot*/, ParamId /*id*/,
                                                                            float /*value*/) const
     {
         return {};
     }
-    // Switches slot 0's "SlotTransfer<part>_<name>" parameter to 1 - value; its new value, or none
-    // when the instrument has no such parameter.
-    std::optional<float> ToggleSlotTransfer(std::uint32_t part, const std::string& parameterName);
-    // Shows the text on the hardware controller through slot 0's "Hardware Display" parameter.
-    virtual void ShowHardwareText(const std::string& text);
     // Spoken by the screen reader while the accessibility switch is on.
     void AnnounceForAccessibility(const std::string& text) const { mHardware->AnnounceForAccessibility(text); }
-    // Plays (on) or releases note 0-127 of the computer keyboard; a release of a key that is up
-    // is skipped unless forced.
-    void SendComputerKeyboardNote(std::int32_t note, bool on, bool force);
-    void ReleaseComputerKeyboardNotes();
 
     // ---- The parameters (ParamModel/ParameterModel.h)
     ParameterModel& Params() { return mParams; }
@@ -848,10 +841,6 @@ protected:
     void TerminateBase();
     void StopOutputTimer();
     void UpdateTakeoverForTransport(bool playingOrOffline);
-    // The dependent parameters of a change, or the transfer of the changed parameter to the parts
-    // the hardware controller has selected.
-    void ApplyPartTransfer(std::uint32_t origin, ParamId id, std::uint32_t slot, const BaseParameter& parameter,
-                           const ParameterDescriptor& descriptor);
     // The browser's selection side; null when the browser keeps no playlists, and while the
     // preset manager has no browser yet.
     IPresetBrowserSelection* GetPresetBrowserSelection();
@@ -899,6 +888,12 @@ protected:
     struct HardwareSite;
     std::unique_ptr<HardwareSite> mHardwareSite;
     std::unique_ptr<HardwareCommands> mHardware;
+    // What the part transfer and the computer keyboard reach of this object
+    // (BaseControllerPartTransferSite.h), then the collaborator. Made in the constructor; it asks the
+    // commands above, and outlives the road of changes whose follower calls it.
+    struct PartTransferSite;
+    std::unique_ptr<PartTransferSite> mPartTransferSite;
+    std::unique_ptr<PartTransfer> mPartTransfer;
     // What the parameter actions reach of this object (BaseControllerActionsSite.h). Made in the
     // constructor; outlives the slots' actions, which hold it, and the set-up that builds them.
     struct ActionsSite;
@@ -1058,9 +1053,6 @@ protected:
 
     ParamId mPanicParamId = kNoParamId;
     std::int32_t mMidiInputChannel = 0;
-    // The parameters whose transfer the outermost change in progress (its number) switched.
-    std::vector<ParamId> mTransferredIds;
-    std::uint64_t mTransferChange = 0;
     // Set by the preset loader's thread, read on the message thread.
     std::atomic<bool> mPresetLoading = false;
     bool mApplyingStateData = false;
