@@ -4,6 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "MidiMapping/MidiMapping.h"
+#include "State/StateKeeper.h"
 
 #include "LogTestSupport.h"
 
@@ -131,7 +132,7 @@ TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayTo
         }
         return lines.WaitForLine("[loadMonoStereoDefault]", std::chrono::milliseconds(0));
     };
-    ASSERT_FALSE(instrument.IsStateReceived());
+    ASSERT_FALSE(instrument.State().IsStateReceived());
     EXPECT_TRUE(monoLoads(instrument));
 
     BaseController& restored = MakeInstance();
@@ -140,7 +141,7 @@ TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayTo
     stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ(restored.setState(&stream), Steinberg::kResultOk);
     Flush();
-    ASSERT_TRUE(restored.IsStateReceived());
+    ASSERT_TRUE(restored.State().IsStateReceived());
     EXPECT_FALSE(monoLoads(restored)) << "the project's sound stays";
 }
 

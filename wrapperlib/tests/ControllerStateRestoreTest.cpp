@@ -3,6 +3,7 @@
 
 #include "MessageThreadCall.h"
 #include "StateTestSupport.h"
+#include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "Preset/IStateBrowser.h"
 #include "VST3/StateStream.h"
@@ -171,7 +172,7 @@ TEST_F(ControllerStateRestoreTest, AStateThatCannotLoadIsRefusedAndTheSoundStays
         EXPECT_EQ(onMessageThread, Steinberg::kResultFalse);
         Flush();
         EXPECT_EQ(target.getParamNormalized(volume), before);
-        EXPECT_FALSE(target.IsStateReceived());
+        EXPECT_FALSE(target.State().IsStateReceived());
     }
     // The same record undamaged loads.
     HostStream good(ArchiveText(record));

@@ -1,4 +1,5 @@
 #include "StateTestSupport.h"
+#include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/StateStream.h"
@@ -139,7 +140,7 @@ TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryPar
                                            std::chrono::milliseconds(0)))
             << call << ::testing::PrintToString(stateLines.lines);
     Flush();
-    EXPECT_TRUE(fresh.IsStateReceived());
+    EXPECT_TRUE(fresh.State().IsStateReceived());
     EXPECT_FALSE(fresh.IsRestoringStateNow());
     EXPECT_EQ(HostValues(fresh), saved);
     const PresetData restored = StateOf(fresh);
@@ -466,7 +467,7 @@ TEST_F(ControllerStateTest, DamagedStatesAreRefusedAndKeepTheSound)
     EXPECT_EQ(target.setState(nullptr), Steinberg::kResultOk);
     Flush();
     EXPECT_EQ(HostValues(target), sound);
-    EXPECT_FALSE(target.IsStateReceived());
+    EXPECT_FALSE(target.State().IsStateReceived());
 
     // A host that gives a fixed-size buffer too small for the state is told so.
     HostStream tooSmall({}, 100);

@@ -5,6 +5,7 @@
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
 #include "MidiMapping/MidiMapping.h"
+#include "State/StateKeeper.h"
 #include "TempFolder.h"
 
 #include "Assembly/WidgetLibraryServices.h"
@@ -669,7 +670,7 @@ TEST_F(OutputHWOnInstrumentTest, AStateRestoredAsEditedLightsTheSaveLed)
         ASSERT_EQ(ReadHostState(&stream, record), kStateRead);
         record.mId.mIsFactory = false;
         record.mDataParamValues["__STATE__RESERVED__MODIFIED"] = "1";
-        EXPECT_TRUE(instrument.SetStateFromPresetData(record, true));
+        EXPECT_TRUE(instrument.State().SetStateFromPresetData(record, true));
     });
     Flush();
     OnMessageThread([&] {

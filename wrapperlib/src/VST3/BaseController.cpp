@@ -22,6 +22,7 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
+#include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
@@ -30,6 +31,7 @@
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
 #include "Standalone/StandaloneHost.h"
+#include "State/StateKeeper.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 
@@ -149,6 +151,8 @@ BaseController::BaseController(const std::string& modulePath)
     mEngineExchange = std::make_unique<EngineExchange>(*mEngineExchangeSite);
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
+    mStateSite = std::make_unique<StateSite>(*this);
+    mState = std::make_unique<StateKeeper>(*mStateSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     mEngineStreamSite = std::make_unique<EngineStreamSite>(*this);
     mEngineStreams =

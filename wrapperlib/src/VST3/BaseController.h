@@ -28,7 +28,6 @@
 #include "VST3/LinuxMessageThread.h"
 #include "ParamModel/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
-#include "VST3/PostedChanges.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "VST3/SampleRateRange.h"
@@ -110,6 +109,7 @@ class OutputHWManager;
 class OutputHWHostAdaptor;
 class PartTransfer;
 class StandaloneHost;
+class StateKeeper;
 class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
@@ -322,7 +322,6 @@ public:
     // called outside it.
     void RestartHostComponent(Steinberg::int32 flags);
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> HeldComponentHandler();
-    void ApplyStateWhileTheHostWaits(JuceNorvaneLib::PresetData record);
     // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
     // values the host set while it waited for this thread.
     void ApplyDefaultPreset();
@@ -441,25 +440,9 @@ public:
     EngineExchange& EngineExchanges() { return *mEngineExchange; }
     virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
 
-    // ---- State
-    bool setStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
-    // 0 read, 1 failed, 2 nothing to read; only a state read completely replaces `target`.
-    std::int32_t readState(Steinberg::IBStream* state, JuceNorvaneLib::PresetData& target);
-    // A state that setState received before initialize ended is applied by initialize.
-    void ApplyPendingState();
-    // Why a read state cannot be loaded by this instrument whatever its values (no name, an
-    // instrument or version not installed, a forbidden instrument); none when it can.
-    std::optional<std::string> FindStateRefusal(const JuceNorvaneLib::PresetData& record);
-    // The sound the message thread is still to put in force, as a state saved on another thread
-    // shows it: the opening preset or the last state posted, then the values posted after it.
-    struct QueuedSound
-    {
-        PostedChanges::Pending posted;
-        bool opening = false; // posted.state is the opening preset
-    };
-    QueuedSound FindQueuedSound();
-    void ApplyQueuedSound(const QueuedSound& queued, JuceNorvaneLib::PresetData& record);
-    bool IsStateReceived() const { return mStateReceived.load(); }
+    // ---- State (State/StateKeeper.h); getState, setState and setComponentState hand on to it
+    StateKeeper& State() { return *mState; }
+    const StateKeeper& State() const { return *mState; }
     bool IsRestoringStateNow() const { return mRestoringState; }
 
     // ---- Queries
@@ -569,7 +552,6 @@ public:
     std::string SelectedBrowserEntry() const;
     // The file of the live playlist's entry played; empty without one (or without a browser).
     std::string LivePlaylistEntry() const;
-    bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const
     {
         return mParams.GetSlotSetting(slot, key);
@@ -932,19 +914,16 @@ protected:
     // instance (see setComponentHandler).
     std::atomic<std::thread::id> mHostThread{};
     std::atomic<bool> mValuesOwedAtActivation{false};
-    // While the host's thread waits in setState for the state to be applied on the message thread,
-    // which then leaves the refresh to it (see ApplyStateWhileTheHostWaits).
-    std::atomic<bool> mHostAwaitsState{false};
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
     // The end of an initialize that ran off the message thread and posted it there; run once, by
     // whichever comes first of the posted call and a getState on the message thread.
     std::function<void()> mInitializeTail;
-    JuceNorvaneLib::PresetData mStateData;
-    JuceNorvaneLib::PresetData mComponentStateData;
-    std::atomic<bool> mStateReceived{false};
-    bool mStatePending = false;
+    // The host's states and what they reach of this object (BaseControllerStateSite.h). Made in the
+    // constructor; the site outlives the keeper.
+    struct StateSite;
+    std::unique_ptr<StateSite> mStateSite;
+    std::unique_ptr<StateKeeper> mState;
     bool mRestoringState = false;
-    std::int32_t mStateCallCount = 0;
     // The exchange of the slots' processors and what it reaches of this object
     // (BaseControllerEngineExchangeSite.h). Made first in the constructor's body; outlives the
     // message listener, whose timer releases the faded processors, and the processor manager.

@@ -6,6 +6,7 @@
 #include "VST3/EntryGuard.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
+#include "State/StateKeeper.h"
 
 #include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -270,7 +271,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // now and loaded over the connected engine like any preset once everything is set up.
             // No bank name: only effect products look for their default sound in the "Stereo" bank,
             // and this product is an instrument.
-            const bool defaultPreset = !mStateReceived.load() && LoadDefaultPreset({});
+            const bool defaultPreset = !mState->IsStateReceived() && LoadDefaultPreset({});
             {
                 ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
                 ApplySlotPreferenceParams(0);
@@ -440,7 +441,7 @@ void BaseController::TellHostValuesChanged()
 void BaseController::FinishInitialize(bool openingPreset)
 {
     EnableMacroMappings();
-    ApplyPendingState();
+    mState->ApplyPendingState();
     for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
         SetSlotActive(slot, static_cast<std::int32_t>(mParams.Live().mSlots[slot - 1].mInstrumentId));
 
@@ -550,7 +551,7 @@ void BaseController::ApplyDefaultPreset()
         mOpeningLoadPending = false;
         return std::exchange(mHostValuesBeforeOpening, {});
     };
-    if (mStateReceived.load() || mPresetManager == nullptr)
+    if (mState->IsStateReceived() || mPresetManager == nullptr)
     {
         hostValues();
         return;

@@ -12,6 +12,7 @@
 #include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
 #include "Notices/UserNotices.h"
+#include "State/StateKeeper.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/InstrumentTable.h"
@@ -202,7 +203,7 @@ void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
         break;
     }
     case eApplyState:
-        ApplyStateRecord(mStateData);
+        ApplyStateRecord(mState->GetReceivedState());
         break;
     case eUpdateSlots:
         // A request posted from another thread: what goes wrong is told, never thrown at the loop.
@@ -301,7 +302,7 @@ bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
 
     // A state applied after setState returned is loaded as a preset, whose load tells the host to
     // read the values again.
-    const bool applied = setStateFromPresetData(record, true);
+    const bool applied = mState->SetStateFromPresetData(record, true);
     if (!applied)
         Log().Log("state", CLog::Warning, "The restored state could not be applied");
 
@@ -381,7 +382,7 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
                   "default preset.");
         return;
     }
-    if (mStateReceived.load())
+    if (mState->IsStateReceived())
         return;
 
     const std::vector<const char*> names = v == 1.0f   ? std::vector<const char*>{"Mono", JuceNorvaneLib::FactoryBankName}
@@ -405,7 +406,7 @@ void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
         const auto n = static_cast<float>(variations->variationNames.size());
         mPresetManager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * v);
     }
-    setStateFromPresetData(mDefaultPresetData, false);
+    mState->SetStateFromPresetData(mDefaultPresetData, false);
 }
 
 void BaseController::ToggleLikeFromHardware(bool stopTimer)

@@ -3,6 +3,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
+#include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 
 #include <cstdint>
@@ -96,7 +97,7 @@ struct BaseController::PresetSite final : IPresetController
 
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override
     {
-        return mOwner.SetStateFromPresetData(preset, applyModified);
+        return mOwner.mState->SetStateFromPresetData(preset, applyModified);
     }
 
     void ShowPartView(std::uint32_t part) override { mOwner.ShowPartView(part); }

@@ -3,6 +3,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerPresetSite.h"
 #include "HostValues/PresetUndoableChange.h"
+#include "State/StateKeeper.h"
 
 #include <memory>
 #include <utility>
@@ -63,7 +64,7 @@ void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
     PushSlotValuesToEngine(slot);
     // The host read the values before the load changed them, with or without an engine. A host
     // waiting in setState for this load is told on its own thread when it ends.
-    if (!mHostAwaitsState.load())
+    if (!mState->IsHostAwaitingState())
         RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
 }
 

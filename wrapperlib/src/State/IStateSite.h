@@ -1,0 +1,83 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+#include "Preset/PresetData.h"
+#include "VST3/PostedChanges.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class PresetManager;
+
+// What the state keeper reaches of its instrument: the preset manager the state is built from and
+// loaded through, the instrument's life, the message thread and what is queued for it, the MIDI
+// configuration a state carries, the host's handler, and the flags the rest of the instrument reads
+// while a state is applied. The plug-in object answers it for the keeper it owns.
+//
+// Threads: the keeper's callers' (see StateKeeper.h): the host's threads and the message thread.
+// GetPendingChanges and FindQueuedOpeningSound answer on any thread; ApplyStateRecord and the calls
+// of a state being applied come on the message thread only.
+class IStateSite
+{
+public:
+    // ---- The instrument
+    // Null before initialize and after terminate.
+    virtual PresetManager* GetPresetManager() const = 0;
+    virtual bool IsInitialized() const = 0;
+    // Whether the state saves the MIDI configuration (every host but the standalone application, and
+    // that one once the configuration was edited), and the configuration as text.
+    virtual bool SavesMidiConfig() const = 0;
+    virtual std::string GetMidiConfigXml() const = 0;
+    // Whether the host hands the controller a state of its own (setComponentState) that the next
+    // setState takes its values from.
+    virtual bool TakesComponentState() const = 0;
+    // A value posted by the host or a single gesture, as the parameter will store it.
+    virtual void RaiseToWholeUnit(ParamId id, ParamValue& value) const = 0;
+
+    // ---- The message thread
+    virtual bool IsMessageThread() const = 0;
+    // Whether requests can be posted to the message thread (from initialize to terminate).
+    virtual bool HasMessageQueue() const = 0;
+    // Whether the host's run loop serves the message thread, so that the host's thread is it.
+    virtual bool IsHostRunLoopAttached() const = 0;
+    // The states and values posted that have not run yet; none without a queue.
+    virtual PostedChanges::Pending GetPendingChanges() const = 0;
+    // The opening preset while its load is still queued and wanted() answers true; wanted is asked
+    // under the lock the opening load is queued and taken under, once the load is found queued.
+    virtual std::optional<JuceNorvaneLib::PresetData> FindQueuedOpeningSound(const std::function<bool()>& wanted) = 0;
+    // The end of an initialize that ran off the message thread, unless it has run. Message thread.
+    virtual void RunInitializeTail() = 0;
+    // The record is applied on the message thread, in order with the other requests.
+    virtual void PostStateRecord(JuceNorvaneLib::PresetData record) = 0;
+    // Waits, at most limit, until every request posted so far has run; false on time-out.
+    virtual bool WaitForPosted(std::chrono::milliseconds limit) = 0;
+    // Message thread: the record becomes the sound, its MIDI controller and configuration with it;
+    // false when its sound could not be loaded.
+    virtual bool ApplyStateRecord(JuceNorvaneLib::PresetData record) = 0;
+
+    // ---- The host
+    // restartComponent(kParamValuesChanged) to the host's handler, on the calling thread.
+    virtual void TellHostValuesChanged() = 0;
+    // After setState took a state.
+    virtual void OnStateSet() = 0;
+
+    // ---- While a state is written into the parameters (message thread)
+    virtual void SetApplyingState(bool on) = 0;
+    // The engine is not run: true when this call silenced it, so that the matching end lets it run.
+    virtual bool SilenceEngine() = 0;
+    virtual void EndEngineSilence() = 0;
+    // What the engine writes back from before the state does not land on the restored parameters.
+    virtual void FenceEngineOutputs() = 0;
+    // The hardware's save light follows the preset's modified mark.
+    virtual void RefreshHardwarePresetState() = 0;
+
+protected:
+    ~IStateSite() = default;
+};
+
+} // namespace Norvane::WrapperLib

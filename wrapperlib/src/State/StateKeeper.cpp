@@ -1,0 +1,450 @@
+// The plug-in state as the host saves and restores it.
+
+#include "State/StateKeeper.h"
+
+#include "State/IStateSite.h"
+#include "Params/DiagnosticLog.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+#include "Preset/AsyncPresetLoader.h"
+#include "Preset/IStateBrowser.h"
+#include "Preset/PresetArchive.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "Preset/PresetParamWrapper.h"
+#include "VST3/StateStream.h"
+
+#include "CLog.h"
+#include "Resources.h"
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+using namespace Steinberg;
+using JuceNorvaneLib::PresetData;
+
+namespace {
+
+// How long a state given on the host's thread waits to be applied on a message thread of ours:
+// only a message thread that hangs makes it wait that long.
+constexpr std::chrono::milliseconds kStateApplyWait{5000};
+
+CLog& StateLog()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+bool StateDumpsWanted()
+{
+    return StateLog().IsEnabled("state", CLog::Debug);
+}
+
+// In the user's own folder: the resources folder lies in the bundle, which may be read-only.
+std::string StateDumpPath(const std::string& name)
+{
+    // Without a home there is no such folder, and the file system's root is no place for it.
+    const std::string folder = CSingleton<Resources>::GetInstance().PrepareUserTmpFolder();
+    return folder.empty() ? std::string() : folder + "/" + name;
+}
+
+void DumpStateBytes(const std::string& name, const std::string& bytes)
+{
+    std::ofstream file(StateDumpPath(name), std::ios::binary | std::ios::trunc);
+    if (!file)
+    {
+        StateLog().Log("state", CLog::Error, "Error when writing file to stream");
+        return;
+    }
+    file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void DumpStateRecord(const std::string& name, const PresetData& record)
+{
+    std::ostringstream text;
+    PresetData copy = record;
+    JuceNorvaneLib::WritePresetDataArchive(text, copy);
+    DumpStateBytes(name, std::move(text).str());
+}
+
+// The raw bytes a host handed over, from the current position; the position is put back.
+void DumpIncomingStateStream(IBStream* state, std::int32_t call)
+{
+    int64 start = 0;
+    if (state->tell(&start) != kResultOk)
+        return;
+    std::string bytes;
+    try
+    {
+        bytes = ReadRemainingBytes(state);
+    }
+    catch (const std::exception&)
+    {
+    }
+    state->seek(start, IBStream::kIBSeekSet, nullptr);
+    DumpStateBytes("debug_setStateControllerIBStream" + std::to_string(call) + ".bin", bytes);
+}
+
+IStateBrowser* BrowserOfState(JuceNorvaneLib::IPresetManager& manager)
+{
+    return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
+}
+
+} // namespace
+
+tresult StateKeeper::GetState(IBStream* state)
+{
+    StateLog().Log("state", CLog::Debug, "getState");
+    if (state == nullptr)
+        throw std::invalid_argument("no stream to write the state to");
+    PresetManager* manager = mSite.GetPresetManager();
+    if (manager == nullptr)
+        throw std::runtime_error("no preset manager to build the state from");
+    // Off the message thread, what is still queued there (the opening load, the host's last
+    // states and edits) is not waited for: that thread may be the host's, waiting for this
+    // call. It is taken as it will be applied. Taken before the values are read, so that what
+    // runs meanwhile shows either way.
+    std::optional<QueuedSound> queued;
+    if (!mSite.IsMessageThread())
+        queued = FindQueuedSound();
+    // On the message thread the end of initialize may still be queued behind this call, which
+    // cannot wait for it: it runs here, so that the state holds the opening preset.
+    else
+        mSite.RunInitializeTail();
+    // A bridge of its own: this call may come from any thread while the message thread or the
+    // loader's thread transfers through the manager's bridges, each in its own mode.
+    PresetParamWrapper wrapper(*manager);
+    wrapper.SetParamFilter(ParamFlags::SavedInState);
+    PresetData record = manager->BuildCurrentPresetData(wrapper, 0, 0);
+
+    // Before any preset was loaded the current identity names no instrument; the running one
+    // is the instrument of the state.
+    const std::int32_t runningInstrument = record.mId.mInstrument;
+    record.mId = manager->mCurrentPreset.mId;
+    if (record.mId.mInstrument == 0)
+        record.mId.mInstrument = runningInstrument;
+    if (record.mId.mName.empty() || record.mId.mBank.empty())
+    {
+        record.mId.mName = "STATE";
+        record.mId.mBank = "STATE";
+    }
+    record.mChildren = manager->mCurrentPreset.mChildren;
+    record.mChildLists = manager->mCurrentPreset.mChildLists;
+
+    std::map<std::string, std::string>& reserved = record.mDataParamValues;
+    reserved[kStateModified] = manager->mModified ? "1" : "0";
+    if (queued)
+        ApplyQueuedSound(*queued, record);
+    // Browser entries only where there is a browser to restore them to; the state itself is
+    // written either way.
+    if (const IStateBrowser* browser = BrowserOfState(*manager))
+    {
+        if (browser->GetBrowserMode() == 1 && manager->mCurrentPreset.mId.mIsFavorite)
+            reserved[kStateLiked] = "1";
+        if (browser->HasLivePlaylistController() && !browser->GetCurrentPlaylistEntryId().empty())
+        {
+            reserved[kStatePlaylist] = browser->GetCurrentPlaylistName();
+            reserved[kStatePlaylistEntry] = browser->GetCurrentPlaylistEntryId();
+        }
+        if (browser->IsStageViewActive())
+            reserved[kStateStageView] = "1";
+    }
+    if (mSite.SavesMidiConfig())
+    {
+        const std::string midiConfig = mSite.GetMidiConfigXml();
+        if (!midiConfig.empty())
+            reserved[kStateMidiConfig] = midiConfig;
+    }
+    else
+        reserved.erase(kStateMidiConfig);
+
+    DiagnosticLog::LogStateCall("[getState] Bank:", record.mId.mBank, record.mId.mName);
+    if (!WriteStateArchive(state, record))
+        return kResultFalse;
+    if (StateDumpsWanted())
+        DumpStateRecord("debug_getStateController.bin", record);
+    return kResultOk;
+}
+
+tresult StateKeeper::SetState(IBStream* state)
+{
+    StateLog().Log("state", CLog::Debug, "setState");
+    if (state == nullptr)
+    {
+        NORVANE_LOG("state", CLog::Notice, "Empty state");
+        return kResultOk;
+    }
+    const std::int32_t call = ++mStateCallCount;
+    if (StateDumpsWanted())
+        DumpIncomingStateStream(state, call);
+
+    PresetData record;
+    const std::int32_t result = ReadState(state, record);
+    DiagnosticLog::LogStateCall("[setState] Bank:", record.mId.mBank, record.mId.mName);
+    if (result != kStateRead)
+    {
+        StateLog().Log("state", CLog::Warning, "setState error", result);
+        return result == kStateNothingToRead ? kResultOk : kResultFalse;
+    }
+
+    if (mComponentStateData.mId.mTransientFlag != 0)
+    {
+        for (const auto& [name, value] : mComponentStateData.mParamValues)
+            record.mParamValues[name] = value;
+        mComponentStateData = PresetData();
+    }
+    // A state that cannot load is refused here, where the host still hears of it: the load
+    // itself may run later on the message thread.
+    if (const std::optional<std::string> refusal = FindStateRefusal(record))
+    {
+        StateLog().Log("state", CLog::Warning, "The state is refused: ", *refusal);
+        return kResultFalse;
+    }
+    mStateReceived.store(true);
+    mStateData = record;
+    if (StateDumpsWanted())
+        DumpStateRecord("debug_setStateController" + std::to_string(call) + ".bin", mStateData);
+
+    if (!mSite.IsInitialized() || !mSite.HasMessageQueue())
+        mStatePending = true; // initialize applies it
+    else if (mSite.IsMessageThread())
+    {
+        if (!mSite.ApplyStateRecord(std::move(record)))
+            return kResultFalse;
+    }
+    else if (!mSite.IsHostRunLoopAttached())
+        ApplyStateWhileTheHostWaits(std::move(record));
+    else
+        mSite.PostStateRecord(std::move(record));
+
+    mSite.OnStateSet();
+    return kResultOk;
+}
+
+StateKeeper::QueuedSound StateKeeper::FindQueuedSound()
+{
+    QueuedSound queued;
+    queued.posted = mSite.GetPendingChanges();
+    // The opening load runs before anything the host posted after initialize returned; a state
+    // the host gave replaces it.
+    std::optional<PresetData> opening =
+        mSite.FindQueuedOpeningSound([&] { return !mStateReceived.load() && !queued.posted.state; });
+    queued.opening = opening.has_value();
+    if (queued.opening)
+        queued.posted.state = std::move(opening);
+    return queued;
+}
+
+void StateKeeper::ApplyQueuedSound(const QueuedSound& queued, PresetData& record) const
+{
+    std::map<std::string, std::string>& reserved = record.mDataParamValues;
+    if (const std::optional<PresetData>& sound = queued.posted.state)
+    {
+        // The sound's own values where it has them; the others keep the instrument's, as a load
+        // leaves them.
+        for (auto& [name, value] : record.mParamValues)
+            if (const auto found = sound->mParamValues.find(name); found != sound->mParamValues.end())
+                value = found->second;
+        for (auto& [name, value] : reserved)
+            if (const auto found = sound->mDataParamValues.find(name); found != sound->mDataParamValues.end())
+                value = found->second;
+        const std::int32_t instrument = record.mId.mInstrument;
+        record.mId = sound->mId;
+        if (record.mId.mInstrument == 0)
+            record.mId.mInstrument = instrument;
+        record.mChildren = sound->mChildren;
+        record.mChildLists = sound->mChildLists;
+        if (queued.opening)
+            reserved[kStateModified] = "0";
+    }
+    PresetManager& manager = *mSite.GetPresetManager();
+    for (const auto& [id, posted] : queued.posted.values)
+    {
+        // The state holds the main slot's parameters by name, those it keeps.
+        if (IsInternalParamId(id) || id >= kParamIdsPerSlot)
+            continue;
+        const std::string name = manager.GetParamName(id);
+        ParamValue value = posted.value;
+        if (posted.origin == kOriginHost || posted.origin == kOriginSingleGesture)
+            mSite.RaiseToWholeUnit(id, value);
+        if (const auto found = record.mParamValues.find(name); found != record.mParamValues.end() && value.IsFloat())
+            found->second = value.GetFloat();
+        else if (const auto data = reserved.find(name); data != reserved.end() && value.IsData())
+            data->second.assign(reinterpret_cast<const char*>(value.GetData()),
+                                static_cast<std::size_t>(value.GetLength()));
+        else
+            continue;
+        if (posted.origin != kOriginSilent && posted.origin != kOriginSilentAction &&
+            posted.origin != kOriginMacroSilent && posted.origin != kOriginEngine)
+            reserved[kStateModified] = "1";
+    }
+}
+
+std::optional<std::string> StateKeeper::FindStateRefusal(const PresetData& record) const
+{
+    if (record.mId.mName.empty() || record.mId.mBank.empty())
+        return "it names no preset";
+    // Before initialize there is no preset manager yet; initialize's own load then decides.
+    PresetManager* manager = mSite.GetPresetManager();
+    if (manager == nullptr)
+        return std::nullopt;
+    if (const std::optional<std::string> names = manager->GetLoader().FindForbiddenInstruments(record))
+        return "it holds a forbidden instrument: " + *names;
+    const std::int32_t instrument = record.mId.mInstrument;
+    if (instrument > 0 && !AsyncPresetLoader::IsMultiInstrumentHost(instrument) &&
+        FindParameterDescriptors(static_cast<InstrumentId>(instrument)) == nullptr)
+        return "its instrument is not installed: " + record.mId.ToString();
+    if (!manager->IsPresetVersionSupported(record, record.mId.mInstrument))
+        return "its instrument or its version is not installed: " + record.mId.ToString();
+    return std::nullopt;
+}
+
+void StateKeeper::ApplyStateWhileTheHostWaits(PresetData record)
+{
+    // The message thread is one of ours; the host's own is this caller's, and the host reads the
+    // values as soon as this returns. The state is applied there while this call waits, and the
+    // host is told of its values here, on its own thread: a refresh the load asked for on the
+    // message thread would reach the host on a thread not its own, and a host that takes it there
+    // then finds nothing changed when it reads the values itself.
+    // Told before the state too: a host whose copy follows only the values a refresh finds
+    // changed may hold values the instance does not (the project's, set into its copy before the
+    // state), which are then the ones the state seems not to change.
+    mSite.TellHostValuesChanged();
+    mHostAwaitsState.store(true);
+    mSite.PostStateRecord(std::move(record));
+    if (!mSite.WaitForPosted(kStateApplyWait))
+        StateLog().Log("state", CLog::Warning, "setState returns before the state was applied");
+    mHostAwaitsState.store(false);
+    mSite.TellHostValuesChanged();
+}
+
+void StateKeeper::ApplyPendingState()
+{
+    if (!mStatePending || !mSite.HasMessageQueue())
+        return;
+    mStatePending = false;
+    if (mSite.IsMessageThread())
+        mSite.ApplyStateRecord(mStateData);
+    else
+        mSite.PostStateRecord(mStateData);
+}
+
+tresult StateKeeper::SetComponentState(IBStream* state)
+{
+    if (mSite.TakesComponentState())
+        ReadState(state, mComponentStateData);
+    return kResultOk;
+}
+
+std::int32_t StateKeeper::ReadState(IBStream* state, PresetData& target)
+{
+    return ReadHostState(state, target, &target == &mComponentStateData ? &mStateData.mId : nullptr);
+}
+
+bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyModified)
+{
+    DiagnosticLog::LogFunctionEntry("state", CLog::Info, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                    "setStateFromPresetData");
+    PresetManager* manager = mSite.GetPresetManager();
+    if (manager == nullptr)
+        return false;
+
+    // The engine is not run while the values change under it: the outputs stay silent.
+    struct ApplyingScope
+    {
+        IStateSite& site;
+        bool silenced;
+        explicit ApplyingScope(IStateSite& s) : site(s), silenced(s.SilenceEngine()) { site.SetApplyingState(true); }
+        ~ApplyingScope()
+        {
+            site.SetApplyingState(false);
+            if (silenced)
+                site.EndEngineSilence();
+        }
+        ApplyingScope(const ApplyingScope&) = delete;
+        ApplyingScope& operator=(const ApplyingScope&) = delete;
+    } applying(mSite);
+
+    PresetData record = preset;
+    std::map<std::string, std::string>& reserved = record.mDataParamValues;
+    const auto take = [&reserved](const char* name) -> std::optional<std::string> {
+        const auto found = reserved.find(name);
+        if (found == reserved.end())
+            return std::nullopt;
+        std::string value = std::move(found->second);
+        reserved.erase(found);
+        return value;
+    };
+
+    // The browser entries go to the browser when there is one; never into the preset.
+    IStateBrowser* browser = BrowserOfState(*manager);
+    const std::optional<std::string> liked = take(kStateLiked);
+    const std::optional<std::string> playlist = take(kStatePlaylist);
+    const std::optional<std::string> playlistEntry = take(kStatePlaylistEntry);
+    const std::optional<std::string> stageView = take(kStateStageView);
+    if (browser != nullptr)
+    {
+        browser->SetBrowserMode(liked.has_value());
+        bool playlistKnown = false;
+        if (playlist && browser->PlaylistExists(*playlist))
+        {
+            playlistKnown = true;
+            browser->SelectPlaylist(*playlist);
+            // Without a stored entry the playlist's own selection stands.
+            if (playlistEntry && !browser->SelectPlaylistEntry(*playlistEntry))
+                browser->SelectPlaylistEntry(0, 0, true);
+        }
+        if (stageView)
+            browser->SetStageView(*stageView == "1");
+        browser->SetRestoredFromState(stageView.has_value() || liked.has_value() || playlistKnown);
+    }
+
+    bool markModified = false;
+    if (const auto modified = reserved.find(kStateModified);
+        applyModified && modified != reserved.end() && modified->second == "1" && mSite.IsInitialized())
+    {
+        reserved.erase(modified);
+        markModified = true;
+    }
+
+    manager->GetLoader().ResetForStateRestore();
+    manager->mReservedFlag1 = false;
+    manager->mReservedFlag2 = false;
+
+    JuceNorvaneLib::PresetLoader::PresetToLoadInfo info;
+    info.mAsync = 0;
+    const bool loaded = manager->Load(record, info);
+
+    // What the engine writes back from before the state (formant bands it derived from an earlier
+    // vowel) must not land on the restored parameters.
+    mSite.FenceEngineOutputs();
+    if (loaded)
+    {
+        manager->mCurrentPreset.mChildren = record.mChildren;
+        manager->mCurrentPreset.mChildLists = record.mChildLists;
+        if (markModified)
+        {
+            manager->ForgetLoadedSound();
+            manager->mModified = true;
+            manager->PostListenerMessage(JuceNorvaneLib::IPresetManager::kFocusedPresetChanged);
+            // The load showed the hardware an unedited sound; its save light follows the mark.
+            mSite.RefreshHardwarePresetState();
+        }
+    }
+    DiagnosticLog::LogFunctionExit("state", CLog::Info, Detail::SourceFileName(__FILE__), ":", __LINE__,
+                                   "setStateFromPresetData");
+    return loaded;
+}
+
+} // namespace Norvane::WrapperLib

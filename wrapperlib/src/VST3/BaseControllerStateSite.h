@@ -1,0 +1,83 @@
+#pragma once
+
+#include "MidiMapping/MidiMapping.h"
+#include "NorvaneProcessor/HostApplication.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "State/IStateSite.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/LinuxMessageThread.h"
+
+#include <chrono>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+// What the state keeper reaches of the plug-in object, answered by the parts that own each: the
+// preset manager, the message listener and the opening load queued there, the MIDI mapping's
+// configuration, the host's handler and the flags the audio call and the parameter road read while
+// a state is applied. The host's threads and the message thread, as IStateSite says of each call.
+struct BaseController::StateSite final : IStateSite
+{
+    explicit StateSite(BaseController& owner) : mOwner(owner) {}
+
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
+    bool SavesMidiConfig() const override
+    {
+        return mOwner.mHostName != kStandaloneName || mOwner.mMidi->GetCurrentMidiConfig(false).modified;
+    }
+    std::string GetMidiConfigXml() const override { return mOwner.mMidi->GetCurrentMidiConfigAsXml(); }
+    bool TakesComponentState() const override
+    {
+        return mOwner.mHostName == kVst3AuWrapperName && DetectHostApplication() == 15;
+    }
+    void RaiseToWholeUnit(ParamId id, ParamValue& value) const override { mOwner.mChanges.RaiseToWholeUnit(id, value); }
+
+    bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
+    bool HasMessageQueue() const override { return mOwner.mMessageListener != nullptr; }
+    bool IsHostRunLoopAttached() const override { return LinuxMessageThread::Acquire()->IsHostRunLoopAttached(); }
+    PostedChanges::Pending GetPendingChanges() const override
+    {
+        return mOwner.mMessageListener ? mOwner.mMessageListener->GetPendingChanges() : PostedChanges::Pending{};
+    }
+    std::optional<JuceNorvaneLib::PresetData> FindQueuedOpeningSound(const std::function<bool()>& wanted) override
+    {
+        std::lock_guard lock(mOwner.mOpeningLoadMutex);
+        if (!mOwner.mOpeningLoadPending || !wanted())
+            return std::nullopt;
+        return mOwner.mDefaultPresetData;
+    }
+    void RunInitializeTail() override { mOwner.RunInitializeTail(); }
+    void PostStateRecord(JuceNorvaneLib::PresetData record) override
+    {
+        mOwner.mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
+    }
+    bool WaitForPosted(std::chrono::milliseconds limit) override { return mOwner.mMessageListener->WaitForPosted(limit); }
+    bool ApplyStateRecord(JuceNorvaneLib::PresetData record) override
+    {
+        return mOwner.ApplyStateRecord(std::move(record));
+    }
+
+    void TellHostValuesChanged() override { mOwner.TellHostValuesChanged(); }
+    void OnStateSet() override { mOwner.OnStateSet(); }
+
+    void SetApplyingState(bool on) override { mOwner.mApplyingStateData = on; }
+    bool SilenceEngine() override { return !mOwner.mStateRestoreSilence.exchange(true); }
+    void EndEngineSilence() override { mOwner.mStateRestoreSilence.store(false); }
+    void FenceEngineOutputs() override
+    {
+        if (mOwner.mProcessDataManager)
+            mOwner.mProcessDataManager->FenceEngineOutputs();
+    }
+    void RefreshHardwarePresetState() override { mOwner.RefreshHardwarePresetState(); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

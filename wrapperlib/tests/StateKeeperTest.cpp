@@ -1,0 +1,273 @@
+// The state keeper on a site of its own: the host's streams in memory and a site that records what
+// the keeper asks of the instrument, so that each state's way (read whole or not at all, refused
+// with its reason, kept for initialize, applied at once, with the host's thread waiting, or posted)
+// shows in what reaches the message thread.
+
+#include "State/IStateSite.h"
+#include "State/StateKeeper.h"
+#include "StateTestSupport.h"
+#include "Preset/PresetManager.h"
+#include "VST3/StateStream.h"
+
+#include "LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using namespace StateTestSupport;
+using Norvane::JuceNorvaneLib::PresetData;
+
+// An instrument reduced to what the keeper asks: its answers are set by each test, its calls
+// recorded. No preset manager unless a test gives one.
+class RecordingStateSite final : public IStateSite
+{
+public:
+    PresetManager* GetPresetManager() const override { return mPresets.get(); }
+    bool IsInitialized() const override { return mInitialized; }
+    bool SavesMidiConfig() const override { return false; }
+    std::string GetMidiConfigXml() const override { return {}; }
+    bool TakesComponentState() const override { return mTakesComponentState; }
+    void RaiseToWholeUnit(ParamId, ParamValue&) const override {}
+
+    bool IsMessageThread() const override { return mOnMessageThread; }
+    bool HasMessageQueue() const override { return mHasQueue; }
+    bool IsHostRunLoopAttached() const override { return mRunLoopAttached; }
+    PostedChanges::Pending GetPendingChanges() const override { return {}; }
+    std::optional<PresetData> FindQueuedOpeningSound(const std::function<bool()>&) override { return std::nullopt; }
+    void RunInitializeTail() override {}
+    void PostStateRecord(PresetData record) override
+    {
+        mCalls.push_back("post");
+        mPosted.push_back(std::move(record));
+    }
+    bool WaitForPosted(std::chrono::milliseconds) override
+    {
+        mCalls.push_back(mKeeper != nullptr && mKeeper->IsHostAwaitingState() ? "wait, host awaits" : "wait");
+        return true;
+    }
+    bool ApplyStateRecord(PresetData record) override
+    {
+        mCalls.push_back("apply");
+        mApplied.push_back(std::move(record));
+        return mApplySucceeds;
+    }
+    void TellHostValuesChanged() override { mCalls.push_back("tell host"); }
+    void OnStateSet() override { mCalls.push_back("state set"); }
+    void SetApplyingState(bool) override {}
+    bool SilenceEngine() override { return true; }
+    void EndEngineSilence() override {}
+    void FenceEngineOutputs() override {}
+    void RefreshHardwarePresetState() override {}
+
+    std::unique_ptr<PresetManager> mPresets;
+    bool mInitialized = true;
+    bool mHasQueue = true;
+    bool mOnMessageThread = true;
+    bool mRunLoopAttached = false;
+    bool mTakesComponentState = false;
+    bool mApplySucceeds = true;
+    const StateKeeper* mKeeper = nullptr;
+    std::vector<std::string> mCalls;
+    std::vector<PresetData> mApplied;
+    std::vector<PresetData> mPosted;
+};
+
+class StateKeeperTest : public ::testing::Test
+{
+protected:
+    StateKeeperTest() { mSite.mKeeper = &mKeeper; }
+
+    Steinberg::tresult Give(const PresetData& state)
+    {
+        HostStream stream(ArchiveText(state));
+        return mKeeper.SetState(&stream);
+    }
+
+    TestSupport::LogRecorder mRecorder;
+    // Debug would also dump every state into the user's folder.
+    TestSupport::ScopedLogging mLogging{{{"state", CLog::Warning}, {"preset", CLog::Warning}}, &mRecorder};
+    RecordingStateSite mSite;
+    StateKeeper mKeeper{mSite};
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(StateKeeperTest, OnlyAStateReadWholeReplacesTheTarget)
+{
+    const std::string whole = ArchiveText(MakeState("Saved", 0.7f));
+    struct Case
+    {
+        const char* what;
+        std::string bytes;
+        std::int32_t result;
+    };
+    const std::vector<Case> cases{
+        {"a whole archive", whole, kStateRead},
+        {"an archive cut short", whole.substr(0, whole.size() * 2 / 3), kStateReadFailed},
+        {"a VST 2 bank without its chunk", Vst2State("FBCh", "", true), kStateReadFailed},
+        {"an empty stream", "", kStateNothingToRead},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HostStream stream(c.bytes);
+        PresetData target = MakeState("Before", 0.1f);
+        EXPECT_EQ(mKeeper.ReadState(&stream, target), c.result);
+        const bool replaced = c.result == kStateRead;
+        EXPECT_EQ(target.mId.mName, replaced ? "Saved" : "Before");
+        EXPECT_EQ(target.mParamValues.at("Cutoff"), replaced ? 0.7f : 0.1f);
+    }
+    PresetData untouched = MakeState("Before", 0.1f);
+    EXPECT_EQ(mKeeper.ReadState(nullptr, untouched), kStateNothingToRead);
+    EXPECT_EQ(untouched.mId.mName, "Before");
+}
+
+TEST_F(StateKeeperTest, AStateThatCannotLoadIsRefusedWithItsReasonAndNeverApplied)
+{
+    PresetData unnamed = MakeState("", 0.5f);
+    PresetData noBank = MakeState("Lead", 0.5f);
+    noBank.mId.mBank.clear();
+    PresetData notInstalled = MakeState("Lead", 0.5f);
+    notInstalled.mId.mInstrument = 9999;
+    struct Case
+    {
+        const char* what;
+        PresetData record;
+        bool withPresetManager;
+        std::optional<std::string> reason; // its beginning
+    };
+    const std::vector<Case> cases{
+        {"no name, before initialize", unnamed, false, "it names no preset"},
+        {"no bank", noBank, true, "it names no preset"},
+        {"an instrument not installed", notInstalled, true, "its instrument is not installed: "},
+        // Before initialize the preset manager is not there to tell; initialize's own load decides.
+        {"an instrument unknown before initialize", notInstalled, false, std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mPresets = c.withPresetManager ? std::make_unique<PresetManager>(nullptr) : nullptr;
+        const std::optional<std::string> refusal = mKeeper.FindStateRefusal(c.record);
+        ASSERT_EQ(refusal.has_value(), c.reason.has_value()) << refusal.value_or("none");
+        if (!c.reason)
+            continue;
+        EXPECT_EQ(refusal->rfind(*c.reason, 0), 0u) << *refusal;
+
+        // Given by the host, the state is refused where the host still hears of it.
+        mSite.mCalls.clear();
+        EXPECT_EQ(Give(c.record), Steinberg::kResultFalse);
+        EXPECT_EQ(mSite.mCalls, Calls{});
+        EXPECT_FALSE(mKeeper.IsStateReceived());
+    }
+}
+
+TEST_F(StateKeeperTest, AStateGivenBeforeInitializeIsAppliedOnceWhenInitializeEnds)
+{
+    for (const bool onMessageThread : {true, false})
+    {
+        SCOPED_TRACE(onMessageThread ? "initialize ends on the message thread" : "initialize ends on a host thread");
+        RecordingStateSite site;
+        StateKeeper keeper(site);
+        site.mInitialized = false;
+        site.mHasQueue = false;
+        HostStream stream(ArchiveText(MakeState("Project", 0.3f)));
+        EXPECT_EQ(keeper.SetState(&stream), Steinberg::kResultOk);
+        EXPECT_TRUE(keeper.IsStateReceived());
+        EXPECT_EQ(site.mCalls, Calls{"state set"}) << "kept, not applied";
+
+        // Nothing can take it before the message thread's queue exists.
+        keeper.ApplyPendingState();
+        EXPECT_EQ(site.mCalls, Calls{"state set"});
+
+        site.mInitialized = true;
+        site.mHasQueue = true;
+        site.mOnMessageThread = onMessageThread;
+        keeper.ApplyPendingState();
+        keeper.ApplyPendingState();
+        EXPECT_EQ(site.mCalls, (Calls{"state set", onMessageThread ? "apply" : "post"}));
+        const std::vector<PresetData>& taken = onMessageThread ? site.mApplied : site.mPosted;
+        ASSERT_EQ(taken.size(), 1u);
+        EXPECT_EQ(taken[0].mId.mName, "Project");
+        EXPECT_EQ(taken[0].mParamValues.at("Cutoff"), 0.3f);
+    }
+}
+
+TEST_F(StateKeeperTest, AStateIsAppliedOnTheMessageThreadWhileTheHostsOwnThreadWaits)
+{
+    struct Case
+    {
+        const char* what;
+        bool onMessageThread;
+        bool runLoopAttached;
+        bool applySucceeds;
+        Steinberg::tresult result;
+        Calls calls;
+    };
+    const std::vector<Case> cases{
+        {"given on the message thread", true, false, true, Steinberg::kResultOk, {"apply", "state set"}},
+        {"whose sound does not load", true, false, false, Steinberg::kResultFalse, {"apply"}},
+        // The host reads the values once setState returns: the call waits, and the host is told on
+        // its own thread, before the state and after it.
+        {"given on the host's thread, the message thread ours",
+         false,
+         false,
+         true,
+         Steinberg::kResultOk,
+         {"tell host", "post", "wait, host awaits", "tell host", "state set"}},
+        {"given on the host's thread, which serves the message thread",
+         false,
+         true,
+         true,
+         Steinberg::kResultOk,
+         {"post", "state set"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        mSite.mOnMessageThread = c.onMessageThread;
+        mSite.mRunLoopAttached = c.runLoopAttached;
+        mSite.mApplySucceeds = c.applySucceeds;
+        EXPECT_EQ(Give(MakeState(c.what, 0.6f)), c.result);
+        EXPECT_EQ(mSite.mCalls, c.calls);
+        EXPECT_FALSE(mKeeper.IsHostAwaitingState());
+        EXPECT_TRUE(mKeeper.IsStateReceived());
+        EXPECT_EQ(mKeeper.GetReceivedState().mId.mName, c.what);
+    }
+    // Each state went to the message thread as it was given.
+    ASSERT_EQ(mSite.mApplied.size(), 2u);
+    ASSERT_EQ(mSite.mPosted.size(), 2u);
+    EXPECT_EQ(mSite.mPosted[0].mId.mName, cases[2].what);
+    EXPECT_EQ(mSite.mPosted[1].mId.mName, cases[3].what);
+}
+
+TEST_F(StateKeeperTest, TheHostsComponentStateGivesItsValuesToTheNextStateOnly)
+{
+    for (const bool taken : {true, false})
+    {
+        SCOPED_TRACE(taken ? "a host whose component state is taken" : "any other host");
+        mSite.mApplied.clear();
+        mSite.mTakesComponentState = taken;
+        HostStream component(ArchiveText(MakeState("Component", 0.9f)));
+        EXPECT_EQ(mKeeper.SetComponentState(&component), Steinberg::kResultOk);
+
+        EXPECT_EQ(Give(MakeState("Project", 0.2f)), Steinberg::kResultOk);
+        EXPECT_EQ(Give(MakeState("Later", 0.4f)), Steinberg::kResultOk);
+        ASSERT_EQ(mSite.mApplied.size(), 2u);
+        EXPECT_EQ(mSite.mApplied[0].mId.mName, "Project");
+        EXPECT_EQ(mSite.mApplied[0].mParamValues.at("Cutoff"), taken ? 0.9f : 0.2f);
+        EXPECT_EQ(mSite.mApplied[1].mParamValues.at("Cutoff"), 0.4f) << "used once";
+    }
+}
+
+} // namespace
