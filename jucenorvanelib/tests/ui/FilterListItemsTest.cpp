@@ -299,6 +299,35 @@ TEST_F(FilterListItems, IsEmptySaysWhetherTheItemsShownNumberTheEmptyThreshold)
     }
 }
 
+// A fill reports, in this order: whether the list is empty, whether there is more than a row to
+// page through or to see all of ("DisableNext", "HideSeeAll"), the title colour, the new layout
+// and the selected names shown: a panel that hides itself when its list is empty has decided so
+// before it offers paging, and a title has its colour before the rows below move. The same for
+// an empty fill and for one with names, a selection and pages.
+TEST_F(FilterListItems, AFillReportsEmptinessFirstThenPagingThenTheTitleColourTheLayoutAndTheSelection)
+{
+    const std::vector<std::string> expected = {
+        "IsEmpty", "DisableNext", "HideSeeAll", "UpdateListenersColor", "Reorganized", "ComponentChanged"};
+    for (const Strings& names : {Strings{}, Strings{"Bass", "Lead", "Pad", "Keys"}})
+    {
+        SCOPED_TRACE(std::to_string(names.size()) + " names");
+        Views::SimpleFilledComponent& list =
+            List(R"(w="300" h="10" item-h="20" elem-by-row="3" max-rows="1" items="Bass")");
+        list.SetSelectedNames({"Lead"});
+        std::vector<std::string> heard;
+        const auto hear = [&](const char* signal) {
+            return [&heard, signal](auto&&...) { heard.emplace_back(signal); };
+        };
+        for (const char* signal : {"IsEmpty", "DisableNext", "HideSeeAll"})
+            UiTest::SignalOf<void(int)>(list, signal).connect(hear(signal));
+        for (const char* signal : {"UpdateListenersColor", "ComponentChanged"})
+            UiTest::SignalOf<void(const std::string&)>(list, signal).connect(hear(signal));
+        UiTest::SignalOf<void()>(list, "Reorganized").connect(hear("Reorganized"));
+        list.FillItems(names);
+        EXPECT_EQ(heard, expected);
+    }
+}
+
 // The placeholder " + " is the one name an item can be edited under, in the plain list too; the
 // item that showed it is read-only again once a fill gives it a name.
 TEST_F(FilterListItems, OnlyThePlaceholderItemIsEditable)

@@ -127,9 +127,8 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names, FillOption
     std::erase_if(mSelected, [this](const std::string& name) {
         return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
     });
-    Refresh();
+    RefreshAfterFill();
     ApplyFillRecording(options);
-    EmitIsEmpty();
     FitScrollAreaAfterFill();
     PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
 }
@@ -216,7 +215,7 @@ void SimpleFilledComponent::ToggleChip(const Chip& chip, bool /*addToSelection*/
 
 // ---- refresh and layout
 
-void SimpleFilledComponent::Refresh()
+void SimpleFilledComponent::Refresh(RefreshOptions options)
 {
     const std::optional<std::size_t> focusedBefore = mFocusedChip;
     const std::string focusedNameBefore = GetFocusedChipName();
@@ -225,6 +224,8 @@ void SimpleFilledComponent::Refresh()
     std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
     mFilledCount = mChips.size();
     DropHiddenChips();
+    if (options.mAfterFill)
+        EmitIsEmpty();
     UpdatePagesAfterFill();
     // A fill keeps the keyboard's place, within the items there are now.
     if (mFocusedChip && *mFocusedChip >= mChips.size())
@@ -233,9 +234,12 @@ void SimpleFilledComponent::Refresh()
     // keyboard is on now (the list itself when no item is left).
     if (focusedBefore && (mFocusedChip != focusedBefore || GetFocusedChipName() != focusedNameBefore))
         DescribeFocusedChip();
+    // The title colour goes out before the layout, so that a title beside the list has it when
+    // "Reorganized" moves what follows the list.
+    EmitListenersColor();
     resized();
     repaint();
-    EmitAfterFill();
+    EmitComponentChanged();
 }
 
 void SimpleFilledComponent::resized()
@@ -541,9 +545,8 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     // none): only a scroll area the list is the content of fits itself to it.
     auto* enclosing = findParentComponentOfClass<DeclarativeUI::SmartComponent>();
     mScrollArea = dynamic_cast<Widgets::ZoomableComponent*>(enclosing);
-    Refresh();
     // The description's panels learn at once whether the list starts empty.
-    EmitIsEmpty();
+    RefreshAfterFill();
     if (mLook.mDefaultSelected.empty())
         return;
     RunUserAction("SimpleFilledComponent default-selected", nullptr, [&] { SelectDefault(mLook.mDefaultSelected); });

@@ -320,8 +320,9 @@ public:
     // are kept; a name that would leave the folder has no picture of its own.
     std::string GetItemImagePath(const std::string& name, PictureQuery query);
 
-    // Reads the items and the selection again and lays the chips out.
-    void Refresh();
+    // Reads the items and the selection again and lays the chips out: "DisableNext" and
+    // "HideSeeAll", the title colour, the layout ("Reorganized"), then "ComponentChanged".
+    void Refresh() { Refresh(RefreshOptions{}); }
     // After a click or a key changed the selection.
     void SetChangedHandler(std::function<void()> handler) { mChanged = std::move(handler); }
     // What a click on the item does (the mouse's answer, or a test's).
@@ -485,9 +486,9 @@ protected:
     virtual void SelectDefault(const std::string& name);
     std::vector<Chip>& GetMutableChips() { return mChips; }
     void NotifyChanged();
-    // After a fill: "IsEmpty" with whether the items shown (the extra last one included) number
-    // the empty threshold.
-    void EmitIsEmpty();
+    // A fill's refresh: as Refresh, with "IsEmpty" first, so that a panel hears whether the list
+    // is empty before it hears whether there is more to see.
+    void RefreshAfterFill() { Refresh(RefreshOptions{.mAfterFill = true}); }
     // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
     void EmitNameAdded(const std::string& name);
     // The recording part of a fill, for the kinds that fill the list their own way.
@@ -537,6 +538,15 @@ protected:
     void UpdateItemChild(std::size_t index);
 
 private:
+    struct RefreshOptions
+    {
+        // "IsEmpty" before the page signals.
+        bool mAfterFill = false;
+    };
+    void Refresh(RefreshOptions options);
+    // "IsEmpty" with whether the items shown (the extra last one included) number the empty
+    // threshold.
+    void EmitIsEmpty();
     struct FlowResult
     {
         std::size_t mRows = 0;
@@ -618,8 +628,8 @@ private:
     static void ReadItemPictures(const FilledListLookReader& read, Colours& c);
     // Leaves out the items "not-matching"="hide" and the selected-only state hide.
     void DropHiddenChips();
-    // After a fill: the title colour and "ComponentChanged" (the selected names that show).
-    void EmitAfterFill();
+    // After a refresh: "ComponentChanged" with the selected names that show.
+    void EmitComponentChanged();
     bool HasHoverLook() const;
     bool IsChipHovered(const Chip& chip) const;
     bool IsHighlightedChip(const Chip& chip) const;

@@ -190,9 +190,8 @@ void SimpleFilledComponent::DropHiddenChips()
     });
 }
 
-void SimpleFilledComponent::EmitAfterFill()
+void SimpleFilledComponent::EmitComponentChanged()
 {
-    EmitListenersColor();
     if (mSignals.componentChanged == nullptr)
         return;
     // The selected names that show, sorted.
