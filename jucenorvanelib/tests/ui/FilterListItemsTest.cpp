@@ -589,6 +589,31 @@ TEST_F(FilterListItems, EveryItemTakesTheListsBorderOffset)
     }
 }
 
+// An item writes its name inside it ("text-display" on), a round one ("element-resize") does not:
+// its name is its title's. The items a later fill makes and those it reuses follow the same rule,
+// and what is drawn follows the items: no glyph inside a round element.
+TEST_F(FilterListItems, OnlyItemsThatAreNotRoundWriteTheirNameInside)
+{
+    for (const bool round : {false, true})
+    {
+        SCOPED_TRACE(round ? "round items" : "plain items");
+        Views::SimpleFilledComponent& list =
+            List(std::string(R"(w="300" h="10" item-h="40" elem-by-row="3" padding="0" items="MMMM")")
+                 + (round ? R"( element-resize="1" element-bounds="10,2,80,36")" : ""));
+        list.FillItems({"MMMM", "WWWW"});
+        ASSERT_EQ(list.GetItemChildCount(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(list.GetItemChild(i)->GetTextDisplay(), !round) << i;
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        const juce::Rectangle<int> item = list.GetItemChild(0)->getBounds().reduced(4);
+        int white = 0;
+        for (int y = item.getY(); y < item.getBottom(); ++y)
+            for (int x = item.getX(); x < item.getRight(); ++x)
+                white += UiTest::PixelIs(shot, x, y, juce::Colour(0xFFFFFFFF), 8) ? 1 : 0;
+        EXPECT_EQ(white > 0, !round) << white << " pixels of the name's colour";
+    }
+}
+
 // With titles outside the items, an item keeps of the children it owns only the title and the
 // nested list of the name it shows: what was made for another name (the item is reused for
 // whatever name comes at its index) goes at the next update. Its own text field stays, and

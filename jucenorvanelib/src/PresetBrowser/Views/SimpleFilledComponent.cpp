@@ -272,6 +272,7 @@ void SimpleFilledComponent::UpdateItemChildren()
         if (mLook.mItemIcon)
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
         CopyBorderOffset(*mItemChildren.back());
+        SetItemTextDisplay(*mItemChildren.back(), GetTextDisplay());
         AddItemTemplates(*mItemChildren.back());
         addChildComponent(*mItemChildren.back());
     }
@@ -291,7 +292,7 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
         item.setVisible(false);
         return;
     }
-    const Chip& chip = mChips[index];
+    Chip& chip = mChips[index];
     // The placeholder is where a new name is typed, in any list; an item that showed it and now
     // shows a name ends its edit and is read-only again.
     if (const bool editable = chip.mName == kPlaceholderName; item.IsEditable() != editable)
@@ -304,6 +305,9 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
                .mTextColour = ChipTextColourOf(chip)});
     JoinKeyboardLayer(item);
+    // A round item is a picture or a shape: its name is its title's, outside it.
+    SetItemTextDisplay(item, !mLook.mLayout.mElementResize);
+    chip.mNameInside = item.GetTextDisplay();
     if (mLook.mLayout.mTitleOutside)
         DeleteStrayChildren(item, chip.mName);
     if (mLook.mLayout.mElementResize)
@@ -339,6 +343,14 @@ void SimpleFilledComponent::CopyBorderOffset(FilterListItem& item) const
 {
     // Given at the list's scale, kept at the item's: the same offset in pixels on both.
     item.GetAttributesMap().GetAttributeAccessor("border-offset").setter(item, GetScaledBorderOffset());
+}
+
+void SimpleFilledComponent::SetItemTextDisplay(FilterListItem& item, bool on)
+{
+    if (item.IsEditing() || item.GetTextDisplay() == on)
+        return;
+    item.GetAttributesMap().GetAttributeAccessor("text-display").setter(item, on);
+    item.repaint();
 }
 
 void SimpleFilledComponent::DeleteStrayChildren(FilterListItem& item, const std::string& name)

@@ -225,6 +225,9 @@ public:
         bool mLastElement = false;
         // Where the item's title is drawn outside it; empty without one.
         juce::Rectangle<int> mTitle;
+        // The name is written inside the item: its item child's text display, which a round item
+        // ("element-resize") has off.
+        bool mNameInside = true;
     };
 
     // The name of the placeholder item an editable list renames: never a selected name.
@@ -616,6 +619,9 @@ private:
     void JoinKeyboardLayer(FilterListItem& item);
     // The list's border offset, in pixels at the list's scale, onto the item at the item's scale.
     void CopyBorderOffset(FilterListItem& item) const;
+    // Whether the item writes its name inside it ("text-display"); an item being edited keeps
+    // its own, which its edit switches.
+    static void SetItemTextDisplay(FilterListItem& item, bool on);
     // With titles outside the items: deletes the children the item owns that are neither the
     // title ("<list> title <name>") nor the nested list ("<list> subtypes filter zoomable <name>")
     // of the name it shows now.

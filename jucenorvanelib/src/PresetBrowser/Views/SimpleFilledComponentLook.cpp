@@ -500,7 +500,8 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
             g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
         }
     }
-    g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, ItemJustification(), true);
+    if (chip.mNameInside)
+        g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, ItemJustification(), true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views
