@@ -643,7 +643,18 @@ private:
     static constexpr juce::uint32 kHighlightVeil = 0x66FFFFFF;
     ChipState StateOf(const Chip& chip) const;
     juce::Colour ChipBackground(const Chip& chip, ChipState state) const;
-    juce::Colour ChipBorderColour(const Chip& chip, ChipState state) const;
+    // Whose frame is drawn: an item's, or the title button outside it, which is a button of its
+    // own (its border always on, under the pointer its active border at kTitleHoverBorderAlpha).
+    enum class Frame
+    {
+        Item,
+        TitleButton
+    };
+    static constexpr juce::uint8 kTitleHoverBorderAlpha = 0x99;
+    juce::Colour ChipBorderColour(const Chip& chip, ChipState state, Frame frame) const;
+    void PaintFrame(juce::Graphics& g, const Chip& chip, ChipState state, Frame frame) const;
+    // The pointer is over the title button of the chip (with a hover look).
+    bool IsTitleHovered(const Chip& chip) const;
     void PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const;
 
     struct ListSignals

@@ -327,16 +327,19 @@ void SimpleFilledComponent::mouseMove(const juce::MouseEvent& e)
     SmartComponent::mouseMove(e);
     RunUserAction("SimpleFilledComponent hover", this, [&] {
         const Chip* before = GetHoveredChip();
+        const bool titleBefore = before != nullptr && IsTitleHovered(*before);
+        // The item and its title button: the one under the pointer may change within the chip.
         const std::optional<juce::Rectangle<int>> was =
-            before != nullptr ? std::optional<juce::Rectangle<int>>(before->mBounds) : std::nullopt;
+            before != nullptr ? std::optional<juce::Rectangle<int>>(before->mBounds.getUnion(before->mTitle))
+                              : std::nullopt;
         mPointer = e.getPosition();
         const Chip* now = GetHoveredChip();
-        if (now == before)
+        if (now == before && (now == nullptr || IsTitleHovered(*now) == titleBefore))
             return;
         if (was)
             repaint(*was);
         if (now != nullptr)
-            repaint(now->mBounds);
+            repaint(now->mBounds.getUnion(now->mTitle));
     });
 }
 
@@ -345,7 +348,7 @@ void SimpleFilledComponent::mouseExit(const juce::MouseEvent& e)
     SmartComponent::mouseExit(e);
     RunUserAction("SimpleFilledComponent hover end", this, [&] {
         if (const Chip* before = GetHoveredChip())
-            repaint(before->mBounds);
+            repaint(before->mBounds.getUnion(before->mTitle));
         mPointer.reset();
     });
 }
@@ -378,17 +381,19 @@ juce::Colour SimpleFilledComponent::ChipTextColour(const Chip& chip, ChipState s
     return plain;
 }
 
-juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, ChipState state) const
+juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, ChipState state, Frame frame) const
 {
     const Colours& c = mLook.mColours;
     // The border of an item that is on, made from the active text colour when none is given; the
-    // one under the pointer the same at "highlight-alpha" unless a hover border is given.
+    // one under the pointer the same at "highlight-alpha" unless a hover border is given. A title
+    // button takes the active border at its own fixed alpha under the pointer.
     const juce::Colour activeText = FilledListColourOr(c.mTextActive, mLook.mText);
     const juce::Colour active = FilledListColourOr(c.mBorderActive, activeText);
     const juce::uint8 alpha = FilledListHighlightAlpha(c.mHighlightAlpha);
-    const juce::Colour hover = IsUnsetFilledListColour(c.mBorderActive)
-                                   ? activeText.withAlpha(alpha)
-                                   : FilledListColourOr(c.mBorderHover, c.mBorderActive.withAlpha(alpha));
+    const juce::Colour itemHover = IsUnsetFilledListColour(c.mBorderActive)
+                                       ? activeText.withAlpha(alpha)
+                                       : FilledListColourOr(c.mBorderHover, c.mBorderActive.withAlpha(alpha));
+    const juce::Colour hover = frame == Frame::TitleButton ? active.withAlpha(kTitleHoverBorderAlpha) : itemHover;
     const juce::Colour shown = chip.mSelected ? active : (state.mHovered ? hover : juce::Colours::transparentBlack);
     if (!state.mUsable)
         return FilledListColourOr(c.mBorderDisabled, shown.withMultipliedAlpha(kDimmedAlpha));
@@ -424,8 +429,12 @@ SimpleFilledComponent::ChipState SimpleFilledComponent::StateOf(const Chip& chip
 
 void SimpleFilledComponent::PaintChipFrame(juce::Graphics& g, const Chip& chip) const
 {
+    PaintFrame(g, chip, StateOf(chip), Frame::Item);
+}
+
+void SimpleFilledComponent::PaintFrame(juce::Graphics& g, const Chip& chip, ChipState state, Frame frame) const
+{
     const Colours& c = mLook.mColours;
-    const ChipState state = StateOf(chip);
     const juce::Rectangle<float> bounds = chip.mBounds.toFloat();
     // Corners and border grow with the UI scale, as the item they frame does.
     const float scale = GetScale();
@@ -436,9 +445,14 @@ void SimpleFilledComponent::PaintChipFrame(juce::Graphics& g, const Chip& chip) 
     if (c.mBorderThickness > 0)
     {
         const float thickness = static_cast<float>(c.mBorderThickness) * scale;
-        g.setColour(ChipBorderColour(chip, state));
+        g.setColour(ChipBorderColour(chip, state, frame));
         g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), corner, thickness);
     }
+}
+
+bool SimpleFilledComponent::IsTitleHovered(const Chip& chip) const
+{
+    return mLook.mLayout.mTitleButton && mPointer && HasHoverLook() && chip.mTitle.contains(*mPointer);
 }
 
 juce::Colour SimpleFilledComponent::ChipTextColourOf(const Chip& chip) const
