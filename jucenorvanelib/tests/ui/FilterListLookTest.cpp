@@ -33,12 +33,14 @@ constexpr juce::uint32 kBorderOn = 0xFFFF0000;
 constexpr juce::uint32 kDisabledBackground = 0xFF500050;
 constexpr juce::uint32 kDisabledText = 0xFF808000;
 
-// Square items with a 4-pixel border, so that pixels at the edges and inside are exact.
-const std::string kStateLook =
+// Square items that take a 4-pixel border, so that pixels at the edges and inside are exact.
+const std::string kItemStates =
     R"( item-rounded-corners-size="0" item-border-thickness="4" text-color="FFFFFFFF")"
     R"( item-bg-color="FF303030" item-active-color="FF2060D0" item-hover-color="FF707070")"
     R"( hover-active-color="FF40A0F0" text-color-active="FFFFD000" text-color-hover="FF00FF00")"
     R"( border-color-active="FFFF0000" item-bg-disable-color="FF500050" item-disable-color="FF808000")";
+// The same with the list's own look bordered, which switches the items' borders on.
+const std::string kStateLook = kItemStates + R"( border="1" border-thickness="1")";
 
 class FilterListLook : public BrowserPageTest::Fixture
 {
@@ -150,10 +152,71 @@ TEST_F(FilterListLook, EachItemStateIsDrawnInItsOwnColours)
     }
 }
 
+// The items' borders are on while the list's own look draws a border ("border" on and a
+// "border-thickness" above 0), whatever "item-border-thickness" says; they are drawn that thick
+// along the sides of the list's "border-style" only.
+TEST_F(FilterListLook, ItemsAreBorderedWhileTheListsLookIsAlongItsBorderedSides)
+{
+    const struct
+    {
+        const char* border;
+        bool left;
+        bool top;
+        bool bottom;
+    } cases[] = {
+        {"", false, false, false},
+        {R"( border="1" border-thickness="0")", false, false, false},
+        {R"( border="0" border-thickness="1")", false, false, false},
+        {R"( border="1" border-thickness="1")", true, true, true},
+        {R"( border="1" border-thickness="1" border-style="t")", false, true, false},
+        {R"( border="1" border-thickness="1" border-style="lb")", true, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(*c.border == 0 ? "no border" : c.border);
+        ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
+                              R"( item-h="28" padding="6")" + kItemStates + c.border + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = List("Moods");
+        list.SetSelectedNames({"MMMM"});
+        const juce::Rectangle<int> item = ChipOf(list, "MMMM")->mBounds;
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 1, item.getCentreY(),
+                                    juce::Colour(c.left ? kBorderOn : kOn), 3));
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 10, item.getY() + 1,
+                                    juce::Colour(c.top ? kBorderOn : kOn), 3));
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 10, item.getBottom() - 2,
+                                    juce::Colour(c.bottom ? kBorderOn : kOn), 3));
+    }
+}
+
+// The names of a list that gives no "text-color" are in the colour the widgets around it give,
+// as a button's text is; a list's own colour wins.
+TEST_F(FilterListLook, AListWithoutATextColourWritesInTheOneItInherits)
+{
+    const std::string lists = R"(<simplefilledcomponent title="Inherits" x="0" y="0" w="400" h="40" items="MMMM")"
+                              R"( item-h="28" item-bg-color="FF303030"/>)"
+                              R"(<simplefilledcomponent title="Own" x="0" y="50" w="400" h="40" items="MMMM")"
+                              R"( item-h="28" item-bg-color="FF303030" text-color="FFFFD000"/>)";
+    ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="400" h="100" text-color="FF00FFFF">)"
+                          + lists + "</smartcomponent>"))
+        << mPresetBuilder->GetLastError();
+    for (const auto& [name, colour] : {std::pair<const char*, juce::uint32>{"Inherits", 0xFF00FFFF},
+                                       std::pair<const char*, juce::uint32>{"Own", 0xFFFFD000}})
+    {
+        SCOPED_TRACE(name);
+        auto& list = List(name);
+        EXPECT_EQ(list.GetLook().mText, juce::Colour(colour));
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(Holds(shot, ChipOf(list, "MMMM")->mBounds.reduced(2), juce::Colour(colour)));
+    }
+}
+
 TEST_F(FilterListLook, WithoutAHoverColourNothingChangesUnderThePointerAndBordersAreMadeFromTheActiveText)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Plain" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
                           R"( item-h="28" item-rounded-corners-size="0" item-border-thickness="4")"
+                          R"( border="1" border-thickness="1")"
                           R"( item-bg-color="FF303030" item-active-color="FF2060D0" text-color-active="FFFFD000")"
                           R"( highlight-alpha="0.5"/>)"))
         << mPresetBuilder->GetLastError();
@@ -385,7 +448,7 @@ TEST_F(FilterListLook, ATitleButtonUnderThePointerTakesTheActiveBorderAtItsOwnAl
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Titled" x="0" y="0" w="400" h="80" items="Warm,Dark")"
                           R"( item-h="60" elem-by-row="2" padding="0" display-title-out-of-element="1")"
                           R"( title-bounds="0,36,120,18" is-title-button="1" highlight-alpha="0.2")"
-                          R"( border-hover-color="FF00FF00" border="1" border-thickness="4")" + kStateLook + "/>"))
+                          R"( border-hover-color="FF00FF00")" + kStateLook + "/>"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Titled");
     const Chip warm = *ChipOf(list, "Warm");
@@ -498,6 +561,7 @@ TEST_F(FilterListLook, TheActiveTextColourTakenAndHandedOnAsEightHexDigits)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
                           R"( item-h="28" item-rounded-corners-size="0" item-border-thickness="4")"
+                          R"( border="1" border-thickness="1")"
                           R"( text-color="FFC0C0C0" title-text-color="FF102030" highlight-alpha="0.5"/>)"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Moods");

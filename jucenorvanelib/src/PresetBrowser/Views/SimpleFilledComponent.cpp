@@ -557,12 +557,21 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     // none): only a scroll area the list is the content of fits itself to it.
     auto* enclosing = findParentComponentOfClass<DeclarativeUI::SmartComponent>();
     mScrollArea = dynamic_cast<Widgets::ZoomableComponent*>(enclosing);
+    TakeInheritedTextColour();
     // The description's panels learn at once whether the list starts empty.
     RefreshAfterFill();
     if (mLook.mDefaultSelected.empty())
         return;
     RunUserAction("SimpleFilledComponent default-selected", nullptr, [&] { SelectDefault(mLook.mDefaultSelected); });
     Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
+}
+
+void SimpleFilledComponent::TakeInheritedTextColour()
+{
+    // Unset all the way up (a list no description placed, or none of its widgets gives one), the
+    // drawing's colour is transparent black: the look's own colour stays.
+    if (const juce::Colour drawn = GetTextPart().GetColour(); drawn.getARGB() != 0)
+        mLook.mText = drawn;
 }
 
 void SimpleFilledComponent::SelectDefault(const std::string& name)

@@ -487,6 +487,9 @@ protected:
     void AppendLastElement(std::vector<Chip>& chips) const;
     // Makes the named item the selection, as "default-selected" asks once the editor is built.
     virtual void SelectDefault(const std::string& name);
+    // Once the editor is built, as a button does: the names' colour is the one the list's text
+    // drawing resolves, its own "text-color" or the one it inherits from the widgets around it.
+    void TakeInheritedTextColour();
     std::vector<Chip>& GetMutableChips() { return mChips; }
     void NotifyChanged();
     // A fill's refresh: as Refresh, with "IsEmpty" first, so that a panel hears whether the list
@@ -576,7 +579,7 @@ private:
     void SizeToRows(std::size_t rows, float scale);
     void SizeToItems(int width, float scale);
     int TextWidth(const Chip& chip) const;
-    // Items drawn with a border ("item-border-thickness" above 0).
+    // Items laid out with room for a border ("item-border-thickness" above 0).
     bool IsBordered() const;
     // What a text-sized grid cell adds for its border: the thickness at the scale, truncated.
     int BorderRoom(float scale) const;
@@ -651,6 +654,11 @@ private:
         TitleButton
     };
     static constexpr juce::uint8 kTitleHoverBorderAlpha = 0x99;
+    // The items' borders are on while the list's own look draws a border (its "border" on with a
+    // "border-thickness" above 0); they are drawn "item-border-thickness" thick along the sides
+    // of the list's "border-style".
+    bool DrawsItemBorders() const;
+    void StrokeItemBorder(juce::Graphics& g, juce::Rectangle<float> bounds, float corner, float thickness) const;
     juce::Colour ChipBorderColour(const Chip& chip, ChipState state, Frame frame) const;
     void PaintFrame(juce::Graphics& g, const Chip& chip, ChipState state, Frame frame) const;
     // The pointer is over the title button of the chip (with a hover look).

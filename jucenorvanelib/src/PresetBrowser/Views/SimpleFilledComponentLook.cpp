@@ -4,6 +4,8 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Graphics/NDrawable.h"
+#include "Graphics/ShapeRecord.h"
 #include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeel/NFont.h"
@@ -212,7 +214,7 @@ void SimpleFilledComponent::SetTextColorActive(const std::string& text)
     c.mTextActive = colour;
     c.mTitleTextSelected = colour;
     // Bordered items: the border under the pointer follows the new active border from now on.
-    if (c.mBorderThickness > 0)
+    if (DrawsItemBorders())
         c.mBorderHover = juce::Colour(kUnsetColour);
     EmitListenersColor();
     repaint();
@@ -442,12 +444,36 @@ void SimpleFilledComponent::PaintFrame(juce::Graphics& g, const Chip& chip, Chip
     g.setColour(ChipBackground(chip, state));
     g.fillRoundedRectangle(bounds, corner);
     PaintChipPicture(g, chip, state);
-    if (c.mBorderThickness > 0)
+    // A title button's border is on whatever the list's look says.
+    if (c.mBorderThickness > 0 && (frame == Frame::TitleButton || DrawsItemBorders()))
     {
-        const float thickness = static_cast<float>(c.mBorderThickness) * scale;
         g.setColour(ChipBorderColour(chip, state, frame));
-        g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), corner, thickness);
+        StrokeItemBorder(g, bounds, corner, static_cast<float>(c.mBorderThickness) * scale);
     }
+}
+
+bool SimpleFilledComponent::DrawsItemBorders() const
+{
+    return GetBorderOn() && GetBorder().GetScaledThickness() > 0.0f;
+}
+
+void SimpleFilledComponent::StrokeItemBorder(juce::Graphics& g, juce::Rectangle<float> bounds, float corner,
+                                             float thickness) const
+{
+    const Graphics::Sides sides = GetBorderSides();
+    if (sides == Graphics::NDrawable::AllSides)
+    {
+        g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), corner, thickness);
+        return;
+    }
+    // Only the list's bordered sides, along the item's own corners: a look of the item's size,
+    // unscaled (the sizes given are the drawn ones), strokes them as the list strokes its own.
+    Graphics::NDrawable face;
+    face.WriteCornerSize(corner);
+    face.WriteRoundedCorners(corner > 0.0f ? Graphics::NDrawable::AllSides : Graphics::Sides{0});
+    face.GetAttributesMap().GetAttributeAccessor("border-style").setter(face, static_cast<unsigned>(sides));
+    const Graphics::ShapeRecord path = face.GetBorderPath(thickness, bounds);
+    g.strokePath(path.path, juce::PathStrokeType(thickness));
 }
 
 bool SimpleFilledComponent::IsTitleHovered(const Chip& chip) const
