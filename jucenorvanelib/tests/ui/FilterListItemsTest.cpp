@@ -6,6 +6,7 @@
 
 #include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -589,6 +590,25 @@ TEST_F(FilterListItems, EveryItemTakesTheListsBorderOffset)
     }
 }
 
+// The placeholder " + " and an empty name are no names of the list: a recording list never keeps
+// a change of either, clicked through the window or asked for by name, while the names around
+// them are recorded.
+TEST_F(FilterListItems, ARecordingListNeverRecordsThePlaceholderOrAnEmptyName)
+{
+    using Recorded = std::vector<Views::SimpleFilledComponent::RecordedChange>;
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    list.FillItems({"Bass", " + ", "", "Pad"}, {.mRecord = true, .mClearRecorded = true});
+    ASSERT_EQ(list.GetChips().size(), 3u) << "the empty name shows no item";
+    const auto click = [&](std::size_t i) { Click(list, list.GetItemChild(i)->getBounds().getCentre()); };
+    click(1);
+    list.ClickItem("", false);
+    list.ClickItem(" + ", false);
+    click(0);
+    click(2);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Bass", 1}, {"Pad", 1}}));
+}
+
 // An item writes its name inside it ("text-display" on), a round one ("element-resize") does not:
 // its name is its title's. The items a later fill makes and those it reuses follow the same rule,
 // and what is drawn follows the items: no glyph inside a round element.
@@ -648,6 +668,36 @@ TEST_F(FilterListItems, AnItemWithAnOutsideTitleDeletesTheChildrenOfNamesItNoLon
         EXPECT_EQ(nested == nullptr, titles);
         EXPECT_EQ(item.getNumChildComponents(), titles ? own : own + 3) << "its own parts stay";
     }
+}
+
+// A filter's list inside a child an item deletes (made for a name the item no longer shows)
+// leaves its filter as it goes: the filter no longer holds it, and its next fill reaches only the
+// views that are there.
+TEST_F(FilterListItems, ABoundListInsideAChildTheItemDeletesLeavesItsFilter)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="240" h="10" item-h="40" elem-by-row="2" padding="0")"
+                                              R"( display-title-out-of-element="1" title-bounds="0,20,80,18")"
+                                              R"( items="Warm,Dark")");
+    Views::FilterListItem& item = *list.GetItemChild(0);
+    auto holder = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>("List image Warm");
+    auto nested = std::make_unique<Views::SmartFilledComponent>("Nested", &mPresets, "banks",
+                                                                Views::SimpleFilledComponent::Look{});
+    const juce::Component::SafePointer<juce::Component> watched(nested.get());
+    Norvane::JuceNorvaneLib::IFilterView* view = &nested->GetFilterView();
+    auto& banks = mBrowser->GetBanksFilter();
+    banks.AddView(view);
+    ASSERT_TRUE(banks.HasView(view));
+    holder->addChildComponent(*nested);
+    holder->AddChild(std::move(nested));
+    item.addChildComponent(*holder);
+    item.AddChild(std::move(holder));
+
+    list.FillItems({"Bright", "Dark"});
+    EXPECT_EQ(watched, nullptr) << "the child of the name shown before is deleted";
+    EXPECT_FALSE(banks.HasView(view));
+    EXPECT_TRUE(std::none_of(banks.GetViews().begin(), banks.GetViews().end(),
+                             [view](const Norvane::JuceNorvaneLib::IFilterView* v) { return v == view; }));
+    banks.PushItemsToViews();
 }
 
 // Each item's own text sits as the list's names do: the list's "text-justify", centred when the
