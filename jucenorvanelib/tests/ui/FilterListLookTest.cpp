@@ -212,6 +212,37 @@ TEST_F(FilterListLook, AListWithoutATextColourWritesInTheOneItInherits)
     }
 }
 
+// The name of an item that takes no click is written in "item-disable-color"; without it in the
+// list's own disabled text colour ("text-disable-color"); with neither, the name is dimmed.
+TEST_F(FilterListLook, ADisabledNameTakesTheItemsDisabledColourElseTheListsDisabledTextColour)
+{
+    constexpr juce::uint32 kListDisabledText = 0xFF00FFFF;
+    const struct
+    {
+        const char* attributes;
+        std::optional<juce::uint32> text;
+    } cases[] = {
+        {R"( item-disable-color="FF808000" text-disable-color="FF00FFFF")", kDisabledText},
+        {R"( text-disable-color="FF00FFFF")", kListDisabledText},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(*c.attributes == 0 ? "neither" : c.attributes);
+        ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Off" x="0" y="0" w="400" h="40" items="MMMM")"
+                              R"( item-h="28" text-color="FFFFFFFF" item-bg-color="FF303030")"
+                              R"( item-bg-disable-color="FF500050")" + std::string(c.attributes) + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = List("Off");
+        list.setEnabled(false);
+        const juce::Rectangle<int> item = ChipOf(list, "MMMM")->mBounds.reduced(2);
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_EQ(Holds(shot, item, juce::Colour(kDisabledText)), c.text == kDisabledText);
+        EXPECT_EQ(Holds(shot, item, juce::Colour(kListDisabledText)), c.text == kListDisabledText);
+        EXPECT_FALSE(Holds(shot, item, juce::Colour(kText))) << "never the plain name";
+    }
+}
+
 TEST_F(FilterListLook, WithoutAHoverColourNothingChangesUnderThePointerAndBordersAreMadeFromTheActiveText)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Plain" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"

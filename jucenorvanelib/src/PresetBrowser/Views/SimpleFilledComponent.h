@@ -523,8 +523,13 @@ protected:
         bool mUsable = true;
         bool mHovered = false;
     };
+    // The text colour of the list's disabled look ("text-disable-color") when it gives one of its
+    // own; unset otherwise.
+    juce::Colour OwnDisabledTextColour() const;
     // The name's colour: the active text colour for an item that is on, the hover text colour
-    // under the pointer; a kind whose chips are no selection reads other colours.
+    // under the pointer; a kind whose chips are no selection reads other colours. An item that
+    // takes no click writes in "item-disable-color", else the list's disabled text colour, else
+    // dimmed.
     virtual juce::Colour ChipTextColour(const Chip& chip, ChipState state) const;
     // A click on a chip reports the selection ("AddOrRemoveNames", "SelectedNames", ...); a kind
     // whose click removes what the chip stands for reports nothing of a selection.

@@ -371,12 +371,21 @@ juce::Colour SimpleFilledComponent::ChipBackground(const Chip& chip, ChipState s
     return on ? mLook.mActiveChip : mLook.mChip;
 }
 
+juce::Colour SimpleFilledComponent::OwnDisabledTextColour() const
+{
+    // The disabled look inherits from the list's own: only a colour that differs is one of its own.
+    const juce::Colour disabled =
+        const_cast<SimpleFilledComponent*>(this)->GetDisableDrawable().GetTextPart().GetColour();
+    return disabled == GetTextPart().GetColour() ? juce::Colour(kUnsetColour) : disabled;
+}
+
 juce::Colour SimpleFilledComponent::ChipTextColour(const Chip& chip, ChipState state) const
 {
     const Colours& c = mLook.mColours;
     const juce::Colour plain = chip.mSelected ? FilledListColourOr(c.mTextActive, mLook.mText) : mLook.mText;
     if (!state.mUsable)
-        return FilledListColourOr(c.mTextDisabled, plain.withMultipliedAlpha(kDimmedAlpha));
+        return FilledListColourOr(c.mTextDisabled, FilledListColourOr(OwnDisabledTextColour(),
+                                                                      plain.withMultipliedAlpha(kDimmedAlpha)));
     // As a button's: under the pointer an item that is on keeps its active colour when it has one.
     if (state.mHovered && !IsUnsetFilledListColour(c.mTextHover))
         return chip.mSelected && !IsUnsetFilledListColour(c.mTextActive) ? c.mTextActive : c.mTextHover;
