@@ -300,6 +300,23 @@ TEST_F(FilterListItems, IsEmptySaysWhetherTheItemsShownNumberTheEmptyThreshold)
     }
 }
 
+// The list is the listener "<list>_Listener" of each item it makes, those of later fills too: what
+// an item tells its listeners reaches the list, once per item.
+TEST_F(FilterListItems, TheListListensToEveryItemItMakesUnderItsListenerName)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" items="Bass")");
+    EXPECT_EQ(list.GetListenerName(), "List_Listener");
+    list.FillItems({"Bass", "Lead", "Pad"});
+    ASSERT_EQ(list.GetItemChildCount(), 3u);
+    using Listener = Norvane::JuceNorvaneLib::DeclarativeUI::ISmartComponentListener;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        std::vector<std::string> heard;
+        list.GetItemChild(i)->NotifyListeners([&](Listener& l) { heard.push_back(l.GetListenerName()); });
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "List_Listener"), 1) << i;
+    }
+}
+
 // A fill reports, in this order: whether the list is empty, whether there is more than a row to
 // page through or to see all of ("DisableNext", "HideSeeAll"), the title colour, the new layout
 // and the selected names shown: a panel that hides itself when its list is empty has decided so

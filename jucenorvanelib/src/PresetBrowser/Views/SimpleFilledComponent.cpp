@@ -39,7 +39,7 @@ constexpr int kLargestFilledListSize = 4096;
 } // namespace
 
 SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look& look)
-    : SmartComponent(name), mLook(look)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mLook(look)
 {
     setWantsKeyboardFocus(true);
     // For a screen reader the items are the list's children; for the keyboard the list stays one
@@ -273,6 +273,7 @@ void SimpleFilledComponent::UpdateItemChildren()
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
         CopyBorderOffset(*mItemChildren.back());
         SetItemTextDisplay(*mItemChildren.back(), GetTextDisplay());
+        mItemChildren.back()->AddListener(this);
         AddItemTemplates(*mItemChildren.back());
         addChildComponent(*mItemChildren.back());
     }

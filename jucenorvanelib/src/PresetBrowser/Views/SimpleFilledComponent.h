@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/IKeyboardItemList.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Graphics/IDrawable.h"
 #include "Dialogs/PopupsHelper.h"
@@ -74,6 +75,10 @@ class FilterListItem;
 // joins the layer right after the list (ItemsAreKeyboardStops) and keeps the keyboard as any stop
 // does; outside one, Tab walks them one by one after the list, Shift+Tab back to the list.
 //
+// The list is the listener "<list>_Listener" of every item it makes: what an item reports to its
+// listeners reaches the list (the kinds react to what is theirs); presses, clicks and focus come
+// through the items' own forwarding below.
+//
 // Each item shown is a child of the list, "<list> filters button <index>" (FilterListItem): a toggle,
 // on while its name is selected, placed where the layout puts the item, made once for its index and
 // reused by every later fill (hidden while a fill has fewer names). The list hears the children's
@@ -88,6 +93,7 @@ bool IsUnsetFilledListColour(juce::Colour colour);
 juce::Colour FilledListColourOr(juce::Colour colour, juce::Colour fallback);
 
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
+                              public DeclarativeUI::ISmartComponentListener,
                               public Dialogs::PopupsHelper,
                               public DeclarativeUI::IKeyboardItemList
 {
