@@ -1037,11 +1037,14 @@ FILTER_ITEM_H = 24
 # The filter items by state: a lighter ground under the pointer, the chosen ones in the button
 # colour framed by the accent (faintly under the pointer while off). Their names are 13 pixels high
 # (grown with the UI scale), which leaves the open type's mark under its name clear of the text.
+# A list frames its items while its own look has a border: an invisible one, so that the list
+# itself shows no frame.
 FILTER_ITEM_LOOK = [("text-color", VALUE_COLOUR), ("text-fontsize", 13), ("item-bg-color", BUTTON_COLOUR),
                     ("item-active-color", BUTTON_ON_COLOUR), ("item-hover-color", "FF4A525C"),
                     ("hover-active-color", "FF3AA0D4"), ("text-color-active", TITLE_COLOUR),
                     ("text-color-hover", TITLE_COLOUR), ("border-color-active", ACCENT),
-                    ("item-border-thickness", 1)]
+                    ("item-border-thickness", 1), ("border", 1), ("border-thickness", 1),
+                    ("border-color", "00000000")]
 # A filter panel's title is in the accent while its panel has a selection.
 FILTER_TITLE_LOOK = [("title-text-color", LABEL_COLOUR), ("title-text-selected-color", ACCENT)]
 

@@ -6,6 +6,7 @@
 
 #include "PresetBrowser/Views/FilterListItem.h"
 #include "PresetBrowser/Views/SimpleFilledComponent.h"
+#include "PresetBrowser/Views/SmartFilledComponent.h"
 
 #include <gtest/gtest.h>
 
@@ -299,6 +300,52 @@ TEST_F(FilterListItems, IsEmptySaysWhetherTheItemsShownNumberTheEmptyThreshold)
     }
 }
 
+// The list is the listener "<list>_Listener" of each item it makes, those of later fills too: what
+// an item tells its listeners reaches the list, once per item.
+TEST_F(FilterListItems, TheListListensToEveryItemItMakesUnderItsListenerName)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" items="Bass")");
+    EXPECT_EQ(list.GetListenerName(), "List_Listener");
+    list.FillItems({"Bass", "Lead", "Pad"});
+    ASSERT_EQ(list.GetItemChildCount(), 3u);
+    using Listener = Norvane::JuceNorvaneLib::DeclarativeUI::ISmartComponentListener;
+    for (std::size_t i = 0; i < 3; ++i)
+    {
+        std::vector<std::string> heard;
+        list.GetItemChild(i)->NotifyListeners([&](Listener& l) { heard.push_back(l.GetListenerName()); });
+        EXPECT_EQ(std::count(heard.begin(), heard.end(), "List_Listener"), 1) << i;
+    }
+}
+
+// A fill reports, in this order: whether the list is empty, whether there is more than a row to
+// page through or to see all of ("DisableNext", "HideSeeAll"), the title colour, the new layout
+// and the selected names shown: a panel that hides itself when its list is empty has decided so
+// before it offers paging, and a title has its colour before the rows below move. The same for
+// an empty fill and for one with names, a selection and pages.
+TEST_F(FilterListItems, AFillReportsEmptinessFirstThenPagingThenTheTitleColourTheLayoutAndTheSelection)
+{
+    const std::vector<std::string> expected = {
+        "IsEmpty", "DisableNext", "HideSeeAll", "UpdateListenersColor", "Reorganized", "ComponentChanged"};
+    for (const Strings& names : {Strings{}, Strings{"Bass", "Lead", "Pad", "Keys"}})
+    {
+        SCOPED_TRACE(std::to_string(names.size()) + " names");
+        Views::SimpleFilledComponent& list =
+            List(R"(w="300" h="10" item-h="20" elem-by-row="3" max-rows="1" items="Bass")");
+        list.SetSelectedNames({"Lead"});
+        std::vector<std::string> heard;
+        const auto hear = [&](const char* signal) {
+            return [&heard, signal](auto&&...) { heard.emplace_back(signal); };
+        };
+        for (const char* signal : {"IsEmpty", "DisableNext", "HideSeeAll"})
+            UiTest::SignalOf<void(int)>(list, signal).connect(hear(signal));
+        for (const char* signal : {"UpdateListenersColor", "ComponentChanged"})
+            UiTest::SignalOf<void(const std::string&)>(list, signal).connect(hear(signal));
+        UiTest::SignalOf<void()>(list, "Reorganized").connect(hear("Reorganized"));
+        list.FillItems(names);
+        EXPECT_EQ(heard, expected);
+    }
+}
+
 // The placeholder " + " is the one name an item can be edited under, in the plain list too; the
 // item that showed it is read-only again once a fill gives it a name.
 TEST_F(FilterListItems, OnlyThePlaceholderItemIsEditable)
@@ -560,6 +607,50 @@ TEST_F(FilterListItems, EveryItemTakesTheListsBorderOffset)
     }
 }
 
+// The placeholder " + " and an empty name are no names of the list: a recording list never keeps
+// a change of either, clicked through the window or asked for by name, while the names around
+// them are recorded.
+TEST_F(FilterListItems, ARecordingListNeverRecordsThePlaceholderOrAnEmptyName)
+{
+    using Recorded = std::vector<Views::SimpleFilledComponent::RecordedChange>;
+    Views::SimpleFilledComponent& list = List(R"(w="300" h="10" item-h="20" elem-by-row="3" padding="6")");
+    const BrowserPageTest::OnDesktop desktop(*mRoot);
+    list.FillItems({"Bass", " + ", "", "Pad"}, {.mRecord = true, .mClearRecorded = true});
+    ASSERT_EQ(list.GetChips().size(), 3u) << "the empty name shows no item";
+    const auto click = [&](std::size_t i) { Click(list, list.GetItemChild(i)->getBounds().getCentre()); };
+    click(1);
+    list.ClickItem("", false);
+    list.ClickItem(" + ", false);
+    click(0);
+    click(2);
+    EXPECT_EQ(list.GetRecordedChanges(), (Recorded{{"Bass", 1}, {"Pad", 1}}));
+}
+
+// An item writes its name inside it ("text-display" on), a round one ("element-resize") does not:
+// its name is its title's. The items a later fill makes and those it reuses follow the same rule,
+// and what is drawn follows the items: no glyph inside a round element.
+TEST_F(FilterListItems, OnlyItemsThatAreNotRoundWriteTheirNameInside)
+{
+    for (const bool round : {false, true})
+    {
+        SCOPED_TRACE(round ? "round items" : "plain items");
+        Views::SimpleFilledComponent& list =
+            List(std::string(R"(w="300" h="10" item-h="40" elem-by-row="3" padding="0" items="MMMM")")
+                 + (round ? R"( element-resize="1" element-bounds="10,2,80,36")" : ""));
+        list.FillItems({"MMMM", "WWWW"});
+        ASSERT_EQ(list.GetItemChildCount(), 2u);
+        for (std::size_t i = 0; i < 2; ++i)
+            EXPECT_EQ(list.GetItemChild(i)->GetTextDisplay(), !round) << i;
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        const juce::Rectangle<int> item = list.GetItemChild(0)->getBounds().reduced(4);
+        int white = 0;
+        for (int y = item.getY(); y < item.getBottom(); ++y)
+            for (int x = item.getX(); x < item.getRight(); ++x)
+                white += UiTest::PixelIs(shot, x, y, juce::Colour(0xFFFFFFFF), 8) ? 1 : 0;
+        EXPECT_EQ(white > 0, !round) << white << " pixels of the name's colour";
+    }
+}
+
 // With titles outside the items, an item keeps of the children it owns only the title and the
 // nested list of the name it shows: what was made for another name (the item is reused for
 // whatever name comes at its index) goes at the next update. Its own text field stays, and
@@ -594,6 +685,36 @@ TEST_F(FilterListItems, AnItemWithAnOutsideTitleDeletesTheChildrenOfNamesItNoLon
         EXPECT_EQ(nested == nullptr, titles);
         EXPECT_EQ(item.getNumChildComponents(), titles ? own : own + 3) << "its own parts stay";
     }
+}
+
+// A filter's list inside a child an item deletes (made for a name the item no longer shows)
+// leaves its filter as it goes: the filter no longer holds it, and its next fill reaches only the
+// views that are there.
+TEST_F(FilterListItems, ABoundListInsideAChildTheItemDeletesLeavesItsFilter)
+{
+    Views::SimpleFilledComponent& list = List(R"(w="240" h="10" item-h="40" elem-by-row="2" padding="0")"
+                                              R"( display-title-out-of-element="1" title-bounds="0,20,80,18")"
+                                              R"( items="Warm,Dark")");
+    Views::FilterListItem& item = *list.GetItemChild(0);
+    auto holder = std::make_unique<Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent>("List image Warm");
+    auto nested = std::make_unique<Views::SmartFilledComponent>("Nested", &mPresets, "banks",
+                                                                Views::SimpleFilledComponent::Look{});
+    const juce::Component::SafePointer<juce::Component> watched(nested.get());
+    Norvane::JuceNorvaneLib::IFilterView* view = &nested->GetFilterView();
+    auto& banks = mBrowser->GetBanksFilter();
+    banks.AddView(view);
+    ASSERT_TRUE(banks.HasView(view));
+    holder->addChildComponent(*nested);
+    holder->AddChild(std::move(nested));
+    item.addChildComponent(*holder);
+    item.AddChild(std::move(holder));
+
+    list.FillItems({"Bright", "Dark"});
+    EXPECT_EQ(watched, nullptr) << "the child of the name shown before is deleted";
+    EXPECT_FALSE(banks.HasView(view));
+    EXPECT_TRUE(std::none_of(banks.GetViews().begin(), banks.GetViews().end(),
+                             [view](const Norvane::JuceNorvaneLib::IFilterView* v) { return v == view; }));
+    banks.PushItemsToViews();
 }
 
 // Each item's own text sits as the list's names do: the list's "text-justify", centred when the

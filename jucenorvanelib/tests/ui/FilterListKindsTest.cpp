@@ -436,6 +436,36 @@ TEST_F(FilterListKinds, WithoutArrowNavigationTheItemsAreStopsOfTheListsKeyboard
     EXPECT_EQ(focused(), item(0));
 }
 
+// A list moved to another keyboard layer puts its items into that one right after itself again,
+// the first at once after the list, not where the count of the old layer's items would put them.
+TEST_F(FilterListKinds, ItemsJoinTheListsNewKeyboardLayerRightAfterTheListAgain)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Still" y="0" w="300" h="30" item-h="24")"
+                          R"( arrow-navigation="0"/>)"))
+        << mPresetBuilder->GetLastError();
+    auto& still = As<Views::SimpleFilledComponent>("Still");
+    Norvane::JuceNorvaneLib::DeclarativeUI::AccessibilityLayersManager layers;
+    auto& first = layers.GetRootLayer();
+    auto& second = first.AddSubLayer();
+    juce::Component before;
+    juce::Component closing;
+    first.AddComponent(still);
+    struct Detach
+    {
+        Views::SimpleFilledComponent& list;
+        ~Detach() { list.SetAccessibilityLayer(nullptr); }
+    } detach{still};
+    still.FillItems({"A", "B", "C"});
+    ASSERT_EQ(first.GetComponents().size(), 4u);
+    second.AddComponent(before);
+    second.AddComponent(still);
+    second.AddComponent(closing);
+    still.FillItems({"A", "B", "C", "D"});
+    const auto item = [&](std::size_t i) -> juce::Component* { return still.GetItemChild(i); };
+    EXPECT_EQ(second.GetComponents(),
+              (std::vector<juce::Component*>{&before, &still, item(0), item(1), item(2), item(3), &closing}));
+}
+
 // A list bound to its filter says after every fill whether it shows nothing; the extra last item
 // counts as one shown, and is no name of the list's filter summary.
 TEST_F(FilterListKinds, ABoundListSaysAfterEachFillWhetherItIsEmptyAndItsExtraItemIsNoName)

@@ -837,7 +837,7 @@ TEST_F(FilterListLayout, AChosenItemsBorderGrowsWithTheUiScale)
     ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
                           R"(<simplefilledcomponent title="List" x="0" y="0" w="600" h="10" item-h="20" padding="4")"
                           R"( items="Atmospheric" item-border-thickness="2" item-rounded-corners-size="0")"
-                          R"( border-color-active="FFFF0000")"
+                          R"( border-color-active="FFFF0000" border="1" border-thickness="1")"
                           + kLook + "/></smartcomponent>"))
         << mPresetBuilder->GetLastError();
     auto& list = *dynamic_cast<Views::SimpleFilledComponent*>(Found("List"));

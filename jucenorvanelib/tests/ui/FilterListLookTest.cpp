@@ -33,12 +33,14 @@ constexpr juce::uint32 kBorderOn = 0xFFFF0000;
 constexpr juce::uint32 kDisabledBackground = 0xFF500050;
 constexpr juce::uint32 kDisabledText = 0xFF808000;
 
-// Square items with a 4-pixel border, so that pixels at the edges and inside are exact.
-const std::string kStateLook =
+// Square items that take a 4-pixel border, so that pixels at the edges and inside are exact.
+const std::string kItemStates =
     R"( item-rounded-corners-size="0" item-border-thickness="4" text-color="FFFFFFFF")"
     R"( item-bg-color="FF303030" item-active-color="FF2060D0" item-hover-color="FF707070")"
     R"( hover-active-color="FF40A0F0" text-color-active="FFFFD000" text-color-hover="FF00FF00")"
     R"( border-color-active="FFFF0000" item-bg-disable-color="FF500050" item-disable-color="FF808000")";
+// The same with the list's own look bordered, which switches the items' borders on.
+const std::string kStateLook = kItemStates + R"( border="1" border-thickness="1")";
 
 class FilterListLook : public BrowserPageTest::Fixture
 {
@@ -150,10 +152,102 @@ TEST_F(FilterListLook, EachItemStateIsDrawnInItsOwnColours)
     }
 }
 
+// The items' borders are on while the list's own look draws a border ("border" on and a
+// "border-thickness" above 0), whatever "item-border-thickness" says; they are drawn that thick
+// along the sides of the list's "border-style" only.
+TEST_F(FilterListLook, ItemsAreBorderedWhileTheListsLookIsAlongItsBorderedSides)
+{
+    const struct
+    {
+        const char* border;
+        bool left;
+        bool top;
+        bool bottom;
+    } cases[] = {
+        {"", false, false, false},
+        {R"( border="1" border-thickness="0")", false, false, false},
+        {R"( border="0" border-thickness="1")", false, false, false},
+        {R"( border="1" border-thickness="1")", true, true, true},
+        {R"( border="1" border-thickness="1" border-style="t")", false, true, false},
+        {R"( border="1" border-thickness="1" border-style="lb")", true, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(*c.border == 0 ? "no border" : c.border);
+        ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
+                              R"( item-h="28" padding="6")" + kItemStates + c.border + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = List("Moods");
+        list.SetSelectedNames({"MMMM"});
+        const juce::Rectangle<int> item = ChipOf(list, "MMMM")->mBounds;
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 1, item.getCentreY(),
+                                    juce::Colour(c.left ? kBorderOn : kOn), 3));
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 10, item.getY() + 1,
+                                    juce::Colour(c.top ? kBorderOn : kOn), 3));
+        EXPECT_TRUE(UiTest::PixelIs(shot, item.getX() + 10, item.getBottom() - 2,
+                                    juce::Colour(c.bottom ? kBorderOn : kOn), 3));
+    }
+}
+
+// The names of a list that gives no "text-color" are in the colour the widgets around it give,
+// as a button's text is; a list's own colour wins.
+TEST_F(FilterListLook, AListWithoutATextColourWritesInTheOneItInherits)
+{
+    const std::string lists = R"(<simplefilledcomponent title="Inherits" x="0" y="0" w="400" h="40" items="MMMM")"
+                              R"( item-h="28" item-bg-color="FF303030"/>)"
+                              R"(<simplefilledcomponent title="Own" x="0" y="50" w="400" h="40" items="MMMM")"
+                              R"( item-h="28" item-bg-color="FF303030" text-color="FFFFD000"/>)";
+    ASSERT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="400" h="100" text-color="FF00FFFF">)"
+                          + lists + "</smartcomponent>"))
+        << mPresetBuilder->GetLastError();
+    for (const auto& [name, colour] : {std::pair<const char*, juce::uint32>{"Inherits", 0xFF00FFFF},
+                                       std::pair<const char*, juce::uint32>{"Own", 0xFFFFD000}})
+    {
+        SCOPED_TRACE(name);
+        auto& list = List(name);
+        EXPECT_EQ(list.GetLook().mText, juce::Colour(colour));
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(Holds(shot, ChipOf(list, "MMMM")->mBounds.reduced(2), juce::Colour(colour)));
+    }
+}
+
+// The name of an item that takes no click is written in "item-disable-color"; without it in the
+// list's own disabled text colour ("text-disable-color"); with neither, the name is dimmed.
+TEST_F(FilterListLook, ADisabledNameTakesTheItemsDisabledColourElseTheListsDisabledTextColour)
+{
+    constexpr juce::uint32 kListDisabledText = 0xFF00FFFF;
+    const struct
+    {
+        const char* attributes;
+        std::optional<juce::uint32> text;
+    } cases[] = {
+        {R"( item-disable-color="FF808000" text-disable-color="FF00FFFF")", kDisabledText},
+        {R"( text-disable-color="FF00FFFF")", kListDisabledText},
+        {"", std::nullopt},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(*c.attributes == 0 ? "neither" : c.attributes);
+        ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Off" x="0" y="0" w="400" h="40" items="MMMM")"
+                              R"( item-h="28" text-color="FFFFFFFF" item-bg-color="FF303030")"
+                              R"( item-bg-disable-color="FF500050")" + std::string(c.attributes) + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = List("Off");
+        list.setEnabled(false);
+        const juce::Rectangle<int> item = ChipOf(list, "MMMM")->mBounds.reduced(2);
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_EQ(Holds(shot, item, juce::Colour(kDisabledText)), c.text == kDisabledText);
+        EXPECT_EQ(Holds(shot, item, juce::Colour(kListDisabledText)), c.text == kListDisabledText);
+        EXPECT_FALSE(Holds(shot, item, juce::Colour(kText))) << "never the plain name";
+    }
+}
+
 TEST_F(FilterListLook, WithoutAHoverColourNothingChangesUnderThePointerAndBordersAreMadeFromTheActiveText)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Plain" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
                           R"( item-h="28" item-rounded-corners-size="0" item-border-thickness="4")"
+                          R"( border="1" border-thickness="1")"
                           R"( item-bg-color="FF303030" item-active-color="FF2060D0" text-color-active="FFFFD000")"
                           R"( highlight-alpha="0.5"/>)"))
         << mPresetBuilder->GetLastError();
@@ -377,6 +471,43 @@ TEST_F(FilterListLook, ASelectedTitleWritesInTheActiveTextAndAnUnusableItemHasNo
     }
 }
 
+// A title button is a button of its own: under the pointer its border is the active border at
+// 0x99, whatever "highlight-alpha" and "border-hover-color" give the items; the item keeps its
+// own rule, and each shows the pointer only while it is over that one.
+TEST_F(FilterListLook, ATitleButtonUnderThePointerTakesTheActiveBorderAtItsOwnAlpha)
+{
+    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Titled" x="0" y="0" w="400" h="80" items="Warm,Dark")"
+                          R"( item-h="60" elem-by-row="2" padding="0" display-title-out-of-element="1")"
+                          R"( title-bounds="0,36,120,18" is-title-button="1" highlight-alpha="0.2")"
+                          R"( border-hover-color="FF00FF00")" + kStateLook + "/>"))
+        << mPresetBuilder->GetLastError();
+    auto& list = List("Titled");
+    const Chip warm = *ChipOf(list, "Warm");
+    ASSERT_FALSE(warm.mTitle.isEmpty());
+    const juce::Colour titleHover = juce::Colour(kHover).overlaidWith(juce::Colour(kBorderOn).withAlpha(
+        static_cast<juce::uint8>(0x99)));
+    const struct
+    {
+        const char* over;
+        juce::Point<int> at;
+        juce::Colour itemEdge;
+        juce::Colour titleEdge;
+    } cases[] = {
+        {"the title", warm.mTitle.getCentre(), juce::Colour(kHover).overlaidWith(juce::Colour(0xFF00FF00)),
+         titleHover},
+        {"the item", warm.mBounds.getCentre(), juce::Colour(kHover).overlaidWith(juce::Colour(0xFF00FF00)),
+         juce::Colour(kOff)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.over);
+        list.mouseMove(UiTest::MouseAtTime(list, c.at.x, c.at.y, 0, {}));
+        const juce::Image shot = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(UiTest::PixelIs(shot, warm.mTitle.getX() + 1, warm.mTitle.getCentreY(), c.titleEdge, 3));
+        EXPECT_TRUE(UiTest::PixelIs(shot, warm.mBounds.getX() + 1, warm.mBounds.getCentreY(), c.itemEdge, 3));
+    }
+}
+
 // A list that hides the types without results still holds them: with the bank Pads only Pad
 // shows of Bass, Lead and Pad, yet the list is not empty and its paging and "see all" stay
 // offered, the three not fitting in a row of two.
@@ -461,6 +592,7 @@ TEST_F(FilterListLook, TheActiveTextColourTakenAndHandedOnAsEightHexDigits)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
                           R"( item-h="28" item-rounded-corners-size="0" item-border-thickness="4")"
+                          R"( border="1" border-thickness="1")"
                           R"( text-color="FFC0C0C0" title-text-color="FF102030" highlight-alpha="0.5"/>)"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Moods");

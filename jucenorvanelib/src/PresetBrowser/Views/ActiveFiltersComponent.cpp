@@ -67,8 +67,7 @@ void ActiveFiltersComponent::OnPresetManagerChanged()
 void ActiveFiltersComponent::ShowActiveFilters(const std::vector<std::string>&)
 {
     // The chips are read from the list's entries, with their kinds.
-    Refresh();
-    EmitIsEmpty();
+    RefreshAfterFill();
 }
 
 bool ActiveFiltersComponent::keyPressed(const juce::KeyPress& key)

@@ -20,7 +20,6 @@ EditableSmartFilledComponent::EditableSmartFilledComponent(const std::string& na
                                                            std::string set, const Look& look,
                                                            const LastElement& lastElement)
     : SmartFilledComponent(name, presetManager, {}, look),
-      ISmartComponentListener(name + "_Listener"),
       mSet(std::move(set)),
       mLastElementSettings(lastElement)
 {

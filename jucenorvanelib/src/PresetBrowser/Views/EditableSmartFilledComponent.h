@@ -33,7 +33,7 @@ namespace Norvane::JuceNorvaneLib::Browser::Views {
 // name reachable, and the column and the scroll range follow a name added or a fill.
 //
 // Thread: the message thread only.
-class EditableSmartFilledComponent : public SmartFilledComponent, public DeclarativeUI::ISmartComponentListener
+class EditableSmartFilledComponent : public SmartFilledComponent
 {
 public:
     static constexpr const char* kLastElementName = " + ";

@@ -39,7 +39,7 @@ constexpr int kLargestFilledListSize = 4096;
 } // namespace
 
 SimpleFilledComponent::SimpleFilledComponent(const std::string& name, const Look& look)
-    : SmartComponent(name), mLook(look)
+    : SmartComponent(name), ISmartComponentListener(name + "_Listener"), mLook(look)
 {
     setWantsKeyboardFocus(true);
     // For a screen reader the items are the list's children; for the keyboard the list stays one
@@ -127,9 +127,8 @@ void SimpleFilledComponent::FillItems(std::vector<std::string> names, FillOption
     std::erase_if(mSelected, [this](const std::string& name) {
         return std::find(mItems.begin(), mItems.end(), name) == mItems.end();
     });
-    Refresh();
+    RefreshAfterFill();
     ApplyFillRecording(options);
-    EmitIsEmpty();
     FitScrollAreaAfterFill();
     PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
 }
@@ -216,7 +215,7 @@ void SimpleFilledComponent::ToggleChip(const Chip& chip, bool /*addToSelection*/
 
 // ---- refresh and layout
 
-void SimpleFilledComponent::Refresh()
+void SimpleFilledComponent::Refresh(RefreshOptions options)
 {
     const std::optional<std::size_t> focusedBefore = mFocusedChip;
     const std::string focusedNameBefore = GetFocusedChipName();
@@ -225,6 +224,8 @@ void SimpleFilledComponent::Refresh()
     std::erase_if(mChips, [](const Chip& chip) { return chip.mName.empty(); });
     mFilledCount = mChips.size();
     DropHiddenChips();
+    if (options.mAfterFill)
+        EmitIsEmpty();
     UpdatePagesAfterFill();
     // A fill keeps the keyboard's place, within the items there are now.
     if (mFocusedChip && *mFocusedChip >= mChips.size())
@@ -233,9 +234,12 @@ void SimpleFilledComponent::Refresh()
     // keyboard is on now (the list itself when no item is left).
     if (focusedBefore && (mFocusedChip != focusedBefore || GetFocusedChipName() != focusedNameBefore))
         DescribeFocusedChip();
+    // The title colour goes out before the layout, so that a title beside the list has it when
+    // "Reorganized" moves what follows the list.
+    EmitListenersColor();
     resized();
     repaint();
-    EmitAfterFill();
+    EmitComponentChanged();
 }
 
 void SimpleFilledComponent::resized()
@@ -268,6 +272,8 @@ void SimpleFilledComponent::UpdateItemChildren()
         if (mLook.mItemIcon)
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
         CopyBorderOffset(*mItemChildren.back());
+        SetItemTextDisplay(*mItemChildren.back(), GetTextDisplay());
+        mItemChildren.back()->AddListener(this);
         AddItemTemplates(*mItemChildren.back());
         addChildComponent(*mItemChildren.back());
     }
@@ -287,7 +293,7 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
         item.setVisible(false);
         return;
     }
-    const Chip& chip = mChips[index];
+    Chip& chip = mChips[index];
     // The placeholder is where a new name is typed, in any list; an item that showed it and now
     // shows a name ends its edit and is read-only again.
     if (const bool editable = chip.mName == kPlaceholderName; item.IsEditable() != editable)
@@ -300,6 +306,9 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
                .mDisplayLimit = mLook.mColours.mEllipsizeAfter,
                .mTextColour = ChipTextColourOf(chip)});
     JoinKeyboardLayer(item);
+    // A round item is a picture or a shape: its name is its title's, outside it.
+    SetItemTextDisplay(item, !mLook.mLayout.mElementResize);
+    chip.mNameInside = item.GetTextDisplay();
     if (mLook.mLayout.mTitleOutside)
         DeleteStrayChildren(item, chip.mName);
     if (mLook.mLayout.mElementResize)
@@ -335,6 +344,14 @@ void SimpleFilledComponent::CopyBorderOffset(FilterListItem& item) const
 {
     // Given at the list's scale, kept at the item's: the same offset in pixels on both.
     item.GetAttributesMap().GetAttributeAccessor("border-offset").setter(item, GetScaledBorderOffset());
+}
+
+void SimpleFilledComponent::SetItemTextDisplay(FilterListItem& item, bool on)
+{
+    if (item.IsEditing() || item.GetTextDisplay() == on)
+        return;
+    item.GetAttributesMap().GetAttributeAccessor("text-display").setter(item, on);
+    item.repaint();
 }
 
 void SimpleFilledComponent::DeleteStrayChildren(FilterListItem& item, const std::string& name)
@@ -541,13 +558,21 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     // none): only a scroll area the list is the content of fits itself to it.
     auto* enclosing = findParentComponentOfClass<DeclarativeUI::SmartComponent>();
     mScrollArea = dynamic_cast<Widgets::ZoomableComponent*>(enclosing);
-    Refresh();
+    TakeInheritedTextColour();
     // The description's panels learn at once whether the list starts empty.
-    EmitIsEmpty();
+    RefreshAfterFill();
     if (mLook.mDefaultSelected.empty())
         return;
     RunUserAction("SimpleFilledComponent default-selected", nullptr, [&] { SelectDefault(mLook.mDefaultSelected); });
     Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
+}
+
+void SimpleFilledComponent::TakeInheritedTextColour()
+{
+    // Unset all the way up (a list no description placed, or none of its widgets gives one), the
+    // drawing's colour is transparent black: the look's own colour stays.
+    if (const juce::Colour drawn = GetTextPart().GetColour(); drawn.getARGB() != 0)
+        mLook.mText = drawn;
 }
 
 void SimpleFilledComponent::SelectDefault(const std::string& name)

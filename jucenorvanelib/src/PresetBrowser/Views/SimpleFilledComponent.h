@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/IKeyboardItemList.h"
+#include "DeclarativeUI/ISmartComponentListener.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Graphics/IDrawable.h"
 #include "Dialogs/PopupsHelper.h"
@@ -74,6 +75,10 @@ class FilterListItem;
 // joins the layer right after the list (ItemsAreKeyboardStops) and keeps the keyboard as any stop
 // does; outside one, Tab walks them one by one after the list, Shift+Tab back to the list.
 //
+// The list is the listener "<list>_Listener" of every item it makes: what an item reports to its
+// listeners reaches the list (the kinds react to what is theirs); presses, clicks and focus come
+// through the items' own forwarding below.
+//
 // Each item shown is a child of the list, "<list> filters button <index>" (FilterListItem): a toggle,
 // on while its name is selected, placed where the layout puts the item, made once for its index and
 // reused by every later fill (hidden while a fill has fewer names). The list hears the children's
@@ -88,6 +93,7 @@ bool IsUnsetFilledListColour(juce::Colour colour);
 juce::Colour FilledListColourOr(juce::Colour colour, juce::Colour fallback);
 
 class SimpleFilledComponent : public DeclarativeUI::SmartComponent,
+                              public DeclarativeUI::ISmartComponentListener,
                               public Dialogs::PopupsHelper,
                               public DeclarativeUI::IKeyboardItemList
 {
@@ -225,6 +231,9 @@ public:
         bool mLastElement = false;
         // Where the item's title is drawn outside it; empty without one.
         juce::Rectangle<int> mTitle;
+        // The name is written inside the item: its item child's text display, which a round item
+        // ("element-resize") has off.
+        bool mNameInside = true;
     };
 
     // The name of the placeholder item an editable list renames: never a selected name.
@@ -320,8 +329,9 @@ public:
     // are kept; a name that would leave the folder has no picture of its own.
     std::string GetItemImagePath(const std::string& name, PictureQuery query);
 
-    // Reads the items and the selection again and lays the chips out.
-    void Refresh();
+    // Reads the items and the selection again and lays the chips out: "DisableNext" and
+    // "HideSeeAll", the title colour, the layout ("Reorganized"), then "ComponentChanged".
+    void Refresh() { Refresh(RefreshOptions{}); }
     // After a click or a key changed the selection.
     void SetChangedHandler(std::function<void()> handler) { mChanged = std::move(handler); }
     // What a click on the item does (the mouse's answer, or a test's).
@@ -483,11 +493,14 @@ protected:
     void AppendLastElement(std::vector<Chip>& chips) const;
     // Makes the named item the selection, as "default-selected" asks once the editor is built.
     virtual void SelectDefault(const std::string& name);
+    // Once the editor is built, as a button does: the names' colour is the one the list's text
+    // drawing resolves, its own "text-color" or the one it inherits from the widgets around it.
+    void TakeInheritedTextColour();
     std::vector<Chip>& GetMutableChips() { return mChips; }
     void NotifyChanged();
-    // After a fill: "IsEmpty" with whether the items shown (the extra last one included) number
-    // the empty threshold.
-    void EmitIsEmpty();
+    // A fill's refresh: as Refresh, with "IsEmpty" first, so that a panel hears whether the list
+    // is empty before it hears whether there is more to see.
+    void RefreshAfterFill() { Refresh(RefreshOptions{.mAfterFill = true}); }
     // "AddOrRemoveNames" (name, 1) for a name the user added to the list.
     void EmitNameAdded(const std::string& name);
     // The recording part of a fill, for the kinds that fill the list their own way.
@@ -516,8 +529,13 @@ protected:
         bool mUsable = true;
         bool mHovered = false;
     };
+    // The text colour of the list's disabled look ("text-disable-color") when it gives one of its
+    // own; unset otherwise.
+    juce::Colour OwnDisabledTextColour() const;
     // The name's colour: the active text colour for an item that is on, the hover text colour
-    // under the pointer; a kind whose chips are no selection reads other colours.
+    // under the pointer; a kind whose chips are no selection reads other colours. An item that
+    // takes no click writes in "item-disable-color", else the list's disabled text colour, else
+    // dimmed.
     virtual juce::Colour ChipTextColour(const Chip& chip, ChipState state) const;
     // A click on a chip reports the selection ("AddOrRemoveNames", "SelectedNames", ...); a kind
     // whose click removes what the chip stands for reports nothing of a selection.
@@ -537,6 +555,15 @@ protected:
     void UpdateItemChild(std::size_t index);
 
 private:
+    struct RefreshOptions
+    {
+        // "IsEmpty" before the page signals.
+        bool mAfterFill = false;
+    };
+    void Refresh(RefreshOptions options);
+    // "IsEmpty" with whether the items shown (the extra last one included) number the empty
+    // threshold.
+    void EmitIsEmpty();
     struct FlowResult
     {
         std::size_t mRows = 0;
@@ -563,7 +590,7 @@ private:
     void SizeToRows(std::size_t rows, float scale);
     void SizeToItems(int width, float scale);
     int TextWidth(const Chip& chip) const;
-    // Items drawn with a border ("item-border-thickness" above 0).
+    // Items laid out with room for a border ("item-border-thickness" above 0).
     bool IsBordered() const;
     // What a text-sized grid cell adds for its border: the thickness at the scale, truncated.
     int BorderRoom(float scale) const;
@@ -606,6 +633,9 @@ private:
     void JoinKeyboardLayer(FilterListItem& item);
     // The list's border offset, in pixels at the list's scale, onto the item at the item's scale.
     void CopyBorderOffset(FilterListItem& item) const;
+    // Whether the item writes its name inside it ("text-display"); an item being edited keeps
+    // its own, which its edit switches.
+    static void SetItemTextDisplay(FilterListItem& item, bool on);
     // With titles outside the items: deletes the children the item owns that are neither the
     // title ("<list> title <name>") nor the nested list ("<list> subtypes filter zoomable <name>")
     // of the name it shows now.
@@ -618,8 +648,8 @@ private:
     static void ReadItemPictures(const FilledListLookReader& read, Colours& c);
     // Leaves out the items "not-matching"="hide" and the selected-only state hide.
     void DropHiddenChips();
-    // After a fill: the title colour and "ComponentChanged" (the selected names that show).
-    void EmitAfterFill();
+    // After a refresh: "ComponentChanged" with the selected names that show.
+    void EmitComponentChanged();
     bool HasHoverLook() const;
     bool IsChipHovered(const Chip& chip) const;
     bool IsHighlightedChip(const Chip& chip) const;
@@ -627,7 +657,23 @@ private:
     static constexpr juce::uint32 kHighlightVeil = 0x66FFFFFF;
     ChipState StateOf(const Chip& chip) const;
     juce::Colour ChipBackground(const Chip& chip, ChipState state) const;
-    juce::Colour ChipBorderColour(const Chip& chip, ChipState state) const;
+    // Whose frame is drawn: an item's, or the title button outside it, which is a button of its
+    // own (its border always on, under the pointer its active border at kTitleHoverBorderAlpha).
+    enum class Frame
+    {
+        Item,
+        TitleButton
+    };
+    static constexpr juce::uint8 kTitleHoverBorderAlpha = 0x99;
+    // The items' borders are on while the list's own look draws a border (its "border" on with a
+    // "border-thickness" above 0); they are drawn "item-border-thickness" thick along the sides
+    // of the list's "border-style".
+    bool DrawsItemBorders() const;
+    void StrokeItemBorder(juce::Graphics& g, juce::Rectangle<float> bounds, float corner, float thickness) const;
+    juce::Colour ChipBorderColour(const Chip& chip, ChipState state, Frame frame) const;
+    void PaintFrame(juce::Graphics& g, const Chip& chip, ChipState state, Frame frame) const;
+    // The pointer is over the title button of the chip (with a hover look).
+    bool IsTitleHovered(const Chip& chip) const;
     void PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const;
 
     struct ListSignals

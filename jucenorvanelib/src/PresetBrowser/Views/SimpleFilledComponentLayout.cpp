@@ -487,9 +487,10 @@ void SimpleFilledComponent::PaintShapedChip(juce::Graphics& g, const Chip& chip)
         PaintPlainChip(g, chip, chip.mBounds);
         return;
     }
-    // The title carries the name: written inside too it would read twice.
+    // The title carries the name: written inside too it would read twice. The chip keeps its name,
+    // which its state under the pointer and the keyboard is found by.
     Chip unnamed = chip;
-    unnamed.mName.clear();
+    unnamed.mNameInside = false;
     PaintPlainChip(g, unnamed, chip.mBounds);
 }
 
@@ -515,11 +516,14 @@ void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) cons
     const juce::Colour text = chip.mSelected ? FilledListColourOr(mLook.mColours.mTextActive, mLook.mText) : mLook.mText;
     if (mLook.mLayout.mTitleButton)
     {
-        // A title button wears its item's face: the same backgrounds, corners and border per state.
+        // A title button wears its item's face: the same backgrounds, corners and border per state,
+        // under the pointer when the pointer is over the title itself.
         Chip face = chip;
         face.mBounds = chip.mTitle;
         face.mRemovable = false;
-        PaintChipFrame(g, face);
+        const bool usable = IsChipUsable(chip);
+        PaintFrame(g, face, ChipState{.mUsable = usable, .mHovered = usable && IsTitleHovered(chip)},
+                   Frame::TitleButton);
     }
     g.setColour(text.withMultipliedAlpha(ChipAlpha(chip)));
     g.drawText(name, chip.mTitle, mLook.mLayout.mTitleJustification, true);

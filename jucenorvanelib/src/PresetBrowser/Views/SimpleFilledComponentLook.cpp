@@ -4,6 +4,8 @@
 
 #include "DeclarativeUI/Builder/AttributeUtils.h"
 #include "DeclarativeUI/Builder/SShared.h"
+#include "Graphics/NDrawable.h"
+#include "Graphics/ShapeRecord.h"
 #include "LookAndFeel/IconFont.h"
 #include "LookAndFeel/NColour.h"
 #include "LookAndFeel/NFont.h"
@@ -190,9 +192,8 @@ void SimpleFilledComponent::DropHiddenChips()
     });
 }
 
-void SimpleFilledComponent::EmitAfterFill()
+void SimpleFilledComponent::EmitComponentChanged()
 {
-    EmitListenersColor();
     if (mSignals.componentChanged == nullptr)
         return;
     // The selected names that show, sorted.
@@ -213,7 +214,7 @@ void SimpleFilledComponent::SetTextColorActive(const std::string& text)
     c.mTextActive = colour;
     c.mTitleTextSelected = colour;
     // Bordered items: the border under the pointer follows the new active border from now on.
-    if (c.mBorderThickness > 0)
+    if (DrawsItemBorders())
         c.mBorderHover = juce::Colour(kUnsetColour);
     EmitListenersColor();
     repaint();
@@ -328,16 +329,19 @@ void SimpleFilledComponent::mouseMove(const juce::MouseEvent& e)
     SmartComponent::mouseMove(e);
     RunUserAction("SimpleFilledComponent hover", this, [&] {
         const Chip* before = GetHoveredChip();
+        const bool titleBefore = before != nullptr && IsTitleHovered(*before);
+        // The item and its title button: the one under the pointer may change within the chip.
         const std::optional<juce::Rectangle<int>> was =
-            before != nullptr ? std::optional<juce::Rectangle<int>>(before->mBounds) : std::nullopt;
+            before != nullptr ? std::optional<juce::Rectangle<int>>(before->mBounds.getUnion(before->mTitle))
+                              : std::nullopt;
         mPointer = e.getPosition();
         const Chip* now = GetHoveredChip();
-        if (now == before)
+        if (now == before && (now == nullptr || IsTitleHovered(*now) == titleBefore))
             return;
         if (was)
             repaint(*was);
         if (now != nullptr)
-            repaint(now->mBounds);
+            repaint(now->mBounds.getUnion(now->mTitle));
     });
 }
 
@@ -346,7 +350,7 @@ void SimpleFilledComponent::mouseExit(const juce::MouseEvent& e)
     SmartComponent::mouseExit(e);
     RunUserAction("SimpleFilledComponent hover end", this, [&] {
         if (const Chip* before = GetHoveredChip())
-            repaint(before->mBounds);
+            repaint(before->mBounds.getUnion(before->mTitle));
         mPointer.reset();
     });
 }
@@ -367,29 +371,40 @@ juce::Colour SimpleFilledComponent::ChipBackground(const Chip& chip, ChipState s
     return on ? mLook.mActiveChip : mLook.mChip;
 }
 
+juce::Colour SimpleFilledComponent::OwnDisabledTextColour() const
+{
+    // The disabled look inherits from the list's own: only a colour that differs is one of its own.
+    const juce::Colour disabled =
+        const_cast<SimpleFilledComponent*>(this)->GetDisableDrawable().GetTextPart().GetColour();
+    return disabled == GetTextPart().GetColour() ? juce::Colour(kUnsetColour) : disabled;
+}
+
 juce::Colour SimpleFilledComponent::ChipTextColour(const Chip& chip, ChipState state) const
 {
     const Colours& c = mLook.mColours;
     const juce::Colour plain = chip.mSelected ? FilledListColourOr(c.mTextActive, mLook.mText) : mLook.mText;
     if (!state.mUsable)
-        return FilledListColourOr(c.mTextDisabled, plain.withMultipliedAlpha(kDimmedAlpha));
+        return FilledListColourOr(c.mTextDisabled, FilledListColourOr(OwnDisabledTextColour(),
+                                                                      plain.withMultipliedAlpha(kDimmedAlpha)));
     // As a button's: under the pointer an item that is on keeps its active colour when it has one.
     if (state.mHovered && !IsUnsetFilledListColour(c.mTextHover))
         return chip.mSelected && !IsUnsetFilledListColour(c.mTextActive) ? c.mTextActive : c.mTextHover;
     return plain;
 }
 
-juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, ChipState state) const
+juce::Colour SimpleFilledComponent::ChipBorderColour(const Chip& chip, ChipState state, Frame frame) const
 {
     const Colours& c = mLook.mColours;
     // The border of an item that is on, made from the active text colour when none is given; the
-    // one under the pointer the same at "highlight-alpha" unless a hover border is given.
+    // one under the pointer the same at "highlight-alpha" unless a hover border is given. A title
+    // button takes the active border at its own fixed alpha under the pointer.
     const juce::Colour activeText = FilledListColourOr(c.mTextActive, mLook.mText);
     const juce::Colour active = FilledListColourOr(c.mBorderActive, activeText);
     const juce::uint8 alpha = FilledListHighlightAlpha(c.mHighlightAlpha);
-    const juce::Colour hover = IsUnsetFilledListColour(c.mBorderActive)
-                                   ? activeText.withAlpha(alpha)
-                                   : FilledListColourOr(c.mBorderHover, c.mBorderActive.withAlpha(alpha));
+    const juce::Colour itemHover = IsUnsetFilledListColour(c.mBorderActive)
+                                       ? activeText.withAlpha(alpha)
+                                       : FilledListColourOr(c.mBorderHover, c.mBorderActive.withAlpha(alpha));
+    const juce::Colour hover = frame == Frame::TitleButton ? active.withAlpha(kTitleHoverBorderAlpha) : itemHover;
     const juce::Colour shown = chip.mSelected ? active : (state.mHovered ? hover : juce::Colours::transparentBlack);
     if (!state.mUsable)
         return FilledListColourOr(c.mBorderDisabled, shown.withMultipliedAlpha(kDimmedAlpha));
@@ -425,8 +440,12 @@ SimpleFilledComponent::ChipState SimpleFilledComponent::StateOf(const Chip& chip
 
 void SimpleFilledComponent::PaintChipFrame(juce::Graphics& g, const Chip& chip) const
 {
+    PaintFrame(g, chip, StateOf(chip), Frame::Item);
+}
+
+void SimpleFilledComponent::PaintFrame(juce::Graphics& g, const Chip& chip, ChipState state, Frame frame) const
+{
     const Colours& c = mLook.mColours;
-    const ChipState state = StateOf(chip);
     const juce::Rectangle<float> bounds = chip.mBounds.toFloat();
     // Corners and border grow with the UI scale, as the item they frame does.
     const float scale = GetScale();
@@ -434,12 +453,41 @@ void SimpleFilledComponent::PaintChipFrame(juce::Graphics& g, const Chip& chip) 
     g.setColour(ChipBackground(chip, state));
     g.fillRoundedRectangle(bounds, corner);
     PaintChipPicture(g, chip, state);
-    if (c.mBorderThickness > 0)
+    // A title button's border is on whatever the list's look says.
+    if (c.mBorderThickness > 0 && (frame == Frame::TitleButton || DrawsItemBorders()))
     {
-        const float thickness = static_cast<float>(c.mBorderThickness) * scale;
-        g.setColour(ChipBorderColour(chip, state));
-        g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), corner, thickness);
+        g.setColour(ChipBorderColour(chip, state, frame));
+        StrokeItemBorder(g, bounds, corner, static_cast<float>(c.mBorderThickness) * scale);
     }
+}
+
+bool SimpleFilledComponent::DrawsItemBorders() const
+{
+    return GetBorderOn() && GetBorder().GetScaledThickness() > 0.0f;
+}
+
+void SimpleFilledComponent::StrokeItemBorder(juce::Graphics& g, juce::Rectangle<float> bounds, float corner,
+                                             float thickness) const
+{
+    const Graphics::Sides sides = GetBorderSides();
+    if (sides == Graphics::NDrawable::AllSides)
+    {
+        g.drawRoundedRectangle(bounds.reduced(thickness / 2.0f), corner, thickness);
+        return;
+    }
+    // Only the list's bordered sides, along the item's own corners: a look of the item's size,
+    // unscaled (the sizes given are the drawn ones), strokes them as the list strokes its own.
+    Graphics::NDrawable face;
+    face.WriteCornerSize(corner);
+    face.WriteRoundedCorners(corner > 0.0f ? Graphics::NDrawable::AllSides : Graphics::Sides{0});
+    face.GetAttributesMap().GetAttributeAccessor("border-style").setter(face, static_cast<unsigned>(sides));
+    const Graphics::ShapeRecord path = face.GetBorderPath(thickness, bounds);
+    g.strokePath(path.path, juce::PathStrokeType(thickness));
+}
+
+bool SimpleFilledComponent::IsTitleHovered(const Chip& chip) const
+{
+    return mLook.mLayout.mTitleButton && mPointer && HasHoverLook() && chip.mTitle.contains(*mPointer);
 }
 
 juce::Colour SimpleFilledComponent::ChipTextColourOf(const Chip& chip) const
@@ -501,7 +549,8 @@ void SimpleFilledComponent::PaintPlainChip(juce::Graphics& g, const Chip& chip, 
             g.drawLine({cross.getTopRight(), cross.getBottomLeft()}, 1.5f);
         }
     }
-    g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, ItemJustification(), true);
+    if (chip.mNameInside)
+        g.drawText(juce::String::fromUTF8(DisplayedName(chip).c_str()), text, ItemJustification(), true);
 }
 
 } // namespace Norvane::JuceNorvaneLib::Browser::Views

@@ -239,8 +239,7 @@ void SmartFilledComponent::View::FillItems(const std::vector<std::string>& items
 {
     const bool itemHadKeyboard = mOwner.ItemHasKeyboard();
     mOwner.mViewItems = items;
-    mOwner.Refresh();
-    mOwner.EmitIsEmpty();
+    mOwner.RefreshAfterFill();
     mOwner.FitScrollAreaAfterFill();
     mOwner.PassKeyboardOnAfterEmptyingFill(itemHadKeyboard);
 }
