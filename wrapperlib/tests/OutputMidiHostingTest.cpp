@@ -3,8 +3,10 @@
 // site's RPN format; a replacement closes the manager it replaces first (its controller's close
 // actions out and its port shut before the next manager's factory is made, the previous hardware
 // host let go before the next is asked for); and the output manager's reports reach the site in
-// the order the instrument relies on.
+// the order the instrument relies on; a controller chosen by name is kept, and only one linked to a
+// single instance has the user told that its port is taken.
 
+#include "MessageThreadCall.h"
 #include "RecordingMidiPort.h"
 #include "TempFolder.h"
 
@@ -15,6 +17,7 @@
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamListener.h"
+#include "VST3/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +48,10 @@ constexpr const char* kHostingControllers = R"(<rootnode>
   <action type="connect" version="3" subcommandid="1" init="1" itemid="1"/>
   <action type="connect" version="3" subcommandid="1" on_close="1" itemid="0"/>
   <action type="set_value" version="2" subcommandid="5" param="Cutoff" itemid="5"/>
+  <action type="set_value" version="2" subcommandid="5" param="Mode" itemid="6"/>
+  <flags singleinstance_link="1"/>
+</controller>
+<controller name="Lights" midiname="Lights Port" substr="1">
   <action type="set_value" version="2" subcommandid="5" param="Mode" itemid="6"/>
 </controller>
 </rootnode>)";
@@ -118,6 +125,7 @@ public:
     void AddParamListener(ParamId id, IParamListener&) override { mListened.push_back(id); }
     std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
     bool IsHostAutomating() const override { return false; }
+    const std::string& GetChosenInputDevice() const override { return mChosenInput; }
     void ReportMidiPortLockState(int state) override { mEvents.push_back("port state " + std::to_string(state)); }
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override
     {
@@ -126,8 +134,10 @@ public:
     void ShowConnectedControllerName(const std::string& name) override { mEvents.push_back("connected " + name); }
     void OnControllerClosing() override { mEvents.push_back("closing"); }
     void DisplayMissingFilePopup() override { mEvents.push_back("missing file"); }
+    void ShowPortFailureNotice(const std::string& name) override { mEvents.push_back("port taken " + name); }
 
     std::vector<std::string> mEvents;
+    std::string mChosenInput;
     std::vector<ParamId> mListened;
     int mHostsMade = 0;
 };
@@ -289,4 +299,55 @@ TEST_F(OutputMidiHostingTest, TheOutputManagersReportsReachTheSite)
 
     mHosting.SetHardwareDisplayText("Cutoff 50 %");
     EXPECT_EQ(mHosting.GetHardwareDisplayText(), "Cutoff 50 %");
+}
+
+TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanceLinkTellsOfATakenPort)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        bool portTaken;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"its port opens", "Pad", false, {"closing", "current Pad", "connected Pad"}},
+        {"a linked controller whose port is taken", "Pad", true,
+         {"closing", "current Pad", "connected Pad", "port taken Pad"}},
+        {"a shared controller whose port is taken", "Lights", true, {"closing", "current Lights", "connected Lights"}},
+        {"a model the file lacks", "Generic 9 Knobs", false, {"closing"}},
+    };
+    const auto messageThread = LinuxMessageThread::Acquire();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mHosting.CreateOutputMidiManager();
+        ManagerWithControllers();
+        mDevices = {"USB Pad Port 2", "Lights Port"};
+        mFactory->mFail = c.portTaken;
+        TakeEvents();
+        // A choice by name is the message thread's.
+        const std::vector<std::string> events = TestSupport::OnMessageThread([&] {
+            mHosting.TryOpenMidiPort(c.name);
+            return TakeEvents();
+        });
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(mHosting.GetHardwareControllerName(), c.name) << "the choice stands whether or not a port opened";
+    }
+}
+
+TEST_F(OutputMidiHostingTest, TheStandaloneDevicesAreTheCurrentControllersOrTheChosenInput)
+{
+    EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{})) << "no manager";
+    mHosting.TryOpenMidiPort("Pad");
+    EXPECT_EQ(mHosting.GetHardwareControllerName(), "") << "nothing is chosen without a manager";
+
+    mHosting.CreateOutputMidiManager();
+    OutputMidiManager& manager = ManagerWithControllers();
+    EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{})) << "no current one";
+    Select(manager, "Pad");
+    const auto [output, input] = mHosting.GetControllerDeviceNames();
+    EXPECT_EQ(output, "Pad Port");
+    mSite.mChosenInput = "Keys";
+    EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{"Pad Port", "Keys"}));
 }

@@ -17,8 +17,9 @@ class IParamListener;
 
 // What the hosting of the hardware controllers' managers reaches of the instrument: the MIDI
 // mapping's RPN format, a host for each hardware manager, the parameters' listener tables and
-// values, and what the instrument does when the output manager reports (the port's state, the
-// controller made current or closing, a missing port library). The plug-in object answers it.
+// values, the standalone application's input device, and what the instrument does when the output
+// manager reports (the port's state, the controller made current or closing, a missing port
+// library, a port that is taken). The plug-in object answers it.
 //
 // Threads: the message thread, and the host's thread while it initializes or terminates the
 // instrument (the managers are made and closed there).
@@ -36,6 +37,8 @@ public:
     virtual std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const = 0;
     // True while the host automates a parameter: nothing is echoed to the hardware then.
     virtual bool IsHostAutomating() const = 0;
+    // The input device the standalone application chose; empty while it chose none.
+    virtual const std::string& GetChosenInputDevice() const = 0;
 
     // The output port's state (0: no port open for the current controller), for the instrument to
     // report as its lock.
@@ -50,6 +53,9 @@ public:
     virtual void OnControllerClosing() = 0;
     // The single-port library could not be loaded: the user is told that a file is missing.
     virtual void DisplayMissingFilePopup() = 0;
+    // The port of a controller linked to a single instance could not be opened: the user is told
+    // that it is taken, except under the hosts whose MIDI set-up the notice's advice does not fit.
+    virtual void ShowPortFailureNotice(const std::string& controllerName) = 0;
 
 protected:
     ~IOutputMidiHostingSite() = default;

@@ -1,5 +1,6 @@
 #include "OutputMidi/OutputMidiHosting.h"
 
+#include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/IOutputMidiHost.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -157,6 +158,38 @@ void OutputMidiHosting::StopFollowingParams()
     mOutputMidiListener.reset();
 }
 
+void OutputMidiHosting::TryOpenMidiPort(const std::string& controllerName)
+{
+    if (!mOutputMidiManager)
+        return;
+    // The selected model, also when the file has no definition of it (the generic ones).
+    mHardwareControllerName = controllerName;
+    if (mOutputMidiManager->SetCurrentControllerByName(controllerName))
+        return;
+    OutputMidiHostingLog().Log("midi", CLog::Warning, "Couldn't open port ",
+                               mOutputMidiManager->GetRequestedOutputName(), " for controller ", controllerName);
+    // A controller linked to a single instance says that its port is taken (by the host's own MIDI
+    // set-up, most likely); the others share it with the instance that holds it.
+    if ((mOutputMidiManager->FindController(controllerName).mFlags & ControllerFlags::SingleInstanceLink) != 0)
+        mSite.ShowPortFailureNotice(controllerName);
+}
+
+std::pair<std::string, std::string> OutputMidiHosting::GetControllerDeviceNames() const
+{
+    if (!mOutputMidiManager)
+        return {};
+    const std::string& current = mOutputMidiManager->GetCurrentControllerName();
+    if (current.empty())
+        return {};
+    const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
+    std::string output = definition.mOutputNames.empty() ? std::string() : definition.mOutputNames.front();
+    const std::string& chosen = mSite.GetChosenInputDevice();
+    std::string input = !chosen.empty()                   ? chosen
+                        : definition.mInputNames.empty() ? std::string()
+                                                         : definition.mInputNames.front();
+    return {std::move(output), std::move(input)};
+}
+
 void OutputMidiHosting::OnOutputPortState(int state)
 {
     // The user's notice of a port that cannot be opened comes from the controller's choice, which
@@ -175,6 +208,7 @@ void OutputMidiHosting::OnCurrentControllerChanged(const ControllerDefinition& d
 {
     if (definition.mName.empty())
         return;
+    mHardwareControllerName = definition.mName;
     mSite.OnCurrentControllerChanged(definition);
     // A controller with a screen description gets its screens, showing the loaded preset; any other
     // drops an earlier tree and keeps the manager's own screens as they are. The output manager's

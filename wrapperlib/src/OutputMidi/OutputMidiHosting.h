@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -17,8 +18,10 @@ class OutputMidiParamListener;
 // talks to the current controller's port, and the hardware state manager, which keeps its screen
 // and LEDs in step. Each is made anew at initialize, the one it replaces closed first; both close
 // at terminate. The output manager's reports come here first (the hardware screens follow the
-// controller made current), and what is the instrument's goes on to the site. The screen's read-out
-// the editor shows is kept here too. It reaches the instrument only through the site it is handed.
+// controller made current), and what is the instrument's goes on to the site. A controller chosen by
+// name is made current and kept here, with the devices the standalone application opens for it, and
+// so is the screen's read-out the editor shows. It reaches the instrument only through the site it
+// is handed.
 //
 // Threads: the message thread, and the host's thread while it initializes or terminates the
 // instrument. The processing reaches the output manager's audio side (its queues) through the
@@ -55,6 +58,18 @@ public:
     // never reaches the hardware.
     void StopFollowingParams();
 
+    // Makes the model current by name and keeps it as the chosen one, also when the file has no
+    // definition of it (the generic models); nothing without an output manager. Instances share a
+    // controller: the first one holds its port, and the others play on without its feedback,
+    // unannounced; only a controller linked to a single instance has the site tell the user that its
+    // port is taken.
+    void TryOpenMidiPort(const std::string& controllerName);
+    // The model chosen last (by name or made current by the output manager); empty before any.
+    const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
+    // The devices the standalone application opens for the current controller: its first output,
+    // and the input the application chose, else the controller's first input; none without one.
+    std::pair<std::string, std::string> GetControllerDeviceNames() const;
+
     // What the editor shows of the hardware screen's read-out; empty when it is over.
     void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
     const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
@@ -78,6 +93,7 @@ private:
     // The hardware manager after the output manager, whose sends carry its writes; its host outlives it.
     std::unique_ptr<IBindableOutputHWHost> mOutputHWHost;
     std::unique_ptr<OutputHWManager> mOutputHWManager;
+    std::string mHardwareControllerName;
     std::string mHardwareDisplayText;
 };
 

@@ -1093,7 +1093,6 @@ protected:
     // MIDI output: the output and hardware managers (OutputMidi/OutputMidiHosting.h). Made in the
     // constructor.
     std::unique_ptr<OutputMidiHosting> mOutputMidi;
-    std::string mHardwareControllerName;
     // True when the controllers file was read: the hardware controller is then chosen.
     bool LoadOutputMidiControllers();
     void ChooseHardwareController();

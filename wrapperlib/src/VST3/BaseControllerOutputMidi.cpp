@@ -1,6 +1,7 @@
 // The instrument's side of the MIDI output to the maker's hardware controllers.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerOutputMidiSite.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 
@@ -210,57 +211,38 @@ void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& va
 
 std::pair<std::string, std::string> BaseController::GetControllerDeviceNames() const
 {
-    if (!GetOutputMidiManager())
-        return {};
-    const std::string& current = GetOutputMidiManager()->GetCurrentControllerName();
-    if (current.empty())
-        return {};
-    const ControllerDefinition& definition = GetOutputMidiManager()->FindController(current);
-    std::string output = definition.mOutputNames.empty() ? std::string() : definition.mOutputNames.front();
-    std::string input = !mStandalone->GetChosenInputDevice().empty() ? mStandalone->GetChosenInputDevice()
-                        : definition.mInputNames.empty() ? std::string()
-                                                         : definition.mInputNames.front();
-    return {std::move(output), std::move(input)};
+    return mOutputMidi->GetControllerDeviceNames();
 }
 
 void BaseController::TryOpenMidiPort(const std::string& controllerName)
 {
-    if (!GetOutputMidiManager())
-        return;
-    // The selected model, also when the file has no definition of it (the generic ones).
-    mHardwareControllerName = controllerName;
-    if (GetOutputMidiManager()->SetCurrentControllerByName(controllerName))
-        return;
-    Log().Log("midi", CLog::Warning, "Couldn't open port ", GetOutputMidiManager()->GetRequestedOutputName(),
-              " for controller ", controllerName);
-    // Instances share a controller: the first one holds its port, and the others play on without
-    // its feedback, unannounced. A controller linked to a single instance says that its port is
-    // taken (by the host's own MIDI set-up, most likely), except under the hosts whose set-up the
-    // notice's advice does not fit.
-    const std::uint64_t flags = GetOutputMidiManager()->FindController(controllerName).mFlags;
-    if ((flags & ControllerFlags::SingleInstanceLink) == 0 || mHostApplication == kHostProTools ||
-        mHostApplication == kHostDigitalPerformer)
+    mOutputMidi->TryOpenMidiPort(controllerName);
+}
+
+void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& controllerName)
+{
+    if (mOwner.mHostApplication == kHostProTools || mOwner.mHostApplication == kHostDigitalPerformer)
         return;
     // A built interface shows the notice now; otherwise it waits for the next editor.
-    if (GetGuiBuilder() != nullptr)
+    if (mOwner.GetGuiBuilder() != nullptr)
     {
-        mNotices->ShowPortFailureNotice(controllerName);
+        mOwner.mNotices->ShowPortFailureNotice(controllerName);
         return;
     }
-    PostDeferredEditorAction([controllerName](BaseController& controller) {
+    mOwner.PostDeferredEditorAction([controllerName](BaseController& controller) {
         controller.Notices().ShowPortFailureNotice(controllerName);
     });
 }
 
 const std::string& BaseController::GetHardwareControllerName() const
 {
-    return mHardwareControllerName;
+    return mOutputMidi->GetHardwareControllerName();
 }
 
 void BaseController::OnCurrentControllerChanged(const ControllerDefinition& definition)
 {
-    // The hosting hands over named controllers only, and builds their screens after this.
-    mHardwareControllerName = definition.mName;
+    // The hosting hands over named controllers only, kept as the chosen one, and builds their
+    // screens after this.
     // The state keeps the controller's name, so that a restore selects it again instead of the
     // generic one (which would close the controller's port and open it again).
     constexpr std::int32_t kMidiControllerName = 8;

@@ -7,6 +7,7 @@
 #include "Params/ParamValue.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
+#include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/OutputHWHostAdaptor.h"
@@ -44,6 +45,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
         return mOwner.GetParamValue(paramId);
     }
     bool IsHostAutomating() const override { return mOwner.IsHostAutomating(); }
+    const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }
 
     void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override
@@ -57,6 +59,8 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     }
     void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
     void DisplayMissingFilePopup() override { mOwner.DisplayMissingFilePopup(); }
+    // BaseControllerOutputMidi.cpp: the host, the editor and the notices decide.
+    void ShowPortFailureNotice(const std::string& controllerName) override;
 
 private:
     BaseController& mOwner;
