@@ -15,7 +15,7 @@
 #include "VST3/BaseControllerNKSParameterSource.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
-#include "VST3/BaseControllerOutputMidiHost.h"
+#include "VST3/BaseControllerOutputMidiSite.h"
 #include "VST3/BaseControllerParametersModifier.h"
 #include "VST3/BaseControllerPartTransferSite.h"
 #include "VST3/BaseControllerPresetSite.h"
@@ -40,7 +40,7 @@
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "VST3/OutputHWHostAdaptor.h"
-#include "VST3/OutputMidiParamListener.h"
+#include "OutputMidi/OutputMidiHosting.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -175,7 +175,8 @@ BaseController::BaseController(const std::string& modulePath)
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
     mNksParameterSource = std::make_unique<NKSParameterSource>(*this);
     mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
-    mOutputMidiHost = std::make_unique<OutputMidiHost>(*this);
+    mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
+    mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
@@ -424,8 +425,8 @@ tresult PLUGIN_API BaseController::terminate()
         // following parameters then, so that the resets never reach the hardware (a blank screen
         // over the last words).
         if (!guarded([&] {
-                TerminateOutputHW();
-                mOutputMidiListener.reset();
+                mOutputMidi->TerminateOutputHW();
+                mOutputMidi->StopFollowingParams();
             }))
             return kResultFalse;
 
@@ -439,7 +440,7 @@ tresult PLUGIN_API BaseController::terminate()
                 mPlugInsManager.reset();
                 mProcessDataManager.reset();
                 // The hardware hears the close actions before the manager and its port go.
-                TerminateOutputMidi();
+                mOutputMidi->TerminateOutputMidi();
                 DetachMacroManager();
                 // The editor view belongs to the editor's own code; the record is only forgotten here.
                 mPlugView = nullptr;

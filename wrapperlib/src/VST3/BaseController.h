@@ -21,7 +21,7 @@
 #include "HostValues/EditHistory.h"
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
-#include "VST3/OutputMidiOverrides.h"
+#include "OutputMidi/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSPluginFaces.h"
 #include "VST3/IStandaloneHostLink.h"
@@ -102,11 +102,10 @@ class PresetBrowserStarter;
 class PresetManager;
 class ProcessDataManager;
 class RemoteController;
+class OutputMidiHosting;
 class OutputMidiManager;
-class OutputMidiParamListener;
 struct ControllerDefinition;
 class OutputHWManager;
-class OutputHWHostAdaptor;
 class PartTransfer;
 class StandaloneHost;
 class StateKeeper;
@@ -633,30 +632,27 @@ public:
     void BuildUnitsAndProgramLists();
     void ClearUnitsAndProgramLists();
 
-    // ---- MIDI output to the hardware controllers (BaseControllerOutputMidi.cpp)
+    // ---- MIDI output to the hardware controllers: both managers are the hosting's
+    // (OutputMidi/OutputMidiHosting.h); the controller's choice is BaseControllerOutputMidi.cpp's.
     // Before initialize: what the next managers take instead of the machine's ports and clock.
-    void SetOutputMidiOverrides(OutputMidiOverrides overrides) { mOutputMidiOverrides = std::move(overrides); }
+    void SetOutputMidiOverrides(OutputMidiOverrides overrides);
     // Null before initialize and after terminate.
-    OutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
+    OutputMidiManager* GetOutputMidiManager() const;
     // Replace the manager (the previous one is closed first); initialize calls them. The hardware
     // manager's host is the undo system's only listener for the manager, however often it is made.
     virtual void CreateOutputMidiManager();
     virtual void CreateOutputHWManager();
-    // What the output manager is told and asks, through its host (BaseControllerOutputMidiHost.h).
-    void OnOutputPortState(int state);
+    // What the output manager's reports change here, through the hosting's site
+    // (BaseControllerOutputMidiSite.h): the controller's name kept.
     void OnCurrentControllerChanged(const ControllerDefinition& definition);
-    // A press of the controller's validate button cut short by the close likes nothing later.
-    void OnControllerClosing();
-    void OnControllerReplaced();
     bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
-    void ListenToParam(std::uint32_t paramId);
     void DisplayMissingFilePopup();
     // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
     // Null before initialize and after terminate.
-    OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+    OutputHWManager* GetOutputHWManager() const;
     // What the editor shows of the hardware screen's read-out; empty when it is over.
-    void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
-    const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
+    void SetHardwareDisplayText(const std::string& text);
+    const std::string& GetHardwareDisplayText() const;
 
     // ---- MIDI controller mapping (BaseControllerMidi.cpp): the IControllerCore calls answered by
     // the mapping, and the hardware's encoders and buttons
@@ -848,10 +844,10 @@ protected:
     struct MidiMappingHost;
     std::unique_ptr<MidiMappingHost> mMidiHost;
     std::unique_ptr<MidiMapping> mMidi;
-    // What the MIDI output manager reaches of this object (BaseControllerOutputMidiHost.h). Made in
-    // the constructor; outlives every output manager, which goes at terminate or with the members below.
-    struct OutputMidiHost;
-    std::unique_ptr<OutputMidiHost> mOutputMidiHost;
+    // What the hosting of the hardware controllers' managers reaches of this object
+    // (BaseControllerOutputMidiSite.h). Made in the constructor; outlives the hosting below.
+    struct OutputMidiSite;
+    std::unique_ptr<OutputMidiSite> mOutputMidiSite;
     // What the preset manager tells this object (BaseControllerPresetListener.h). Made in the
     // constructor; outlives the preset manager it listens to.
     struct PresetListener;
@@ -1065,11 +1061,9 @@ protected:
 
     float mEncoderAccumulator = 0.0f;
 
-    // MIDI output: the manager, then its listener, which goes first.
-    OutputMidiOverrides mOutputMidiOverrides;
-    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
-    std::unique_ptr<OutputMidiParamListener> mOutputMidiListener;
-    std::string mHardwareControllerName;
+    // MIDI output: the output and hardware managers (OutputMidi/OutputMidiHosting.h). Made in the
+    // constructor.
+    std::unique_ptr<OutputMidiHosting> mOutputMidi;
     // True when the controllers file was read: the hardware controller is then chosen.
     bool LoadOutputMidiControllers();
     void ChooseHardwareController();
@@ -1082,16 +1076,10 @@ protected:
     // The devices the standalone application opens for the current controller: its first output,
     // and the input the application chose, else the controller's first input.
     std::pair<std::string, std::string> GetControllerDeviceNames() const;
-    void TerminateOutputMidi();
 
-    // The hardware state manager, after the output manager and the preset manager; its host goes
-    // last, and what the host asks of this object after it.
+    // What the hardware's host asks of this object (BaseControllerOutputHWCommands.h); the site
+    // above holds it.
     struct OutputHWCommands;
-    std::unique_ptr<OutputHWCommands> mOutputHWCommands;
-    std::unique_ptr<OutputHWHostAdaptor> mOutputHWHost;
-    std::unique_ptr<OutputHWManager> mOutputHWManager;
-    std::string mHardwareDisplayText;
-    void TerminateOutputHW();
     // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
     void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin);
     // The hardware's save button: the current preset, when edited and the user's to overwrite, is

@@ -21,8 +21,8 @@ struct BaseController::HardwareSite final : IHardwareSite
     ParamChangePath& Changes() override { return mOwner.mChanges; }
 
     PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.mOutputMidiManager.get(); }
-    OutputHWManager* GetOutputHWManager() const override { return mOwner.mOutputHWManager.get(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
+    OutputHWManager* GetOutputHWManager() const override { return mOwner.GetOutputHWManager(); }
     const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 

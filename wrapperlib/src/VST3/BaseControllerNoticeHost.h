@@ -41,15 +41,15 @@ struct BaseController::NoticeHost final : INoticeHost
 
     std::optional<std::string> GetRequestedPortName() const override
     {
-        if (!mOwner.mOutputMidiManager)
+        if (!mOwner.GetOutputMidiManager())
             return std::nullopt;
-        return mOwner.mOutputMidiManager->GetRequestedOutputName();
+        return mOwner.GetOutputMidiManager()->GetRequestedOutputName();
     }
     std::string GetPortOpenErrorMessage(const std::string& portName) override
     {
-        if (!mOwner.mOutputMidiManager)
+        if (!mOwner.GetOutputMidiManager())
             return "Couldn't open port " + portName + ".";
-        return mOwner.mOutputMidiManager->GetOpenErrorMessage(portName);
+        return mOwner.GetOutputMidiManager()->GetOpenErrorMessage(portName);
     }
     void RetryMidiPort(const std::string& controllerName) override
     {

@@ -3,18 +3,17 @@
 
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
-#include "VST3/BaseControllerOutputHWCommands.h"
 
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/ControllerCallbacks.h"
-#include "VST3/OutputHWHostAdaptor.h"
 #include "ParamModel/ReservedIdTables.h"
 
 #include "CLog.h"
@@ -54,54 +53,12 @@ bool IsOn(const ParamValue& value)
 
 void BaseController::CreateOutputHWManager()
 {
-    TerminateOutputHW();
-    if (!mOutputHWCommands)
-        mOutputHWCommands = std::make_unique<OutputHWCommands>(*this);
-    mOutputHWHost = std::make_unique<OutputHWHostAdaptor>(OutputHWHostServices{
-        mParams, Core(), mHistory.GetUndo(), *mParamMappingMgr, mLife, *mOutputHWCommands});
-    OutputHWManagerOptions options;
-    options.mHost = mOutputHWHost.get();
-    options.mTimers.mClock = mOutputMidiOverrides.mClock;
-    options.mTimers.mUseToolkitTimer = mOutputMidiOverrides.mUseToolkitTimer;
-    try
-    {
-        mOutputHWManager = std::make_unique<OutputHWManager>(std::move(options));
-        mOutputHWHost->SetManager(mOutputHWManager.get());
-        mOutputHWManager->RefreshUndoRedoLEDs();
-        mOutputHWManager->SendSoftConnect(true);
-    }
-    catch (const std::exception& e)
-    {
-        // The instrument plays on; the hardware shows what its own firmware shows.
-        Log().Log("controllers", CLog::Error, "The hardware state manager could not start: ", e.what());
-    }
+    mOutputMidi->CreateOutputHWManager();
 }
 
 JuceNorvaneLib::IPlaylistHardware* BaseController::GetPlaylistHardware()
 {
-    return mOutputHWManager.get();
-}
-
-void BaseController::TerminateOutputHW()
-{
-    if (mOutputHWManager)
-    {
-        try
-        {
-            mOutputHWManager->OnTerminate();
-            // Sent now, not on a later tick: the port closes before one would come.
-            if (mOutputMidiManager)
-                mOutputMidiManager->FlushPendingSends();
-        }
-        catch (const std::exception& e)
-        {
-            Log().Log("controllers", CLog::Error, "The hardware screen could not be closed: ", e.what());
-        }
-    }
-    if (mOutputHWHost)
-        mOutputHWHost->SetManager(nullptr);
-    mOutputHWManager.reset();
-    mOutputHWHost.reset();
+    return GetOutputHWManager();
 }
 
 void BaseController::SaveFromHardware()
@@ -117,10 +74,10 @@ void BaseController::SaveFromHardware()
 void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     // A ghost value is shown, never acted on.
-    if (!mOutputHWManager || id == kNoParamId || origin == kOriginMidiTakeover)
+    if (!GetOutputHWManager() || id == kNoParamId || origin == kOriginMidiTakeover)
         return;
     const ReservedIdTables& tables = mParams.Live().mReserved[0];
-    OutputHWManager& hardware = *mOutputHWManager;
+    OutputHWManager& hardware = *GetOutputHWManager();
     // While learning, the controller's buttons only pick what to learn, as its other commands do.
     const bool pressFromHardware = origin == kOriginMidiController && !mMidi->IsMidiLearnActive();
     // A parameter listener of the message thread: what the hardware asks for never throws past here.
@@ -145,8 +102,8 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
             // The controller came back: this instance takes its port when the port may speak.
             if (origin == kOriginMidiController && value.IsFloat() && value.GetFloat() < 0.5f)
             {
-                if (mOutputMidiManager)
-                    if (const std::optional<int> lockState = mOutputMidiManager->LockPortIfItMaySpeak())
+                if (GetOutputMidiManager())
+                    if (const std::optional<int> lockState = GetOutputMidiManager()->LockPortIfItMaySpeak())
                         ReportMidiPortLockState(*lockState);
                 hardware.OnSoftConnect();
             }
@@ -191,7 +148,7 @@ void BaseController::HandleHardwareCommand(ParamId id, const ParamValue& value, 
 
 void BaseController::ShowHardwarePresetState()
 {
-    if (!mOutputHWManager)
+    if (!GetOutputHWManager())
         return;
     // The preset manager also reports on the host's thread (a first load in initialize), while the
     // message thread may be choosing the controller the screen belongs to.
@@ -203,12 +160,12 @@ void BaseController::ShowHardwarePresetState()
     // Called from the preset manager's notifications: nothing leaves here.
     try
     {
-        mOutputHWManager->SetModifiedSnapshot(mHardwarePresetModified.load());
-        mOutputHWManager->UpdateCurrentPresetStateParam(false);
+        GetOutputHWManager()->SetModifiedSnapshot(mHardwarePresetModified.load());
+        GetOutputHWManager()->UpdateCurrentPresetStateParam(false);
         // A controller on an open port shows the current preset: the browser's changes to it (a
         // like from the editor) reach that screen from now on. Without one nothing is bound, and
         // the browser stays as an editor alone uses it.
-        if (mOutputMidiManager && mOutputMidiManager->HasOpenPort())
+        if (GetOutputMidiManager() && GetOutputMidiManager()->HasOpenPort())
             mHardware->BindBrowseHardware();
     }
     catch (const std::exception& e)
@@ -219,7 +176,7 @@ void BaseController::ShowHardwarePresetState()
 
 void BaseController::ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value)
 {
-    if (!mOutputHWManager || !mOutputMidiManager)
+    if (!GetOutputHWManager() || !GetOutputMidiManager())
         return;
     // A host may hand over controller values on its own thread; the screen is the message thread's,
     // and the read-out goes after the value it shows, which is posted there too.
@@ -231,15 +188,15 @@ void BaseController::ShowHardwareReadOut(ParamId id, std::int32_t controller, bo
     }
     try
     {
-        const std::string& name = mOutputMidiManager->GetCurrentControllerName();
-        if (name.empty() || (mOutputMidiManager->FindController(name).mFlags & ControllerFlags::DisplayValues) == 0)
+        const std::string& name = GetOutputMidiManager()->GetCurrentControllerName();
+        if (name.empty() || (GetOutputMidiManager()->FindController(name).mFlags & ControllerFlags::DisplayValues) == 0)
             return;
         // The hardware screen now shows what is played: the editor's tooltips and the value line's
         // read-out of the control under the pointer give way, in the main view and the parts'.
         for (JucedUIBuilder* builder : {GetGuiBuilder(), GetSlotGuiBuilder(1), GetSlotGuiBuilder(2)})
             if (builder != nullptr)
                 builder->HideTransientDisplays();
-        mOutputHWManager->ShowParameterValue(id, controller, false, applied, value);
+        GetOutputHWManager()->ShowParameterValue(id, controller, false, applied, value);
     }
     catch (const std::exception& e)
     {

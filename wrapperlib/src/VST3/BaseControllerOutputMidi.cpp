@@ -1,7 +1,7 @@
 // The instrument's side of the MIDI output to the maker's hardware controllers.
 
 #include "VST3/BaseController.h"
-#include "VST3/BaseControllerOutputMidiHost.h"
+#include "VST3/BaseControllerOutputMidiSite.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 
@@ -17,7 +17,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "MidiMapping/EncoderDecoding.h"
-#include "VST3/OutputMidiParamListener.h"
+#include "OutputMidi/OutputMidiHosting.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -40,41 +40,39 @@ constexpr const char* kControllerPreference = "MidiController";
 
 } // namespace
 
-void OutputMidiParamListener::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
+void BaseController::SetOutputMidiOverrides(OutputMidiOverrides overrides)
 {
-    // A listener callback: whatever the port does stays here.
-    try
-    {
-        mManager.OnParamChanged(id, value, origin);
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("midi", CLog::Error, "MIDI output of param ", id, " failed: ", e.what());
-    }
-    catch (...)
-    {
-        Log().Log("midi", CLog::Error, "MIDI output of param ", id, " failed");
-    }
+    mOutputMidi->SetOverrides(std::move(overrides));
+}
+
+OutputMidiManager* BaseController::GetOutputMidiManager() const
+{
+    return mOutputMidi->GetOutputMidiManager();
+}
+
+OutputHWManager* BaseController::GetOutputHWManager() const
+{
+    return mOutputMidi->GetOutputHWManager();
+}
+
+void BaseController::SetHardwareDisplayText(const std::string& text)
+{
+    mOutputMidi->SetHardwareDisplayText(text);
+}
+
+const std::string& BaseController::GetHardwareDisplayText() const
+{
+    return mOutputMidi->GetHardwareDisplayText();
 }
 
 void BaseController::CreateOutputMidiManager()
 {
-    TerminateOutputMidi();
-    OutputMidiManagerOptions options;
-    options.mHost = mOutputMidiHost.get();
-    options.mRPNFormat = mMidi->GetRpnFormat();
-    if (mOutputMidiOverrides.mPortFactory)
-        options.mPortFactory = mOutputMidiOverrides.mPortFactory();
-    options.mClock = mOutputMidiOverrides.mClock;
-    options.mDeviceNames = mOutputMidiOverrides.mDeviceNames;
-    options.mUseToolkitTimer = mOutputMidiOverrides.mUseToolkitTimer;
-    mOutputMidiManager = std::make_unique<OutputMidiManager>(std::move(options));
-    mOutputMidiListener = std::make_unique<OutputMidiParamListener>(*mOutputMidiManager);
+    mOutputMidi->CreateOutputMidiManager();
 }
 
 bool BaseController::LoadOutputMidiControllers()
 {
-    if (!mOutputMidiManager)
+    if (!GetOutputMidiManager())
         return false;
     const std::string& file = GetOutputMidiControllersFile();
     if (file.empty())
@@ -105,7 +103,7 @@ bool BaseController::LoadOutputMidiControllers()
     {
         // A file that names parameters this instrument lacks is refused whole: the instrument
         // plays on without hardware feedback.
-        if (!mOutputMidiManager->LoadMIDIControllersFile(file, fileOptions, preferred))
+        if (!GetOutputMidiManager()->LoadMIDIControllersFile(file, fileOptions, preferred))
             Log().Log("midi", CLog::Error, "Could not read the MIDI controllers file ", file);
     }
     catch (const std::exception& e)
@@ -113,14 +111,15 @@ bool BaseController::LoadOutputMidiControllers()
         Log().Log("midi", CLog::Error, "Could not read the MIDI controllers file ", file, ": ", e.what());
         return false;
     }
-    mOutputMidiManager->ListenToActionParams();
-    mOutputMidiManager->AddRPNActionsFromMidiConfig(*mMidi);
+    GetOutputMidiManager()->ListenToActionParams();
+    GetOutputMidiManager()->AddRPNActionsFromMidiConfig(*mMidi);
     return true;
 }
 
 const std::string& BaseController::GetOutputMidiControllersFile() const
 {
-    return mOutputMidiOverrides.mControllersFile.empty() ? mControllersFile : mOutputMidiOverrides.mControllersFile;
+    const std::string& overridden = mOutputMidi->GetOverrides().mControllersFile;
+    return overridden.empty() ? mControllersFile : overridden;
 }
 
 void BaseController::ChooseHardwareController()
@@ -135,9 +134,9 @@ void BaseController::ChooseHardwareController()
     }
     // The controller the load on the host's thread could not make current becomes current first,
     // as a load here makes it: with several devices and a preference, the choice is that one.
-    mOutputMidiManager->SelectControllerOfLoad();
+    GetOutputMidiManager()->SelectControllerOfLoad();
     std::vector<std::string> connected;
-    mOutputMidiManager->ListAvailableControllers(connected);
+    GetOutputMidiManager()->ListAvailableControllers(connected);
     std::string preferred;
     mParams.Live().mSlots[0].mPreferences.GetValue(kControllerPreference, preferred);
 
@@ -147,7 +146,7 @@ void BaseController::ChooseHardwareController()
     else if (connected.size() == 1)
         chosen = connected.front();
     else
-        chosen = preferred.empty() ? connected.front() : mOutputMidiManager->GetCurrentControllerName();
+        chosen = preferred.empty() ? connected.front() : GetOutputMidiManager()->GetCurrentControllerName();
 
     // A name that is no item of "MIDI Controller" is still the controller chosen: the generic
     // absolute-knob models ("Generic 9 Knobs", "Generic 9 Knobs + 9 Faders") are no items of it, yet
@@ -155,7 +154,7 @@ void BaseController::ChooseHardwareController()
     // chose one keeps it from one session to the next. A model the file lacks (a preference left
     // from another set-up, with several devices connected) leaves no controller current; it still
     // gets the generic MIDI-learn layout rather than none.
-    if (!SelectMidiControllerItem(chosen) && chosen != mOutputMidiManager->GetCurrentControllerName())
+    if (!SelectMidiControllerItem(chosen) && chosen != GetOutputMidiManager()->GetCurrentControllerName())
         TryOpenMidiPort(chosen);
     mMidi->SelectConfigForController(chosen);
 }
@@ -180,7 +179,7 @@ bool BaseController::SelectMidiControllerItem(const std::string& name)
 void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
-    if (!mOutputMidiManager || parameter == nullptr || !value.IsFloat())
+    if (!GetOutputMidiManager() || parameter == nullptr || !value.IsFloat())
         return;
     const std::vector<std::string>& items = parameter->GetValueList().mTexts;
     if (items.empty())
@@ -212,90 +211,38 @@ void BaseController::OpenSelectedMidiController(ParamId id, const ParamValue& va
 
 std::pair<std::string, std::string> BaseController::GetControllerDeviceNames() const
 {
-    if (!mOutputMidiManager)
-        return {};
-    const std::string& current = mOutputMidiManager->GetCurrentControllerName();
-    if (current.empty())
-        return {};
-    const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
-    std::string output = definition.mOutputNames.empty() ? std::string() : definition.mOutputNames.front();
-    std::string input = !mStandalone->GetChosenInputDevice().empty() ? mStandalone->GetChosenInputDevice()
-                        : definition.mInputNames.empty() ? std::string()
-                                                         : definition.mInputNames.front();
-    return {std::move(output), std::move(input)};
-}
-
-void BaseController::TerminateOutputMidi()
-{
-    if (mOutputMidiManager)
-    {
-        try
-        {
-            mOutputMidiManager->SendCloseActions(
-                mOutputMidiManager->FindController(mOutputMidiManager->GetCurrentControllerName()));
-        }
-        catch (const std::exception& e)
-        {
-            Log().Log("midi", CLog::Error, "Could not close the MIDI controller: ", e.what());
-        }
-    }
-    // The listener unregisters itself from every parameter it was added to.
-    mOutputMidiListener.reset();
-    mOutputMidiManager.reset();
+    return mOutputMidi->GetControllerDeviceNames();
 }
 
 void BaseController::TryOpenMidiPort(const std::string& controllerName)
 {
-    if (!mOutputMidiManager)
-        return;
-    // The selected model, also when the file has no definition of it (the generic ones).
-    mHardwareControllerName = controllerName;
-    if (mOutputMidiManager->SetCurrentControllerByName(controllerName))
-        return;
-    Log().Log("midi", CLog::Warning, "Couldn't open port ", mOutputMidiManager->GetRequestedOutputName(),
-              " for controller ", controllerName);
-    // Instances share a controller: the first one holds its port, and the others play on without
-    // its feedback, unannounced. A controller linked to a single instance says that its port is
-    // taken (by the host's own MIDI set-up, most likely), except under the hosts whose set-up the
-    // notice's advice does not fit.
-    const std::uint64_t flags = mOutputMidiManager->FindController(controllerName).mFlags;
-    if ((flags & ControllerFlags::SingleInstanceLink) == 0 || mHostApplication == kHostProTools ||
-        mHostApplication == kHostDigitalPerformer)
+    mOutputMidi->TryOpenMidiPort(controllerName);
+}
+
+void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& controllerName)
+{
+    if (mOwner.mHostApplication == kHostProTools || mOwner.mHostApplication == kHostDigitalPerformer)
         return;
     // A built interface shows the notice now; otherwise it waits for the next editor.
-    if (GetGuiBuilder() != nullptr)
+    if (mOwner.GetGuiBuilder() != nullptr)
     {
-        mNotices->ShowPortFailureNotice(controllerName);
+        mOwner.mNotices->ShowPortFailureNotice(controllerName);
         return;
     }
-    PostDeferredEditorAction([controllerName](BaseController& controller) {
+    mOwner.PostDeferredEditorAction([controllerName](BaseController& controller) {
         controller.Notices().ShowPortFailureNotice(controllerName);
     });
 }
 
 const std::string& BaseController::GetHardwareControllerName() const
 {
-    return mHardwareControllerName;
-}
-
-void BaseController::OnOutputPortState(int state)
-{
-    // The user's notice of a port that cannot be opened comes from TryOpenMidiPort, which knows the
-    // controller to retry; here the state is logged and reported.
-    if (state == 0)
-        Log().Log("midi", CLog::Warning, "The MIDI output port of the controller ",
-                  mOutputMidiManager ? mOutputMidiManager->GetCurrentControllerName() : std::string(),
-                  " could not be opened");
-    else
-        Log().Log("midi", CLog::Info, "MIDI output port state ", state);
-    ReportMidiPortLockState(state);
+    return mOutputMidi->GetHardwareControllerName();
 }
 
 void BaseController::OnCurrentControllerChanged(const ControllerDefinition& definition)
 {
-    if (definition.mName.empty())
-        return;
-    mHardwareControllerName = definition.mName;
+    // The hosting hands over named controllers only, kept as the chosen one, and builds their
+    // screens after this.
     // The state keeps the controller's name, so that a restore selects it again instead of the
     // generic one (which would close the controller's port and open it again).
     constexpr std::int32_t kMidiControllerName = 8;
@@ -319,28 +266,6 @@ void BaseController::OnCurrentControllerChanged(const ControllerDefinition& defi
         browser->GetModel().mPendingRow = -1;
         browser->ShowCurrentPresetInList();
     }
-    // A controller with a screen description gets its screens, showing the loaded preset; any other
-    // drops an earlier tree and keeps the manager's own screens as they are. The output manager's
-    // selection must not fail on a screen: it is logged.
-    try
-    {
-        if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(definition.mName, false) &&
-            mOutputHWManager->GetScreenComponent() != nullptr)
-            mOutputHWManager->RefreshHardwareDisplay(true);
-    }
-    catch (const std::exception& e)
-    {
-        NORVANE_LOG("controllers", CLog::Error, "The screens of ", definition.mName, " are not shown: ", e.what());
-    }
-    // The browser names the controller chosen whether or not its port opened: the user's choice
-    // stands until another is made, and the port's state is shown beside it.
-    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
-        mPresetManager->mPresetBrowserController->SetConnectedControllerName(definition.mName);
-}
-
-void BaseController::OnControllerClosing()
-{
-    mHardware->OnControllerClosing();
 }
 
 void BaseController::DisplayMissingFilePopup()
@@ -348,29 +273,9 @@ void BaseController::DisplayMissingFilePopup()
     mNotices->DisplayMissingFilePopup();
 }
 
-void BaseController::OnControllerReplaced()
-{
-    if (!mOutputHWManager)
-        return;
-    try
-    {
-        mOutputHWManager->OnTerminate();
-    }
-    catch (const std::exception& e)
-    {
-        NORVANE_LOG("controllers", CLog::Error, "The hardware screen could not be released: ", e.what());
-    }
-}
-
-void BaseController::ListenToParam(std::uint32_t paramId)
-{
-    if (mOutputMidiListener)
-        mParams.Live().mListeners.Add(paramId, *mOutputMidiListener);
-}
-
 OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()
 {
-    return mOwner.mOutputMidiManager.get();
+    return mOwner.GetOutputMidiManager();
 }
 
 } // namespace Norvane::WrapperLib

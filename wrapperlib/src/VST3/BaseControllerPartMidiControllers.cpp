@@ -91,8 +91,9 @@ void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepar
 
     MidiConfigManager configs;
     if (LoadPartMidiConfig(configs, name))
-        configs.SelectConfigForController(mOutputMidiManager != nullptr ? mOutputMidiManager->GetCurrentControllerName()
-                                                                        : std::string(kNoControllerName));
+        configs.SelectConfigForController(GetOutputMidiManager() != nullptr
+                                              ? GetOutputMidiManager()->GetCurrentControllerName()
+                                              : std::string(kNoControllerName));
     const MidiAssignmentConfig& config = configs.GetCurrentMidiConfig(false);
     const InstrumentId mainInstrument = set.mSlots[0].mInstrumentId;
 

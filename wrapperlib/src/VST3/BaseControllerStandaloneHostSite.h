@@ -17,14 +17,14 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
 
     const StandaloneMidiConfig* GetStandaloneMidiConfig() const override
     {
-        return mOwner.mOutputMidiManager ? &mOwner.mOutputMidiManager->GetDefinitions().GetStandaloneConfig()
+        return mOwner.GetOutputMidiManager() ? &mOwner.GetOutputMidiManager()->GetDefinitions().GetStandaloneConfig()
                                          : nullptr;
     }
     std::span<const ControllerDefinition> GetControllers() const override
     {
-        if (!mOwner.mOutputMidiManager)
+        if (!mOwner.GetOutputMidiManager())
             return {};
-        return mOwner.mOutputMidiManager->GetDefinitions().GetControllers();
+        return mOwner.GetOutputMidiManager()->GetDefinitions().GetControllers();
     }
     std::pair<std::string, std::string> GetControllerDeviceNames() const override
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "MidiOut/IOutputHWHost.h"
+#include "OutputMidi/IBindableOutputHWHost.h"
 #include "VST3/HardwareBrowserAdaptor.h"
 
 #include "Preset/IUndoSystem.h"
@@ -32,7 +32,7 @@ struct OutputHWHostServices
 
 // The plug-in as the hardware state manager sees it, and the undo system's listener that keeps the
 // undo and redo LEDs current. Message thread.
-class OutputHWHostAdaptor final : public IOutputHWHost, public JuceNorvaneLib::IUndoSystem::Listener
+class OutputHWHostAdaptor final : public IBindableOutputHWHost, public JuceNorvaneLib::IUndoSystem::Listener
 {
 public:
     explicit OutputHWHostAdaptor(OutputHWHostServices services);
@@ -40,7 +40,7 @@ public:
     OutputHWHostAdaptor(const OutputHWHostAdaptor&) = delete;
     OutputHWHostAdaptor& operator=(const OutputHWHostAdaptor&) = delete;
 
-    void SetManager(OutputHWManager* manager) { mManager = manager; }
+    void SetManager(OutputHWManager* manager) override { mManager = manager; }
 
     std::optional<ParamId> GetFrameworkParamId(std::int32_t index) const override;
     std::optional<ParamId> GetDescribedParamId(std::int32_t index) const override;

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Midi/MidiRPN.h"
+#include "MidiOut/ControllerDefinition.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class IBindableOutputHWHost;
+class IParamListener;
+
+// What the hosting of the hardware controllers' managers reaches of the instrument: the MIDI
+// mapping's RPN format, a host for each hardware manager, the parameters' listener tables and
+// values, the standalone application's input device, and what the instrument does when the output
+// manager reports (the port's state, the controller made current or closing, a missing port
+// library, a port that is taken). The plug-in object answers it.
+//
+// Threads: the message thread, and the host's thread while it initializes or terminates the
+// instrument (the managers are made and closed there).
+class IOutputMidiHostingSite
+{
+public:
+    // The format of the RPN values the output manager's feedback sends.
+    virtual MidiRPN::Format GetRpnFormat() const = 0;
+    // The host of a new hardware manager. Each is the undo system's listener while it lives: the
+    // hosting lets the previous one go before it asks for the next.
+    virtual std::unique_ptr<IBindableOutputHWHost> MakeOutputHWHost() = 0;
+
+    // Registers the listener on the parameter; the listener unregisters itself as it goes.
+    virtual void AddParamListener(ParamId id, IParamListener& listener) = 0;
+    virtual std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const = 0;
+    // True while the host automates a parameter: nothing is echoed to the hardware then.
+    virtual bool IsHostAutomating() const = 0;
+    // The input device the standalone application chose; empty while it chose none.
+    virtual const std::string& GetChosenInputDevice() const = 0;
+
+    // The output port's state (0: no port open for the current controller), for the instrument to
+    // report as its lock.
+    virtual void ReportMidiPortLockState(int state) = 0;
+    // Another controller, named, was made current: the instrument keeps its name, before the
+    // hardware manager builds that controller's screens.
+    virtual void OnCurrentControllerChanged(const ControllerDefinition& definition) = 0;
+    // After the screens: the preset browser names the controller chosen, whether or not its port
+    // opened.
+    virtual void ShowConnectedControllerName(const std::string& name) = 0;
+    // The current controller's port is closing: whatever its buttons were holding is let go.
+    virtual void OnControllerClosing() = 0;
+    // The single-port library could not be loaded: the user is told that a file is missing.
+    virtual void DisplayMissingFilePopup() = 0;
+    // The port of a controller linked to a single instance could not be opened: the user is told
+    // that it is taken, except under the hosts whose MIDI set-up the notice's advice does not fit.
+    virtual void ShowPortFailureNotice(const std::string& controllerName) = 0;
+
+protected:
+    ~IOutputMidiHostingSite() = default;
+};
+
+} // namespace Norvane::WrapperLib

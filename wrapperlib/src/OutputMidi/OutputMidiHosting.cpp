@@ -1,0 +1,249 @@
+#include "OutputMidi/OutputMidiHosting.h"
+
+#include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/IOutputMidiHost.h"
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "OutputMidi/IBindableOutputHWHost.h"
+#include "OutputMidi/OutputMidiParamListener.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+
+#include <exception>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+CLog& OutputMidiHostingLog()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+} // namespace
+
+class OutputMidiHosting::ManagerHost final : public IOutputMidiHost
+{
+public:
+    explicit ManagerHost(OutputMidiHosting& hosting) : mHosting(hosting) {}
+
+    void OnOutputPortState(int state) override { mHosting.OnOutputPortState(state); }
+    void OnCurrentControllerChanged(const ControllerDefinition& definition) override
+    {
+        mHosting.OnCurrentControllerChanged(definition);
+    }
+    void OnControllerClosing() override { mHosting.mSite.OnControllerClosing(); }
+    void OnControllerReplaced() override { mHosting.OnControllerReplaced(); }
+    bool IsHostAutomating() const override { return mHosting.mSite.IsHostAutomating(); }
+    std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const override
+    {
+        return mHosting.mSite.GetParamValue(paramId);
+    }
+    void ListenToParam(std::uint32_t paramId) override { mHosting.ListenToParam(paramId); }
+    void DisplayMissingFilePopup() override { mHosting.mSite.DisplayMissingFilePopup(); }
+
+private:
+    OutputMidiHosting& mHosting;
+};
+
+void OutputMidiParamListener::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
+{
+    // A listener callback: whatever the port does stays here.
+    try
+    {
+        mManager.OnParamChanged(id, value, origin);
+    }
+    catch (const std::exception& e)
+    {
+        OutputMidiHostingLog().Log("midi", CLog::Error, "MIDI output of param ", id, " failed: ", e.what());
+    }
+    catch (...)
+    {
+        OutputMidiHostingLog().Log("midi", CLog::Error, "MIDI output of param ", id, " failed");
+    }
+}
+
+OutputMidiHosting::OutputMidiHosting(IOutputMidiHostingSite& site)
+    : mSite(site)
+    , mManagerHost(std::make_unique<ManagerHost>(*this))
+{
+}
+
+OutputMidiHosting::~OutputMidiHosting() = default;
+
+void OutputMidiHosting::CreateOutputMidiManager()
+{
+    TerminateOutputMidi();
+    OutputMidiManagerOptions options;
+    options.mHost = mManagerHost.get();
+    options.mRPNFormat = mSite.GetRpnFormat();
+    if (mOverrides.mPortFactory)
+        options.mPortFactory = mOverrides.mPortFactory();
+    options.mClock = mOverrides.mClock;
+    options.mDeviceNames = mOverrides.mDeviceNames;
+    options.mUseToolkitTimer = mOverrides.mUseToolkitTimer;
+    mOutputMidiManager = std::make_unique<OutputMidiManager>(std::move(options));
+    mOutputMidiListener = std::make_unique<OutputMidiParamListener>(*mOutputMidiManager);
+}
+
+void OutputMidiHosting::CreateOutputHWManager()
+{
+    TerminateOutputHW();
+    mOutputHWHost = mSite.MakeOutputHWHost();
+    OutputHWManagerOptions options;
+    options.mHost = mOutputHWHost.get();
+    options.mTimers.mClock = mOverrides.mClock;
+    options.mTimers.mUseToolkitTimer = mOverrides.mUseToolkitTimer;
+    try
+    {
+        mOutputHWManager = std::make_unique<OutputHWManager>(std::move(options));
+        mOutputHWHost->SetManager(mOutputHWManager.get());
+        mOutputHWManager->RefreshUndoRedoLEDs();
+        mOutputHWManager->SendSoftConnect(true);
+    }
+    catch (const std::exception& e)
+    {
+        // The instrument plays on; the hardware shows what its own firmware shows.
+        OutputMidiHostingLog().Log("controllers", CLog::Error, "The hardware state manager could not start: ",
+                                   e.what());
+    }
+}
+
+void OutputMidiHosting::TerminateOutputMidi()
+{
+    if (mOutputMidiManager)
+    {
+        try
+        {
+            mOutputMidiManager->SendCloseActions(
+                mOutputMidiManager->FindController(mOutputMidiManager->GetCurrentControllerName()));
+        }
+        catch (const std::exception& e)
+        {
+            OutputMidiHostingLog().Log("midi", CLog::Error, "Could not close the MIDI controller: ", e.what());
+        }
+    }
+    // The listener unregisters itself from every parameter it was added to.
+    mOutputMidiListener.reset();
+    mOutputMidiManager.reset();
+}
+
+void OutputMidiHosting::TerminateOutputHW()
+{
+    if (mOutputHWManager)
+    {
+        try
+        {
+            mOutputHWManager->OnTerminate();
+            // Sent now, not on a later tick: the port closes before one would come.
+            if (mOutputMidiManager)
+                mOutputMidiManager->FlushPendingSends();
+        }
+        catch (const std::exception& e)
+        {
+            OutputMidiHostingLog().Log("controllers", CLog::Error, "The hardware screen could not be closed: ",
+                                       e.what());
+        }
+    }
+    if (mOutputHWHost)
+        mOutputHWHost->SetManager(nullptr);
+    mOutputHWManager.reset();
+    mOutputHWHost.reset();
+}
+
+void OutputMidiHosting::StopFollowingParams()
+{
+    mOutputMidiListener.reset();
+}
+
+void OutputMidiHosting::TryOpenMidiPort(const std::string& controllerName)
+{
+    if (!mOutputMidiManager)
+        return;
+    // The selected model, also when the file has no definition of it (the generic ones).
+    mHardwareControllerName = controllerName;
+    if (mOutputMidiManager->SetCurrentControllerByName(controllerName))
+        return;
+    OutputMidiHostingLog().Log("midi", CLog::Warning, "Couldn't open port ",
+                               mOutputMidiManager->GetRequestedOutputName(), " for controller ", controllerName);
+    // A controller linked to a single instance says that its port is taken (by the host's own MIDI
+    // set-up, most likely); the others share it with the instance that holds it.
+    if ((mOutputMidiManager->FindController(controllerName).mFlags & ControllerFlags::SingleInstanceLink) != 0)
+        mSite.ShowPortFailureNotice(controllerName);
+}
+
+std::pair<std::string, std::string> OutputMidiHosting::GetControllerDeviceNames() const
+{
+    if (!mOutputMidiManager)
+        return {};
+    const std::string& current = mOutputMidiManager->GetCurrentControllerName();
+    if (current.empty())
+        return {};
+    const ControllerDefinition& definition = mOutputMidiManager->FindController(current);
+    std::string output = definition.mOutputNames.empty() ? std::string() : definition.mOutputNames.front();
+    const std::string& chosen = mSite.GetChosenInputDevice();
+    std::string input = !chosen.empty()                   ? chosen
+                        : definition.mInputNames.empty() ? std::string()
+                                                         : definition.mInputNames.front();
+    return {std::move(output), std::move(input)};
+}
+
+void OutputMidiHosting::OnOutputPortState(int state)
+{
+    // The user's notice of a port that cannot be opened comes from the controller's choice, which
+    // knows the controller to retry; here the state is logged and reported.
+    if (state == 0)
+        OutputMidiHostingLog().Log("midi", CLog::Warning, "The MIDI output port of the controller ",
+                                   mOutputMidiManager ? mOutputMidiManager->GetCurrentControllerName()
+                                                      : std::string(),
+                                   " could not be opened");
+    else
+        OutputMidiHostingLog().Log("midi", CLog::Info, "MIDI output port state ", state);
+    mSite.ReportMidiPortLockState(state);
+}
+
+void OutputMidiHosting::OnCurrentControllerChanged(const ControllerDefinition& definition)
+{
+    if (definition.mName.empty())
+        return;
+    mHardwareControllerName = definition.mName;
+    mSite.OnCurrentControllerChanged(definition);
+    // A controller with a screen description gets its screens, showing the loaded preset; any other
+    // drops an earlier tree and keeps the manager's own screens as they are. The output manager's
+    // selection must not fail on a screen: it is logged.
+    try
+    {
+        if (mOutputHWManager && mOutputHWManager->BuildSysexBrowser(definition.mName, false) &&
+            mOutputHWManager->GetScreenComponent() != nullptr)
+            mOutputHWManager->RefreshHardwareDisplay(true);
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("controllers", CLog::Error, "The screens of ", definition.mName, " are not shown: ", e.what());
+    }
+    mSite.ShowConnectedControllerName(definition.mName);
+}
+
+void OutputMidiHosting::OnControllerReplaced()
+{
+    if (!mOutputHWManager)
+        return;
+    try
+    {
+        mOutputHWManager->OnTerminate();
+    }
+    catch (const std::exception& e)
+    {
+        NORVANE_LOG("controllers", CLog::Error, "The hardware screen could not be released: ", e.what());
+    }
+}
+
+void OutputMidiHosting::ListenToParam(std::uint32_t paramId)
+{
+    if (mOutputMidiListener)
+        mSite.AddParamListener(paramId, *mOutputMidiListener);
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,100 @@
+#pragma once
+
+#include "OutputMidi/IOutputMidiHostingSite.h"
+#include "OutputMidi/OutputMidiOverrides.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+class IBindableOutputHWHost;
+class OutputHWManager;
+class OutputMidiManager;
+class OutputMidiParamListener;
+
+// The instrument's two managers of the maker's hardware controllers: the MIDI output manager, which
+// talks to the current controller's port, and the hardware state manager, which keeps its screen
+// and LEDs in step. Each is made anew at initialize, the one it replaces closed first; both close
+// at terminate. The output manager's reports come here first (the hardware screens follow the
+// controller made current), and what is the instrument's goes on to the site. A controller chosen by
+// name is made current and kept here, with the devices the standalone application opens for it, and
+// so is the screen's read-out the editor shows. It reaches the instrument only through the site it
+// is handed.
+//
+// Threads: the message thread, and the host's thread while it initializes or terminates the
+// instrument. The processing reaches the output manager's audio side (its queues) through the
+// pointer GetOutputMidiManager hands out, never through this object.
+class OutputMidiHosting final
+{
+public:
+    // The site outlives the hosting.
+    explicit OutputMidiHosting(IOutputMidiHostingSite& site);
+    ~OutputMidiHosting();
+    OutputMidiHosting(const OutputMidiHosting&) = delete;
+    OutputMidiHosting& operator=(const OutputMidiHosting&) = delete;
+
+    // Before initialize: what the next managers take instead of the machine's ports and clock.
+    void SetOverrides(OutputMidiOverrides overrides) { mOverrides = std::move(overrides); }
+    const OutputMidiOverrides& GetOverrides() const { return mOverrides; }
+
+    // Null before the first manager is made and after its termination.
+    OutputMidiManager* GetOutputMidiManager() const { return mOutputMidiManager.get(); }
+    OutputHWManager* GetOutputHWManager() const { return mOutputHWManager.get(); }
+
+    // Replaces the output manager; the previous one sends its controller's close actions first.
+    void CreateOutputMidiManager();
+    // Replaces the hardware manager and its host; the previous ones go first, so that one host at a
+    // time listens to the undo system. A manager that fails to start is logged and leaves none: the
+    // instrument plays on, and the hardware shows what its own firmware shows.
+    void CreateOutputHWManager();
+    // The current controller's close actions go out, then the manager and its parameter listener go.
+    void TerminateOutputMidi();
+    // The screen's last words go out at once (the port closes before a later tick would come), then
+    // the manager and its host go.
+    void TerminateOutputHW();
+    // The output manager stops following parameters: what changes after (the resets at terminate)
+    // never reaches the hardware.
+    void StopFollowingParams();
+
+    // Makes the model current by name and keeps it as the chosen one, also when the file has no
+    // definition of it (the generic models); nothing without an output manager. Instances share a
+    // controller: the first one holds its port, and the others play on without its feedback,
+    // unannounced; only a controller linked to a single instance has the site tell the user that its
+    // port is taken.
+    void TryOpenMidiPort(const std::string& controllerName);
+    // The model chosen last (by name or made current by the output manager); empty before any.
+    const std::string& GetHardwareControllerName() const { return mHardwareControllerName; }
+    // The devices the standalone application opens for the current controller: its first output,
+    // and the input the application chose, else the controller's first input; none without one.
+    std::pair<std::string, std::string> GetControllerDeviceNames() const;
+
+    // What the editor shows of the hardware screen's read-out; empty when it is over.
+    void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
+    const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
+
+private:
+    // The output manager's host: answers from here what the managers own, the rest from the site.
+    class ManagerHost;
+
+    void OnOutputPortState(int state);
+    void OnCurrentControllerChanged(const ControllerDefinition& definition);
+    void OnControllerReplaced();
+    void ListenToParam(std::uint32_t paramId);
+
+    IOutputMidiHostingSite& mSite;
+    OutputMidiOverrides mOverrides;
+    // Before the managers, which call it until they go.
+    std::unique_ptr<ManagerHost> mManagerHost;
+    // The output manager, then its listener, which goes first.
+    std::unique_ptr<OutputMidiManager> mOutputMidiManager;
+    std::unique_ptr<OutputMidiParamListener> mOutputMidiListener;
+    // The hardware manager after the output manager, whose sends carry its writes; its host outlives it.
+    std::unique_ptr<IBindableOutputHWHost> mOutputHWHost;
+    std::unique_ptr<OutputHWManager> mOutputHWManager;
+    std::string mHardwareControllerName;
+    std::string mHardwareDisplayText;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "Hardware/HardwareCommands.h"
+#include "MidiMapping/MidiMapping.h"
+#include "MidiOut/ControllerDefinition.h"
+#include "OutputMidi/IOutputMidiHostingSite.h"
+#include "Params/ParamValue.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "Standalone/StandaloneHost.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerOutputHWCommands.h"
+#include "VST3/OutputHWHostAdaptor.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+// What the hosting of the hardware controllers' managers reaches of the plug-in object, answered
+// by the parts that own each (the controller's choice in BaseControllerOutputMidi.cpp). Message
+// thread, and the host's thread during initialize and terminate.
+struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
+{
+    explicit OutputMidiSite(BaseController& owner) : mOwner(owner) {}
+
+    MidiRPN::Format GetRpnFormat() const override { return mOwner.mMidi->GetRpnFormat(); }
+    std::unique_ptr<IBindableOutputHWHost> MakeOutputHWHost() override
+    {
+        if (!mCommands)
+            mCommands = std::make_unique<OutputHWCommands>(mOwner);
+        return std::make_unique<OutputHWHostAdaptor>(OutputHWHostServices{
+            mOwner.mParams, mOwner.Core(), mOwner.mHistory.GetUndo(), *mOwner.mParamMappingMgr, mOwner.mLife,
+            *mCommands});
+    }
+
+    void AddParamListener(ParamId id, IParamListener& listener) override
+    {
+        mOwner.mParams.Live().mListeners.Add(id, listener);
+    }
+    std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const override
+    {
+        return mOwner.GetParamValue(paramId);
+    }
+    bool IsHostAutomating() const override { return mOwner.IsHostAutomating(); }
+    const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }
+
+    void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }
+    void OnCurrentControllerChanged(const ControllerDefinition& definition) override
+    {
+        mOwner.OnCurrentControllerChanged(definition);
+    }
+    void ShowConnectedControllerName(const std::string& name) override
+    {
+        if (mOwner.mPresetManager != nullptr && mOwner.mPresetManager->mPresetBrowserController != nullptr)
+            mOwner.mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
+    }
+    void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
+    void DisplayMissingFilePopup() override { mOwner.DisplayMissingFilePopup(); }
+    // BaseControllerOutputMidi.cpp: the host, the editor and the notices decide.
+    void ShowPortFailureNotice(const std::string& controllerName) override;
+
+private:
+    BaseController& mOwner;
+    // What the hardware's hosts ask of the object; made with the first, kept for the next ones.
+    std::unique_ptr<OutputHWCommands> mCommands;
+};
+
+} // namespace Norvane::WrapperLib

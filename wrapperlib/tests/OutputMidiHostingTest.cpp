@@ -1,0 +1,353 @@
+// The hosting of the hardware controllers' managers on its own, over a site of the test's own
+// instead of the plug-in object: the managers take the overrides' ports, devices and clock and the
+// site's RPN format; a replacement closes the manager it replaces first (its controller's close
+// actions out and its port shut before the next manager's factory is made, the previous hardware
+// host let go before the next is asked for); and the output manager's reports reach the site in
+// the order the instrument relies on; a controller chosen by name is kept, and only one linked to a
+// single instance has the user told that its port is taken.
+
+#include "MessageThreadCall.h"
+#include "RecordingMidiPort.h"
+#include "TempFolder.h"
+
+#include "MidiOut/ControllersFileOptions.h"
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "OutputMidi/IBindableOutputHWHost.h"
+#include "OutputMidi/IOutputMidiHostingSite.h"
+#include "OutputMidi/OutputMidiHosting.h"
+#include "Params/ParamListener.h"
+#include "VST3/LinuxMessageThread.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace Norvane::WrapperLib;
+using TestSupport::Hex;
+using TestSupport::MidiRecord;
+using TestSupport::RecordingPortFactory;
+
+namespace {
+
+constexpr std::uint32_t kHostingCutoff = 10;
+constexpr std::uint32_t kHostingMode = 11;
+// The hardware hosts answer each framework index with this id plus the index.
+constexpr ParamId kFrameworkIds = 1000;
+constexpr std::int32_t kSoftConnectIndex = 22;
+
+constexpr const char* kHostingControllers = R"(<rootnode>
+<defaultcontroller name="Generic MIDI Controller"/>
+<controller name="Pad" midiname="Pad Port" substr="1" patchid_global="0x21" patchid_setvalues="0x22">
+  <action type="connect" version="3" subcommandid="1" init="1" itemid="1"/>
+  <action type="connect" version="3" subcommandid="1" on_close="1" itemid="0"/>
+  <action type="set_value" version="2" subcommandid="5" param="Cutoff" itemid="5"/>
+  <action type="set_value" version="2" subcommandid="5" param="Mode" itemid="6"/>
+  <flags singleinstance_link="1"/>
+</controller>
+<controller name="Lights" midiname="Lights Port" substr="1">
+  <action type="set_value" version="2" subcommandid="5" param="Mode" itemid="6"/>
+</controller>
+</rootnode>)";
+
+std::string HostingSysex(const std::string& body)
+{
+    return "F0 00 21 3D " + body + " F7";
+}
+
+// A hardware manager's host that notes its life, its binding and the soft connect it is written.
+class RecordingHWHost final : public IBindableOutputHWHost
+{
+public:
+    RecordingHWHost(std::vector<std::string>& events, int number)
+        : mEvents(events)
+        , mName("host " + std::to_string(number))
+    {
+        mEvents.push_back(mName + " made");
+    }
+    ~RecordingHWHost() override { mEvents.push_back(mName + " gone"); }
+
+    void SetManager(OutputHWManager* manager) override
+    {
+        mEvents.push_back(mName + (manager != nullptr ? " bound" : " unbound"));
+    }
+
+    std::optional<ParamId> GetFrameworkParamId(std::int32_t index) const override
+    {
+        return kFrameworkIds + static_cast<ParamId>(index);
+    }
+    std::optional<ParamId> GetDescribedParamId(std::int32_t) const override { return std::nullopt; }
+    const ParameterDescriptor* GetDescriptor(ParamId) const override { return nullptr; }
+    std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
+    void SetHardwareParam(ParamId id, const ParamValue& value) override
+    {
+        if (id == kFrameworkIds + kSoftConnectIndex && value.IsFloat())
+            mEvents.push_back(mName + " soft connect " + std::to_string(static_cast<int>(value.GetFloat())));
+    }
+    std::uint32_t GetParamSlot(ParamId) const override { return 0; }
+    std::string GetCurrentControllerName() const override { return {}; }
+    std::uint32_t GetCurrentControllerFlags() const override { return 0; }
+    void SelectSlotFromHardware(int, int) override {}
+    bool CanUndo() const override { return false; }
+    bool CanRedo() const override { return false; }
+    std::optional<HardwarePreset> GetCurrentPreset() const override { return std::nullopt; }
+    bool IsCurrentPresetModified() const override { return false; }
+    bool CanSaveCurrentPreset() const override { return false; }
+    IHardwareBrowser* GetHardwareBrowser() override { return nullptr; }
+    void ToggleCurrentPresetLiked() override {}
+    void BrowseFilterFromHardware(int, float) override {}
+    void ValidateFilterFromHardware(bool) override {}
+    void Announce(const std::string&) override {}
+    void SetHardwareDisplayText(const std::string&) override {}
+    bool IsMakerStandalone() const override { return false; }
+    void SendSoftDisconnectIfUnlocked() override {}
+
+private:
+    std::vector<std::string>& mEvents;
+    std::string mName;
+};
+
+// What the hosting reaches of an instrument, noted as events in the order they come.
+class RecordingHostingSite final : public IOutputMidiHostingSite
+{
+public:
+    MidiRPN::Format GetRpnFormat() const override { return MidiRPN::kMappedValue; }
+    std::unique_ptr<IBindableOutputHWHost> MakeOutputHWHost() override
+    {
+        return std::make_unique<RecordingHWHost>(mEvents, ++mHostsMade);
+    }
+    void AddParamListener(ParamId id, IParamListener&) override { mListened.push_back(id); }
+    std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
+    bool IsHostAutomating() const override { return false; }
+    const std::string& GetChosenInputDevice() const override { return mChosenInput; }
+    void ReportMidiPortLockState(int state) override { mEvents.push_back("port state " + std::to_string(state)); }
+    void OnCurrentControllerChanged(const ControllerDefinition& definition) override
+    {
+        mEvents.push_back("current " + definition.mName);
+    }
+    void ShowConnectedControllerName(const std::string& name) override { mEvents.push_back("connected " + name); }
+    void OnControllerClosing() override { mEvents.push_back("closing"); }
+    void DisplayMissingFilePopup() override { mEvents.push_back("missing file"); }
+    void ShowPortFailureNotice(const std::string& name) override { mEvents.push_back("port taken " + name); }
+
+    std::vector<std::string> mEvents;
+    std::string mChosenInput;
+    std::vector<ParamId> mListened;
+    int mHostsMade = 0;
+};
+
+class OutputMidiHostingTest : public ::testing::Test
+{
+protected:
+    OutputMidiHostingTest()
+    {
+        OutputMidiOverrides overrides;
+        overrides.mPortFactory = [this]() -> std::unique_ptr<IMidiOutputPortFactory> {
+            ++mFactoriesMade;
+            mSite.mEvents.push_back("factory " + std::to_string(mFactoriesMade) + " made, ports closed " +
+                                    std::to_string(mRecord->mClosed));
+            auto factory = std::make_unique<RecordingPortFactory>(mRecord);
+            mFactory = factory.get();
+            return factory;
+        };
+        overrides.mClock = [this] {
+            ++mClockReads;
+            return std::chrono::steady_clock::time_point(std::chrono::seconds(100));
+        };
+        overrides.mDeviceNames = [this] { return mDevices; };
+        overrides.mUseToolkitTimer = false;
+        mHosting.SetOverrides(std::move(overrides));
+    }
+
+    // The current output manager, with the test's controllers read.
+    OutputMidiManager& ManagerWithControllers()
+    {
+        OutputMidiManager* manager = mHosting.GetOutputMidiManager();
+        EXPECT_NE(manager, nullptr);
+        ControllersFileOptions options;
+        options.mNameToId = [](const std::string& name) {
+            static const std::map<std::string, std::uint32_t> ids = {{"Cutoff", kHostingCutoff},
+                                                                     {"Mode", kHostingMode}};
+            const auto it = ids.find(name);
+            return it == ids.end() ? kNoParamId : it->second;
+        };
+        EXPECT_TRUE(manager->LoadMIDIControllersFile(mFolder.Write("controllers.xml", kHostingControllers), options,
+                                                     {}));
+        return *manager;
+    }
+    // Made current on the overrides' devices, as the instrument's choice makes it.
+    int Select(OutputMidiManager& manager, const std::string& name)
+    {
+        std::string input;
+        std::string output;
+        return manager.SetCurrentController(manager.FindController(name), mDevices, input, output);
+    }
+    std::vector<std::string> Sent()
+    {
+        std::vector<std::string> sent;
+        for (const auto& message : mRecord->Messages())
+            sent.push_back(Hex(message));
+        mRecord->Clear();
+        return sent;
+    }
+    std::vector<std::string> TakeEvents() { return std::exchange(mSite.mEvents, {}); }
+
+    TestSupport::TempFolder mFolder;
+    std::shared_ptr<MidiRecord> mRecord = std::make_shared<MidiRecord>();
+    RecordingPortFactory* mFactory = nullptr;
+    int mFactoriesMade = 0;
+    int mClockReads = 0;
+    std::vector<std::string> mDevices = {"Keys", "USB Pad Port 2"};
+    RecordingHostingSite mSite;
+    OutputMidiHosting mHosting{mSite};
+};
+
+} // namespace
+
+TEST_F(OutputMidiHostingTest, ManagersTakeTheOverridesPortsDevicesAndClockAndTheSitesFormat)
+{
+    EXPECT_EQ(mHosting.GetOutputMidiManager(), nullptr);
+    EXPECT_EQ(mHosting.GetOutputHWManager(), nullptr);
+
+    mHosting.CreateOutputMidiManager();
+    OutputMidiManager& manager = ManagerWithControllers();
+    EXPECT_EQ(mFactoriesMade, 1);
+    EXPECT_EQ(manager.GetRPNFormat(), MidiRPN::kMappedValue) << "the site's format, not the manager's default";
+    std::vector<std::string> connected;
+    manager.ListAvailableControllers(connected);
+    EXPECT_EQ(connected, std::vector<std::string>{"Pad"}) << "the overrides' device list";
+    EXPECT_EQ(Select(manager, "Pad"), 1);
+    ASSERT_NE(mFactory, nullptr);
+    EXPECT_EQ(mFactory->mOpenedIndices, std::vector<int>{1}) << "the port of the overrides' factory";
+    EXPECT_EQ(Sent(), std::vector<std::string>{HostingSysex("7F 42 00 21 01 01")}) << "the init actions";
+
+    EXPECT_EQ(mClockReads, 0);
+    mHosting.CreateOutputHWManager();
+    ASSERT_NE(mHosting.GetOutputHWManager(), nullptr);
+    EXPECT_GT(mClockReads, 0) << "the hardware manager's timers run on the overrides' clock";
+
+    mHosting.CreateOutputMidiManager();
+    EXPECT_EQ(mFactoriesMade, 2) << "each output manager owns a factory of its own";
+}
+
+TEST_F(OutputMidiHostingTest, AReplacementClosesThePreviousManagerFirst)
+{
+    mHosting.CreateOutputMidiManager();
+    Select(ManagerWithControllers(), "Pad");
+    const OutputMidiManager* first = mHosting.GetOutputMidiManager();
+    mHosting.CreateOutputHWManager();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"factory 1 made, ports closed 0", "closing", "current Pad", "connected Pad", "host 1 made", "host 1 bound",
+                                                      "host 1 soft connect 1"}));
+    Sent();
+
+    mHosting.CreateOutputMidiManager();
+    EXPECT_EQ(Sent(), std::vector<std::string>{HostingSysex("7F 42 00 21 01 00")}) << "the close actions with 0.0";
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "factory 2 made, ports closed 1"}))
+        << "the buttons let go and the port shut before the next manager is made";
+    EXPECT_NE(mHosting.GetOutputMidiManager(), first);
+    EXPECT_FALSE(mHosting.GetOutputMidiManager()->HasOpenPort());
+
+    mHosting.CreateOutputHWManager();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"host 1 unbound", "host 1 gone", "host 2 made", "host 2 bound",
+                                                      "host 2 soft connect 1"}))
+        << "one host at a time listens to the undo system";
+
+    mHosting.TerminateOutputHW();
+    mHosting.TerminateOutputMidi();
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"host 2 unbound", "host 2 gone", "closing"}));
+    EXPECT_EQ(mHosting.GetOutputHWManager(), nullptr);
+    EXPECT_EQ(mHosting.GetOutputMidiManager(), nullptr);
+}
+
+TEST_F(OutputMidiHostingTest, TheOutputManagersReportsReachTheSite)
+{
+    mHosting.CreateOutputMidiManager();
+    OutputMidiManager& manager = ManagerWithControllers();
+    mHosting.CreateOutputHWManager();
+    TakeEvents();
+
+    // The controller made current: its name is kept before its screens, named by the browser after.
+    Select(manager, "Pad");
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "current Pad", "connected Pad"}));
+
+    // Its close lets go of what its buttons held (a press cut short likes nothing later); the
+    // generic controller opens no port.
+    Select(manager, "Generic MIDI Controller");
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "current Generic MIDI Controller",
+                                                      "connected Generic MIDI Controller"}));
+
+    // A controller whose device is missing: the port's state is reported for the instrument's lock,
+    // and the choice still stands.
+    mDevices = {"Keys"};
+    Select(manager, "Pad");
+    EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "port state 0", "current Pad", "connected Pad"}));
+
+    // The parameters the controller's actions follow are listened to through the site, until the
+    // hosting stops following them (the resets at terminate never reach the hardware).
+    manager.ListenToActionParams();
+    EXPECT_FALSE(mSite.mListened.empty());
+    mSite.mListened.clear();
+    mHosting.StopFollowingParams();
+    manager.ListenToActionParams();
+    EXPECT_TRUE(mSite.mListened.empty());
+
+    mHosting.SetHardwareDisplayText("Cutoff 50 %");
+    EXPECT_EQ(mHosting.GetHardwareDisplayText(), "Cutoff 50 %");
+}
+
+TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanceLinkTellsOfATakenPort)
+{
+    struct Case
+    {
+        const char* what;
+        const char* name;
+        bool portTaken;
+        std::vector<std::string> events;
+    };
+    const std::vector<Case> cases = {
+        {"its port opens", "Pad", false, {"closing", "current Pad", "connected Pad"}},
+        {"a linked controller whose port is taken", "Pad", true,
+         {"closing", "current Pad", "connected Pad", "port taken Pad"}},
+        {"a shared controller whose port is taken", "Lights", true, {"closing", "current Lights", "connected Lights"}},
+        {"a model the file lacks", "Generic 9 Knobs", false, {"closing"}},
+    };
+    const auto messageThread = LinuxMessageThread::Acquire();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mHosting.CreateOutputMidiManager();
+        ManagerWithControllers();
+        mDevices = {"USB Pad Port 2", "Lights Port"};
+        mFactory->mFail = c.portTaken;
+        TakeEvents();
+        // A choice by name is the message thread's.
+        const std::vector<std::string> events = TestSupport::OnMessageThread([&] {
+            mHosting.TryOpenMidiPort(c.name);
+            return TakeEvents();
+        });
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(mHosting.GetHardwareControllerName(), c.name) << "the choice stands whether or not a port opened";
+    }
+}
+
+TEST_F(OutputMidiHostingTest, TheStandaloneDevicesAreTheCurrentControllersOrTheChosenInput)
+{
+    EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{})) << "no manager";
+    mHosting.TryOpenMidiPort("Pad");
+    EXPECT_EQ(mHosting.GetHardwareControllerName(), "") << "nothing is chosen without a manager";
+
+    mHosting.CreateOutputMidiManager();
+    OutputMidiManager& manager = ManagerWithControllers();
+    EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{})) << "no current one";
+    Select(manager, "Pad");
+    const auto [output, input] = mHosting.GetControllerDeviceNames();
+    EXPECT_EQ(output, "Pad Port");
+    mSite.mChosenInput = "Keys";
+    EXPECT_EQ(mHosting.GetControllerDeviceNames(), (std::pair<std::string, std::string>{"Pad Port", "Keys"}));
+}
