@@ -58,7 +58,7 @@ void BaseController::CreateOutputHWManager()
     if (!mOutputHWCommands)
         mOutputHWCommands = std::make_unique<OutputHWCommands>(*this);
     mOutputHWHost = std::make_unique<OutputHWHostAdaptor>(OutputHWHostServices{
-        mParams, Core(), mHistory.GetUndo(), *mParamMappingMgr, mLife, *mOutputHWCommands});
+        mParams, Core(), mHistory.GetUndo(), GetParamMappingMgr(), mLife, *mOutputHWCommands});
     OutputHWManagerOptions options;
     options.mHost = mOutputHWHost.get();
     options.mTimers.mClock = mOutputMidiOverrides.mClock;
