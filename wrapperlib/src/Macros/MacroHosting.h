@@ -41,8 +41,9 @@ public:
 
     // ---- Life cycle
     // Initialises the manager for slot 0 (reads the mapping file) and puts slot 0's page in force;
-    // false when refused (then no page changes). True at once when the manager is initialised
-    // already. Throws what reading a broken mapping file throws.
+    // false when refused. True at once when the manager is initialised already. Throws what reading
+    // the file or building the page throws (a broken file, a mapping family the file does not
+    // name); no page goes live then.
     bool Initialize(InstrumentId instrument);
     // Once a part's live set holds its new instrument (the manager forgot the previous one's pages
     // first): the part's macro pages for that instrument, in force even when left half built (the
