@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <filesystem>
 #include <cstdint>
@@ -268,6 +269,89 @@ TEST_F(MacroHostingTest, AChangeIsHandedToTheManagerByItsMappingRole)
     const std::size_t writes = mController->mWrites.size();
     mHosting->HandParamChange(kOriginFirstAction, Id("Drive"), ParamValue(0.9f), Descriptor("Drive"));
     EXPECT_EQ(mController->mWrites.size(), writes);
+    mHosting->Detach();
+}
+
+TEST_F(MacroHostingTest, TheHostEditsAMappedControlAsWhatItStandsFor)
+{
+    Initialize();
+    mController->Set("Cutoff", 0.3f);
+    MapMacro1ToCutoff();
+    Manager().SetMappedParameterModel(Id("Knob"), Id("Reso"), -1);
+    struct Case
+    {
+        const char* what;
+        const char* parameter;
+        ParamId expected;
+    };
+    const Case cases[] = {
+        {"a mirrored control: its target", "Knob", Id("Reso")},
+        {"a curve point of a mapping slot: the slot's destination", "Macro1_0_X1", Id("Cutoff")},
+        {"a bound of a mapping slot: the slot's destination", "Macro1_0_Max", Id("Cutoff")},
+        {"a bound of an empty mapping slot: no parameter", "Macro1_1_Min", kNoParamId},
+        {"a macro: itself", "Macro1", Id("Macro1")},
+        {"a parameter without mapping role: itself", "Drive", Id("Drive")},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mHosting->GetHostEditParamId(Descriptor(c.parameter), Id(c.parameter)), c.expected);
+    }
+    mHosting->Detach();
+}
+
+TEST_F(MacroHostingTest, AClickedParameterIsAssignedInOneGestureOfTheMacroOrTheMirroredControl)
+{
+    Initialize();
+    mController->Set("Macro Edited", 0.0f);
+    const auto gestureOf = [&](const std::string& name) {
+        const std::string id = std::to_string(Id(name));
+        return std::vector<std::string>{"begin " + std::to_string(kOriginMacroRecorded) + " " + id,
+                                        "end " + std::to_string(kOriginMacroRecorded) + " " + id};
+    };
+    const auto edgesOfEdits = [&] {
+        return mController->mEdits.empty()
+                   ? std::vector<std::string>{}
+                   : std::vector<std::string>{mController->mEdits.front(), mController->mEdits.back()};
+    };
+
+    // The knob's press opened the host's gesture of the clicked parameter: it is closed, and the
+    // assignment is a gesture of the edited macro.
+    mSite->mOpenGestures = {Id("Cutoff")};
+    mController->mEdits.clear();
+    mHosting->AssignClickedToMacros(Id("Cutoff"), Descriptor("Cutoff"));
+    std::int32_t destination = -1;
+    ASSERT_TRUE(Manager().GetMappedDestination(Id("Macro1"), destination, 0));
+    EXPECT_EQ(destination, std::int32_t(Id("Cutoff")));
+    EXPECT_TRUE(mSite->mOpenGestures.empty());
+    EXPECT_EQ(edgesOfEdits(), gestureOf("Macro1"));
+
+    // Inside another widget's gesture still open, the assignment opens none of its own.
+    mController->mEditedId = std::int32_t(Id("Drive"));
+    mController->mEdits.clear();
+    mHosting->AssignClickedToMacros(Id("Reso"), Descriptor("Reso"));
+    ASSERT_TRUE(Manager().GetMappedDestination(Id("Macro1"), destination, 1));
+    EXPECT_EQ(destination, std::int32_t(Id("Reso")));
+    EXPECT_TRUE(std::find(mController->mEdits.begin(), mController->mEdits.end(), gestureOf("Macro1").front()) ==
+                mController->mEdits.end());
+    mController->mEditedId = -1;
+
+    // The mirrored control last chosen takes the clicked parameter as its target, in its gesture.
+    Manager().mLastAssignedSource = std::int32_t(Id("Knob"));
+    mController->mEdits.clear();
+    mHosting->AssignClickedToMacros(Id("Drive"), Descriptor("Drive"));
+    std::int32_t target = -1;
+    ASSERT_TRUE(Manager().GetMirrorTarget(Id("Knob"), target));
+    EXPECT_EQ(target, std::int32_t(Id("Drive")));
+    EXPECT_EQ(edgesOfEdits(), gestureOf("Knob"));
+
+    // Neither a macro nor an internal parameter is taken.
+    const std::size_t writes = mController->mWrites.size();
+    mController->mEdits.clear();
+    mHosting->AssignClickedToMacros(Id("Macro2"), Descriptor("Macro2"));
+    mHosting->AssignClickedToMacros(Id("Macro1_0_Min"), Descriptor("Macro1_0_Min"));
+    EXPECT_EQ(mController->mWrites.size(), writes);
+    EXPECT_TRUE(mController->mEdits.empty());
     mHosting->Detach();
 }
 
