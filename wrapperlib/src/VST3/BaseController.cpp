@@ -11,6 +11,7 @@
 #include "VST3/BaseControllerEngineExchangeSite.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
+#include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
 #include "VST3/BaseControllerNoticeHost.h"
@@ -42,7 +43,7 @@
 #include "VST3/OutputHWHostAdaptor.h"
 #include "OutputMidi/OutputMidiHosting.h"
 
-#include "Macros/ParamMappingMgr.h"
+#include "Macros/MacroHosting.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
@@ -53,7 +54,6 @@
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Params/DiagnosticLog.h"
-#include "VST3/MacroControllerBridge.h"
 #include "VST3/MessageThreadHold.h"
 #include "VST3/StartupTiming.h"
 
@@ -191,9 +191,8 @@ BaseController::BaseController(const std::string& modulePath)
     mEditorViewsSite = std::make_unique<EditorViewsSite>(*this);
     mEditorViews = std::make_unique<EditorViews>(*mEditorViewsSite);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);
-    mMacroBridge = std::make_unique<MacroControllerBridge>(*this);
-    mParamMappingMgr = std::make_unique<ParamMappingMgr>(*mMacroBridge, &mParams.GetDescriptorProxy());
-    mMacroMappings = mParamMappingMgr.get();
+    mMacroSite = std::make_unique<MacroSite>(*this);
+    mMacros = std::make_unique<MacroHosting>(*mMacroSite, &mParams.GetDescriptorProxy());
     ConnectChangeRoutes();
     // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
     mHistory.GetUndo().SetMoveEndedHandler([this] {
@@ -441,7 +440,7 @@ tresult PLUGIN_API BaseController::terminate()
                 mProcessDataManager.reset();
                 // The hardware hears the close actions before the manager and its port go.
                 mOutputMidi->TerminateOutputMidi();
-                DetachMacroManager();
+                mMacros->Detach();
                 // The editor view belongs to the editor's own code; the record is only forgotten here.
                 mPlugView = nullptr;
                 // The parameters go below: a listener that outlives them must neither hear the next

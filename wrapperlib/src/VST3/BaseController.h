@@ -21,6 +21,7 @@
 #include "HostValues/EditHistory.h"
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
+#include "Macros/MacroHosting.h"
 #include "OutputMidi/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSPluginFaces.h"
@@ -342,7 +343,6 @@ public:
     void PushParamToProcessor(ParamId id, const ParamValue& value);
     // Every value of the slot that its engine takes, pushed as an edit pushes it.
     void PushSlotValuesToEngine(std::uint32_t slot);
-    ParamId GetHostEditParamId(const ParameterDescriptor& descriptor, ParamId id) const;
     bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
     // Announces the values of slot 0 its listeners may not have heard: the ones last stored without
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
@@ -559,12 +559,6 @@ public:
 private:
     // Asked only through the face.
     std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const;
-    void ReloadMappings(std::uint32_t slot);
-    bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex);
-    bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds);
-    bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const;
-    bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single);
-    bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single);
     bool IsApplyingPresetData() const { return mApplyingStateData; }
     bool IsLoadingStartupPreset() const { return mLoadingStartupPreset; }
     bool IsSlotLoading() const { return mParams.IsSlotLoading(); }
@@ -664,10 +658,6 @@ public:
     std::int32_t MIDICCAssignmentParamChanged() const;
     bool IsMidiLearnActive() const;
     void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
-    // In map-assign mode: the clicked parameter becomes a destination of the edited macro, or the
-    // destination of the mirrored control last chosen; one undo step and one host gesture on the
-    // macro.
-    void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor);
     void DeselectParameterForAssignment();
     std::int32_t GetRelativeEncoderStep(ParamId id, float value);
     std::int32_t ScaleEncoderSteps(std::int32_t steps);
@@ -723,19 +713,10 @@ public:
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
 
-    // ---- Macro manager (owned; built with the object, initialised after the preset manager)
-    ParamMappingMgr& GetParamMappingMgr() { return *mParamMappingMgr; }
-    // Initialises the manager for slot 0 (reads the mapping file); false when refused.
-    bool InitializeMacroManager(InstrumentId instrument);
-    // Message thread, once a part's live set holds its new instrument (the manager forgot the
-    // previous one's pages first): the part's macro pages for that instrument.
-    void BuildPartMacroPages(std::uint32_t slot);
-    // Lets the manager rebuild the mappings of the active slots, then rebuilds them.
-    void EnableMacroMappings();
-    void DetachMacroManager();
-    // The hand-over of an applied change to the manager by the descriptor's mapping roles.
-    void HandParamChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
-                                 const ParameterDescriptor& descriptor);
+    // ---- The macro manager and its hosting (Macros/MacroHosting.h)
+    ParamMappingMgr& GetParamMappingMgr() { return mMacros->Manager(); }
+    bool InitializeMacroManager(InstrumentId instrument) { return mMacros->Initialize(instrument); }
+    void EnableMacroMappings() { mMacros->EnableMappings(); }
 
     // ---- The hardware controller's commands (Hardware/HardwareCommands.h)
     HardwareCommands& Hardware() { return *mHardware; }
@@ -782,7 +763,7 @@ protected:
                                float controllerValue) override;
         MidiLearnWatch* GetMidiLearnWatch() override;
         void LearnHeardController(std::int32_t controller, std::int32_t channel) override;
-        IMacroMappings* GetParamMappingMgr() override { return mOwner.mMacroMappings; }
+        IMacroMappings* GetParamMappingMgr() override { return mOwner.mMacros->AudioMappings(); }
         OutputMidiQueues* GetOutputMidiManager() override;
 
     private:
@@ -967,11 +948,12 @@ protected:
     // Goes before the preset manager it starts the browser of.
     std::unique_ptr<PresetBrowserStarter> mPresetBrowserStarter;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    // Macro manager: the audio side's view of it; none after terminate.
-    IMacroMappings* mMacroMappings = nullptr;
-    // The manager reaches the object through the bridge, so the bridge is built first and goes last.
-    std::unique_ptr<MacroControllerBridge> mMacroBridge;
-    std::unique_ptr<ParamMappingMgr> mParamMappingMgr;
+    // What the macro hosting reaches of this object (BaseControllerMacroSite.h), with the bridge the
+    // manager reaches it through, then the hosting and its manager. Made in the constructor; the
+    // site goes last.
+    struct MacroSite;
+    std::unique_ptr<MacroSite> mMacroSite;
+    std::unique_ptr<MacroHosting> mMacros;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
     std::string mHostName;
@@ -1035,7 +1017,6 @@ protected:
     std::atomic<bool> mPreviewMode{false};
     // Internal-parameter commands (BaseControllerInternalCommands.cpp).
     bool mLatencyUpdated = false;
-    bool mMappingLoad = false;
     std::atomic<bool> mMidiControllerSwitch{false};
     std::array<std::atomic<bool>, 3> mSecondEngineList{};
     bool mEngineSwapDeferred = false;

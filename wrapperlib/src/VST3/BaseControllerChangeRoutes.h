@@ -6,6 +6,7 @@
 #include "HostValues/IHostEdits.h"
 #include "HostValues/IMacroRouting.h"
 #include "HostValues/IProgramChanges.h"
+#include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Preset/PresetManager.h"
@@ -38,32 +39,33 @@ struct BaseController::ChangeRoutes final : IHostEdits,
     // ---- IMacroRouting
     bool IsMacroDriven(ParamId id) const override
     {
-        return mOwner.mParamMappingMgr->FindMappingRecord(id).IsMacroDrivenDestination();
+        return mOwner.mMacros->Manager().FindMappingRecord(id).IsMacroDrivenDestination();
     }
     bool IsMacroSource(ParamId id) const override
     {
-        return mOwner.mMacroMappings != nullptr && mOwner.mMacroMappings->IsMacroSource(id);
+        const IMacroMappings* macros = mOwner.mMacros->AudioMappings();
+        return macros != nullptr && macros->IsMacroSource(id);
     }
     std::optional<ParamId> FirstDestinationOf(ParamId source, std::uint64_t mappings) const override
     {
         for (std::uint64_t n = 0; n < mappings; ++n)
         {
             std::int32_t destination = -1;
-            if (mOwner.mParamMappingMgr->GetMappedDestination(source, destination, n) && destination != -1)
+            if (mOwner.mMacros->Manager().GetMappedDestination(source, destination, n) && destination != -1)
                 return static_cast<ParamId>(destination);
         }
         return std::nullopt;
     }
     ParamId HostEditParamId(const ParameterDescriptor& descriptor, ParamId id) const override
     {
-        return mOwner.GetHostEditParamId(descriptor, id);
+        return mOwner.mMacros->GetHostEditParamId(descriptor, id);
     }
-    bool IsReloadingMappings() const override { return mOwner.mMappingLoad; }
-    bool IsManagerLoadingMappings() const override { return mOwner.mParamMappingMgr->mLoadingMappings; }
+    bool IsReloadingMappings() const override { return mOwner.mMacros->IsReloadingMappings(); }
+    bool IsManagerLoadingMappings() const override { return mOwner.mMacros->Manager().mLoadingMappings; }
     void HandChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
                             const ParameterDescriptor& descriptor) override
     {
-        mOwner.HandParamChangeToMacros(origin, id, value, descriptor);
+        mOwner.mMacros->HandParamChange(origin, id, value, descriptor);
     }
 
     // ---- IEngineFeed

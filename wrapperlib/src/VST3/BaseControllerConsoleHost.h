@@ -14,7 +14,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
 
     ParameterModel& Params() override { return mOwner.mParams; }
     ParamChangePath& Changes() override { return mOwner.mChanges; }
-    ParamMappingMgr& Macros() override { return *mOwner.mParamMappingMgr; }
+    ParamMappingMgr& Macros() override { return mOwner.GetParamMappingMgr(); }
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
     PresetManager* GetPresetManagerObject() override { return mOwner.GetPresetManagerObject(); }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override { return mOwner.GetPresetBrowserStarter(); }

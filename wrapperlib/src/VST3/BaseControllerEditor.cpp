@@ -187,7 +187,7 @@ bool BaseController::ConnectEditorView(JucedBaseView& view)
     try
     {
         BuildingFlag building(mGuiBuilding);
-        const MacroLabelsBracket labels(*mParamMappingMgr);
+        const MacroLabelsBracket labels(GetParamMappingMgr());
         view.ConnectInterface(mEditorGui->mBuilder.get(), mEditorGui->mRoot.get(), built);
         mEditorGui->mRoot->AttachToView(&view);
         mEditorViews->RestoreGuiSize();
@@ -310,7 +310,7 @@ bool BaseController::LoadGuiDescription(bool checkCase)
     // A view that holds the interface takes the new one; an empty view takes it when it connects.
     if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView); view != nullptr && view->IsInterfaceConnected())
     {
-        const MacroLabelsBracket labels(*mParamMappingMgr);
+        const MacroLabelsBracket labels(GetParamMappingMgr());
         view->SetBuilder(mEditorGui->mBuilder.get());
         view->SetRootView(mEditorGui->mRoot.get());
         mEditorGui->mRoot->AttachToView(view);

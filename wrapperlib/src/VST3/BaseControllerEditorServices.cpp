@@ -8,12 +8,12 @@ namespace Norvane::WrapperLib {
 
 EditorParamServices BaseController::EditorParams()
 {
-    return {Core(), mParams, *mMidi, *mParamMappingMgr};
+    return {Core(), mParams, *mMidi, GetParamMappingMgr()};
 }
 
 EditorBuildServices BaseController::EditorBuild()
 {
-    return {EditorParams(), *mParamMappingMgr, mHistory, mStreamRegistry};
+    return {EditorParams(), GetParamMappingMgr(), mHistory, mStreamRegistry};
 }
 
 } // namespace Norvane::WrapperLib

@@ -23,7 +23,7 @@ struct BaseController::EditorViewHost final : IEditorViewHost
     std::int32_t GetHostApplication() const override { return mOwner.GetHostApplication(); }
 
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
-    ParamMappingMgr& GetMacros() override { return *mOwner.mParamMappingMgr; }
+    ParamMappingMgr& GetMacros() override { return mOwner.GetParamMappingMgr(); }
     void OpenAudioSettings() override { mOwner.Standalone().OpenAudioSettings(); }
 
 private:

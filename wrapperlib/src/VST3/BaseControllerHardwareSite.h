@@ -40,10 +40,10 @@ struct BaseController::HardwareSite final : IHardwareSite
     void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
     void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
     void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
-    std::uint32_t GetMacroPage() const override { return mOwner.mParamMappingMgr->mCurrentPage; }
+    std::uint32_t GetMacroPage() const override { return mOwner.GetParamMappingMgr().mCurrentPage; }
     void SelectMacroPageFromHardware(std::uint32_t current, std::uint32_t next) override
     {
-        mOwner.mParamMappingMgr->SelectSlotFromHardware(current, next);
+        mOwner.GetParamMappingMgr().SelectSlotFromHardware(current, next);
     }
     void SendNksKeyState(std::uint8_t key, bool down) override
     {

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "EngineHosting/EngineExchange.h"
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -326,7 +327,7 @@ bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
         if (!fallback.empty())
             mMidi->SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
     }
-    ReloadMappings(0);
+    mMacros->ReloadMappings(0);
     return applied;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Preset/PresetManager.h"
@@ -36,7 +37,7 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     bool IsHardwareAssignModeOn() const override { return mOwner.IsHardwareAssignModeOn(); }
     void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor) override
     {
-        mOwner.AssignClickedToMacros(id, descriptor);
+        mOwner.mMacros->AssignClickedToMacros(id, descriptor);
     }
     bool TakeControllerHere(std::int32_t controller, std::int32_t channel) override
     {

@@ -32,7 +32,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
         if (!mCommands)
             mCommands = std::make_unique<OutputHWCommands>(mOwner);
         return std::make_unique<OutputHWHostAdaptor>(OutputHWHostServices{
-            mOwner.mParams, mOwner.Core(), mOwner.mHistory.GetUndo(), *mOwner.mParamMappingMgr, mOwner.mLife,
+            mOwner.mParams, mOwner.Core(), mOwner.mHistory.GetUndo(), mOwner.GetParamMappingMgr(), mOwner.mLife,
             *mCommands});
     }
 

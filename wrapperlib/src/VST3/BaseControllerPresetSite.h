@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Macros/MacroHosting.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
@@ -58,26 +59,26 @@ struct BaseController::PresetSite final : IPresetController
         mOwner.ExchangeEnginesForLoad(slots);
     }
     void DiscardLoadingSet(std::uint32_t slot) override { mOwner.DiscardLoadingSet(slot); }
-    void ReloadMappings(std::uint32_t slot) override { mOwner.ReloadMappings(slot); }
+    void ReloadMappings(std::uint32_t slot) override { mOwner.mMacros->ReloadMappings(slot); }
     bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override
     {
-        return mOwner.RepairMacroRanges(page, macroIndex);
+        return mOwner.mMacros->RepairMacroRanges(page, macroIndex);
     }
     bool ResetMacroRanges(std::uint32_t page, const std::vector<std::uint32_t>& rangeEnds) override
     {
-        return mOwner.ResetMacroRanges(page, rangeEnds);
+        return mOwner.mMacros->ResetMacroRanges(page, rangeEnds);
     }
     bool IsMacroRangeEnd(std::uint32_t slot, const std::string& name) const override
     {
-        return mOwner.IsMacroRangeEnd(slot, name);
+        return mOwner.mMacros->IsMacroRangeEnd(slot, name);
     }
     bool GenerateSlotMacros(std::uint32_t slot, std::uint64_t macroIndex, bool single) override
     {
-        return mOwner.GenerateSlotMacros(slot, macroIndex, single);
+        return mOwner.mMacros->GenerateSlotMacros(slot, macroIndex, single);
     }
     bool ReloadSlotMappings(std::uint32_t slot, std::uint64_t macroIndex, bool single) override
     {
-        return mOwner.ReloadSlotMappings(slot, macroIndex, single);
+        return mOwner.mMacros->ReloadSlotMappings(slot, macroIndex, single);
     }
 
     bool IsRestoringState() const override { return mOwner.IsRestoringState(); }

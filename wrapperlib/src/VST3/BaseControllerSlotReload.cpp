@@ -4,6 +4,7 @@
 #include "VST3/BaseController.h"
 
 #include "EngineHosting/EngineExchange.h"
+#include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -111,7 +112,7 @@ void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrume
         // The macros and the part's view are bound to the parameters about to be replaced. A part
         // prepared for a load keeps playing until it goes live (SwapSlotSets), and is let go there.
         if (!prepared)
-            mParamMappingMgr->ClearSlot(slot, false);
+            GetParamMappingMgr().ClearSlot(slot, false);
         // The part's settings kept in its preferences file go with its parameters: what the host
         // or a controller moved was not saved as it changed.
         if (!prepared && HasPreferenceParams(mParams.Live().mSlots[slot].mInstrumentId))
@@ -130,7 +131,7 @@ void BaseController::SetPartInstrument(std::uint32_t slot, InstrumentId instrume
     // The macro manager's tables belong to the message thread: a part prepared on the loader's
     // thread gets its macro pages once it goes live (SwapSlotSets).
     if (changed && !prepared)
-        BuildPartMacroPages(slot);
+        mMacros->BuildPartPages(slot);
     if (!name.empty() && loaded != 0 && (prepared || differs))
     {
         try

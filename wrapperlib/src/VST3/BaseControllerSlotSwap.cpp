@@ -4,6 +4,7 @@
 #include "VST3/BaseController.h"
 
 #include "EngineStreams/EngineStreamBinder.h"
+#include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -74,7 +75,7 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         // Slot 0's view is the editor's main interface, which has no slot places to take down.
         if (!sameInstrument)
         {
-            mParamMappingMgr->ClearSlot(slot, false);
+            GetParamMappingMgr().ClearSlot(slot, false);
             // A part's settings kept in its preferences file, not all saved as they changed, are
             // saved before its parameters and preferences make way.
             if (const ParameterDescriptors* descriptors =
@@ -141,7 +142,7 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     }
     // The part's macros start afresh for the instrument now live (its previous pages went above).
     if (otherInstrument && slot != 0)
-        BuildPartMacroPages(slot);
+        mMacros->BuildPartPages(slot);
     if (slot == 0)
         PublishMultiCoreRequest();
     // The parameters now in force were prepared without the streams, which belong to this instance.

@@ -14,7 +14,8 @@ class BaseController;
 // The macro manager's view of the plug-in object, and of its preset manager and undo history.
 // A bridge rather than more bases of the object: the manager's value and descriptor queries share
 // names with the object's other faces but answer in other forms (a reference instead of an
-// optional, 0 instead of -1 for an unknown id).
+// optional, 0 instead of -1 for an unknown id). The object's macro site holds it
+// (BaseControllerMacroSite.h); its operations are in BaseControllerMacroBridge.cpp.
 class MacroControllerBridge final : public IMappingController,
                                     public IMappingPresetManager,
                                     public IMappingUndoSystem,

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Macros/IMappingController.h"
+#include "Params/ParamIds.h"
+#include "Params/ParameterDescriptor.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib {
+class IUndoSystem;
+}
+
+namespace Norvane::WrapperLib {
+
+// What the macro hosting reaches of the instrument: the views the macro manager is built on and
+// initialised with (the parameters, edits and history as the manager asks them, and the preset
+// manager's side), and for the hosting's own steps the live set's instruments, the parameters by
+// name, the host's open gestures, the undo history and the message thread. The plug-in object
+// answers it for the hosting it holds.
+//
+// Threads: the message thread.
+class IMacroSite
+{
+public:
+    // Both outlive the hosting, and the manager it holds.
+    virtual IMappingController& MappingController() = 0;
+    virtual IMappingPresetManager& MappingPresets() = 0;
+
+    // The instrument the live set holds in the slot (0 for an empty part); slot < 3.
+    virtual InstrumentId GetLiveSlotInstrument(std::uint32_t slot) const = 0;
+    // The descriptor of the slot's parameter of that name; null when the slot has none.
+    virtual const ParameterDescriptor* FindParamDescriptor(std::uint32_t slot, const std::string& name) const = 0;
+
+    // Whether the host's gesture of the parameter is open, and its close.
+    virtual bool IsUnderHostEdit(ParamId id) const = 0;
+    virtual void CloseHostGesture(ParamId id) = 0;
+    // Null when the instrument keeps no history.
+    virtual JuceNorvaneLib::IUndoSystem* GetUndoSystem() = 0;
+
+    // Runs work through the preset manager's queue to the message thread, after what was posted there
+    // before, and returns once it has run; at once while there is no preset manager.
+    virtual void RunOnMessageThreadAndWait(const std::function<void()>& work) = 0;
+
+protected:
+    ~IMacroSite() = default;
+};
+
+} // namespace Norvane::WrapperLib

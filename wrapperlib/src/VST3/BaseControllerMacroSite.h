@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Macros/IMacroSite.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseController.h"
+#include "VST3/MacroControllerBridge.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+// What the macro hosting reaches of the plug-in object, answered by the parts that own each; it
+// holds the bridge the macro manager reaches the object through, so the bridge is made with it,
+// before the hosting, and goes after it. Message thread.
+struct BaseController::MacroSite final : IMacroSite
+{
+    explicit MacroSite(BaseController& owner) : mOwner(owner), mBridge(owner) {}
+
+    IMappingController& MappingController() override { return mBridge; }
+    IMappingPresetManager& MappingPresets() override { return mBridge; }
+
+    InstrumentId GetLiveSlotInstrument(std::uint32_t slot) const override
+    {
+        return mOwner.mParams.Live().mSlots[slot].mInstrumentId;
+    }
+    const ParameterDescriptor* FindParamDescriptor(std::uint32_t slot, const std::string& name) const override
+    {
+        const std::optional<ParamId> id = mOwner.mParams.FindParamId(slot, name);
+        return id ? mOwner.mParams.GetParamDescriptorById(*id) : nullptr;
+    }
+
+    bool IsUnderHostEdit(ParamId id) const override { return mOwner.mChanges.IsUnderEdit(id); }
+    void CloseHostGesture(ParamId id) override { mOwner.mChanges.CloseHostGesture(id); }
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mOwner.mHistory.GetUndo(); }
+
+    void RunOnMessageThreadAndWait(const std::function<void()>& work) override
+    {
+        if (mOwner.mPresetManager)
+            mOwner.mPresetManager->RunOnMessageThreadAndWait(work);
+        else
+            work();
+    }
+
+private:
+    BaseController& mOwner;
+    MacroControllerBridge mBridge;
+};
+
+} // namespace Norvane::WrapperLib
