@@ -1567,6 +1567,70 @@ TEST_F(PresetTree, APresetMovedToAnotherBankStaysInItsOwnInstrumentsFolder)
               std::to_string(kOtherInstrument));
 }
 
+// In sound-design mode an edit makes a user preset a factory one, yet the preset keeps its folder:
+// a new name renames its file where it is, and only a new bank moves it, into that bank's factory
+// folder. Each step keeps the preset's one row and leaves no second file behind.
+TEST_F(PresetTree, ASoundDesignEditKeepsAPresetsFolderUntilItsBankChanges)
+{
+    WriteFixture();
+    class DesignManager final : public IPresetManager
+    {
+    public:
+        DesignManager() : IPresetManager(nullptr) {}
+        bool IsSoundDesignModeEnabled() override { return true; }
+    } manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(ThisInstrumentId, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    Database& db = controller.GetModel().GetDatabase();
+    std::string path = CanonicalPath(mOwn + "/User/Mine/My Bass", true);
+    const std::string key = controller.GetModel().GetPresetKey(path);
+    ASSERT_FALSE(key.empty());
+    const std::string rows = TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id");
+    struct Step
+    {
+        const char* what;
+        const char* name;
+        const char* bank;
+        const char* expected; // below this instrument's folder
+    };
+    const Step steps[] = {
+        {"a new comment", "My Bass", "Mine", "/User/Mine/My Bass"},
+        {"a new name", "Renamed", "Mine", "/User/Mine/Renamed"},
+        {"a new bank", "Renamed", "Moved", "/Factory/Moved/Renamed"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        Browser::SaveRequest request{controller.GetPresetIdByPath(path), path};
+        request.mId.mName = step.name;
+        request.mId.mBank = step.bank;
+        request.mId.mComment = std::string("designed: ") + step.what;
+        const Browser::SavedPreset saved = controller.SaveOrRenamePreset(request);
+        ASSERT_TRUE(saved);
+        const std::string expected = CanonicalPath(mOwn + step.expected, true);
+        EXPECT_EQ(saved.mPath, expected);
+        EXPECT_TRUE(saved.mId.mIsFactory);
+        if (expected != path)
+        {
+            EXPECT_FALSE(fs::exists(path)) << "the file was renamed or moved, not copied";
+        }
+        if (std::string_view(step.expected).starts_with("/User/"))
+        {
+            EXPECT_FALSE(fs::exists(mOwn + "/Factory/" + step.bank)) << "only a new bank moves it to a factory folder";
+        }
+        PresetData written;
+        ASSERT_TRUE(PresetData::ReadPresetFile(expected, written, 0));
+        EXPECT_EQ(written.mId.mComment, request.mId.mComment);
+        EXPECT_TRUE(written.mId.mIsFactory);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT " + controller.GetModel().FullPathColumn("file_path") +
+                                                   " FROM Preset_Id WHERE key_id = " + key),
+                  expected);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), rows);
+        path = expected;
+    }
+}
+
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)
 {
     WriteFixture();

@@ -962,6 +962,13 @@ private:
     // instrument (this browser's own for an instrument the table does not name), in its "Factory"
     // folder in sound-design mode, else in its "User" folder.
     std::string DetailsSaveTarget(const PresetDataId& id) const;
+    // The file an edit of the preset `source`, whose file is sourcePath, writes as `edited`. A preset
+    // keeps its folder: a new name renames its file there, and only a new bank moves it to that bank's
+    // folder (DetailsSaveTarget). A factory preset edited outside sound-design mode becomes a user copy
+    // in its bank's user folder, the factory file staying as shipped; a playlist's copy, which its
+    // playlist names by path, stays where it is; a preset without a file goes to DetailsSaveTarget.
+    std::string SaveTargetOf(const PresetDataId& source, const std::string& sourcePath,
+                             const PresetDataId& edited) const;
     // Whether the edit of shown, saved as edited, writes over the preset manager's current preset
     // itself: a factory preset edited outside sound-design mode is saved as a user copy beside it,
     // and that copy is the current preset (its name, its bank and its file).

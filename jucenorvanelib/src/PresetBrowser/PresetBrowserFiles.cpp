@@ -493,6 +493,23 @@ std::string PresetBrowserController::DetailsSaveTarget(const PresetDataId& id) c
     return folder + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
 }
 
+std::string PresetBrowserController::SaveTargetOf(const PresetDataId& source, const std::string& sourcePath,
+                                                  const PresetDataId& edited) const
+{
+    if (sourcePath.empty())
+        return DetailsSaveTarget(edited);
+    if (IsHiddenInBrowser(sourcePath))
+        return sourcePath;
+    const bool userCopy = source.mIsFactory && !SavesFactoryPresets();
+    if (userCopy || edited.mBank != source.mBank)
+        return DetailsSaveTarget(edited);
+    // A name equal to the file's own renames nothing on disk.
+    const fs::path file(sourcePath);
+    if (edited.mName == source.mName || file.filename() == edited.mName)
+        return sourcePath;
+    return (file.parent_path() / edited.mName).string();
+}
+
 bool PresetBrowserController::SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const
 {
     // Only a save that leaves its source in place: a moved preset would leave two rows for one file.
@@ -510,7 +527,7 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
     // own, or a listed preset of that name in that bank of the kind the save makes.
     const auto taken = [&](const PresetMove& move) {
         std::error_code error;
-        const std::string target = DetailsSaveTarget(move.mEdited);
+        const std::string target = SaveTargetOf(move.mShown, move.mPath, move.mEdited);
         if (fs::exists(fs::symlink_status(target, error)))
             return move.mPath.empty() || !fs::equivalent(target, move.mPath, error);
         PresetDataId asked = move.mEdited;
@@ -593,7 +610,7 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         placed.mInstrument = preset.mId.mInstrument;
         // A playlist names its copy by path: the copy keeps its file name and place.
         const bool hidden = !request.mOldPath.empty() && IsHiddenInBrowser(request.mOldPath);
-        const std::string target = hidden ? request.mOldPath : DetailsSaveTarget(placed);
+        const std::string target = SaveTargetOf(old, request.mOldPath, placed);
         std::error_code error;
         const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
                                fs::equivalent(target, request.mOldPath, error);
