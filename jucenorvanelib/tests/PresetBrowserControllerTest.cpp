@@ -1456,6 +1456,33 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     EXPECT_EQ(TestSupport::SingleValue(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
 }
 
+// A renamed bank shows under its new name at once, in the bank filter's list and in the results,
+// without waiting for another instance's change to be noticed.
+TEST_F(PresetTree, ARenamedBankShowsAtOnceInTheBankListAndTheResults)
+{
+    WriteFixture();
+    auto controller = Populated();
+    controller->SetBrowserOpen(true);
+    const auto listed = [&](const std::string& bank) {
+        const auto& banks = controller->GetBanksFilter().GetItems();
+        return std::find(banks.begin(), banks.end(), bank) != banks.end();
+    };
+    ASSERT_TRUE(listed("Mine"));
+    const auto bankOf = [&](const std::string& name) {
+        for (const PresetResultRow& row : controller->GetResultRows())
+            if (row.mId.mName == name)
+                return row.mId.mBank;
+        return std::string("(not listed)");
+    };
+    ASSERT_EQ(bankOf("My Bass"), "Mine");
+
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_FALSE(listed("Mine"));
+    EXPECT_TRUE(listed("Ours"));
+    EXPECT_EQ(bankOf("My Bass"), "Ours");
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+}
+
 // Another instance may claim the new name of a bank (an import makes the bank's folder empty, then fills it) after
 // the rename looked and before the folder moves: the rename then refuses, whatever moves the file system offers, and
 // leaves their folder, the bank's presets and the index as they were.

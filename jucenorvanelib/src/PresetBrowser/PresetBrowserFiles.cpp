@@ -888,13 +888,18 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
                         entry.path, move.mNewFolder + entry.path.substr(move.mOldFolder.size()), entry.tag);
         MoveBankImage(oldName, newName);
         IncrementUpdateCounter();
-        return true;
     }
     catch (const std::exception& e)
     {
         Log().Log("database", CLog::Error, "RenameBank failed: ", e.what());
         return false;
     }
+    // The lists, the chips and the results show the new name now. The lists alone are read again
+    // first: the results are read once, after the chips.
+    UpdateSmartFilledControllers(false);
+    mActiveFilters.Refresh();
+    filterPresetList(true, true);
+    return true;
 }
 
 bool PresetBrowserController::DeleteBank(const std::string& name)
