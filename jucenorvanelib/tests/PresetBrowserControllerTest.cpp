@@ -1483,6 +1483,45 @@ TEST_F(PresetTree, ARenamedBankShowsAtOnceInTheBankListAndTheResults)
     EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
 }
 
+// A bank whose folders are gone (removed outside the browser) is still renamed: its rows take the
+// new name and no folder is made for it. A folder that is there but reached through a link moves
+// nothing, and the bank keeps its name, so that its rows stay with its files.
+TEST_F(PresetTree, ABankWithoutItsFolderIsRenamedButOneReachedThroughALinkIsNot)
+{
+    struct Case
+    {
+        const char* what;
+        bool linked;
+        bool renamed;
+    };
+    for (const Case& c : {Case{"the folder is gone", false, true}, Case{"the user folder is a link", true, false}})
+    {
+        SCOPED_TRACE(c.what);
+        WriteFixture();
+        auto controller = Populated();
+        fs::remove_all(mOwn + "/User");
+        if (c.linked)
+        {
+            const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+            fs::create_directories(elsewhere + "/Mine");
+            fs::create_directory_symlink(elsewhere, mOwn + "/User");
+        }
+        Database& db = controller->GetModel().GetDatabase();
+        const auto banks = [&](const std::string& name) {
+            return TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                                                "pi.pack WHERE p.factory = 0 AND p.name = '" + name + "'");
+        };
+        ASSERT_EQ(banks("Mine"), "1");
+        EXPECT_EQ(controller->RenameBank("Mine", "Ours"), c.renamed);
+        EXPECT_EQ(banks("Ours"), c.renamed ? "1" : "0");
+        EXPECT_EQ(banks("Mine"), c.renamed ? "0" : "1");
+        EXPECT_FALSE(fs::exists(mOwn + "/User/Ours")) << "no folder is made for the renamed bank";
+        controller.reset();
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot);
+    }
+}
+
 // Another instance may claim the new name of a bank (an import makes the bank's folder empty, then fills it) after
 // the rename looked and before the folder moves: the rename then refuses, whatever moves the file system offers, and
 // leaves their folder, the bank's presets and the index as they were.

@@ -828,16 +828,23 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
                                                 instrument + "/" + std::string(UserFolderName));
             const fs::path from = fs::path(mModel->GetPresetsFolder()) / instrument / UserFolderName / oldName;
             std::error_code error;
-            if (!banks.IsOpen() || !fs::is_directory(from, error))
+            // A bank folder that is gone leaves nothing to move; the rows are renamed all the same.
+            if (!fs::exists(fs::symlink_status(from, error)))
                 continue;
+            // One there that cannot be reached without a link, or is no folder, cannot move: the bank keeps its
+            // name, so that its rows stay with its files.
+            if (!banks.IsOpen() || !fs::is_directory(fs::symlink_status(from, error)))
+            {
+                Log().Log("preset", CLog::Warning, "The bank ", oldName, " keeps its name: ", from.string(),
+                          " cannot be moved", banks.IsOpen() ? "" : std::string(": ") + banks.RefusalReason());
+                return false;
+            }
             const std::string oldFolder = CanonicalPath(from.string(), true) + "/";
             moves.push_back({.mBanks = std::move(banks),
                              .mUserFolder = from.parent_path().string(),
                              .mOldFolder = oldFolder,
                              .mOldPrefix = mModel->ToStoredPath(oldFolder)});
         }
-        if (moves.empty())
-            return false;
         const auto inFolder = [](const std::string& prefix, const std::string& column) {
             return "substr(" + column + ", 1, " + std::to_string(prefix.size()) + ") = " + Quote(prefix);
         };
