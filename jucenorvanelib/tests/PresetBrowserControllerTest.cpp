@@ -1522,6 +1522,28 @@ TEST_F(PresetTree, ABankWithoutItsFolderIsRenamedButOneReachedThroughALinkIsNot)
     }
 }
 
+// A bank that holds only another instrument's presets is deleted for this instrument, which has
+// nothing in it: the deletion says so, and their presets, their row of the bank and the bank's
+// side file, which their bank still uses, stay.
+TEST_F(PresetTree, DeletingABankThatHoldsOnlyAnotherInstrumentsPresetsSucceedsAndLeavesThemAlone)
+{
+    WriteFixture();
+    const std::string theirs = WriteOtherInstrumentsPreset("Theirs", "Their Pad");
+    std::ofstream(mRoot + "/Theirs.json") << "{}";
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Theirs' AND factory = 0"), "1");
+    ASSERT_FALSE(fs::exists(mOwn + "/User/Theirs"));
+
+    EXPECT_TRUE(controller->DeleteBank("Theirs"));
+    EXPECT_TRUE(fs::is_regular_file(theirs));
+    EXPECT_TRUE(fs::is_regular_file(mRoot + "/Theirs.json"));
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Theirs' AND factory = 0"), "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Their Pad'"), "1");
+    // A bank no instrument has is refused.
+    EXPECT_FALSE(controller->DeleteBank("Nowhere"));
+}
+
 // Another instance may claim the new name of a bank (an import makes the bank's folder empty, then fills it) after
 // the rename looked and before the folder moves: the rename then refuses, whatever moves the file system offers, and
 // leaves their folder, the bank's presets and the index as they were.

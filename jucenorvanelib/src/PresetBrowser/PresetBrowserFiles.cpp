@@ -916,9 +916,10 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     // Every statement of the bank's deletion together waits no longer than one host call may.
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
-    // Success means the bank's presets of this instrument are gone: a bank that has none here (its
-    // rows belong to other instruments) or a file that stays is reported as not deleted.
-    bool deleted = false;
+    // Success means the bank existed and its presets of this instrument are gone, a bank that has
+    // none here (its rows belong to other instruments) included; a file that stays, or a failure,
+    // is reported as not deleted.
+    bool deleted = true;
     // A bank of this name another instrument or the factory keeps.
     const auto bankNameLeft = [&] {
         return !mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty();
@@ -932,7 +933,6 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
             Quote(name) + " AND p.factory = 0 AND pi.instrument_key = " + std::to_string(mOwnInstrument));
         const fs::path folder = fs::path(GetUserFolder()) / name;
         std::error_code error;
-        deleted = !paths.empty() || fs::is_directory(folder, error);
         for (const std::string& path : paths)
         {
             if (!IsInside(path, GetUserFolder()) || !DeletePreset(path))
