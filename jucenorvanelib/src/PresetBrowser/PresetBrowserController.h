@@ -490,11 +490,13 @@ public:
     // bank, or without a preset manager.
     bool SavePresetInPart(const PresetDataId& id, int part);
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
-    // when anything fails. A preset hidden in the browser (a playlist's copy, which its playlist
-    // names by path) is rewritten where it is, under its file name, whatever its name and bank
-    // become. Otherwise, in sound-design mode the preset is a factory preset and its file goes
-    // under "Factory"; otherwise it is a user preset under "User" (a factory preset edited there
-    // is saved as a user copy beside the factory file).
+    // when anything fails. The file goes where SaveTargetOf says: a preset hidden in the browser
+    // (a playlist's copy, which its playlist names by path) is rewritten where it is, under its
+    // file name, whatever its name and bank become; any other keeps its folder until its bank
+    // changes, then goes under "Factory" in sound-design mode (which makes every saved preset a
+    // factory one), else under "User". A factory preset edited outside sound-design mode is saved
+    // as a user copy, the factory file staying beside it. Another preset's file is never written
+    // over, but for the current preset's own user copy.
     SavedPreset SaveOrRenamePreset(const SaveRequest& request);
     // One preset of an edit of the details: what it is, where its file is, what it becomes.
     struct PresetMove
