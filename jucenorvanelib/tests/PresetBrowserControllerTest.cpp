@@ -1456,6 +1456,94 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     EXPECT_EQ(TestSupport::SingleValue(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
 }
 
+// A renamed bank shows under its new name at once, in the bank filter's list and in the results,
+// without waiting for another instance's change to be noticed.
+TEST_F(PresetTree, ARenamedBankShowsAtOnceInTheBankListAndTheResults)
+{
+    WriteFixture();
+    auto controller = Populated();
+    controller->SetBrowserOpen(true);
+    const auto listed = [&](const std::string& bank) {
+        const auto& banks = controller->GetBanksFilter().GetItems();
+        return std::find(banks.begin(), banks.end(), bank) != banks.end();
+    };
+    ASSERT_TRUE(listed("Mine"));
+    const auto bankOf = [&](const std::string& name) {
+        for (const PresetResultRow& row : controller->GetResultRows())
+            if (row.mId.mName == name)
+                return row.mId.mBank;
+        return std::string("(not listed)");
+    };
+    ASSERT_EQ(bankOf("My Bass"), "Mine");
+
+    ASSERT_TRUE(controller->RenameBank("Mine", "Ours"));
+    EXPECT_FALSE(listed("Mine"));
+    EXPECT_TRUE(listed("Ours"));
+    EXPECT_EQ(bankOf("My Bass"), "Ours");
+    EXPECT_EQ(Names(*controller), (std::vector<std::string>{"Deep", "My Bass", "O'Brien's Pad", "Screamer"}));
+}
+
+// A bank whose folders are gone (removed outside the browser) is still renamed: its rows take the
+// new name and no folder is made for it. A folder that is there but reached through a link moves
+// nothing, and the bank keeps its name, so that its rows stay with its files.
+TEST_F(PresetTree, ABankWithoutItsFolderIsRenamedButOneReachedThroughALinkIsNot)
+{
+    struct Case
+    {
+        const char* what;
+        bool linked;
+        bool renamed;
+    };
+    for (const Case& c : {Case{"the folder is gone", false, true}, Case{"the user folder is a link", true, false}})
+    {
+        SCOPED_TRACE(c.what);
+        WriteFixture();
+        auto controller = Populated();
+        fs::remove_all(mOwn + "/User");
+        if (c.linked)
+        {
+            const std::string elsewhere = mFolder.MakeFolder("elsewhere");
+            fs::create_directories(elsewhere + "/Mine");
+            fs::create_directory_symlink(elsewhere, mOwn + "/User");
+        }
+        Database& db = controller->GetModel().GetDatabase();
+        const auto banks = [&](const std::string& name) {
+            return TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id pi INNER JOIN Packs p ON p.key_id = "
+                                                "pi.pack WHERE p.factory = 0 AND p.name = '" + name + "'");
+        };
+        ASSERT_EQ(banks("Mine"), "1");
+        EXPECT_EQ(controller->RenameBank("Mine", "Ours"), c.renamed);
+        EXPECT_EQ(banks("Ours"), c.renamed ? "1" : "0");
+        EXPECT_EQ(banks("Mine"), c.renamed ? "0" : "1");
+        EXPECT_FALSE(fs::exists(mOwn + "/User/Ours")) << "no folder is made for the renamed bank";
+        controller.reset();
+        fs::remove_all(mRoot);
+        fs::create_directories(mRoot);
+    }
+}
+
+// A bank that holds only another instrument's presets is deleted for this instrument, which has
+// nothing in it: the deletion says so, and their presets, their row of the bank and the bank's
+// side file, which their bank still uses, stay.
+TEST_F(PresetTree, DeletingABankThatHoldsOnlyAnotherInstrumentsPresetsSucceedsAndLeavesThemAlone)
+{
+    WriteFixture();
+    const std::string theirs = WriteOtherInstrumentsPreset("Theirs", "Their Pad");
+    std::ofstream(mRoot + "/Theirs.json") << "{}";
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    ASSERT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Theirs' AND factory = 0"), "1");
+    ASSERT_FALSE(fs::exists(mOwn + "/User/Theirs"));
+
+    EXPECT_TRUE(controller->DeleteBank("Theirs"));
+    EXPECT_TRUE(fs::is_regular_file(theirs));
+    EXPECT_TRUE(fs::is_regular_file(mRoot + "/Theirs.json"));
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Packs WHERE name = 'Theirs' AND factory = 0"), "1");
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id WHERE name = 'Their Pad'"), "1");
+    // A bank no instrument has is refused.
+    EXPECT_FALSE(controller->DeleteBank("Nowhere"));
+}
+
 // Another instance may claim the new name of a bank (an import makes the bank's folder empty, then fills it) after
 // the rename looked and before the folder moves: the rename then refuses, whatever moves the file system offers, and
 // leaves their folder, the bank's presets and the index as they were.
@@ -1565,6 +1653,70 @@ TEST_F(PresetTree, APresetMovedToAnotherBankStaysInItsOwnInstrumentsFolder)
               expected);
     EXPECT_EQ(TestSupport::SingleValue(db, "SELECT instrument_key FROM Preset_Id WHERE name = 'Their Pad'"),
               std::to_string(kOtherInstrument));
+}
+
+// In sound-design mode an edit makes a user preset a factory one, yet the preset keeps its folder:
+// a new name renames its file where it is, and only a new bank moves it, into that bank's factory
+// folder. Each step keeps the preset's one row and leaves no second file behind.
+TEST_F(PresetTree, ASoundDesignEditKeepsAPresetsFolderUntilItsBankChanges)
+{
+    WriteFixture();
+    class DesignManager final : public IPresetManager
+    {
+    public:
+        DesignManager() : IPresetManager(nullptr) {}
+        bool IsSoundDesignModeEnabled() override { return true; }
+    } manager;
+    TestController controller(mRoot + "/db.db3", &manager, {GetInstrumentName(ThisInstrumentId, true)});
+    controller.Initialize(true, false);
+    controller.filterPresetList(true, false);
+    Database& db = controller.GetModel().GetDatabase();
+    std::string path = CanonicalPath(mOwn + "/User/Mine/My Bass", true);
+    const std::string key = controller.GetModel().GetPresetKey(path);
+    ASSERT_FALSE(key.empty());
+    const std::string rows = TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id");
+    struct Step
+    {
+        const char* what;
+        const char* name;
+        const char* bank;
+        const char* expected; // below this instrument's folder
+    };
+    const Step steps[] = {
+        {"a new comment", "My Bass", "Mine", "/User/Mine/My Bass"},
+        {"a new name", "Renamed", "Mine", "/User/Mine/Renamed"},
+        {"a new bank", "Renamed", "Moved", "/Factory/Moved/Renamed"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        Browser::SaveRequest request{controller.GetPresetIdByPath(path), path};
+        request.mId.mName = step.name;
+        request.mId.mBank = step.bank;
+        request.mId.mComment = std::string("designed: ") + step.what;
+        const Browser::SavedPreset saved = controller.SaveOrRenamePreset(request);
+        ASSERT_TRUE(saved);
+        const std::string expected = CanonicalPath(mOwn + step.expected, true);
+        EXPECT_EQ(saved.mPath, expected);
+        EXPECT_TRUE(saved.mId.mIsFactory);
+        if (expected != path)
+        {
+            EXPECT_FALSE(fs::exists(path)) << "the file was renamed or moved, not copied";
+        }
+        if (std::string_view(step.expected).starts_with("/User/"))
+        {
+            EXPECT_FALSE(fs::exists(mOwn + "/Factory/" + step.bank)) << "only a new bank moves it to a factory folder";
+        }
+        PresetData written;
+        ASSERT_TRUE(PresetData::ReadPresetFile(expected, written, 0));
+        EXPECT_EQ(written.mId.mComment, request.mId.mComment);
+        EXPECT_TRUE(written.mId.mIsFactory);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT " + controller.GetModel().FullPathColumn("file_path") +
+                                                   " FROM Preset_Id WHERE key_id = " + key),
+                  expected);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), rows);
+        path = expected;
+    }
 }
 
 TEST_F(PresetTree, LikingWritesTheUserFileOrTheFactoryEditFileAndTheRow)

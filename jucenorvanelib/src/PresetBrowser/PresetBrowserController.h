@@ -490,11 +490,13 @@ public:
     // bank, or without a preset manager.
     bool SavePresetInPart(const PresetDataId& id, int part);
     // Writes the edited preset under its (possibly new) name and bank; the old file and row stay
-    // when anything fails. A preset hidden in the browser (a playlist's copy, which its playlist
-    // names by path) is rewritten where it is, under its file name, whatever its name and bank
-    // become. Otherwise, in sound-design mode the preset is a factory preset and its file goes
-    // under "Factory"; otherwise it is a user preset under "User" (a factory preset edited there
-    // is saved as a user copy beside the factory file).
+    // when anything fails. The file goes where SaveTargetOf says: a preset hidden in the browser
+    // (a playlist's copy, which its playlist names by path) is rewritten where it is, under its
+    // file name, whatever its name and bank become; any other keeps its folder until its bank
+    // changes, then goes under "Factory" in sound-design mode (which makes every saved preset a
+    // factory one), else under "User". A factory preset edited outside sound-design mode is saved
+    // as a user copy, the factory file staying beside it. Another preset's file is never written
+    // over, but for the current preset's own user copy.
     SavedPreset SaveOrRenamePreset(const SaveRequest& request);
     // One preset of an edit of the details: what it is, where its file is, what it becomes.
     struct PresetMove
@@ -962,6 +964,13 @@ private:
     // instrument (this browser's own for an instrument the table does not name), in its "Factory"
     // folder in sound-design mode, else in its "User" folder.
     std::string DetailsSaveTarget(const PresetDataId& id) const;
+    // The file an edit of the preset `source`, whose file is sourcePath, writes as `edited`. A preset
+    // keeps its folder: a new name renames its file there, and only a new bank moves it to that bank's
+    // folder (DetailsSaveTarget). A factory preset edited outside sound-design mode becomes a user copy
+    // in its bank's user folder, the factory file staying as shipped; a playlist's copy, which its
+    // playlist names by path, stays where it is; a preset without a file goes to DetailsSaveTarget.
+    std::string SaveTargetOf(const PresetDataId& source, const std::string& sourcePath,
+                             const PresetDataId& edited) const;
     // Whether the edit of shown, saved as edited, writes over the preset manager's current preset
     // itself: a factory preset edited outside sound-design mode is saved as a user copy beside it,
     // and that copy is the current preset (its name, its bank and its file).

@@ -493,6 +493,23 @@ std::string PresetBrowserController::DetailsSaveTarget(const PresetDataId& id) c
     return folder + "/" + std::string(kind) + "/" + id.mBank + "/" + id.mName;
 }
 
+std::string PresetBrowserController::SaveTargetOf(const PresetDataId& source, const std::string& sourcePath,
+                                                  const PresetDataId& edited) const
+{
+    if (sourcePath.empty())
+        return DetailsSaveTarget(edited);
+    if (IsHiddenInBrowser(sourcePath))
+        return sourcePath;
+    const bool userCopy = source.mIsFactory && !SavesFactoryPresets();
+    if (userCopy || edited.mBank != source.mBank)
+        return DetailsSaveTarget(edited);
+    // A name equal to the file's own renames nothing on disk.
+    const fs::path file(sourcePath);
+    if (edited.mName == source.mName || file.filename() == edited.mName)
+        return sourcePath;
+    return (file.parent_path() / edited.mName).string();
+}
+
 bool PresetBrowserController::SavesOverCurrentPreset(const PresetDataId& shown, const PresetDataId& edited) const
 {
     // Only a save that leaves its source in place: a moved preset would leave two rows for one file.
@@ -510,7 +527,7 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
     // own, or a listed preset of that name in that bank of the kind the save makes.
     const auto taken = [&](const PresetMove& move) {
         std::error_code error;
-        const std::string target = DetailsSaveTarget(move.mEdited);
+        const std::string target = SaveTargetOf(move.mShown, move.mPath, move.mEdited);
         if (fs::exists(fs::symlink_status(target, error)))
             return move.mPath.empty() || !fs::equivalent(target, move.mPath, error);
         PresetDataId asked = move.mEdited;
@@ -593,7 +610,7 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         placed.mInstrument = preset.mId.mInstrument;
         // A playlist names its copy by path: the copy keeps its file name and place.
         const bool hidden = !request.mOldPath.empty() && IsHiddenInBrowser(request.mOldPath);
-        const std::string target = hidden ? request.mOldPath : DetailsSaveTarget(placed);
+        const std::string target = SaveTargetOf(old, request.mOldPath, placed);
         std::error_code error;
         const bool samePlace = !request.mOldPath.empty() && fs::exists(target, error) &&
                                fs::equivalent(target, request.mOldPath, error);
@@ -811,16 +828,23 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
                                                 instrument + "/" + std::string(UserFolderName));
             const fs::path from = fs::path(mModel->GetPresetsFolder()) / instrument / UserFolderName / oldName;
             std::error_code error;
-            if (!banks.IsOpen() || !fs::is_directory(from, error))
+            // A bank folder that is gone leaves nothing to move; the rows are renamed all the same.
+            if (!fs::exists(fs::symlink_status(from, error)))
                 continue;
+            // One there that cannot be reached without a link, or is no folder, cannot move: the bank keeps its
+            // name, so that its rows stay with its files.
+            if (!banks.IsOpen() || !fs::is_directory(fs::symlink_status(from, error)))
+            {
+                Log().Log("preset", CLog::Warning, "The bank ", oldName, " keeps its name: ", from.string(),
+                          " cannot be moved", banks.IsOpen() ? "" : std::string(": ") + banks.RefusalReason());
+                return false;
+            }
             const std::string oldFolder = CanonicalPath(from.string(), true) + "/";
             moves.push_back({.mBanks = std::move(banks),
                              .mUserFolder = from.parent_path().string(),
                              .mOldFolder = oldFolder,
                              .mOldPrefix = mModel->ToStoredPath(oldFolder)});
         }
-        if (moves.empty())
-            return false;
         const auto inFolder = [](const std::string& prefix, const std::string& column) {
             return "substr(" + column + ", 1, " + std::to_string(prefix.size()) + ") = " + Quote(prefix);
         };
@@ -871,13 +895,18 @@ bool PresetBrowserController::RenameBank(const std::string& oldName, const std::
                         entry.path, move.mNewFolder + entry.path.substr(move.mOldFolder.size()), entry.tag);
         MoveBankImage(oldName, newName);
         IncrementUpdateCounter();
-        return true;
     }
     catch (const std::exception& e)
     {
         Log().Log("database", CLog::Error, "RenameBank failed: ", e.what());
         return false;
     }
+    // The lists, the chips and the results show the new name now. The lists alone are read again
+    // first: the results are read once, after the chips.
+    UpdateSmartFilledControllers(false);
+    mActiveFilters.Refresh();
+    filterPresetList(true, true);
+    return true;
 }
 
 bool PresetBrowserController::DeleteBank(const std::string& name)
@@ -887,9 +916,10 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
     // Every statement of the bank's deletion together waits no longer than one host call may.
     std::optional<DatabaseWaitLimit> limit;
     LimitHostWait(limit);
-    // Success means the bank's presets of this instrument are gone: a bank that has none here (its
-    // rows belong to other instruments) or a file that stays is reported as not deleted.
-    bool deleted = false;
+    // Success means the bank existed and its presets of this instrument are gone, a bank that has
+    // none here (its rows belong to other instruments) included; a file that stays, or a failure,
+    // is reported as not deleted.
+    bool deleted = true;
     // A bank of this name another instrument or the factory keeps.
     const auto bankNameLeft = [&] {
         return !mModel->QueryList("SELECT 1 FROM Packs WHERE name = " + Quote(name) + " LIMIT 1").empty();
@@ -903,7 +933,6 @@ bool PresetBrowserController::DeleteBank(const std::string& name)
             Quote(name) + " AND p.factory = 0 AND pi.instrument_key = " + std::to_string(mOwnInstrument));
         const fs::path folder = fs::path(GetUserFolder()) / name;
         std::error_code error;
-        deleted = !paths.empty() || fs::is_directory(folder, error);
         for (const std::string& path : paths)
         {
             if (!IsInside(path, GetUserFolder()) || !DeletePreset(path))

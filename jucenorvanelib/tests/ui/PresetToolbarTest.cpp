@@ -63,6 +63,9 @@ using namespace UIBuilderTest;
 using Norvane::JuceNorvaneLib::IPresetManager;
 using Norvane::JuceNorvaneLib::PresetData;
 using Norvane::JuceNorvaneLib::PresetDataId;
+using Norvane::JuceNorvaneLib::SaveOptions;
+using Norvane::JuceNorvaneLib::SaveResult;
+using Norvane::JuceNorvaneLib::TimbrehallId;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo;
 namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
 using Toolbar = Views::BrowserToolbarPreset;
@@ -109,6 +112,16 @@ public:
         information = mProductInfo;
         return !mProductInfo.isVoid();
     }
+    // The saves asked of the manager (a part's save goes through it), answered without a file.
+    SaveResult Save(const PresetData& preset, const SaveOptions& options) override
+    {
+        mSaves.emplace_back(preset, options.mSlot);
+        SaveResult saved;
+        saved.mPath = "saved";
+        saved.mOk = true;
+        return saved;
+    }
+    std::vector<std::pair<PresetData, int>> mSaves;
     juce::var mProductInfo;
     std::vector<std::int32_t> mProductInfoAsked;
     bool mSoundDesign = false;
@@ -2815,7 +2828,8 @@ class PartBuilder final : public PresetBuilder
 {
 public:
     using PresetBuilder::PresetBuilder;
-    std::uint32_t GetProcessorSlot() const override { return 2; }
+    std::uint32_t GetProcessorSlot() const override { return mSlot; }
+    std::uint32_t mSlot = 2;
 };
 
 // A part's toolbar: built by the part's own builder beside the main toolbar, from a description
@@ -2828,13 +2842,14 @@ protected:
         mPartBuilder.reset();
         mPartRoot->DeleteAllChildren();
     }
-    bool BuildPart()
+    bool BuildPart(std::uint32_t slot = 2)
     {
         const std::string components = ToolbarElement("") + UiTest::kMessagePopupDescription;
         const std::string path = mFolder.Write("Part_gui.xml", Description(components));
         mPartBuilder.reset();
         mPartRoot->DeleteAllChildren();
         mPartBuilder = std::make_unique<PartBuilder>(mPresets, mStore, mPartRoot.get());
+        mPartBuilder->mSlot = slot;
         return mPartBuilder->BuildUI(path, "", "", false, nullptr);
     }
     Toolbar& Part() const { return dynamic_cast<Toolbar&>(*mPartBuilder->FindComponent("PresetToolbar")); }
@@ -2933,6 +2948,67 @@ TEST_F(PresetPartToolbar, AChoiceOnAPartsToolbarIsHandedToTheMainBrowserForItsPa
 // part (its name, single or multi, a playlist's copy or not); on a preset without that part it
 // names the whole preset, as the main toolbar always does. The edited mark and a rename reach the
 // part's name too. The presets are read from their files and joined as the host joins them.
+// A part's toolbar saves the part it serves, here part 1 of a host preset playing both parts: that
+// part's own identity decides, so a factory part turns the save to "save as" although the whole
+// preset is the user's, and a user part is saved as that part, under its own name.
+TEST_F(PresetPartToolbar, APartsToolbarSavesThePartItServesJudgedByThatPartsIdentity)
+{
+    ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();
+    ASSERT_TRUE(BuildPart(1)) << mPartBuilder->GetLastError();
+    ASSERT_EQ(Part().GetOptions().mPartSlot, 1u);
+    Strings done;
+    SignalInfo info;
+    ASSERT_TRUE(Part().GetSignal("SaveDone", info));
+    boost::any_cast<boost::signals2::signal<void()>*>(info.mValue)->connect([&done] { done.push_back("SaveDone"); });
+    const auto named = [](const char* name, const char* bank, bool factory) {
+        PresetDataId id;
+        id.mName = name;
+        id.mBank = bank;
+        id.mIsFactory = factory;
+        id.mSoundDesigner = "Me";
+        id.mType = "Pad";
+        return id;
+    };
+    struct Case
+    {
+        const char* what;
+        bool factoryPart;
+    };
+    for (const Case& c : {Case{"a user part", false}, Case{"a factory part", true}})
+    {
+        SCOPED_TRACE(c.what);
+        mPresets.mCurrentPreset = {};
+        mPresets.mCurrentPreset.mId = named("Host", "Mine", false);
+        mPresets.mCurrentPreset.mId.mInstrument = TimbrehallId;
+        mPresets.mCurrentPreset.mId.mMode = 1;
+        mPresets.mCurrentPreset.mChildren = {named("Part One", "Mine", c.factoryPart), named("Part Two", "Mine", false)};
+        mPresets.mSaves.clear();
+        done.clear();
+        TestSupport::LogRecorder recorder;
+        {
+            TestSupport::ScopedLogCapture capture({{"preset", CLog::Notice}}, &recorder);
+            Part().ChooseSetting(Toolbar::kSave);
+        }
+        const bool refused = std::any_of(recorder.lines.begin(), recorder.lines.end(), [](const std::string& line) {
+            return line.find("can t save factory preset, use save as instead") != std::string::npos;
+        });
+        EXPECT_EQ(refused, c.factoryPart);
+        if (c.factoryPart)
+        {
+            EXPECT_TRUE(mPresets.mSaves.empty());
+            EXPECT_TRUE(done.empty());
+            continue;
+        }
+        ASSERT_EQ(mPresets.mSaves.size(), 1u);
+        const auto& [saved, slot] = mPresets.mSaves.front();
+        EXPECT_EQ(slot, 1);
+        EXPECT_EQ(saved.mId.mName, "Host");
+        ASSERT_EQ(saved.mChildren.size(), 2u);
+        EXPECT_EQ(saved.mChildren[0].mName, "Part One");
+        EXPECT_EQ(done, Strings{"SaveDone"});
+    }
+}
+
 TEST_F(PresetPartToolbar, APartsToolbarShowsAndTellsThePartItServes)
 {
     ASSERT_TRUE(Build("")) << mPresetBuilder->GetLastError();

@@ -922,12 +922,24 @@ void BrowserToolbarPreset::SaveCurrentPreset()
 {
     if (mPresetManager == nullptr)
         return;
-    const PresetBrowserController* browser = FindBrowser(mPresetManager);
-    // A preset the user may not overwrite (a factory one), or one without a name or a bank, is
-    // saved as a new one.
-    if (browser == nullptr || browser->PlainSaveTurnsToSaveAs())
+    PresetBrowserController* browser = FindBrowser(mPresetManager);
+    if (browser == nullptr)
     {
         OpenSaveDialog();
+        return;
+    }
+    // A part's toolbar saves the part it serves, where the current preset has parts; the browser
+    // says which part that is and judges that part's own identity. A preset the user may not
+    // overwrite (a factory one), or one without a name or a bank, is saved as a new one.
+    const PresetBrowserController::SaveCheck plain = browser->GetSaveCheck(static_cast<int>(mOptions.mPartSlot));
+    if (plain.mSaveAs)
+    {
+        OpenSaveDialog();
+        return;
+    }
+    if (plain.mPart > 0)
+    {
+        SaveCurrentPart(*browser, plain.mId, plain.mPart);
         return;
     }
     const SaveCheckResult check = mPresetManager->CheckCanSave(mPresetManager->mCurrentPreset.mId);
@@ -946,6 +958,25 @@ void BrowserToolbarPreset::SaveCurrentPreset()
     }
     UpdateDisplay();
     if (saved.mOk)
+        EmitSignal("SaveDone");
+}
+
+void BrowserToolbarPreset::SaveCurrentPart(PresetBrowserController& browser, const PresetDataId& part, int index)
+{
+    const SaveCheckResult check = mPresetManager->CheckCanSave(part);
+    if (!check.ok)
+    {
+        OpenMessagePopup(check.title, check.message, false);
+        return;
+    }
+    const bool saved = browser.SavePresetInPart(part, index);
+    if (!saved)
+    {
+        NORVANE_LOG("preset", CLog::Error, "could not save part ", index, " ... ", part.ToString());
+        OpenMessagePopup("Error", mPresetManager->DescribeSaveFailure(part), false);
+    }
+    UpdateDisplay();
+    if (saved)
         EmitSignal("SaveDone");
 }
 

@@ -501,7 +501,11 @@ private:
     juce::Component* FindResultList() const;
     // The selection of that list as files, empty without a list.
     std::vector<std::string> SelectedResultPaths() const;
+    // The toolbar's Save: judged by the browser for the part this toolbar serves (GetSaveCheck);
+    // a preset this user may not overwrite, or one without a name or a bank, goes to the dialog.
     void SaveCurrentPreset();
+    // The plain save of one part of the current preset under that part's identity.
+    void SaveCurrentPart(Browser::PresetBrowserController& browser, const PresetDataId& part, int index);
     void OpenSaveDialog();
     // The preset saved as becomes the one played: the name shows it, and the next Save writes it,
     // not the preset it came from.
