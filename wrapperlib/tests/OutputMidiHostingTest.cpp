@@ -240,7 +240,6 @@ TEST_F(OutputMidiHostingTest, AReplacementClosesThePreviousManagerFirst)
 {
     mHosting.CreateOutputMidiManager();
     Select(ManagerWithControllers(), "Pad");
-    const OutputMidiManager* first = mHosting.GetOutputMidiManager();
     mHosting.CreateOutputHWManager();
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"factory 1 made, ports closed 0", "closing", "current Pad", "connected Pad", "host 1 made", "host 1 bound",
                                                       "host 1 soft connect 1"}));
@@ -250,7 +249,8 @@ TEST_F(OutputMidiHostingTest, AReplacementClosesThePreviousManagerFirst)
     EXPECT_EQ(Sent(), std::vector<std::string>{HostingSysex("7F 42 00 21 01 00")}) << "the close actions with 0.0";
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"closing", "factory 2 made, ports closed 1"}))
         << "the buttons let go and the port shut before the next manager is made";
-    EXPECT_NE(mHosting.GetOutputMidiManager(), first);
+    // The new manager is told by its own factory (above): its address may be the old one's, freed first.
+    ASSERT_NE(mHosting.GetOutputMidiManager(), nullptr);
     EXPECT_FALSE(mHosting.GetOutputMidiManager()->HasOpenPort());
 
     mHosting.CreateOutputHWManager();
