@@ -141,7 +141,7 @@ TEST_F(ControllerStateTest, GetStateThenSetStateOnAFreshInstanceRestoresEveryPar
             << call << ::testing::PrintToString(stateLines.lines);
     Flush();
     EXPECT_TRUE(fresh.State().IsStateReceived());
-    EXPECT_FALSE(fresh.IsRestoringStateNow());
+    EXPECT_FALSE(fresh.State().IsRestoringState());
     EXPECT_EQ(HostValues(fresh), saved);
     const PresetData restored = StateOf(fresh);
     for (const auto& [name, value] : savedRecord.mParamValues)

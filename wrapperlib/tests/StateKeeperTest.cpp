@@ -6,6 +6,8 @@
 #include "State/IStateSite.h"
 #include "State/StateKeeper.h"
 #include "StateTestSupport.h"
+#include "PresetControllerSupport.h"
+#include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
 #include "VST3/StateStream.h"
 
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -55,12 +58,6 @@ public:
         mCalls.push_back(mKeeper != nullptr && mKeeper->IsHostAwaitingState() ? "wait, host awaits" : "wait");
         return true;
     }
-    bool ApplyStateRecord(PresetData record) override
-    {
-        mCalls.push_back("apply");
-        mApplied.push_back(std::move(record));
-        return mApplySucceeds;
-    }
     void TellHostValuesChanged() override { mCalls.push_back("tell host"); }
     void OnStateSet() override { mCalls.push_back("state set"); }
     void SetApplyingState(bool) override {}
@@ -68,6 +65,27 @@ public:
     void EndEngineSilence() override {}
     void FenceEngineOutputs() override {}
     void RefreshHardwarePresetState() override {}
+    bool IsStandalone() const override { return mStandalone; }
+    std::string GetSavedMidiControllerName() const override
+    {
+        mRestoringSeen = mKeeper != nullptr && mKeeper->IsRestoringState();
+        return mSavedControllerName;
+    }
+    void SelectMidiControllerByName(const std::string& name) override { mMidiCalls.push_back("controller " + name); }
+    bool SetMidiConfigFromXml(const std::string& xml) override
+    {
+        mMidiCalls.push_back("config " + xml);
+        return mMidiConfigAccepted;
+    }
+    void SelectFallbackMidiConfig() override { mMidiCalls.push_back("fallback config"); }
+    // The last step of every apply: the record applied is the one the keeper holds.
+    void ReloadMacroMappings() override
+    {
+        mCalls.push_back("apply");
+        mMidiCalls.push_back("macros");
+        if (mKeeper != nullptr)
+            mApplied.push_back(mKeeper->GetReceivedState());
+    }
 
     std::unique_ptr<PresetManager> mPresets;
     bool mInitialized = true;
@@ -75,7 +93,11 @@ public:
     bool mOnMessageThread = true;
     bool mRunLoopAttached = false;
     bool mTakesComponentState = false;
-    bool mApplySucceeds = true;
+    bool mStandalone = false;
+    std::string mSavedControllerName;
+    bool mMidiConfigAccepted = true;
+    mutable bool mRestoringSeen = false;
+    std::vector<std::string> mMidiCalls;
     const StateKeeper* mKeeper = nullptr;
     std::vector<std::string> mCalls;
     std::vector<PresetData> mApplied;
@@ -85,7 +107,24 @@ public:
 class StateKeeperTest : public ::testing::Test
 {
 protected:
-    StateKeeperTest() { mSite.mKeeper = &mKeeper; }
+    StateKeeperTest()
+    {
+        mSite.mKeeper = &mKeeper;
+        mSite.mPresets = MakeLoadingPresets();
+    }
+    ~StateKeeperTest() override
+    {
+        mSite.mPresets.reset();
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    }
+
+    // A preset manager that loads a record into a small value store of the test instrument.
+    std::unique_ptr<PresetManager> MakeLoadingPresets()
+    {
+        auto manager = std::make_unique<PresetManager>(mStore.get());
+        mStore->AttachLoader(&manager->GetLoader());
+        return manager;
+    }
 
     Steinberg::tresult Give(const PresetData& state)
     {
@@ -93,6 +132,10 @@ protected:
         return mKeeper.SetState(&stream);
     }
 
+    std::unique_ptr<PresetTestSupport::ValueStoreController> mStore = [] {
+        PresetTestSupport::RegisterTestInstrument();
+        return std::make_unique<PresetTestSupport::ValueStoreController>();
+    }();
     TestSupport::LogRecorder mRecorder;
     // Debug would also dump every state into the user's folder.
     TestSupport::ScopedLogging mLogging{{{"state", CLog::Warning}, {"preset", CLog::Warning}}, &mRecorder};
@@ -178,6 +221,7 @@ TEST_F(StateKeeperTest, AStateGivenBeforeInitializeIsAppliedOnceWhenInitializeEn
         SCOPED_TRACE(onMessageThread ? "initialize ends on the message thread" : "initialize ends on a host thread");
         RecordingStateSite site;
         StateKeeper keeper(site);
+        site.mKeeper = &keeper;
         site.mInitialized = false;
         site.mHasQueue = false;
         HostStream stream(ArchiveText(MakeState("Project", 0.3f)));
@@ -237,7 +281,8 @@ TEST_F(StateKeeperTest, AStateIsAppliedOnTheMessageThreadWhileTheHostsOwnThreadW
         mSite.mCalls.clear();
         mSite.mOnMessageThread = c.onMessageThread;
         mSite.mRunLoopAttached = c.runLoopAttached;
-        mSite.mApplySucceeds = c.applySucceeds;
+        // Only a preset manager loads the record's sound.
+        mSite.mPresets = c.applySucceeds ? MakeLoadingPresets() : nullptr;
         EXPECT_EQ(Give(MakeState(c.what, 0.6f)), c.result);
         EXPECT_EQ(mSite.mCalls, c.calls);
         EXPECT_FALSE(mKeeper.IsHostAwaitingState());
@@ -267,6 +312,97 @@ TEST_F(StateKeeperTest, TheHostsComponentStateGivesItsValuesToTheNextStateOnly)
         EXPECT_EQ(mSite.mApplied[0].mId.mName, "Project");
         EXPECT_EQ(mSite.mApplied[0].mParamValues.at("Cutoff"), taken ? 0.9f : 0.2f);
         EXPECT_EQ(mSite.mApplied[1].mParamValues.at("Cutoff"), 0.4f) << "used once";
+    }
+}
+
+// What a restored state brings besides its sound: the MIDI controller it saved (under its current
+// name), its MIDI configuration or else the fallback one, and the macros' mappings read again;
+// the standalone application keeps its own controller and, without a configuration in the state,
+// its own configuration.
+TEST_F(StateKeeperTest, ARestoredStateBringsItsMidiControllerAndConfigurationAndReloadsTheMacros)
+{
+    struct Case
+    {
+        const char* what;
+        bool standalone;
+        std::string savedName;
+        std::optional<std::string> midiConfig;
+        bool configAccepted;
+        Calls midiCalls;
+        std::optional<std::string> warning;
+    };
+    const std::vector<Case> cases{
+        {"a name of an earlier release and a configuration",
+         false,
+         "Tonedeck 3",
+         "<config/>",
+         true,
+         {"controller Tonedeck mk3", "config <config/>", "macros"},
+         std::nullopt},
+        {"a key count dropped from the name, no configuration",
+         false,
+         "Tonedeck 61",
+         std::nullopt,
+         true,
+         {"controller Tonedeck", "fallback config", "macros"},
+         std::nullopt},
+        {"a current name", false, "Palmkeys mkII", std::nullopt, true,
+         {"controller Palmkeys mkII", "fallback config", "macros"}, std::nullopt},
+        {"a configuration the reader refuses",
+         false,
+         "",
+         "<broken",
+         false,
+         {"controller ", "config <broken", "macros"},
+         "The MIDI configuration of the state was refused"},
+        {"the standalone application, a configuration", true, "Tonedeck 3", "<config/>", true,
+         {"config <config/>", "macros"}, std::nullopt},
+        {"the standalone application, no configuration", true, "Tonedeck 3", std::nullopt, true, {"macros"},
+         std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mMidiCalls.clear();
+        mSite.mRestoringSeen = false;
+        mRecorder.lines.clear();
+        mSite.mStandalone = c.standalone;
+        mSite.mSavedControllerName = c.savedName;
+        mSite.mMidiConfigAccepted = c.configAccepted;
+        PresetData record = MakeState(c.what, 0.5f);
+        if (c.midiConfig)
+            record.mDataParamValues[kStateMidiConfig] = *c.midiConfig;
+
+        mKeeper.ApplyStateRecord(record);
+        EXPECT_EQ(mSite.mMidiCalls, c.midiCalls);
+        EXPECT_FALSE(mKeeper.IsRestoringState()) << "cleared once the restore ended";
+        if (!c.standalone)
+        {
+            EXPECT_TRUE(mSite.mRestoringSeen) << "set while the restore runs";
+        }
+        const bool warned = std::any_of(mRecorder.lines.begin(), mRecorder.lines.end(), [&](const std::string& line) {
+            return c.warning && line.find(*c.warning) != std::string::npos;
+        });
+        EXPECT_EQ(warned, c.warning.has_value());
+    }
+}
+
+// A sound that cannot load is told, and what the state brings besides still reaches the instrument.
+TEST_F(StateKeeperTest, ARestoredStateWhoseSoundCannotLoadIsToldAndStillBringsItsMidiSetUp)
+{
+    mSite.mSavedControllerName = "Tonedeck mkII 88";
+    for (const bool withPresetManager : {true, false})
+    {
+        SCOPED_TRACE(withPresetManager ? "a preset manager loads it" : "no preset manager");
+        mSite.mMidiCalls.clear();
+        mRecorder.lines.clear();
+        mSite.mPresets = withPresetManager ? MakeLoadingPresets() : nullptr;
+        EXPECT_EQ(mKeeper.ApplyStateRecord(MakeState("Project", 0.5f)), withPresetManager);
+        EXPECT_EQ(mSite.mMidiCalls, (Calls{"controller Tonedeck mkII", "fallback config", "macros"}));
+        const bool told = std::any_of(mRecorder.lines.begin(), mRecorder.lines.end(), [](const std::string& line) {
+            return line.find("The restored state could not be applied") != std::string::npos;
+        });
+        EXPECT_EQ(told, !withPresetManager);
     }
 }
 

@@ -20,8 +20,8 @@ class PresetManager;
 // while a state is applied. The plug-in object answers it for the keeper it owns.
 //
 // Threads: the keeper's callers' (see StateKeeper.h): the host's threads and the message thread.
-// GetPendingChanges and FindQueuedOpeningSound answer on any thread; ApplyStateRecord and the calls
-// of a state being applied come on the message thread only.
+// GetPendingChanges and FindQueuedOpeningSound answer on any thread; the calls of a state being
+// applied come on the message thread only.
 class IStateSite
 {
 public:
@@ -56,9 +56,6 @@ public:
     virtual void PostStateRecord(JuceNorvaneLib::PresetData record) = 0;
     // Waits, at most limit, until every request posted so far has run; false on time-out.
     virtual bool WaitForPosted(std::chrono::milliseconds limit) = 0;
-    // Message thread: the record becomes the sound, its MIDI controller and configuration with it;
-    // false when its sound could not be loaded.
-    virtual bool ApplyStateRecord(JuceNorvaneLib::PresetData record) = 0;
 
     // ---- The host
     // restartComponent(kParamValuesChanged) to the host's handler, on the calling thread.
@@ -75,6 +72,17 @@ public:
     virtual void FenceEngineOutputs() = 0;
     // The hardware's save light follows the preset's modified mark.
     virtual void RefreshHardwarePresetState() = 0;
+
+    // ---- What a restored state brings besides its sound (message thread)
+    virtual bool IsStandalone() const = 0;
+    // The MIDI controller's name held by the sound just loaded, as the state saved it.
+    virtual std::string GetSavedMidiControllerName() const = 0;
+    virtual void SelectMidiControllerByName(const std::string& name) = 0;
+    // Untrusted text: false when the reader refused it whole.
+    virtual bool SetMidiConfigFromXml(const std::string& xml) = 0;
+    // The mapping's fallback configuration, when it has one, becomes the current one.
+    virtual void SelectFallbackMidiConfig() = 0;
+    virtual void ReloadMacroMappings() = 0;
 
 protected:
     ~IStateSite() = default;

@@ -101,6 +101,20 @@ IStateBrowser* BrowserOfState(JuceNorvaneLib::IPresetManager& manager)
     return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
 }
 
+// Hardware-controller names saved by earlier releases, in their current form.
+std::string CurrentControllerName(const std::string& saved)
+{
+    if (saved == "Tonedeck 3")
+        return "Tonedeck mk3";
+    if (saved == "Tonedeck 25" || saved == "Tonedeck 49" || saved == "Tonedeck 61" || saved == "Tonedeck 88")
+        return "Tonedeck";
+    if (saved == "Tonedeck mkII 88")
+        return "Tonedeck mkII";
+    if (saved == "Palmkeys MKII")
+        return "Palmkeys mkII";
+    return saved;
+}
+
 } // namespace
 
 tresult StateKeeper::GetState(IBStream* state)
@@ -220,7 +234,7 @@ tresult StateKeeper::SetState(IBStream* state)
         mStatePending = true; // initialize applies it
     else if (mSite.IsMessageThread())
     {
-        if (!mSite.ApplyStateRecord(std::move(record)))
+        if (!ApplyStateRecord(std::move(record)))
             return kResultFalse;
     }
     else if (!mSite.IsHostRunLoopAttached())
@@ -335,7 +349,7 @@ void StateKeeper::ApplyPendingState()
         return;
     mStatePending = false;
     if (mSite.IsMessageThread())
-        mSite.ApplyStateRecord(mStateData);
+        ApplyStateRecord(mStateData);
     else
         mSite.PostStateRecord(mStateData);
 }
@@ -350,6 +364,48 @@ tresult StateKeeper::SetComponentState(IBStream* state)
 std::int32_t StateKeeper::ReadState(IBStream* state, PresetData& target)
 {
     return ReadHostState(state, target, &target == &mComponentStateData ? &mStateData.mId : nullptr);
+}
+
+bool StateKeeper::ApplyStateRecord(PresetData record)
+{
+    // Cleared however the restore ends.
+    struct RestoringScope
+    {
+        bool& flag;
+        explicit RestoringScope(bool& f) : flag(f) { flag = true; }
+        ~RestoringScope() { flag = false; }
+        RestoringScope(const RestoringScope&) = delete;
+        RestoringScope& operator=(const RestoringScope&) = delete;
+    } restoring(mRestoringState);
+
+    // The MIDI configuration of the state is applied below, not loaded as a preset value.
+    std::optional<std::string> midiConfig;
+    if (const auto found = record.mDataParamValues.find(kStateMidiConfig); found != record.mDataParamValues.end())
+        midiConfig = found->second;
+
+    // A state applied after setState returned is loaded as a preset, whose load tells the host to
+    // read the values again.
+    const bool applied = SetStateFromPresetData(record, true);
+    if (!applied)
+        StateLog().Log("state", CLog::Warning, "The restored state could not be applied");
+
+    if (!mSite.IsStandalone())
+    {
+        const std::string saved = mSite.GetSavedMidiControllerName();
+        StateLog().Log("state", CLog::Notice, "Midi controller saved in state ", saved);
+        mSite.SelectMidiControllerByName(CurrentControllerName(saved));
+    }
+
+    if (midiConfig)
+    {
+        // Untrusted text: the reader bounds its size, depth and ranges and refuses it whole.
+        if (!mSite.SetMidiConfigFromXml(*midiConfig))
+            StateLog().Log("state", CLog::Warning, "The MIDI configuration of the state was refused");
+    }
+    else if (!mSite.IsStandalone())
+        mSite.SelectFallbackMidiConfig();
+    mSite.ReloadMacroMappings();
+    return applied;
 }
 
 bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyModified)

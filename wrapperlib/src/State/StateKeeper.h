@@ -24,7 +24,7 @@ class IStateSite;
 // which outlives it.
 //
 // Threads: GetState, SetState and SetComponentState on the host's threads (the message thread
-// among them); ApplyPendingState and SetStateFromPresetData on the message thread. IsStateReceived
+// among them); ApplyPendingState, ApplyStateRecord and SetStateFromPresetData on the message thread. IsStateReceived
 // and IsHostAwaitingState on any thread. GetState and SetState throw what the site or the preset
 // manager throw: the plug-in object's entry guards catch it.
 class StateKeeper final
@@ -48,6 +48,13 @@ public:
     std::optional<std::string> FindStateRefusal(const JuceNorvaneLib::PresetData& record) const;
     // A state that SetState received before initialize ended is applied by initialize, once.
     void ApplyPendingState();
+    // Message thread: the record becomes the sound, the MIDI controller it saved and its MIDI
+    // configuration (or the fallback one) with it, and the macros' mappings are read again. The
+    // record travels by value, so a later SetState cannot change it while it is applied. False when
+    // its sound could not be loaded.
+    bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
+    // Message thread: while ApplyStateRecord runs.
+    bool IsRestoringState() const { return mRestoringState; }
     // Loads the record as the sound (its browser entries to the browser, its modified mark when
     // asked); false without a preset manager or when the load fails.
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified);
@@ -78,6 +85,7 @@ private:
     std::atomic<bool> mStateReceived{false};
     std::atomic<bool> mHostAwaitsState{false};
     bool mStatePending = false;
+    bool mRestoringState = false;
     std::int32_t mStateCallCount = 0;
 };
 

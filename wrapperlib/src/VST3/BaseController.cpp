@@ -12,6 +12,7 @@
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerMacroSite.h"
+#include "VST3/BaseControllerMessageSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
 #include "VST3/BaseControllerNoticeHost.h"
@@ -27,6 +28,7 @@
 #include "EditorViews/EditorViews.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSParameterDescription.h"
 #include "Notices/UserNotices.h"
@@ -153,6 +155,8 @@ BaseController::BaseController(const std::string& modulePath)
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
     mStateSite = std::make_unique<StateSite>(*this);
     mState = std::make_unique<StateKeeper>(*mStateSite);
+    mMessageSite = std::make_unique<MessageSite>(*this);
+    mMessages = std::make_unique<MessageHandling>(*mMessageSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     mEngineStreamSite = std::make_unique<EngineStreamSite>(*this);
     mEngineStreams =

@@ -22,6 +22,7 @@
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "Macros/MacroHosting.h"
+#include "Messages/MessageRequestKind.h"
 #include "OutputMidi/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSPluginFaces.h"
@@ -110,6 +111,7 @@ class OutputHWManager;
 class PartTransfer;
 class StandaloneHost;
 class StateKeeper;
+class MessageHandling;
 class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
@@ -167,20 +169,8 @@ public:
     // Origins of parameter changes, named as members too (BaseController::kOriginHost, ...).
     using enum ParamChangeOrigin;
 
-    // Request kinds of the message listener.
-    enum RequestKind : std::int32_t
-    {
-        eSetParamValue = 0,
-        eSetParamValueFromAnyThread = 1,
-        eApplyState = 2,
-        eUpdateSlots = 3,
-        eNotifySamplerateUnsupported = 4,
-        eLoadMonoStereoDefaultPreset = 5,
-        eChooseHardwareController = 6,
-        // First: the controller number, 0x100 when applied; second: the parameter.
-        eShowHardwareReadOut = 7,
-        eShowHardwarePresetState = 8,
-    };
+    // Request kinds of the message listener (Messages/MessageRequestKind.h), named as members too.
+    using enum MessageRequestKind;
 
     // Built by the audio module's create function; `module path` is the file the plug-in code was
     // loaded from (its name, without a leading "lib", names the resource files). Throws when a
@@ -403,13 +393,10 @@ public:
     virtual void OnStateSet() {}
     void HandleMessage(const PostMessageToMessageQueue& message);
 
-    // ---- Message thread (BaseControllerMessages.cpp)
+    // ---- Message thread (BaseControllerMessages.cpp; the work itself in Messages/MessageHandling.h)
     // The message listener's timers: 0 retired engines, 1 like from hardware, 2 editor focus,
     // 3 long press of the hardware part button.
     void OnListenerTimer(int timerId);
-    // Restores a state read by setState: the record travels in the request, so a later setState
-    // cannot change it while it is applied. False when the record's sound could not be loaded.
-    bool ApplyStateRecord(JuceNorvaneLib::PresetData record);
     void SelectMidiControllerByName(const std::string& name);
     // The listener's focus timer: the open editor's root view takes the keyboard focus (so that
     // its shortcuts reach it) unless the focus is already inside it. False once there is nothing
@@ -442,7 +429,6 @@ public:
     // ---- State (State/StateKeeper.h); getState, setState and setComponentState hand on to it
     StateKeeper& State() { return *mState; }
     const StateKeeper& State() const { return *mState; }
-    bool IsRestoringStateNow() const { return mRestoringState; }
 
     // ---- Queries
     bool IsInitialized() const { return mLife.IsInitialized(); }
@@ -900,7 +886,6 @@ protected:
     struct StateSite;
     std::unique_ptr<StateSite> mStateSite;
     std::unique_ptr<StateKeeper> mState;
-    bool mRestoringState = false;
     // The exchange of the slots' processors and what it reaches of this object
     // (BaseControllerEngineExchangeSite.h). Made first in the constructor's body; outlives the
     // message listener, whose timer releases the faded processors, and the processor manager.
@@ -947,6 +932,11 @@ protected:
     std::unique_ptr<PresetManager> mPresetManager;
     // Goes before the preset manager it starts the browser of.
     std::unique_ptr<PresetBrowserStarter> mPresetBrowserStarter;
+    // The message thread's work and what it reaches of this object (BaseControllerMessageSite.h).
+    // Made in the constructor; outlive the message listener that hands them the requests and timers.
+    struct MessageSite;
+    std::unique_ptr<MessageSite> mMessageSite;
+    std::unique_ptr<MessageHandling> mMessages;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     // What the macro hosting reaches of this object (BaseControllerMacroSite.h), with the bridge the
     // manager reaches it through, then the hosting and its manager. Made in the constructor; the

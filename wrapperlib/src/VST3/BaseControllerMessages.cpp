@@ -1,18 +1,11 @@
-// The message thread: requests posted from other threads, the listener's timers, the restore of
-// a state on the message thread, and the host's run loop.
+// The message thread: the listener that hands the requests posted from other threads and its
+// timers to the message handling, the slots' update, and the host's run loop.
 
 #include "VST3/BaseController.h"
-#include "EngineHosting/EngineExchange.h"
-#include "Macros/MacroHosting.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
-#include "Preset/PresetTaxonomy.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "Params/DiagnosticLog.h"
 #include "VST3/ControllerCallbacks.h"
-#include "Preset/IStateBrowser.h"
-#include "VST3/JucedViewComp.h"
-#include "VST3/StateStream.h"
-#include "Notices/UserNotices.h"
 #include "State/StateKeeper.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -56,23 +49,6 @@ void RunGuarded(const char* where, Work&& work)
     }
 }
 
-// Hardware-controller names saved by earlier releases, in their current form.
-std::string CurrentControllerName(const std::string& saved)
-{
-    if (saved == "Tonedeck 3")
-        return "Tonedeck mk3";
-    if (saved == "Tonedeck 25" || saved == "Tonedeck 49" || saved == "Tonedeck 61" || saved == "Tonedeck 88")
-        return "Tonedeck";
-    if (saved == "Tonedeck mkII 88")
-        return "Tonedeck mkII";
-    if (saved == "Palmkeys MKII")
-        return "Palmkeys mkII";
-    return saved;
-}
-
-// Index of "MidiControllerName" among the reserved internal parameters.
-constexpr std::int32_t kMidiControllerNameIndex = 8;
-
 // A saved name is untrusted: it is cut before it reaches the pattern matcher.
 constexpr std::size_t kMaxControllerNameBytes = 256;
 
@@ -81,25 +57,6 @@ std::string ToUpper(std::string text)
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
-}
-
-std::string DataText(const ParamValue& value)
-{
-    if (!value.IsData())
-        return {};
-    const auto* bytes = reinterpret_cast<const char*>(value.GetData());
-    const std::string text(bytes, static_cast<std::size_t>(value.GetLength()));
-    return text.substr(0, text.find('\0'));
-}
-
-IStateBrowser* StateBrowserOf(JuceNorvaneLib::IPresetManager* manager)
-{
-    return manager != nullptr ? dynamic_cast<IStateBrowser*>(manager->mPresetBrowserController.get()) : nullptr;
-}
-
-[[noreturn]] void ThrowNoBrowser()
-{
-    throw std::runtime_error("The preset Browser Controller hasn't been created yet");
 }
 
 } // namespace
@@ -159,7 +116,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 {
     RunGuarded("handleMessage", [&] {
         if (const auto* state = dynamic_cast<const ApplyStateRequest*>(&message))
-            mController.ApplyStateRecord(state->mRecord);
+            mController.State().ApplyStateRecord(state->mRecord);
         else if (const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message))
             mController.HandleMessage(*request);
         else if (const auto* work = dynamic_cast<const WorkRequest*>(&message))
@@ -178,63 +135,7 @@ void BaseControllerMessageListener::timerCallback(int timerId)
 
 void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
 {
-    switch (message.mKind)
-    {
-    case eSetParamValue:
-    {
-        ParamValue value = message.mValue;
-        mChanges.SetParamValue(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond), value);
-        break;
-    }
-    case eChooseHardwareController:
-        ChooseHardwareController();
-        break;
-    case eShowHardwareReadOut:
-        ShowHardwareReadOut(static_cast<ParamId>(message.mSecond), message.mFirst & 0xFF, (message.mFirst & 0x100) != 0,
-                            message.mValue.GetFloat());
-        break;
-    case eShowHardwarePresetState:
-        ShowHardwarePresetState();
-        break;
-    case eSetParamValueFromAnyThread:
-    {
-        ParamValue value = message.mValue;
-        mChanges.SetParamValueFromAnyThread(static_cast<std::uint32_t>(message.mFirst), static_cast<ParamId>(message.mSecond),
-                                   value);
-        break;
-    }
-    case eApplyState:
-        ApplyStateRecord(mState->GetReceivedState());
-        break;
-    case eUpdateSlots:
-        // A request posted from another thread: what goes wrong is told, never thrown at the loop.
-        try
-        {
-            UpdateSlots(static_cast<std::uint32_t>(message.mSecond), message.mFirst);
-        }
-        catch (const std::exception& e)
-        {
-            Log().Log("preset", CLog::Error, "The slots could not be updated: ", e.what());
-        }
-        break;
-    case eNotifySamplerateUnsupported:
-        // Handled at once inside the host's setupProcessing on the message thread: an interface
-        // without the popup must not fail the host's call.
-        try
-        {
-            mNotices->NotifySampleRateUnsupported();
-        }
-        catch (const std::exception& e)
-        {
-            Log().Log("gui", CLog::Error, "The unsupported sample rate notice could not be shown: ", e.what());
-        }
-        break;
-    case eLoadMonoStereoDefaultPreset:
-        LoadMonoStereoDefaultPreset(message.mValue);
-        break;
-    default:
-        break;
-    }
+    mMessages->HandleMessage(message);
 }
 
 bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
@@ -286,51 +187,6 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
     return true;
 }
 
-bool BaseController::ApplyStateRecord(JuceNorvaneLib::PresetData record)
-{
-    // Cleared however the restore ends.
-    struct RestoringScope
-    {
-        bool& flag;
-        explicit RestoringScope(bool& f) : flag(f) { flag = true; }
-        ~RestoringScope() { flag = false; }
-    } restoring(mRestoringState);
-
-    // The MIDI configuration of the state is applied below, not loaded as a preset value.
-    std::optional<std::string> midiConfig;
-    if (const auto found = record.mDataParamValues.find(kStateMidiConfig); found != record.mDataParamValues.end())
-        midiConfig = found->second;
-
-    // A state applied after setState returned is loaded as a preset, whose load tells the host to
-    // read the values again.
-    const bool applied = mState->SetStateFromPresetData(record, true);
-    if (!applied)
-        Log().Log("state", CLog::Warning, "The restored state could not be applied");
-
-    if (mHostName != kStandaloneName)
-    {
-        const BaseParameter& nameParameter = mParams.GetReservedInternalParamInterface(kMidiControllerNameIndex, 0);
-        const std::string saved = DataText(nameParameter.GetValue());
-        Log().Log("state", CLog::Notice, "Midi controller saved in state ", saved);
-        SelectMidiControllerByName(CurrentControllerName(saved));
-    }
-
-    if (midiConfig)
-    {
-        // Untrusted text: the reader bounds its size, depth and ranges and refuses it whole.
-        if (!mMidi->SetCurrentMidiConfigFromXml(*midiConfig))
-            Log().Log("state", CLog::Warning, "The MIDI configuration of the state was refused");
-    }
-    else if (mHostName != kStandaloneName)
-    {
-        const std::string fallback = mMidi->GetCurrentFallbackMidiConfigName();
-        if (!fallback.empty())
-            mMidi->SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
-    }
-    mMacros->ReloadMappings(0);
-    return applied;
-}
-
 void BaseController::SelectMidiControllerByName(const std::string& name)
 {
     if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0))
@@ -370,92 +226,22 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
 
 void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
 {
-    float v = -1.0f;
-    if (value.IsData())
-        Log().Log("internal", CLog::Error, "GetFloat called on a ParamValue containing data.");
-    else
-        v = value.GetFloat();
-    const bool accepted = v == 1.0f || v == 0.5f || (v == 0.0f && mChanges.GetHostKind() == 10);
-    if (!accepted)
-    {
-        Log().Log("preset", CLog::Warning,
-                  "Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will not load a "
-                  "default preset.");
-        return;
-    }
-    if (mState->IsStateReceived())
-        return;
-
-    const std::vector<const char*> names = v == 1.0f   ? std::vector<const char*>{"Mono", JuceNorvaneLib::FactoryBankName}
-                                           : v == 0.5f ? std::vector<const char*>{"MonoToStereo", "Stereo", JuceNorvaneLib::FactoryBankName}
-                                                       : std::vector<const char*>{"Stereo", JuceNorvaneLib::FactoryBankName};
-    for (const char* name : names)
-        if (LoadDefaultPreset(name))
-            break;
-    DiagnosticLog::LogStateCall("[loadMonoStereoDefault] Bank:", mDefaultPresetData.mId.mBank,
-                                mDefaultPresetData.mId.mName);
-
-    for (const InternalParam& parameter : mParams.Live().mSlots[0].mInternalParams)
-        if (parameter.GetName() == "Variations")
-        {
-            ParamValue variation(v);
-            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), parameter.GetId(), variation);
-        }
-    if (const JuceNorvaneLib::VariationSet* variations = JuceNorvaneLib::FindInstrumentVariations(2);
-        variations != nullptr && mPresetManager != nullptr)
-    {
-        const auto n = static_cast<float>(variations->variationNames.size());
-        mPresetManager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * v);
-    }
-    mState->SetStateFromPresetData(mDefaultPresetData, false);
+    mMessages->LoadMonoStereoDefaultPreset(value);
 }
 
 void BaseController::ToggleLikeFromHardware(bool stopTimer)
 {
-    if (mPresetManager == nullptr)
-        return;
-    if (mPresetManager->mPresetBrowserController == nullptr)
-        ThrowNoBrowser();
-    if (IStateBrowser* browser = StateBrowserOf(mPresetManager.get()); browser != nullptr && browser->IsReadyForLikeToggle())
-        browser->ToggleLikeCurrentPreset();
-    if (stopTimer && mMessageListener)
-        mMessageListener->stopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+    mMessages->ToggleLikeFromHardware(stopTimer);
 }
 
 bool BaseController::AskFocusForRootView()
 {
-    // A closed editor is asked again when it opens: nothing ticks meanwhile.
-    JucedViewComp* root = GetRootView();
-    if (root == nullptr || !root->isShowing())
-        return false;
-    const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-    if (focused == root || (focused != nullptr && root->isParentOf(focused)))
-        return false;
-    root->grabKeyboardFocus();
-    return true;
+    return mMessages->AskFocusForRootView();
 }
 
 void BaseController::OnListenerTimer(int timerId)
 {
-    switch (timerId)
-    {
-    case BaseControllerMessageListener::kRetiredEnginesTimer:
-        if (mEngineExchange->ReleaseRetiredProcessors() && mMessageListener)
-            mMessageListener->stopTimer(timerId);
-        break;
-    case BaseControllerMessageListener::kLikeFromHardwareTimer:
-        mHardware->OnHardwareLongPress();
-        break;
-    case BaseControllerMessageListener::kPartButtonLongPressTimer:
-        mHardware->OnPartButtonLongPress();
-        break;
-    case BaseControllerMessageListener::kEditorFocusTimer:
-        if (!AskFocusForRootView() && mMessageListener)
-            mMessageListener->stopTimer(timerId);
-        break;
-    default:
-        break;
-    }
+    mMessages->OnListenerTimer(timerId);
 }
 
 // ---- The host's run loop

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -7,8 +8,11 @@
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/LinuxMessageThread.h"
+#include "Params/ParamValue.h"
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -58,10 +62,6 @@ struct BaseController::StateSite final : IStateSite
         mOwner.mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
     }
     bool WaitForPosted(std::chrono::milliseconds limit) override { return mOwner.mMessageListener->WaitForPosted(limit); }
-    bool ApplyStateRecord(JuceNorvaneLib::PresetData record) override
-    {
-        return mOwner.ApplyStateRecord(std::move(record));
-    }
 
     void TellHostValuesChanged() override { mOwner.TellHostValuesChanged(); }
     void OnStateSet() override { mOwner.OnStateSet(); }
@@ -76,7 +76,30 @@ struct BaseController::StateSite final : IStateSite
     }
     void RefreshHardwarePresetState() override { mOwner.RefreshHardwarePresetState(); }
 
+    bool IsStandalone() const override { return mOwner.mHostName == kStandaloneName; }
+    std::string GetSavedMidiControllerName() const override
+    {
+        const ParamValue& value = mOwner.mParams.GetReservedInternalParamInterface(kMidiControllerNameIndex, 0).GetValue();
+        if (!value.IsData())
+            return {};
+        const auto* bytes = reinterpret_cast<const char*>(value.GetData());
+        const std::string text(bytes, static_cast<std::size_t>(value.GetLength()));
+        return text.substr(0, text.find('\0'));
+    }
+    void SelectMidiControllerByName(const std::string& name) override { mOwner.SelectMidiControllerByName(name); }
+    bool SetMidiConfigFromXml(const std::string& xml) override { return mOwner.mMidi->SetCurrentMidiConfigFromXml(xml); }
+    void SelectFallbackMidiConfig() override
+    {
+        const std::string fallback = mOwner.mMidi->GetCurrentFallbackMidiConfigName();
+        if (!fallback.empty())
+            mOwner.mMidi->SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
+    }
+    void ReloadMacroMappings() override { mOwner.mMacros->ReloadMappings(0); }
+
 private:
+    // Index of "MidiControllerName" among the reserved internal parameters.
+    static constexpr std::int32_t kMidiControllerNameIndex = 8;
+
     BaseController& mOwner;
 };
 

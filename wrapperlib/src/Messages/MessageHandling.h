@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Params/ParamValue.h"
+#include "VST3/ControllerCallbacks.h"
+
+namespace Norvane::WrapperLib {
+
+class IMessageSite;
+
+// The work the message thread does for the instrument: each request posted to it from another
+// thread is handed to its handler by kind (an unknown kind is dropped), and the message listener's
+// timers run their polling work here, each stopping its timer once nothing is left to do. It
+// reaches the instrument only through the site it is handed, which outlives it.
+//
+// Threads: the message thread only (the listener's handleMessage and timerCallback, or a caller
+// already there). What a handler throws reaches the caller, but for the two requests that tell
+// their failure in the log (the slots' update, the sample rate notice).
+class MessageHandling final
+{
+public:
+    explicit MessageHandling(IMessageSite& site) : mSite(site) {}
+    MessageHandling(const MessageHandling&) = delete;
+    MessageHandling& operator=(const MessageHandling&) = delete;
+
+    void HandleMessage(const PostMessageToMessageQueue& message);
+    // The listener's timers (BaseControllerMessageListener's ids).
+    void OnListenerTimer(int timerId);
+
+    // A mono (1), mono-to-stereo (0.5) or stereo (0, for the one host kind that sends it) insert
+    // takes the default preset of its layout, unless the host gave a state; other values are told
+    // in the log and load nothing.
+    void LoadMonoStereoDefaultPreset(const ParamValue& value);
+    // The browser's like of the current preset toggled; the hardware's long-press timer stopped when
+    // asked. Throws when the preset manager has no browser yet.
+    void ToggleLikeFromHardware(bool stopTimer);
+    // The focus timer: the open editor's root view takes the keyboard focus (so that its shortcuts
+    // reach it) unless the focus is already inside it. False once there is nothing more to ask: the
+    // focus is inside, or no editor shows.
+    bool AskFocusForRootView();
+
+private:
+    using Handler = void (MessageHandling::*)(const PostMessageToMessageQueue&);
+    static Handler HandlerOf(std::int32_t kind);
+
+    void OnSetParamValue(const PostMessageToMessageQueue& message);
+    void OnSetParamValueFromAnyThread(const PostMessageToMessageQueue& message);
+    void OnApplyState(const PostMessageToMessageQueue& message);
+    void OnUpdateSlots(const PostMessageToMessageQueue& message);
+    void OnNotifySampleRateUnsupported(const PostMessageToMessageQueue& message);
+    void OnLoadMonoStereoDefaultPreset(const PostMessageToMessageQueue& message);
+    void OnChooseHardwareController(const PostMessageToMessageQueue& message);
+    void OnShowHardwareReadOut(const PostMessageToMessageQueue& message);
+    void OnShowHardwarePresetState(const PostMessageToMessageQueue& message);
+
+    IMessageSite& mSite;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "EngineHosting/EngineExchange.h"
+#include "Hardware/HardwareCommands.h"
+#include "Messages/IMessageSite.h"
+#include "Notices/UserNotices.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetManager.h"
+#include "State/StateKeeper.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/JucedViewComp.h"
+
+#include <cstdint>
+
+namespace Norvane::WrapperLib {
+
+// What the message thread's work reaches of the plug-in object, answered by the parts that own
+// each: the parameter road, the state keeper, the slots, the notices, the hardware commands, the
+// engine exchange, the editor and the message listener. Message thread.
+struct BaseController::MessageSite final : IMessageSite
+{
+    explicit MessageSite(BaseController& owner) : mOwner(owner) {}
+
+    void SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override
+    {
+        mOwner.mChanges.SetParamValue(origin, id, value);
+    }
+    void SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value) override
+    {
+        mOwner.mChanges.SetParamValueFromAnyThread(origin, id, value);
+    }
+    void ApplyReceivedState() override { mOwner.mState->ApplyStateRecord(mOwner.mState->GetReceivedState()); }
+    void UpdateSlots(std::uint32_t slot, std::int32_t mode) override { mOwner.UpdateSlots(slot, mode); }
+    void NotifySampleRateUnsupported() override { mOwner.mNotices->NotifySampleRateUnsupported(); }
+    void ChooseHardwareController() override { mOwner.ChooseHardwareController(); }
+    void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override
+    {
+        mOwner.ShowHardwareReadOut(id, controller, applied, value);
+    }
+    void ShowHardwarePresetState() override { mOwner.ShowHardwarePresetState(); }
+
+    std::int32_t GetHostKind() const override { return mOwner.mChanges.GetHostKind(); }
+    bool IsStateReceived() const override { return mOwner.mState->IsStateReceived(); }
+    bool LoadDefaultPreset(const char* bankName) override { return mOwner.LoadDefaultPreset(bankName); }
+    const JuceNorvaneLib::PresetData& GetDefaultPreset() const override { return mOwner.mDefaultPresetData; }
+    void SelectVariation(float variation) override
+    {
+        for (const InternalParam& parameter : mOwner.mParams.Live().mSlots[0].mInternalParams)
+            if (parameter.GetName() == "Variations")
+            {
+                ParamValue value(variation);
+                mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), parameter.GetId(), value);
+            }
+        if (const JuceNorvaneLib::VariationSet* variations = JuceNorvaneLib::FindInstrumentVariations(2);
+            variations != nullptr && mOwner.mPresetManager != nullptr)
+        {
+            const auto n = static_cast<float>(variations->variationNames.size());
+            mOwner.mPresetManager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * variation);
+        }
+    }
+    void ApplyDefaultPreset() override { mOwner.mState->SetStateFromPresetData(mOwner.mDefaultPresetData, false); }
+
+    bool ReleaseRetiredProcessors() override { return mOwner.mEngineExchange->ReleaseRetiredProcessors(); }
+    void OnHardwareLongPress() override { mOwner.mHardware->OnHardwareLongPress(); }
+    void OnPartButtonLongPress() override { mOwner.mHardware->OnPartButtonLongPress(); }
+    juce::Component* GetRootView() const override { return mOwner.GetRootView(); }
+    void StopTimer(int timerId) override
+    {
+        if (mOwner.mMessageListener)
+            mOwner.mMessageListener->stopTimer(timerId);
+    }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,299 @@
+// The message thread's work on a site of its own: a site that records what each posted request and
+// each timer asks of the instrument, so that every kind shows the handler it reaches, a failure the
+// request must not throw shows in the log, and each timer stops only once nothing is left to do.
+
+#include "Messages/IMessageSite.h"
+#include "Messages/MessageHandling.h"
+#include "Messages/MessageRequestKind.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
+
+#include "LogTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using Norvane::JuceNorvaneLib::PresetData;
+using HandledCalls = std::vector<std::string>;
+using TimerListener = BaseControllerMessageListener;
+
+std::string MessageValueText(float value)
+{
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+
+// An instrument reduced to what the message thread's work asks: its answers are set by each test,
+// its calls recorded.
+class RecordingMessageSite final : public IMessageSite
+{
+public:
+    void SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override
+    {
+        Note("set " + std::to_string(origin) + " " + std::to_string(id) + " " + MessageValueText(value.GetFloat()));
+    }
+    void SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value) override
+    {
+        Note("set from any thread " + std::to_string(origin) + " " + std::to_string(id) + " " +
+             MessageValueText(value.GetFloat()));
+    }
+    void ApplyReceivedState() override
+    {
+        Note("apply received state");
+        if (mThrowOnApplyState)
+            throw std::runtime_error("no state");
+    }
+    void UpdateSlots(std::uint32_t slot, std::int32_t mode) override
+    {
+        Note("update slots " + std::to_string(slot) + " " + std::to_string(mode));
+        if (mThrowOnUpdateSlots)
+            throw std::runtime_error("no browser");
+    }
+    void NotifySampleRateUnsupported() override
+    {
+        Note("sample rate notice");
+        if (mThrowOnNotice)
+            throw std::runtime_error("no popup");
+    }
+    void ChooseHardwareController() override { Note("choose hardware controller"); }
+    void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override
+    {
+        Note("read-out " + std::to_string(id) + " " + std::to_string(controller) + (applied ? " applied " : " shown ") +
+             MessageValueText(value));
+    }
+    void ShowHardwarePresetState() override { Note("hardware preset state"); }
+
+    std::int32_t GetHostKind() const override { return mHostKind; }
+    bool IsStateReceived() const override { return mStateReceived; }
+    bool LoadDefaultPreset(const char* bankName) override
+    {
+        Note(std::string("load ") + bankName);
+        if (!mBanks.contains(bankName))
+            return false;
+        mDefault.mId.mBank = bankName;
+        return true;
+    }
+    const PresetData& GetDefaultPreset() const override { return mDefault; }
+    void SelectVariation(float variation) override { Note("variation " + MessageValueText(variation)); }
+    void ApplyDefaultPreset() override { Note("apply default " + mDefault.mId.mBank); }
+
+    bool ReleaseRetiredProcessors() override
+    {
+        Note("release retired");
+        return mNoneRetired;
+    }
+    void OnHardwareLongPress() override { Note("hardware long press"); }
+    void OnPartButtonLongPress() override { Note("part button long press"); }
+    juce::Component* GetRootView() const override { return mRoot; }
+    void StopTimer(int timerId) override { Note("stop " + std::to_string(timerId)); }
+    PresetManager* GetPresetManager() const override { return mPresets.get(); }
+
+    void Note(std::string call) { mCalls.push_back(std::move(call)); }
+
+    bool mThrowOnApplyState = false;
+    bool mThrowOnUpdateSlots = false;
+    bool mThrowOnNotice = false;
+    std::int32_t mHostKind = 0;
+    bool mStateReceived = false;
+    std::set<std::string> mBanks;
+    PresetData mDefault;
+    bool mNoneRetired = false;
+    juce::Component* mRoot = nullptr;
+    std::unique_ptr<PresetManager> mPresets;
+    HandledCalls mCalls;
+};
+
+class MessageHandlingTest : public ::testing::Test
+{
+protected:
+    void Post(std::int32_t kind, std::int32_t first, std::int32_t second, float value)
+    {
+        mHandling.HandleMessage(PostMessageToMessageQueue(kind, first, second, ParamValue(value)));
+    }
+    bool Logged(const std::string& text)
+    {
+        return std::any_of(mRecorder.lines.begin(), mRecorder.lines.end(),
+                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
+    }
+
+    TestSupport::LogRecorder mRecorder;
+    TestSupport::ScopedLogging mLogging{
+        {{"message", CLog::Debug}, {"preset", CLog::Debug}, {"gui", CLog::Debug}, {"internal", CLog::Debug}},
+        &mRecorder};
+    RecordingMessageSite mSite;
+    MessageHandling mHandling{mSite};
+};
+
+TEST_F(MessageHandlingTest, EachPostedRequestReachesItsHandlerWithItsArguments)
+{
+    mSite.mBanks = {"Mono"};
+    struct Case
+    {
+        const char* what;
+        std::int32_t kind;
+        std::int32_t first;
+        std::int32_t second;
+        float value;
+        HandledCalls calls;
+    };
+    const std::vector<Case> cases{
+        {"a value", eSetParamValue, 2, 77, 0.25f, {"set 2 77 0.25"}},
+        {"a value from any thread", eSetParamValueFromAnyThread, 3, 78, 0.5f, {"set from any thread 3 78 0.5"}},
+        {"the host's state", eApplyState, 0, 0, 0.0f, {"apply received state"}},
+        {"the slots' update: the mode first, the slot second", eUpdateSlots, 4, 1, 0.0f, {"update slots 1 4"}},
+        {"the sample rate notice", eNotifySamplerateUnsupported, 0, 0, 0.0f, {"sample rate notice"}},
+        {"the mono default preset",
+         eLoadMonoStereoDefaultPreset,
+         0,
+         0,
+         1.0f,
+         {"load Mono", "variation 1", "apply default Mono"}},
+        {"the hardware controller's choice", eChooseHardwareController, 0, 0, 0.0f, {"choose hardware controller"}},
+        {"a read-out applied", eShowHardwareReadOut, 0x105, 9, 0.75f, {"read-out 9 5 applied 0.75"}},
+        {"a read-out shown only", eShowHardwareReadOut, 0x07, 9, 0.5f, {"read-out 9 7 shown 0.5"}},
+        {"the hardware's preset state", eShowHardwarePresetState, 0, 0, 0.0f, {"hardware preset state"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        Post(c.kind, c.first, c.second, c.value);
+        EXPECT_EQ(mSite.mCalls, c.calls);
+    }
+}
+
+TEST_F(MessageHandlingTest, ARequestOfAnUnknownKindIsDroppedAndNothingIsLogged)
+{
+    for (const std::int32_t kind : {-1, 9, 1000})
+    {
+        SCOPED_TRACE(kind);
+        Post(kind, 1, 2, 0.5f);
+    }
+    EXPECT_EQ(mSite.mCalls, HandledCalls{});
+    EXPECT_EQ(mRecorder.lines, std::vector<std::string>{});
+}
+
+// The slots' update and the sample rate notice tell their failure in the log; any other request's
+// failure reaches the caller (the listener's border logs it).
+TEST_F(MessageHandlingTest, OnlyTheSlotsUpdateAndTheNoticeTellTheirFailureInsteadOfThrowing)
+{
+    mSite.mThrowOnUpdateSlots = true;
+    mSite.mThrowOnNotice = true;
+    mSite.mThrowOnApplyState = true;
+    EXPECT_NO_THROW(Post(eUpdateSlots, 0, 0, 0.0f));
+    EXPECT_TRUE(Logged("The slots could not be updated: no browser"));
+    EXPECT_NO_THROW(Post(eNotifySamplerateUnsupported, 0, 0, 0.0f));
+    EXPECT_TRUE(Logged("The unsupported sample rate notice could not be shown: no popup"));
+    EXPECT_THROW(Post(eApplyState, 0, 0, 0.0f), std::runtime_error);
+}
+
+TEST_F(MessageHandlingTest, AMonoOrStereoInsertTakesTheFirstDefaultPresetOfItsLayout)
+{
+    const std::string refused = "Unknown value sent to message eLoadMonoStereoDefaultPreset";
+    struct Case
+    {
+        const char* what;
+        float value;
+        std::int32_t hostKind;
+        bool stateReceived;
+        std::set<std::string> banks;
+        HandledCalls calls;
+        bool warned;
+    };
+    const std::vector<Case> cases{
+        {"mono, its own bank missing", 1.0f, 0, false, {"Factory"},
+         {"load Mono", "load Factory", "variation 1", "apply default Factory"}, false},
+        {"mono to stereo, no bank at all", 0.5f, 0, false, {},
+         {"load MonoToStereo", "load Stereo", "load Factory", "variation 0.5", "apply default "}, false},
+        {"stereo from the one host kind that sends it", 0.0f, 10, false, {"Stereo", "Factory"},
+         {"load Stereo", "variation 0", "apply default Stereo"}, false},
+        {"stereo from another host", 0.0f, 3, false, {"Stereo"}, {}, true},
+        {"a value of no layout", 0.7f, 10, false, {"Mono"}, {}, true},
+        {"mono after the host gave a state", 1.0f, 0, true, {"Mono"}, {}, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        mRecorder.lines.clear();
+        mSite.mDefault = PresetData();
+        mSite.mHostKind = c.hostKind;
+        mSite.mStateReceived = c.stateReceived;
+        mSite.mBanks = c.banks;
+        mHandling.LoadMonoStereoDefaultPreset(ParamValue(c.value));
+        EXPECT_EQ(mSite.mCalls, c.calls);
+        EXPECT_EQ(Logged(refused), c.warned);
+    }
+
+    SCOPED_TRACE("a value holding data");
+    mSite.mCalls.clear();
+    mRecorder.lines.clear();
+    ParamValue data;
+    data.SetData("1", 1);
+    mHandling.LoadMonoStereoDefaultPreset(data);
+    EXPECT_EQ(mSite.mCalls, HandledCalls{});
+    EXPECT_TRUE(Logged("GetFloat called on a ParamValue containing data."));
+    EXPECT_TRUE(Logged(refused));
+}
+
+TEST_F(MessageHandlingTest, EachTimerRunsItsWorkAndStopsOnceNothingIsLeft)
+{
+    juce::Component hidden; // on no desktop: not showing
+    struct Case
+    {
+        const char* what;
+        int timer;
+        bool noneRetired;
+        juce::Component* root;
+        HandledCalls calls;
+    };
+    const std::vector<Case> cases{
+        {"retired engines left", TimerListener::kRetiredEnginesTimer, false, nullptr, {"release retired"}},
+        {"the last retired engines freed", TimerListener::kRetiredEnginesTimer, true, nullptr, {"release retired", "stop 0"}},
+        {"the hardware's long press", TimerListener::kLikeFromHardwareTimer, false, nullptr, {"hardware long press"}},
+        {"the part button's long press", TimerListener::kPartButtonLongPressTimer, false, nullptr,
+         {"part button long press"}},
+        // A closed editor asks again when it opens.
+        {"the focus without an editor", TimerListener::kEditorFocusTimer, false, nullptr, {"stop 2"}},
+        {"the focus for an editor not showing", TimerListener::kEditorFocusTimer, false, &hidden, {"stop 2"}},
+        {"a timer of no work", 7, true, nullptr, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        mSite.mNoneRetired = c.noneRetired;
+        mSite.mRoot = c.root;
+        mHandling.OnListenerTimer(c.timer);
+        EXPECT_EQ(mSite.mCalls, c.calls);
+    }
+}
+
+TEST_F(MessageHandlingTest, ALikeFromHardwareNeedsTheBrowserOnceThereIsAPresetManager)
+{
+    // Before initialize or after terminate: nothing to like, and the timer is left alone.
+    EXPECT_NO_THROW(mHandling.ToggleLikeFromHardware(true));
+    EXPECT_EQ(mSite.mCalls, HandledCalls{});
+
+    mSite.mPresets = std::make_unique<PresetManager>(nullptr);
+    EXPECT_THROW(mHandling.ToggleLikeFromHardware(true), std::runtime_error);
+    EXPECT_EQ(mSite.mCalls, HandledCalls{});
+}
+
+} // namespace
