@@ -68,7 +68,7 @@ void BM_EngineSwapLatency(benchmark::State& state)
         std::atomic<bool> done{false};
         const auto requested = std::chrono::steady_clock::now();
         std::thread loader([&] {
-            controller.ExchangeEnginesForLoad({0});
+            controller.Slots().ExchangeEnginesForLoad({0});
             done.store(true);
         });
         bool swapped = false;

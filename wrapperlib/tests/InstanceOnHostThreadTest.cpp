@@ -385,7 +385,7 @@ TEST_F(InstanceOnHostThreadTest, AHandlerTheHostGivesAndTakesBackOnItsThreadIsTo
     ASSERT_NE(controller.get(), nullptr);
     CountingHandler handler;
     {
-        MessageThreadBusyWith loads([&] { controller->SendSlotValuesToEngine(0); });
+        MessageThreadBusyWith loads([&] { controller->Slots().SendSlotValuesToEngine(0); });
         // A load takes longer than many handler changes: they go on over a few of them.
         for (int i = 0; i < 200 || (loads.Rounds() < 3 && i < 1'000'000); ++i)
         {
@@ -396,12 +396,12 @@ TEST_F(InstanceOnHostThreadTest, AHandlerTheHostGivesAndTakesBackOnItsThreadIsTo
     }
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     const int untold = handler.valuesChanged.load();
-    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->Slots().SendSlotValuesToEngine(0); }));
     EXPECT_EQ(handler.valuesChanged.load(), untold) << "told once taken back";
     controller->setComponentHandler(&handler);
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     const int told = handler.valuesChanged.load();
-    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->SendSlotValuesToEngine(0); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->Slots().SendSlotValuesToEngine(0); }));
     EXPECT_EQ(handler.valuesChanged.load(), told + 1) << "a load's refresh";
     controller->setComponentHandler(nullptr);
     EXPECT_EQ(controller->terminate(), Steinberg::kResultOk);

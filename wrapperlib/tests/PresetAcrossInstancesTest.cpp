@@ -85,7 +85,7 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
     // A fresh instrument's engine does not start with every value its parameters show (the voice
     // parameters differ): the source is brought to its own values first, so that what is compared
     // is the preset and its load, not that start.
-    OnMessageThread([&source] { source.SendSlotValuesToEngine(0); });
+    OnMessageThread([&source] { source.Slots().SendSlotValuesToEngine(0); });
     const std::vector<float> expected = Render(source);
     ASSERT_GT(*std::max_element(expected.begin(), expected.end()), 0.05f) << "the patch must be heard";
 

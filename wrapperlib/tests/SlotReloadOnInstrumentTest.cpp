@@ -104,7 +104,7 @@ protected:
 
     static void SetPart(BaseController& instrument, InstrumentId part)
     {
-        OnMessageThread([&] { instrument.SetSlotInstrument(1, part); });
+        OnMessageThread([&] { instrument.Slots().SetSlotInstrument(1, part); });
     }
 
     static std::optional<ParamId> Drive(BaseController& instrument)
@@ -336,7 +336,7 @@ TEST_F(SlotReloadOnInstrumentTest, APreparedPartsActionsNameTheIncomingInstrumen
 
     const std::vector<ParamId> watched = OnMessageThread([&] {
         const SlotData prepared{1, kPreparedPartInstrument, true};
-        EXPECT_TRUE(instrument.LoadInstrumentParamFile(kPreparedPartInstrument).mLoaded);
+        EXPECT_TRUE(instrument.Slots().LoadInstrumentParamFile(kPreparedPartInstrument).mLoaded);
         instrument.Params().CreateSlotParameters(prepared, kPreparedPartInstrument);
         instrument.CreateAndAddAllParamActions(prepared, NameOf(kPreparedPartInstrument));
         const SamplesManager* samples = instrument.Params().GetSlotState(1, true).mActions.mSamplesManager.get();
@@ -394,7 +394,7 @@ TEST_F(SlotReloadOnInstrumentTest, AReloadedPartsSampleListenersFollowItsNewSamp
         return instrument.Params().GetSlotState(1, true).mActions.mSamplesManager.get();
     });
     ASSERT_NE(prepared, nullptr);
-    OnMessageThread([&] { instrument.SwapSlotSets(1, true); });
+    OnMessageThread([&] { instrument.Slots().SwapSlotSets(1, true); });
 
     EXPECT_EQ(liveSamples(), prepared);
     EXPECT_EQ(follower.replaced, 1);
@@ -443,7 +443,7 @@ TEST_F(SlotReloadOnInstrumentTest, AfterALoadTheLoadingSetTakesTheLiveValuesAndT
             loading->StoreValue(ParamValue(c.loading), kOriginSilent);
             loading->SetChanged(c.loadingChanged);
         }
-        instrument.SyncLoadingSetAfterLoad(1);
+        instrument.Slots().SyncLoadingSetAfterLoad(1);
         for (const Case& c : cases)
         {
             SCOPED_TRACE(c.name);
@@ -506,7 +506,7 @@ TEST_F(SlotReloadOnInstrumentTest, AMultiPresetsPartsGoLiveWithTheMacrosThePrese
     AddPart(kSecondMultiPartInstrument, MacroPartDescription({"Tone"}));
     // The ids a part's parameter has in a slot, from its description.
     const auto idIn = [&](InstrumentId part, const char* name, std::uint32_t slot) {
-        OnMessageThread([&] { EXPECT_TRUE(instrument.LoadInstrumentParamFile(part).mLoaded); });
+        OnMessageThread([&] { EXPECT_TRUE(instrument.Slots().LoadInstrumentParamFile(part).mLoaded); });
         const std::optional<ParamId> index = GetParamIdFromName(part, name);
         EXPECT_TRUE(index.has_value()) << name;
         return MakeSlotParamId(index.value_or(kNoParamId), slot);
@@ -597,9 +597,9 @@ TEST_F(SlotReloadOnInstrumentTest, APartsPreferenceSettingOutlivesAnotherInstrum
 
     moveByHost(0.25f);
     OnMessageThread([&] {
-        EXPECT_TRUE(instrument.LoadInstrumentParamFile(kOtherSettingPartInstrument).mLoaded);
+        EXPECT_TRUE(instrument.Slots().LoadInstrumentParamFile(kOtherSettingPartInstrument).mLoaded);
         instrument.Params().CreateSlotParameters(SlotData{1, kOtherSettingPartInstrument, true}, kOtherSettingPartInstrument);
-        instrument.SwapSlotSets(1, true);
+        instrument.Slots().SwapSlotSets(1, true);
     });
     SetPart(instrument, kSettingPartInstrument);
     EXPECT_EQ(brightness(), 0.25f) << "gone live after a load";

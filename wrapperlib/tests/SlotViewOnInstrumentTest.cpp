@@ -190,7 +190,7 @@ protected:
         BaseController& instrument = MakeInstance();
         AddPart();
         OnMessageThread([&] {
-            instrument.SetSlotInstrument(1, kPartInstrument);
+            instrument.Slots().SetSlotInstrument(1, kPartInstrument);
             EXPECT_TRUE(instrument.LoadGuiDescription(false));
         });
         return instrument;
@@ -262,7 +262,7 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
     // Built again after the close, and taken down when the part's instrument goes.
     OnMessageThread([&] {
         EXPECT_TRUE(instrument.BuildSlotView(1, PartName(), false));
-        instrument.SetSlotInstrument(1, 0);
+        instrument.Slots().SetSlotInstrument(1, 0);
         EXPECT_FALSE(instrument.IsSlotViewOpen(1));
         EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
     });
@@ -327,19 +327,19 @@ TEST_F(SlotViewOnInstrumentTest, APartsMissingSampleShowsInTheMissingSamplePopup
         return rows;
     };
     OnMessageThread([&] {
-        instrument.SetSlotInstrument(1, kSamplePartInstrument);
+        instrument.Slots().SetSlotInstrument(1, kSamplePartInstrument);
         const std::optional<ParamId> wave = missWave("/no/such/folder/kick.wav");
         ASSERT_TRUE(wave.has_value());
         ASSERT_TRUE(instrument.LoadGuiDescription(false));
         const auto waveRow = std::vector<std::int32_t>{static_cast<std::int32_t>(*wave)};
         EXPECT_EQ(shownRows(), waveRow) << "reported at the build";
 
-        instrument.SetSlotInstrument(1, 0);
+        instrument.Slots().SetSlotInstrument(1, 0);
         EXPECT_TRUE(shownRows().empty()) << "the manager that went took its row";
-        instrument.SetSlotInstrument(1, kSamplePartInstrument);
+        instrument.Slots().SetSlotInstrument(1, kSamplePartInstrument);
         missWave("/no/such/folder/snare.wav");
         EXPECT_EQ(shownRows(), waveRow) << "a manager made later";
-        instrument.SetSlotInstrument(1, 0);
+        instrument.Slots().SetSlotInstrument(1, 0);
     });
 }
 
@@ -353,8 +353,8 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     AddSamplePart(kOtherSamplePartInstrument);
     // The playing part has the same parameters, which the actions built off the loader find.
     OnMessageThread([&] {
-        instrument.SetSlotInstrument(1, kSamplePartInstrument);
-        instrument.SetSlotInstrument(1, kOtherSamplePartInstrument);
+        instrument.Slots().SetSlotInstrument(1, kSamplePartInstrument);
+        instrument.Slots().SetSlotInstrument(1, kOtherSamplePartInstrument);
     });
     ASSERT_TRUE(OnMessageThread([&] { return instrument.LoadGuiDescription(false); }));
     std::thread loader([&] {
@@ -366,7 +366,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     loader.join();
     std::int32_t wave = -1;
     const std::vector<std::int32_t> shown = OnMessageThread([&] {
-        instrument.SwapSlotSets(1, true);
+        instrument.Slots().SwapSlotSets(1, true);
         SamplesManager* samples = instrument.Params().GetSlotState(1).mActions.mSamplesManager.get();
         const std::optional<ParamId> id = instrument.FindParamId(1, "Wave");
         std::vector<std::int32_t> rows;
@@ -383,7 +383,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     ASSERT_NE(wave, -1);
     EXPECT_EQ(shown, std::vector<std::int32_t>{wave});
     OnMessageThread([&] {
-        instrument.SetSlotInstrument(1, 0);
+        instrument.Slots().SetSlotInstrument(1, 0);
         instrument.Params().CreateSlotParameters(SlotData{1, 0, true}, 0);
     });
 }
@@ -408,7 +408,7 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
     prepare(kPartInstrument);
     OnMessageThread([&] {
         JucedUIBuilder* before = instrument.GetSlotGuiBuilder(1);
-        instrument.SwapSlotSets(1, true);
+        instrument.Slots().SwapSlotSets(1, true);
         EXPECT_EQ(instrument.GetSlotGuiBuilder(1), before) << "the same instrument keeps its view";
         EXPECT_EQ(docked(), 1u);
     });
@@ -416,7 +416,7 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
     prepare(kSamplePartInstrument);
     OnMessageThread([&] {
         EXPECT_EQ(docked(), 1u) << "preparing leaves the live view alone";
-        instrument.SwapSlotSets(1, true);
+        instrument.Slots().SwapSlotSets(1, true);
         EXPECT_TRUE(instrument.IsSlotViewOpen(1));
         ASSERT_NE(instrument.GetSlotGuiBuilder(1), nullptr);
         EXPECT_NE(MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false), nullptr);
@@ -427,10 +427,10 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
     OnMessageThread([&] { instrument.CloseSlotView(1, false); });
     prepare(kPartInstrument);
     OnMessageThread([&] {
-        instrument.SwapSlotSets(1, true);
+        instrument.Slots().SwapSlotSets(1, true);
         EXPECT_FALSE(instrument.IsSlotViewOpen(1));
         EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
-        instrument.SetSlotInstrument(1, 0);
+        instrument.Slots().SetSlotInstrument(1, 0);
         instrument.Params().CreateSlotParameters(SlotData{1, 0, true}, 0);
     });
 }

@@ -587,7 +587,7 @@ TEST_F(Vst2Wrapped, APresetLoadedInTheEditorReachesTheHostAsTheValuesItChanged)
                                      ParamValue(levelValue));
             controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "FREQ_FILTRE1"),
                                      ParamValue(cutoffValue));
-            controller.SendSlotValuesToEngine(0);
+            controller.Slots().SendSlotValuesToEngine(0);
         });
     };
     ASSERT_NE(effect->getParameter(effect, level), 0.2f);
@@ -624,7 +624,7 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
         effect->setParameter(effect, level, 0.625f);
         controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "FREQ_FILTRE1"),
                                  ParamValue(0.123f));
-        controller.SendSlotValuesToEngine(0);
+        controller.Slots().SendSlotValuesToEngine(0);
     });
     EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(level)), 0);
     EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(cutoff)), 1);
@@ -827,18 +827,18 @@ private:
             // As a preset load stores its values: silently, then all at once to the engine and the
             // host.
             mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.loadValue));
-            mController.SendSlotValuesToEngine(0);
+            mController.Slots().SendSlotValuesToEngine(0);
             return;
         case Step::EditorSwapsIn:
         {
             // As a staged load makes its values the live ones, none of them stored one by one.
-            mController.DiscardLoadingSet(0);
+            mController.Slots().DiscardLoadingSet(0);
             BaseParameter* loading = mController.Params().FindParamInterface(mLevelId, 1);
             ASSERT_NE(loading, nullptr);
             loading->StoreValue(ParamValue(*c.loadValue), BaseController::kOriginSilent);
-            mController.SwapSlotSets(0);
-            mController.SyncLoadingSetAfterLoad(0);
-            mController.SendSlotValuesToEngine(0);
+            mController.Slots().SwapSlotSets(0, true);
+            mController.Slots().SyncLoadingSetAfterLoad(0);
+            mController.Slots().SendSlotValuesToEngine(0);
             return;
         }
         case Step::EditorLoadsOthers:
@@ -846,20 +846,20 @@ private:
             const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
             const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
             mController.SetParamValue(BaseController::kOriginSilent, cutoff, ParamValue(was < 0.5f ? 0.75f : 0.25f));
-            mController.SendSlotValuesToEngine(0);
+            mController.Slots().SendSlotValuesToEngine(0);
             return;
         }
         case Step::EditorSwapsInOthers:
         {
             const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
             const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
-            mController.DiscardLoadingSet(0);
+            mController.Slots().DiscardLoadingSet(0);
             BaseParameter* loading = mController.Params().FindParamInterface(cutoff, 1);
             ASSERT_NE(loading, nullptr);
             loading->StoreValue(ParamValue(was < 0.5f ? 0.75f : 0.25f), BaseController::kOriginSilent);
-            mController.SwapSlotSets(0);
-            mController.SyncLoadingSetAfterLoad(0);
-            mController.SendSlotValuesToEngine(0);
+            mController.Slots().SwapSlotSets(0, true);
+            mController.Slots().SyncLoadingSetAfterLoad(0);
+            mController.Slots().SendSlotValuesToEngine(0);
             return;
         }
         case Step::HostSetsAsTheLoadIsTold:
@@ -902,7 +902,7 @@ private:
     {
         const auto hold = [&](float level) {
             mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(level));
-            mController.SendSlotValuesToEngine(0);
+            mController.Slots().SendSlotValuesToEngine(0);
             Render();
         };
         CallOnMessageThread([&] {
@@ -1364,7 +1364,7 @@ TEST_F(Vst2Wrapped, AProgramChangeValueTheHostSetIsNoValueALaterPresetLoadTellsI
     CallOnMessageThread([&] {
         controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "VOLUME_VCA1"),
                                  ParamValue(0.2f));
-        controller.SendSlotValuesToEngine(0);
+        controller.Slots().SendSlotValuesToEngine(0);
     });
     std::vector<std::string> automated;
     std::copy_if(gHostCalls.begin(), gHostCalls.end(), std::back_inserter(automated),

@@ -22,6 +22,7 @@
 #include "VST3/BaseControllerPartTransferSite.h"
 #include "VST3/BaseControllerPresetSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
+#include "VST3/BaseControllerSlotSite.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
@@ -197,6 +198,8 @@ BaseController::BaseController(const std::string& modulePath)
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);
     mMacroSite = std::make_unique<MacroSite>(*this);
     mMacros = std::make_unique<MacroHosting>(*mMacroSite, &mParams.GetDescriptorProxy());
+    mSlotSite = std::make_unique<SlotSite>(*this);
+    mSlots = std::make_unique<SlotHosting>(*mSlotSite);
     ConnectChangeRoutes();
     // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
     mHistory.GetUndo().SetMoveEndedHandler([this] {
@@ -223,7 +226,7 @@ void BaseController::ConnectChangeRoutes()
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
         if (change.mSlot == 0 && change.mId == mParams.Live().mReserved[0].mState[ReservedState::MultiCore])
-            PublishMultiCoreRequest();
+            mSlots->PublishMultiCoreRequest();
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
         mPartTransfer->FollowChange(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
@@ -233,13 +236,6 @@ void BaseController::ConnectChangeRoutes()
             change.mId == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel])
             OnMidiInputChannelChanged();
     });
-}
-
-void BaseController::PublishMultiCoreRequest()
-{
-    const ParamId id = mParams.Live().mReserved[0].mState[ReservedState::MultiCore];
-    const BaseParameter* parameter = id != kNoParamId ? mParams.FindParamInterface(id, 0) : nullptr;
-    mMultiCore.Take(parameter != nullptr ? &parameter->GetValue() : nullptr);
 }
 
 void BaseController::OnMidiInputChannelChanged()

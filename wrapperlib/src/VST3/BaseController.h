@@ -23,6 +23,7 @@
 #include "HostValues/ParamChangePath.h"
 #include "Macros/MacroHosting.h"
 #include "Messages/MessageRequestKind.h"
+#include "Slots/SlotHosting.h"
 #include "OutputMidi/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSPluginFaces.h"
@@ -136,14 +137,6 @@ private:
     // its run loop), so timers and posted requests run from construction to destruction. Declared
     // after the initialiser, it goes first: our thread is joined before the toolkit may end.
     std::shared_ptr<LinuxMessageThread> mMessageLoop = LinuxMessageThread::Acquire();
-};
-
-// Outcome of reading another instrument's parameter description: the path is the file found, empty
-// when there is none.
-struct InstrumentParamFile
-{
-    bool mLoaded = false;
-    std::string mPath;
 };
 
 // The plug-in object: one per plug-in instance in the host, at once the VST3 component, audio
@@ -283,13 +276,6 @@ public:
     virtual void LocateResourceFiles(const std::string& moduleName);
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
-    // The steps of SetSlotInstrument for a part slot (1 or 2).
-    void SetPartInstrument(std::uint32_t slot, InstrumentId instrument, bool prepared, bool changed);
-    // Puts an instance of the processor into the engine slot (-1 empties it); the audio thread
-    // skips the slot meanwhile.
-    void PutPartProcessor(std::uint32_t slot, std::int32_t processorId, InstrumentId instrument);
-    void SetPartPreferencesFolder(std::uint32_t slot, bool prepared, const std::string& name,
-                                  const std::string& paramFile);
     // The part's table of MIDI controller parameters: its own parameters of those names, else what
     // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
     void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
@@ -374,14 +360,8 @@ public:
     bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
     bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
 
-    // ---- Slot set swap
-    void SwapSlotSets(std::uint32_t slot, bool swapParameters);
-    // After a swap: the editor's bindings of the slot's parameters that now hold other values
-    // are told the values in force.
-    void ShowSwappedValues(std::uint32_t slot);
-    // Message thread: mMultiCore from the live "MultiCore" parameter.
-    void PublishMultiCoreRequest();
-    std::pair<BaseParameter*, BaseParameter*> GetLiveAndLoadingParams(const SlotData& slot, ParamId id) const;
+    // ---- The slots' two parameter sets and their instruments (Slots/SlotHosting.h)
+    SlotHosting& Slots() { return *mSlots; }
 
     // ---- MIDI controller mapping (MidiMapping/MidiMapping.h) and hooks the other parts of the object fill in
     MidiMapping& Midi() { return *mMidi; }
@@ -516,15 +496,6 @@ public:
         return mParams.FindParamId(slot, name);
     }
     InstrumentId GetSlotInstrument(std::uint32_t slot) const { return mParams.GetSlotInstrument(slot); }
-    void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument);
-    // Reads the parameter description of an instrument once per process; its parameters are made
-    // not MIDI-assignable, since a part's controls are reached through the part's own table.
-    InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);
-    void SwapSlotSets(std::uint32_t slot) { SwapSlotSets(slot, true); }
-    void SyncLoadingSetAfterLoad(std::uint32_t slot);
-    void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots);
-    void SendSlotValuesToEngine(std::uint32_t slot);
-    void DiscardLoadingSet(std::uint32_t slot);
     bool IsRestoringState() const { return mApplyingStateData; }
     void SetPresetLoadingFlag(bool on) { mPresetLoading = on; }
     bool GetPresetLoadingFlag() const { return mPresetLoading; }
@@ -781,7 +752,6 @@ protected:
     // Audio thread: the block's engine work with the exchanges and fades around it.
     bool RenderSlots(Steinberg::Vst::ProcessData& data);
     void TapOutputs(const Steinberg::Vst::ProcessData& data);
-    bool PrepareSlotEngine(std::uint32_t slot);
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
@@ -1073,6 +1043,13 @@ protected:
     struct EngineStreamSite;
     std::unique_ptr<EngineStreamSite> mEngineStreamSite;
     std::unique_ptr<EngineStreamBinder> mEngineStreams;
+
+    // The slots' parameter sets and instruments, and what they reach of this object
+    // (BaseControllerSlotSite.h). Made in the constructor, after every part the site hands on to;
+    // the site outlives the hosting.
+    struct SlotSite;
+    std::unique_ptr<SlotSite> mSlotSite;
+    std::unique_ptr<SlotHosting> mSlots;
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);

@@ -3,6 +3,7 @@
 #include "EngineHosting/EngineExchange.h"
 #include "EngineHosting/IEngineExchangeSite.h"
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "Slots/SlotHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 
@@ -65,7 +66,7 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
     bool IsAudioRunning() const override { return mOwner.mProcessingActive.load(std::memory_order_acquire); }
     // The object's virtual: an instrument that derives from it hears of each exchange.
     void OnBeforeEngineSwap(std::uint32_t slot) override { mOwner.OnBeforeEngineSwap(slot); }
-    void PublishMultiCoreRequest() override { mOwner.PublishMultiCoreRequest(); }
+    void PublishMultiCoreRequest() override { mOwner.mSlots->PublishMultiCoreRequest(); }
     void StartRetiredProcessorsTimer() override
     {
         const std::weak_ptr<const void> alive = mOwner.mAliveToken;

@@ -303,7 +303,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // The hardware filter display needs no reset to its first item: made just now, the
             // parameter is at its default, which is that item, and no preference restores it.
             OnSlotsSetUp();
-            PublishMultiCoreRequest();
+            mSlots->PublishMultiCoreRequest();
 
             mLife.mInitialized.store(true);
             mLife.mTerminating.store(false);

@@ -4,6 +4,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
+#include "Slots/SlotHosting.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 
@@ -49,16 +50,16 @@ struct BaseController::PresetSite final : IPresetController
     InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mOwner.GetSlotInstrument(slot); }
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override
     {
-        mOwner.SetSlotInstrument(slot, instrument);
+        mOwner.mSlots->SetSlotInstrument(slot, instrument);
     }
-    void SwapSlotSets(std::uint32_t slot) override { mOwner.SwapSlotSets(slot); }
-    void SyncLoadingSetAfterLoad(std::uint32_t slot) override { mOwner.SyncLoadingSetAfterLoad(slot); }
-    void SendSlotValuesToEngine(std::uint32_t slot) override { mOwner.SendSlotValuesToEngine(slot); }
+    void SwapSlotSets(std::uint32_t slot) override { mOwner.mSlots->SwapSlotSets(slot, true); }
+    void SyncLoadingSetAfterLoad(std::uint32_t slot) override { mOwner.mSlots->SyncLoadingSetAfterLoad(slot); }
+    void SendSlotValuesToEngine(std::uint32_t slot) override { mOwner.mSlots->SendSlotValuesToEngine(slot); }
     void ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots) override
     {
-        mOwner.ExchangeEnginesForLoad(slots);
+        mOwner.mSlots->ExchangeEnginesForLoad(slots);
     }
-    void DiscardLoadingSet(std::uint32_t slot) override { mOwner.DiscardLoadingSet(slot); }
+    void DiscardLoadingSet(std::uint32_t slot) override { mOwner.mSlots->DiscardLoadingSet(slot); }
     void ReloadMappings(std::uint32_t slot) override { mOwner.mMacros->ReloadMappings(slot); }
     bool RepairMacroRanges(std::uint32_t page, std::uint64_t macroIndex) override
     {

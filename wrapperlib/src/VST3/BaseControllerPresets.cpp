@@ -56,18 +56,6 @@ std::optional<ParamId> BaseController::GetMultiModeParamId(std::uint32_t slot) c
     return mParams.FindParamId(slot, "MultiMode");
 }
 
-void BaseController::SendSlotValuesToEngine(std::uint32_t slot)
-{
-    if (slot >= kSlotCount)
-        return;
-    mChanges.TellLoadGoesToEngine(slot);
-    PushSlotValuesToEngine(slot);
-    // The host read the values before the load changed them, with or without an engine. A host
-    // waiting in setState for this load is told on its own thread when it ends.
-    if (!mState->IsHostAwaitingState())
-        RestartHostComponent(Steinberg::Vst::kParamValuesChanged);
-}
-
 void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
 {
     if (!mPlugInsManager || !mProcessDataManager)

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "EngineHosting/EngineExchange.h"
+#include "EngineStreams/EngineStreamBinder.h"
+#include "HostValues/EditHistory.h"
+#include "HostValues/ParamChangePath.h"
+#include "Macros/MacroHosting.h"
+#include "Macros/ParamMappingMgr.h"
+#include "NorvaneProcessor/ContentLoader.h"
+#include "Slots/ISlotHostingSite.h"
+#include "State/StateKeeper.h"
+#include "VST3/BaseController.h"
+#include "VST3/EditorGui.h"
+#include "VST3/JucedUIBuilder.h"
+
+#include "PerformanceManagerImpl.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+// What the slots' hosting reaches of the plug-in object: its parameter sets and engine managers,
+// the engine exchange, the macro hosting, the stream binder, the editor's part views and the
+// object's own steps of a part's set-up. On the threads of the hosting's calls (SlotHosting.h): the
+// part views and the macros only from the message thread's calls.
+struct BaseController::SlotSite final : ISlotHostingSite
+{
+    static_assert(ISlotHostingSite::kSlotCount == kSlotCount);
+
+    explicit SlotSite(BaseController& owner) : mOwner(owner) {}
+
+    ParameterModel& Params() override { return mOwner.mParams; }
+    PlugInsManager* GetPlugInsManager() const override { return mOwner.mPlugInsManager.get(); }
+    ProcessDataManager* GetProcessDataManager() const override { return mOwner.mProcessDataManager.get(); }
+    MultiCoreRequest& MultiCore() override { return mOwner.mMultiCore; }
+    JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override
+    {
+        return mOwner.mPerformanceRecorder.get();
+    }
+    bool IsProcessingActive() const override { return mOwner.IsProcessingActive(); }
+
+    std::unique_lock<std::mutex> LockEngineCache() override { return mOwner.mEngineExchange->LockEngineCache(); }
+    void RequestSlot0EngineSwap(const std::array<std::int32_t, kSlotCount>& engineIds) override
+    {
+        mOwner.mEngineExchange->RequestSlot0EngineSwap(engineIds, true);
+    }
+    void RequestSlotEngineSwap(std::uint32_t slot, std::int32_t engineId) override
+    {
+        mOwner.mEngineExchange->RequestSlotEngineSwap(slot, engineId, true);
+    }
+    void ReleasePreparedProcessors() override { mOwner.mEngineExchange->ReleasePreparedProcessors(); }
+
+    void ClearSlotMacros(std::uint32_t slot) override { mOwner.mMacros->Manager().ClearSlot(slot, false); }
+    void BuildPartMacroPages(std::uint32_t slot) override { mOwner.mMacros->BuildPartPages(slot); }
+
+    void BindStreams(InstrumentId instrument, std::uint32_t slot) override
+    {
+        mOwner.mEngineStreams->Bind(instrument, slot);
+    }
+
+    bool IsSlotViewOpen(std::uint32_t slot) const override { return mOwner.IsSlotViewOpen(slot); }
+    void CloseSlotView(std::uint32_t slot) override { mOwner.CloseSlotView(slot, false); }
+    void RebuildSlotView(std::uint32_t slot, const std::string& instrumentName) override
+    {
+        mOwner.BuildSlotView(slot, instrumentName, false);
+        // Built for the instrument it now holds: showing the part again keeps it.
+        if (mOwner.IsSlotViewOpen(slot) && mOwner.mEditorGui != nullptr)
+            mOwner.mEditorGui->mSlots[slot].mInstrumentName = instrumentName;
+    }
+    void HearMissingSamples(SamplesManager& samples) override
+    {
+        if (JucedUIBuilder* builder = mOwner.GetGuiBuilder())
+            builder->RegisterWithSamplePopup(samples, true);
+    }
+
+    void SetSlotActive(std::uint32_t slotNumber, std::int32_t active) override
+    {
+        mOwner.SetSlotActive(slotNumber, active);
+    }
+    void ForgetHistoryValues() override { mOwner.mHistory.ForgetLastValues(); }
+    void CreateParamActions(const SlotData& slot, const std::string& instrumentName) override
+    {
+        mOwner.CreateAndAddAllParamActions(slot, instrumentName);
+    }
+    void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
+                                     const std::string& instrumentName) override
+    {
+        mOwner.FillPartMidiControllerTable(slot, prepared, instrument, instrumentName);
+    }
+    void ApplySlotPreferenceParams(std::uint32_t slot) override { mOwner.ApplySlotPreferenceParams(slot); }
+    std::unique_ptr<ContentLoader> CreatePartContentLoader(InstrumentId instrument) override
+    {
+        return mOwner.CreateContentLoader(instrument, false, mOwner.mControllerNames);
+    }
+
+    void TellLoadGoesToEngine(std::uint32_t slot) override { mOwner.mChanges.TellLoadGoesToEngine(slot); }
+    void PushSlotValuesToEngine(std::uint32_t slot) override { mOwner.PushSlotValuesToEngine(slot); }
+    bool IsHostAwaitingState() const override { return mOwner.mState->IsHostAwaitingState(); }
+    void TellHostValuesChanged() override { mOwner.RestartHostComponent(Steinberg::Vst::kParamValuesChanged); }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
