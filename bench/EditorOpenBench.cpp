@@ -287,7 +287,7 @@ void BM_EditorFullRepaint(benchmark::State& state)
     {
         // The "GUI Size" items are 75 %, 125 %, 150 % and 100 %: 150 % is the third of four.
         OnMessageThread([&] {
-            if (const std::optional<ParamId> id = controller.FindParamId(0, "GUI Size"))
+            if (const std::optional<ParamId> id = controller.Params().FindParamId(0, "GUI Size"))
             {
                 ParamValue value(2.0f / 3.0f);
                 controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);

@@ -54,7 +54,7 @@ std::vector<std::pair<std::string, double>> OpenVoice()
 // Five octaves over "KeyboardNote37" on, as the editor's strip has them.
 std::unique_ptr<SoftKeyboard> MakeKeyboard(BaseController& controller, EditorParamControllerGenerator& generator)
 {
-    const auto first = *controller.FindParamId(0, "KeyboardNote" + std::to_string(kFirstNote + 1));
+    const auto first = *controller.Params().FindParamId(0, "KeyboardNote" + std::to_string(kFirstNote + 1));
     std::vector<std::uint32_t> ids;
     for (int k = 0; k < kKeys; ++k)
         ids.push_back(first + static_cast<std::uint32_t>(k));
@@ -123,7 +123,7 @@ void BM_KeyboardPressToEngineNote(benchmark::State& state)
         std::vector<std::pair<Steinberg::Vst::ParamID, double>> patch;
         for (const auto& [name, value] : OpenVoice())
         {
-            const auto id = *controller.FindParamId(0, name);
+            const auto id = *controller.Params().FindParamId(0, name);
             TestSupport::OnMessageThread([&] { return controller.setParamNormalized(id, value); });
             patch.emplace_back(id, value);
         }

@@ -69,7 +69,7 @@ void WriteStepPreset(BaseController& controller, const std::string& root, const 
     auto& manager = dynamic_cast<Norvane::WrapperLib::PresetManager&>(*controller.GetPresetManager());
     Norvane::JuceNorvaneLib::PresetData preset = TestSupport::OnMessageThread([&] {
         for (const auto& [parameter, value] : StepVoice(cutoff))
-            controller.setParamNormalized(*controller.FindParamId(0, parameter), value);
+            controller.setParamNormalized(*controller.Params().FindParamId(0, parameter), value);
         return manager.GetCurrentPresetData();
     });
     preset.mId = {};
@@ -106,8 +106,8 @@ void BM_NextPresetToSound(benchmark::State& state)
         return raw;
     });
     TestSupport::HostBlock block(kStepBlock);
-    const Steinberg::Vst::ParamID key = *controller.FindParamId(0, "KeyboardNote61");
-    const Steinberg::Vst::ParamID cutoff = *controller.FindParamId(0, "FREQ_FILTRE1");
+    const Steinberg::Vst::ParamID key = *controller.Params().FindParamId(0, "KeyboardNote61");
+    const Steinberg::Vst::ParamID cutoff = *controller.Params().FindParamId(0, "FREQ_FILTRE1");
     const auto finishLoad = [&] {
         for (const auto until = StepClock::now() + std::chrono::seconds(10);
              TestSupport::OnMessageThread([&] { return manager.IsLoadingPreset(); }) && StepClock::now() < until;)

@@ -306,10 +306,10 @@ TEST_F(ControllerMidi, OnlyChangedValuesAndAssignedControllersMoveParameters)
         // Only when changed: the same value as now changes nothing, so the origin stays the last one.
         Set(changed, 0.4f);
         ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.4f), kResultOk);
-        EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginInternal);
+        EXPECT_EQ(c.Params().GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginInternal);
         ASSERT_EQ(c.setParamNormalized(Helper(2, 24), 0.6f), kResultOk);
         EXPECT_FLOAT_EQ(Value(changed), 0.6f);
-        EXPECT_EQ(c.GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginMidiController);
+        EXPECT_EQ(c.Params().GetParamInterface(changed).GetLastOrigin(), BaseController::kOriginMidiController);
 
         // Unassigned controllers and other channels leave every parameter alone.
         Set(absolute, 0.3f);
@@ -469,7 +469,7 @@ TEST_F(ControllerMidi, NrpnMapsOnlyOnceCompleteAndOnlyWhenConfigured)
         EXPECT_FLOAT_EQ(Value(mFreq), 0.1f); // three of four: nothing yet
         EXPECT_EQ(cc(38, 0), kResultOk);
         EXPECT_NEAR(Value(mFreq), 64 * 128 / 16383.0f, 1e-5f);
-        EXPECT_EQ(c.GetParamInterface(mFreq).GetLastOrigin(), BaseController::kOriginRpn);
+        EXPECT_EQ(c.Params().GetParamInterface(mFreq).GetLastOrigin(), BaseController::kOriginRpn);
 
         // The same number on another channel, or an RPN of that number, is not configured.
         for (const auto& [msb, lsb, channel] : {std::tuple{99, 98, 2}, std::tuple{101, 100, 1}})
@@ -693,7 +693,7 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
 
         // Removing publishes the parameter with no controller and the full range.
         ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), -1, -1, false, false));
-        const ParamValue& record = c.GetParamInterface(static_cast<ParamId>(c.Midi().GetMidiAssignmentChangedParamId())).GetValue();
+        const ParamValue& record = c.Params().GetParamInterface(static_cast<ParamId>(c.Midi().GetMidiAssignmentChangedParamId())).GetValue();
         ASSERT_EQ(record.GetLength(), 24u);
         std::int32_t fields[3];
         float range[2];
@@ -754,9 +754,9 @@ TEST_F(ControllerMidi, WidgetBindingsSelectForLearnAndSeeTheControllersState)
         EXPECT_FALSE(freq.IsSelectedForMidiAssignment());
 
         EXPECT_FALSE(freq.IsControllerBusy());
-        c.SetPresetLoadingFlag(true);
+        c.Presets().SetPresetLoadingFlag(true);
         EXPECT_TRUE(freq.IsControllerBusy());
-        c.SetPresetLoadingFlag(false);
+        c.Presets().SetPresetLoadingFlag(false);
         EXPECT_FALSE(freq.IsControllerBusy());
         EXPECT_TRUE(freq.QueryPresetManager());
     });
@@ -884,7 +884,7 @@ TEST_F(ControllerMidi, ATakeoverModeChangeRepublishesTheAssignmentsItConcerns)
         c.Midi().NotifyMidiConfigChanged();
         const std::string freq = std::to_string(mFreq) + "@50/3";
         const std::string tune = std::to_string(mTune) + "@51/3";
-        const ParamId globalMode = *c.FindParamId(0, "MIDITakeOverMode");
+        const ParamId globalMode = *c.Params().FindParamId(0, "MIDITakeOverMode");
         const auto recordId = static_cast<ParamId>(c.Midi().GetMidiAssignmentChangedParamId());
         Records records;
         c.Params().AddParamListener(recordId, &records);
@@ -1206,7 +1206,7 @@ TEST_F(ControllerMidi, AHostValueIsAppliedOnlyWhenNewInRangeAndNotUnderEdit)
             SCOPED_TRACE(k.name);
             Set(mFreq, 0.5f);
             if (k.underEdit)
-                c.BeginEdit(static_cast<std::int32_t>(BaseController::kOriginSingleGesture), mFreq);
+                c.Changes().BeginEdit(static_cast<std::int32_t>(BaseController::kOriginSingleGesture), mFreq);
             {
                 std::lock_guard lock(log.mutex);
                 log.lines.clear();
@@ -1217,7 +1217,7 @@ TEST_F(ControllerMidi, AHostValueIsAppliedOnlyWhenNewInRangeAndNotUnderEdit)
             EXPECT_FLOAT_EQ(static_cast<float>(c.getParamNormalized(mFreq)), k.after);
             EXPECT_TRUE(mHost.edits.empty()) << "the host is never told back its own value";
             if (k.underEdit)
-                c.EndEdit(static_cast<std::int32_t>(BaseController::kOriginSingleGesture), mFreq);
+                c.Changes().EndEdit(static_cast<std::int32_t>(BaseController::kOriginSingleGesture), mFreq);
             if (k.logged != nullptr)
             {
                 const std::string expected = " setParamNormalized " + std::to_string(mFreq) + k.logged;
@@ -1287,7 +1287,7 @@ TEST_F(ControllerMidi, EncodersStepParametersAndReturnToTheirCentre)
 
         // A listed parameter moves by at least one entry per detent.
         const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
-        const std::uint32_t entries = c.GetParamInterface(range).GetValueCount();
+        const std::uint32_t entries = c.Params().GetParamInterface(range).GetValueCount();
         ASSERT_GT(entries, 1u);
         Set(range, 0.0f);
         c.StepParamByEncoder(range, 1, 0.0f);

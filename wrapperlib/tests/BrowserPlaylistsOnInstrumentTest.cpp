@@ -79,7 +79,7 @@ protected:
 TEST_F(BrowserPlaylistsOnInstrumentTest, TheHardwareListsThePlaylistsAndStepsThroughTheSongsPresets)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("Presets");
     StatePresetBrowserController* browser = AddUserBrowser(instrument, root, {{"Base"}}, {});
@@ -144,7 +144,7 @@ TEST_F(BrowserPlaylistsOnInstrumentTest, TheHardwareListsThePlaylistsAndStepsThr
 TEST_F(BrowserPlaylistsOnInstrumentTest, BankSelectAndProgramChangeLoadThePlaylistsPresets)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     const ParamId programChange = *instrument.Params().GetReservedVstParamId(3, 0);
     const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
     const auto bankSelect = [&](int controller, int value) {

@@ -36,7 +36,7 @@ TEST_F(ButtonOnInstrumentTest, AClickIsOneEditForHostEngineAndHistoryAndAutomati
     BaseController& instrument = MakeInstance();
     RecordingHost host;
     instrument.setComponentHandler(&host);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<ButtonControlled> button;
     std::size_t transactionsBefore = 0;
@@ -91,7 +91,7 @@ TEST_F(ButtonOnInstrumentTest, AMomentaryButtonsEditsEndWhenTheMouseLeavesOrTheB
     BaseController& instrument = MakeInstance();
     RecordingHost host;
     instrument.setComponentHandler(&host);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.0), Steinberg::kResultOk);

@@ -45,8 +45,8 @@ protected:
     // Ramp" (index 1), index 2 and the first filter's output (index 46).
     void MakePatchView(BaseController& instrument, EditorParamControllerGenerator& generator)
     {
-        mFilterIn = *instrument.FindParamId(0, "INPUT_FILTRE1");
-        mAmpIn = *instrument.FindParamId(0, "INPUT_VCA1");
+        mFilterIn = *instrument.Params().FindParamId(0, "INPUT_FILTRE1");
+        mAmpIn = *instrument.Params().FindParamId(0, "INPUT_VCA1");
         CableManager::Settings settings;
         settings.mNbInputs = 2;
         settings.mNbOutputs = 3;
@@ -105,14 +105,14 @@ TEST_F(CablesOnInstrumentTest, DraggingASourceOntoTheFilterPlugsItAndTheVoiceSou
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     EditorParamControllerGenerator generator(instrument.EditorParams());
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     int before = 0;
     OnMessageThread([&] {
         PatchClosedVoice(instrument, host);
         // The amplifier open, the filter fed by nothing: silent until a cable reaches the filter.
         for (const auto& [name, value] : {std::pair{"VOLUME_VCA1", 0.8}, std::pair{"INPUT_FILTRE1", 0.0}})
         {
-            const ParamId id = *instrument.FindParamId(0, name);
+            const ParamId id = *instrument.Params().FindParamId(0, name);
             host.performEdit(id, value);
             instrument.setParamNormalized(id, value);
         }

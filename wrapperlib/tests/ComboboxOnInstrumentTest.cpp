@@ -69,7 +69,7 @@ class ComboboxOnInstrumentTest : public RunningInstrumentTest
 protected:
     static ParamId IdOf(BaseController& instrument, const char* name)
     {
-        const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+        const ParamId id = instrument.Params().FindParamId(0, name).value_or(kNoParamId);
         EXPECT_NE(id, kNoParamId) << name;
         return id;
     }

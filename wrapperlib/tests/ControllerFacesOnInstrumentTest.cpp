@@ -27,7 +27,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheActionsFaceNumbersNewActionsInTurnAnd
 {
     BaseController& instrument = MakeInstance();
     IActionsController& actions = instrument.Actions();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     OnMessageThread([&] {
         const std::int32_t first = actions.TakeNextActionId();
         EXPECT_GE(first, BaseController::kOriginFirstAction);
@@ -37,7 +37,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheActionsFaceNumbersNewActionsInTurnAnd
         EXPECT_EQ(actions.GetFunParamNameToId(0)("NoSuchParameter"), kNoParamId);
 
         actions.SetParamValue(BaseController::kOriginInternal, volume, ParamValue(0.25f));
-        const std::optional<ParamValue> written = instrument.GetParamValue(volume);
+        const std::optional<ParamValue> written = instrument.Params().GetParamValue(volume);
         ASSERT_TRUE(written.has_value());
         EXPECT_FLOAT_EQ(written->GetFloat(), 0.25f);
         EXPECT_EQ(actions.GetParamValue(volume), written);
@@ -54,18 +54,18 @@ TEST_F(ControllerFacesOnInstrumentTest, ThePresetFaceIsWhatThePresetManagerHolds
     BaseController& instrument = MakeInstance();
     IPresetController& presets = instrument.Presets();
     EXPECT_EQ(ManagerOf(instrument).GetController(), &presets);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     OnMessageThread([&] {
         EXPECT_EQ(presets.FindParamId(0, "VOLUME_VCA1"), volume);
         EXPECT_EQ(presets.FindParamId(0, "NoSuchParameter"), std::nullopt);
-        EXPECT_EQ(presets.GetSlotInstrument(0), instrument.GetSlotInstrument(0));
+        EXPECT_EQ(presets.GetSlotInstrument(0), instrument.Params().GetSlotInstrument(0));
 
         EXPECT_TRUE(presets.TryApplyValueToParam(BaseController::kOriginInternal, volume, ParamValue(0.5f)));
-        ASSERT_TRUE(instrument.GetParamValue(volume).has_value());
-        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.5f);
-        EXPECT_EQ(presets.GetParamValue(volume), instrument.GetParamValue(volume));
+        ASSERT_TRUE(instrument.Params().GetParamValue(volume).has_value());
+        EXPECT_FLOAT_EQ(instrument.Params().GetParamValue(volume)->GetFloat(), 0.5f);
+        EXPECT_EQ(presets.GetParamValue(volume), instrument.Params().GetParamValue(volume));
         presets.SetParamValue(BaseController::kOriginInternal, volume, ParamValue(0.75f));
-        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.75f);
+        EXPECT_FLOAT_EQ(instrument.Params().GetParamValue(volume)->GetFloat(), 0.75f);
 
         presets.SetPresetLoadingFlag(true);
         EXPECT_TRUE(instrument.GetPresetLoadingFlag());
@@ -74,10 +74,10 @@ TEST_F(ControllerFacesOnInstrumentTest, ThePresetFaceIsWhatThePresetManagerHolds
         EXPECT_FALSE(instrument.GetPresetLoadingFlag());
 
         presets.SetSlotSetting(0, "FaceCheck", "kept", false);
-        EXPECT_EQ(instrument.GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));
+        EXPECT_EQ(instrument.Params().GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));
         EXPECT_EQ(presets.GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));
 
-        EXPECT_EQ(presets.GetUndoSystem(), instrument.GetUndoSystem());
+        EXPECT_EQ(presets.GetUndoSystem(), &instrument.History().GetUndo());
         EXPECT_EQ(presets.IsStandalone(), instrument.IsStandalone());
         EXPECT_FALSE(presets.IsRestoringState());
         EXPECT_FALSE(presets.IsSlotLoading());
@@ -88,15 +88,15 @@ TEST_F(ControllerFacesOnInstrumentTest, TheCoreFaceIsWhatTheHistoryAndTheBinding
 {
     BaseController& instrument = MakeInstance();
     IControllerCore& core = instrument.Core();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     OnMessageThread([&] {
         EXPECT_EQ(&instrument.EditorParams().mCore, &core);
-        EXPECT_EQ(&core.GetParamInterface(volume), &instrument.GetParamInterface(volume));
+        EXPECT_EQ(&core.GetParamInterface(volume), &instrument.Params().GetParamInterface(volume));
         EXPECT_THROW(core.GetParamInterface(kNoParamId), std::out_of_range);
         EXPECT_NE(core.GetParamDescriptorById(volume), nullptr);
-        EXPECT_EQ(core.GetParamDescriptorById(volume), instrument.GetParamDescriptorById(volume));
+        EXPECT_EQ(core.GetParamDescriptorById(volume), instrument.Params().GetParamDescriptorById(volume));
         EXPECT_EQ(core.GetPresetManager(), instrument.GetPresetManager());
-        EXPECT_EQ(core.GetSlotInstrument(0, false), instrument.GetSlotInstrument(0, false));
+        EXPECT_EQ(core.GetSlotInstrument(0, false), instrument.Params().GetSlotInstrument(0, false));
         EXPECT_FALSE(core.IsAsyncLoadOnCallingThread());
         EXPECT_EQ(core.MIDICCAssignmentParamChanged(), instrument.MIDICCAssignmentParamChanged());
         EXPECT_EQ(core.IsMidiLearnActive(), instrument.IsMidiLearnActive());
@@ -115,10 +115,10 @@ TEST_F(ControllerFacesOnInstrumentTest, TheCoreFaceIsWhatTheHistoryAndTheBinding
         core.BeginEdit(BaseController::kOriginSingleGesture, volume);
         core.SetParamValue(BaseController::kOriginSingleGesture, volume, ParamValue(0.6f));
         core.EndEdit(BaseController::kOriginSingleGesture, volume);
-        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.6f);
+        EXPECT_FLOAT_EQ(instrument.Params().GetParamValue(volume)->GetFloat(), 0.6f);
         ASSERT_TRUE(undo.CanUndo());
         undo.Undo();
-        EXPECT_FLOAT_EQ(instrument.GetParamValue(volume)->GetFloat(), 0.2f);
+        EXPECT_FLOAT_EQ(instrument.Params().GetParamValue(volume)->GetFloat(), 0.2f);
     });
 }
 

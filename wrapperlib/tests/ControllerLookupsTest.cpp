@@ -86,7 +86,7 @@ TEST_F(ControllerLookupsTest, AMissingParameterIsLoggedAndThrownWithItsUnsignedI
         std::string thrown;
         {
             TestSupport::ScopedLogCapture capture({{"internal", CLog::Error}}, &log);
-            thrown = OnMessageThread([&] { return OutOfRangeText([&] { instrument.GetParamInterface(c.id); }); });
+            thrown = OnMessageThread([&] { return OutOfRangeText([&] { instrument.Params().GetParamInterface(c.id); }); });
         }
         EXPECT_EQ(thrown, "ParamInterface " + std::to_string(c.id) + " not found");
         EXPECT_TRUE(log.WaitForLine("Param not found (wrong id) \n[LOG] ## " + c.report, std::chrono::seconds(0)))
@@ -101,7 +101,7 @@ TEST_F(ControllerLookupsTest, AMissingParameterIsLoggedAndThrownWithItsUnsignedI
 TEST_F(ControllerLookupsTest, ReservedEntriesAreFoundByIndexAndSlotAndNamedWhenMissing)
 {
     BaseController& instrument = MakeInstance();
-    const std::optional<ParamId> channel = instrument.FindParamId(0, "MIDI Channel");
+    const std::optional<ParamId> channel = instrument.Params().FindParamId(0, "MIDI Channel");
     ASSERT_TRUE(channel.has_value());
     EXPECT_EQ(instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0), channel);
     EXPECT_TRUE(instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0).has_value());
@@ -136,8 +136,8 @@ TEST_F(ControllerLookupsTest, TheAnyThreadReadOfAValueAllocatesNothing)
 {
     BaseController& instrument = MakeInstance();
     const MacroControllerBridge bridge(instrument);
-    const std::optional<ParamId> host = instrument.FindParamId(0, "VOLUME_VCA1");
-    const std::optional<ParamId> internal = instrument.FindParamId(0, "MIDI Channel");
+    const std::optional<ParamId> host = instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const std::optional<ParamId> internal = instrument.Params().FindParamId(0, "MIDI Channel");
     ASSERT_TRUE(host.has_value());
     ASSERT_TRUE(internal.has_value());
     OnMessageThread([&] {
@@ -177,7 +177,7 @@ TEST_F(ControllerLookupsTest, TheAnyThreadReadOfAValueAllocatesNothing)
 TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     CountingListener controller;
     const std::vector<std::uint32_t> numbers = OnMessageThread([&] {
         return std::vector<std::uint32_t>{instrument.Params().RegisterController(level, &controller),
@@ -208,8 +208,8 @@ TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
 TEST_F(ControllerLookupsTest, ChangingARegistrationMovesTheControllerToTheNewParameter)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId first = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId second = *instrument.FindParamId(0, "VOLUME_VCA2");
+    const ParamId first = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId second = *instrument.Params().FindParamId(0, "VOLUME_VCA2");
     const ParamId missing = kInternalParamBit | 900000u;
     struct Case
     {
@@ -274,9 +274,9 @@ TEST_F(ControllerLookupsTest, ATerminatedInstrumentForgetsTheListenersOfItsParam
     auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
     ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
     Flush();
-    const ParamId level = *instrument->FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument->Params().FindParamId(0, "VOLUME_VCA1");
     CountingListener survivor;
-    OnMessageThread([&] { instrument->AddParamListener(level, survivor); });
+    OnMessageThread([&] { instrument->Params().AddParamListener(level, &survivor); });
     ASSERT_EQ(survivor.GetRegistrations().count(level), 1u);
 
     ASSERT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);
@@ -339,8 +339,8 @@ TEST_F(ControllerLookupsTest, DescriptionsByNameGiveTheirFlagsAndFloatDefaults)
 TEST_F(ControllerLookupsTest, ValuesByIdAnswerEmptyForNoParameterAndLogADataParameterReadAsFloat)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId tooltip = *instrument.FindParamId(0, "TOOLTIP_TEXT");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId tooltip = *instrument.Params().FindParamId(0, "TOOLTIP_TEXT");
     const ParamId channel = *instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
     ASSERT_NE(tooltip & kInternalParamBit, 0u);
     ASSERT_NE(channel & kInternalParamBit, 0u);
@@ -377,7 +377,7 @@ TEST_F(ControllerLookupsTest, ValuesByIdAnswerEmptyForNoParameterAndLogADataPara
                   c.logsData);
     }
 
-    const ParamValue tooltipValue = OnMessageThread([&] { return *instrument.GetParamValue(tooltip); });
+    const ParamValue tooltipValue = OnMessageThread([&] { return *instrument.Params().GetParamValue(tooltip); });
     struct RawCase
     {
         ParamId id;

@@ -121,9 +121,9 @@ protected:
     // An editor drag of one parameter: its gesture around one value.
     void Gesture(const std::string& name, float value)
     {
-        mController->BeginEdit(BaseController::kOriginFirstAction, Id(name));
+        mController->Changes().BeginEdit(BaseController::kOriginFirstAction, Id(name));
         Set(BaseController::kOriginFirstAction, name, value);
-        mController->EndEdit(BaseController::kOriginFirstAction, Id(name));
+        mController->Changes().EndEdit(BaseController::kOriginFirstAction, Id(name));
     }
 
     void MapMacro1ToCutoff()
@@ -209,15 +209,15 @@ TEST_F(ControllerMacrosTest, AHostMoveOfAMacroKeepsItsDestinationChangeOutOfTheH
 TEST_F(ControllerMacrosTest, ARangeEditOpensTheHostGestureOfTheMappedDestination)
 {
     MapMacro1ToCutoff();
-    mController->BeginEdit(BaseController::kOriginFirstAction, Id("Macro1_1_Min"));
+    mController->Changes().BeginEdit(BaseController::kOriginFirstAction, Id("Macro1_1_Min"));
     EXPECT_EQ(mController->Changes().GetEditedParamId(), Id("Cutoff"));
-    mController->EndEdit(BaseController::kOriginFirstAction, Id("Macro1_1_Min"));
+    mController->Changes().EndEdit(BaseController::kOriginFirstAction, Id("Macro1_1_Min"));
     EXPECT_EQ(mController->Changes().GetEditedParamId(), kNoParamId);
 
     // A parameter without mappings stands for itself.
-    mController->BeginEdit(BaseController::kOriginFirstAction, Id("Reso"));
+    mController->Changes().BeginEdit(BaseController::kOriginFirstAction, Id("Reso"));
     EXPECT_EQ(mController->Changes().GetEditedParamId(), Id("Reso"));
-    mController->EndEdit(BaseController::kOriginFirstAction, Id("Reso"));
+    mController->Changes().EndEdit(BaseController::kOriginFirstAction, Id("Reso"));
 }
 
 // The values the macros give a destination stay out of the host's record; the musician's own turn of

@@ -37,7 +37,7 @@ protected:
 
     static float ValueOf(BaseController& instrument, ParamId id)
     {
-        return OnMessageThread([&] { return instrument.GetParamValue(id)->GetFloat(); });
+        return OnMessageThread([&] { return instrument.Params().GetParamValue(id)->GetFloat(); });
     }
 };
 
@@ -49,7 +49,7 @@ TEST_F(ControllerRequestsTest, ValuesFromAnotherThreadArriveOnceAndDataNeverRepl
     RecordingHost recorder;
     const HostRestorer restorer(*this, instrument);
     OnMessageThread([&] { return instrument.setComponentHandler(&recorder); });
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     for (const float sent : {0.73f, 0.73f})
     {
         std::thread sender([&] {
@@ -112,7 +112,7 @@ TEST_F(ControllerRequestsTest, ASavedControllerNameFindsItsModelWithoutItsKeyCou
 TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayToARestoredState)
 {
     BaseController& instrument = MakeInstance();
-    ASSERT_NE(instrument.GetHostType(), 10) << "the test host is not REAPER";
+    ASSERT_NE(instrument.Changes().GetHostKind(), 10) << "the test host is not REAPER";
     TestSupport::LogRecorder log;
     {
         TestSupport::ScopedLogCapture capture({{"preset", CLog::Warning}}, &log);

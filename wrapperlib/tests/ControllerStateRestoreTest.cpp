@@ -45,13 +45,13 @@ protected:
 
     static ParamId IdOf(const BaseController& controller, const std::string& name)
     {
-        const std::optional<ParamId> id = controller.FindParamId(0, name);
+        const std::optional<ParamId> id = controller.Params().FindParamId(0, name);
         EXPECT_TRUE(id.has_value()) << name;
         return id.value_or(kNoParamId);
     }
     static float DefaultOf(BaseController& controller, ParamId id)
     {
-        return controller.GetParamDescriptorById(id)->mDefaultValue.GetFloat();
+        return controller.Params().GetParamDescriptorById(id)->mDefaultValue.GetFloat();
     }
     static void Set(BaseController& controller, const std::string& name, float value)
     {

@@ -54,7 +54,7 @@ public:
 
 bool IsStateParameter(BaseController& controller, ParamId id)
 {
-    const ParameterDescriptor* descriptor = controller.GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = controller.Params().GetParamDescriptorById(id);
     return descriptor != nullptr && descriptor->HasFlag(ParamFlags::SavedInState);
 }
 

@@ -57,11 +57,11 @@ TEST_F(DebugShortcutOnInstrumentTest, WithoutTheMarkerShiftDIsNoDebugKeyAndAnAlt
                                                            juce::ModifierKeys::leftButtonModifier),
                                         0.0f, 0.0f, 0.0f, 0.0f, 0.0f, control, control, juce::Time(), {1.0f, 1.0f},
                                         juce::Time(), 1, false);
-        const float before = static_cast<float>(instrument.getParamNormalized(*instrument.FindParamId(0, "VOLUME_VCA1")));
+        const float before = static_cast<float>(instrument.getParamNormalized(*instrument.Params().FindParamId(0, "VOLUME_VCA1")));
         control->mouseDown(altClick);
         control->mouseUp(altClick);
         ASSERT_EQ(controller.GetSelected(), control);
-        EXPECT_EQ(static_cast<float>(instrument.getParamNormalized(*instrument.FindParamId(0, "VOLUME_VCA1"))), before)
+        EXPECT_EQ(static_cast<float>(instrument.getParamNormalized(*instrument.Params().FindParamId(0, "VOLUME_VCA1"))), before)
             << "the pick is no edit";
         EXPECT_FALSE(controller.GetParamEditor().GetAttributeText("param").empty());
         EXPECT_EQ(controller.GetParamEditor().GetAttributeText("val").size(), 6u) << "four decimals";

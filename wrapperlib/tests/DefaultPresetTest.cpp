@@ -125,7 +125,7 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
         ~Remove() { fs::remove(path); }
     } remove{path};
     const auto volume = [](Norvane::WrapperLib::BaseController& instance) {
-        return instance.getParamNormalized(*instance.FindParamId(0, "VOLUME_VCA1"));
+        return instance.getParamNormalized(*instance.Params().FindParamId(0, "VOLUME_VCA1"));
     };
     const double fresh = volume(first);
 
@@ -145,7 +145,7 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     Flush();
     auto& undo = opened.History().GetUndo();
     EXPECT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), 0u);
-    const auto id = *opened.FindParamId(0, "VOLUME_VCA1");
+    const auto id = *opened.Params().FindParamId(0, "VOLUME_VCA1");
     OnMessageThread([&] {
         undo.SetEnabled(true);
         opened.SetParamValue(Norvane::WrapperLib::BaseController::kOriginSingleGesture, id,
@@ -391,7 +391,7 @@ TEST_F(DefaultPresetTest, InitializeOnAWorkerReturnsWhileTheHostsUiThreadWaitsFo
         // turn, the wait is given up after a minute so that the test fails instead of hanging.
         back = returned.wait_for(std::chrono::minutes(1)) == std::future_status::ready;
         if (back)
-            controller->setParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1"), 0.125);
+            controller->setParamNormalized(*controller->Params().FindParamId(0, "VOLUME_VCA1"), 0.125);
         released.set_value();
     });
     released.get_future().wait();
@@ -400,7 +400,7 @@ TEST_F(DefaultPresetTest, InitializeOnAWorkerReturnsWhileTheHostsUiThreadWaitsFo
     EXPECT_EQ(returned.get(), Steinberg::kResultOk);
 
     Flush();
-    const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->FindParamId(0, name)); };
+    const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->Params().FindParamId(0, name)); };
     EXPECT_EQ(OnMessageThread([&] { return controller->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
               Norvane::WrapperLib::kStartingVoiceName);
     EXPECT_NEAR(value("FREQ_FILTRE1"), 0.375, 1e-6);
@@ -721,14 +721,14 @@ TEST_F(DefaultPresetTest, AnInstanceTerminatedBeforeItsOpeningLoadOpensAfreshWhe
     Steinberg::IPtr<BaseController> controller = host.Make();
     ASSERT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
         ASSERT_EQ(controller->initialize(&host.host), Steinberg::kResultOk);
-        controller->setParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1"), 0.125);
+        controller->setParamNormalized(*controller->Params().FindParamId(0, "VOLUME_VCA1"), 0.125);
         ASSERT_EQ(controller->terminate(), Steinberg::kResultOk);
     }));
     Flush();
 
     ASSERT_EQ(OnMessageThread([&] { return controller->initialize(&host.host); }), Steinberg::kResultOk);
     Flush();
-    const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->FindParamId(0, name)); };
+    const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->Params().FindParamId(0, name)); };
     EXPECT_EQ(OnMessageThread([&] { return controller->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
               Norvane::WrapperLib::kStartingVoiceName);
     EXPECT_NEAR(value("FREQ_FILTRE1"), StartingVoiceFile::kFilter, 1e-6);
@@ -761,7 +761,7 @@ TEST_F(DefaultPresetTest, AStateSavedOnTheHostsUiThreadRightAfterAWorkersInitial
         if (back)
         {
             saved = controller->getState(&stream);
-            controller->setParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1"), 0.125);
+            controller->setParamNormalized(*controller->Params().FindParamId(0, "VOLUME_VCA1"), 0.125);
         }
         worker.join();
     });
@@ -776,7 +776,7 @@ TEST_F(DefaultPresetTest, AStateSavedOnTheHostsUiThreadRightAfterAWorkersInitial
     EXPECT_NEAR(record.mParamValues.at("FREQ_FILTRE1"), StartingVoiceFile::kFilter, 1e-6);
 
     Flush();
-    EXPECT_DOUBLE_EQ(controller->getParamNormalized(*controller->FindParamId(0, "VOLUME_VCA1")), 0.125)
+    EXPECT_DOUBLE_EQ(controller->getParamNormalized(*controller->Params().FindParamId(0, "VOLUME_VCA1")), 0.125)
         << "the end of initialize ran again over the host's value";
 }
 
@@ -821,7 +821,7 @@ TEST_F(DefaultPresetTest, AStateSavedOnAWorkerWhileTheHostsUiThreadWaitsHoldsThe
     Flush();
     RunLoopHost& host = started.host;
     Steinberg::IPtr<BaseController> controller = host.Make();
-    const auto id = [&](const char* name) { return *controller->FindParamId(0, name); };
+    const auto id = [&](const char* name) { return *controller->Params().FindParamId(0, name); };
 
     // The end of initialize, with its opening load, is still queued.
     Steinberg::MemoryStream opening;
@@ -880,7 +880,7 @@ namespace {
 TEST_F(DefaultPresetTest, AFifoDefaultPresetAndDeeplyNestedPreferencesNeitherHangNorCrashAStart)
 {
     Norvane::WrapperLib::BaseController& first = MakeInstance();
-    const double fresh = first.getParamNormalized(*first.FindParamId(0, "VOLUME_VCA1"));
+    const double fresh = first.getParamNormalized(*first.Params().FindParamId(0, "VOLUME_VCA1"));
     const fs::path fifo = Norvane::JuceNorvaneLib::GetDefaultPresetPath("");
     const fs::path preferences = fs::path(CSingleton<Norvane::Resources>::GetInstance().GetUserTmpFolder()) /
                                  "plugin.pref.xml";
@@ -910,7 +910,7 @@ TEST_F(DefaultPresetTest, AFifoDefaultPresetAndDeeplyNestedPreferencesNeitherHan
     std::ofstream(preferences, std::ios::binary | std::ios::trunc) << deep;
 
     Norvane::WrapperLib::BaseController& instance = MakeInstance();
-    EXPECT_DOUBLE_EQ(instance.getParamNormalized(*instance.FindParamId(0, "VOLUME_VCA1")), fresh);
+    EXPECT_DOUBLE_EQ(instance.getParamNormalized(*instance.Params().FindParamId(0, "VOLUME_VCA1")), fresh);
     EXPECT_TRUE(fs::is_fifo(fifo));
     std::vector<fs::path> kept;
     for (const auto& entry : fs::directory_iterator(preferences.parent_path()))

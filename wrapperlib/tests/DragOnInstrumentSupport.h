@@ -30,7 +30,7 @@ protected:
         RecordingHost host;
         const HostRestorer restorer(*this, instrument);
         instrument.setComponentHandler(&host);
-        const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+        const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
         EditorParamControllerGenerator generator(instrument.EditorParams());
         std::unique_ptr<Widget> widget;
         int transactionsBefore = 0;

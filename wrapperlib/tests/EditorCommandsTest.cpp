@@ -382,7 +382,7 @@ TEST_F(EditorCommandsTest, AntiAliasingAndTheFrameLimitReachTheOpenEditorsRender
     EXPECT_FALSE(multisampling());
 
     const std::uint32_t items = OnMessageThread([&] {
-        return instrument.Params().FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
+        return instrument.Params().FindParamInterface(*instrument.Params().FindParamId(0, "FrameLimiter"))->GetValueCount();
     });
     ASSERT_GT(items, 30u);
     const auto itemValue = [items](std::uint32_t item) {

@@ -39,7 +39,7 @@ protected:
 
     static ParamId IdOf(const BaseController& controller, const std::string& name)
     {
-        const std::optional<ParamId> id = controller.FindParamId(0, name);
+        const std::optional<ParamId> id = controller.Params().FindParamId(0, name);
         EXPECT_TRUE(id.has_value()) << name;
         return id.value_or(kNoParamId);
     }

@@ -162,7 +162,7 @@ TEST_F(EditorTextsOnInstrumentTest, EveryListControlShowsTheHostsTextOfEachPrese
             {
                 auto* combobox = dynamic_cast<JNL::Widgets::Combobox*>(editor.builder->FindComponent(title));
                 ASSERT_NE(combobox, nullptr) << title;
-                const ParamId id = instrument.FindParamId(0, param).value_or(kNoParamId);
+                const ParamId id = instrument.Params().FindParamId(0, param).value_or(kNoParamId);
                 ASSERT_NE(id, kNoParamId) << param;
                 if (hostIds.count(id) == 0)
                     continue;
@@ -203,7 +203,7 @@ TEST_F(EditorTextsOnInstrumentTest, TheValueLineNamesTheControlAndShowsTheHostsT
             SCOPED_TRACE(c.control);
             auto* widget = dynamic_cast<IViewControlled*>(editor.builder->FindComponent(c.control));
             ASSERT_NE(widget, nullptr);
-            const ParamId id = *instrument.FindParamId(0, c.param);
+            const ParamId id = *instrument.Params().FindParamId(0, c.param);
             line->SetDisplayedParam(widget);
             line->timerCallback(MessageManager::kParamRequestTimer);
             EXPECT_EQ(line->GetLabel()->GetText(), std::string(c.name) + ": " + HostText(instrument, id));
@@ -238,7 +238,7 @@ TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndE
     {
         SCOPED_TRACE(value);
         for (int o = 1; o <= 9; ++o)
-            ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, "ACCORD_OSC" + std::to_string(o)), value),
+            ASSERT_EQ(instrument.setParamNormalized(*instrument.Params().FindParamId(0, "ACCORD_OSC" + std::to_string(o)), value),
                       Steinberg::kResultOk);
         Flush();
         OnMessageThread([&] {
@@ -247,11 +247,11 @@ TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndE
                 const std::string name = "ACCORD_OSC" + std::to_string(o);
                 auto* field = dynamic_cast<S::TextSlider*>(editor.builder->FindComponent("Ctl_" + name));
                 ASSERT_NE(field, nullptr) << name;
-                const std::string host = HostText(instrument, *instrument.FindParamId(0, name));
+                const std::string host = HostText(instrument, *instrument.Params().FindParamId(0, name));
                 EXPECT_EQ(field->GetText(), host) << name;
                 // The engine's transposition index: the semitones counted down from the value it
                 // holds (a semitone the host chose is raised to reach its step).
-                const double held = instrument.getParamNormalized(*instrument.FindParamId(0, name));
+                const double held = instrument.getParamNormalized(*instrument.Params().FindParamId(0, name));
                 const int played = static_cast<int>(std::floor(24.0 * held)) - 12;
                 EXPECT_EQ(host, std::to_string(played) + " st") << name;
                 auto* line =
@@ -269,7 +269,7 @@ TEST_F(EditorTextsOnInstrumentTest, TuningFieldsShowTheHostsTextOfTheirValueAndE
         for (const char* tuning : {"ACCORD_OSC", "TUNE_OSC"})
             tunings.push_back(tuning + std::to_string(o));
     for (const std::string& name : tunings)
-        EXPECT_TRUE(HostText(instrument, *instrument.FindParamId(0, name)).ends_with(" st")) << name;
+        EXPECT_TRUE(HostText(instrument, *instrument.Params().FindParamId(0, name)).ends_with(" st")) << name;
     OnMessageThread([&] { Destroy(editor); });
 }
 
@@ -283,7 +283,7 @@ TEST_F(EditorTextsOnInstrumentTest, EverySemitoneTypedOrSetByTheHostIsTheOneTheP
     namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
-    const ParamId coarse = *instrument.FindParamId(0, "ACCORD_OSC1");
+    const ParamId coarse = *instrument.Params().FindParamId(0, "ACCORD_OSC1");
     Editor editor;
     S::TextSlider* field = nullptr;
     OnMessageThread([&] {
@@ -369,7 +369,7 @@ TEST_F(EditorTextsOnInstrumentTest, JackMenusNameTheCableInputsAsMusiciansReadTh
         Build(instrument, editor);
         auto* patch = dynamic_cast<CableManager*>(editor.builder->FindComponent("Patch"));
         ASSERT_NE(patch, nullptr);
-        const ParamId filterInput = *instrument.FindParamId(0, "IN_FM2_FILTRE1");
+        const ParamId filterInput = *instrument.Params().FindParamId(0, "IN_FM2_FILTRE1");
         const Norvane::JuceNorvaneLib::Widgets::CableInput* jack = nullptr;
         for (int i = 0; i < patch->GetSettings().mNbInputs && jack == nullptr; ++i)
             if (patch->GetInput(i) != nullptr && patch->GetInput(i)->GetParamId() == filterInput)

@@ -433,7 +433,7 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         if (!Norvane::WrapperLib::IsOpenGLOffered())
             GTEST_SKIP() << "the display offers no OpenGL";
         const std::uint32_t items = OnMessageThread([&] {
-            return instrument.Params().FindParamInterface(*instrument.FindParamId(0, "FrameLimiter"))->GetValueCount();
+            return instrument.Params().FindParamInterface(*instrument.Params().FindParamId(0, "FrameLimiter"))->GetValueCount();
         });
         ASSERT_GT(items, 40u);
         // Chosen before the editor ever opened (a saved state restores it so): the renderer takes it.
@@ -613,7 +613,7 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
     EXPECT_EQ(counts().first, renders) << "the reopened editor painted its whole interface again";
     close(view);
 
-    const ParamId cutoff = OnMessageThread([&] { return instrument.FindParamId(0, "FREQ_FILTRE1").value_or(kNoParamId); });
+    const ParamId cutoff = OnMessageThread([&] { return instrument.Params().FindParamId(0, "FREQ_FILTRE1").value_or(kNoParamId); });
     ASSERT_NE(cutoff, kNoParamId);
     instrument.setParamNormalized(cutoff, instrument.getParamNormalized(cutoff) > 0.5 ? 0.1 : 0.9);
     const auto [rendersBefore, drawsBefore] = OnMessageThread([&] {

@@ -464,7 +464,7 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
 {
     BaseController& instrument = MakeInstance();
     HostWindow window = MakeHostWindow();
-    const ParamId id = OnMessageThread([&] { return instrument.FindParamId(0, "SELECT_FILTRE1").value_or(kNoParamId); });
+    const ParamId id = OnMessageThread([&] { return instrument.Params().FindParamId(0, "SELECT_FILTRE1").value_or(kNoParamId); });
     ASSERT_NE(id, kNoParamId);
     const std::uint32_t items = OnMessageThread([&] { return instrument.Params().FindParamInterface(id)->GetValueCount(); });
     ASSERT_GE(items, 3u);
@@ -704,7 +704,7 @@ TEST_F(EditorViewTest, AltCtrlShortcutsShowTheLikedAndTaggedPresetsAndSaveTheEdi
         EXPECT_EQ(browser->GetResultRows().front().mPath, oak);
     });
 
-    const auto volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const auto volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     const double edited = OnMessageThread([&] {
         const double level = instrument.getParamNormalized(volume) > 0.5 ? 0.25 : 0.75;
         instrument.setParamNormalized(volume, level);

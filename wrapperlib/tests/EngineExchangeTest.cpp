@@ -165,7 +165,7 @@ TEST_F(EngineExchangeTest, APresetLoadIsUndoneAndRedoneAsOneStep)
         undo.SetEnabled(true);
         return 0;
     });
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     const auto volumeNow = [&] { return OnMessageThread([&] { return instrument.getParamNormalized(volume); }); };
     const double before = volumeNow();
     WritePreset(instrument, "Undoable", 0.1875f, 0.5f);
@@ -242,8 +242,8 @@ protected:
 
     Names Find(BaseController& instrument)
     {
-        return {*instrument.FindParamId(0, "VOLUME_VCA1"), *instrument.FindParamId(0, "VOLUME_VCA2"),
-                *instrument.FindParamId(0, "VST3_CtrlModWheel")};
+        return {*instrument.Params().FindParamId(0, "VOLUME_VCA1"), *instrument.Params().FindParamId(0, "VOLUME_VCA2"),
+                *instrument.Params().FindParamId(0, "VST3_CtrlModWheel")};
     }
 
     // What the engine of slot 0 computes for a parameter, read back as its audio call would.
@@ -285,14 +285,14 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
 
     // During a load the engine's values wait; the first tick after it brings the newest.
     OnMessageThread([&] {
-        instrument.SetPresetLoadingFlag(true);
+        instrument.Presets().SetPresetLoadingFlag(true);
         EngineComputes(instrument, ids.mLevel1, 0.25f);
         instrument.DeliverPendingEngineValues();
         return 0;
     });
     EXPECT_EQ(value(ids.mLevel1), 0.625f) << "a value the engine computed before a load overwrote the load";
     OnMessageThread([&] {
-        instrument.SetPresetLoadingFlag(false);
+        instrument.Presets().SetPresetLoadingFlag(false);
         instrument.DeliverPendingEngineValues();
         return 0;
     });

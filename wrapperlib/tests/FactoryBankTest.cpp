@@ -356,7 +356,7 @@ TEST_F(FactoryBankOnInstrumentTest, EachCommentNamesOnlySourcesItsSoundRoutes)
         {
             if (name.rfind("INPUT_", 0) != 0)
                 continue;
-            const std::optional<ParamId> id = instrument.FindParamId(0, name);
+            const std::optional<ParamId> id = instrument.Params().FindParamId(0, name);
             ASSERT_TRUE(id) << name;
             Steinberg::Vst::String128 text{};
             ASSERT_EQ(instrument.getParamStringByValue(*id, value, text), Steinberg::kResultOk);
@@ -477,7 +477,7 @@ TEST_F(FactoryBankOnInstrumentTest, LoadsAndRestoredStatesHoldTheCablesOfTheFile
     const auto expectCables = [&](const JNL::PresetData& file, const std::string& when) {
         for (const std::string& name : cables)
         {
-            const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+            const ParamId id = instrument.Params().FindParamId(0, name).value_or(kNoParamId);
             ASSERT_NE(id, kNoParamId) << name;
             const auto held = file.mParamValues.find(name);
             const double expected = held == file.mParamValues.end() ? defaults.at(id) : held->second;

@@ -97,7 +97,7 @@ protected:
         };
         for (const auto& [name, value] : patch)
         {
-            const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+            const ParamId id = instrument.Params().FindParamId(0, name).value_or(kNoParamId);
             ASSERT_NE(id, kNoParamId) << name;
             host.performEdit(id, value);
             ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
@@ -162,7 +162,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AStrictBuilderNamesAnUnknownParameterWith
             EXPECT_NE(error.find(c.error), std::string::npos) << error;
             EXPECT_EQ(error.empty(), c.error.empty()) << error;
             EXPECT_EQ(internal, c.internalAfter);
-            EXPECT_EQ(id == instrument.FindParamId(0, c.name).value_or(kNoParamId) && id != kNoParamId, c.found);
+            EXPECT_EQ(id == instrument.Params().FindParamId(0, c.name).value_or(kNoParamId) && id != kNoParamId, c.found);
         }
     });
 }
@@ -173,10 +173,10 @@ TEST_F(GuiDescriptionOnInstrumentTest, AStrictBuilderNamesAnUnknownParameterWith
 TEST_F(GuiDescriptionOnInstrumentTest, TheParameterListOnTheDesktopShowsEachParameterAndItsValueNames)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId assign = *instrument.FindParamId(0, "MIDI Assign");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId assign = *instrument.Params().FindParamId(0, "MIDI Assign");
     ASSERT_TRUE(IsInternalParamId(assign));
-    const ParamId helper = *instrument.FindParamId(0, "MIDI CC helper 0 [1]");
+    const ParamId helper = *instrument.Params().FindParamId(0, "MIDI CC helper 0 [1]");
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
     std::string desktop;
     ASSERT_TRUE(stlutils::GetSpecialFolder(3, desktop));
@@ -195,8 +195,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheParameterListOnTheDesktopShowsEachPara
     const std::string helperLine = "Param: MIDI CC helper 0 [1] - Id:" + std::to_string(helper);
     const std::string assignLine = "Param: MIDI Assign          - Id:" + std::to_string(assign) + " - Val: ";
     const ParameterDescriptor* discrete = nullptr;
-    for (ParamId id = 0; discrete == nullptr && instrument.GetParamDescriptorById(id) != nullptr && id < 4000; ++id)
-        if (const ParameterDescriptor* d = instrument.GetParamDescriptorById(id);
+    for (ParamId id = 0; discrete == nullptr && instrument.Params().GetParamDescriptorById(id) != nullptr && id < 4000; ++id)
+        if (const ParameterDescriptor* d = instrument.Params().GetParamDescriptorById(id);
             d->mItemList != nullptr && d->mItemList->mTexts.size() >= 2 && d->name.size() < 20)
             discrete = d;
     ASSERT_NE(discrete, nullptr);
@@ -220,7 +220,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEditOfTheLevelsControlReachesHostEngine
 {
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
     IParameterController* level = nullptr;
@@ -283,7 +283,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLevelsAreFadersAndTheCoarseTuningsAreV
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -355,8 +355,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
 {
     namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
     BaseController& instrument = MakeInstance();
-    const ParamId pickedUp = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId direct = *instrument.FindParamId(0, "VOLUME_VCA2");
+    const ParamId pickedUp = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId direct = *instrument.Params().FindParamId(0, "VOLUME_VCA2");
     const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
     Editor editor;
     OnMessageThread([&] {
@@ -417,14 +417,14 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllers
         Norvane::JuceNorvaneLib::MidiAssignmentConfig& config = instrument.Midi().GetCurrentMidiConfig(false);
         for (const Case& c : cases)
         {
-            const ParamId id = *instrument.FindParamId(0, c.parameter);
+            const ParamId id = *instrument.Params().FindParamId(0, c.parameter);
             config.AddCCAssignment(c.cc, 0, static_cast<std::int32_t>(id), false, false);
             config.FindCC(c.cc, 0)->takeoverMode = Norvane::JuceNorvaneLib::kTakeoverHook;
         }
         instrument.Midi().NotifyMidiConfigChanged();
     });
     for (const Case& c : cases)
-        ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, c.parameter), 0.25), Steinberg::kResultOk);
+        ASSERT_EQ(instrument.setParamNormalized(*instrument.Params().FindParamId(0, c.parameter), 0.25), Steinberg::kResultOk);
     Flush();
     const auto sliderOf = [&](const Case& c) { return dynamic_cast<S::ISlider*>(editor.builder->FindComponent(std::string("Ctl_") + c.parameter)); };
     // The ghost's amber: much more red than blue, where the value arcs and fields are blue or grey.
@@ -459,7 +459,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllers
             SCOPED_TRACE(c.parameter);
             S::ISlider* slider = sliderOf(c);
             ASSERT_NE(slider, nullptr);
-            EXPECT_NEAR(instrument.getParamNormalized(*instrument.FindParamId(0, c.parameter)), 0.25, 1e-6)
+            EXPECT_NEAR(instrument.getParamNormalized(*instrument.Params().FindParamId(0, c.parameter)), 0.25, 1e-6)
                 << "far away: not picked up";
             EXPECT_NEAR(slider->GetGhostValue(), 0.9f, 1e-5f);
             EXPECT_GT(amberPixels(UiTest::RenderSnapshot(*slider)), amberBefore[c.parameter] + 8) << "the ghost is drawn";
@@ -478,7 +478,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, ACoarseTuningsFieldTakesTypedSemitonesAsO
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId coarse = *instrument.FindParamId(0, "ACCORD_OSC1");
+    const ParamId coarse = *instrument.Params().FindParamId(0, "ACCORD_OSC1");
     const double coarseBefore = instrument.getParamNormalized(coarse);
     Editor editor;
     OnMessageThread([&] {
@@ -524,8 +524,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, ATriggerZonesEndsAreNoteFieldsThatStopAtE
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId low = *instrument.FindParamId(0, "SEUIL_INF_TRIG1");
-    const ParamId high = *instrument.FindParamId(0, "SEUIL_SUP_TRIG1");
+    const ParamId low = *instrument.Params().FindParamId(0, "SEUIL_INF_TRIG1");
+    const ParamId high = *instrument.Params().FindParamId(0, "SEUIL_SUP_TRIG1");
     ASSERT_EQ(instrument.setParamNormalized(low, 40.0 / 127.0), Steinberg::kResultOk);
     ASSERT_EQ(instrument.setParamNormalized(high, 50.0 / 127.0), Steinberg::kResultOk);
     Editor editor;
@@ -600,7 +600,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKnobsAreSoftKnobsAndADragOnACentredOne
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId amount = *instrument.FindParamId(0, "AMOUNT_FM1_OSC1");
+    const ParamId amount = *instrument.Params().FindParamId(0, "AMOUNT_FM1_OSC1");
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -689,7 +689,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnOnOffSwitchTogglesWithOneGestureAndOneU
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId sync = *instrument.FindParamId(0, "SYNC_ON_OSC1");
+    const ParamId sync = *instrument.Params().FindParamId(0, "SYNC_ON_OSC1");
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -757,7 +757,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheRangeButtonsStepTheListOneGestureAClic
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId range = *instrument.FindParamId(0, "RANGE_OSC1");
+    const ParamId range = *instrument.Params().FindParamId(0, "RANGE_OSC1");
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -804,7 +804,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLfoRateKnobDrawsTheLfoOutputTheEngineR
 {
     namespace S = Norvane::JuceNorvaneLib::Widgets::Sliders;
     BaseController& instrument = MakeInstance();
-    const ParamId led = *instrument.FindParamId(0, "LED_LFO1");
+    const ParamId led = *instrument.Params().FindParamId(0, "LED_LFO1");
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
     const auto snapshot = [&](float reported) {
@@ -1073,7 +1073,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheEnvelopesPageShowsEachEnvelopeFromItsP
             auto* envelope = dynamic_cast<EnvelopeEditor*>(editor.builder->FindComponent("Envelope_" + ident));
             ASSERT_NE(envelope, nullptr);
             const auto value = [&](const std::string& name) {
-                return static_cast<float>(instrument.getParamNormalized(*instrument.FindParamId(0, name + "_" + suffix)));
+                return static_cast<float>(instrument.getParamNormalized(*instrument.Params().FindParamId(0, name + "_" + suffix)));
             };
             EXPECT_FLOAT_EQ(envelope->GetPoint(1).x, value("TEMPS_ATTAQUE"));
             EXPECT_EQ(envelope->GetPoint(1).y, 1.0f) << "the attack rises to the top";
@@ -1096,7 +1096,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AnEnvelopePointsDragIsOneGesturePerParame
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     const auto startAt = [&](const char* name, double value) {
-        const ParamId id = *instrument.FindParamId(0, name);
+        const ParamId id = *instrument.Params().FindParamId(0, name);
         EXPECT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk) << name;
         return id;
     };
@@ -1148,9 +1148,9 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheKeyboardPlaysTheNoteParametersAndEachK
     BaseController& instrument = MakeInstance();
     Editor editor;
     OnMessageThread([&] {
-        instrument.setParamNormalized(*instrument.FindParamId(0, "SEUIL_INF_TRIG2"), 40.0 / 127.0);
-        instrument.setParamNormalized(*instrument.FindParamId(0, "SEUIL_SUP_TRIG2"), 80.0 / 127.0);
-        instrument.setParamNormalized(*instrument.FindParamId(0, "PIVOT_SUIVIT2"), 60.0 / 127.0);
+        instrument.setParamNormalized(*instrument.Params().FindParamId(0, "SEUIL_INF_TRIG2"), 40.0 / 127.0);
+        instrument.setParamNormalized(*instrument.Params().FindParamId(0, "SEUIL_SUP_TRIG2"), 80.0 / 127.0);
+        instrument.setParamNormalized(*instrument.Params().FindParamId(0, "PIVOT_SUIVIT2"), 60.0 / 127.0);
         Build(instrument, editor);
         auto* keyboard = dynamic_cast<SoftKeyboard*>(editor.builder->FindComponent("Keyboard"));
         ASSERT_NE(keyboard, nullptr);
@@ -1187,7 +1187,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, AConnectionClickedDrivesTheParameterAndIt
     RecordingHost host;
     HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     Editor editor;
     OnMessageThread([&] {
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.0), Steinberg::kResultOk);
@@ -1240,7 +1240,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, ThePadReadoutsShowTheEnginesValueTextOfTh
     for (const char* name : {"TEXT_2DPAD1_X", "TEXT_2DPAD1_Y", "TEXT_2DPAD2_X", "TEXT_2DPAD2_Y"})
     {
         SCOPED_TRACE(name);
-        const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+        const ParamId id = instrument.Params().FindParamId(0, name).value_or(kNoParamId);
         ASSERT_NE(id, kNoParamId);
         const auto shownText = [&] {
             std::string text;
@@ -1271,8 +1271,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, ThePadReadoutsShowTheEnginesValueTextOfTh
 TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSoundStateEachAsOneStep)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId heldKey = *instrument.FindParamId(0, "KeyboardNote60");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId heldKey = *instrument.Params().FindParamId(0, "KeyboardNote60");
     Editor editor;
     OnMessageThread([&] {
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
@@ -1294,7 +1294,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
     };
     const auto level = [&] { return OnMessageThread([&] { return static_cast<float>(instrument.getParamNormalized(volume)); }); };
     // The switch shows the A/B view parameter's item: 0 "A", 1 "B".
-    const ParamId abView = *instrument.FindParamId(0, "ABView");
+    const ParamId abView = *instrument.Params().FindParamId(0, "ABView");
     const auto shown = [&] {
         return OnMessageThread([&] { return instrument.Params().GetParamFloatValue(abView) < 0.5f ? std::string("A") : "B"; });
     };
@@ -1335,7 +1335,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterScreensDrawTheResponseTheEngineM
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
     const auto set = [&](const std::string& name, float value) {
-        const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+        const ParamId id = instrument.Params().FindParamId(0, name).value_or(kNoParamId);
         ASSERT_NE(id, kNoParamId) << name;
         ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
     };
@@ -1409,7 +1409,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLfoScreensDrawTheTriangleTheEngineMake
         for (const float stored : lfo == 1 ? std::vector<float>{0.0f, 0.3f, 0.5f, 1.0f} : std::vector<float>{0.7f})
         {
             SCOPED_TRACE("LFO " + std::to_string(lfo) + " width " + std::to_string(stored));
-            const ParamId id = instrument.FindParamId(0, "WIDTH_LFO" + std::to_string(lfo)).value_or(kNoParamId);
+            const ParamId id = instrument.Params().FindParamId(0, "WIDTH_LFO" + std::to_string(lfo)).value_or(kNoParamId);
             ASSERT_NE(id, kNoParamId);
             ASSERT_EQ(instrument.setParamNormalized(id, stored), Steinberg::kResultOk);
             std::vector<float> curve;
@@ -1484,7 +1484,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheFilterBankAndTheSequencerRowsAreBoundT
                 ASSERT_NE(control, nullptr) << name;
                 EXPECT_EQ(control->GetName(), name);
                 EXPECT_FLOAT_EQ(sequencer->GetStepValue(static_cast<std::size_t>(step - 1)),
-                                static_cast<float>(instrument.getParamNormalized(*instrument.FindParamId(0, name))));
+                                static_cast<float>(instrument.getParamNormalized(*instrument.Params().FindParamId(0, name))));
             }
         }
         Destroy(editor);
@@ -1503,7 +1503,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheSequencerStepsAreLitBarsAndAStrokeAcro
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
     const auto stepParam = [&](int row, int step) {
-        return *instrument.FindParamId(0, "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR");
+        return *instrument.Params().FindParamId(0, "SORTIE" + std::to_string(row) + "_PAS" + std::to_string(step) + "_SEQUENCEUR");
     };
     std::vector<double> before;
     for (int step = 1; step <= 8; ++step)
@@ -1570,7 +1570,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheSequencerStepsAreLitBarsAndAStrokeAcro
             EXPECT_EQ(instrument.getParamNormalized(stepParam(1, step)), before[static_cast<std::size_t>(step - 1)]) << step;
     });
     // The engine's light of step 3 on: its bar carries the light's strip, step 2's does not.
-    ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, "LED_SEQ_STEP3"), 1.0), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(*instrument.Params().FindParamId(0, "LED_SEQ_STEP3"), 1.0), Steinberg::kResultOk);
     Flush();
     OnMessageThread([&] {
         const auto lightPixels = [&](int step) {
@@ -1601,7 +1601,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningAPressOnASequencerStepPicksT
     std::vector<double> before;
     for (int step = 1; step <= 8; ++step)
         before.push_back(instrument.getParamNormalized(
-            *instrument.FindParamId(0, "SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR")));
+            *instrument.Params().FindParamId(0, "SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR")));
     OnMessageThread([&] {
         Build(instrument, editor);
         instrument.Midi().SetMidiLearnActive(true);
@@ -1621,13 +1621,13 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningAPressOnASequencerStepPicksT
         step->mouseDrag(event(down + juce::Point<float>(static_cast<float>(3 * step->getWidth()), 20.0f)));
         step->mouseUp(event(down + juce::Point<float>(static_cast<float>(3 * step->getWidth()), 20.0f)));
         EXPECT_EQ(instrument.Midi().GetLearnTargetParamId(),
-                  static_cast<std::int32_t>(*instrument.FindParamId(0, "SORTIE1_PAS3_SEQUENCEUR")));
+                  static_cast<std::int32_t>(*instrument.Params().FindParamId(0, "SORTIE1_PAS3_SEQUENCEUR")));
         instrument.Midi().SetMidiLearnActive(false);
     });
     Flush();
     for (int step = 1; step <= 8; ++step)
         EXPECT_EQ(instrument.getParamNormalized(
-                      *instrument.FindParamId(0, "SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR")),
+                      *instrument.Params().FindParamId(0, "SORTIE1_PAS" + std::to_string(step) + "_SEQUENCEUR")),
                   before[static_cast<std::size_t>(step - 1)])
             << step;
     OnMessageThread([&] { Destroy(editor); });
@@ -1640,7 +1640,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningThePickedFaderOrValueFieldSh
     BaseController& instrument = MakeInstance();
     const HostRestorer restorer(*this, instrument);
     // The level at its bottom: the fader's handle, drawn over the outline, keeps to the last rows.
-    ASSERT_EQ(instrument.setParamNormalized(*instrument.FindParamId(0, "VOLUME_VCA1"), 0.0), Steinberg::kResultOk);
+    ASSERT_EQ(instrument.setParamNormalized(*instrument.Params().FindParamId(0, "VOLUME_VCA1"), 0.0), Steinberg::kResultOk);
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -1664,7 +1664,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, WhileLearningThePickedFaderOrValueFieldSh
         });
         Flush();
         OnMessageThread([&] {
-            EXPECT_EQ(instrument.Midi().GetLearnTargetParamId(), static_cast<std::int32_t>(*instrument.FindParamId(0, name)));
+            EXPECT_EQ(instrument.Midi().GetLearnTargetParamId(), static_cast<std::int32_t>(*instrument.Params().FindParamId(0, name)));
             juce::Component* control = editor.builder->FindComponent(std::string("Ctl_") + name);
             const juce::Image picked = UiTest::RenderSnapshot(*control);
             // The outline runs down the left edge (x 1): every row of it above the handle darker or
@@ -1729,8 +1729,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, ADragOnTheFirstFilterScreenIsOneUndoStepO
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId cutoff = *instrument.FindParamId(0, "FREQ_FILTRE1");
-    const ParamId resonance = *instrument.FindParamId(0, "RES_FILTRE1");
+    const ParamId cutoff = *instrument.Params().FindParamId(0, "FREQ_FILTRE1");
+    const ParamId resonance = *instrument.Params().FindParamId(0, "RES_FILTRE1");
     ASSERT_EQ(instrument.setParamNormalized(cutoff, 0.5), Steinberg::kResultOk);
     ASSERT_EQ(instrument.setParamNormalized(resonance, 0.5), Steinberg::kResultOk);
     const double cutoffBefore = instrument.getParamNormalized(cutoff);
@@ -1785,8 +1785,8 @@ TEST_F(GuiDescriptionOnInstrumentTest, ThePhasersScreenShowsTheNotchesOfItsStage
     using Norvane::JuceNorvaneLib::Widgets::PhaserFilterScreen;
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
-    const ParamId type = *instrument.FindParamId(0, "PHASER_TYPE");
-    const ParamId sweep = *instrument.FindParamId(0, "PHASER_SWEEP");
+    const ParamId type = *instrument.Params().FindParamId(0, "PHASER_TYPE");
+    const ParamId sweep = *instrument.Params().FindParamId(0, "PHASER_SWEEP");
     Editor editor;
     // The notches of the curve: its local minima deeper than 20 dB, and the first one's frequency.
     const auto notches = [&](float& first) {

@@ -230,7 +230,7 @@ protected:
                      {"INPUT_FILTRE1", cable(0)}, {"INPUT_VCA1", cable(45)}, {"IN_TRIGG_ADSR_VCA1", cable(77)},
                      {"FREQ_FILTRE1", 0.55}, {"VOLUME_VCA1", 0.75}})
             {
-                const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+                const ParamId id = instrument.Params().FindParamId(0, name).value_or(kNoParamId);
                 host.performEdit(id, value);
                 instrument.setParamNormalized(id, value);
             }
@@ -1039,7 +1039,7 @@ TEST_F(HardwareActionsOnInstrumentTest, TheStandaloneApplicationHearsTheSetUpWhe
         explicit Counter(std::int32_t& count) : mCount(count) {}
         void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override { ++mCount; }
     } counter(changes);
-    OnMessageThread([&] { instrument.AddParamListener(tempo, counter); });
+    OnMessageThread([&] { instrument.Params().AddParamListener(tempo, &counter); });
     for (int i = 0; i < 2; ++i)
         OnMessageThread([&] {
             const Tempo slow{5.0f, 0};
@@ -1120,7 +1120,7 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     const ParamId right = Id("OutputStreamRight");
     const auto bound = [&](ParamId id) {
         return OnMessageThread(
-            [&] { return instrument.EngineStreams().FindBoundStream(*instrument.GetParamValue(id)); });
+            [&] { return instrument.EngineStreams().FindBoundStream(*instrument.Params().GetParamValue(id)); });
     };
     const auto tap = [&](std::uint32_t channel) {
         return OnMessageThread(
@@ -1129,7 +1129,7 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     ASSERT_NE(bound(left), nullptr);
     EXPECT_EQ(bound(left), tap(0));
     EXPECT_EQ(bound(right), tap(1));
-    const ParamValue oldValue = *OnMessageThread([&] { return instrument.GetParamValue(left); });
+    const ParamValue oldValue = *OnMessageThread([&] { return instrument.Params().GetParamValue(left); });
 
     {
         EditingHost& host = PatchAudibleVoice(instrument);

@@ -204,7 +204,7 @@ TEST_F(InstanceOnHostThreadTest, AValueTheHostSetReadsBackAtOnceWhileTheMessageT
     Steinberg::Vst::HostApplication host;
     const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
     ASSERT_NE(controller.get(), nullptr);
-    const auto volume = controller->FindParamId(0, "VOLUME_VCA1");
+    const auto volume = controller->Params().FindParamId(0, "VOLUME_VCA1");
     ASSERT_TRUE(volume.has_value());
     const double chosen = controller->getParamNormalized(*volume) < 0.5 ? 0.875 : 0.125;
     {
@@ -237,8 +237,8 @@ TEST_F(InstanceOnHostThreadTest, AHostThreadsQuickSetsReadBackAsSetWhileTheMessa
     Steinberg::Vst::HostApplication host;
     const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
     ASSERT_NE(controller.get(), nullptr);
-    const auto volume = controller->FindParamId(0, "VOLUME_VCA1");
-    const auto coarse = controller->FindParamId(0, "ACCORD_OSC1");
+    const auto volume = controller->Params().FindParamId(0, "VOLUME_VCA1");
+    const auto coarse = controller->Params().FindParamId(0, "ACCORD_OSC1");
     ASSERT_TRUE(volume.has_value());
     ASSERT_TRUE(coarse.has_value());
 
@@ -292,28 +292,28 @@ TEST_F(InstanceOnHostThreadTest, AHostThreadsSetOfAParameterTheMusicianEditsIsIg
     Steinberg::Vst::HostApplication host;
     const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
     ASSERT_NE(controller.get(), nullptr);
-    const auto volume = controller->FindParamId(0, "VOLUME_VCA1");
-    const auto tune = controller->FindParamId(0, "TUNE_OSC1");
+    const auto volume = controller->Params().FindParamId(0, "VOLUME_VCA1");
+    const auto tune = controller->Params().FindParamId(0, "TUNE_OSC1");
     ASSERT_TRUE(volume.has_value());
     ASSERT_TRUE(tune.has_value());
     constexpr auto kGesture = static_cast<std::int32_t>(BaseController::kOriginSingleGesture);
 
     const double before = controller->getParamNormalized(*volume);
     const double chosen = before < 0.5 ? 0.875 : 0.125;
-    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->BeginEdit(kGesture, *volume); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->Changes().BeginEdit(kGesture, *volume); }));
     EXPECT_EQ(controller->setParamNormalized(*volume, chosen), Steinberg::kResultOk);
     EXPECT_EQ(controller->getParamNormalized(*volume), before) << "taken while the musician held it";
     ASSERT_NO_FATAL_FAILURE(ServeMessageThread());
     EXPECT_EQ(controller->getParamNormalized(*volume), before) << "applied while the musician held it";
-    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->EndEdit(kGesture, *volume); }));
+    ASSERT_NO_FATAL_FAILURE(RunOnMessageThread([&] { controller->Changes().EndEdit(kGesture, *volume); }));
     EXPECT_EQ(controller->setParamNormalized(*volume, chosen), Steinberg::kResultOk);
     EXPECT_EQ(controller->getParamNormalized(*volume), chosen) << "once the gesture ended";
 
     {
         // Another parameter's gestures open and close meanwhile: the host's values of this one go on.
         MessageThreadBusyWith gestures([&] {
-            controller->BeginEdit(kGesture, *tune);
-            controller->EndEdit(kGesture, *tune);
+            controller->Changes().BeginEdit(kGesture, *tune);
+            controller->Changes().EndEdit(kGesture, *tune);
         });
         for (int i = 0; i < 2000; ++i)
             controller->setParamNormalized(*volume, (i % 8 + 1) / 8.0);
@@ -336,7 +336,7 @@ TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParame
     Steinberg::Vst::HostApplication host;
     const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
     ASSERT_NE(controller.get(), nullptr);
-    const auto target = controller->FindParamId(0, "FREQ_OSC1");
+    const auto target = controller->Params().FindParamId(0, "FREQ_OSC1");
     const std::optional<Norvane::WrapperLib::ParamId> first = controller->GetFirstMidiCcHelperId();
     ASSERT_TRUE(target.has_value());
     ASSERT_TRUE(first.has_value());

@@ -38,8 +38,8 @@ protected:
     // Five octaves from C 36 over "KeyboardNote37" on, as the editor's strip has them.
     void MakeKeyboard(BaseController& instrument, EditorParamControllerGenerator& generator)
     {
-        mFirst = *instrument.FindParamId(0, "KeyboardNote" + std::to_string(kFirstNote + 1));
-        ASSERT_EQ(*instrument.FindParamId(0, "KeyboardNote" + std::to_string(kFirstNote + kKeys)), mFirst + kKeys - 1)
+        mFirst = *instrument.Params().FindParamId(0, "KeyboardNote" + std::to_string(kFirstNote + 1));
+        ASSERT_EQ(*instrument.Params().FindParamId(0, "KeyboardNote" + std::to_string(kFirstNote + kKeys)), mFirst + kKeys - 1)
             << "the note parameters follow each other";
         std::vector<std::uint32_t> ids;
         for (int k = 0; k < kKeys; ++k)
@@ -76,7 +76,7 @@ TEST_F(KeyboardOnInstrumentTest, AKeyPressedPlaysTheVoiceAndItsReleaseEndsTheNot
     OnMessageThread([&] {
         PatchClosedVoice(instrument, host);
         // The amplifier open: its envelope, gated by the keyboard, alone keeps the voice silent.
-        const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+        const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
         host.performEdit(volume, 0.8);
         instrument.setParamNormalized(volume, 0.8);
         MakeKeyboard(instrument, generator);

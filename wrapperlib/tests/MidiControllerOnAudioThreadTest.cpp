@@ -50,7 +50,7 @@ protected:
 
     static ParamId Id(BaseController& instrument, const char* name)
     {
-        const std::optional<ParamId> id = instrument.FindParamId(0, name);
+        const std::optional<ParamId> id = instrument.Params().FindParamId(0, name);
         EXPECT_TRUE(id.has_value()) << name;
         return id.value_or(Norvane::WrapperLib::kNoParamId);
     }

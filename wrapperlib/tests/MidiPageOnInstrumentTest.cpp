@@ -54,7 +54,7 @@ protected:
     // when the list shows none.
     static int AssignLevelTo20(BaseController& instrument, Editor& editor)
     {
-        const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+        const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
         instrument.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(level), 20, 0, false, false);
         editor.list->FlushPendingRefill();
         const auto& rows = editor.list->GetAssignmentRows();
@@ -68,7 +68,7 @@ protected:
 TEST_F(MidiPageOnInstrumentTest, TheListAndItsMenuNameTheControlsAsTheHostDoes)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -188,7 +188,7 @@ TEST_F(MidiPageOnInstrumentTest, ChoosingAConfigurationPublishesItsAssignmentsTo
         std::vector<Norvane::JuceNorvaneLib::MidiAssignmentChangeRecord> published;
     };
     BaseController& instrument = MakeInstance();
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     const auto recordId = static_cast<ParamId>(instrument.Midi().GetMidiAssignmentChangedParamId());
     Editor editor;
     Records records;

@@ -288,7 +288,7 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationTheUndoKeysSayWhatThey
     StandaloneApplication application;
     auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
     ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
-    const ParamId level = *instrument->FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument->Params().FindParamId(0, "VOLUME_VCA1");
     const auto edit = [&](BaseController& on) {
         OnMessageThread([&] {
             on.History().GetUndo().SetEnabled(true);

@@ -396,7 +396,7 @@ TEST_F(OutputHWOnInstrumentTest, AValueNotPickedUpShowsAStarAndASecondKnobWaitsF
     const std::vector<std::string> first = Screens();
     ASSERT_EQ(first.size(), 1u);
     EXPECT_NE(first[0].find(Text("2 octaves above*")), std::string::npos) << first[0];
-    EXPECT_EQ(OnMessageThread([&] { return mInstrument->GetParamValue(Id("RANGE_OSC1"))->GetFloat(); }), 0.0f);
+    EXPECT_EQ(OnMessageThread([&] { return mInstrument->Params().GetParamValue(Id("RANGE_OSC1"))->GetFloat(); }), 0.0f);
 
     // Within 200 ms another knob is not shown; the first one still is.
     Advance(std::chrono::milliseconds(100));
@@ -484,7 +484,7 @@ TEST_F(OutputHWOnInstrumentTest, AKnobLearnedToAMacroShowsWhatTheMacroDrives)
     Start("Tonedeck mk3 DAW");
     // The first macro sweeps the first filter's cutoff over 0.2..0.95.
     const std::string top = OnMessageThread([this] {
-        return FormatParamValue(*mInstrument->GetParamDescriptorById(Id("FREQ_FILTRE1")), ParamValue(0.95f), true);
+        return FormatParamValue(*mInstrument->Params().GetParamDescriptorById(Id("FREQ_FILTRE1")), ParamValue(0.95f), true);
     });
     Learn(74, "Macro1", false);
     Turn(74, 1.0f);
@@ -528,7 +528,7 @@ TEST_F(OutputHWOnInstrumentTest, TheReadOutTakesTheEnginesWordingOnceItAnswers)
     const ParamId answer = Id("TOOLTIP_TEXT");
     const auto engineText = [&] {
         return OnMessageThread([&] {
-            const std::optional<ParamValue> value = mInstrument->GetParamValue(answer);
+            const std::optional<ParamValue> value = mInstrument->Params().GetParamValue(answer);
             if (!value || !value->IsData())
                 return std::string();
             const char* bytes = reinterpret_cast<const char*>(value->GetData());
@@ -878,7 +878,7 @@ TEST_F(OutputHWOnInstrumentTest, TheSaveButtonSavesTheEditedPresetThroughTheEdit
         return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     };
     const ParamId save = Command(kHardwareSaveControl);
-    const ParamId volume = OnMessageThread([&] { return instrument.FindParamId(0, "VOLUME_VCA1").value_or(kNoParamId); });
+    const ParamId volume = OnMessageThread([&] { return instrument.Params().FindParamId(0, "VOLUME_VCA1").value_or(kNoParamId); });
     ASSERT_NE(volume, kNoParamId);
     struct Case
     {
@@ -1176,7 +1176,7 @@ TEST_F(OutputHWOnInstrumentTest, SelectingTheControllerBuildsItsScreensWhichDriv
     const ParamId volume = Id("VOLUME_VCA1");
     const auto valueText = [&] {
         return OnMessageThread([&] {
-            return FormatParamValue(*instrument.GetParamDescriptorById(volume), *instrument.GetParamValue(volume),
+            return FormatParamValue(*instrument.Params().GetParamDescriptorById(volume), *instrument.Params().GetParamValue(volume),
                                     true);
         });
     };
@@ -1184,13 +1184,13 @@ TEST_F(OutputHWOnInstrumentTest, SelectingTheControllerBuildsItsScreensWhichDriv
         return LcdV3(Bytes({14, 0}) + value + Bytes({0, 1, 0, 0, 3}) + "VOLUME" + Bytes({0, 4, 1, 0, 5}) + orange +
                      Bytes({0}));
     };
-    const float before = OnMessageThread([&] { return instrument.GetParamValue(volume)->GetFloat(); });
+    const float before = OnMessageThread([&] { return instrument.Params().GetParamValue(volume)->GetFloat(); });
     press(0);
     FlushDisplays();
     std::vector<std::string> shown = Screens();
     EXPECT_NE(std::find(shown.begin(), shown.end(), volumePage(valueText())), shown.end()) << shown.size();
     Set(BaseController::kOriginMidiController, Command(kBrowsePreset), 65.0f / 127.0f);
-    const float after = OnMessageThread([&] { return instrument.GetParamValue(volume)->GetFloat(); });
+    const float after = OnMessageThread([&] { return instrument.Params().GetParamValue(volume)->GetFloat(); });
     EXPECT_NEAR(after - before, 1.0f / 127.0f, 1e-4f);
     FlushDisplays();
     shown = Screens();
@@ -1202,8 +1202,8 @@ TEST_F(OutputHWOnInstrumentTest, SelectingTheControllerBuildsItsScreensWhichDriv
         hw.GetSysexShared()->FindComponent("Edit Volume")->timerCallback(SysexButton::kLongPress);
     });
     Dispatch({ControllerEvent::kButton, 0, false, 0.0f});
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamValue(volume)->GetFloat(); }),
-              OnMessageThread([&] { return instrument.GetParamDescriptorById(volume)->mDefaultValue.GetFloat(); }));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamValue(volume)->GetFloat(); }),
+              OnMessageThread([&] { return instrument.Params().GetParamDescriptorById(volume)->mDefaultValue.GetFloat(); }));
     Dispatch({ControllerEvent::kBackButton, 0, true, 0.0f});
     Dispatch({ControllerEvent::kBackButton, 0, false, 0.0f});
     EXPECT_EQ(OnHardware([](OutputHWManager& hw) { return hw.GetScreenComponent()->GetState(); }),
@@ -2010,7 +2010,7 @@ protected:
     int Item(const char* name, float positions)
     {
         return OnMessageThread([&] {
-            return static_cast<int>(mInstrument->GetParamValue(Id(name))->GetFloat() * positions);
+            return static_cast<int>(mInstrument->Params().GetParamValue(Id(name))->GetFloat() * positions);
         });
     }
     int State()

@@ -139,7 +139,7 @@ protected:
     ParamId Id(const char* name) const { return *GetParamIdFromName(BaseController::kMainInstrument, name); }
     float Value(const char* name)
     {
-        return OnMessageThread([&] { return mInstrument->GetParamValue(Id(name))->GetFloat(); });
+        return OnMessageThread([&] { return mInstrument->Params().GetParamValue(Id(name))->GetFloat(); });
     }
     void Edit(std::int32_t origin, const char* name, float value)
     {
@@ -165,7 +165,7 @@ TEST_F(OutputMidiOnInstrumentTest, OpensTheControllerPortSendsInitThenCurrentVal
         ASSERT_TRUE(id.has_value());
         EXPECT_EQ(instrument.Params().FindParamInterface(*id, 0)->GetValueList().mTexts,
                   (std::vector<std::string>{"Generic MIDI Controller", "Palmkeys 3", "Tonedeck mk3"}));
-        EXPECT_EQ(instrument.GetParamValue(*id)->GetFloat(), 1.0f);
+        EXPECT_EQ(instrument.Params().GetParamValue(*id)->GetFloat(), 1.0f);
     });
     ASSERT_NE(mFactory, nullptr);
     EXPECT_EQ(mFactory->mOpenedIndices, std::vector<int>{1});

@@ -52,8 +52,8 @@ TEST_F(ParamActionOnInstrumentTest, AnActionHearsEveryChangeThroughTheOnePathAnd
 {
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
-    const ParamId leader = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId follower = *instrument.FindParamId(0, "VOLUME_VCA2");
+    const ParamId leader = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId follower = *instrument.Params().FindParamId(0, "VOLUME_VCA2");
     IActionsController& actions = instrument.Actions();
     std::unique_ptr<FollowAction> action = OnMessageThread([&] {
         auto made = std::make_unique<FollowAction>(actions, leader, follower);

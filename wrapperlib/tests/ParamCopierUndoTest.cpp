@@ -41,7 +41,7 @@ protected:
 
     ParamId IdOf(const std::string& name) const
     {
-        const std::optional<ParamId> id = mController->FindParamId(0, name);
+        const std::optional<ParamId> id = mController->Params().FindParamId(0, name);
         EXPECT_TRUE(id.has_value()) << name;
         return id.value_or(kNoParamId);
     }

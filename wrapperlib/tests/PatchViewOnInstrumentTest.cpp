@@ -213,14 +213,14 @@ protected:
     }
     static ParamId IdOf(BaseController& instrument, const char* name)
     {
-        const std::optional<ParamId> id = instrument.FindParamId(0, name);
+        const std::optional<ParamId> id = instrument.Params().FindParamId(0, name);
         EXPECT_TRUE(id.has_value()) << name;
         return id.value_or(kNoParamId);
     }
     static float ValueOf(BaseController& instrument, const char* name)
     {
         return OnMessageThread([&] {
-            const std::optional<ParamValue> value = instrument.GetParamValue(IdOf(instrument, name));
+            const std::optional<ParamValue> value = instrument.Params().GetParamValue(IdOf(instrument, name));
             return value.has_value() ? value->GetFloat() : -1.0f;
         });
     }

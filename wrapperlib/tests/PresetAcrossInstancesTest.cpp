@@ -70,7 +70,7 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
     BaseController& source = MakeInstance();
     for (const auto& [name, value] : kPatch)
     {
-        const std::optional<ParamId> id = source.FindParamId(0, name);
+        const std::optional<ParamId> id = source.Params().FindParamId(0, name);
         ASSERT_TRUE(id) << name;
         source.SetParamValue(BaseController::kOriginInternal, *id, ParamValue(value));
     }
@@ -114,7 +114,7 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
         EXPECT_EQ(loaded.mDataParamValues, reference.mDataParamValues);
         for (const auto& [name, value] : kPatch)
         {
-            const std::optional<ParamId> id = target.FindParamId(0, name);
+            const std::optional<ParamId> id = target.Params().FindParamId(0, name);
             ASSERT_TRUE(id) << name;
             EXPECT_EQ(target.getParamNormalized(*id), source.getParamNormalized(*id)) << name;
         }

@@ -145,7 +145,7 @@ TEST_F(PresetToolbarOnInstrumentTest, ZoomStepsTheEditorAndTheBuiltPageEditsNoth
     ASSERT_NE(AddUserBrowser(instrument, mFolder.MakeFolder("Presets"), {{"Oak"}}, {}), nullptr);
     PresetManager& manager = ManagerOf(instrument);
     const std::optional<ParamId> browsing =
-        OnMessageThread([&] { return instrument.FindParamId(0, "Active Filter Preset"); });
+        OnMessageThread([&] { return instrument.Params().FindParamId(0, "Active Filter Preset"); });
     ASSERT_TRUE(browsing.has_value());
     UndoSystem& undo = instrument.History().GetUndo();
     std::size_t steps = 0;

@@ -92,9 +92,9 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
 {
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId cutoff = *instrument.FindParamId(0, "FREQ_FILTRE1");
-    const ParamId abView = *instrument.FindParamId(0, "ABView");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId cutoff = *instrument.Params().FindParamId(0, "FREQ_FILTRE1");
+    const ParamId abView = *instrument.Params().FindParamId(0, "ABView");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<ABComparison> ab;
     std::unique_ptr<Norvane::JuceNorvaneLib::DeclarativeUI::IParameterController> cutoffControl;
@@ -105,7 +105,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
         steps = instrument.History().GetUndo().GetTransactionCount();
         ParamId last = 0;
         for (const char* name : {"INPUT_FILTRE1", "INPUT_VCA1", "IN_TRIGG_ADSR_VCA1", "FREQ_FILTRE1", "VOLUME_VCA1"})
-            last = std::max(last, *instrument.FindParamId(0, name));
+            last = std::max(last, *instrument.Params().FindParamId(0, name));
         ab = std::make_unique<ABComparison>("ab", &generator, ABComparison::ParamsToBind(generator, last, 0, abView),
                                             [&instrument] { return &instrument.History().GetUndo(); });
         ab->onAllGUILoaded();
@@ -165,7 +165,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnABSwitchIsHeardAndIsOneStepOfTheInstruments
 TEST_F(PresetUndoOnInstrumentTest, UndoingAPresetLoadSelectsTheBrowsersEntryOfTheSoundItBringsBack)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("Presets");
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
@@ -225,7 +225,7 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
 {
     namespace JNL = Norvane::JuceNorvaneLib;
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("Presets");
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.125), Steinberg::kResultOk);
@@ -359,7 +359,7 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistStepIsOneUndoStepThatAlsoBringsBackT
 TEST_F(PresetUndoOnInstrumentTest, AnEditAfterALoadIsUndoneToTheLoadedSound)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("Presets");
     ASSERT_EQ(instrument.setParamNormalized(volume, 0.25), Steinberg::kResultOk);
@@ -423,7 +423,7 @@ TEST_F(PresetUndoOnInstrumentTest, AnEditAfterALoadIsUndoneToTheLoadedSound)
 TEST_F(PresetUndoOnInstrumentTest, TheEditedMarkGoesWhenTheHistoryIsBackAtTheLoadedSound)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     TestSupport::TempFolder folder;
     Norvane::WrapperLib::StatePresetBrowserController* browser =
         AddUserBrowser(instrument, folder.MakeFolder("Presets"), {{"Oak"}}, {});
@@ -495,7 +495,7 @@ TEST_F(PresetUndoOnInstrumentTest, APlaylistLoadThatThrowsClosesItsPresetChange)
 {
     namespace JNL = Norvane::JuceNorvaneLib;
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("Presets");
     PresetManager& manager = ManagerOf(instrument);

@@ -79,7 +79,7 @@ protected:
         for (const auto& [name, value] : {std::pair<const char*, float>{"INPUT_VCA1", 3.0f / 159.0f},
                                           {"IN_TRIGG_ADSR_VCA1", 78.0f / 159.0f},
                                           {"VOLUME_VCA1", volume}})
-            mPatch.emplace_back(*instrument.FindParamId(0, name), value);
+            mPatch.emplace_back(*instrument.Params().FindParamId(0, name), value);
     }
 
     // Key follower 2, which oscillator 1 follows, at concert pitch (a semitone a key from C4 at its
@@ -91,7 +91,7 @@ protected:
                                           {"SEUIL_SUIVIT2", 0.0f},
                                           {"SEUIL_INF_TRIG2", 0.0f},
                                           {"SEUIL_SUP_TRIG2", 1.0f}})
-            mPatch.emplace_back(*instrument.FindParamId(0, name), value);
+            mPatch.emplace_back(*instrument.Params().FindParamId(0, name), value);
     }
 
     // Peak of `count` blocks after a note struck in the first one.
@@ -375,7 +375,7 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
     const auto set = [&](const char* name, float value, std::uint32_t origin) {
         OnMessageThread([&] {
             ParamValue v(value);
-            return instrument.SetParamValue(origin, *instrument.FindParamId(0, name), v);
+            return instrument.SetParamValue(origin, *instrument.Params().FindParamId(0, name), v);
         });
     };
     // The MIDI input channel: a change to another channel re-reads the MIDI mapping once, the same
@@ -408,7 +408,7 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
     });
     Flush();
     const auto preview = OnMessageThread([&] {
-        const std::optional<ParamValue> value = instrument.GetParamValue(*instrument.Params().GetReservedInternalParamId(10, 0));
+        const std::optional<ParamValue> value = instrument.Params().GetParamValue(*instrument.Params().GetReservedInternalParamId(10, 0));
         return value && value->IsFloat() && value->GetFloat() > 0.5f;
     });
     EXPECT_TRUE(preview);
@@ -459,10 +459,10 @@ TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScope
     BaseController& instrument = MakeInstance();
     PatchASine(instrument, 0.6f);
     FollowTheKeysAtConcertPitch(instrument);
-    const std::optional<ParamId> coarse = instrument.FindParamId(0, "ACCORD_OSC1");
-    const std::optional<ParamId> frequencies = instrument.FindParamId(0, "ScopeFrequencies");
-    const std::optional<ParamId> polyphonic = instrument.FindParamId(0, "POLYPHONIE");
-    const std::optional<ParamId> voices = instrument.FindParamId(0, "CHOIX_NBR_POLYPHONIE");
+    const std::optional<ParamId> coarse = instrument.Params().FindParamId(0, "ACCORD_OSC1");
+    const std::optional<ParamId> frequencies = instrument.Params().FindParamId(0, "ScopeFrequencies");
+    const std::optional<ParamId> polyphonic = instrument.Params().FindParamId(0, "POLYPHONIE");
+    const std::optional<ParamId> voices = instrument.Params().FindParamId(0, "CHOIX_NBR_POLYPHONIE");
     ASSERT_TRUE(coarse && frequencies && polyphonic && voices);
     {
         // Four voices, taken at the start of the next block, before the keys go down.
@@ -511,7 +511,7 @@ TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScope
     // The controller writes the list from its message-thread timer.
     const auto listed = [&] {
         return OnMessageThread([&] {
-            const std::optional<ParamValue> value = instrument.GetParamValue(*frequencies);
+            const std::optional<ParamValue> value = instrument.Params().GetParamValue(*frequencies);
             std::vector<float> list;
             if (value && value->IsData())
                 list.resize(value->GetLength() / sizeof(float));
@@ -589,8 +589,8 @@ TEST_F(ProcessingSetupTest, TheScopesFrequencyIsThePitchARetunedOscillatorPlays)
         BaseController& instrument = MakeInstance();
         PatchASine(instrument, 0.6f);
         FollowTheKeysAtConcertPitch(instrument);
-        const std::optional<ParamId> tune = instrument.FindParamId(0, c.parameter);
-        const std::optional<ParamId> frequencies = instrument.FindParamId(0, "ScopeFrequencies");
+        const std::optional<ParamId> tune = instrument.Params().FindParamId(0, c.parameter);
+        const std::optional<ParamId> frequencies = instrument.Params().FindParamId(0, "ScopeFrequencies");
         ASSERT_TRUE(tune && frequencies);
         TestSupport::HostBlock block(kBlock);
         block.mInputEvents.NoteOn(0, 57, 0.9f);
@@ -618,7 +618,7 @@ TEST_F(ProcessingSetupTest, TheScopesFrequencyIsThePitchARetunedOscillatorPlays)
         {
             Flush();
             list = OnMessageThread([&] {
-                const std::optional<ParamValue> value = instrument.GetParamValue(*frequencies);
+                const std::optional<ParamValue> value = instrument.Params().GetParamValue(*frequencies);
                 std::vector<float> read(value && value->IsData() ? value->GetLength() / sizeof(float) : 0);
                 if (!read.empty())
                     std::memcpy(read.data(), value->GetData(), read.size() * sizeof(float));
@@ -810,7 +810,7 @@ TEST_F(ProcessingSetupTest, ABlockDuringAStateRestoreIsSilentAndTheSoundReturnsA
         before = render();
     ASSERT_GT(before, 0.05f) << "the held note sounds before the restore";
 
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     HoldTheRestore hold(instrument);
     std::future<void> inside = hold.Inside();
     OnMessageThread([&] { instrument.Params().AddParamListener(level, &hold); });

@@ -81,7 +81,7 @@ protected:
         if (id == -1)
             return {};
         return OnMessageThread([&] {
-            const auto* descriptor = instrument.GetParamDescriptorById(static_cast<ParamId>(id));
+            const auto* descriptor = instrument.Params().GetParamDescriptorById(static_cast<ParamId>(id));
             return descriptor != nullptr ? descriptor->name : std::string();
         });
     }

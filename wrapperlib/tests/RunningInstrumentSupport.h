@@ -329,7 +329,7 @@ inline void PatchClosedVoice(BaseController& instrument, EditingHost& host)
     };
     for (const auto& [name, value] : patch)
     {
-        const ParamId id = instrument.FindParamId(0, name).value_or(Norvane::WrapperLib::kNoParamId);
+        const ParamId id = instrument.Params().FindParamId(0, name).value_or(Norvane::WrapperLib::kNoParamId);
         ASSERT_NE(id, Norvane::WrapperLib::kNoParamId) << name;
         host.performEdit(id, value);
         ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
@@ -425,7 +425,7 @@ protected:
     static void WriteNamed(BaseController& instrument, const char* name, float value, ParamChangeOrigin origin)
     {
         OnMessageThread([&] {
-            const std::optional<ParamId> id = instrument.FindParamId(0, name);
+            const std::optional<ParamId> id = instrument.Params().FindParamId(0, name);
             ASSERT_TRUE(id.has_value()) << name;
             ParamValue v(value);
             instrument.SetParamValue(static_cast<std::uint32_t>(origin), *id, v);

@@ -63,7 +63,7 @@ TEST_F(SliderOnInstrumentTest, ADragIsOneGestureReachesTheEngineAndIsOneUndoStep
 TEST_F(SliderOnInstrumentTest, HostAutomationMovesTheKnob)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<Slider> knob;
     OnMessageThread([&] { knob = Knob(generator, volume); });
@@ -81,7 +81,7 @@ TEST_F(SliderOnInstrumentTest, AGestureEndsWhenTheSliderGoesMidDrag)
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         instrument.History().GetUndo().SetEnabled(true);
@@ -99,7 +99,7 @@ TEST_F(SliderOnInstrumentTest, AGestureEndsWhenTheSliderGoesMidDrag)
 TEST_F(SliderOnInstrumentTest, TheAutomaticResetAddsNoUndoSteps)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         instrument.History().GetUndo().SetEnabled(true);

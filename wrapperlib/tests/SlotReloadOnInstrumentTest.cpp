@@ -109,7 +109,7 @@ protected:
 
     static std::optional<ParamId> Drive(BaseController& instrument)
     {
-        return OnMessageThread([&] { return instrument.FindParamId(1, "Drive"); });
+        return OnMessageThread([&] { return instrument.Params().FindParamId(1, "Drive"); });
     }
 
     // What the macro of the slot drives first, as the macro manager resolves it; none when it
@@ -117,7 +117,7 @@ protected:
     static std::optional<ParamId> MacroDestination(BaseController& instrument, std::uint32_t slot, const char* macro)
     {
         return OnMessageThread([&]() -> std::optional<ParamId> {
-            const std::optional<ParamId> source = instrument.FindParamId(slot, macro);
+            const std::optional<ParamId> source = instrument.Params().FindParamId(slot, macro);
             std::int32_t destination = -1;
             if (!source || !instrument.GetParamMappingMgr().GetMappedDestination(*source, destination, 0))
                 return std::nullopt;
@@ -133,7 +133,7 @@ protected:
     static void AssignMacro(BaseController& instrument, std::uint32_t slot, const char* macro, ParamId destination)
     {
         OnMessageThread([&] {
-            const std::optional<ParamId> mapped = instrument.FindParamId(slot, (std::string(macro) + "_Mapped1").c_str());
+            const std::optional<ParamId> mapped = instrument.Params().FindParamId(slot, (std::string(macro) + "_Mapped1").c_str());
             ASSERT_TRUE(mapped.has_value()) << macro;
             ParamValue value;
             const auto stored = static_cast<std::int32_t>(destination);
@@ -165,7 +165,7 @@ TEST_F(SlotReloadOnInstrumentTest, TheSameInstrumentTwiceDoesNotReloadTheParamet
     SetPart(instrument, kTwiceInstrument);
     const std::optional<ParamId> drive = Drive(instrument);
     ASSERT_TRUE(drive.has_value());
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), kTwiceInstrument);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetSlotInstrument(1); }), kTwiceInstrument);
     const std::optional<ParamId> index = GetParamIdFromName(kTwiceInstrument, "Drive");
     ASSERT_TRUE(index.has_value());
     EXPECT_FALSE(GetParameterDescriptors(kTwiceInstrument).GetDescriptor(*index).HasFlag(ParamFlags::MidiAssignable))
@@ -186,7 +186,7 @@ TEST_F(SlotReloadOnInstrumentTest, InstrumentZeroEmptiesThePart)
     ASSERT_TRUE(Drive(instrument).has_value());
 
     SetPart(instrument, 0);
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), 0u);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetSlotInstrument(1); }), 0u);
     EXPECT_FALSE(Drive(instrument).has_value());
     OnMessageThread([&] {
         EXPECT_TRUE(instrument.Params().GetSlotState(1).mVstParams.empty());
@@ -239,7 +239,7 @@ TEST_F(SlotReloadOnInstrumentTest, ABrokenDescriptionLeavesThePartEmpty)
     SetPart(instrument, kBrokenInstrument);
     const std::string path = (folder / (NameOf(kBrokenInstrument) + ".xml")).string();
     EXPECT_EQ(CountLines(recorder, "The parameter file '" + path + "' has not been parsed correctly"), 1u);
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), 0u);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetSlotInstrument(1); }), 0u);
     EXPECT_FALSE(Drive(instrument).has_value());
     EXPECT_TRUE(std::filesystem::equivalent(CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder(),
                                             sBundle->ResourcesFolder()))
@@ -429,7 +429,7 @@ TEST_F(SlotReloadOnInstrumentTest, AfterALoadTheLoadingSetTakesTheLiveValuesAndT
     OnMessageThread([&] {
         instrument.Params().CreateSlotParameters(SlotData{1, kSyncedPartInstrument, true}, kSyncedPartInstrument);
         const auto params = [&](const Case& c) -> std::pair<BaseParameter*, BaseParameter*> {
-            const std::optional<ParamId> id = instrument.FindParamId(1, c.name);
+            const std::optional<ParamId> id = instrument.Params().FindParamId(1, c.name);
             if (!id)
                 return {nullptr, nullptr};
             return {instrument.Params().FindParamInterface(*id, 0), instrument.Params().FindParamInterface(*id, 1)};
@@ -469,7 +469,7 @@ TEST_F(SlotReloadOnInstrumentTest, APartsMacrosAreSetUpForEachInstrumentItTakes)
 
     SetPart(instrument, kMacroPartInstrument);
     const std::optional<ParamId> drive = Drive(instrument);
-    const std::optional<ParamId> macro = OnMessageThread([&] { return instrument.FindParamId(1, "Macro1"); });
+    const std::optional<ParamId> macro = OnMessageThread([&] { return instrument.Params().FindParamId(1, "Macro1"); });
     ASSERT_TRUE(drive && macro);
     EXPECT_EQ(MacroDestination(instrument, 1, "Macro1"), std::nullopt) << "a new part's macros drive nothing";
     AssignMacro(instrument, 1, "Macro1", *drive);
@@ -479,7 +479,7 @@ TEST_F(SlotReloadOnInstrumentTest, APartsMacrosAreSetUpForEachInstrumentItTakes)
 
     SetPart(instrument, kOtherMacroPartInstrument);
     const std::optional<ParamId> otherDrive = Drive(instrument);
-    const std::optional<ParamId> otherMacro = OnMessageThread([&] { return instrument.FindParamId(1, "Macro1"); });
+    const std::optional<ParamId> otherMacro = OnMessageThread([&] { return instrument.Params().FindParamId(1, "Macro1"); });
     ASSERT_TRUE(otherDrive && otherMacro);
     ASSERT_NE(otherMacro, macro);
     EXPECT_FALSE(DrivesOnTheAudioSide(instrument, *macro)) << "the previous instrument's macro is forgotten";
@@ -539,11 +539,11 @@ TEST_F(SlotReloadOnInstrumentTest, AMultiPresetsPartsGoLiveWithTheMacrosThePrese
         EXPECT_TRUE(announced.WaitFor(name));
         OnMessageThread([&] { manager.mListeners.erase(&announced); });
         Flush();
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(1); }), first);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotInstrument(2); }), second);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetSlotInstrument(1); }), first);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetSlotInstrument(2); }), second);
     };
     const auto driven = [&](std::uint32_t slot, const char* macro) {
-        const std::optional<ParamId> source = OnMessageThread([&] { return instrument.FindParamId(slot, macro); });
+        const std::optional<ParamId> source = OnMessageThread([&] { return instrument.Params().FindParamId(slot, macro); });
         EXPECT_TRUE(source.has_value()) << macro;
         return source && DrivesOnTheAudioSide(instrument, *source);
     };
@@ -576,14 +576,14 @@ TEST_F(SlotReloadOnInstrumentTest, APartsPreferenceSettingOutlivesAnotherInstrum
     AddPart(kOtherSettingPartInstrument);
     const auto brightness = [&] {
         return OnMessageThread([&] {
-            const std::optional<ParamId> id = instrument.FindParamId(1, "Brightness");
+            const std::optional<ParamId> id = instrument.Params().FindParamId(1, "Brightness");
             EXPECT_TRUE(id.has_value());
             return id ? instrument.Params().GetParamFloatValue(*id) : -1.0f;
         });
     };
     const auto moveByHost = [&](float value) {
         OnMessageThread([&] {
-            const std::optional<ParamId> id = instrument.FindParamId(1, "Brightness");
+            const std::optional<ParamId> id = instrument.Params().FindParamId(1, "Brightness");
             ASSERT_TRUE(id.has_value());
             instrument.SetParamValue(BaseController::kOriginHost, *id, ParamValue(value));
         });

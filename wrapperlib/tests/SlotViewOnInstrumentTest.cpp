@@ -308,7 +308,7 @@ TEST_F(SlotViewOnInstrumentTest, APartsMissingSampleShowsInTheMissingSamplePopup
     // The part's sample, stored as a file that is not there.
     const auto missWave = [&](const char* file) -> std::optional<ParamId> {
         SamplesManager* samples = instrument.Params().GetSlotState(1).mActions.mSamplesManager.get();
-        const std::optional<ParamId> wave = instrument.FindParamId(1, "Wave");
+        const std::optional<ParamId> wave = instrument.Params().FindParamId(1, "Wave");
         EXPECT_NE(samples, nullptr);
         EXPECT_TRUE(wave.has_value());
         if (samples == nullptr || !wave)
@@ -368,7 +368,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     const std::vector<std::int32_t> shown = OnMessageThread([&] {
         instrument.Slots().SwapSlotSets(1, true);
         SamplesManager* samples = instrument.Params().GetSlotState(1).mActions.mSamplesManager.get();
-        const std::optional<ParamId> id = instrument.FindParamId(1, "Wave");
+        const std::optional<ParamId> id = instrument.Params().FindParamId(1, "Wave");
         std::vector<std::int32_t> rows;
         if (samples == nullptr || !id)
             return rows;

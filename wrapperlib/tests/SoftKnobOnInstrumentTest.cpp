@@ -71,7 +71,7 @@ TEST_F(SoftKnobOnInstrumentTest, ADragIsOneGestureReachesTheEngineAndIsOneUndoSt
 TEST_F(SoftKnobOnInstrumentTest, HostAutomationMovesTheArc)
 {
     BaseController& instrument = MakeInstance();
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<SoftKnob> knob;
     OnMessageThread([&] {
@@ -93,7 +93,7 @@ TEST_F(SoftKnobOnInstrumentTest, AGestureEndsWhenTheKnobIsDisabledOrGoesMidDrag)
     RecordingHost host;
     const HostRestorer restorer(*this, instrument);
     instrument.setComponentHandler(&host);
-    const ParamId volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+    const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     OnMessageThread([&] {
         instrument.History().GetUndo().SetEnabled(true);

@@ -102,7 +102,7 @@ protected:
 
     static ParamId Id(BaseController& instrument, const std::string& name)
     {
-        const std::optional<ParamId> id = instrument.FindParamId(0, name);
+        const std::optional<ParamId> id = instrument.Params().FindParamId(0, name);
         EXPECT_TRUE(id) << name;
         return id.value_or(kNoParamId);
     }

@@ -113,7 +113,7 @@ protected:
         };
         for (const auto& [name, value] : patch)
         {
-            const ParamId id = instrument.FindParamId(0, name).value_or(kNoParamId);
+            const ParamId id = instrument.Params().FindParamId(0, name).value_or(kNoParamId);
             ASSERT_NE(id, kNoParamId) << name;
             host.performEdit(id, value);
             ASSERT_EQ(instrument.setParamNormalized(id, value), Steinberg::kResultOk);
@@ -132,7 +132,7 @@ TEST_F(TextBoxOnInstrumentTest, ATypedSourceReachesHostEngineAndHistoryAsOneEdit
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
     RecordingHandler handler(host);
-    const ParamId input = *instrument.FindParamId(0, "INPUT_VCA1");
+    const ParamId input = *instrument.Params().FindParamId(0, "INPUT_VCA1");
     EditorParamControllerGenerator generator(instrument.EditorParams());
     std::unique_ptr<TextBoxControlled> box;
     std::size_t transactionsBefore = 0;

@@ -265,7 +265,7 @@ TEST_F(TutorialsOnInstrumentTest, TheFirstPatchTourRunsEndToEndOnTheEditor)
 {
     BaseController& instrument = MakeInstance();
     EditingHost& host = HostOf(instrument);
-    const ParamId cable = *instrument.FindParamId(0, "IN_FM1_OSC1");
+    const ParamId cable = *instrument.Params().FindParamId(0, "IN_FM1_OSC1");
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -505,8 +505,8 @@ TEST_F(TutorialsOnInstrumentTest, AStepWhosePresetIsMissingStopsTheTourOnTheSoun
 {
     namespace fs = std::filesystem;
     BaseController& instrument = MakeInstance();
-    const ParamId level = *instrument.FindParamId(0, "VOLUME_VCA1");
-    const ParamId resonance = *instrument.FindParamId(0, "RES_FILTRE1");
+    const ParamId level = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
+    const ParamId resonance = *instrument.Params().FindParamId(0, "RES_FILTRE1");
     const fs::path folder = fs::path(Norvane::JuceNorvaneLib::GetPresetsRootFolder()) / "TourTest";
     fs::create_directories(folder);
     Norvane::JuceNorvaneLib::PresetData sound = Held(instrument);

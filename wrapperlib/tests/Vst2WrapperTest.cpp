@@ -532,13 +532,13 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEd
                                           static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
     ASSERT_NE(effect, nullptr);
     BaseController& controller = *factory.made;
-    const ParamId cutoff = *controller.FindParamId(0, "FREQ_FILTRE1");
-    const ParamId macro = *controller.FindParamId(0, "Macro1");
+    const ParamId cutoff = *controller.Params().FindParamId(0, "FREQ_FILTRE1");
+    const ParamId macro = *controller.Params().FindParamId(0, "Macro1");
     const auto gesture = [&](ParamId id, float value) {
         CallOnMessageThread([&] {
-            controller.BeginEdit(BaseController::kOriginSingleGesture, id);
+            controller.Changes().BeginEdit(BaseController::kOriginSingleGesture, id);
             controller.SetParamValue(BaseController::kOriginSingleGesture, id, ParamValue(value));
-            controller.EndEdit(BaseController::kOriginSingleGesture, id);
+            controller.Changes().EndEdit(BaseController::kOriginSingleGesture, id);
         });
     };
     gesture(cutoff, 0.4f);
@@ -583,9 +583,9 @@ TEST_F(Vst2Wrapped, APresetLoadedInTheEditorReachesTheHostAsTheValuesItChanged)
     ASSERT_LT(cutoff, level);
     const auto load = [&](float levelValue, float cutoffValue) {
         CallOnMessageThread([&] {
-            controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "VOLUME_VCA1"),
+            controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "VOLUME_VCA1"),
                                      ParamValue(levelValue));
-            controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "FREQ_FILTRE1"),
+            controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "FREQ_FILTRE1"),
                                      ParamValue(cutoffValue));
             controller.Slots().SendSlotValuesToEngine(0);
         });
@@ -622,7 +622,7 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
     // One message-thread turn: the host's value cannot be delivered before the load.
     CallOnMessageThread([&] {
         effect->setParameter(effect, level, 0.625f);
-        controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "FREQ_FILTRE1"),
+        controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "FREQ_FILTRE1"),
                                  ParamValue(0.123f));
         controller.Slots().SendSlotValuesToEngine(0);
     });
@@ -634,7 +634,7 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
         void* chunk = nullptr;
         effect->dispatcher(effect, effGetChunk, 0, 0, &chunk, 0.0f);
     });
-    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*controller.FindParamId(0, "VOLUME_VCA1"))),
+    EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*controller.Params().FindParamId(0, "VOLUME_VCA1"))),
                     0.625f);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
@@ -700,7 +700,7 @@ public:
 
     Vst2MoveOrder(AEffect* effect, InspectableController& controller)
         : mEffect(effect), mController(controller), mLevel(IndexNamed(effect, "Amp 1 Level")),
-          mLevelId(*controller.FindParamId(0, "VOLUME_VCA1"))
+          mLevelId(*controller.Params().FindParamId(0, "VOLUME_VCA1"))
     {
         CallOnMessageThread([&] {
             mController.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mLevelId), kController, 0, false, true);
@@ -843,7 +843,7 @@ private:
         }
         case Step::EditorLoadsOthers:
         {
-            const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
+            const ParamId cutoff = *mController.Params().FindParamId(0, "FREQ_FILTRE1");
             const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
             mController.SetParamValue(BaseController::kOriginSilent, cutoff, ParamValue(was < 0.5f ? 0.75f : 0.25f));
             mController.Slots().SendSlotValuesToEngine(0);
@@ -851,7 +851,7 @@ private:
         }
         case Step::EditorSwapsInOthers:
         {
-            const ParamId cutoff = *mController.FindParamId(0, "FREQ_FILTRE1");
+            const ParamId cutoff = *mController.Params().FindParamId(0, "FREQ_FILTRE1");
             const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
             mController.Slots().DiscardLoadingSet(0);
             BaseParameter* loading = mController.Params().FindParamInterface(cutoff, 1);
@@ -880,9 +880,9 @@ private:
         case Step::NextTurn:
             return;
         case Step::MusicianEdits:
-            mController.BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
+            mController.Changes().BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
             mController.SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
-            mController.EndEdit(BaseController::kOriginSingleGesture, mLevelId);
+            mController.Changes().EndEdit(BaseController::kOriginSingleGesture, mLevelId);
             return;
         case Step::HostSetsAsTheMoveIsJudged:
             sInWindow = this;
@@ -1153,7 +1153,7 @@ TEST_F(Vst2Wrapped, ValuesAHardwareControlOrTheEngineGiveAreTheValuesTheHostRead
         ASSERT_NE(effect->getParameter(effect, IndexNamed(effect, row.name)), row.value) << row.name;
     CallOnMessageThread([&] {
         for (const Row& row : rows)
-            controller.SetParamValue(row.origin, *controller.FindParamId(0, row.id), ParamValue(row.value));
+            controller.SetParamValue(row.origin, *controller.Params().FindParamId(0, row.id), ParamValue(row.value));
     });
     for (const Row& row : rows)
         EXPECT_FLOAT_EQ(effect->getParameter(effect, IndexNamed(effect, row.name)), row.value) << row.name;
@@ -1177,7 +1177,7 @@ TEST_F(Vst2Wrapped, ValuesAHardwareControlOrTheEngineGiveAreTheValuesTheHostRead
         effect->dispatcher(effect, effGetChunk, 0, 0, &data, 0.0f);
     });
     for (const Row& row : rows)
-        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*controller.FindParamId(0, row.id))), row.value)
+        EXPECT_FLOAT_EQ(static_cast<float>(controller.getParamNormalized(*controller.Params().FindParamId(0, row.id))), row.value)
             << row.name << " after the host's replay";
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
 }
@@ -1188,15 +1188,15 @@ TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
     AEffect* effect = MakeEffect(factory);
     ASSERT_NE(effect, nullptr);
     BaseController& controller = *factory.made;
-    const ParamId level = *controller.FindParamId(0, "VOLUME_VCA1");
+    const ParamId level = *controller.Params().FindParamId(0, "VOLUME_VCA1");
     const int index = IndexNamed(effect, "Amp 1 Level");
     gHostCalls.clear();
     // On the message thread, where the editor's controls edit.
     CallOnMessageThread([&] {
-        controller.BeginEdit(BaseController::kOriginSingleGesture, level);
+        controller.Changes().BeginEdit(BaseController::kOriginSingleGesture, level);
         for (const float value : {0.3f, 0.35f})
             controller.SetParamValue(BaseController::kOriginSingleGesture, level, ParamValue(value));
-        controller.EndEdit(BaseController::kOriginSingleGesture, level);
+        controller.Changes().EndEdit(BaseController::kOriginSingleGesture, level);
     });
     const std::string i = std::to_string(index);
     EXPECT_EQ(gHostCalls, (std::vector<std::string>{"begin " + i, "automate " + i, "automate " + i, "end " + i}));
@@ -1331,7 +1331,7 @@ TEST_F(Vst2Wrapped, ControllerEventsOnTheAudioThreadAskTheControllerNothingAndTa
     // The instrument listens to channel 2 alone: the "MIDI Channel" item of channel 2.
     CallOnMessageThread([&] {
         const ParamId channelId = *controller.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
-        const auto items = static_cast<float>(controller.GetParamInterface(channelId).GetValueCount());
+        const auto items = static_cast<float>(controller.Params().GetParamInterface(channelId).GetValueCount());
         ParamValue second(2.5f / items);
         controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), channelId, second);
     });
@@ -1362,7 +1362,7 @@ TEST_F(Vst2Wrapped, AProgramChangeValueTheHostSetIsNoValueALaterPresetLoadTellsI
     const int level = IndexNamed(effect, "Amp 1 Level");
     gHostCalls.clear();
     CallOnMessageThread([&] {
-        controller.SetParamValue(BaseController::kOriginSilent, *controller.FindParamId(0, "VOLUME_VCA1"),
+        controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "VOLUME_VCA1"),
                                  ParamValue(0.2f));
         controller.Slots().SendSlotValuesToEngine(0);
     });

@@ -42,7 +42,7 @@ TEST_F(WidgetPreviewOnInstrumentTest, AnInstrumentWidgetIsPreviewedWithTheInstru
         SmartComponent target("widget-previewer");
         target.setSize(200, 120);
         WE::WidgetPreview preview(manager, target, WE::WidgetEditorSettings{sBundle->ResourcesFolder(), "Tarsel3"});
-        const auto volume = *instrument.FindParamId(0, "VOLUME_VCA1");
+        const auto volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
         const auto render = [&](double value) {
             EXPECT_EQ(instrument.setParamNormalized(volume, value), Steinberg::kResultOk);
             EXPECT_TRUE(preview.Build(kVolumeKnob, {}, {}));

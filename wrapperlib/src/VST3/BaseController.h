@@ -417,7 +417,6 @@ public:
     bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
     bool IsStandalone() const { return mHostName == kStandaloneName; }
     const std::string& GetHostName() const { return mHostName; }
-    std::int32_t GetHostType() const { return mChanges.GetHostKind(); }
     // The host kind found at initialize (DetectHostApplication).
     std::int32_t GetHostApplication() const { return mHostApplication; }
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
@@ -445,105 +444,33 @@ public:
     // ---- What the undo system, the parameter objects and the editor's bindings ask
     // (BaseControllerCore.h)
     IControllerCore& Core();
-    void BeginEdit(std::int32_t origin, ParamId id) { mChanges.BeginEdit(origin, id); }
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
-    void EndEdit(std::int32_t origin, ParamId id) { mChanges.EndEdit(origin, id); }
-    BaseParameter& GetParamInterface(ParamId id) { return mParams.GetParamInterface(id); }
-    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const
-    {
-        return mParams.GetParamDescriptorById(id);
-    }
     JuceNorvaneLib::IPresetManager* GetPresetManager();
-    InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const
-    {
-        return mParams.GetSlotInstrument(slot, prepared);
-    }
     void TryOpenMidiPort(const std::string& controllerName);
     bool IsMacroAssignModeOn() const;
 
 private:
     // Asked only through the face.
-    bool IsAsyncLoadOnCallingThread() const;
-    void SendNKSKeyColors(std::int32_t paramId);
     bool IsMidiAssignParam(ParamId id) const;
     bool TakesAsMacroDestination(ParamId id) const;
-    bool IsBusy() const { return mPresetLoading || mApplyingStateData; }
 
 public:
 
     // ---- What the parameter actions ask (BaseControllerActionsSite.h)
     IActionsController& Actions();
-    std::optional<ParamValue> GetParamValue(ParamId id) const { return mParams.GetParamValue(id); }
-    void AddParamListener(ParamId id, IParamListener& listener) { mParams.AddParamListener(id, &listener); }
     JuceNorvaneLib::IPresetManager* GetPresetManager() const;
-
-private:
-    // Asked only through the face.
-    std::int32_t TakeNextActionId() { return mNextActionId++; }
-    std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const
-    {
-        return mParams.GetFunParamNameToId(slot);
-    }
-    std::string GetUserSamplesFolder() const { return {}; }
-
-public:
 
     // ---- What the preset manager, its loader and its parameter bridge ask (BaseControllerPresetSite.h)
     IPresetController& Presets();
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
-    std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const
-    {
-        return mParams.FindParamId(slot, name);
-    }
-    InstrumentId GetSlotInstrument(std::uint32_t slot) const { return mParams.GetSlotInstrument(slot); }
     bool IsRestoringState() const { return mApplyingStateData; }
-    void SetPresetLoadingFlag(bool on) { mPresetLoading = on; }
     bool GetPresetLoadingFlag() const { return mPresetLoading; }
     // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
     void SetPreviewMode(bool on);
     bool IsPreviewMode() const { return mPreviewMode.load(); }
     void PreviewModeChanged();
-    JuceNorvaneLib::IUndoSystem* GetUndoSystem() { return &mHistory.GetUndo(); }
-    // The file of the preset browser's selected entry; empty without a browser or a selection.
-    std::string SelectedBrowserEntry() const;
-    // The file of the live playlist's entry played; empty without one (or without a browser).
-    std::string LivePlaylistEntry() const;
-    std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const
-    {
-        return mParams.GetSlotSetting(slot, key);
-    }
-
-private:
-    // Asked only through the face.
-    std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const;
-    bool IsApplyingPresetData() const { return mApplyingStateData; }
-    bool IsLoadingStartupPreset() const { return mLoadingStartupPreset; }
-    bool IsSlotLoading() const { return mParams.IsSlotLoading(); }
-    void BeginPresetChange(int kind);
-    void EndPresetChange();
-    void CancelPresetChange();
-    void PrepareLoadUndo(std::uint32_t slot);
-    void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save)
-    {
-        mParams.SetSlotSetting(slot, key, value, save);
-    }
-
-public:
 
     // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
-    std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const
-    {
-        return mParams.GetParamValue(slot, id);
-    }
-    bool IsParamChangePending(const SlotData& slot, ParamId id) const
-    {
-        return mParams.IsParamChangePending(slot, id);
-    }
-    std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const
-    {
-        return mParams.GetReservedStateParamId(slot, name);
-    }
-    std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const;
     // Audio thread: neither locks nor allocates.
     bool WantsSecondEngineValueList(std::uint32_t slot) const;
 

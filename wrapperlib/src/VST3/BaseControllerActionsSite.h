@@ -26,22 +26,26 @@ struct BaseController::ActionsSite final : IActionsController
 {
     explicit ActionsSite(BaseController& owner) : mOwner(owner) {}
 
-    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.GetParamValue(id); }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
     {
         mOwner.SetParamValue(origin, id, value);
     }
-    void AddParamListener(ParamId id, IParamListener& listener) override { mOwner.AddParamListener(id, listener); }
-    std::int32_t TakeNextActionId() override { return mOwner.TakeNextActionId(); }
+    void AddParamListener(ParamId id, IParamListener& listener) override
+    {
+        mOwner.mParams.AddParamListener(id, &listener);
+    }
+    std::int32_t TakeNextActionId() override { return mOwner.mNextActionId++; }
     std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override
     {
-        return mOwner.GetFunParamNameToId(slot);
+        return mOwner.mParams.GetFunParamNameToId(slot);
     }
     JuceNorvaneLib::IPresetManager* GetPresetManager() const override
     {
         return std::as_const(mOwner).GetPresetManager();
     }
-    std::string GetUserSamplesFolder() const override { return mOwner.GetUserSamplesFolder(); }
+    // This instrument keeps no samples of the user's.
+    std::string GetUserSamplesFolder() const override { return {}; }
 
 private:
     BaseController& mOwner;

@@ -25,28 +25,30 @@ struct BaseController::CoreSite final : IControllerCore
 {
     explicit CoreSite(BaseController& owner) : mOwner(owner) {}
 
-    void BeginEdit(std::int32_t origin, ParamId id) override { mOwner.BeginEdit(origin, id); }
+    void BeginEdit(std::int32_t origin, ParamId id) override { mOwner.mChanges.BeginEdit(origin, id); }
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
     {
         mOwner.SetParamValue(origin, id, value);
     }
-    void EndEdit(std::int32_t origin, ParamId id) override { mOwner.EndEdit(origin, id); }
+    void EndEdit(std::int32_t origin, ParamId id) override { mOwner.mChanges.EndEdit(origin, id); }
 
-    BaseParameter& GetParamInterface(ParamId id) override { return mOwner.GetParamInterface(id); }
+    BaseParameter& GetParamInterface(ParamId id) override { return mOwner.mParams.GetParamInterface(id); }
     const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
     {
-        return mOwner.GetParamDescriptorById(id);
+        return mOwner.mParams.GetParamDescriptorById(id);
     }
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
 
     InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override
     {
-        return mOwner.GetSlotInstrument(slot, prepared);
+        return mOwner.mParams.GetSlotInstrument(slot, prepared);
     }
-    bool IsAsyncLoadOnCallingThread() const override { return mOwner.IsAsyncLoadOnCallingThread(); }
+    // Only the preset loader's thread, during an asynchronous load, works on the loading set.
+    bool IsAsyncLoadOnCallingThread() const override { return mOwner.mParams.GetActiveParamSet() == 1; }
 
     void TryOpenMidiPort(const std::string& controllerName) override { mOwner.TryOpenMidiPort(controllerName); }
-    void SendNKSKeyColors(std::int32_t paramId) override { mOwner.SendNKSKeyColors(paramId); }
+    // Key colours reach an NKS host only; without one the messages are dropped.
+    void SendNKSKeyColors(std::int32_t paramId) override { mOwner.UpdateKeyboardLights(paramId); }
 
     void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override
     {
@@ -58,7 +60,7 @@ struct BaseController::CoreSite final : IControllerCore
     bool IsMidiAssignParam(ParamId id) const override { return mOwner.IsMidiAssignParam(id); }
     bool IsMacroAssignModeOn() const override { return mOwner.IsMacroAssignModeOn(); }
     bool TakesAsMacroDestination(ParamId id) const override { return mOwner.TakesAsMacroDestination(id); }
-    bool IsBusy() const override { return mOwner.IsBusy(); }
+    bool IsBusy() const override { return mOwner.mPresetLoading || mOwner.mApplyingStateData; }
 
 private:
     BaseController& mOwner;

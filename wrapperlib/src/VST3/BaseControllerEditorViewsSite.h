@@ -50,7 +50,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
         return mOwner.mParams.GetReservedStateParamId(index, 0);
     }
     const BaseParameter* FindParam(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
-    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.GetParamValue(id); }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
     std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }
     std::optional<float> GetSavedGuiSize() const override
     {

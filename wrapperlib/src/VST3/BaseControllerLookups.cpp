@@ -20,18 +20,6 @@ namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
 
-bool BaseController::IsAsyncLoadOnCallingThread() const
-{
-    return mParams.GetActiveParamSet() == 1;
-}
-
-std::vector<std::pair<ParamId, float>> BaseController::GetPolyLimitValues(std::uint32_t slot) const
-{
-    if (slot >= kSlotCount)
-        return {};
-    return mParams.Live().mSlots[slot].mActions.mPolyLimiter.GetValues();
-}
-
 bool BaseController::WantsSecondEngineValueList(std::uint32_t slot) const
 {
     return slot < kSlotCount && mSecondEngineList[slot].load(std::memory_order_relaxed);

@@ -92,12 +92,12 @@ void MacroControllerBridge::SetParamName(ParamId id, const std::string& name)
 
 void MacroControllerBridge::BeginEdit(std::int32_t origin, ParamId id)
 {
-    mOwner.BeginEdit(origin, id);
+    mOwner.mChanges.BeginEdit(origin, id);
 }
 
 void MacroControllerBridge::EndEdit(std::int32_t origin, ParamId id)
 {
-    mOwner.EndEdit(origin, id);
+    mOwner.mChanges.EndEdit(origin, id);
 }
 
 std::int32_t MacroControllerBridge::GetEditedParamId() const

@@ -42,7 +42,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     }
     std::optional<ParamValue> GetParamValue(std::uint32_t paramId) const override
     {
-        return mOwner.GetParamValue(paramId);
+        return mOwner.mParams.GetParamValue(paramId);
     }
     bool IsHostAutomating() const override { return mOwner.IsHostAutomating(); }
     const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }

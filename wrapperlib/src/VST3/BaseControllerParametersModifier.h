@@ -2,6 +2,7 @@
 
 #include "NorvaneProcessor/IParametersModifier.h"
 #include "NorvaneProcessor/SlotData.h"
+#include "ParamModel/ParamSet.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
@@ -23,19 +24,21 @@ struct BaseController::ParametersModifier final : IParametersModifier
 
     std::optional<ParamValue> GetParamValue(const SlotData& slot, ParamId id) const override
     {
-        return mOwner.GetParamValue(slot, id);
+        return mOwner.mParams.GetParamValue(slot, id);
     }
     bool IsParamChangePending(const SlotData& slot, ParamId id) const override
     {
-        return mOwner.IsParamChangePending(slot, id);
+        return mOwner.mParams.IsParamChangePending(slot, id);
     }
     std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const override
     {
-        return mOwner.GetReservedStateParamId(slot, name);
+        return mOwner.mParams.GetReservedStateParamId(slot, name);
     }
     std::vector<std::pair<ParamId, float>> GetPolyLimitValues(std::uint32_t slot) const override
     {
-        return mOwner.GetPolyLimitValues(slot);
+        if (slot >= kSlotCount)
+            return {};
+        return mOwner.mParams.Live().mSlots[slot].mActions.mPolyLimiter.GetValues();
     }
     bool WantsSecondEngineValueList(std::uint32_t slot) const override
     {

@@ -29,7 +29,7 @@ struct BaseController::PresetSite final : IPresetController
 {
     explicit PresetSite(BaseController& owner) : mOwner(owner) {}
 
-    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.GetParamValue(id); }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override
     {
         return mOwner.TryApplyValueToParam(origin, id, value);
@@ -40,14 +40,17 @@ struct BaseController::PresetSite final : IPresetController
     }
     std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override
     {
-        return mOwner.FindParamId(slot, name);
+        return mOwner.mParams.FindParamId(slot, name);
     }
     std::optional<ParamId> GetMultiModeParamId(std::uint32_t slot) const override
     {
-        return mOwner.GetMultiModeParamId(slot);
+        return mOwner.mParams.FindParamId(slot, "MultiMode");
     }
 
-    InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mOwner.GetSlotInstrument(slot); }
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override
+    {
+        return mOwner.mParams.GetSlotInstrument(slot);
+    }
     void SetSlotInstrument(std::uint32_t slot, InstrumentId instrument) override
     {
         mOwner.mSlots->SetSlotInstrument(slot, instrument);
@@ -83,19 +86,25 @@ struct BaseController::PresetSite final : IPresetController
     }
 
     bool IsRestoringState() const override { return mOwner.IsRestoringState(); }
-    bool IsApplyingPresetData() const override { return mOwner.IsApplyingPresetData(); }
-    bool IsLoadingStartupPreset() const override { return mOwner.IsLoadingStartupPreset(); }
-    bool IsSlotLoading() const override { return mOwner.IsSlotLoading(); }
-    void SetPresetLoadingFlag(bool on) override { mOwner.SetPresetLoadingFlag(on); }
+    bool IsApplyingPresetData() const override { return mOwner.mApplyingStateData; }
+    bool IsLoadingStartupPreset() const override { return mOwner.mLoadingStartupPreset; }
+    bool IsSlotLoading() const override { return mOwner.mParams.IsSlotLoading(); }
+    void SetPresetLoadingFlag(bool on) override { mOwner.mPresetLoading = on; }
     bool GetPresetLoadingFlag() const override { return mOwner.GetPresetLoadingFlag(); }
     void SetPreviewMode(bool on) override { mOwner.SetPreviewMode(on); }
     bool IsPreviewMode() const override { return mOwner.IsPreviewMode(); }
 
-    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return mOwner.GetUndoSystem(); }
-    void BeginPresetChange(int kind) override { mOwner.BeginPresetChange(kind); }
-    void EndPresetChange() override { mOwner.EndPresetChange(); }
-    void CancelPresetChange() override { mOwner.CancelPresetChange(); }
-    void PrepareLoadUndo(std::uint32_t slot) override { mOwner.PrepareLoadUndo(slot); }
+    JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mOwner.mHistory.GetUndo(); }
+    // A load is recorded as one undoable change from its beginning to its end
+    // (BaseControllerPresets.cpp).
+    void BeginPresetChange(int kind) override;
+    void EndPresetChange() override;
+    void CancelPresetChange() override
+    {
+        mOwner.mPresetChangeBegun = false;
+        mOwner.mPresetChangeArgument = 0;
+    }
+    void PrepareLoadUndo(std::uint32_t /*slot*/) override {}
 
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override
     {
@@ -111,14 +120,19 @@ struct BaseController::PresetSite final : IPresetController
 
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override
     {
-        return mOwner.GetSlotSetting(slot, key);
+        return mOwner.mParams.GetSlotSetting(slot, key);
     }
     void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save) override
     {
-        mOwner.SetSlotSetting(slot, key, value, save);
+        mOwner.mParams.SetSlotSetting(slot, key, value, save);
     }
 
 private:
+    // The file of the preset browser's selected entry; empty without a browser or a selection.
+    std::string SelectedBrowserEntry() const;
+    // The file of the live playlist's entry played; empty without one (or without a browser).
+    std::string LivePlaylistEntry() const;
+
     BaseController& mOwner;
 };
 

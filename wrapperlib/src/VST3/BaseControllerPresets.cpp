@@ -36,12 +36,6 @@ JuceNorvaneLib::IPresetManager* BaseController::GetPresetManager() const
     return mPresetManager.get();
 }
 
-void BaseController::SendNKSKeyColors(std::int32_t paramId)
-{
-    // Key colours reach an NKS host only; without one the messages are dropped.
-    UpdateKeyboardLights(paramId);
-}
-
 bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)
 {
     const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
@@ -49,11 +43,6 @@ bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const
         return false;
     ParamValue copy(value);
     return TryApplyValueToParam(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy);
-}
-
-std::optional<ParamId> BaseController::GetMultiModeParamId(std::uint32_t slot) const
-{
-    return mParams.FindParamId(slot, "MultiMode");
 }
 
 void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
@@ -94,77 +83,68 @@ void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
             send(parameter);
 }
 
-void BaseController::BeginPresetChange(int kind)
+void BaseController::PresetSite::BeginPresetChange(int kind)
 {
     // The preset manager has switched the recording of single edits off for the load.
-    if (mPresetChangeBegun || mHistory.GetUndo().IsBusy() || mApplyingStateData || !mLife.IsInitialized() ||
-        !mHistory.IsRecording() || mPresetManager == nullptr)
+    if (mOwner.mPresetChangeBegun || mOwner.mHistory.GetUndo().IsBusy() || mOwner.mApplyingStateData ||
+        !mOwner.mLife.IsInitialized() || !mOwner.mHistory.IsRecording() || mOwner.mPresetManager == nullptr)
         return;
-    mPresetChangeArgument = kind;
-    mPresetBefore = mPresetManager->GetCurrentPresetData();
+    mOwner.mPresetChangeArgument = kind;
+    mOwner.mPresetBefore = mOwner.mPresetManager->GetCurrentPresetData();
     // The sound an instance starts with names no preset: the values' own identity stands then.
-    if (const JuceNorvaneLib::PresetData& current = mPresetManager->mCurrentPreset; current.mId.mInstrument != 0)
+    if (const JuceNorvaneLib::PresetData& current = mOwner.mPresetManager->mCurrentPreset;
+        current.mId.mInstrument != 0)
     {
-        mPresetBefore.mId = current.mId;
-        mPresetBefore.mChildren = current.mChildren;
-        mPresetBefore.mChildLists = current.mChildLists;
+        mOwner.mPresetBefore.mId = current.mId;
+        mOwner.mPresetBefore.mChildren = current.mChildren;
+        mOwner.mPresetBefore.mChildLists = current.mChildLists;
     }
-    mModifiedBefore = mPresetManager->IsModified();
+    mOwner.mModifiedBefore = mOwner.mPresetManager->IsModified();
     // The browser may already show the preset being loaded: the sound heard until now is the
     // entry of the file it came from.
-    mSelectionBefore = mPresetManager->mCurrentPath;
-    mPlaylistEntryBefore = LivePlaylistEntry();
-    mPresetChangeBegun = true;
+    mOwner.mSelectionBefore = mOwner.mPresetManager->mCurrentPath;
+    mOwner.mPlaylistEntryBefore = LivePlaylistEntry();
+    mOwner.mPresetChangeBegun = true;
 }
 
-void BaseController::EndPresetChange()
+void BaseController::PresetSite::EndPresetChange()
 {
-    const bool begun = std::exchange(mPresetChangeBegun, false);
-    if (!mHistory.IsRecording())
+    const bool begun = std::exchange(mOwner.mPresetChangeBegun, false);
+    if (!mOwner.mHistory.IsRecording())
         return;
     // A load that a restored state or the start of the instance made replaces the sound the
     // history was recorded over: its steps would undo into a sound that is gone.
-    if (mApplyingStateData || !mLife.IsInitialized())
+    if (mOwner.mApplyingStateData || !mOwner.mLife.IsInitialized())
     {
-        mHistory.GetUndo().Clear();
+        mOwner.mHistory.GetUndo().Clear();
         return;
     }
-    if (!begun || mHistory.GetUndo().IsBusy() || mPresetManager == nullptr)
+    if (!begun || mOwner.mHistory.GetUndo().IsBusy() || mOwner.mPresetManager == nullptr)
         return;
-    const JuceNorvaneLib::PresetData after = mPresetManager->GetCurrentPresetData();
+    const JuceNorvaneLib::PresetData after = mOwner.mPresetManager->GetCurrentPresetData();
     // A load is a step of its own, however soon after the last edit it comes.
-    mHistory.GetUndo().SetPendingName({});
-    mHistory.GetUndo().AddChange(std::make_unique<PresetUndoableChange>(
-        *mPresetManager, mModifiedBefore, mPresetBefore, after, mPresetChangeArgument, std::string(),
-        mPresetManager->IsModified(),
-        PresetSelection{std::move(mSelectionBefore), SelectedBrowserEntry(), std::move(mPlaylistEntryBefore),
-                        LivePlaylistEntry()}));
-    mPresetChangeArgument = 0;
+    mOwner.mHistory.GetUndo().SetPendingName({});
+    mOwner.mHistory.GetUndo().AddChange(std::make_unique<PresetUndoableChange>(
+        *mOwner.mPresetManager, mOwner.mModifiedBefore, mOwner.mPresetBefore, after, mOwner.mPresetChangeArgument,
+        std::string(), mOwner.mPresetManager->IsModified(),
+        PresetSelection{std::move(mOwner.mSelectionBefore), SelectedBrowserEntry(),
+                        std::move(mOwner.mPlaylistEntryBefore), LivePlaylistEntry()}));
+    mOwner.mPresetChangeArgument = 0;
 }
 
-std::string BaseController::LivePlaylistEntry() const
+std::string BaseController::PresetSite::LivePlaylistEntry() const
 {
-    if (mPresetManager == nullptr || mPresetManager->mPresetBrowserController == nullptr)
+    if (mOwner.mPresetManager == nullptr || mOwner.mPresetManager->mPresetBrowserController == nullptr)
         return {};
-    return mPresetManager->mPresetBrowserController->GetLivePlaylistCurrentPath();
+    return mOwner.mPresetManager->mPresetBrowserController->GetLivePlaylistCurrentPath();
 }
 
-std::string BaseController::SelectedBrowserEntry() const
+std::string BaseController::PresetSite::SelectedBrowserEntry() const
 {
     // An instrument without a browser (a presets folder it cannot write) has nothing selected.
-    if (mPresetManager == nullptr || mPresetManager->mPresetBrowserController == nullptr)
+    if (mOwner.mPresetManager == nullptr || mOwner.mPresetManager->mPresetBrowserController == nullptr)
         return {};
-    return mPresetManager->mPresetBrowserController->GetSelectedEntry();
-}
-
-void BaseController::CancelPresetChange()
-{
-    mPresetChangeBegun = false;
-    mPresetChangeArgument = 0;
-}
-
-void BaseController::PrepareLoadUndo(std::uint32_t /*slot*/)
-{
+    return mOwner.mPresetManager->mPresetBrowserController->GetSelectedEntry();
 }
 
 } // namespace Norvane::WrapperLib

@@ -98,7 +98,7 @@ void BaseController::StandaloneHostSite::ChooseMidiController(const std::string&
 
 void BaseController::StandaloneHostSite::SetIfChanged(ParamId id, ParamValue value)
 {
-    if (!(mOwner.GetParamValue(id) == std::optional<ParamValue>(value)))
+    if (!(mOwner.mParams.GetParamValue(id) == std::optional<ParamValue>(value)))
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost), id, value);
 }
 
