@@ -22,6 +22,8 @@
 #include "VST3/BaseControllerPresetSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerPresetListener.h"
+#include "VST3/BaseControllerHardwarePresetDisplaySite.h"
+#include "Hardware/HardwarePresetDisplay.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
@@ -184,6 +186,8 @@ BaseController::BaseController(const std::string& modulePath)
     mPresetSite = std::make_unique<PresetSite>(*this);
     mHardwareSite = std::make_unique<HardwareSite>(*this);
     mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
+    mHardwarePresetDisplaySite = std::make_unique<HardwarePresetDisplaySite>(*this);
+    mHardwarePresetDisplay = std::make_unique<HardwarePresetDisplay>(*mHardwarePresetDisplaySite);
     mPartTransferSite = std::make_unique<PartTransferSite>(*this);
     mPartTransfer = std::make_unique<PartTransfer>(*mPartTransferSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);

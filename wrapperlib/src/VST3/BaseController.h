@@ -107,6 +107,7 @@ class OutputMidiHosting;
 class OutputMidiManager;
 struct ControllerDefinition;
 class OutputHWManager;
+class HardwarePresetDisplay;
 class PartTransfer;
 class StandaloneHost;
 class StateKeeper;
@@ -272,7 +273,6 @@ public:
     // preset browser controller.
     void ShowPartView(std::uint32_t part);
     void SelectMidiController(const std::string& name) { SelectMidiControllerByName(name); }
-    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware();
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
     // into root, null for a slot it has not or no root; the open editor's builder (std::runtime_error
     // while none is built). For the widget editor's previews, through the preset manager
@@ -613,11 +613,6 @@ public:
     // The item of a value among the parameter's items: 0 for a list of none.
     std::int32_t ItemIndexOf(ParamId id, float value) const;
 
-
-    // ---- What the preset manager's listener answers (BaseControllerPresetListener.h)
-    void RefreshHardwarePresetState();
-    void MarkHardwarePresetModified();
-
     // ---- Units and program lists (BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
@@ -847,6 +842,12 @@ protected:
     struct HardwareSite;
     std::unique_ptr<HardwareSite> mHardwareSite;
     std::unique_ptr<HardwareCommands> mHardware;
+    // What the hardware shows of the preset and the played values (Hardware/HardwarePresetDisplay.h),
+    // over what it reaches of this object (BaseControllerHardwarePresetDisplaySite.h). Made in the
+    // constructor; it asks the commands above, and outlives the preset manager that reports to it.
+    struct HardwarePresetDisplaySite;
+    std::unique_ptr<HardwarePresetDisplaySite> mHardwarePresetDisplaySite;
+    std::unique_ptr<HardwarePresetDisplay> mHardwarePresetDisplay;
     // What the part transfer and the computer keyboard reach of this object
     // (BaseControllerPartTransferSite.h), then the collaborator. Made in the constructor; it asks the
     // commands above, and outlives the road of changes whose follower calls it.
@@ -1030,9 +1031,6 @@ protected:
     std::string mSelectionBefore;
     // The live playlist's entry played when the load began.
     std::string mPlaylistEntryBefore;
-    // Set wherever the preset manager reports (the host's thread during initialize); shown on the
-    // message thread.
-    std::atomic<bool> mHardwarePresetModified{false};
 
     // Cached MPE settings.
     bool mMpeEnabled = false;
@@ -1061,14 +1059,12 @@ protected:
     // What the hardware's host asks of this object (BaseControllerOutputHWCommands.h); the site
     // above holds it.
     struct OutputHWCommands;
-    // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
+    // The hardware's buttons and soft-connect requests, arriving as reserved parameters
+    // (Hardware/HardwareCommands.h).
     void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The hardware's save button: the current preset, when edited and the user's to overwrite, is
-    // saved by the editor's toolbar (nothing while the editor is closed).
-    void SaveFromHardware();
-    // A parameter moved from a MIDI controller: its read-out on the hardware screen.
+    // The hardware's read-out of a value moved from a MIDI controller, and its save LED following
+    // the loaded preset's modified state (Hardware/HardwarePresetDisplay.h).
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
-    // The save LED follows the loaded preset's modified state.
     void ShowHardwarePresetState();
 
     // The part slots' views and the calls that wait for the editor (EditorViews/EditorViews.h), and

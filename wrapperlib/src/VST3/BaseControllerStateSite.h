@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Hardware/HardwarePresetDisplay.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -74,7 +75,7 @@ struct BaseController::StateSite final : IStateSite
         if (mOwner.mProcessDataManager)
             mOwner.mProcessDataManager->FenceEngineOutputs();
     }
-    void RefreshHardwarePresetState() override { mOwner.RefreshHardwarePresetState(); }
+    void RefreshHardwarePresetState() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
 
 private:
     BaseController& mOwner;
