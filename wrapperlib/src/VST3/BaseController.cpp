@@ -24,6 +24,8 @@
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerHardwarePresetDisplaySite.h"
 #include "Hardware/HardwarePresetDisplay.h"
+#include "VST3/BaseControllerHardwareControllerChoiceSite.h"
+#include "OutputMidi/HardwareControllerChoice.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
@@ -179,6 +181,8 @@ BaseController::BaseController(const std::string& modulePath)
     mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
     mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
     mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
+    mControllerChoiceSite = std::make_unique<HardwareControllerChoiceSite>(*this);
+    mControllerChoice = std::make_unique<HardwareControllerChoice>(*mControllerChoiceSite);
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);

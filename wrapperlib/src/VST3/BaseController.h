@@ -108,6 +108,7 @@ class OutputMidiManager;
 struct ControllerDefinition;
 class OutputHWManager;
 class HardwarePresetDisplay;
+class HardwareControllerChoice;
 class PartTransfer;
 class StandaloneHost;
 class StateKeeper;
@@ -622,7 +623,8 @@ public:
     void ClearUnitsAndProgramLists();
 
     // ---- MIDI output to the hardware controllers: both managers are the hosting's
-    // (OutputMidi/OutputMidiHosting.h); the controller's choice is BaseControllerOutputMidi.cpp's.
+    // (OutputMidi/OutputMidiHosting.h); the controller's choice is
+    // OutputMidi/HardwareControllerChoice.h's.
     // Before initialize: what the next managers take instead of the machine's ports and clock.
     void SetOutputMidiOverrides(OutputMidiOverrides overrides);
     // Null before initialize and after terminate.
@@ -631,9 +633,6 @@ public:
     // manager's host is the undo system's only listener for the manager, however often it is made.
     virtual void CreateOutputMidiManager();
     virtual void CreateOutputHWManager();
-    // What the output manager's reports change here, through the hosting's site
-    // (BaseControllerOutputMidiSite.h): the controller's name kept.
-    void OnCurrentControllerChanged(const ControllerDefinition& definition);
     bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
     void DisplayMissingFilePopup();
     // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
@@ -1040,18 +1039,18 @@ protected:
 
     float mEncoderAccumulator = 0.0f;
 
+    // The choice of the hardware controller (OutputMidi/HardwareControllerChoice.h), over what it
+    // reaches of this object (BaseControllerHardwareControllerChoiceSite.h). Made in the
+    // constructor; outlives the hosting below, whose output manager reports the controller made
+    // current to it.
+    struct HardwareControllerChoiceSite;
+    std::unique_ptr<HardwareControllerChoiceSite> mControllerChoiceSite;
+    std::unique_ptr<HardwareControllerChoice> mControllerChoice;
     // MIDI output: the output and hardware managers (OutputMidi/OutputMidiHosting.h). Made in the
     // constructor.
     std::unique_ptr<OutputMidiHosting> mOutputMidi;
-    // True when the controllers file was read: the hardware controller is then chosen.
-    bool LoadOutputMidiControllers();
+    // The choice made on the message thread (posted there from the host's thread).
     void ChooseHardwareController();
-    // False when there is no "MIDI Controller" parameter or the name is none of its items.
-    bool SelectMidiControllerItem(const std::string& name);
-    const std::string& GetOutputMidiControllersFile() const;
-    // A "MIDI Controller" change: the configurations' context, the controller's port, and the
-    // layout a host's choice (origin 0) brings or the devices the standalone application opens.
-    void OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin);
     // The devices the standalone application opens for the current controller: its first output,
     // and the input the application chose, else the controller's first input.
     std::pair<std::string, std::string> GetControllerDeviceNames() const;
