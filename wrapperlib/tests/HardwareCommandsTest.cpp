@@ -1,15 +1,18 @@
 // The hardware controller's commands on their own, over a description with the parts' reserved
 // settings, a real parameter model and a real road of changes, and a site of the test's own instead
 // of the plug-in object: a part setting stepped within its list, the parts' transposition by the
-// octave buttons, the part button's short and long press, the validate button's long press, and the
-// browsing commands reaching the preset browser through the site.
+// octave buttons, the part button's short and long press, the validate button's long press, the
+// browsing commands reaching the preset browser through the site, and the save, undo and redo
+// buttons lighting their LEDs through a hardware manager of the site's.
 
 #include "ChangeRoadTestSupport.h"
 #include "DescriptionTestSupport.h"
+#include "LedHostSupport.h"
 #include "PresetControllerSupport.h"
 
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwareSite.h"
+#include "MidiOut/OutputHWManager.h"
 #include "HostValues/ParamChangePath.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "ParamModel/BaseParameter.h"
@@ -54,7 +57,7 @@ public:
 
     PresetManager* GetPresetManager() const override { return mPresets.get(); }
     OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }
-    OutputHWManager* GetOutputHWManager() const override { return nullptr; }
+    OutputHWManager* GetOutputHWManager() const override { return mHardware.get(); }
     const std::string& GetHardwareControllerName() const override { return mControllerName; }
     const IPresetController& GetAnnouncer() const override { return mAnnouncer; }
 
@@ -94,12 +97,16 @@ public:
     {
         mCalls.push_back("key " + std::to_string(key) + (down ? " down" : " up"));
     }
+    bool IsMidiLearnActive() const override { return mLearning; }
+    void ReportMidiPortLockState(int state) override { mCalls.push_back("lock " + std::to_string(state)); }
     void StartTimer(HardwareTimer timer) override { mCalls.push_back("start " + Name(timer)); }
     void StopTimer(HardwareTimer timer) override { mCalls.push_back("stop " + Name(timer)); }
 
     std::vector<std::string> TakeCalls() { return std::exchange(mCalls, {}); }
 
     std::unique_ptr<PresetManager> mPresets;
+    std::unique_ptr<OutputHWManager> mHardware;
+    bool mLearning = false;
     std::string mControllerName;
     std::uint32_t mPage = 0;
 
@@ -177,6 +184,18 @@ protected:
         return mCommands.HandleHardwareBrowsingCommand(Id(name), sent, origin) ||
                mCommands.HandleFilterAndPartCommand(Id(name), sent, origin);
     }
+    void GiveHardware()
+    {
+        OutputHWManagerOptions options;
+        options.mHost = &mLeds;
+        options.mTimers.mUseToolkitTimer = false;
+        mSite.mHardware = std::make_unique<OutputHWManager>(std::move(options));
+        mLeds.TakeWrites();
+    }
+    void Control(const std::string& name, float value, std::int32_t origin = kOriginMidiController)
+    {
+        mCommands.HandleHardwareCommand(Id(name), ParamValue(value), origin);
+    }
     void GiveBrowser()
     {
         mSite.mPresets = std::make_unique<PresetManager>(nullptr);
@@ -187,6 +206,8 @@ protected:
     }
 
     ChangeRoadTestSupport::RoadOverModel mWired{kInstrument};
+    // Outlives the site's hardware manager, which calls it until it goes.
+    TestSupport::LedHost mLeds;
     RecordingSite mSite{mWired};
     HardwareCommands mCommands{mSite};
     std::vector<std::string> mSaid;
@@ -382,6 +403,44 @@ TEST_F(HardwareCommandsTest, TheValidateButtonsLongPressLikesAndItsReleaseLoadsN
     EXPECT_TRUE(Command("HardwareUndoControl", 1.0f));
     EXPECT_TRUE(Command("HardwareUndoControl", 0.0f, kOriginHost));
     EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"undo"}));
+}
+
+TEST_F(HardwareCommandsTest, TheControllersSaveUndoAndRedoButtonsLightTheirLedsAsTheyArePressed)
+{
+    // Without a hardware manager the controls do nothing.
+    EXPECT_NO_THROW(Control("HardwareUndoControl", 1.0f));
+    EXPECT_NO_THROW(mCommands.HandleHardwareCommand(kNoParamId, ParamValue(1.0f), kOriginMidiController));
+
+    GiveHardware();
+    mSite.mHardware->SetModifiedSnapshot(true);
+    struct Case
+    {
+        const char* what;
+        const char* control;
+        float value;
+        std::int32_t origin;
+        std::vector<std::string> writes;
+    };
+    const std::vector<Case> cases = {
+        {"undo pressed", "HardwareUndoControl", 1.0f, kOriginMidiController, {"58=1.00"}},
+        {"undo released", "HardwareUndoControl", 0.0f, kOriginMidiController, {"58=0.50"}},
+        {"redo pressed by the host's automation", "HardwareRedoControl", 1.0f, kOriginHost, {"59=1.00"}},
+        {"a ghost value is shown, never acted on", "HardwareRedoControl", 0.0f, kOriginMidiTakeover, {}},
+        {"redo released", "HardwareRedoControl", 0.0f, kOriginMidiController, {"59=0.50"}},
+        {"save pressed on an edited preset", "HardwareSaveControl", 1.0f, kOriginMidiController, {"57=1.00"}},
+        {"save released", "HardwareSaveControl", 0.0f, kOriginMidiController, {"57=0.50"}},
+    };
+    for (const Case& c : cases)
+    {
+        Control(c.control, c.value, c.origin);
+        EXPECT_EQ(mLeds.TakeWrites(), c.writes) << c.what;
+    }
+
+    // A preset the manager no longer holds as edited: the LED goes dark, pressed or not.
+    mSite.mHardware->SetModifiedSnapshot(false);
+    Control("HardwareSaveControl", 1.0f);
+    EXPECT_EQ(mLeds.TakeWrites(), std::vector<std::string>{"57=0.00"});
+    EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{}) << "no port lock is reported for a button";
 }
 
 } // namespace HardwareCommandsTesting

@@ -29,7 +29,8 @@ struct SampleTransferRecord;
 
 // What the hardware controller's encoder and buttons do to the instrument: the parts' octave,
 // transposition and settings stepped within their lists, the preset browser walked, filtered and
-// loaded from, the like and part buttons' long presses, the screen and the screen reader told; and
+// loaded from, the like and part buttons' long presses, the save, undo, redo and screen buttons and
+// the controller's soft connect, the screen and the screen reader told; and
 // a preset prepared for its transfer to one of the maker's devices. It reaches the instrument only
 // through the site it is handed. Those commands that need the preset browser throw
 // std::runtime_error while the preset manager has none, and do nothing without a preset manager.
@@ -98,6 +99,15 @@ public:
     bool IsActiveFilterCategoryHeld() const { return mActiveFilterCategory; }
     // A multi preset of the preset-library host with both parts present.
     bool IsTwoPartMode() const;
+
+    // ---- The controller's own controls, arriving as reserved parameters
+    // The save, undo, redo, back and screen buttons, the soft connect and the port's lock, and the
+    // part page shown; nothing without a hardware manager, for a ghost value or for no parameter.
+    // What the hardware asks for is logged, never thrown past here.
+    void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The hardware's save button: the current preset, when edited and the user's to overwrite, is
+    // saved by the editor's toolbar (nothing while the editor is closed).
+    void SaveFromHardware();
 
     // ---- The screen reader
     // Spoken while the accessibility switch is on.

@@ -24,8 +24,8 @@ enum class HardwareTimer
 // What the hardware controller's commands reach of the instrument: its parameters and the road of
 // their changes, the preset, MIDI output and hardware managers (which come and go with initialize and
 // terminate), the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
-// host's keyboard and the timers of the held buttons. The plug-in object answers it for the commands
-// it holds.
+// host's keyboard, the MIDI mapping's learning, the port's lock report and the timers of the held
+// buttons. The plug-in object answers it for the commands it holds.
 //
 // Threads: the message thread.
 class IHardwareSite
@@ -62,6 +62,10 @@ public:
     virtual void SelectMacroPageFromHardware(std::uint32_t current, std::uint32_t next) = 0;
     // A key of the on-screen keyboard held (down) or released, told to an NKS host.
     virtual void SendNksKeyState(std::uint8_t key, bool down) = 0;
+    // While the MIDI mapping learns, the controller's buttons only pick what to learn.
+    virtual bool IsMidiLearnActive() const = 0;
+    // The output port's lock state, reported as the instrument's lock parameter.
+    virtual void ReportMidiPortLockState(int state) = 0;
 
     // Nothing while the message listener is gone.
     virtual void StartTimer(HardwareTimer timer) = 0;

@@ -24,6 +24,10 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSlotSite.h"
 #include "VST3/BaseControllerPresetListener.h"
+#include "VST3/BaseControllerHardwarePresetDisplaySite.h"
+#include "Hardware/HardwarePresetDisplay.h"
+#include "VST3/BaseControllerHardwareControllerChoiceSite.h"
+#include "OutputMidi/HardwareControllerChoice.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
@@ -182,6 +186,8 @@ BaseController::BaseController(const std::string& modulePath)
     mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
     mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
     mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
+    mControllerChoiceSite = std::make_unique<HardwareControllerChoiceSite>(*this);
+    mControllerChoice = std::make_unique<HardwareControllerChoice>(*mControllerChoiceSite);
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
@@ -189,6 +195,8 @@ BaseController::BaseController(const std::string& modulePath)
     mPresetSite = std::make_unique<PresetSite>(*this);
     mHardwareSite = std::make_unique<HardwareSite>(*this);
     mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
+    mHardwarePresetDisplaySite = std::make_unique<HardwarePresetDisplaySite>(*this);
+    mHardwarePresetDisplay = std::make_unique<HardwarePresetDisplay>(*mHardwarePresetDisplaySite);
     mPartTransferSite = std::make_unique<PartTransferSite>(*this);
     mPartTransfer = std::make_unique<PartTransfer>(*mPartTransferSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);

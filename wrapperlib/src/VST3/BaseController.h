@@ -109,6 +109,8 @@ class OutputMidiHosting;
 class OutputMidiManager;
 struct ControllerDefinition;
 class OutputHWManager;
+class HardwarePresetDisplay;
+class HardwareControllerChoice;
 class PartTransfer;
 class StandaloneHost;
 class StateKeeper;
@@ -255,7 +257,6 @@ public:
     // preset browser controller.
     void ShowPartView(std::uint32_t part);
     void SelectMidiController(const std::string& name) { SelectMidiControllerByName(name); }
-    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware();
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
     // into root, null for a slot it has not or no root; the open editor's builder (std::runtime_error
     // while none is built). For the widget editor's previews, through the preset manager
@@ -497,11 +498,6 @@ public:
     // The item of a value among the parameter's items: 0 for a list of none.
     std::int32_t ItemIndexOf(ParamId id, float value) const;
 
-
-    // ---- What the preset manager's listener answers (BaseControllerPresetListener.h)
-    void RefreshHardwarePresetState();
-    void MarkHardwarePresetModified();
-
     // ---- Units and program lists (BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
@@ -511,7 +507,8 @@ public:
     void ClearUnitsAndProgramLists();
 
     // ---- MIDI output to the hardware controllers: both managers are the hosting's
-    // (OutputMidi/OutputMidiHosting.h); the controller's choice is BaseControllerOutputMidi.cpp's.
+    // (OutputMidi/OutputMidiHosting.h); the controller's choice is
+    // OutputMidi/HardwareControllerChoice.h's.
     // Before initialize: what the next managers take instead of the machine's ports and clock.
     void SetOutputMidiOverrides(OutputMidiOverrides overrides);
     // Null before initialize and after terminate.
@@ -520,9 +517,6 @@ public:
     // manager's host is the undo system's only listener for the manager, however often it is made.
     virtual void CreateOutputMidiManager();
     virtual void CreateOutputHWManager();
-    // What the output manager's reports change here, through the hosting's site
-    // (BaseControllerOutputMidiSite.h): the controller's name kept.
-    void OnCurrentControllerChanged(const ControllerDefinition& definition);
     bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
     void DisplayMissingFilePopup();
     // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
@@ -730,6 +724,12 @@ protected:
     struct HardwareSite;
     std::unique_ptr<HardwareSite> mHardwareSite;
     std::unique_ptr<HardwareCommands> mHardware;
+    // What the hardware shows of the preset and the played values (Hardware/HardwarePresetDisplay.h),
+    // over what it reaches of this object (BaseControllerHardwarePresetDisplaySite.h). Made in the
+    // constructor; it asks the commands above, and outlives the preset manager that reports to it.
+    struct HardwarePresetDisplaySite;
+    std::unique_ptr<HardwarePresetDisplaySite> mHardwarePresetDisplaySite;
+    std::unique_ptr<HardwarePresetDisplay> mHardwarePresetDisplay;
     // What the part transfer and the computer keyboard reach of this object
     // (BaseControllerPartTransferSite.h), then the collaborator. Made in the constructor; it asks the
     // commands above, and outlives the road of changes whose follower calls it.
@@ -917,9 +917,6 @@ protected:
     std::string mSelectionBefore;
     // The live playlist's entry played when the load began.
     std::string mPlaylistEntryBefore;
-    // Set wherever the preset manager reports (the host's thread during initialize); shown on the
-    // message thread.
-    std::atomic<bool> mHardwarePresetModified{false};
 
     // Cached MPE settings.
     bool mMpeEnabled = false;
@@ -929,18 +926,18 @@ protected:
 
     float mEncoderAccumulator = 0.0f;
 
+    // The choice of the hardware controller (OutputMidi/HardwareControllerChoice.h), over what it
+    // reaches of this object (BaseControllerHardwareControllerChoiceSite.h). Made in the
+    // constructor; outlives the hosting below, whose output manager reports the controller made
+    // current to it.
+    struct HardwareControllerChoiceSite;
+    std::unique_ptr<HardwareControllerChoiceSite> mControllerChoiceSite;
+    std::unique_ptr<HardwareControllerChoice> mControllerChoice;
     // MIDI output: the output and hardware managers (OutputMidi/OutputMidiHosting.h). Made in the
     // constructor.
     std::unique_ptr<OutputMidiHosting> mOutputMidi;
-    // True when the controllers file was read: the hardware controller is then chosen.
-    bool LoadOutputMidiControllers();
+    // The choice made on the message thread (posted there from the host's thread).
     void ChooseHardwareController();
-    // False when there is no "MIDI Controller" parameter or the name is none of its items.
-    bool SelectMidiControllerItem(const std::string& name);
-    const std::string& GetOutputMidiControllersFile() const;
-    // A "MIDI Controller" change: the configurations' context, the controller's port, and the
-    // layout a host's choice (origin 0) brings or the devices the standalone application opens.
-    void OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin);
     // The devices the standalone application opens for the current controller: its first output,
     // and the input the application chose, else the controller's first input.
     std::pair<std::string, std::string> GetControllerDeviceNames() const;
@@ -948,14 +945,12 @@ protected:
     // What the hardware's host asks of this object (BaseControllerOutputHWCommands.h); the site
     // above holds it.
     struct OutputHWCommands;
-    // The hardware's encoder, buttons and soft-connect requests, arriving as reserved parameters.
+    // The hardware's buttons and soft-connect requests, arriving as reserved parameters
+    // (Hardware/HardwareCommands.h).
     void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The hardware's save button: the current preset, when edited and the user's to overwrite, is
-    // saved by the editor's toolbar (nothing while the editor is closed).
-    void SaveFromHardware();
-    // A parameter moved from a MIDI controller: its read-out on the hardware screen.
+    // The hardware's read-out of a value moved from a MIDI controller, and its save LED following
+    // the loaded preset's modified state (Hardware/HardwarePresetDisplay.h).
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
-    // The save LED follows the loaded preset's modified state.
     void ShowHardwarePresetState();
 
     // The part slots' views and the calls that wait for the editor (EditorViews/EditorViews.h), and

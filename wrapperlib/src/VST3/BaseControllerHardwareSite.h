@@ -50,6 +50,8 @@ struct BaseController::HardwareSite final : IHardwareSite
         const std::uint8_t payload[2] = {key, static_cast<std::uint8_t>(down)};
         mOwner.mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
+    bool IsMidiLearnActive() const override { return mOwner.IsMidiLearnActive(); }
+    void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }
 
     void StartTimer(HardwareTimer timer) override
     {

@@ -5,6 +5,7 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
 #include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/HardwareControllerChoice.h"
 #include "Notices/UserNotices.h"
 #include "State/StateKeeper.h"
 
@@ -222,7 +223,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 mParams.Live().mSlots[0].mInstrumentId = kMainInstrument;
             const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
             // The controller models become the items of the "MIDI Controller" parameter.
-            mControllerNames = ReadControllerNames(GetOutputMidiControllersFile());
+            mControllerNames = ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
             CreateOutputMidiManager();
             mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
@@ -285,8 +286,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             // After the parameters exist: the configurations and the controllers file's actions name
             // them, and the output manager's feedback follows the configurations' RPN assignments.
-            mMidi->LoadConfigurations(GetOutputMidiControllersFile());
-            const bool controllersRead = LoadOutputMidiControllers();
+            mMidi->LoadConfigurations(mControllerChoice->GetOutputMidiControllersFile());
+            const bool controllersRead = mControllerChoice->LoadOutputMidiControllers();
             // After the preset manager and its browser, and the output manager that carries its writes.
             // Made on the message thread whenever this call can wait for it: the manager reads the
             // browser's current result as it is made, which the browser's fill, finishing on the

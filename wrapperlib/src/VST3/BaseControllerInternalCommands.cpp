@@ -5,6 +5,7 @@
 
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/HardwareControllerChoice.h"
 
 #include "Preset/PresetManager.h"
 #include "Standalone/StandaloneHost.h"
@@ -95,7 +96,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
         // The controller chosen names itself to the browser and in the state as it becomes the
         // output's current one (OnCurrentControllerChanged): every item is a model of the file.
-        OpenSelectedMidiController(id, value, origin);
+        mControllerChoice->OpenSelectedMidiController(id, value, origin);
         mHardware->CopyControllerFlagsToBrowser();
     }
     else if (is(tables.mInternal[ReservedInternal::EnableAccessibility]))

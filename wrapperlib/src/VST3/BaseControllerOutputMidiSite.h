@@ -3,6 +3,7 @@
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
 #include "MidiOut/ControllerDefinition.h"
+#include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "Params/ParamValue.h"
 #include "Preset/PresetBrowserController.h"
@@ -20,7 +21,7 @@
 namespace Norvane::WrapperLib {
 
 // What the hosting of the hardware controllers' managers reaches of the plug-in object, answered
-// by the parts that own each (the controller's choice in BaseControllerOutputMidi.cpp). Message
+// by the parts that own each (the controller's choice in OutputMidi/HardwareControllerChoice.h). Message
 // thread, and the host's thread during initialize and terminate.
 struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
 {
@@ -50,7 +51,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override
     {
-        mOwner.OnCurrentControllerChanged(definition);
+        mOwner.mControllerChoice->OnCurrentControllerChanged(definition);
     }
     void ShowConnectedControllerName(const std::string& name) override
     {

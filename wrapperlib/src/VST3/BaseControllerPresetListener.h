@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Hardware/HardwarePresetDisplay.h"
 #include "Preset/IPresetManager.h"
 #include "VST3/BaseController.h"
 
@@ -12,7 +13,7 @@ struct BaseController::PresetListener final : JuceNorvaneLib::IPresetManager::IL
     explicit PresetListener(BaseController& owner) : mOwner(owner) {}
 
     void OnPresetManagerChanged() override {}
-    void OnPresetLoaded() override { mOwner.RefreshHardwarePresetState(); }
+    void OnPresetLoaded() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
 
 private:
     BaseController& mOwner;

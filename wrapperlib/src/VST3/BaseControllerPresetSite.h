@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Macros/MacroHosting.h"
+#include "MidiOut/OutputHWManager.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
@@ -113,7 +114,7 @@ struct BaseController::PresetSite final : IPresetController
 
     void ShowPartView(std::uint32_t part) override { mOwner.ShowPartView(part); }
     void SelectMidiController(const std::string& name) override { mOwner.SelectMidiController(name); }
-    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.GetPlaylistHardware(); }
+    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.GetOutputHWManager(); }
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
     bool IsStandalone() const override { return mOwner.IsStandalone(); }
     void ShowNksDescription() override { mOwner.ShowNksDescription(); }

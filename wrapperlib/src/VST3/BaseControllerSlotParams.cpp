@@ -171,16 +171,4 @@ void BaseController::ResetSlotDataParams(InstrumentId instrument, std::uint32_t 
     }
 }
 
-void BaseController::RefreshHardwarePresetState()
-{
-    mHardwarePresetModified = mPresetManager ? mPresetManager->IsModified() : false;
-    ShowHardwarePresetState();
-}
-
-void BaseController::MarkHardwarePresetModified()
-{
-    mHardwarePresetModified = true;
-    ShowHardwarePresetState();
-}
-
 } // namespace Norvane::WrapperLib

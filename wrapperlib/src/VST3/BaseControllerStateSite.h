@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Hardware/HardwarePresetDisplay.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
@@ -74,7 +75,7 @@ struct BaseController::StateSite final : IStateSite
         if (mOwner.mProcessDataManager)
             mOwner.mProcessDataManager->FenceEngineOutputs();
     }
-    void RefreshHardwarePresetState() override { mOwner.RefreshHardwarePresetState(); }
+    void RefreshHardwarePresetState() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
 
     bool IsStandalone() const override { return mOwner.mHostName == kStandaloneName; }
     std::string GetSavedMidiControllerName() const override

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/IHardwareControllerChoiceSite.h"
+#include "OutputMidi/OutputMidiHosting.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "PresetBrowser/PresetBrowserController.h"
+#include "Standalone/StandaloneHost.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
+
+#include <string>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+// What the choice of the hardware controller reaches of the plug-in object, answered by the parts
+// that own each. Message thread, and the host's thread during initialize.
+struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerChoiceSite
+{
+    explicit HardwareControllerChoiceSite(BaseController& owner) : mOwner(owner) {}
+
+    ParameterModel& Params() override { return mOwner.mParams; }
+    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
+    const std::string& GetOverriddenControllersFile() const override
+    {
+        return mOwner.mOutputMidi->GetOverrides().mControllersFile;
+    }
+    const std::string& GetInstrumentControllersFile() const override { return mOwner.mControllersFile; }
+    JuceNorvaneLib::MidiConfigManager& MidiConfigs() override { return *mOwner.mMidi; }
+
+    bool PostChoiceToMessageThread() override
+    {
+        if (mOwner.IsMessageThread() || !mOwner.mMessageListener)
+            return false;
+        mOwner.mMessageListener->Post(new PostMessageToMessageQueue(eChooseHardwareController, 0, 0, ParamValue(0.0f)));
+        return true;
+    }
+    void TryOpenMidiPort(const std::string& controllerName) override { mOwner.TryOpenMidiPort(controllerName); }
+    std::pair<std::string, std::string> GetControllerDeviceNames() const override
+    {
+        return mOwner.GetControllerDeviceNames();
+    }
+    void OpenStandaloneMidiInput(const std::string& device) override { mOwner.mStandalone->SendMidiInputPort(device); }
+    void ForgetBrowsedPreset() override
+    {
+        if (auto* browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(
+                mOwner.mPresetManager ? mOwner.mPresetManager->mPresetBrowserController.get() : nullptr);
+            browser != nullptr && browser->GetPendingRow() >= 0)
+        {
+            browser->GetModel().mPendingRow = -1;
+            browser->ShowCurrentPresetInList();
+        }
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

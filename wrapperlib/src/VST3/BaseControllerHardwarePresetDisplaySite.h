@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Hardware/HardwareCommands.h"
+#include "Hardware/IHardwarePresetDisplaySite.h"
+#include "Params/ParamValue.h"
+#include "Preset/PresetManager.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
+#include "VST3/JucedUIBuilder.h"
+
+#include <cstdint>
+
+namespace Norvane::WrapperLib {
+
+// What the hardware's display of the preset and of the played values reaches of the plug-in
+// object, answered by the parts that own each. The Post calls and IsPresetModified on any thread the
+// preset manager or the MIDI mapping reports on; the rest on the message thread.
+struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplaySite
+{
+    explicit HardwarePresetDisplaySite(BaseController& owner) : mOwner(owner) {}
+
+    OutputHWManager* GetOutputHWManager() const override { return mOwner.GetOutputHWManager(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
+
+    bool PostPresetStateToMessageThread() override
+    {
+        if (mOwner.IsMessageThread() || !mOwner.mMessageListener)
+            return false;
+        mOwner.mMessageListener->Post(new PostMessageToMessageQueue(eShowHardwarePresetState, 0, 0, ParamValue(0.0f)));
+        return true;
+    }
+    bool PostReadOutToMessageThread(ParamId id, std::int32_t controller, bool applied, float value) override
+    {
+        if (mOwner.IsMessageThread() || !mOwner.mMessageListener)
+            return false;
+        mOwner.mMessageListener->Post(new PostMessageToMessageQueue(
+            eShowHardwareReadOut, controller | (applied ? 0x100 : 0), static_cast<std::int32_t>(id), ParamValue(value)));
+        return true;
+    }
+
+    bool IsPresetModified() const override { return mOwner.mPresetManager ? mOwner.mPresetManager->IsModified() : false; }
+    void BindBrowseHardware() override { mOwner.Hardware().BindBrowseHardware(); }
+    void HideTransientDisplays() override
+    {
+        for (JucedUIBuilder* builder : {mOwner.GetGuiBuilder(), mOwner.GetSlotGuiBuilder(1), mOwner.GetSlotGuiBuilder(2)})
+            if (builder != nullptr)
+                builder->HideTransientDisplays();
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
