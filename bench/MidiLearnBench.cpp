@@ -34,7 +34,7 @@ void BM_MidiControllerValuesOnTheAudioThread(benchmark::State& state)
     BaseController& controller = instrument.Controller();
     ProcessDataManager* processData = controller.GetProcessDataManager();
     PlugInHandler* handler = controller.GetPlugInsManager() ? controller.GetPlugInsManager()->GetActiveHandler(0) : nullptr;
-    const std::optional<ParamId> firstHelper = controller.GetFirstMidiCcHelperId();
+    const std::optional<ParamId> firstHelper = controller.Midi().GetFirstCcHelperId();
     if (!instrument.IsReady() || processData == nullptr || handler == nullptr || !firstHelper)
     {
         state.SkipWithError("the instrument did not start");

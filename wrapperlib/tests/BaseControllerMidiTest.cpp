@@ -135,7 +135,7 @@ protected:
         mController = new Controller(mFolder.Slash() + "Tarsel3.so");
         ASSERT_EQ(mController->initialize(nullptr), kResultOk);
         mController->setComponentHandler(&mHost);
-        mFirst = *mController->GetFirstMidiCcHelperId();
+        mFirst = *mController->Midi().GetFirstCcHelperId();
         mFreq = *GetParamIdFromName(2, "FREQ_OSC1");
         mTune = *GetParamIdFromName(2, "TUNE_OSC1");
     }
@@ -433,7 +433,7 @@ TEST_F(ControllerMidi, LearningTakesAControllerFromTheParameterItDrove)
         Set(mFreq, 0.2f);
         Set(mTune, 0.2f);
         c.Midi().SetMidiLearnActive(true);
-        c.SetLastSelectedParameterId(mFreq, false, false);
+        c.Midi().SetLastSelectedParameterId(mFreq, false, false);
         ASSERT_EQ(c.setParamNormalized(Helper(1, 42), 0.9), kResultOk);
         EXPECT_FLOAT_EQ(Value(mFreq), 0.2f);
         EXPECT_FLOAT_EQ(Value(mTune), 0.2f);
@@ -675,8 +675,8 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
     OnMessageThread([&] {
         Controller& c = *mController;
         c.Midi().SetMidiLearnActive(true);
-        ASSERT_TRUE(c.IsMidiLearnActive());
-        c.SetLastSelectedParameterId(mFreq, false, false);
+        ASSERT_TRUE(c.Midi().IsMidiLearnActive());
+        c.Midi().SetLastSelectedParameterId(mFreq, false, false);
         EXPECT_EQ(c.Midi().GetLearnTargetParamId(), static_cast<std::int32_t>(mFreq));
 
         Set(mFreq, 0.3f);
@@ -706,7 +706,7 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
         EXPECT_EQ(range[1], 1.0f);
 
         // Deselecting stores -1.0, not a huge id.
-        c.DeselectParameterForAssignment();
+        c.Midi().DeselectParameterForAssignment();
         EXPECT_EQ(c.Midi().GetLearnTargetParamId(), -1);
         const ParamId selected = *c.Params().GetReservedInternalParamId(3, 0);
         EXPECT_EQ(Value(selected), -1.0f);
@@ -714,7 +714,7 @@ TEST_F(ControllerMidi, LearningAssignsTheSelectedParameterAndPublishesTheChange)
         EXPECT_EQ(c.Midi().GetAssignedParamId(-1, 0, 0), -1);
         EXPECT_EQ(c.Midi().GetAssignedParamId(1, -1, 0), -1);
         c.Midi().SetMidiLearnActive(false);
-        EXPECT_FALSE(c.IsMidiLearnActive());
+        EXPECT_FALSE(c.Midi().IsMidiLearnActive());
     });
 }
 
@@ -941,7 +941,7 @@ TEST_F(ControllerMidi, ALearnedControllerDrivesItsControlAndItsSavedDefaultComes
         EXPECT_NEAR(sweep(*first, 0, 20), 20 / 127.0f, 1e-4f) << "the factory layout";
 
         first->Midi().SetMidiLearnActive(true);
-        first->SetLastSelectedParameterId(cutoff, false, false);
+        first->Midi().SetLastSelectedParameterId(cutoff, false, false);
         sweep(*first, 1, 64);
         first->Midi().SetMidiLearnActive(false);
         EXPECT_EQ(first->Midi().GetAssignedParamId(74, 1, 0), static_cast<std::int32_t>(cutoff));
@@ -1272,17 +1272,17 @@ TEST_F(ControllerMidi, EncodersStepParametersAndReturnToTheirCentre)
         Controller& c = *mController;
         // Without a named hardware controller, encoders are relative around 64.
         Set(mTune, 0.9f);
-        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, EncoderDecoding::kEncoderCentre), 0);
-        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 0.0f), 0);
+        EXPECT_EQ(c.Midi().Encoders().GetRelativeEncoderStep(mTune, EncoderDecoding::kEncoderCentre), 0);
+        EXPECT_EQ(c.Midi().Encoders().GetRelativeEncoderStep(mTune, 0.0f), 0);
         EXPECT_FLOAT_EQ(Value(mTune), 0.9f);
-        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 70.0f / 127.0f), 1);
+        EXPECT_EQ(c.Midi().Encoders().GetRelativeEncoderStep(mTune, 70.0f / 127.0f), 1);
         EXPECT_FLOAT_EQ(Value(mTune), EncoderDecoding::kEncoderCentre);
-        EXPECT_EQ(c.GetRelativeEncoderStep(mTune, 60.0f / 127.0f), -1);
+        EXPECT_EQ(c.Midi().Encoders().GetRelativeEncoderStep(mTune, 60.0f / 127.0f), -1);
 
         Set(mFreq, 0.5f);
-        c.StepParamByEncoder(mFreq, 2, 0.0f);
+        c.Midi().Encoders().StepParamByEncoder(mFreq, 2, 0.0f);
         EXPECT_NEAR(Value(mFreq), 0.5f + 2.0f / 127.0f, 1e-6f);
-        c.StepParamByEncoder(mFreq, 1000, 0.0f);
+        c.Midi().Encoders().StepParamByEncoder(mFreq, 1000, 0.0f);
         EXPECT_FLOAT_EQ(Value(mFreq), 1.0f);
 
         // A listed parameter moves by at least one entry per detent.
@@ -1290,7 +1290,7 @@ TEST_F(ControllerMidi, EncodersStepParametersAndReturnToTheirCentre)
         const std::uint32_t entries = c.Params().GetParamInterface(range).GetValueCount();
         ASSERT_GT(entries, 1u);
         Set(range, 0.0f);
-        c.StepParamByEncoder(range, 1, 0.0f);
+        c.Midi().Encoders().StepParamByEncoder(range, 1, 0.0f);
         EXPECT_NEAR(Value(range), 1.0f / static_cast<float>(entries), 1e-6f);
     });
 }

@@ -6,6 +6,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "MidiMapping/MidiMapping.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
 #include "VST3/HardwareBrowserAdaptor.h"
@@ -146,7 +147,7 @@ TEST_F(BrowserPlaylistsOnInstrumentTest, BankSelectAndProgramChangeLoadThePlayli
     BaseController& instrument = MakeInstance();
     const ParamId volume = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     const ParamId programChange = *instrument.Params().GetReservedVstParamId(3, 0);
-    const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
+    const ParamId firstHelper = *instrument.Midi().GetFirstCcHelperId();
     const auto bankSelect = [&](int controller, int value) {
         return OnMessageThread([&] { return instrument.setParamNormalized(firstHelper + controller, value / 127.0); });
     };

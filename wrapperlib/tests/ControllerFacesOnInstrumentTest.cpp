@@ -5,6 +5,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "HostValues/IControllerCore.h"
+#include "MidiMapping/MidiMapping.h"
 #include "ParamModel/BaseParameter.h"
 #include "Preset/IPresetController.h"
 #include "VST3/EditorParamControllerGenerator.h"
@@ -98,8 +99,8 @@ TEST_F(ControllerFacesOnInstrumentTest, TheCoreFaceIsWhatTheHistoryAndTheBinding
         EXPECT_EQ(core.GetPresetManager(), instrument.GetPresetManager());
         EXPECT_EQ(core.GetSlotInstrument(0, false), instrument.Params().GetSlotInstrument(0, false));
         EXPECT_FALSE(core.IsAsyncLoadOnCallingThread());
-        EXPECT_EQ(core.MIDICCAssignmentParamChanged(), instrument.MIDICCAssignmentParamChanged());
-        EXPECT_EQ(core.IsMidiLearnActive(), instrument.IsMidiLearnActive());
+        EXPECT_EQ(core.MIDICCAssignmentParamChanged(), instrument.Midi().GetLearnTarget());
+        EXPECT_EQ(core.IsMidiLearnActive(), instrument.Midi().IsMidiLearnActive());
 
         EXPECT_FALSE(core.IsBusy());
         instrument.Presets().SetPresetLoadingFlag(true);

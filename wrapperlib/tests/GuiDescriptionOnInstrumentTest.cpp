@@ -357,7 +357,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, APickUpGhostGoesWithItsAssignmentAndDirec
     BaseController& instrument = MakeInstance();
     const ParamId pickedUp = *instrument.Params().FindParamId(0, "VOLUME_VCA1");
     const ParamId direct = *instrument.Params().FindParamId(0, "VOLUME_VCA2");
-    const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
+    const ParamId firstHelper = *instrument.Midi().GetFirstCcHelperId();
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);
@@ -410,7 +410,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, EveryKindOfControlShowsAPickUpControllers
                                   {"ACCORD_OSC1", "discretizedghost", 42},
                                   {"SEUIL_INF_TRIG1", "constrainedghost", 43},
                                   {"SORTIE1_PAS1_SEQUENCEUR", "faderfeedbackghost", 44}};
-    const ParamId firstHelper = *instrument.GetFirstMidiCcHelperId();
+    const ParamId firstHelper = *instrument.Midi().GetFirstCcHelperId();
     Editor editor;
     OnMessageThread([&] {
         Build(instrument, editor);

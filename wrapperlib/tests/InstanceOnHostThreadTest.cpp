@@ -337,7 +337,7 @@ TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParame
     const Steinberg::IPtr<BaseController> controller = InitialisedController(host);
     ASSERT_NE(controller.get(), nullptr);
     const auto target = controller->Params().FindParamId(0, "FREQ_OSC1");
-    const std::optional<Norvane::WrapperLib::ParamId> first = controller->GetFirstMidiCcHelperId();
+    const std::optional<Norvane::WrapperLib::ParamId> first = controller->Midi().GetFirstCcHelperId();
     ASSERT_TRUE(target.has_value());
     ASSERT_TRUE(first.has_value());
     constexpr int kController = 20;

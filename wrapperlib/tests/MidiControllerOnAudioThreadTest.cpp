@@ -56,7 +56,7 @@ protected:
     }
     static ParamId Helper(BaseController& instrument, std::int32_t controller)
     {
-        return *instrument.GetFirstMidiCcHelperId() + static_cast<ParamId>(controller);
+        return *instrument.Midi().GetFirstCcHelperId() + static_cast<ParamId>(controller);
     }
 
     // One block with a point at offset 0 for each change, rendered live or offline.

@@ -1,12 +1,14 @@
 // The instrument's MIDI mapping on its own, over the plug-in's real description, a real parameter
 // model and a real road of changes, without the controller: learning a controller from its helper's
 // value and from what the audio thread heard, the host's questions about a controller's parameter,
-// the moves of an assigned controller, and an assignment kept, published and removed.
+// the moves of an assigned controller, an assignment kept, published and removed, a value the
+// processor applied, and the hardware's encoders.
 
 #include "ChangeRoadTestSupport.h"
 #include "DescriptionTestSupport.h"
 
 #include "HostValues/ParamChangePath.h"
+#include "HostValues/ValueMirror.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "MidiMapping/MidiMapping.h"
@@ -14,6 +16,7 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
+#include "Params/ParamListener.h"
 #include "Preset/IPresetBrowserSelection.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +59,8 @@ public:
     {
         mReadOuts.push_back({id, controller, applied});
     }
+    const std::string& GetHardwareControllerName() const override { return mControllerName; }
+    std::int32_t GetHostApplication() const override { return 0; }
 
     void NotifyMidiCcHelper() override { ++mHelperNotices; }
     bool SelectPlaylistAt(int index) override { return Select("playlist", index); }
@@ -79,6 +84,7 @@ public:
     std::vector<ReadOut> mReadOuts;
     int mHelperNotices = 0;
     std::vector<std::pair<std::string, int>> mSelections;
+    std::string mControllerName;
 
 private:
     bool Select(const char* what, int index)
@@ -86,6 +92,27 @@ private:
         mSelections.emplace_back(what, index);
         return true;
     }
+};
+
+// What a face that keeps its own copy of the values hears of them.
+class RecordingMirror final : public IValueMirror
+{
+public:
+    void ValueTaken(Steinberg::Vst::ParamID id) override { mTaken.push_back(id); }
+    void ValueChangedUntold(Steinberg::Vst::ParamID id) override { mUntold.push_back(id); }
+    void ValueStoredSilently(Steinberg::Vst::ParamID) override {}
+    void LoadGoesToEngine() override {}
+
+    std::vector<ParamId> mTaken;
+    std::vector<ParamId> mUntold;
+};
+
+// The origins a parameter's listener hears.
+class OriginListener final : public IParamListener
+{
+public:
+    void OnParamChanged(ParamId, const ParamValue&, std::int32_t origin) override { mOrigins.push_back(origin); }
+    std::vector<std::int32_t> mOrigins;
 };
 
 class MidiMappingTest : public DescriptionTestSupport::DescriptionTest
@@ -337,6 +364,109 @@ TEST_F(MidiMappingTest, TheHostIsPointedToTheHelperOfEachControllerOnTheInstrume
             EXPECT_EQ(id, *c.expected);
         }
     }
+}
+
+// A controller the host handed the processor alone: the processor applied its value on the audio
+// thread, and the parameter takes it as a controller's value reaching it here would be taken, the
+// face that mirrors the values for its host being told of a change its host could not see.
+TEST_F(MidiMappingTest, AValueTheProcessorAppliedIsTakenAsTheControllerPathsWouldBe)
+{
+    RecordingMirror mirror;
+    mRoad.SetValueMirror(&mirror);
+    OriginListener listener;
+    mModel.AddParamListener(mFreq, &listener);
+    const auto midiController = static_cast<std::int32_t>(kOriginMidiController);
+
+    // The controller path's own write, to compare with.
+    Set(mFreq, 0.1f);
+    mWired.mRoutes.mCalls.clear();
+    listener.mOrigins.clear();
+    ParamValue direct(0.6f);
+    ASSERT_TRUE(mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), mFreq, direct));
+    const std::vector<std::string> controllerPath = mWired.mRoutes.mCalls;
+    EXPECT_EQ(listener.mOrigins, std::vector<std::int32_t>{midiController});
+    EXPECT_TRUE(mirror.mUntold.empty()) << "the controller path's own host sent the value";
+
+    Set(mFreq, 0.1f);
+    mWired.mRoutes.mCalls.clear();
+    listener.mOrigins.clear();
+    mirror.mTaken.clear();
+    mMidi.TakeValueFromProcessor(mFreq, 0.6f);
+
+    EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.6f);
+    EXPECT_EQ(mWired.mRoutes.mCalls, controllerPath) << "the host, the engine and the preset hear as from the path";
+    EXPECT_EQ(listener.mOrigins, std::vector<std::int32_t>{midiController});
+    EXPECT_EQ(mirror.mTaken, std::vector<ParamId>{mFreq});
+    EXPECT_EQ(mirror.mUntold, std::vector<ParamId>{mFreq}) << "told after it was taken";
+
+    // A value no parameter takes is told to nobody.
+    mirror.mTaken.clear();
+    mirror.mUntold.clear();
+    mMidi.TakeValueFromProcessor(MakeSlotParamId(mFreq, 2), 0.6f);
+    EXPECT_TRUE(mirror.mTaken.empty());
+    EXPECT_TRUE(mirror.mUntold.empty());
+
+    mModel.RemoveParamListenerById(mFreq, listener);
+    mRoad.SetValueMirror(nullptr);
+}
+
+// The assignment the audio thread plays by, in the processor's form: an entry that follows the
+// global take-over mode carries the mode in force; the "MIDI Controller" switch is read as written.
+TEST_F(MidiMappingTest, TheAudioThreadPlaysTheAssignmentByTheModeInForce)
+{
+    ASSERT_TRUE(mMidi.SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 12, 4, false, false));
+    mMidi.SetMidiAssignmentRange(12, 4, 0, 32.0f / 127.0f, 96.0f / 127.0f);
+    const std::int32_t modes[] = {0, 1, 2};
+    for (const std::int32_t mode : modes)
+    {
+        SCOPED_TRACE(mode);
+        mMidi.TakeGlobalTakeoverMode(mode);
+        const MidiCcAssignment assignment = mMidi.GetAudioAssignment(12, 4);
+        EXPECT_EQ(assignment.mTargetId, static_cast<std::int32_t>(mFreq));
+        EXPECT_TRUE(assignment.mFound);
+        EXPECT_TRUE(assignment.mActive);
+        EXPECT_FLOAT_EQ(assignment.mMinimum, 32.0f / 127.0f);
+        EXPECT_FLOAT_EQ(assignment.mMaximum, 96.0f / 127.0f);
+        EXPECT_EQ(assignment.mTakeoverMode, mode) << "a learnt entry follows the global mode";
+    }
+    const MidiCcAssignment none = mMidi.GetAudioAssignment(13, 4);
+    EXPECT_EQ(none.mTargetId, -1);
+    EXPECT_FALSE(none.mActive);
+
+    EXPECT_FALSE(mMidi.IsControllerSwitchOn());
+    mMidi.SetControllerSwitch(true);
+    EXPECT_TRUE(mMidi.IsControllerSwitchOn());
+}
+
+// The connected controller's name decides how an encoder's values read: a relative encoder's value
+// stands for steps around the centre, its parameter put back there so that the next detent is a
+// change again; a generic controller's knob sends positions, stepping by how it moved and leaving
+// its parameter where it is.
+TEST_F(MidiMappingTest, AnEncoderReadsByTheConnectedControllerAndSteppedValuesStayInRange)
+{
+    HardwareEncoders& encoders = mMidi.Encoders();
+    const float centre = 64.0f / 127.0f;
+
+    mHost.mControllerName = "Tonedeck mk3";
+    Set(mTune, 0.9f);
+    EXPECT_EQ(encoders.GetRelativeEncoderStep(mTune, 0.0f), 0);
+    EXPECT_FLOAT_EQ(ValueOf(mTune), 0.9f) << "no value, no move";
+    EXPECT_EQ(encoders.GetRelativeEncoderStep(mTune, 70.0f / 127.0f), 1);
+    EXPECT_NEAR(ValueOf(mTune), centre, 1e-5f);
+    EXPECT_EQ(encoders.GetRelativeEncoderStep(mTune, 60.0f / 127.0f), -1);
+
+    mHost.mControllerName = "Generic MIDI Controller";
+    Set(mTune, 0.9f);
+    encoders.GetRelativeEncoderStep(mTune, 0.3f);
+    EXPECT_EQ(encoders.GetRelativeEncoderStep(mTune, 0.4f), 1);
+    EXPECT_EQ(encoders.GetRelativeEncoderStep(mTune, 0.2f), -1);
+    EXPECT_FLOAT_EQ(ValueOf(mTune), 0.9f) << "a knob's position is not set back";
+
+    Set(mFreq, 0.5f);
+    encoders.StepParamByEncoder(mFreq, 1000, 0.0f);
+    EXPECT_FLOAT_EQ(ValueOf(mFreq), 1.0f);
+    encoders.StepParamByEncoder(mFreq, -2000, 0.0f);
+    EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.0f);
 }
 
 } // namespace MidiMappingTesting

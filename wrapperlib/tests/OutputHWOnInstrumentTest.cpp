@@ -243,7 +243,7 @@ protected:
     void Turn(int controller, float value)
     {
         OnMessageThread([&] {
-            const ParamId helper = *mInstrument->GetFirstMidiCcHelperId() + static_cast<ParamId>(controller);
+            const ParamId helper = *mInstrument->Midi().GetFirstCcHelperId() + static_cast<ParamId>(controller);
             return mInstrument->setParamNormalized(helper, value);
         });
     }

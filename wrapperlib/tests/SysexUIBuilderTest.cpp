@@ -33,7 +33,7 @@ bool Logged(const LogRecorder& recorder, const std::string& text)
                        [&](const std::string& line) { return line.find(text) != std::string::npos; });
 }
 
-std::string Button(const std::string& title, const std::string& index, const std::string& extra = {})
+std::string ButtonNode(const std::string& title, const std::string& index, const std::string& extra = {})
 {
     return "<td3_button title=\"" + title + "\" index=\"" + index + "\" " + extra + "/>";
 }
@@ -76,8 +76,8 @@ TEST_F(SysexUIBuilderTest, LoopsConditionsAndConstantsBuildTheTree)
 // of the tree that reaches the controller, is never offered them.
 TEST_F(SysexUIBuilderTest, HardwareEventsGoToTheBrowsersSubtreeOnly)
 {
-    ASSERT_TRUE(f.Build("<rootnode><syxcomponents>" + Button("Stray", "0") + "<td3_browser title=\"Browser\">" +
-                        Button("Inside", "0") + "</td3_browser></syxcomponents></rootnode>"));
+    ASSERT_TRUE(f.Build("<rootnode><syxcomponents>" + ButtonNode("Stray", "0") + "<td3_browser title=\"Browser\">" +
+                        ButtonNode("Inside", "0") + "</td3_browser></syxcomponents></rootnode>"));
     EXPECT_TRUE(f.mManager->DispatchControllerEvent({ControllerEvent::kButton, 0, true, 0.0f}));
     EXPECT_TRUE(f.mManager->DispatchControllerEvent({ControllerEvent::kButton, 0, false, 0.0f}));
     EXPECT_TRUE(f.As<SysexButton>("Inside").GetToggleState()) << "a release toggles the button";
@@ -86,7 +86,7 @@ TEST_F(SysexUIBuilderTest, HardwareEventsGoToTheBrowsersSubtreeOnly)
 
 TEST_F(SysexUIBuilderTest, MultiConnectJoinsEverySourceToEveryOtherDestination)
 {
-    const std::string components = Button("A", "0") + Button("B", "1") + Button("C", "2");
+    const std::string components = ButtonNode("A", "0") + ButtonNode("B", "1") + ButtonNode("C", "2");
     const std::string actions = R"x(<multi_connect signal="ToggleOn" slot="Press(1, 0)">
         <src name="A"/><src name="B"/><dest name="B"/><dest name="C"/></multi_connect>)x";
     ASSERT_TRUE(f.Build(Description(components, actions)));
@@ -111,7 +111,7 @@ TEST_F(SysexUIBuilderTest, RefusedDescriptionsLeaveNoTree)
         std::string description;
         std::string logged;
     };
-    const std::string ok = Button("A", "0");
+    const std::string ok = ButtonNode("A", "0");
     const Case cases[] = {
         {Description("<td3_widget title=\"W\"/>"), "[SYXML] Cannot create component with tag td3_widget: tag not recognized"},
         {Description(ok + ok), "[SYXML] Component A already found."},
@@ -130,7 +130,7 @@ TEST_F(SysexUIBuilderTest, RefusedDescriptionsLeaveNoTree)
          "[SYXML][multi_connect] Missing sources or destinations"},
         {Description(ok, "<multi_connect signal=\"a\" slot=\"b\"><source name=\"A\"/></multi_connect>"),
          "[SYXML][multi_connect] Unknown node source, or missing name attribute"},
-        {Description(Button("Big", "1000000 * 1000000 * 1000000 * 1000000 * 1000000")), "attribute index too big"},
+        {Description(ButtonNode("Big", "1000000 * 1000000 * 1000000 * 1000000 * 1000000")), "attribute index too big"},
         {Description(ok, "<tab_group title=\"T\"><controller control=\"Browser\"/></tab_group>"),
          "[SYXML] Cannot point non-button component 'Browser' to tab group 'T'"},
         {Description(ok, "<tab_group title=\"T\"><controller control=\"A\"><component name=\"Q\"/></controller></tab_group>"),
@@ -155,13 +155,13 @@ TEST_F(SysexUIBuilderTest, RefusedDescriptionsLeaveNoTree)
 
 TEST_F(SysexUIBuilderTest, BuildingAgainAndDroppingTheTree)
 {
-    f.WriteDescription("TD3", Description(Button("A", "0")));
+    f.WriteDescription("TD3", Description(ButtonNode("A", "0")));
     ASSERT_TRUE(f.mManager->BuildSysexBrowser("TD3", false));
     SysexComponent* first = f.mManager->GetRootComponent();
     EXPECT_TRUE(f.mManager->BuildSysexBrowser("TD3", false));
     EXPECT_EQ(f.mManager->GetRootComponent(), first) << "already built: nothing done";
 
-    f.WriteDescription("TD3", Description(Button("B", "1")));
+    f.WriteDescription("TD3", Description(ButtonNode("B", "1")));
     EXPECT_TRUE(f.mManager->BuildSysexBrowser("Other", true)) << "reload rebuilds the tree in place, whatever the name";
     EXPECT_EQ(f.mManager->GetRootComponent()->GetName(), "TD3");
     EXPECT_NE(f.mManager->GetSysexShared()->FindComponent("B"), nullptr);
@@ -179,7 +179,7 @@ TEST_F(SysexUIBuilderTest, TheLikedModeReachesTheTreesBrowserAndNothingElse)
     f.mManager->SetLikedMode(true);
     EXPECT_TRUE(f.mHost.TakeSent().empty()) << "no tree: no screen shows the mode";
 
-    ASSERT_TRUE(f.Build(Description(Button("A", "0"))));
+    ASSERT_TRUE(f.Build(Description(ButtonNode("A", "0"))));
     Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
     ASSERT_TRUE(f.Browser().GetSignal("LikedModeChanged", info));
     std::vector<int> values;
@@ -193,10 +193,10 @@ TEST_F(SysexUIBuilderTest, TheLikedModeReachesTheTreesBrowserAndNothingElse)
 TEST_F(SysexUIBuilderTest, ButtonsSendTheirLookAndButtonsBeyondTheEighthSendNothing)
 {
     const std::string components =
-        Button("Tab", "2", R"(style="active" text="Abcd" color-active="FF00FF00")") +
-        Button("Search", "3", R"(style="active" text="Abcd" icon="search")") +
-        Button("Long", "4", R"(text="ABCDEFGHIJKLMN" icon-active="validate")") +
-        Button("Ninth", "8", R"(text="x")") + Button("Wrap", "255", R"(text="x")");
+        ButtonNode("Tab", "2", R"(style="active" text="Abcd" color-active="FF00FF00")") +
+        ButtonNode("Search", "3", R"(style="active" text="Abcd" icon="search")") +
+        ButtonNode("Long", "4", R"(text="ABCDEFGHIJKLMN" icon-active="validate")") +
+        ButtonNode("Ninth", "8", R"(text="x")") + ButtonNode("Wrap", "255", R"(text="x")");
     LogRecorder recorder;
     {
         ScopedLogCapture logging({{"midi", CLog::Error}}, &recorder);
@@ -250,7 +250,7 @@ TEST_F(SysexUIBuilderTest, MessagesLongerThanTheDisplayParameterAreCutToIt)
 
 TEST_F(SysexUIBuilderTest, TabGroupSwitchesButtonsAndPages)
 {
-    const std::string components = Button("T0", "0") + Button("T1", "1") + Button("T2", "2") +
+    const std::string components = ButtonNode("T0", "0") + ButtonNode("T1", "1") + ButtonNode("T2", "2") +
                                    R"(<syxcomponent title="P0"/><syxcomponent title="P1"/><syxcomponent title="Both"/>)";
     const std::string actions = R"(<tab_group title="Tabs">
         <controller control="T0"><component name="P0"/><component name="Both"/></controller>
@@ -302,7 +302,7 @@ TEST_F(SysexUIBuilderTest, TabGroupSwitchesButtonsAndPages)
 
 TEST_F(SysexUIBuilderTest, BrowserHistoryColourAndSoftConnect)
 {
-    ASSERT_TRUE(f.Build(Description(Button("A", "0"))));
+    ASSERT_TRUE(f.Build(Description(ButtonNode("A", "0"))));
     auto& browser = dynamic_cast<TD3Browser&>(f.Browser());
     f.mHost.TakeSent();
     std::vector<int> states;
@@ -353,7 +353,7 @@ TEST_F(SysexUIBuilderTest, BrowserHistoryColourAndSoftConnect)
 // Choosing a slot to browse for reaches the tree: the slot, and for a part the page's title.
 TEST_F(SysexUIBuilderTest, ASlotChosenForBrowsingReachesTheTreesBrowser)
 {
-    ASSERT_TRUE(f.Build(Description(Button("A", "0"))));
+    ASSERT_TRUE(f.Build(Description(ButtonNode("A", "0"))));
     MidiControllerBrowser& browser = f.Browser();
     std::vector<int> slots;
     std::vector<std::string> titles;

@@ -1312,7 +1312,7 @@ TEST_F(Vst2Wrapped, ControllerEventsOnTheAudioThreadAskTheControllerNothingAndTa
         return controller.TakeBlockIds();
     };
     const auto helper = [&](int channel) {
-        return *controller.GetFirstMidiCcHelperId() + static_cast<Vst::ParamID>(channel * 130 + 20);
+        return *controller.Midi().GetFirstCcHelperId() + static_cast<Vst::ParamID>(channel * 130 + 20);
     };
     const auto carries = [](const std::vector<Vst::ParamID>& ids, Vst::ParamID id) {
         return std::find(ids.begin(), ids.end(), id) != ids.end();

@@ -3,6 +3,7 @@
 #include "Params/ParamIds.h"
 
 #include <cstdint>
+#include <string>
 
 namespace Norvane::WrapperLib {
 
@@ -31,7 +32,7 @@ enum class PresetBrowserReach
 
 // What the instrument's MIDI mapping reaches beyond the parameters and the road of changes: the
 // host, the processor's side of the controllers, the preset browser, the macros and the hardware
-// controller's screen. The plug-in object answers it for the mapping it owns.
+// controller's name and screen. The plug-in object answers it for the mapping it owns.
 //
 // Threads: the message thread; GetMidiInputSettings also on the host's thread that asks for a
 // controller's parameter.
@@ -58,6 +59,11 @@ public:
 
     // A parameter moved from a controller: its read-out on the hardware controller's screen.
     virtual void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) = 0;
+    // The connected hardware controller's name, empty while none is named: its encoders and
+    // buttons are decoded by it.
+    virtual const std::string& GetHardwareControllerName() const = 0;
+    // The host kind found at initialize: some hosts read a button's value as a level.
+    virtual std::int32_t GetHostApplication() const = 0;
 
 protected:
     ~IMidiMappingHost() = default;

@@ -86,7 +86,7 @@ std::optional<ParamId> FindMpeParam(InstrumentId instrument, const MidiInputSett
 } // namespace
 
 MidiMapping::MidiMapping(ParameterModel& params, ParamChangePath& changes, IMidiMappingHost& host)
-    : mParams(params), mChanges(changes), mHost(host)
+    : mParams(params), mChanges(changes), mHost(host), mEncoders(params, changes, host)
 {
 }
 
@@ -713,6 +713,33 @@ std::string MidiMapping::GetParamDisplayName(std::int32_t paramId) const
     if (descriptor == nullptr)
         return {};
     return !descriptor->display_name.empty() ? descriptor->display_name : descriptor->name;
+}
+
+void MidiMapping::TakeValueFromProcessor(ParamId id, float value)
+{
+    ParamValue applied(value);
+    if (!mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), id, applied))
+        return;
+    // A VST3 host took the value from the processor's block; a VST2 host knows only what it is told.
+    mChanges.TellValueChangedUntold(id);
+}
+
+MidiCcAssignment MidiMapping::GetAudioAssignment(std::int32_t controller, std::int32_t channel) const
+{
+    const MidiAssignment found = GetAssignment(controller, channel, true);
+    MidiCcAssignment assignment;
+    assignment.mTargetId = found.found ? found.paramId : -1;
+    assignment.mFound = found.found;
+    assignment.mActive = found.found && !found.ignore;
+    assignment.mMinimum = found.min;
+    assignment.mMaximum = found.max;
+    // The audio thread's offline rule (hook and scale pass as none) must see the mode that
+    // applies, not the name of where it comes from.
+    assignment.mTakeoverMode =
+        found.takeoverMode == JuceNorvaneLib::kTakeoverGlobal ? GetGlobalTakeoverMode() : found.takeoverMode;
+    assignment.mRelative = found.isRelative;
+    assignment.mOnlyIfChanged = found.onlyIfChanged;
+    return assignment;
 }
 
 } // namespace Norvane::WrapperLib

@@ -3,7 +3,9 @@
 #include "Midi/IMidiAssignmentManager.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
 #include "Midi/MidiRPN.h"
+#include "MidiMapping/HardwareEncoders.h"
 #include "MidiMapping/IMidiMappingHost.h"
+#include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/MidiLearnWatch.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
@@ -27,9 +29,10 @@ class ParameterModel;
 // slot 0's reserved parameters, which the mapping writes through the road of changes.
 //
 // Threads: the message thread, except where a call says otherwise. The configuration manager's
-// lookups (GetAssignment, ApplyTakeover, GetTakeoverState, UpdateTakeoverForTransport) and the
-// learn watch's audio side run on the audio thread without locking; FindControllerParam and
-// GetFirstCcHelperId on the host's thread that asks which parameter a controller drives.
+// lookups (GetAssignment, ApplyTakeover, GetTakeoverState, UpdateTakeoverForTransport),
+// GetAudioAssignment, IsControllerSwitchOn and the learn watch's audio side run on the audio
+// thread without locking, waiting or allocating; FindControllerParam and GetFirstCcHelperId on the
+// host's thread that asks which parameter a controller drives.
 class MidiMapping final : public JuceNorvaneLib::IMidiAssignmentManager
 {
 public:
@@ -63,6 +66,24 @@ public:
     void LearnHeardController(std::int32_t controller, std::int32_t channel);
     // Selector 0: the current configuration, 1: the controller (fallback) configuration; -1 for none.
     std::int32_t GetAssignedParamId(std::int32_t controller, std::int32_t channel, std::int32_t selector);
+    // A value a controller's assignment applied on the audio thread, for a controller the host
+    // handed the processor alone: the parameter takes it as the controller path's value would be
+    // taken (the engine has it already), and a face whose host learns of values only when told
+    // (VST2) is told.
+    void TakeValueFromProcessor(ParamId id, float value);
+
+    // ---- The audio thread's side
+    // The assignment the processor plays (controller, channel) by: the current configuration's,
+    // else the fallback's. An entry that follows the global take-over mode carries the mode in
+    // force, so the audio thread's rules see what applies. Audio thread.
+    MidiCcAssignment GetAudioAssignment(std::int32_t controller, std::int32_t channel) const;
+    // "MIDI Controller" on: the processor ignores the host's values on the helpers. Written on the
+    // message thread, read on the audio thread.
+    void SetControllerSwitch(bool on) { mControllerSwitch.store(on); }
+    bool IsControllerSwitchOn() const { return mControllerSwitch.load(); }
+
+    // ---- The hardware controller's encoders and buttons
+    HardwareEncoders& Encoders() { return mEncoders; }
 
     // ---- Learning, as the reserved parameters hold it
     // The parameter selected for learning; -1 for none.
@@ -137,6 +158,8 @@ private:
     IMidiMappingHost& mHost;
     // Written on the message thread by the learn switch, read by any thread.
     std::atomic<bool> mLearning{false};
+    std::atomic<bool> mControllerSwitch{false};
+    HardwareEncoders mEncoders;
     // The learn mode and target as the audio thread follows them.
     MidiLearnWatch mLearnWatch;
     MidiRPN mRpn;

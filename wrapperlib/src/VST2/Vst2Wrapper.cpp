@@ -3,6 +3,7 @@
 
 #include "VST2/Vst2Wrapper.h"
 
+#include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NorvaneProcessor/ReservedParameters.h"
 #include "VST2/Vst2ControllerFeed.h"
@@ -249,7 +250,7 @@ void Vst2Wrapper::SetUpParameters()
     // so leaving them out keeps every other index where the VST3 face has it.
     std::optional<Vst::ParamID> firstHelper;
     if (const auto* controller = dynamic_cast<const BaseController*>(mController.get()))
-        firstHelper = controller->GetFirstMidiCcHelperId();
+        firstHelper = controller->Midi().GetFirstCcHelperId();
     const auto isHelper = [&](Vst::ParamID id) {
         return firstHelper && id >= *firstHelper && id - *firstHelper < ReservedParameters::kMidiCcHelperCount;
     };

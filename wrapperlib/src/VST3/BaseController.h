@@ -452,7 +452,6 @@ public:
 
 private:
     // Asked only through the face.
-    bool IsMidiAssignParam(ParamId id) const;
     bool TakesAsMacroDestination(ParamId id) const;
 
 public:
@@ -526,28 +525,8 @@ public:
     void SetHardwareDisplayText(const std::string& text);
     const std::string& GetHardwareDisplayText() const;
 
-    // ---- MIDI controller mapping (BaseControllerMidi.cpp): the IControllerCore calls answered by
-    // the mapping, and the hardware's encoders and buttons
-    // A value a controller's assignment applied on the audio thread, for a controller the host
-    // handed the processor alone: the parameter takes it as the controller path's value would be
-    // taken (the engine has it already), and a face whose host learns of values only when told
-    // (VST2) tells it.
-    void TakeControllerValueFromProcessor(ParamId id, float value);
-    std::int32_t MIDICCAssignmentParamChanged() const;
-    bool IsMidiLearnActive() const;
-    void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise);
-    void DeselectParameterForAssignment();
-    std::int32_t GetRelativeEncoderStep(ParamId id, float value);
-    std::int32_t ScaleEncoderSteps(std::int32_t steps);
-    void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction);
-    float ToggleButtonForHost(ParamId id, float value);
-    // Every (controller, channel) may be learnt in this instrument.
-    virtual bool AcceptsMidiAssignment(std::int32_t /*controller*/, std::int32_t /*channel*/) const { return true; }
-    // Assigning hardware controls by selection is off in this instrument.
-    virtual bool IsHardwareAssignModeOn() const { return false; }
     // The connected hardware controller's name; empty while no MIDI output manager names one.
     const std::string& GetHardwareControllerName() const;
-    std::optional<ParamId> GetFirstMidiCcHelperId() const;
 
     // ---- Calls that wait for the editor (BaseControllerDeferredCalls.cpp); message thread
     using DeferredEditorAction = std::function<void(BaseController&)>;
@@ -618,10 +597,7 @@ protected:
     {
     public:
         explicit ProcessingBridge(BaseController& owner) : mOwner(owner) {}
-        void UpdateTakeoverForTransport(bool playingOrOffline) override
-        {
-            mOwner.UpdateTakeoverForTransport(playingOrOffline);
-        }
+        void UpdateTakeoverForTransport(bool playingOrOffline) override;
         std::uint32_t GetSlotCount() const override { return kSlotCount; }
         const ParameterDescriptor& GetParamDescriptorById(ParamId id) const override;
         InstrumentId GetSlotInstrumentId(std::uint32_t slot) const override;
@@ -630,12 +606,9 @@ protected:
         std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::int32_t index) const override;
         ParamValue GetParamValue(ParamId id) const override;
         void SetParamValueFromEngine(ParamId id, const ParamValue& value) override;
-        void SetParamValueFromController(ParamId id, float value) override
-        {
-            mOwner.TakeControllerValueFromProcessor(id, value);
-        }
+        void SetParamValueFromController(ParamId id, float value) override;
         void DeliverPendingEngineValues() override { mOwner.DeliverPendingEngineValues(); }
-        bool IsMidiControllerSwitchOn() const override { return mOwner.mMidiControllerSwitch.load(); }
+        bool IsMidiControllerSwitchOn() const override;
         MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;
         bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
                                float controllerValue) override;
@@ -676,7 +649,6 @@ protected:
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
-    void UpdateTakeoverForTransport(bool playingOrOffline);
     // The browser's selection side; null when the browser keeps no playlists, and while the
     // preset manager has no browser yet.
     IPresetBrowserSelection* GetPresetBrowserSelection();
@@ -904,7 +876,6 @@ protected:
     std::atomic<bool> mPreviewMode{false};
     // Internal-parameter commands (BaseControllerInternalCommands.cpp).
     bool mLatencyUpdated = false;
-    std::atomic<bool> mMidiControllerSwitch{false};
     std::array<std::atomic<bool>, 3> mSecondEngineList{};
     bool mEngineSwapDeferred = false;
 
@@ -923,8 +894,6 @@ protected:
     std::int32_t mMpeGlobalChannel = 0;
     std::int32_t mMpeSlideController = 74;
     std::int32_t mMpeNoteChannelCount = 15;
-
-    float mEncoderAccumulator = 0.0f;
 
     // The choice of the hardware controller (OutputMidi/HardwareControllerChoice.h), over what it
     // reaches of this object (BaseControllerHardwareControllerChoiceSite.h). Made in the

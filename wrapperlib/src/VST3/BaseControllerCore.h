@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostValues/IControllerCore.h"
+#include "MidiMapping/MidiMapping.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
@@ -52,12 +53,12 @@ struct BaseController::CoreSite final : IControllerCore
 
     void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override
     {
-        mOwner.SetLastSelectedParameterId(id, remove, synchronise);
+        mOwner.mMidi->SetLastSelectedParameterId(id, remove, synchronise);
     }
-    void DeselectParameterForAssignment() override { mOwner.DeselectParameterForAssignment(); }
-    std::int32_t MIDICCAssignmentParamChanged() const override { return mOwner.MIDICCAssignmentParamChanged(); }
-    bool IsMidiLearnActive() const override { return mOwner.IsMidiLearnActive(); }
-    bool IsMidiAssignParam(ParamId id) const override { return mOwner.IsMidiAssignParam(id); }
+    void DeselectParameterForAssignment() override { mOwner.mMidi->DeselectParameterForAssignment(); }
+    std::int32_t MIDICCAssignmentParamChanged() const override { return mOwner.mMidi->GetLearnTarget(); }
+    bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
+    bool IsMidiAssignParam(ParamId id) const override { return mOwner.mMidi->IsMidiAssignParam(id); }
     bool IsMacroAssignModeOn() const override { return mOwner.IsMacroAssignModeOn(); }
     bool TakesAsMacroDestination(ParamId id) const override { return mOwner.TakesAsMacroDestination(id); }
     bool IsBusy() const override { return mOwner.mPresetLoading || mOwner.mApplyingStateData; }

@@ -2,6 +2,7 @@
 
 #include "Hardware/IHardwareSite.h"
 #include "Macros/ParamMappingMgr.h"
+#include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostNotifier.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -30,11 +31,11 @@ struct BaseController::HardwareSite final : IHardwareSite
     std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }
     std::int32_t GetRelativeEncoderStep(ParamId id, float value) override
     {
-        return mOwner.GetRelativeEncoderStep(id, value);
+        return mOwner.mMidi->Encoders().GetRelativeEncoderStep(id, value);
     }
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
     {
-        mOwner.StepParamByEncoder(id, wholeSteps, fraction);
+        mOwner.mMidi->Encoders().StepParamByEncoder(id, wholeSteps, fraction);
     }
 
     void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
@@ -50,7 +51,7 @@ struct BaseController::HardwareSite final : IHardwareSite
         const std::uint8_t payload[2] = {key, static_cast<std::uint8_t>(down)};
         mOwner.mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
-    bool IsMidiLearnActive() const override { return mOwner.IsMidiLearnActive(); }
+    bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
     void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }
 
     void StartTimer(HardwareTimer timer) override

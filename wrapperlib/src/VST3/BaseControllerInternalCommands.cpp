@@ -93,7 +93,7 @@ void BaseController::HandleInternalParamChange(ParamId id, const ParamValue& val
         mStandalone->SendGlobalInputMidiChannel(static_cast<std::uint8_t>(ItemIndexOf(id, value.GetFloat())));
     else if (is(tables.mInternal[ReservedInternal::MidiController]))
     {
-        mMidiControllerSwitch.store(value.IsFloat() && value.GetFloat() >= 0.5f);
+        mMidi->SetControllerSwitch(value.IsFloat() && value.GetFloat() >= 0.5f);
         // The controller chosen names itself to the browser and in the state as it becomes the
         // output's current one (OnCurrentControllerChanged): every item is a model of the file.
         mControllerChoice->OpenSelectedMidiController(id, value, origin);

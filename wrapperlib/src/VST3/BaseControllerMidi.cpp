@@ -1,22 +1,18 @@
-// The object's MIDI faces: the host's controller-to-parameter questions and the calls of the
-// controller core, answered by the MIDI mapping; the macro-assign clicks and the decoding of
-// hardware encoders and buttons.
+// The object's MIDI faces, answered by the MIDI mapping: the host's controller-to-parameter
+// questions, the processing bridge's controller calls and a part's controller table; and the
+// macro-assign clicks.
 
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
 
-#include "MidiMapping/EncoderDecoding.h"
 #include "MidiMapping/MidiMapping.h"
+#include "MidiMapping/PartMidiControllers.h"
+#include "MidiOut/OutputMidiManager.h"
+#include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
-
-#include "CLog.h"
-#include "CSingleton.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace Norvane::WrapperLib {
 
@@ -24,16 +20,10 @@ using namespace Steinberg;
 
 namespace {
 
-constexpr float kRelativeCentre = EncoderDecoding::kEncoderCentre;
 // The reserved state parameter of slot 0 that switches macro-assign mode, by its index.
 constexpr std::int32_t kStateMapAssignModeOn = 12;
 
 } // namespace
-
-std::optional<ParamId> BaseController::GetFirstMidiCcHelperId() const
-{
-    return mMidi->GetFirstCcHelperId();
-}
 
 IPresetBrowserSelection* BaseController::GetPresetBrowserSelection()
 {
@@ -57,23 +47,46 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
     });
 }
 
-void BaseController::TakeControllerValueFromProcessor(ParamId id, float value)
-{
-    ParamValue applied(value);
-    if (!mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), id, applied))
-        return;
-    // A VST3 host took the value from the processor's block; a VST2 host knows only what it is told.
-    mChanges.TellValueChangedUntold(id);
-}
-
 bool BaseController::HandleProgramChange(ParamId id, std::int32_t inputChannel, float value)
 {
     return mMidi->HandleProgramChange(id, inputChannel, value);
 }
 
-void BaseController::UpdateTakeoverForTransport(bool playingOrOffline)
+void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
+                                                 const std::string& name)
 {
-    mMidi->UpdateTakeoverForTransport(playingOrOffline);
+    ParamSet& set = mParams.SetOf(prepared);
+    PartMidiControllerSource source{slot, instrument, name, set.mSlots[0].mInstrumentId};
+    if (const OutputMidiManager* output = GetOutputMidiManager())
+        source.mControllerName = output->GetCurrentControllerName();
+    FillPartMidiControllers(set.mReserved[slot], source);
+}
+
+void BaseController::ProcessingBridge::UpdateTakeoverForTransport(bool playingOrOffline)
+{
+    mOwner.mMidi->UpdateTakeoverForTransport(playingOrOffline);
+}
+
+void BaseController::ProcessingBridge::SetParamValueFromController(ParamId id, float value)
+{
+    mOwner.mMidi->TakeValueFromProcessor(id, value);
+}
+
+bool BaseController::ProcessingBridge::IsMidiControllerSwitchOn() const
+{
+    return mOwner.mMidi->IsControllerSwitchOn();
+}
+
+MidiCcAssignment BaseController::ProcessingBridge::GetMidiAssignment(std::int32_t controller,
+                                                                     std::int32_t channel) const
+{
+    return mOwner.mMidi->GetAudioAssignment(controller, channel);
+}
+
+bool BaseController::ProcessingBridge::ApplyMidiTakeover(std::int32_t controller, std::int32_t channel,
+                                                         std::int32_t mode, float& value, float controllerValue)
+{
+    return mOwner.mMidi->ApplyTakeover(1, controller, channel, mode, value, controllerValue);
 }
 
 MidiLearnWatch* BaseController::ProcessingBridge::GetMidiLearnWatch()
@@ -84,31 +97,6 @@ MidiLearnWatch* BaseController::ProcessingBridge::GetMidiLearnWatch()
 void BaseController::ProcessingBridge::LearnHeardController(std::int32_t controller, std::int32_t channel)
 {
     mOwner.mMidi->LearnHeardController(controller, channel);
-}
-
-std::int32_t BaseController::MIDICCAssignmentParamChanged() const
-{
-    return mMidi->GetLearnTarget();
-}
-
-bool BaseController::IsMidiLearnActive() const
-{
-    return mMidi->IsMidiLearnActive();
-}
-
-void BaseController::SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise)
-{
-    mMidi->SetLastSelectedParameterId(id, remove, synchronise);
-}
-
-void BaseController::DeselectParameterForAssignment()
-{
-    mMidi->DeselectParameterForAssignment();
-}
-
-bool BaseController::IsMidiAssignParam(ParamId id) const
-{
-    return mMidi->IsMidiAssignParam(id);
 }
 
 bool BaseController::IsMacroAssignModeOn() const
@@ -129,35 +117,6 @@ bool BaseController::TakesAsMacroDestination(ParamId id) const
     const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(id);
     return descriptor != nullptr && !IsInternalParamId(id) && descriptor->HasFlag(ParamFlags::MidiAssignable) &&
            descriptor->nb_mapping <= 1 && (descriptor->mMappingRoles & kMappingRoleMask) == 0;
-}
-
-std::int32_t BaseController::GetRelativeEncoderStep(ParamId id, float value)
-{
-    if (EncoderDecoding::IsAbsoluteKnobController(GetHardwareControllerName()))
-        return EncoderDecoding::AbsoluteKnobStep(id, value);
-    if (value == kRelativeCentre || value == 0.0f)
-        return 0;
-    ParamValue centre(kRelativeCentre);
-    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, centre);
-    return ScaleEncoderSteps(EncoderDecoding::ToMidiValue(value) - 64);
-}
-
-std::int32_t BaseController::ScaleEncoderSteps(std::int32_t steps)
-{
-    return EncoderDecoding::ScaleEncoderSteps(steps, GetHardwareControllerName(), mEncoderAccumulator);
-}
-
-void BaseController::StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction)
-{
-    const BaseParameter& parameter = mParams.GetParamInterface(id);
-    const float delta = EncoderDecoding::EncoderDelta(wholeSteps, fraction, parameter.GetValueCount());
-    ParamValue stepped(std::clamp(parameter.GetValue().GetFloat() + delta, 0.0f, 1.0f));
-    mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, stepped);
-}
-
-float BaseController::ToggleButtonForHost(ParamId id, float value)
-{
-    return EncoderDecoding::ToggleButtonForHost(id, value, GetHardwareControllerName(), mHostApplication);
 }
 
 } // namespace Norvane::WrapperLib

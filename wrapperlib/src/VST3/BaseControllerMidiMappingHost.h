@@ -30,11 +30,10 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
         return {mOwner.mMidiInputChannel, mOwner.mMpeEnabled, mOwner.mMpeGlobalChannel, mOwner.mMpeSlideController,
                 mOwner.mMpeNoteChannelCount};
     }
-    bool AcceptsMidiAssignment(std::int32_t controller, std::int32_t channel) const override
-    {
-        return mOwner.AcceptsMidiAssignment(controller, channel);
-    }
-    bool IsHardwareAssignModeOn() const override { return mOwner.IsHardwareAssignModeOn(); }
+    // Every (controller, channel) may be learnt in this instrument.
+    bool AcceptsMidiAssignment(std::int32_t /*controller*/, std::int32_t /*channel*/) const override { return true; }
+    // Assigning hardware controls by selection is off in this instrument.
+    bool IsHardwareAssignModeOn() const override { return false; }
     void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor) override
     {
         mOwner.mMacros->AssignClickedToMacros(id, descriptor);
@@ -55,6 +54,8 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     {
         mOwner.ShowHardwareReadOut(id, controller, applied, value);
     }
+    const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }
+    std::int32_t GetHostApplication() const override { return mOwner.mHostApplication; }
 
 private:
     BaseController& mOwner;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseController.h"
 #include "VST3/IOutputHWCommands.h"
 #include "VST3/JucedUIBuilder.h"
@@ -17,7 +18,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
 
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
     {
-        mOwner.StepParamByEncoder(id, wholeSteps, fraction);
+        mOwner.mMidi->Encoders().StepParamByEncoder(id, wholeSteps, fraction);
     }
     void StepHardwareSelectorParam(std::int32_t steps) override { mOwner.Hardware().StepHardwareSelectorParam(steps); }
     void StepPartTransposition(std::int32_t part, std::int32_t steps, bool transposition) override

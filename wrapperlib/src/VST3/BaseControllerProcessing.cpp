@@ -6,7 +6,6 @@
 #include "VST3/BaseControllerParametersModifier.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
-#include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
 #include "Notices/UserNotices.h"
 #include "Standalone/StandaloneHost.h"
@@ -602,31 +601,6 @@ void BaseController::ProcessingBridge::SetParamValueFromEngine(ParamId id, const
 {
     ParamValue copy(value);
     mOwner.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, copy);
-}
-
-MidiCcAssignment BaseController::ProcessingBridge::GetMidiAssignment(std::int32_t controller,
-                                                                     std::int32_t channel) const
-{
-    const JuceNorvaneLib::MidiAssignment found = mOwner.mMidi->GetAssignment(controller, channel, true);
-    MidiCcAssignment assignment;
-    assignment.mTargetId = found.found ? found.paramId : -1;
-    assignment.mFound = found.found;
-    assignment.mActive = found.found && !found.ignore;
-    assignment.mMinimum = found.min;
-    assignment.mMaximum = found.max;
-    // An entry that follows the global mode plays by it: the audio thread's offline rule (hook and
-    // scale pass as none) must see the mode that applies, not the name of where it comes from.
-    assignment.mTakeoverMode =
-        found.takeoverMode == JuceNorvaneLib::kTakeoverGlobal ? mOwner.mMidi->GetGlobalTakeoverMode() : found.takeoverMode;
-    assignment.mRelative = found.isRelative;
-    assignment.mOnlyIfChanged = found.onlyIfChanged;
-    return assignment;
-}
-
-bool BaseController::ProcessingBridge::ApplyMidiTakeover(std::int32_t controller, std::int32_t channel,
-                                                         std::int32_t mode, float& value, float controllerValue)
-{
-    return mOwner.mMidi->ApplyTakeover(1, controller, channel, mode, value, controllerValue);
 }
 
 } // namespace Norvane::WrapperLib

@@ -2,20 +2,20 @@
 // mod wheel, pedals and channel messages with its own parameters of those names, or with the
 // parameters its own MIDI configuration gives the controllers the main instrument uses for them.
 
-#include "VST3/BaseController.h"
+#include "MidiMapping/PartMidiControllers.h"
 
 #include "Midi/MidiConfigManager.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/InstrumentTable.h"
 
-#include "CLog.h"
 #include "MachineWideFolder.h"
 
+#include <cstddef>
 #include <optional>
 #include <stdexcept>
+#include <string>
 
 namespace Norvane::WrapperLib {
 
@@ -25,9 +25,8 @@ using JuceNorvaneLib::MidiAssignmentConfig;
 using JuceNorvaneLib::MidiConfigManager;
 
 // The preset-library host instrument, whose installation may carry the parts' resources.
-constexpr InstrumentId kLibraryHostInstrument = 60;
-constexpr const char* kMidiConfigFile = "plugin.prefmidi.xml";
-constexpr const char* kNoControllerName = "Generic MIDI Controller";
+constexpr InstrumentId kPartLibraryHostInstrument = 60;
+constexpr const char* kPartMidiConfigFile = "plugin.prefmidi.xml";
 
 // The part's MIDI configuration: the user's copy, else the part's own, else the one its library
 // host installed for it. False when none opens.
@@ -35,11 +34,11 @@ bool LoadPartMidiConfig(MidiConfigManager& configs, const std::string& name)
 {
     // In the machine-wide folder: only a file no other user could have put there counts.
     const MachineWideFolder machine = MachineWideFolder::OfThisProcess();
-    const std::string host = JuceNorvaneLib::GetInstrumentName(kLibraryHostInstrument, true);
+    const std::string host = JuceNorvaneLib::GetInstrumentName(kPartLibraryHostInstrument, true);
     const std::string candidates[] = {
-        name + "/tmp/" + kMidiConfigFile,
-        name + "/resources/" + kMidiConfigFile,
-        host + "/resources/" + name + "/resources/" + kMidiConfigFile,
+        name + "/tmp/" + kPartMidiConfigFile,
+        name + "/resources/" + kPartMidiConfigFile,
+        host + "/resources/" + name + "/resources/" + kPartMidiConfigFile,
     };
     const auto usable = [&machine](const std::string& relative) { return machine.OpenFile(relative).IsOpen(); };
     const bool userCopyMissing = !usable(candidates[0]);
@@ -51,7 +50,7 @@ bool LoadPartMidiConfig(MidiConfigManager& configs, const std::string& name)
 
 // The first controller (lowest number) of the instrument's controller groups that names the
 // parameter.
-std::optional<std::int32_t> ControllerOf(InstrumentId instrument, ParamId parameter)
+std::optional<std::int32_t> PartControllerOf(InstrumentId instrument, ParamId parameter)
 {
     const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
     if (descriptors == nullptr)
@@ -63,7 +62,7 @@ std::optional<std::int32_t> ControllerOf(InstrumentId instrument, ParamId parame
     return std::nullopt;
 }
 
-bool IsHostParamOf(InstrumentId instrument, std::int32_t index)
+bool IsHostParamOfPart(InstrumentId instrument, std::int32_t index)
 {
     if (index < 0)
         return false;
@@ -79,34 +78,31 @@ bool IsHostParamOf(InstrumentId instrument, std::int32_t index)
 
 } // namespace
 
-void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
-                                                 const std::string& name)
+void FillPartMidiControllers(ReservedIdTables& table, const PartMidiControllerSource& source)
 {
-    ParamSet& set = mParams.SetOf(prepared);
-    auto& rows = set.mReserved[slot].mMidiControllers;
+    auto& rows = table.mMidiControllers;
     for (ReservedIdTables::MidiControllerRow& row : rows)
         row.fill(ReservedIdTables::MidiControllerId{});
-    if (slot == 0 || name.empty() || instrument == 0)
+    if (source.mSlot == 0 || source.mName.empty() || source.mInstrument == 0)
         return;
 
     MidiConfigManager configs;
-    if (LoadPartMidiConfig(configs, name))
-        configs.SelectConfigForController(GetOutputMidiManager() != nullptr
-                                              ? GetOutputMidiManager()->GetCurrentControllerName()
-                                              : std::string(kNoControllerName));
+    if (LoadPartMidiConfig(configs, source.mName))
+        configs.SelectConfigForController(source.mControllerName);
     const MidiAssignmentConfig& config = configs.GetCurrentMidiConfig(false);
-    const InstrumentId mainInstrument = set.mSlots[0].mInstrumentId;
+    const InstrumentId instrument = source.mInstrument;
+    const InstrumentId mainInstrument = source.mMainInstrument;
 
     // What the part's configuration gives the controller the main instrument binds to that name.
     const auto fromConfiguration = [&](const std::string& parameter, std::int32_t channel) -> std::optional<ParamId> {
         const std::optional<ParamId> mainId = GetParamIdFromName(mainInstrument, parameter);
         if (!mainId)
             return std::nullopt;
-        const std::optional<std::int32_t> controller = ControllerOf(mainInstrument, *mainId);
+        const std::optional<std::int32_t> controller = PartControllerOf(mainInstrument, *mainId);
         if (!controller || *controller < 0 || *controller >= MidiAssignmentConfig::kNbControllersPerChannel)
             return std::nullopt;
         const JuceNorvaneLib::MidiCCAssignment* entry = config.FindCC(*controller, channel);
-        if (entry == nullptr || entry->paramId == -1 || !IsHostParamOf(instrument, entry->paramId))
+        if (entry == nullptr || entry->paramId == -1 || !IsHostParamOfPart(instrument, entry->paramId))
             return std::nullopt;
         return static_cast<ParamId>(entry->paramId);
     };
@@ -123,7 +119,7 @@ void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepar
             if (!index)
                 index = fromConfiguration(parameter, channel);
             if (index)
-                rows[row][column] = {MakeSlotParamId(*index, slot), true};
+                rows[row][column] = {MakeSlotParamId(*index, source.mSlot), true};
         }
     }
 }
