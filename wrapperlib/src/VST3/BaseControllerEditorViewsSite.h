@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorViews/IEditorViewsSite.h"
+#include "EditorViews/MainEditor.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "VST3/BaseController.h"
 #include "VST3/EditorGui.h"
@@ -19,7 +20,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
 {
     explicit EditorViewsSite(BaseController& owner) : mOwner(owner) {}
 
-    EditorGui* GetEditorGui() override { return mOwner.mEditorGui.get(); }
+    EditorGui* GetEditorGui() override { return mOwner.mMainEditor->GetGui(); }
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() override
     {

@@ -2,6 +2,7 @@
 // slot when the part plays another instrument, with the instrument's splash image shown meanwhile.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/MainEditor.h"
 
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
@@ -31,18 +32,18 @@ void PaintNow(juce::Component& root)
 
 void BaseController::ShowPartView(std::uint32_t part)
 {
-    if ((part != 1 && part != 2) || mPresetManager == nullptr || mEditorGui == nullptr)
+    if ((part != 1 && part != 2) || mPresetManager == nullptr || mMainEditor->GetGui() == nullptr)
         return;
     const std::vector<JuceNorvaneLib::PresetDataId>& parts = mPresetManager->mCurrentPreset.mChildren;
     if (parts.size() < part || parts[part - 1].mInstrument == 0)
         return;
-    JucedViewComp* root = mEditorGui->mRoot.get();
+    JucedViewComp* root = mMainEditor->GetGui()->mRoot.get();
     if (root == nullptr)
         return;
 
     const std::int32_t instrument = parts[part - 1].mInstrument;
     const std::string name = JuceNorvaneLib::GetInstrumentName(instrument, true);
-    EditorGui::SlotView& slotView = mEditorGui->mSlots[part];
+    EditorGui::SlotView& slotView = mMainEditor->GetGui()->mSlots[part];
     const bool changed = name != slotView.mInstrumentName;
 
     root->EmitCurrentSlotEdited(static_cast<int>(part));

@@ -2,6 +2,7 @@
 // its thread, then the sets are exchanged on the message thread so the new sound takes over at once.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/MainEditor.h"
 
 #include "EngineStreams/EngineStreamBinder.h"
 #include "Macros/MacroHosting.h"
@@ -163,8 +164,8 @@ void BaseController::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         const std::string name = JuceNorvaneLib::GetInstrumentName(live.mInstrumentId, true);
         BuildSlotView(slot, name, false);
         // Built for the instrument it now holds: showing the part again keeps it.
-        if (IsSlotViewOpen(slot) && mEditorGui != nullptr)
-            mEditorGui->mSlots[slot].mInstrumentName = name;
+        if (IsSlotViewOpen(slot) && mMainEditor->GetGui() != nullptr)
+            mMainEditor->GetGui()->mSlots[slot].mInstrumentName = name;
     }
 }
 
