@@ -258,11 +258,7 @@ public:
     virtual void CloseSlotView(std::uint32_t slot, bool notify);
     bool IsSlotViewOpen(std::uint32_t slot) const;
     JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
-    // Part 1 or 2 of the current preset becomes the edited one: its view is built into its slot when
-    // the part's instrument differs from the one shown there, with the instrument's splash image
-    // painted meanwhile; the root view's signals tell the description each step. Nothing for another
-    // part, an empty part or before the interface is built. Throws std::runtime_error without a
-    // preset browser controller.
+    // The edited part's view shown (EditorViews::ShowPartView).
     void ShowPartView(std::uint32_t part);
     void SelectMidiController(const std::string& name) { SelectMidiControllerByName(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware();
