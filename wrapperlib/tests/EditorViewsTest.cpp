@@ -58,6 +58,33 @@ public:
     }
     bool IsTerminating() const override { return mTerminating; }
 
+    std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const override
+    {
+        if (!mHasPresets)
+            return std::nullopt;
+        const auto found = mPartInstruments.find(part);
+        return found != mPartInstruments.end() ? found->second : 0;
+    }
+    std::string GetInstrumentName(std::int32_t instrument) const override
+    {
+        return "Instrument" + std::to_string(instrument);
+    }
+    std::string GetInstrumentSplashName(std::int32_t instrument) override
+    {
+        mCalls.push_back("splash " + std::to_string(instrument));
+        return "Splash" + std::to_string(instrument);
+    }
+    bool IsSlotPlaying(std::uint32_t /*slot*/) const override { return mSlotPlaying; }
+    bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool /*checkCase*/) override
+    {
+        mCalls.push_back("build " + std::to_string(slot) + " " + instrumentName);
+        return mBuildSucceeds;
+    }
+    void ClosePluginSlotView(std::uint32_t slot, bool notify) override
+    {
+        mCalls.push_back("close " + std::to_string(slot) + (notify ? " notify" : ""));
+    }
+
     JucedBaseView* GetOpenView() const override { return nullptr; }
     ParamId GetLiveEditorSettingId(std::int32_t index) const override
     {
@@ -93,6 +120,10 @@ public:
     std::map<std::int32_t, ParamId> mSettingIds;
     std::map<ParamId, float> mValues;
     std::optional<float> mSavedGuiSize;
+    bool mHasPresets = true;
+    std::map<std::uint32_t, std::int32_t> mPartInstruments;
+    bool mSlotPlaying = true;
+    bool mBuildSucceeds = true;
     std::vector<std::string> mCalls;
 };
 
@@ -142,6 +173,70 @@ TEST(EditorViewsTest, WithoutAnInterfaceNoSlotViewIsBuiltOpenOrWritten)
         views.CloseSlotView(slot, true);
     }
     EXPECT_TRUE(site.mCalls.empty());
+}
+
+// The edited part's view is built again only when the part plays another instrument than the one
+// shown, through the plug-in's own build (which a product may override); a failed build is closed.
+class EditorViewsPartViewTest : public RunningInstrumentTest
+{
+};
+
+TEST_F(EditorViewsPartViewTest, ThePartsViewIsRebuiltOnlyForAnotherInstrumentAndAFailedBuildIsClosedAgain)
+{
+    // The instrument only brings up the message thread the root view lives on.
+    MakeInstance();
+    struct Case
+    {
+        const char* name;
+        std::uint32_t part;
+        bool hasPresets;
+        bool withInterface;
+        bool slotPlaying;
+        bool buildSucceeds;
+        std::vector<std::string> calls;
+        std::string shownAfter;
+    };
+    const std::vector<Case> cases{
+        {"the instrument's own part", 0, true, true, true, true, {}, ""},
+        {"no such part", 3, true, true, true, true, {}, ""},
+        {"no preset manager", 1, false, true, true, true, {}, ""},
+        {"no interface yet", 1, true, false, true, true, {}, ""},
+        {"an empty part", 2, true, true, true, true, {}, ""},
+        {"another instrument", 1, true, true, true, true, {"splash 7", "close 1 notify", "build 1 Instrument7"},
+         "Instrument7"},
+        {"a failed build", 1, true, true, true, false,
+         {"splash 7", "close 1 notify", "build 1 Instrument7", "close 1 notify"}, ""},
+        {"a slot still without its instrument", 1, true, true, false, true, {"splash 7", "close 1 notify"}, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OnMessageThread([&] {
+            RecordingSite site;
+            site.mHasPresets = c.hasPresets;
+            site.mPartInstruments = {{1, 7}, {2, 0}};
+            site.mSlotPlaying = c.slotPlaying;
+            site.mBuildSucceeds = c.buildSucceeds;
+            EditorGui gui;
+            gui.mRoot = std::make_unique<JucedViewComp>();
+            if (c.withInterface)
+                site.mGui = &gui;
+            EditorViews views(site);
+
+            views.ShowPartView(c.part);
+            EXPECT_EQ(site.mCalls, c.calls);
+            if (c.part == 1)
+                EXPECT_EQ(gui.mSlots[1].mInstrumentName, c.shownAfter);
+
+            // The same instrument shown again builds nothing.
+            if (!c.shownAfter.empty())
+            {
+                site.mCalls.clear();
+                views.ShowPartView(c.part);
+                EXPECT_EQ(site.mCalls, std::vector<std::string>{"splash 7"});
+            }
+        });
+    }
 }
 
 // The main interface: slot 1's view and the places its part's toolbar and settings panel dock into.

@@ -451,4 +451,66 @@ JucedViewComp* EditorViews::RootView() const
     return gui != nullptr ? gui->mRoot.get() : nullptr;
 }
 
+namespace {
+
+// The splash must be on screen before the build holds the message thread. A plug-in may not run a
+// loop of its own inside the host's, so the pending paint is done now instead; without a window
+// (editor closed) there is nothing to paint.
+void PaintPartSplashNow(juce::Component& root)
+{
+    if (juce::ComponentPeer* peer = root.getPeer())
+    {
+        root.repaint();
+        peer->performAnyPendingRepaintsNow();
+    }
+}
+
+} // namespace
+
+void EditorViews::ShowPartView(std::uint32_t part)
+{
+    if (part != 1 && part != 2)
+        return;
+    const std::optional<std::int32_t> instrument = mSite.GetPartInstrument(part);
+    EditorGui* gui = mSite.GetEditorGui();
+    if (!instrument || gui == nullptr || *instrument == 0)
+        return;
+    JucedViewComp* root = gui->mRoot.get();
+    if (root == nullptr)
+        return;
+
+    const std::string name = mSite.GetInstrumentName(*instrument);
+    EditorGui::SlotView& slotView = gui->mSlots[part];
+    const bool changed = name != slotView.mInstrumentName;
+
+    root->EmitCurrentSlotEdited(static_cast<int>(part));
+    const std::string splash = mSite.GetInstrumentSplashName(*instrument);
+
+    bool failed = false;
+    if (changed)
+    {
+        mSite.ClosePluginSlotView(part, true);
+        root->SetCurrentGuiVariation(splash);
+        PaintPartSplashNow(*root);
+        if (mSite.IsSlotPlaying(part))
+        {
+            if (mSite.BuildPluginSlotView(part, name, false))
+            {
+                slotView.mInstrumentName = name;
+            }
+            else
+            {
+                CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "Building gui failed for " + name);
+                mSite.ClosePluginSlotView(part, true);
+                failed = true;
+            }
+        }
+    }
+
+    root->EmitSlotLoaded();
+    root->SetCurrentGuiVariation(std::string());
+    if (failed)
+        root->EmitCurrentGuiBuildInvalid();
+}
+
 } // namespace Norvane::WrapperLib

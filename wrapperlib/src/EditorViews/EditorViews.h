@@ -53,6 +53,12 @@ public:
     bool IsSlotViewOpen(std::uint32_t slot) const;
     // Null for a slot without a view: every caller takes it for a part not shown.
     JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
+    // Part 1 or 2 of the current preset becomes the edited one: its view is built into its slot
+    // when the part's instrument differs from the one shown there, with the instrument's splash
+    // image painted meanwhile; the root view's signals tell the description each step. Nothing for
+    // another part, an empty part or before the interface is built. Throws std::runtime_error
+    // without a preset browser controller.
+    void ShowPartView(std::uint32_t part);
 
     // A change of "GUI Size", "Anti-aliasing" or "FrameLimiter" acts on the editor when it is the
     // controller's own write (origin 2); any other change of them goes no further.

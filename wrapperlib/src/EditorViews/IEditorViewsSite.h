@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 namespace Norvane::JuceNorvaneLib::Performance {
 class PerformanceManagerImpl;
@@ -38,6 +39,21 @@ public:
     virtual void WriteSlotGuiVisible(std::uint32_t slot, bool shown) = 0;
     // Once terminate began, a closing view writes nothing.
     virtual bool IsTerminating() const = 0;
+
+    // The instrument of the current preset's part (1 or 2), 0 when the preset has no such part or
+    // it is empty; none without a preset manager.
+    virtual std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const = 0;
+    // The name an instrument's interface file is named after.
+    virtual std::string GetInstrumentName(std::int32_t instrument) const = 0;
+    // The splash image shown while the instrument's view is built; throws std::runtime_error
+    // without a preset browser controller.
+    virtual std::string GetInstrumentSplashName(std::int32_t instrument) = 0;
+    // Whether the slot plays an instrument.
+    virtual bool IsSlotPlaying(std::uint32_t slot) const = 0;
+    // The slot's view built and closed as the plug-in does it (a product or a test may do it
+    // otherwise).
+    virtual bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) = 0;
+    virtual void ClosePluginSlotView(std::uint32_t slot, bool notify) = 0;
 
     // The open editor view; null while none is open.
     virtual JucedBaseView* GetOpenView() const = 0;

@@ -11,6 +11,7 @@
 #include "VST3/BaseControllerEngineExchangeSite.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
+#include "VST3/BaseControllerMainEditorSite.h"
 #include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMessageSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
@@ -31,6 +32,7 @@
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "Messages/MessageHandling.h"
@@ -203,6 +205,8 @@ BaseController::BaseController(const std::string& modulePath)
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mEditorViewsSite = std::make_unique<EditorViewsSite>(*this);
     mEditorViews = std::make_unique<EditorViews>(*mEditorViewsSite);
+    mMainEditorSite = std::make_unique<MainEditorSite>(*this);
+    mMainEditor = std::make_unique<MainEditor>(*mMainEditorSite);
     mNotices = std::make_unique<UserNotices>(*mNoticeHost);
     mMacroSite = std::make_unique<MacroSite>(*this);
     mMacros = std::make_unique<MacroHosting>(*mMacroSite, &mParams.GetDescriptorProxy());
@@ -284,7 +288,7 @@ BaseController::~BaseController()
         const MessageThreadHold messageThreadHeld;
         const HostRunLoopHandBack handBack(*this);
         mRemoteController.reset();
-        DestroyGui();
+        mMainEditor->Destroy();
         // Still counted among the instances (never terminated): the count would keep the pictures
         // of every editor for good, and the open-editor count would read this object after it went.
         if (std::find(GuiInstances().begin(), GuiInstances().end(), this) != GuiInstances().end())
@@ -385,7 +389,7 @@ tresult PLUGIN_API BaseController::terminate()
         // abandoned.
         mRemoteController.reset();
         // The editor's widgets listen to the parameters that go below.
-        DestroyGui();
+        mMainEditor->Destroy();
         // The engine streams go with the engine hosting below: the handles the stream parameters hold
         // find nothing from now on.
         mEngineStreams->ForgetBoundStreams();

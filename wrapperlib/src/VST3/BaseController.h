@@ -89,6 +89,7 @@ class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
 class EditorViews;
+class MainEditor;
 class EngineExchange;
 class EngineStreamBinder;
 class ParameterDescriptors;
@@ -214,25 +215,17 @@ public:
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
-    // ---- The editor (BaseControllerEditor.cpp); message thread
+    // ---- The editor (BaseControllerEditor.cpp; its interface: EditorViews/MainEditor.h); message thread
     // The host's editor: a new view, empty until the host asks it something that needs the
     // interface; then the interface is built (at the first opening) or the kept one placed in it.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
-    // The interface placed in the open view; false when it could not be built.
-    bool ConnectEditorView(JucedBaseView& view);
     // Builds the interface from the GUI description (again); true when the build succeeded.
     virtual bool LoadGuiDescription(bool checkCase);
-    // Writes "GUI Visible" as the open editor's window shows or hides, for the instrument and for
-    // the part being edited when its view is built.
-    // The processor's load is sent while the editor shows and something in it shows the load.
     void SetGuiVisible(bool visible);
-    bool IsGuiVisible() const { return mGuiVisible.load(); }
-    // Whether an editor was made in this process yet (the first one's time is recorded).
+    bool IsGuiVisible() const;
     static bool IsFirstEditorDone();
     // Whether the engine sends its load to the controller every half second of audio.
     bool IsCpuLoadSent() const;
-    // The interface goes (terminate); a view the host still holds keeps answering without it.
-    void DestroyGui();
     JucedViewComp* GetRootView() const;
     JucedUIBuilder* GetGuiBuilder() const;
     JucedBaseView* GetOpenView() const;
@@ -250,11 +243,7 @@ public:
     virtual void CloseSlotView(std::uint32_t slot, bool notify);
     bool IsSlotViewOpen(std::uint32_t slot) const;
     JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
-    // Part 1 or 2 of the current preset becomes the edited one: its view is built into its slot when
-    // the part's instrument differs from the one shown there, with the instrument's splash image
-    // painted meanwhile; the root view's signals tell the description each step. Nothing for another
-    // part, an empty part or before the interface is built. Throws std::runtime_error without a
-    // preset browser controller.
+    // The edited part's view shown (EditorViews::ShowPartView).
     void ShowPartView(std::uint32_t part);
     void SelectMidiController(const std::string& name) { SelectMidiControllerByName(name); }
     // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
@@ -781,17 +770,15 @@ protected:
     struct EditorViewHost;
     std::unique_ptr<EditorViewHost> mEditorViewHost;
     // The editor view kept across the host's views (through a reference of its own, given up by
-    // DestroyGui): a reopening hands it out again, its window and the window's image with it.
-    // Message thread.
+    // the main editor's Destroy): a reopening hands it out again, its window and the window's
+    // image with it. Message thread.
     JucedBaseView* mKeptView = nullptr;
-    // The editor's interface (EditorGui.h); null until the first opening.
-    std::shared_ptr<EditorGui> mEditorGui;
+    // The editor's interface and visible state (EditorViews/MainEditor.h), and what it reaches of
+    // this object (BaseControllerMainEditorSite.h). Made in the constructor; the site outlives it.
+    struct MainEditorSite;
+    std::unique_ptr<MainEditorSite> mMainEditorSite;
+    std::unique_ptr<MainEditor> mMainEditor;
     Steinberg::IPlugView* CreateEditorView();
-    bool mGuiBuilding = false;
-    std::atomic<bool> mGuiVisible{false};
-    // The editor shows and a control of it shows the load ("CPU"): written on the message thread,
-    // read where the processing is set up.
-    std::atomic<bool> mCpuLoadShown{false};
     std::int32_t mNextActionId = kOriginFirstAction;
 
     // The parameter sets; slot 0's live host parameters are the SDK's container.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "VST3/BaseController.h"
+#include "EditorViews/MainEditor.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/IEditorViewHost.h"
 
@@ -13,7 +14,7 @@ struct BaseController::EditorViewHost final : IEditorViewHost
     explicit EditorViewHost(BaseController& owner) : mOwner(owner) {}
 
     Steinberg::Vst::EditController& GetEditController() override { return mOwner; }
-    bool ConnectEditorView(JucedBaseView& view) override { return mOwner.ConnectEditorView(view); }
+    bool ConnectEditorView(JucedBaseView& view) override { return mOwner.mMainEditor->ConnectView(view); }
     void ReloadGuiDescription() override { mOwner.LoadGuiDescription(false); }
     void SetGuiVisible(bool visible) override { mOwner.SetGuiVisible(visible); }
 

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "EditorViews/IEditorViewsSite.h"
+#include "EditorViews/MainEditor.h"
 #include "ParamModel/ReservedIdTables.h"
+#include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
 #include "VST3/EditorGui.h"
 #include "VST3/JucedBaseView.h"
@@ -10,6 +14,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -19,7 +25,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
 {
     explicit EditorViewsSite(BaseController& owner) : mOwner(owner) {}
 
-    EditorGui* GetEditorGui() override { return mOwner.mEditorGui.get(); }
+    EditorGui* GetEditorGui() override { return mOwner.mMainEditor->GetGui(); }
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() override
     {
@@ -39,6 +45,28 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
     bool IsTerminating() const override { return mOwner.IsTerminating(); }
+
+    std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const override
+    {
+        if (mOwner.mPresetManager == nullptr)
+            return std::nullopt;
+        const std::vector<JuceNorvaneLib::PresetDataId>& parts = mOwner.mPresetManager->mCurrentPreset.mChildren;
+        return parts.size() < part || part == 0 ? 0 : parts[part - 1].mInstrument;
+    }
+    std::string GetInstrumentName(std::int32_t instrument) const override
+    {
+        return JuceNorvaneLib::GetInstrumentName(instrument, true);
+    }
+    std::string GetInstrumentSplashName(std::int32_t instrument) override
+    {
+        return mOwner.mPresetManager->GetPresetBrowserController().GetInstrumentSplashName(instrument);
+    }
+    bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.GetSlotState(slot).mInstrumentId != 0; }
+    bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) override
+    {
+        return mOwner.BuildSlotView(slot, instrumentName, checkCase);
+    }
+    void ClosePluginSlotView(std::uint32_t slot, bool notify) override { mOwner.CloseSlotView(slot, notify); }
 
     JucedBaseView* GetOpenView() const override { return mOwner.GetOpenView(); }
     ParamId GetLiveEditorSettingId(std::int32_t index) const override

@@ -3,6 +3,7 @@
 // the object.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerParametersModifier.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
@@ -257,7 +258,7 @@ bool BaseController::InitProcessing()
     mPlugInsMixer->SetMidiTakeoverReset(&mProcessingBridge);
     if (const std::optional<ParamId> cpu = mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0))
         mPlugInsMixer->SetCpuParamId(*cpu);
-    mPlugInsMixer->SetCpuLoadWanted(mCpuLoadShown.load());
+    mPlugInsMixer->SetCpuLoadWanted(mMainEditor->IsCpuLoadShown());
     mPlugInsMixer->SetSampleRate(mSampleRates.Clamp(static_cast<float>(mProcessSetup.sampleRate)), std::nullopt);
     // No slot lock is taken for what follows: the manager was made above, inside initialize, which
     // a host calls before it may activate the instance, so no audio call can hold its slots. Nor is

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineHosting/EngineExchange.h"
+#include "EditorViews/MainEditor.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "HostValues/EditHistory.h"
 #include "HostValues/ParamChangePath.h"
@@ -70,8 +71,8 @@ struct BaseController::SlotSite final : ISlotHostingSite
     {
         mOwner.BuildSlotView(slot, instrumentName, false);
         // Built for the instrument it now holds: showing the part again keeps it.
-        if (mOwner.IsSlotViewOpen(slot) && mOwner.mEditorGui != nullptr)
-            mOwner.mEditorGui->mSlots[slot].mInstrumentName = instrumentName;
+        if (mOwner.IsSlotViewOpen(slot) && mOwner.mMainEditor->GetGui() != nullptr)
+            mOwner.mMainEditor->GetGui()->mSlots[slot].mInstrumentName = instrumentName;
     }
     void HearMissingSamples(SamplesManager& samples) override
     {

@@ -27,4 +27,9 @@ JucedUIBuilder* BaseController::GetSlotGuiBuilder(std::uint32_t slot) const
     return mEditorViews->GetSlotGuiBuilder(slot);
 }
 
+void BaseController::ShowPartView(std::uint32_t part)
+{
+    mEditorViews->ShowPartView(part);
+}
+
 } // namespace Norvane::WrapperLib

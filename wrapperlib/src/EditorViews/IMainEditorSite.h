@@ -1,0 +1,90 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Norvane::JuceNorvaneLib::Performance {
+class PerformanceManagerImpl;
+}
+
+namespace Norvane::WrapperLib {
+
+class JucedBaseView;
+class ParamMappingMgr;
+class SamplesManager;
+struct EditorBuildServices;
+
+// What the main editor reaches of the plug-in: the host's open view, the build it may be
+// overridden with, what its builders are handed, the announcements a connected interface needs,
+// the writes of its visibility and the processing's wish for the load read-out.
+//
+// Thread: the message thread only.
+class IMainEditorSite
+{
+public:
+    // Initialised and not terminating: an interface may be built and placed.
+    virtual bool IsReady() const = 0;
+    virtual bool IsInitialized() const = 0;
+    // The open editor view; null while none is open (or the host's view is not this editor's).
+    virtual JucedBaseView* GetOpenView() const = 0;
+    // Where the builds record their timings; may be null.
+    virtual std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() = 0;
+
+    // The build of the interface as the plug-in does it (a product may build otherwise); true when
+    // it succeeded.
+    virtual bool LoadGuiDescription(bool checkCase) = 0;
+    // What the interface's builders reach: the edits, the parameters, the macros, the history, the
+    // streams.
+    virtual EditorBuildServices EditorBuild() = 0;
+    virtual std::uint32_t GetSlotCount() const = 0;
+    // The path of the GUI description; empty when it was not found.
+    virtual std::string GetGuiDescriptionPath() const = 0;
+    // The version the resource files declare.
+    virtual std::string GetResourcesVersion() const = 0;
+    // The slot's samples manager; null when the slot has none.
+    virtual SamplesManager* GetSamplesManager(std::uint32_t slot) = 0;
+    // Whether the standalone application hosts the plug-in.
+    virtual bool HasStandaloneHost() const = 0;
+    // The macro manager, whose source labels wait while an interface is bound.
+    virtual ParamMappingMgr& GetMacroMappings() = 0;
+    // The part slot's view closed (notify writes its "GUI Visible" to 0).
+    virtual void CloseSlotView(std::uint32_t slot, bool notify) = 0;
+    // Whether the part slot's view is built.
+    virtual bool IsSlotViewOpen(std::uint32_t slot) const = 0;
+
+    // Each opening: the editor's size and renderer settings restored.
+    virtual void RestoreEditorSettings() = 0;
+    // Every value of the instrument told to the widgets (a new interface).
+    virtual void AnnounceAllValues() = 0;
+    // Only the values stored without an announcement told (a kept interface).
+    virtual void AnnounceUnheardValues() = 0;
+    // The calls that waited for an editor run.
+    virtual void RunDeferredCalls() = 0;
+    // After each placing: the host's keyboard lights, the notice of an unsupported rate, the
+    // host's code for the description.
+    virtual void FinishOpening() = 0;
+
+    // Whether a control of the interface (not the controller's own listening) shows the load.
+    virtual bool IsCpuLoadShownByControls() const = 0;
+    // The engine told whether to send its load; nothing without an engine.
+    virtual void SetCpuLoadWanted(bool wanted) = 0;
+    // Whether the engine sends its load.
+    virtual bool IsCpuLoadWanted() const = 0;
+    // The root view asks for the keyboard focus until it has it (on), or stops asking (off).
+    virtual void RequestKeyboardFocus(bool on) = 0;
+    // The instrument's "GUI Visible" written (as the controller's own change), when it has one.
+    virtual void WriteGuiVisible(bool shown) = 0;
+    // The part of the current preset being edited (0 for the instrument itself).
+    virtual std::int32_t GetCurrentPart() const = 0;
+    // The part slot's "GUI Visible" written (as the controller's own change), when it has one.
+    virtual void WriteSlotGuiVisible(std::uint32_t slot, bool shown) = 0;
+
+    // The view kept for the openings to come goes (with its window), now that no host holds it.
+    virtual void LetGoOfKeptView() = 0;
+
+protected:
+    ~IMainEditorSite() = default;
+};
+
+} // namespace Norvane::WrapperLib

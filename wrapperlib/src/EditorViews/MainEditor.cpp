@@ -1,0 +1,316 @@
+// The editor's interface, built once from the GUI description and kept, placed into the host's
+// views at each opening, and the editor's visible state.
+
+#include "EditorViews/MainEditor.h"
+#include "EditorViews/IMainEditorSite.h"
+
+#include "CLog.h"
+#include "CSingleton.h"
+#include "CTiming.h"
+#include "DeclarativeUI/Builder/UIBuilder.h"
+#include "LookAndFeel/SharedTypefaces.h"
+#include "Macros/ParamMappingMgr.h"
+#include "PerformanceManagerImpl.h"
+#include "VST3/EditorGui.h"
+#include "VST3/EditorParamControllerGenerator.h"
+#include "VST3/JucedBaseView.h"
+#include "VST3/JucedUIBuilder.h"
+#include "VST3/JucedViewComp.h"
+#include "VST3/MessageThreadHold.h"
+#include "VST3/ProductInfo.h"
+#include "VST3/StartupTiming.h"
+#include "actions/SamplesManager.h"
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+using namespace JuceNorvaneLib::DeclarativeUI;
+
+namespace {
+
+CLog& MainEditorLog()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+// Message thread, process-wide: whether an editor was opened in this process yet.
+bool gMainEditorFirstOpened = false;
+
+// The attaching of the editor view announces every value to the interface, the hardware
+// controller's name and the page among them: the macro manager takes none of them for a change of
+// controller or page (that would reload every mapping, giving the macros of a preset without
+// stored macros their defaults again), and the selectors show their labels once it is done.
+class MainEditorMacroLabels
+{
+public:
+    explicit MainEditorMacroLabels(ParamMappingMgr& macros) : mMacros(macros) { mMacros.RefreshAllSourceLabels(true); }
+    ~MainEditorMacroLabels()
+    {
+        try
+        {
+            mMacros.RefreshAllSourceLabels(false);
+        }
+        catch (const std::exception& e)
+        {
+            mMacros.mIgnorePageChanges = false;
+            MainEditorLog().Log("gui", CLog::Error, "The macro labels could not be refreshed: ", e.what());
+        }
+    }
+    MainEditorMacroLabels(const MainEditorMacroLabels&) = delete;
+    MainEditorMacroLabels& operator=(const MainEditorMacroLabels&) = delete;
+
+private:
+    ParamMappingMgr& mMacros;
+};
+
+class MainEditorBuildingFlag
+{
+public:
+    explicit MainEditorBuildingFlag(bool& flag) : mFlag(flag), mWasSet(flag) { mFlag = true; }
+    ~MainEditorBuildingFlag()
+    {
+        if (!mWasSet)
+            mFlag = false;
+    }
+    MainEditorBuildingFlag(const MainEditorBuildingFlag&) = delete;
+    MainEditorBuildingFlag& operator=(const MainEditorBuildingFlag&) = delete;
+
+private:
+    bool& mFlag;
+    bool mWasSet;
+};
+
+} // namespace
+
+MainEditor::MainEditor(IMainEditorSite& site) : mSite(site) {}
+
+MainEditor::~MainEditor() = default;
+
+bool MainEditor::ConnectView(JucedBaseView& view)
+{
+    if (mSite.GetOpenView() != &view || !mSite.IsReady())
+        return false;
+    // Logged as a timing line and recorded, in whole milliseconds, once the interface is placed.
+    const std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> recorder =
+        mSite.GetPerformanceRecorder();
+    const JuceNorvaneLib::Performance::ScopedTimer timer("BaseController::createView", recorder.get(), CLog::Notice);
+    const bool buildsNow = mGui == nullptr;
+    bool built = false;
+    {
+        MainEditorBuildingFlag building(mBuilding);
+        built = buildsNow ? mSite.LoadGuiDescription(false) : mGui->mBuilt;
+    }
+    if (mGui == nullptr || mGui->mRoot == nullptr)
+    {
+        MainEditorLog().Log("gui", CLog::Error, "gui not loaded");
+        return false;
+    }
+    PlaceInterface(view, buildsNow, built);
+    mSite.FinishOpening();
+    RecordFirstOpening();
+    return true;
+}
+
+void MainEditor::PlaceInterface(JucedBaseView& view, bool buildsNow, bool built)
+{
+    try
+    {
+        MainEditorBuildingFlag building(mBuilding);
+        const MainEditorMacroLabels labels(mSite.GetMacroMappings());
+        view.ConnectInterface(mGui->mBuilder.get(), mGui->mRoot.get(), built);
+        mGui->mRoot->AttachToView(&view);
+        mSite.RestoreEditorSettings();
+        // The widgets show the current values. A kept interface stayed bound while the editor was
+        // closed and heard every announced change; only what was stored silently is told again.
+        if (buildsNow)
+            mSite.AnnounceAllValues();
+        else
+            mSite.AnnounceUnheardValues();
+        view.FollowRoot(mGui->mRoot->getWidth(), mGui->mRoot->getHeight());
+        mSite.RunDeferredCalls();
+    }
+    // What failed while the view was being filled is logged: the host keeps the view it asked for.
+    catch (const std::exception& e)
+    {
+        MainEditorLog().Log("internal", CLog::Error, "exception caught when creating view :", e.what());
+    }
+    catch (...)
+    {
+        MainEditorLog().Log("internal", CLog::Error, "non std exception caught when creating view");
+    }
+}
+
+void MainEditor::RecordFirstOpening()
+{
+    const auto done = std::chrono::steady_clock::now();
+    if (gMainEditorFirstOpened)
+        return;
+    // How long a user waits for the first editor after the host loaded the plug-in.
+    gMainEditorFirstOpened = true;
+    const double seconds = std::chrono::duration<double>(done - StartupTiming::GetLoadReference()).count();
+    MainEditorLog().Log("gui", CLog::Notice, "First CreateView finished ", seconds, " s");
+    if (const auto recorder = mSite.GetPerformanceRecorder())
+        recorder->AddValue("First CreateView finished", "s", static_cast<float>(seconds));
+}
+
+bool MainEditor::IsFirstEditorDone()
+{
+    return gMainEditorFirstOpened;
+}
+
+bool MainEditor::BuildInterface(bool checkCase)
+{
+    MainEditorBuildingFlag building(mBuilding);
+    // The glyphs of the system's typefaces, which the toolkit would make again for every instance
+    // after the last one went, are loaded once in the module's life.
+    JuceNorvaneLib::LookAndFeel::SharedTypefaces::ServeSystemFonts();
+    if (mGui == nullptr)
+        mGui = std::make_shared<EditorGui>();
+    // The parts' views live in the tree that is built again.
+    for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
+        mSite.CloseSlotView(slot, false);
+    // A fresh builder for a fresh tree: a builder's stores are filled once.
+    mGui->mBuilder.reset();
+    if (mGui->mRoot == nullptr)
+    {
+        mGui->mRoot = std::make_unique<JucedViewComp>();
+        mGui->mRoot->SetPerformanceRecorder(mSite.GetPerformanceRecorder());
+    }
+    mGui->mRoot->DeleteAllChildren();
+    mGui->mBuilder = std::make_unique<JucedUIBuilder>(mSite.EditorBuild(), mGui->mRoot.get(), SShared::Host::Editor);
+    // The letter-case checks of image and font names are never asked for (every caller builds with
+    // checkCase false): the flag is recorded, the caches' checks stay off and hold no names.
+    mGui->mBuilder->mFlags = UIBuilder::kStrictParamNames | (checkCase ? 4u : 0u);
+
+    // The path was looked up with the other resource files (and its absence logged then).
+    const std::string guiFile = mSite.GetGuiDescriptionPath();
+    bool built = false;
+    try
+    {
+        built = mGui->mBuilder->BuildUI(guiFile, "", "", false, nullptr);
+    }
+    catch (const std::exception& e)
+    {
+        // A description the builder could not read is the editor's error screen, not the host's end.
+        MainEditorLog().Log("gui", CLog::Error, "Error on GUI loading: ", e.what());
+        built = false;
+    }
+    if (!built)
+        MainEditorLog().Log("gui", CLog::Error, "Error on GUI loading: ", mGui->mBuilder->GetLastError());
+    if (const std::string resourcesVersion = mSite.GetResourcesVersion(); resourcesVersion != ProductInfo::kVersion)
+        MainEditorLog().Log("init", CLog::Error, "The instrument version (", ProductInfo::kVersion,
+                            ") does not match its resources version (", resourcesVersion, ").");
+    mGui->mBuilt = built;
+    // The description's missing-sample popup hears every slot's samples manager, which tells it at
+    // once of the samples missing already (a preset restored before the interface was built).
+    for (std::uint32_t slot = 0; slot < mSite.GetSlotCount(); ++slot)
+        if (SamplesManager* samples = mSite.GetSamplesManager(slot))
+            mGui->mBuilder->RegisterWithSamplePopup(*samples, true);
+    if (!built)
+    {
+        // The view shows the reason over what was built (its error screen), and the host's window
+        // takes the root's size: large enough to read it, never the 10-pixel square of an
+        // interface that declared no size.
+        JucedViewComp& root = *mGui->mRoot;
+        root.setSize(std::max(root.getWidth(), JucedBaseView::kErrorScreenWidth),
+                     std::max(root.getHeight(), JucedBaseView::kErrorScreenHeight));
+    }
+    SwapIntoOpenView();
+    mGui->mRoot->JoinSettingsMenus(mGui->mBuilder->GetContext());
+    mGui->mRoot->EmitGuiLoaded();
+    // A tree built anew offers the standalone application's audio settings as the old one did.
+    if (mSite.HasStandaloneHost())
+        mGui->mRoot->EmitSetAudioSettingsEnabled(true);
+    return built;
+}
+
+// A view that holds the interface takes the new one; an empty view takes it when it connects.
+void MainEditor::SwapIntoOpenView()
+{
+    JucedBaseView* view = mSite.GetOpenView();
+    if (view == nullptr || !view->IsInterfaceConnected())
+        return;
+    const MainEditorMacroLabels labels(mSite.GetMacroMappings());
+    view->SetBuilder(mGui->mBuilder.get());
+    view->SetRootView(mGui->mRoot.get());
+    mGui->mRoot->AttachToView(view);
+    mSite.AnnounceAllValues();
+}
+
+void MainEditor::SetVisible(bool visible)
+{
+    mVisible.store(visible);
+    // The shipped editor shows no load: its values would wake the message thread for nothing.
+    mCpuLoadShown.store(visible && mSite.IsCpuLoadShownByControls());
+    mSite.SetCpuLoadWanted(mCpuLoadShown.load());
+    if (!mSite.IsInitialized())
+        return;
+    // The editor's shortcuts reach it once its root view has the keyboard focus: asked for from the
+    // editor's showing until it has it.
+    mSite.RequestKeyboardFocus(visible);
+    mSite.WriteGuiVisible(visible);
+    // The part being edited shows in the editor's slot view: its engine hears of the editor's
+    // showing as the instrument's own does. Its view stays counted as open (IsSlotViewOpen): it is
+    // kept in the interface while the editor is closed, and a preset loaded meanwhile builds it
+    // again for the next opening.
+    const std::int32_t part = mSite.GetCurrentPart();
+    if ((part == 1 || part == 2) && mSite.IsSlotViewOpen(static_cast<std::uint32_t>(part)))
+        mSite.WriteSlotGuiVisible(static_cast<std::uint32_t>(part), visible);
+}
+
+bool MainEditor::IsCpuLoadSent() const
+{
+    return mSite.IsCpuLoadWanted();
+}
+
+void MainEditor::Destroy()
+{
+    const MessageThreadHold messageThreadHeld;
+    // The kept view goes with the interface (now where no host holds it), and its window with it.
+    mSite.LetGoOfKeptView();
+    if (mGui == nullptr)
+        return;
+    // A view the host still holds answers without an interface from now on.
+    if (JucedBaseView* view = mSite.GetOpenView())
+        view->DetachRoot();
+    // The docked toolbars and panels go back to the parts' interfaces before those go.
+    for (std::uint32_t slot = 1; slot < mSite.GetSlotCount(); ++slot)
+        mSite.CloseSlotView(slot, false);
+    std::shared_ptr<EditorGui> gui = std::move(mGui);
+    gui->mBuilder.reset();
+    gui->mRoot.reset();
+}
+
+JucedViewComp* MainEditor::GetRootView() const
+{
+    return mGui != nullptr ? mGui->mRoot.get() : nullptr;
+}
+
+JucedUIBuilder* MainEditor::GetBuilder() const
+{
+    return mGui != nullptr ? mGui->mBuilder.get() : nullptr;
+}
+
+std::shared_ptr<UIBuilder> MainEditor::CreateUIBuilder(std::uint32_t slot, SmartComponent* root)
+{
+    if (root == nullptr || slot >= mSite.GetSlotCount())
+        return nullptr;
+    return std::make_shared<JucedUIBuilder>(mSite.EditorBuild(), root, SShared::Host::Editor, slot);
+}
+
+// The editor's builder is slot 0's. Asking before an editor was built is refused; a caller that may
+// come first (the widget editor's previews) asks GetBuilder, or the preset manager's query.
+UIBuilder* MainEditor::GetUIBuilder() const
+{
+    if (JucedUIBuilder* builder = GetBuilder())
+        return builder;
+    throw std::runtime_error("No UI builder available for this slot idx: 0");
+}
+
+} // namespace Norvane::WrapperLib

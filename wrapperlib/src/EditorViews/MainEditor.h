@@ -1,0 +1,78 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+
+namespace Norvane::JuceNorvaneLib::DeclarativeUI {
+class SmartComponent;
+class UIBuilder;
+}
+
+namespace Norvane::WrapperLib {
+
+class IMainEditorSite;
+class JucedBaseView;
+class JucedUIBuilder;
+class JucedViewComp;
+struct EditorGui;
+
+// The editor's interface: built once from the GUI description (again on request), kept across
+// openings and placed into each editor view the host opens, and gone with terminate; and whether
+// the editor shows, which decides whether the engine sends its load.
+//
+// Thread: the message thread, except IsVisible and IsCpuLoadShown, which any thread may read (the
+// processing's set-up reads the load flag).
+class MainEditor
+{
+public:
+    explicit MainEditor(IMainEditorSite& site);
+    ~MainEditor();
+    MainEditor(const MainEditor&) = delete;
+    MainEditor& operator=(const MainEditor&) = delete;
+
+    // The interface placed in the open view (built at the first opening); false when view is not
+    // the open one, the plug-in is not ready or no interface could be made.
+    bool ConnectView(JucedBaseView& view);
+    // Builds the interface from the GUI description (again); true when the build succeeded. A view
+    // that holds the old interface takes the new one.
+    bool BuildInterface(bool checkCase);
+    // Writes "GUI Visible" as the open editor's window shows or hides, for the instrument and for
+    // the part being edited when its view is built. The load is sent while the editor shows and a
+    // control of it shows the load.
+    void SetVisible(bool visible);
+    bool IsVisible() const { return mVisible.load(); }
+    bool IsCpuLoadShown() const { return mCpuLoadShown.load(); }
+    // Whether the engine sends its load to the controller.
+    bool IsCpuLoadSent() const;
+    // Whether an editor was made in this process yet (the first one's time is recorded).
+    static bool IsFirstEditorDone();
+    // The interface goes (terminate); a view the host still holds keeps answering without it.
+    void Destroy();
+
+    // Null before the first opening and after terminate.
+    EditorGui* GetGui() const { return mGui.get(); }
+    JucedViewComp* GetRootView() const;
+    JucedUIBuilder* GetBuilder() const;
+    // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
+    // into root; null for a slot out of range or no root.
+    std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
+        std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root);
+    // The editor's builder; std::runtime_error while none is built.
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const;
+
+private:
+    void PlaceInterface(JucedBaseView& view, bool buildsNow, bool built);
+    void RecordFirstOpening();
+    void SwapIntoOpenView();
+
+    IMainEditorSite& mSite;
+    std::shared_ptr<EditorGui> mGui;
+    // Set while an interface is built or bound to a view.
+    bool mBuilding = false;
+    std::atomic<bool> mVisible{false};
+    // The editor shows and a control of it shows the load ("CPU").
+    std::atomic<bool> mCpuLoadShown{false};
+};
+
+} // namespace Norvane::WrapperLib
