@@ -4044,8 +4044,8 @@ protected:
 
 // In sound-design mode a factory preset's details are the factory preset's own: its file under
 // "Factory" is rewritten, renamed or moved to another factory bank, and its row stays the one row
-// of a factory preset. Outside that mode the same edit leaves the factory file as shipped and
-// saves a user copy.
+// of a factory preset. Outside that mode the same edit leaves the factory file and its row as
+// shipped and saves a user copy with a row of its own.
 TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysAFactoryPresetInItsFactoryFolder)
 {
     Views::PresetInfoViewer& viewer = Build(kEditableViewer);
@@ -4067,6 +4067,8 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
         SCOPED_TRACE(c.preset);
         mPresets.mSoundDesign = c.soundDesign;
         const std::int64_t rows = mBrowser->GetPresetCount();
+        const std::string factoryKey = mBrowser->GetModel().GetPresetKey(c.factoryFile);
+        ASSERT_FALSE(factoryKey.empty());
         Edit(viewer, c.factoryFile, {{"Preset Comment", "edited"}});
         ASSERT_EQ(viewer.GetShownPath(), c.savedFile);
         EXPECT_EQ(mPresets.mCurrentPath, c.savedFile);
@@ -4080,7 +4082,24 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
         EXPECT_EQ(row.mName, c.preset);
         EXPECT_EQ(row.mIsFactory, c.soundDesign);
         EXPECT_EQ(row.mComment, "edited");
-        EXPECT_EQ(mBrowser->GetPresetCount(), rows) << "the preset keeps its one row";
+        if (c.soundDesign)
+            EXPECT_EQ(mBrowser->GetPresetCount(), rows) << "the preset keeps its one row";
+        else
+        {
+            // The user copy is a preset of its own beside the factory one, which stays listed as shipped.
+            EXPECT_EQ(mBrowser->GetPresetCount(), rows + 1);
+            EXPECT_EQ(mBrowser->GetModel().GetPresetKey(c.factoryFile), factoryKey);
+            EXPECT_NE(mBrowser->GetModel().GetPresetKey(c.savedFile), factoryKey);
+            const Norvane::JuceNorvaneLib::PresetDataId factoryRow = mBrowser->GetPresetIdByPath(c.factoryFile);
+            EXPECT_EQ(factoryRow.mName, c.preset);
+            EXPECT_TRUE(factoryRow.mIsFactory);
+            EXPECT_EQ(factoryRow.mComment, "");
+            const auto& listed = mBrowser->GetResultRows();
+            EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                                    [&](const auto& listedRow) { return listedRow.mId.mName == c.preset; }),
+                      2)
+                << "both the factory preset and its copy are listed";
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(Instrument() + "/User/Basses"));
 
