@@ -545,7 +545,9 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
         if (move.mEdited.mBank != move.mShown.mBank)
             if (const auto refusal = RefuseBankName(move.mEdited.mBank, soundDesign))
             {
-                message = refusal->mMessage;
+                // The details panel and the bank filter refuse the reserved name in words of their own.
+                message = CheckNameValidity(move.mEdited.mBank) == 0 ? "This bank name is not allowed."
+                                                                      : refusal->mMessage;
                 return false;
             }
     if (moves.size() >= 2)

@@ -1521,7 +1521,7 @@ TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBan
     // A name the bank cannot take is refused with the browser's reason, the bank keeps its name.
     for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
              {"lpt3", "This bank name cannot be used because it's reserved by the system."},
-             {"Factory", "Factory is a reserved bank name"},
+             {"Factory", "This bank name is not allowed."},
              {"basses", "A bank named basses exists already."}})
     {
         SCOPED_TRACE(name);
@@ -4986,8 +4986,8 @@ TEST_F(PresetDetailsTogether, ARenameOntoAnotherPresetOrARefusedNameIsToldAndWri
     };
     for (const Case& c :
          {Case{"Trio 3", "Trio", "You are trying to update to an existing preset.\nOperation not permitted."},
-          Case{"Trio 2", "Duo", nullptr}, Case{"Trio 2", "Factory", "Factory is a reserved bank name"},
-          Case{"Trio 2", "factory", "factory is a reserved bank name"},
+          Case{"Trio 2", "Duo", nullptr}, Case{"Trio 2", "Factory", "This bank name is not allowed."},
+          Case{"Trio 2", "factory", "This bank name is not allowed."},
           Case{"Trio 2", ".Hidden", nullptr}})
     {
         SCOPED_TRACE(std::string(c.name) + " in " + c.bank);
