@@ -4131,6 +4131,26 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
     EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "Deeper Bass");
 }
 
+// A name box left empty gives no preset an empty name: the preset keeps its name and file, and the
+// other details typed with it are saved.
+TEST_F(PresetDetailsOfTheInstrument, ANameBoxLeftEmptyKeepsTheNameAndSavesTheOtherDetails)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const std::string path = Instrument() + "/User/Mine/My Lead";
+    const std::int64_t rows = mBrowser->GetPresetCount();
+    Edit(viewer, path, {{"Preset Name", ""}, {"Preset Comment", "name kept"}});
+    EXPECT_FALSE(Message().isVisible()) << Message().GetMessageComponent()->GetText();
+    EXPECT_EQ(viewer.GetShownPath(), path);
+    const Norvane::JuceNorvaneLib::PresetDataId saved = FileOf(path);
+    EXPECT_EQ(saved.mName, "My Lead");
+    EXPECT_EQ(saved.mComment, "name kept");
+    const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(path);
+    EXPECT_EQ(row.mName, "My Lead");
+    EXPECT_EQ(row.mComment, "name kept");
+    EXPECT_EQ(mBrowser->GetPresetCount(), rows);
+    EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "My Lead");
+}
+
 // In sound-design mode every preset saved becomes a factory preset: a user preset that would take
 // the name and bank of a factory preset is refused from the panel, whether it is renamed onto it
 // or already carries its name. Outside that mode the user preset may sit beside the factory one.
