@@ -4131,6 +4131,38 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
     EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "Deeper Bass");
 }
 
+// Renamed or moved from the panel, the browser's current preset stays its current one: the row
+// mark follows it into the list as refreshed, and a like from the browser reaches the new file.
+TEST_F(PresetDetailsOfTheInstrument, TheBrowsersCurrentPresetFollowsARenameOrMoveFromThePanel)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    struct Case
+    {
+        std::vector<std::pair<std::string, std::string>> typed;
+        std::string savedFile;
+    };
+    std::string path = Instrument() + "/User/Mine/My Lead";
+    for (const Case& c : std::vector<Case>{
+             {{{"Preset Name", "Lead Two"}}, Instrument() + "/User/Mine/Lead Two"},
+             {{{"Preset Pack", "Leads"}}, Instrument() + "/User/Leads/Lead Two"},
+             {{{"Preset Name", "A Lead"}, {"Preset Pack", "Mine"}}, Instrument() + "/User/Mine/A Lead"},
+         })
+    {
+        SCOPED_TRACE(c.savedFile);
+        ASSERT_TRUE(mBrowser->SyncCurrentPresetRow(path));
+        Edit(viewer, path, c.typed);
+        ASSERT_EQ(viewer.GetShownPath(), c.savedFile);
+        EXPECT_EQ(mBrowser->GetCurrentPath(), c.savedFile);
+        const int row = RowOf(std::filesystem::path(c.savedFile).filename().string());
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(mBrowser->GetCurrentRow(), row);
+        const bool liked = !mBrowser->GetPresetIdByPath(c.savedFile).mIsFavorite;
+        EXPECT_EQ(mBrowser->ToggleCurrentPresetFavorite(), liked);
+        EXPECT_EQ(mBrowser->GetPresetIdByPath(c.savedFile).mIsFavorite, liked);
+        path = c.savedFile;
+    }
+}
+
 // A name box left empty gives no preset an empty name: the preset keeps its name and file, and the
 // other details typed with it are saved.
 TEST_F(PresetDetailsOfTheInstrument, ANameBoxLeftEmptyKeepsTheNameAndSavesTheOtherDetails)
