@@ -1655,6 +1655,49 @@ TEST_F(PresetTree, APresetMovedToAnotherBankStaysInItsOwnInstrumentsFolder)
               std::to_string(kOtherInstrument));
 }
 
+// Outside sound-design mode an edited factory preset is saved as a user copy beside it: the copy is a
+// preset of its own with a new row, and the factory preset stays listed as shipped, with its key,
+// tags and featured entry.
+TEST_F(PresetTree, AFactoryPresetsUserCopyGetsItsOwnRowAndTheFactoryRowStaysAsItWas)
+{
+    WriteFixture();
+    auto controller = Populated();
+    PresetBrowserModel& model = controller->GetModel();
+    Database& db = model.GetDatabase();
+    const std::string factory = CanonicalPath(mOwn + "/Factory/Leads/Screamer", true);
+    const std::string key = model.GetPresetKey(factory);
+    ASSERT_FALSE(key.empty());
+    std::string error;
+    ASSERT_TRUE(controller->GetTagsController().TogglePresetsInTag({factory}, "Red", error)) << error;
+    ASSERT_EQ(model.GetPresetTagNames(factory), std::vector<std::string>{"Red"});
+    const PresetDataId shipped = controller->GetPresetIdByPath(factory);
+    const std::string rows = TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id");
+
+    Browser::SaveRequest request{shipped, factory};
+    request.mId.mComment = "my own take";
+    const Browser::SavedPreset saved = controller->SaveOrRenamePreset(request);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved.mPath, CanonicalPath(mOwn + "/User/Leads/Screamer", true));
+    EXPECT_FALSE(saved.mId.mIsFactory);
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), std::to_string(std::stoi(rows) + 1));
+    const std::string copyKey = model.GetPresetKey(saved.mPath);
+    EXPECT_FALSE(copyKey.empty());
+    EXPECT_NE(copyKey, key);
+    EXPECT_EQ(controller->GetPresetIdByPath(saved.mPath).mComment, "my own take");
+    EXPECT_TRUE(model.GetPresetTagNames(saved.mPath).empty()) << "a copy starts without tags";
+
+    EXPECT_EQ(model.GetPresetKey(factory), key);
+    const PresetDataId kept = controller->GetPresetIdByPath(factory);
+    EXPECT_TRUE(kept.mIsFactory);
+    EXPECT_EQ(kept.mName, shipped.mName);
+    EXPECT_EQ(kept.mComment, shipped.mComment);
+    EXPECT_EQ(model.GetPresetTagNames(factory), std::vector<std::string>{"Red"});
+    EXPECT_EQ(TestSupport::SingleValue(db, "SELECT preset_key FROM Featured"), key);
+    PresetData file;
+    ASSERT_TRUE(PresetData::ReadPresetFile(factory, file, 0));
+    EXPECT_EQ(file.mId.mComment, shipped.mComment);
+}
+
 // In sound-design mode an edit makes a user preset a factory one, yet the preset keeps its folder:
 // a new name renames its file where it is, and only a new bank moves it, into that bank's factory
 // folder. Each step keeps the preset's one row and leaves no second file behind.

@@ -409,6 +409,9 @@ public:
     std::vector<std::string> GetBankNames(int bankKind) override;
     std::vector<std::string> GetBankNamesWithPresets(int bankKind, int mode, std::int32_t instrument) override;
     bool IsUserBank(const std::string& name);
+    // Whether a bank (or preset) may take the name as a folder (or file) of its own: the file system holds it and it
+    // names nothing outside its parent ("/", "\\", "..").
+    bool IsBankNameUsable(const std::string& name) const;
     // True when `name` is, ignoring letter case, the name of a bank other than `bank`.
     bool NamesAnotherBank(const std::string& bank, const std::string& name);
     std::vector<std::string> GetTypeNames(int mode, const std::string& bank, int bankKind, std::int32_t instrument);
@@ -957,7 +960,6 @@ private:
     std::set<std::string> NamesOfKeys(const std::string& query, ResultNameSets& names) const;
     // The keyed queries (NamesOfKeys) UpdateMatchingNames may run with the result's names as the filters stand.
     std::vector<std::string> KeyedNamesQueries() const;
-    bool IsBankNameUsable(const std::string& name) const;
     // Whether the details a user edits are saved as factory presets: only in sound-design mode.
     bool SavesFactoryPresets() const;
     // The file a save of the details writes for id's name and bank: under the folder of id's

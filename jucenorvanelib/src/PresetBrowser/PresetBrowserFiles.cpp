@@ -545,7 +545,9 @@ bool PresetBrowserController::CheckPresetsMove(const std::vector<PresetMove>& mo
         if (move.mEdited.mBank != move.mShown.mBank)
             if (const auto refusal = RefuseBankName(move.mEdited.mBank, soundDesign))
             {
-                message = refusal->mMessage;
+                // The details panel and the bank filter refuse the reserved name in words of their own.
+                message = CheckNameValidity(move.mEdited.mBank) == 0 ? "This bank name is not allowed."
+                                                                      : refusal->mMessage;
                 return false;
             }
     if (moves.size() >= 2)
@@ -650,9 +652,11 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
         }
 
         const std::string canonicalTarget = CanonicalPath(target, true);
-        // Saved over the current preset's copy, the factory preset keeps its file and row, and the
-        // copy's row is brought up to date below.
-        if (!request.mOldPath.empty() && !samePlace && !overCurrent)
+        // A factory preset saved as a user one is a copy: the factory file stays as shipped, and so
+        // does its row (key, tags, featured and playlist entries). The copy gets a row of its own
+        // below, or, saved over the current preset's copy, that copy's row is brought up to date.
+        const bool userCopy = old.mIsFactory && !preset.mId.mIsFactory;
+        if (!request.mOldPath.empty() && !samePlace && !overCurrent && !userCopy)
         {
             const std::string oldCanonical = CanonicalPath(request.mOldPath, true);
             mModel->RenamePreset(oldCanonical, preset.mId.mName, canonicalTarget);
@@ -660,18 +664,14 @@ SavedPreset PresetBrowserController::SaveOrRenamePreset(const SaveRequest& reque
             // preset from its tags.
             for (const std::string& tag : mModel->GetPresetTagNames(canonicalTarget))
                 mTagsController.ReplacePresetPathInTag(oldCanonical, canonicalTarget, tag);
-            // A factory preset saved as a user one is a copy: the factory file stays as shipped.
             // An old file that cannot go stays beside the new one, which the row names.
-            if (!old.mIsFactory || preset.mId.mIsFactory)
+            try
             {
-                try
-                {
-                    fs::remove(request.mOldPath);
-                }
-                catch (const fs::filesystem_error& e)
-                {
-                    Log().Log("preset", CLog::Error, e.what());
-                }
+                fs::remove(request.mOldPath);
+            }
+            catch (const fs::filesystem_error& e)
+            {
+                Log().Log("preset", CLog::Error, e.what());
             }
         }
         if (!AddOrUpdatePreset(preset.mId, canonicalTarget, 0, false))

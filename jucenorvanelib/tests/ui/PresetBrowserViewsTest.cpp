@@ -1521,7 +1521,7 @@ TEST_F(BankViews, TheBankMenuOffersWhatTheBrowserCanDoAndEachAnswerReachesTheBan
     // A name the bank cannot take is refused with the browser's reason, the bank keeps its name.
     for (const auto& [name, reason] : std::vector<std::pair<std::string, std::string>>{
              {"lpt3", "This bank name cannot be used because it's reserved by the system."},
-             {"Factory", "Factory is a reserved bank name"},
+             {"Factory", "This bank name is not allowed."},
              {"basses", "A bank named basses exists already."}})
     {
         SCOPED_TRACE(name);
@@ -4044,8 +4044,8 @@ protected:
 
 // In sound-design mode a factory preset's details are the factory preset's own: its file under
 // "Factory" is rewritten, renamed or moved to another factory bank, and its row stays the one row
-// of a factory preset. Outside that mode the same edit leaves the factory file as shipped and
-// saves a user copy.
+// of a factory preset. Outside that mode the same edit leaves the factory file and its row as
+// shipped and saves a user copy with a row of its own.
 TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysAFactoryPresetInItsFactoryFolder)
 {
     Views::PresetInfoViewer& viewer = Build(kEditableViewer);
@@ -4067,6 +4067,8 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
         SCOPED_TRACE(c.preset);
         mPresets.mSoundDesign = c.soundDesign;
         const std::int64_t rows = mBrowser->GetPresetCount();
+        const std::string factoryKey = mBrowser->GetModel().GetPresetKey(c.factoryFile);
+        ASSERT_FALSE(factoryKey.empty());
         Edit(viewer, c.factoryFile, {{"Preset Comment", "edited"}});
         ASSERT_EQ(viewer.GetShownPath(), c.savedFile);
         EXPECT_EQ(mPresets.mCurrentPath, c.savedFile);
@@ -4080,7 +4082,24 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
         EXPECT_EQ(row.mName, c.preset);
         EXPECT_EQ(row.mIsFactory, c.soundDesign);
         EXPECT_EQ(row.mComment, "edited");
-        EXPECT_EQ(mBrowser->GetPresetCount(), rows) << "the preset keeps its one row";
+        if (c.soundDesign)
+            EXPECT_EQ(mBrowser->GetPresetCount(), rows) << "the preset keeps its one row";
+        else
+        {
+            // The user copy is a preset of its own beside the factory one, which stays listed as shipped.
+            EXPECT_EQ(mBrowser->GetPresetCount(), rows + 1);
+            EXPECT_EQ(mBrowser->GetModel().GetPresetKey(c.factoryFile), factoryKey);
+            EXPECT_NE(mBrowser->GetModel().GetPresetKey(c.savedFile), factoryKey);
+            const Norvane::JuceNorvaneLib::PresetDataId factoryRow = mBrowser->GetPresetIdByPath(c.factoryFile);
+            EXPECT_EQ(factoryRow.mName, c.preset);
+            EXPECT_TRUE(factoryRow.mIsFactory);
+            EXPECT_EQ(factoryRow.mComment, "");
+            const auto& listed = mBrowser->GetResultRows();
+            EXPECT_EQ(std::count_if(listed.begin(), listed.end(),
+                                    [&](const auto& listedRow) { return listedRow.mId.mName == c.preset; }),
+                      2)
+                << "both the factory preset and its copy are listed";
+        }
     }
     EXPECT_FALSE(std::filesystem::exists(Instrument() + "/User/Basses"));
 
@@ -4110,6 +4129,58 @@ TEST_F(PresetDetailsOfTheInstrument, AFactoryPresetEditedInSoundDesignModeStaysA
     EXPECT_EQ(mPresets.mCurrentPath, moved);
     EXPECT_TRUE(mPresets.mCurrentPreset.mId.mIsFactory);
     EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "Deeper Bass");
+}
+
+// Renamed or moved from the panel, the browser's current preset stays its current one: the row
+// mark follows it into the list as refreshed, and a like from the browser reaches the new file.
+TEST_F(PresetDetailsOfTheInstrument, TheBrowsersCurrentPresetFollowsARenameOrMoveFromThePanel)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    struct Case
+    {
+        std::vector<std::pair<std::string, std::string>> typed;
+        std::string savedFile;
+    };
+    std::string path = Instrument() + "/User/Mine/My Lead";
+    for (const Case& c : std::vector<Case>{
+             {{{"Preset Name", "Lead Two"}}, Instrument() + "/User/Mine/Lead Two"},
+             {{{"Preset Pack", "Leads"}}, Instrument() + "/User/Leads/Lead Two"},
+             {{{"Preset Name", "A Lead"}, {"Preset Pack", "Mine"}}, Instrument() + "/User/Mine/A Lead"},
+         })
+    {
+        SCOPED_TRACE(c.savedFile);
+        ASSERT_TRUE(mBrowser->SyncCurrentPresetRow(path));
+        Edit(viewer, path, c.typed);
+        ASSERT_EQ(viewer.GetShownPath(), c.savedFile);
+        EXPECT_EQ(mBrowser->GetCurrentPath(), c.savedFile);
+        const int row = RowOf(std::filesystem::path(c.savedFile).filename().string());
+        ASSERT_GE(row, 0);
+        EXPECT_EQ(mBrowser->GetCurrentRow(), row);
+        const bool liked = !mBrowser->GetPresetIdByPath(c.savedFile).mIsFavorite;
+        EXPECT_EQ(mBrowser->ToggleCurrentPresetFavorite(), liked);
+        EXPECT_EQ(mBrowser->GetPresetIdByPath(c.savedFile).mIsFavorite, liked);
+        path = c.savedFile;
+    }
+}
+
+// A name box left empty gives no preset an empty name: the preset keeps its name and file, and the
+// other details typed with it are saved.
+TEST_F(PresetDetailsOfTheInstrument, ANameBoxLeftEmptyKeepsTheNameAndSavesTheOtherDetails)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const std::string path = Instrument() + "/User/Mine/My Lead";
+    const std::int64_t rows = mBrowser->GetPresetCount();
+    Edit(viewer, path, {{"Preset Name", ""}, {"Preset Comment", "name kept"}});
+    EXPECT_FALSE(Message().isVisible()) << Message().GetMessageComponent()->GetText();
+    EXPECT_EQ(viewer.GetShownPath(), path);
+    const Norvane::JuceNorvaneLib::PresetDataId saved = FileOf(path);
+    EXPECT_EQ(saved.mName, "My Lead");
+    EXPECT_EQ(saved.mComment, "name kept");
+    const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(path);
+    EXPECT_EQ(row.mName, "My Lead");
+    EXPECT_EQ(row.mComment, "name kept");
+    EXPECT_EQ(mBrowser->GetPresetCount(), rows);
+    EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "My Lead");
 }
 
 // In sound-design mode every preset saved becomes a factory preset: a user preset that would take
@@ -4967,8 +5038,8 @@ TEST_F(PresetDetailsTogether, ARenameOntoAnotherPresetOrARefusedNameIsToldAndWri
     };
     for (const Case& c :
          {Case{"Trio 3", "Trio", "You are trying to update to an existing preset.\nOperation not permitted."},
-          Case{"Trio 2", "Duo", nullptr}, Case{"Trio 2", "Factory", "Factory is a reserved bank name"},
-          Case{"Trio 2", "factory", "factory is a reserved bank name"},
+          Case{"Trio 2", "Duo", nullptr}, Case{"Trio 2", "Factory", "This bank name is not allowed."},
+          Case{"Trio 2", "factory", "This bank name is not allowed."},
           Case{"Trio 2", ".Hidden", nullptr}})
     {
         SCOPED_TRACE(std::string(c.name) + " in " + c.bank);

@@ -9,9 +9,11 @@
 #include "ui/SmartComponentTestSupport.h"
 
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetFile.h"
 #include "Preset/ProductInstrument.h"
 #include "Dialogs/MessagePopup.h"
 #include "Dialogs/TextInputPopup.h"
+#include "PresetBrowser/Views/CopyToBankMenu.h"
 #include "PresetBrowser/Views/NewPlaylistButton.h"
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistFile.h"
@@ -1213,6 +1215,79 @@ TEST_F(PresetResultList, EachMenuEntryActsOnThePresetsTheMenuWasOpenedOn)
     Message().OnButtonClicked(Message().GetButton(0));
     for (const std::string& name : all)
         EXPECT_EQ(std::filesystem::exists(mPaths[name]), name != "My Lead") << name;
+}
+
+// "+ New Bank" makes the bank a folder of the user folder and a user bank: a name that would reach
+// outside that folder, or that no bank may take, is refused with its reason before any folder or bank
+// row is made; a folder left without its bank row (the bank's last preset went) becomes a user bank
+// again, and the copies are user presets in it.
+TEST_F(PresetResultList, ANewBankFromTheMenuIsAUserBankInTheUserFolderOrIsRefusedLeavingNothing)
+{
+    List& list = Build("", "", kPopups);
+    mBrowser->RefreshResults();
+    list.RefreshRows();
+    const std::string instrument = mPresetsRoot + "/" + Norvane::JuceNorvaneLib::GetInstrumentName(2, true);
+    const std::string lead = std::filesystem::path(PathOf("My Lead")).filename().string();
+    const auto newBank = [&](const std::string& name) {
+        list.SetSelectedRows({}, false);
+        OpenedMenu opened;
+        OpenMenuOn(list, RowOf("My Lead"), opened);
+        ASSERT_TRUE(opened.mAnswer);
+        Choose(opened.mMenu, {"Copy To Bank", "+ New Bank"}, opened.mAnswer);
+        ASSERT_TRUE(Input().isVisible());
+        Input().GetTextEntry()->SetTextBoxText(name);
+        Input().onSmartComponentReturnKey(Input().GetTextEntry());
+    };
+    const auto folders = [&] {
+        Strings all;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(mPresetsRoot))
+            if (entry.is_directory())
+                all.push_back(entry.path().string());
+        return Sorted(all);
+    };
+    const auto bankRows = [&] { return mBrowser->GetModel().QuerySingle("SELECT COUNT(*) FROM Packs"); };
+
+    struct Refusal
+    {
+        std::string name;
+        std::string message;
+    };
+    for (const Refusal& c : std::vector<Refusal>{
+             {"a/b", "This bank name is not allowed."},
+             {"x/../../../y", "This bank name is not allowed."},
+             {"a\\b", "This bank name is not allowed."},
+             {"..", "This bank name cannot start or end with a dot."},
+             {"Factory", "Factory is a reserved bank name"},
+         })
+    {
+        SCOPED_TRACE(c.name);
+        const Strings before = folders();
+        const std::string rows = bankRows();
+        // Asked as the text input answers: its box filters what is typed, not what reaches it otherwise.
+        EXPECT_FALSE(Norvane::JuceNorvaneLib::Dialogs::ConfirmNewBank(*mBrowser, {PathOf("My Lead")}, Message(), c.name));
+        ASSERT_TRUE(Message().isVisible());
+        EXPECT_EQ(Message().GetTitleComponent()->GetText(), "Cannot create bank");
+        EXPECT_EQ(Message().GetMessageComponent()->GetText(), c.message);
+        EXPECT_EQ(folders(), before);
+        EXPECT_EQ(bankRows(), rows);
+        Message().Hide();
+    }
+
+    // The folder of a bank whose row went with its last preset.
+    ASSERT_TRUE(std::filesystem::create_directories(instrument + "/User/Leftover"));
+    ASSERT_FALSE(mBrowser->IsUserBank("Leftover"));
+    newBank("Leftover");
+    EXPECT_FALSE(Message().isVisible()) << Message().GetMessageComponent()->GetText();
+    const std::string copy = instrument + "/User/Leftover/" + lead;
+    ASSERT_TRUE(std::filesystem::is_regular_file(copy));
+    EXPECT_FALSE(std::filesystem::exists(instrument + "/Factory/Leftover"));
+    EXPECT_TRUE(mBrowser->IsUserBank("Leftover"));
+    const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(copy);
+    EXPECT_EQ(row.mBank, "Leftover");
+    EXPECT_FALSE(row.mIsFactory);
+    Norvane::JuceNorvaneLib::PresetDataId file;
+    ASSERT_TRUE(Norvane::JuceNorvaneLib::ReadPresetId(copy, file, 0));
+    EXPECT_FALSE(file.mIsFactory);
 }
 
 // A target whose file went while the menu was open is left out: the others are still acted on,

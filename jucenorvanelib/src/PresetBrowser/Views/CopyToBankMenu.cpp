@@ -26,6 +26,8 @@ constexpr const char* kNewBankTitle = "New bank";
 constexpr const char* kNewBankGlyph = "\xEE\xA8\x92";
 constexpr int kBankNameLength = 256;
 constexpr int kUserBanks = 1;
+// A GetNameValidityMessage code no check gives: its text says only that the name is not allowed.
+constexpr int kNotAllowedName = -1;
 
 void ShowMessage(IMessagePopup& popup, const std::string& title, const std::string& message)
 {
@@ -94,6 +96,13 @@ bool ConfirmNewBank(Browser::PresetBrowserController& browser, const std::vector
         ShowRefusal(messagePopup, refusal->mMessage);
         return false;
     }
+    // The name becomes a folder below the user folder: one that reaches elsewhere ("/", "..") or
+    // that the file system cannot hold makes no folder and no bank.
+    if (!browser.IsBankNameUsable(name))
+    {
+        ShowRefusal(messagePopup, GetNameValidityMessage("bank", kNotAllowedName));
+        return false;
+    }
     const fs::path folder = UserBankFolder(browser, name);
     std::error_code error;
     if (fs::exists(folder, error) && !fs::is_directory(folder, error))
@@ -102,19 +111,19 @@ bool ConfirmNewBank(Browser::PresetBrowserController& browser, const std::vector
         ShowRefusal(messagePopup, "Cannot create pack: Path already exists and is not a directory");
         return false;
     }
-    if (!fs::exists(folder, error))
+    // A fresh installation has only its factory banks: the user folder itself comes with the
+    // first user bank.
+    if (!fs::exists(folder, error) && !fs::create_directories(folder, error))
     {
-        // A fresh installation has only its factory banks: the user folder itself comes with the
-        // first user bank.
-        if (!fs::create_directories(folder, error))
-        {
-            ShowRefusal(messagePopup, "Cannot create pack: " + error.message());
-            return false;
-        }
-        browser.GetModel().GetOrAddPack(name, false);
-        browser.UpdateSmartFilledControllers(true);
-        browser.filterPresetList(true, true);
+        ShowRefusal(messagePopup, "Cannot create pack: " + error.message());
+        return false;
     }
+    // A folder left by a bank whose last preset went has no bank row any more: without one the
+    // copies would be written as factory presets, which the user can neither edit nor delete.
+    browser.GetModel().GetOrAddPack(name, false);
+    // The refilter refreshes the active-filter list too.
+    browser.UpdateSmartFilledControllers(true);
+    browser.filterPresetList(true, true);
     CopyToBankAndReport(browser, name, paths, messagePopup);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <SharedConstants.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <utility>
@@ -532,13 +533,16 @@ std::array<std::string, Info::kFieldCount> PresetInfoViewer::EditedTexts() const
     return texts;
 }
 
-std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit,
-                                      const PresetDataId& preset, const std::string& path)
+PresetInfoViewer::SavedOne PresetInfoViewer::SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit,
+                                                     const PresetDataId& preset, const std::string& path)
 {
     if (path.empty())
         return {};
     // Asked before the save, while the file and its row are where the preset played from.
     const bool playing = browser.IsPlayingPresetAt(path, mPresetManager);
+    std::error_code error;
+    const bool browsersCurrent = !browser.GetCurrentPath().empty() &&
+                                 browser.GetCurrentPath() == std::filesystem::weakly_canonical(path, error).string();
     const SavedPreset saved = browser.SaveOrRenamePreset({edit.ApplyTo(preset), path});
     if (!saved)
         return {};
@@ -557,7 +561,7 @@ std::string PresetInfoViewer::SaveOne(PresetBrowserController& browser, const Pr
         current.mCharacteristics = saved.mId.mCharacteristics;
         current.mIsFactory = saved.mId.mIsFactory;
     }
-    return saved.mPath;
+    return {saved.mPath, browsersCurrent};
 }
 
 bool PresetInfoViewer::SaveChanges()
@@ -608,6 +612,8 @@ bool PresetInfoViewer::SaveChanges()
     }
     std::vector<std::string> failed;
     bool changed = false;
+    // Renamed or moved, the browser's current preset is in another file and, after the refresh, another row.
+    std::string currentSavedAt;
     {
         // Saving refreshes the list, whose selection would show other presets half way.
         const juce::ScopedValueSetter<bool> saving(mSaving, true);
@@ -616,8 +622,11 @@ bool PresetInfoViewer::SaveChanges()
             if (edit.LeavesUnchanged(shown.mPresets[i]))
                 continue;
             changed = true;
-            if (SaveOne(*browser, edit, shown.mPresets[i], shown.mPaths[i]).empty())
+            const SavedOne saved = SaveOne(*browser, edit, shown.mPresets[i], shown.mPaths[i]);
+            if (saved.mPath.empty())
                 failed.push_back(shown.mPresets[i].mName);
+            else if (saved.mWasBrowsersCurrent)
+                currentSavedAt = saved.mPath;
         }
     }
     if (!changed)
@@ -627,6 +636,9 @@ bool PresetInfoViewer::SaveChanges()
     browser->CleanUnusedEntries(true);
     browser->UpdateSmartFilledControllers(false);
     browser->RefreshResults();
+    // Without this a like or a step from the current preset would act on its old file and row.
+    if (!currentSavedAt.empty())
+        browser->SyncCurrentPresetRow(currentSavedAt);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     // A name given to the presets reaches whatever shows the current preset's name as a load
     // would: the toolbar, the hardware controller's display.

@@ -149,9 +149,16 @@ private:
     // characteristic lists recorded since the presets were shown, list by list: each name once,
     // with its latest state.
     std::vector<CharacteristicChange> RecordedCharacteristicChanges() const;
-    // Saves one preset under the edit; the file it is in afterwards, empty when it failed.
-    std::string SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit, const PresetDataId& preset,
-                        const std::string& path);
+    struct SavedOne
+    {
+        // The file the preset is in afterwards, empty when the save failed.
+        std::string mPath;
+        // The preset was the browser's current one: its row mark follows it to mPath.
+        bool mWasBrowsersCurrent = false;
+    };
+    // Saves one preset under the edit.
+    SavedOne SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit, const PresetDataId& preset,
+                     const std::string& path);
     bool CanEdit() const;
     void FocusResultList();
     bool IsOurEditor(const DeclarativeUI::SmartComponent* component) const;
