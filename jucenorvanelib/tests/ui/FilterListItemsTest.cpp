@@ -25,11 +25,15 @@ namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
 class FilterListItems : public BrowserPageTest::Fixture
 {
 protected:
+    // Every list needs its rows' height: the case's own, else a common one.
+    static std::string WithItemHeight(const std::string& attributes)
+    {
+        return attributes.find("item-h=") == std::string::npos ? attributes + R"( item-h="24")" : attributes;
+    }
     Views::SimpleFilledComponent& List(const std::string& attributes)
     {
         EXPECT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
-                              R"(<simplefilledcomponent title="List" x="0" y="0" )"
-                              + attributes
+                              R"(<simplefilledcomponent title="List" x="0" y="0" )" + WithItemHeight(attributes)
                               + R"( text-color="FFFFFFFF" item-color="FF3A4048" item-active-color="FF2F8FC0"/>)"
                                 "</smartcomponent>"))
             << mPresetBuilder->GetLastError();

@@ -700,7 +700,7 @@ TEST_F(FilterListLook, SettingTheSelectionWithSignalsReportsOncePerItem)
 TEST_F(FilterListLook, AddedAndRemovedNamesAreReportedButNeverThePlaceholder)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" w="400" h="40" items="A, + " item-h="24"/>)"
-                          R"(<editablesmartfilledcomponent title="Styles" w="300" h="60" set="Styles")"
+                          R"(<editablesmartfilledcomponent item-h="24" title="Styles" w="300" h="60" set="Styles")"
                           R"( last-element="1"/>)"))
         << mPresetBuilder->GetLastError();
     std::vector<std::pair<std::string, int>> changes;

@@ -56,17 +56,19 @@ std::unique_ptr<SimpleFilledComponent> SimpleFilledComponent::Create(const rapid
                                                                      const std::string& name,
                                                                      DeclarativeUI::SShared& shared)
 {
-    XMLUtils::CheckRequiredAttribute(
-        XMLUtils::FindAttributeOrStyle("item-h", &node, shared.GetStyleOf(&node)), __FILE__, __LINE__, "item-h",
-        name);
-    auto list = std::make_unique<SimpleFilledComponent>(name, ReadLook(node, shared));
+    auto list = std::make_unique<SimpleFilledComponent>(name, ReadLook(node, name, shared));
     list->FillItems(ReadItems(node, shared));
     return list;
 }
 
-SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_node<>& node,
+SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_node<>& node, const std::string& name,
                                                             DeclarativeUI::SShared& shared)
 {
+    // Every kind lays its rows out from this height: without it a list would silently draw rows
+    // of a size nobody chose.
+    XMLUtils::CheckRequiredAttribute(
+        XMLUtils::FindAttributeOrStyle("item-h", &node, shared.GetStyleOf(&node)), __FILE__, __LINE__, "item-h",
+        name);
     Look look;
     look.mText = ReadFilledListColour(shared, node, "text-color", look.mText);
     look.mChip = ReadFilledListColour(shared, node, "item-color", look.mChip);

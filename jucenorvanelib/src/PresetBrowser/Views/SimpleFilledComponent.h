@@ -247,13 +247,14 @@ public:
 
     SimpleFilledComponent(const std::string& name, const Look& look);
     ~SimpleFilledComponent() override;
-    // Throws CException when neither the node nor its predefined style gives "item-h".
+    // Throws CException as ReadLook does.
     static std::unique_ptr<SimpleFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
     // The look's attributes of a node: "text-color", "item-color", "item-active-color", and the
     // sizes "item-h", "padding", "elem-by-row" (each only when present), the items' icon (any
-    // "icon-..." attribute, read as a button reads it), then ReadLookColours.
-    static Look ReadLook(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    // "icon-..." attribute, read as a button reads it), then ReadLookColours. Throws CException,
+    // naming the list, when neither the node nor its predefined style gives "item-h".
+    static Look ReadLook(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
     // The layout's attributes of a node into look.mLayout: "max-rows", "bottom-padding",
     // "dynamic-width", "adapt-to-children-width", "separator", "separator-color", "cross",
     // "last-element", "last-element-name", "display-title-out-of-element", "title-bounds",
