@@ -152,6 +152,36 @@ TEST_F(FilterListKinds, EveryNewTagBuildsItsOwnClassAndTheUnboundListNeedsItsIte
     EXPECT_EQ(mPresetBuilder->GetLastError().find("item-h"), std::string::npos) << mPresetBuilder->GetLastError();
 }
 
+// A size past its limit is a typo in the description: the list is refused with the attribute
+// named, whichever kind reads it.
+TEST_F(FilterListKinds, ASizePastItsLimitRefusesTheList)
+{
+    const struct
+    {
+        const char* attribute;
+        const char* value;
+    } cases[] = {
+        {"item-h", "4097"},
+        {"item-border-thickness", "2147483648"},
+        {"item-rounded-corners-size", "2147483648"},
+        {"highlight-alpha", "340282350000000000000000000000000000000*2"},
+    };
+    for (const char* tag : {"simplefilledcomponent", "smartfilledtypes"})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(tag) + " " + c.attribute);
+            const std::string given = std::string(" ") + c.attribute + "=\"" + c.value + "\"";
+            const std::string height = std::string(c.attribute) == "item-h" ? "" : R"( item-h="24")";
+            EXPECT_FALSE(BuildWith("<" + std::string(tag) + R"( title="Big" w="300" h="30")" + height + given + "/>"));
+            const std::string error = mPresetBuilder->GetLastError();
+            EXPECT_NE(error.find("attribute " + std::string(c.attribute) + " too big"), std::string::npos) << error;
+        }
+    // At the limit the list is built.
+    EXPECT_TRUE(BuildWith(R"(<simplefilledcomponent title="Largest" w="300" h="30" item-h="4096")"
+                          R"( item-border-thickness="2147483647" item-rounded-corners-size="2147483647"/>)"))
+        << mPresetBuilder->GetLastError();
+}
+
 TEST_F(FilterListKinds, TheUnboundListKeepsItsOwnItemsAndSelectionAndReportsEachChange)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" w="300" h="60" item-h="24")" + kColours
