@@ -322,7 +322,7 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
     // The item's own text (what its editor opens on) sits where the list writes its names.
     if (Graphics::TextDrawable& text = item.GetTextPart(); text.GetJustification() != ItemJustification().getFlags())
         text.GetAttributesMap().GetAttributeAccessor("text-justify").setter(text, ItemJustification().getFlags());
-    StyleItem(item, chip.mName, chip.mSelected, item.isVisible());
+    StyleItem(item, chip.mName, chip.mSelected, IsChipShown(chip));
 }
 
 void SimpleFilledComponent::JoinKeyboardLayer(FilterListItem& item)

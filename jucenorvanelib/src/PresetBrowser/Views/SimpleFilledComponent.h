@@ -361,6 +361,9 @@ public:
     std::optional<std::size_t> GetHighlightedChip() const { return mHighlightedChip; }
     // Whether a click (or Return) reaches the item: a disabled list's and obscured items take none.
     bool IsChipUsable(const Chip& chip) const;
+    // Whether the chip counts as shown by the filters: it has results, or it is selected in a list
+    // that keeps such items faint instead of hiding them.
+    bool IsChipShown(const Chip& chip) const;
     // The name as drawn: shortened past "nb-char-before-ellipsize", never inside a character.
     std::string DisplayedName(const Chip& chip) const;
     // A removable chip's cross: the icon font's close glyph (LookAndFeel::IconFont) at
@@ -466,7 +469,8 @@ public:
 
 protected:
     // Called at the end of each item's update with the item's name, whether it is on and whether it
-    // shows: a kind gives its items what the shared look does not (nothing here).
+    // counts as shown (IsChipShown, whatever the item's own visibility): a kind gives its items what
+    // the shared look does not (nothing here).
     virtual void StyleItem(FilterListItem& /*item*/, const std::string& /*name*/, bool /*selected*/,
                            bool /*visible*/)
     {
@@ -675,6 +679,8 @@ private:
     void PaintFrame(juce::Graphics& g, const Chip& chip, ChipState state, Frame frame) const;
     // The pointer is over the title button of the chip (with a hover look).
     bool IsTitleHovered(const Chip& chip) const;
+    // The chip has a title and counts as shown (IsChipShown).
+    bool IsTitleShown(const Chip& chip) const;
     void PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const;
 
     struct ListSignals

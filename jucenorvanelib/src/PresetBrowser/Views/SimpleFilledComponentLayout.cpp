@@ -494,22 +494,16 @@ void SimpleFilledComponent::PaintShapedChip(juce::Graphics& g, const Chip& chip)
     PaintPlainChip(g, unnamed, chip.mBounds);
 }
 
-namespace {
-
 // A title names an item that can be chosen: one left without results has none, unless it is
 // selected in a list that keeps such items faint.
-bool IsFilledListTitleShown(const SimpleFilledComponent::Chip& chip, SimpleFilledComponent::NotMatching mode)
+bool SimpleFilledComponent::IsTitleShown(const Chip& chip) const
 {
-    if (chip.mTitle.isEmpty())
-        return false;
-    return chip.mMatching || (mode == SimpleFilledComponent::NotMatching::Obscure && chip.mSelected);
+    return !chip.mTitle.isEmpty() && IsChipShown(chip);
 }
-
-} // namespace
 
 void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) const
 {
-    if (!IsFilledListTitleShown(chip, mLook.mColours.mNotMatching))
+    if (!IsTitleShown(chip))
         return;
     g.setFont(TitleFont());
     const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
@@ -548,7 +542,7 @@ void SimpleFilledComponent::ShowTitles()
     for (std::size_t index = 0; index < mTitleViews.size(); ++index)
     {
         DeclarativeUI::SmartComponent& title = *mTitleViews[index];
-        const bool shown = index < mChips.size() && IsFilledListTitleShown(mChips[index], mLook.mColours.mNotMatching);
+        const bool shown = index < mChips.size() && IsTitleShown(mChips[index]);
         if (shown)
         {
             const juce::String name = getName() + " title " + juce::String::fromUTF8(mChips[index].mName.c_str());

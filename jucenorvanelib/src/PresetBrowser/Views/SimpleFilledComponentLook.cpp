@@ -273,6 +273,11 @@ bool SimpleFilledComponent::IsChipUsable(const Chip& chip) const
     return chip.mMatching || chip.mSelected || mLook.mColours.mNotMatching != NotMatching::Obscure;
 }
 
+bool SimpleFilledComponent::IsChipShown(const Chip& chip) const
+{
+    return chip.mMatching || (mLook.mColours.mNotMatching == NotMatching::Obscure && chip.mSelected);
+}
+
 std::string SimpleFilledComponent::DisplayedName(const Chip& chip) const
 {
     return Widgets::EditableButton::ShortenForDisplay(chip.mName, mLook.mColours.mEllipsizeAfter);
