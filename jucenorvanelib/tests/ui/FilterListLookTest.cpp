@@ -243,6 +243,30 @@ TEST_F(FilterListLook, ADisabledNameTakesTheItemsDisabledColourElseTheListsDisab
     }
 }
 
+// A title outside its item reads as the item's name does: in the disabled text colour while the
+// item takes no click, never the plain colour merely faded.
+TEST_F(FilterListLook, TheTitleOfADisabledItemIsWrittenInTheItemsDisabledTextColour)
+{
+    for (const bool button : {false, true})
+    {
+        SCOPED_TRACE(button ? "title buttons" : "plain titles");
+        ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Titled" x="0" y="0" w="400" h="80" items="MMMM,WWWW")"
+                              R"( item-h="60" elem-by-row="2" padding="0" display-title-out-of-element="1")"
+                              R"( title-bounds="8,36,120,18")" + kItemStates
+                              + (button ? R"( is-title-button="1")" : "") + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = List("Titled");
+        const juce::Rectangle<int> title = ChipOf(list, "MMMM")->mTitle;
+        ASSERT_FALSE(title.isEmpty());
+        const juce::Image enabled = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(Holds(enabled, title, juce::Colour(kText)));
+        list.setEnabled(false);
+        const juce::Image disabled = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(Holds(disabled, title, juce::Colour(kDisabledText)));
+        EXPECT_FALSE(Holds(disabled, title, juce::Colour(kText)));
+    }
+}
+
 TEST_F(FilterListLook, WithoutAHoverColourNothingChangesUnderThePointerAndBordersAreMadeFromTheActiveText)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Plain" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"

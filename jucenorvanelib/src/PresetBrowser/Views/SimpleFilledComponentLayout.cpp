@@ -507,7 +507,7 @@ void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) cons
         return;
     g.setFont(TitleFont());
     const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
-    const juce::Colour text = chip.mSelected ? FilledListColourOr(mLook.mColours.mTextActive, mLook.mText) : mLook.mText;
+    const bool usable = IsChipUsable(chip);
     if (mLook.mLayout.mTitleButton)
     {
         // A title button wears its item's face: the same backgrounds, corners and border per state,
@@ -515,11 +515,14 @@ void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) cons
         Chip face = chip;
         face.mBounds = chip.mTitle;
         face.mRemovable = false;
-        const bool usable = IsChipUsable(chip);
         PaintFrame(g, face, ChipState{.mUsable = usable, .mHovered = usable && IsTitleHovered(chip)},
                    Frame::TitleButton);
     }
-    g.setColour(text.withMultipliedAlpha(ChipAlpha(chip)));
+    // A title takes no hover colour of its own; one that takes no click reads as its item's name
+    // does, in the disabled text colour (dimmed only when the list gives none).
+    const juce::Colour plain =
+        chip.mSelected ? FilledListColourOr(mLook.mColours.mTextActive, mLook.mText) : mLook.mText;
+    g.setColour(usable ? plain : ChipTextColour(chip, ChipState{.mUsable = false}));
     g.drawText(name, chip.mTitle, mLook.mLayout.mTitleJustification, true);
 }
 
