@@ -271,6 +271,8 @@ void SimpleFilledComponent::UpdateItemChildren()
         const std::string name = getName().toStdString() + " filters button " + std::to_string(mItemChildren.size());
         mItemChildren.push_back(std::make_unique<FilterListItem>(name, mItemChildren.size(), actions));
         mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
+        // The icon keeps the size the description gives: turning two equal sizes into a share of
+        // the item's width would draw a 20-pixel icon 400 pixels tall in a wide item.
         if (mLook.mItemIcon)
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
         CopyBorderOffset(*mItemChildren.back());
@@ -556,6 +558,8 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     InitPages();
+    // The width at load is not kept: every layout reads the current width, and nothing else asks
+    // what it was.
     // The nearest component of the description around the list (the viewport between them is
     // none): only a scroll area the list is the content of fits itself to it.
     auto* enclosing = findParentComponentOfClass<DeclarativeUI::SmartComponent>();

@@ -457,7 +457,8 @@ void SimpleFilledComponent::UpdatePagesAfterFill()
     // Fewer items than before: the page still shows some.
     if (mFirstVisible > 0)
         mFirstVisible = std::min(mFirstVisible, std::max(count - columns, 0));
-    // Items hidden for now still count: the list is not all shown at once.
+    // Items hidden for now still count: the list is not all shown at once. A page that already
+    // shows the last row has no next one either: the button would turn to an empty page.
     const bool fits = columns >= 0 && static_cast<std::size_t>(columns) >= mFilledCount;
     Emit("SimpleFilledComponent DisableNext", mLayoutSignals.disableNext,
          fits || (IsPaging() && mFirstVisible >= count - columns) ? 1 : 0);
