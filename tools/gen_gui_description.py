@@ -1032,7 +1032,8 @@ def preset_toolbar_lines(indent):
 
 
 
-# The types panel shows the subtypes of the type it opens on a row under the types.
+# Every filter list names its rows' height: a list without one is refused. The types panel shows
+# the subtypes of the type it opens on a row under the types.
 FILTER_ITEM_H = 24
 # The filter items by state: a lighter ground under the pointer, the chosen ones in the button
 # colour framed by the accent (faintly under the pointer while off). Their names are 13 pixels high
@@ -1050,9 +1051,12 @@ FILTER_TITLE_LOOK = [("title-text-color", LABEL_COLOUR), ("title-text-selected-c
 
 
 # A filter list leaves its items square, packed and without a ground unless told otherwise: the
-# browser's lists give theirs rounded corners and, where no gap of their own is set, a gap.
+# browser's lists give theirs rounded corners and, where no gap of their own is set, a gap. Every
+# list needs its items' height: the filters' own unless the list sets one.
 def filter_list_frame(settings, gap=True):
     extra = [("item-rounded-corners-size", 4)]
+    if not any(name == "item-h" for name, _ in settings):
+        extra.append(("item-h", FILTER_ITEM_H))
     if gap and not any(name == "padding" for name, _ in settings):
         extra.append(("padding", 6))
     return settings + extra
@@ -1353,7 +1357,7 @@ def characteristic_sets_lines(indent, label_title, list_title, column_title, are
         lines.append(deeper + "<editablesmartfilledcomponent%s/>" % attributes(filter_list_frame(
             [("title", list_title % name), ("x", 0), ("y", 0), ("w", content_w), ("h", 18), ("set", name),
              ("last-element", 1), ("adapt-height-to-items", 1), ("flex-margin-top", 2), ("edit-width", 120),
-             ("edit-text-color", TITLE_COLOUR), ("text-fontsize", 11), ("item-height", 18), ("item-gap", 4),
+             ("edit-text-color", TITLE_COLOUR), ("text-fontsize", 11), ("item-h", 18), ("item-gap", 4),
              ("text-color", VALUE_COLOUR), ("item-color", BUTTON_COLOUR), ("item-active-color", BUTTON_ON_COLOUR)],
             gap=False)))
     lines += [inner + "</flex-vertical>", indent + "</zoomablecomponent>"]

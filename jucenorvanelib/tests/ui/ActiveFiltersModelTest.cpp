@@ -16,15 +16,15 @@ namespace JNL = Norvane::JuceNorvaneLib;
 namespace Views = JNL::Browser::Views;
 
 const std::string kPanels =
-    R"(<smartfilledcomponent title="Styles Filter" x="10" y="230" w="580" h="20" filter="characteristics"/>)"
-    R"(<smartfilledcomponent title="Banks Filter" x="10" y="252" w="580" h="20" filter="banks"/>)"
-    R"(<smartfilledcomponent title="Types Filter" x="10" y="274" w="580" h="20" filter="types"/>)"
-    R"(<activefilterscomponent title="Active Filters" x="300" y="10" w="290" h="24" text-color="FFFFFFFF")"
+    R"(<smartfilledcomponent item-h="24" title="Styles Filter" x="10" y="230" w="580" h="20" filter="characteristics"/>)"
+    R"(<smartfilledcomponent item-h="24" title="Banks Filter" x="10" y="252" w="580" h="20" filter="banks"/>)"
+    R"(<smartfilledcomponent item-h="24" title="Types Filter" x="10" y="274" w="580" h="20" filter="types"/>)"
+    R"(<activefilterscomponent item-h="24" title="Active Filters" x="300" y="10" w="290" h="24" text-color="FFFFFFFF")"
     R"( cross="1"/>)";
 
 const std::string kMorePanels =
-    R"(<smartfilledcomponent title="Artists Filter" x="10" y="186" w="580" h="20" filter="artists"/>)"
-    R"(<smartfilledcomponent title="Instruments Filter" x="10" y="208" w="580" h="20" filter="instruments"/>)";
+    R"(<smartfilledcomponent item-h="24" title="Artists Filter" x="10" y="186" w="580" h="20" filter="artists"/>)"
+    R"(<smartfilledcomponent item-h="24" title="Instruments Filter" x="10" y="208" w="580" h="20" filter="instruments"/>)";
 
 class ActiveFilters : public Fixture
 {
@@ -208,8 +208,8 @@ TEST_F(ActiveFilters, APageWithoutABanksListBindsItsOtherListsAndLogsWhatItLacks
     {
         TestSupport::ScopedLogCapture capture({{"preset", CLog::Debug}}, &recorder);
         BuildPage(ResultListElement() +
-                  R"(<smartfilledcomponent title="Types Filter" x="10" y="274" w="580" h="20" filter="types"/>)"
-                  R"(<activefilterscomponent title="Active Filters" x="300" y="10" w="290" h="24"/>)");
+                  R"(<smartfilledcomponent item-h="24" title="Types Filter" x="10" y="274" w="580" h="20" filter="types"/>)"
+                  R"(<activefilterscomponent item-h="24" title="Active Filters" x="300" y="10" w="290" h="24"/>)");
     }
     const auto logged = [&](const std::string& text) {
         return std::any_of(recorder.lines.begin(), recorder.lines.end(),

@@ -20,7 +20,7 @@ using View = Views::PresetBrowser::View;
 const std::string kViewsContent =
     BrowserPageTest::kViewButtons +
     R"(<smartcomponent title="Home Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C">)"
-    R"(<smartfilledcomponent title="Home Types" x="10" y="10" w="560" h="60" filter="types"/>)"
+    R"(<smartfilledcomponent item-h="24" title="Home Types" x="10" y="10" w="560" h="60" filter="types"/>)"
     R"(</smartcomponent>)";
 
 class HomeAndUserViews : public BrowserPageTest::Fixture

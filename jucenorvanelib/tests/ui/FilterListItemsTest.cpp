@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,11 +26,15 @@ namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
 class FilterListItems : public BrowserPageTest::Fixture
 {
 protected:
+    // Every list needs its rows' height: the case's own, else a common one.
+    static std::string WithItemHeight(const std::string& attributes)
+    {
+        return attributes.find("item-h=") == std::string::npos ? attributes + R"( item-h="24")" : attributes;
+    }
     Views::SimpleFilledComponent& List(const std::string& attributes)
     {
         EXPECT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
-                              R"(<simplefilledcomponent title="List" x="0" y="0" )"
-                              + attributes
+                              R"(<simplefilledcomponent title="List" x="0" y="0" )" + WithItemHeight(attributes)
                               + R"( text-color="FFFFFFFF" item-color="FF3A4048" item-active-color="FF2F8FC0"/>)"
                                 "</smartcomponent>"))
             << mPresetBuilder->GetLastError();
@@ -514,7 +519,8 @@ TEST_F(FilterListItems, TheListsDrawablesAreDrawnByEveryItemInsteadOfTheList)
 }
 
 // A kind styles each item at the end of its update, with its name, whether it is on and whether it
-// shows; the shared look does nothing there.
+// shows; the shared look does nothing there. What shows is what the filters show: an item without
+// results counts as shown only while it is selected in a list that keeps such items faint.
 TEST_F(FilterListItems, EveryItemUpdateEndsWithTheKindsStyleItem)
 {
     struct Styled
@@ -529,8 +535,17 @@ TEST_F(FilterListItems, EveryItemUpdateEndsWithTheKindsStyleItem)
     public:
         using SimpleFilledComponent::SimpleFilledComponent;
         std::vector<Styled> mStyled;
+        // Names without results under the other filters.
+        std::set<std::string> mWithoutResults;
 
     private:
+        std::vector<Chip> CollectChips() const override
+        {
+            std::vector<Chip> chips = SimpleFilledComponent::CollectChips();
+            for (Chip& chip : chips)
+                chip.mMatching = !mWithoutResults.contains(chip.mName);
+            return chips;
+        }
         void StyleItem(Views::FilterListItem& item, const std::string& name, bool selected, bool visible) override
         {
             EXPECT_EQ(item.GetText(), name) << "the item is up to date when it is styled";
@@ -552,6 +567,34 @@ TEST_F(FilterListItems, EveryItemUpdateEndsWithTheKindsStyleItem)
     EXPECT_EQ(list.mStyled.back(), (Styled{"Bass", false, true}));
     for (const Styled& styled : list.mStyled)
         EXPECT_EQ(styled.name, "Bass") << "the hidden items are not styled";
+
+    // A hiding list leaves the items without results out altogether; the others are told that
+    // such an item shows only while it is selected and kept faint.
+    using Mode = Views::SimpleFilledComponent::NotMatching;
+    const struct
+    {
+        const char* mode;
+        Mode notMatching;
+        std::vector<Styled> styled;
+    } modes[] = {
+        {"obscure", Mode::Obscure, {{"Bass", false, true}, {"Lead", true, true}, {"Pad", false, false}}},
+        {"hide", Mode::Hide, {{"Bass", false, true}}},
+        {"show", Mode::Show, {{"Bass", false, true}, {"Lead", true, false}, {"Pad", false, false}}},
+    };
+    for (const auto& m : modes)
+    {
+        SCOPED_TRACE(m.mode);
+        look.mColours.mNotMatching = m.notMatching;
+        StylingList filtered("Filtered", look);
+        filtered.mWithoutResults = {"Lead", "Pad"};
+        filtered.setBounds(0, 0, 200, 100);
+        filtered.FillItems({"Bass", "Lead", "Pad"});
+        filtered.SetSelectedNames({"Lead"});
+        // A fill updates every item shown, the selection kept.
+        filtered.mStyled.clear();
+        filtered.FillItems({"Bass", "Lead", "Pad"});
+        EXPECT_EQ(filtered.mStyled, m.styled);
+    }
 }
 
 // A fill that asks for recording has the list keep each name the user changes once, in the order

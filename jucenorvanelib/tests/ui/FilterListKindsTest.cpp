@@ -93,7 +93,7 @@ protected:
     Views::SmartFilledComponent& BuildBoundTypes(bool lastElement)
     {
         BuildPage(BrowserPageTest::ResultListElement() +
-                  R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30" filter="types")" +
+                  R"(<smartfilledcomponent item-h="24" title="Types" x="0" y="0" w="580" h="30" filter="types")" +
                   (lastElement ? R"( last-element="1" last-element-name="More")" : "") + "/>");
         return As<Views::SmartFilledComponent>("Types");
     }
@@ -115,9 +115,9 @@ protected:
 TEST_F(FilterListKinds, EveryNewTagBuildsItsOwnClassAndTheUnboundListNeedsItsItemHeight)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Simple" w="300" h="30" item-h="24"/>)"
-                          R"(<smartfilledicon title="Icons" w="300" h="30"/>)"
-                          R"(<smartfilledwithimage title="Pictures" w="300" h="100" filter="banks"/>)"
-                          R"(<smartfilledtypes title="Types" w="300" h="60"/>)"))
+                          R"(<smartfilledicon title="Icons" w="300" h="30" item-h="24"/>)"
+                          R"(<smartfilledwithimage title="Pictures" w="300" h="100" filter="banks" item-h="24"/>)"
+                          R"(<smartfilledtypes title="Types" w="300" h="60" item-h="24"/>)"))
         << mPresetBuilder->GetLastError();
     struct Case
     {
@@ -136,9 +136,50 @@ TEST_F(FilterListKinds, EveryNewTagBuildsItsOwnClassAndTheUnboundListNeedsItsIte
         EXPECT_NE(entry->creator, nullptr) << c.tag;
         EXPECT_EQ(typeid(*Found(c.name)), c.type) << c.tag;
     }
-    EXPECT_FALSE(BuildWith(R"(<simplefilledcomponent title="No Height" w="300" h="30"/>)"));
-    EXPECT_NE(mPresetBuilder->GetLastError().find("item-h"), std::string::npos) << mPresetBuilder->GetLastError();
-    EXPECT_FALSE(BuildWith(R"(<smartfilledicon title="Bad" w="300" h="30" filter="colours"/>)"));
+    // Every kind lays its rows out from "item-h": none builds without it, and the error names the
+    // attribute and the list.
+    for (const char* tag : {"simplefilledcomponent", "smartfilledicon", "smartfilledwithimage", "smartfilledtypes",
+                            "smartfilledcomponent", "editablesmartfilledcomponent", "activefilterscomponent",
+                            "smartfilledbanklist", "smartfilledbankimage"})
+    {
+        EXPECT_FALSE(BuildWith("<" + std::string(tag) + R"( title="No Height" w="300" h="30" filter="banks"/>)"))
+            << tag;
+        const std::string error = mPresetBuilder->GetLastError();
+        EXPECT_NE(error.find("Attribute (item-h) required not defined"), std::string::npos) << tag << ": " << error;
+        EXPECT_NE(error.find("No Height"), std::string::npos) << tag << ": " << error;
+    }
+    EXPECT_FALSE(BuildWith(R"(<smartfilledicon title="Bad" w="300" h="30" item-h="24" filter="colours"/>)"));
+    EXPECT_EQ(mPresetBuilder->GetLastError().find("item-h"), std::string::npos) << mPresetBuilder->GetLastError();
+}
+
+// A size past its limit is a typo in the description: the list is refused with the attribute
+// named, whichever kind reads it.
+TEST_F(FilterListKinds, ASizePastItsLimitRefusesTheList)
+{
+    const struct
+    {
+        const char* attribute;
+        const char* value;
+    } cases[] = {
+        {"item-h", "4097"},
+        {"item-border-thickness", "2147483648"},
+        {"item-rounded-corners-size", "2147483648"},
+        {"highlight-alpha", "340282350000000000000000000000000000000*2"},
+    };
+    for (const char* tag : {"simplefilledcomponent", "smartfilledtypes"})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(tag) + " " + c.attribute);
+            const std::string given = std::string(" ") + c.attribute + "=\"" + c.value + "\"";
+            const std::string height = std::string(c.attribute) == "item-h" ? "" : R"( item-h="24")";
+            EXPECT_FALSE(BuildWith("<" + std::string(tag) + R"( title="Big" w="300" h="30")" + height + given + "/>"));
+            const std::string error = mPresetBuilder->GetLastError();
+            EXPECT_NE(error.find("attribute " + std::string(c.attribute) + " too big"), std::string::npos) << error;
+        }
+    // At the limit the list is built.
+    EXPECT_TRUE(BuildWith(R"(<simplefilledcomponent title="Largest" w="300" h="30" item-h="4096")"
+                          R"( item-border-thickness="2147483647" item-rounded-corners-size="2147483647"/>)"))
+        << mPresetBuilder->GetLastError();
 }
 
 TEST_F(FilterListKinds, TheUnboundListKeepsItsOwnItemsAndSelectionAndReportsEachChange)
@@ -523,7 +564,7 @@ TEST_F(FilterListKinds, TheDefaultSelectedItemIsChosenOnceTheEditorIsBuilt)
     EXPECT_EQ(As<Views::SimpleFilledComponent>("Moods").GetSelectedNames(), (Strings{"B"}));
 
     Views::PresetBrowser& page = BuildPage(BrowserPageTest::ResultListElement() +
-                                           R"(<smartfilledcomponent title="Types" x="0" y="0" w="580" h="30")"
+                                           R"(<smartfilledcomponent item-h="24" title="Types" x="0" y="0" w="580" h="30")"
                                            R"( filter="types" default-selected="Pad"/>)");
     EXPECT_EQ(mBrowser->GetTypesFilter().GetSelection(), (std::set<std::string>{"Pad"}));
     EXPECT_EQ(Sorted(ListedNames(page)), (Strings{"Glass Pad", "Warm Pad"}));
@@ -722,7 +763,7 @@ protected:
         mPage = &BuildPage(BrowserPageTest::ResultListElement()
                            + R"(<smartfilledtypes title="Types Filter" x="10" y="10" w="580" h="54" item-h="24" padding="6")"
                            + kColours + more + "/>"
-                           + R"(<activefilterscomponent title="Active Filters" x="10" y="270" w="580" h="24"/>)");
+                           + R"(<activefilterscomponent item-h="24" title="Active Filters" x="10" y="270" w="580" h="24"/>)");
         return As<Views::SmartFilledTypes>("Types Filter");
     }
     Views::PresetBrowser* mPage = nullptr;
@@ -946,7 +987,7 @@ TEST_F(FilterListKinds, GalleryOfTheFilterLists)
         + kColours + "/>"
         + R"(<simplefilledcomponent title="Disabled" x="10" y="56" w="580" h="30" item-h="24" items="Dark,Warm")"
         + kColours + "/>"
-        + R"(<smartfilledcomponent title="Types Panel" x="10" y="110" w="580" h="30" filter="types")" + kColours
+        + R"(<smartfilledcomponent item-h="24" title="Types Panel" x="10" y="110" w="580" h="30" filter="types")" + kColours
         + "/>"
         + R"(<smartfilledtypes title="Types Filter" x="10" y="150" w="580" h="60" item-h="24")" + kColours + "/>"
         + R"(<smartfilledicon title="Icons" x="10" y="250" w="580" h="40" item-h="40" image-path=")" + mPictures + "/"

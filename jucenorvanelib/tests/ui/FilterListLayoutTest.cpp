@@ -35,12 +35,20 @@ const std::string kLook = R"( text-color="FFFFFFFF" item-color="FF3A4048" item-a
 class FilterListLayout : public BrowserPageTest::Fixture
 {
 protected:
+    // Every list needs its rows' height: the case's own (or its style's), else a common one.
+    static std::string WithItemHeight(const std::string& attributes)
+    {
+        const bool given = attributes.find("item-h=") != std::string::npos
+                           || attributes.find("predefined-style=") != std::string::npos;
+        return given ? attributes : attributes + R"( item-h="24")";
+    }
     Views::SimpleFilledComponent& List(const std::string& attributes, const std::string& name = "List")
     {
         // On a dark panel, so that what is not an item shows as the panel in the snapshots.
         EXPECT_TRUE(BuildWith(R"(<smartcomponent title="Panel" x="0" y="0" w="600" h="400" bg-color="FF16181C">)"
                               R"(<simplefilledcomponent title=")"
-                              + name + R"(" x="0" y="0" )" + attributes + kLook + "/></smartcomponent>"))
+                              + name + R"(" x="0" y="0" )" + WithItemHeight(attributes) + kLook
+                              + "/></smartcomponent>"))
             << mPresetBuilder->GetLastError();
         return *dynamic_cast<Views::SimpleFilledComponent*>(Found(name));
     }

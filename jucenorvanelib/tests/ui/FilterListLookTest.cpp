@@ -243,6 +243,30 @@ TEST_F(FilterListLook, ADisabledNameTakesTheItemsDisabledColourElseTheListsDisab
     }
 }
 
+// A title outside its item reads as the item's name does: in the disabled text colour while the
+// item takes no click, never the plain colour merely faded.
+TEST_F(FilterListLook, TheTitleOfADisabledItemIsWrittenInTheItemsDisabledTextColour)
+{
+    for (const bool button : {false, true})
+    {
+        SCOPED_TRACE(button ? "title buttons" : "plain titles");
+        ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Titled" x="0" y="0" w="400" h="80" items="MMMM,WWWW")"
+                              R"( item-h="60" elem-by-row="2" padding="0" display-title-out-of-element="1")"
+                              R"( title-bounds="8,36,120,18")" + kItemStates
+                              + (button ? R"( is-title-button="1")" : "") + "/>"))
+            << mPresetBuilder->GetLastError();
+        auto& list = List("Titled");
+        const juce::Rectangle<int> title = ChipOf(list, "MMMM")->mTitle;
+        ASSERT_FALSE(title.isEmpty());
+        const juce::Image enabled = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(Holds(enabled, title, juce::Colour(kText)));
+        list.setEnabled(false);
+        const juce::Image disabled = UiTest::RenderSnapshot(list);
+        EXPECT_TRUE(Holds(disabled, title, juce::Colour(kDisabledText)));
+        EXPECT_FALSE(Holds(disabled, title, juce::Colour(kText)));
+    }
+}
+
 TEST_F(FilterListLook, WithoutAHoverColourNothingChangesUnderThePointerAndBordersAreMadeFromTheActiveText)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Plain" x="0" y="0" w="400" h="40" items="MMMM,WWWW")"
@@ -473,12 +497,13 @@ TEST_F(FilterListLook, ASelectedTitleWritesInTheActiveTextAndAnUnusableItemHasNo
 
 // A title button is a button of its own: under the pointer its border is the active border at
 // 0x99, whatever "highlight-alpha" and "border-hover-color" give the items; the item keeps its
-// own rule, and each shows the pointer only while it is over that one.
+// own rule, and each shows the pointer only while it is over that one. Its border is as thick as
+// the list's own (1 pixel), not as the items' (4): the title sits clear of the list's edge.
 TEST_F(FilterListLook, ATitleButtonUnderThePointerTakesTheActiveBorderAtItsOwnAlpha)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Titled" x="0" y="0" w="400" h="80" items="Warm,Dark")"
                           R"( item-h="60" elem-by-row="2" padding="0" display-title-out-of-element="1")"
-                          R"( title-bounds="0,36,120,18" is-title-button="1" highlight-alpha="0.2")"
+                          R"( title-bounds="8,36,120,18" is-title-button="1" highlight-alpha="0.2")"
                           R"( border-hover-color="FF00FF00")" + kStateLook + "/>"))
         << mPresetBuilder->GetLastError();
     auto& list = List("Titled");
@@ -492,18 +517,20 @@ TEST_F(FilterListLook, ATitleButtonUnderThePointerTakesTheActiveBorderAtItsOwnAl
         juce::Point<int> at;
         juce::Colour itemEdge;
         juce::Colour titleEdge;
+        juce::Colour titleInside;
     } cases[] = {
         {"the title", warm.mTitle.getCentre(), juce::Colour(kHover).overlaidWith(juce::Colour(0xFF00FF00)),
-         titleHover},
+         titleHover, juce::Colour(kHover)},
         {"the item", warm.mBounds.getCentre(), juce::Colour(kHover).overlaidWith(juce::Colour(0xFF00FF00)),
-         juce::Colour(kOff)},
+         juce::Colour(kOff), juce::Colour(kOff)},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.over);
         list.mouseMove(UiTest::MouseAtTime(list, c.at.x, c.at.y, 0, {}));
         const juce::Image shot = UiTest::RenderSnapshot(list);
-        EXPECT_TRUE(UiTest::PixelIs(shot, warm.mTitle.getX() + 1, warm.mTitle.getCentreY(), c.titleEdge, 3));
+        EXPECT_TRUE(UiTest::PixelIs(shot, warm.mTitle.getX(), warm.mTitle.getCentreY(), c.titleEdge, 3));
+        EXPECT_TRUE(UiTest::PixelIs(shot, warm.mTitle.getX() + 2, warm.mTitle.getCentreY(), c.titleInside, 3));
         EXPECT_TRUE(UiTest::PixelIs(shot, warm.mBounds.getX() + 1, warm.mBounds.getCentreY(), c.itemEdge, 3));
     }
 }
@@ -700,7 +727,7 @@ TEST_F(FilterListLook, SettingTheSelectionWithSignalsReportsOncePerItem)
 TEST_F(FilterListLook, AddedAndRemovedNamesAreReportedButNeverThePlaceholder)
 {
     ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Moods" w="400" h="40" items="A, + " item-h="24"/>)"
-                          R"(<editablesmartfilledcomponent title="Styles" w="300" h="60" set="Styles")"
+                          R"(<editablesmartfilledcomponent item-h="24" title="Styles" w="300" h="60" set="Styles")"
                           R"( last-element="1"/>)"))
         << mPresetBuilder->GetLastError();
     std::vector<std::pair<std::string, int>> changes;

@@ -20,10 +20,10 @@ using BrowserPageTest::Strings;
 namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
 
 const std::string kPanels =
-    R"(<smartfilledcomponent title="Types Filter" x="10" y="10" w="580" h="30" filter="types"/>)"
+    R"(<smartfilledcomponent item-h="24" title="Types Filter" x="10" y="10" w="580" h="30" filter="types"/>)"
     R"(<button title="Browser Sound Banks Button" x="500" y="10" w="90" h="24" text="Banks"/>)"
     R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240">)"
-    R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220" tile-size="80")"
+    R"(<smartfilledbankimage item-h="24" title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220" tile-size="80")"
     R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/></smartcomponent>)";
 
 class FilterPanelKeys : public BrowserPageTest::Fixture
@@ -164,7 +164,7 @@ TEST_F(FilterPanelKeys, AScrolledPanelFollowsTheKeyboardPastWhatItShows)
               + R"(<zoomablecomponent title="Types Scroll" attached_comp="Types Content" x="10" y="10" w="100" h="60")"
                 R"( zooming="0" show-scrollbar="vertical" scrollbar-width="8">)"
                 R"(<smartcomponent title="Types Content" x="0" y="0" w="92" h="60">)"
-                R"(<smartfilledcomponent title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types" padding="6"/>)"
+                R"(<smartfilledcomponent item-h="24" title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types" padding="6"/>)"
                 R"(</smartcomponent></zoomablecomponent>)");
     Views::SmartFilledComponent& types = Panel("Scrolled Types");
     // The content grows with its items, as the page's own scroll areas do.
@@ -201,7 +201,7 @@ TEST_F(FilterPanelKeys, AHighlightedItemComesIntoViewAndAStaleIndexKeepsTheHighl
               + R"(<zoomablecomponent title="Types Scroll" attached_comp="Types Content" x="10" y="10" w="100" h="60")"
                 R"( zooming="0" show-scrollbar="vertical" scrollbar-width="8">)"
                 R"(<smartcomponent title="Types Content" x="0" y="0" w="92" h="60">)"
-                R"(<smartfilledcomponent title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types"/>)"
+                R"(<smartfilledcomponent item-h="24" title="Scrolled Types" x="0" y="0" w="60" h="60" filter="types"/>)"
                 R"(</smartcomponent></zoomablecomponent>)");
     Views::SmartFilledComponent& types = Panel("Scrolled Types");
     Found("Types Content")->setSize(92, 90);
@@ -242,7 +242,7 @@ TEST_F(FilterPanelKeys, AStripScrolledSidewaysShowsTheWholeItemTheKeyboardGoesTo
     BuildPage(BrowserPageTest::ResultListElement()
               + R"(<zoomablecomponent title="Strip Scroll" attached_comp="Strip Types" x="10" y="10" w="70" h="30")"
                 R"( zooming="0" scroll-x-on-drag="0" show-scrollbar="horizontal" scrollbar-width="6">)"
-                R"(<smartfilledcomponent title="Strip Types" x="0" y="0" w="70" h="24" filter="types")"
+                R"(<smartfilledcomponent item-h="24" title="Strip Types" x="0" y="0" w="70" h="24" filter="types")"
                 R"( adapt-to-children-width="1"/></zoomablecomponent>)");
     Views::SmartFilledComponent& types = Panel("Strip Types");
     ASSERT_EQ(types.GetChips().size(), 3u);
@@ -303,7 +303,7 @@ std::string HomePanel()
         panel += R"(<zoomablecomponent title=")" + name + R"( Scroll" attached_comp=")" + name + R"(" x="0" y=")" +
                  std::to_string(y) + R"(" w="580" h="60" zooming="0" use-keyboard="0" show-scrollbar="vertical">)" +
                  R"(<smartfilledcomponent title=")" + name + R"(" x="0" y="0" w="570" h="60")" +
-                 (name == "Home Types Filter" ? R"( filter="types")" : R"( elem-by-row="3" item-h="24")") +
+                 (name == "Home Types Filter" ? R"( filter="types" item-h="24")" : R"( elem-by-row="3" item-h="24")") +
                  "/></zoomablecomponent>";
         y += 80;
     }

@@ -300,18 +300,18 @@ TEST_F(PresetBrowserViews, EveryTagOfTheFamilyBuildsItsOwnClass)
     EXPECT_NE(dynamic_cast<Views::SmartSearchBarPresetBrowser*>(Found("searchbar")), nullptr);
     EXPECT_NE(dynamic_cast<Views::BrowserToolbarPreset*>(Found("PresetToolbar")), nullptr);
     ASSERT_TRUE(BuildWith(R"(<smartsearchbar title="Plain" w="200" h="24"/>)"
-                          R"(<editablesmartfilledcomponent title="Styles" w="300" h="60" set="Styles" last-element="1"/>)"))
+                          R"(<editablesmartfilledcomponent item-h="24" title="Styles" w="300" h="60" set="Styles" last-element="1"/>)"))
         << mPresetBuilder->GetLastError();
     EXPECT_EQ(typeid(*Found("Plain")), typeid(Views::SmartSearchBar));
     EXPECT_EQ(typeid(*Found("Styles")), typeid(Views::EditableSmartFilledComponent));
-    EXPECT_FALSE(BuildWith(R"(<editablesmartfilledcomponent title="All" w="300" h="60" last-element="1"/>)"));
+    EXPECT_FALSE(BuildWith(R"(<editablesmartfilledcomponent item-h="24" title="All" w="300" h="60" last-element="1"/>)"));
     EXPECT_NE(mPresetBuilder->GetLastError().find("needs the \"set\""), std::string::npos) << mPresetBuilder->GetLastError();
-    ASSERT_TRUE(BuildWith(R"(<smartfilledbankimage title="Tiles" w="300" h="100"/>)"
-                          R"(<smartfilledbanklist title="Names" w="300" h="30" filter="banks"/>)"))
+    ASSERT_TRUE(BuildWith(R"(<smartfilledbankimage item-h="24" title="Tiles" w="300" h="100"/>)"
+                          R"(<smartfilledbanklist item-h="24" title="Names" w="300" h="30" filter="banks"/>)"))
         << mPresetBuilder->GetLastError();
     EXPECT_EQ(typeid(*Found("Tiles")), typeid(Views::SmartFilledBankImage));
     EXPECT_EQ(typeid(*Found("Names")), typeid(Views::SmartFilledBankList));
-    EXPECT_FALSE(BuildWith(R"(<smartfilledbanklist title="Nope" w="100" h="20" filter="types"/>)"));
+    EXPECT_FALSE(BuildWith(R"(<smartfilledbanklist item-h="24" title="Nope" w="100" h="20" filter="types"/>)"));
     EXPECT_NE(mPresetBuilder->GetLastError().find("not a bank filter"), std::string::npos)
         << mPresetBuilder->GetLastError();
     for (const char* tag : {"presetbrowser", "presetbrowserresultlist", "smartsearchbarpresetbrowser", "smartsearchbar",
@@ -935,9 +935,9 @@ TEST_F(PresetBrowserViews, TheSettingsMenuOffersTheTourEditorByItsMarkerAndOpens
 TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterTheList)
 {
     const std::string panels =
-        R"(<smartfilledcomponent title="Banks Filter" x="0" y="340" w="600" h="30" filter="banks"/>)"
-        R"(<smartfilledcomponent title="Types Filter" x="0" y="372" w="600" h="30" filter="types"/>)"
-        R"(<activefilterscomponent title="Active Filters" x="0" y="300" w="600" h="30" text-color="FFFFFFFF")"
+        R"(<smartfilledcomponent item-h="24" title="Banks Filter" x="0" y="340" w="600" h="30" filter="banks"/>)"
+        R"(<smartfilledcomponent item-h="24" title="Types Filter" x="0" y="372" w="600" h="30" filter="types"/>)"
+        R"(<activefilterscomponent item-h="24" title="Active Filters" x="0" y="300" w="600" h="30" text-color="FFFFFFFF")"
         R"( cross="1"/>)";
     ASSERT_TRUE(BuildWith(R"(<presetbrowser title="PresetBrowser" x="0" y="0" w="600" h="420">)" + panels
                           + R"(<presetbrowserresultlist title="PRL Body" x="10" y="44" w="580" h="240")" + kListLook
@@ -985,7 +985,7 @@ TEST_F(PresetBrowserViews, AFilterPanelListsTheDatabasesItemsAndItsClicksFilterT
     EXPECT_TRUE(active.GetChips().empty());
     EXPECT_TRUE(mBrowser->GetBanksFilter().GetSelection().empty());
     EXPECT_EQ(page.GetResultList()->GetNbRows(), 4);
-    EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent title="Nope" w="100" h="20" filter="colours"/>)"));
+    EXPECT_FALSE(BuildWith(R"(<smartfilledcomponent item-h="24" title="Nope" w="100" h="20" filter="colours"/>)"));
 }
 
 const std::string kTextInputPopup =
@@ -1002,7 +1002,7 @@ const std::string kViews =
     R"(<button title="Liked Sounds Button" x="410" y="10" w="80" h="24" text="Liked"/>)"
     R"(<button title="Browser Sound Banks Button" x="500" y="10" w="90" h="24" text="Banks"/>)"
     R"(<smartcomponent title="Browser Sound Banks Panel" x="10" y="44" w="580" h="240" bg-color="FF16181C">)"
-    R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220" tile-size="80")"
+    R"(<smartfilledbankimage item-h="24" title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220" tile-size="80")"
     R"( padding="6" text-color="FFFFFFFF" item-active-color="FF2F8FC0"/></smartcomponent>)";
 
 constexpr juce::uint32 kPictureColour = 0xFFD03020;
@@ -1411,12 +1411,12 @@ TEST_F(BankViews, ARightClickThroughTheWindowOpensTheBanksMenuAndTogglesNothing)
 TEST_F(BankViews, InAScrollAreaTheTilesTakeTheHeightOfTheirRowsAndTheLastIsReachable)
 {
     // Two tiles a row in an area of less than one row: the third bank is on the second row.
-    const std::string tiles = R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220")";
+    const std::string tiles = R"(<smartfilledbankimage item-h="24" title="Browser Sound Banks Filter" x="10" y="10" w="560" h="220")";
     std::string views = kViews;
     views.replace(views.find(tiles), tiles.size(),
                   R"(<zoomablecomponent title="Tiles Scroll" attached_comp="Browser Sound Banks Filter" x="10" y="10")"
                   R"( w="200" h="90" zooming="0" show-scrollbar="vertical">)"
-                  R"(<smartfilledbankimage title="Browser Sound Banks Filter" x="0" y="0" w="190" h="90")");
+                  R"(<smartfilledbankimage item-h="24" title="Browser Sound Banks Filter" x="0" y="0" w="190" h="90")");
     views.insert(views.rfind("</smartcomponent>"), "</zoomablecomponent>");
     Views::PresetBrowser& page = BuildViews("", views);
     Click(page, "Browser Sound Banks Button");
@@ -3496,7 +3496,7 @@ const std::string kFullSavePopup =
     R"(<textbox title="PresetSavePopup Type text" x="0" y="0" w="260" h="20"/>)"
     R"(<button title="PresetSavePopup Type button" x="260" y="0" w="20" h="20"/></browsercombobox>)"
     R"(<textbox title="PresetSavePopup Save Comment Name Editor" x="10" y="155" w="280" h="20" editable="1"/>)"
-    R"(<editablesmartfilledcomponent title="PresetSavePopup Save Viewer Characteristics Styles" x="10" y="180" w="280")"
+    R"(<editablesmartfilledcomponent item-h="24" title="PresetSavePopup Save Viewer Characteristics Styles" x="10" y="180" w="280")"
     R"( h="80"/>)"
     R"(<button title="PresetSavePopup Save Buttons Ok" x="190" y="280" w="100" h="28"/>)"
     R"(<button title="PresetSavePopup Save Buttons Cancel" x="80" y="280" w="100" h="28"/></preset-save-popup>)";
@@ -3512,7 +3512,7 @@ TEST_F(PresetSaveDialog, EachSetsListTicksAndSavesOnlyThatSetsNames)
     std::string description = kSavePopup;
     std::string lists;
     for (const char* set : {"Styles", "Genres", "Characteristics"})
-        lists += std::string(R"(<editablesmartfilledcomponent title="PresetSavePopup )") + set
+        lists += std::string(R"(<editablesmartfilledcomponent item-h="24" title="PresetSavePopup )") + set
                  + R"(" x="10" y="130" w="280" h="20" set=")" + set + R"(" adapt-height-to-items="1"/>)";
     description.insert(description.find(R"(<button title="PresetSavePopup Ok")"), lists);
     mPresets.mPresetsRoot = mPresetsRoot;
@@ -3933,7 +3933,7 @@ const std::string kDescribedViewer =
     R"(<textbox title="Preset Artist Editor" x="0" y="80" w="300" h="20" editable="1"/>)"
     R"(<textbox title="Preset Comments Editor" x="0" y="100" w="300" h="20" editable="1"/>)"
     R"(<label title="Preset Playlist Title" x="0" y="120" w="300" h="20"/>)"
-    R"(<editablesmartfilledcomponent title="preset_viewer_characteristics" x="0" y="140" w="300" h="100"/>)"
+    R"(<editablesmartfilledcomponent item-h="24" title="preset_viewer_characteristics" x="0" y="140" w="300" h="100"/>)"
     R"(</preset-viewer>)";
 
 TEST_F(PresetDetails, TheLongerChildNamesEditEveryDetailTheArtistAndTheBankChosenOrTyped)
@@ -4403,13 +4403,13 @@ TEST_F(PresetBrowserViews, ANameAddedToABoundEditableListJoinsItsFilterAndEveryV
 {
     std::string page = kPage;
     page.insert(page.rfind("</presetbrowser>"),
-                R"(<editablesmartfilledcomponent title="List Designers Filter" y="0" w="300" h="30" set="Designers")"
+                R"(<editablesmartfilledcomponent item-h="24" title="List Designers Filter" y="0" w="300" h="30" set="Designers")"
                 R"( last-element="1"/>)"
-                R"(<smartfilledcomponent title="Grid Designers Filter" y="40" w="300" h="30"/>)"
-                R"(<editablesmartfilledcomponent title="List Characteristics Styles Filter" y="80" w="300" h="30")"
+                R"(<smartfilledcomponent item-h="24" title="Grid Designers Filter" y="40" w="300" h="30"/>)"
+                R"(<editablesmartfilledcomponent item-h="24" title="List Characteristics Styles Filter" y="80" w="300" h="30")"
                 R"( set="Styles" last-element="1"/>)"
-                R"(<smartfilledcomponent title="Grid Characteristics Styles Filter" y="120" w="300" h="30"/>)");
-    ASSERT_TRUE(BuildWith(page + R"(<editablesmartfilledcomponent title="Loose" y="320" w="300" h="30" set="Styles")"
+                R"(<smartfilledcomponent item-h="24" title="Grid Characteristics Styles Filter" y="120" w="300" h="30"/>)");
+    ASSERT_TRUE(BuildWith(page + R"(<editablesmartfilledcomponent item-h="24" title="Loose" y="320" w="300" h="30" set="Styles")"
                                  R"( last-element="1"/>)"))
         << mPresetBuilder->GetLastError();
     dynamic_cast<Views::PresetBrowser&>(*Found("PresetBrowser")).OnShowingChanged(true);
@@ -4581,7 +4581,7 @@ const std::string kFullViewer =
     R"(<browsercombobox title="Preset Type Selector" x="0" y="80" w="300" h="20" item-type="Types">)"
     R"(<textbox title="Preset Type Selector text" x="0" y="0" w="280" h="20"/>)"
     R"(<button title="Preset Type Selector button" x="280" y="0" w="20" h="20"/></browsercombobox>)"
-    R"(<editablesmartfilledcomponent title="Preset Styles" x="0" y="100" w="300" h="120" set="Styles"/>)"
+    R"(<editablesmartfilledcomponent item-h="24" title="Preset Styles" x="0" y="100" w="300" h="120" set="Styles"/>)"
     R"(<button title="Preset Delete" x="0" y="230" w="80" h="24" text="Delete" monostable="1"/></preset-viewer>)";
 
 // Presets of a user bank with what the merged details show: comments "", "x", "x" and styles.
@@ -4905,7 +4905,7 @@ std::string SetsViewer()
                        R"( align-items="flex-start">)";
     for (const char* set : {"Styles", "Genres", "Characteristics"})
         sets += std::string(R"(<label title="Label )") + set + R"(" w="288" h="18" flex-margin-top="8" text=")" + set
-                + R"("/><editablesmartfilledcomponent title="Preset )" + set + R"(" w="288" h="18" set=")" + set
+                + R"("/><editablesmartfilledcomponent item-h="24" title="Preset )" + set + R"(" w="288" h="18" set=")" + set
                 + R"(" last-element="1" adapt-height-to-items="1" item-height="18" item-gap="4" text-fontsize="11"/>)";
     sets += "</flex-vertical></zoomablecomponent>";
     std::string description = kFullViewer;
@@ -5090,7 +5090,7 @@ TEST_F(PresetDetailsTogether, WithoutEditableCharacteristicsTheListsOfferNoNewNa
         std::string dialog = kSavePopup;
         dialog.insert(dialog.find('>'), off);
         dialog.insert(dialog.find("</preset-save-popup>"),
-                      R"(<editablesmartfilledcomponent title="PresetSavePopup Styles" x="10" y="130" w="280" h="24")"
+                      R"(<editablesmartfilledcomponent item-h="24" title="PresetSavePopup Styles" x="10" y="130" w="280" h="24")"
                       R"( set="Styles" last-element="1"/>)");
         Views::PresetInfoViewer& viewer = Build(panel + dialog);
         MakeCurrent(RowOf("Trio 2"));
@@ -5611,19 +5611,19 @@ TEST_F(BankViews, GalleryOfTheBrowserPage)
     for (std::size_t at = toolbar.find("<button "); at != std::string::npos; at = toolbar.find("<button ", at + 1))
         toolbar.insert(at + 8, R"(bg-color="FF3A4048" bg-active-color="FFC0392B" text-color="FFCFD8DC" )");
     const std::string panels =
-        R"(<smartfilledcomponent title="Banks Filter" x="10" y="216" w="580" h="24" filter="banks"/>)"
-        R"(<smartfilledcomponent title="Types Filter" x="10" y="246" w="580" h="24" filter="types"/>)"
-        R"(<activefilterscomponent title="Active Filters" x="10" y="186" w="580" h="24" item-color="FF2F8FC0"/>)";
+        R"(<smartfilledcomponent item-h="24" title="Banks Filter" x="10" y="216" w="580" h="24" filter="banks"/>)"
+        R"(<smartfilledcomponent item-h="24" title="Types Filter" x="10" y="246" w="580" h="24" filter="types"/>)"
+        R"(<activefilterscomponent item-h="24" title="Active Filters" x="10" y="186" w="580" h="24" item-color="FF2F8FC0"/>)";
     std::string page = kPage;
     page.insert(page.rfind("</presetbrowser>"), panels);
     // The bank widgets: tiles of the bank filter (chosen, dimmed), of the sound-banks page (the
     // chosen bank framed) and the names of the bank filter.
     const std::string banks =
-        R"(<smartfilledbankimage title="Bank Tiles" x="10" y="346" w="290" h="70" tile-size="64" filter="banks")"
+        R"(<smartfilledbankimage item-h="24" title="Bank Tiles" x="10" y="346" w="290" h="70" tile-size="64" filter="banks")"
         R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/>)"
-        R"(<smartfilledbankimage title="Sound Bank Tiles" x="310" y="346" w="290" h="70" tile-size="64")"
+        R"(<smartfilledbankimage item-h="24" title="Sound Bank Tiles" x="310" y="346" w="290" h="70" tile-size="64")"
         R"( text-color="FFFFFFFF" item-active-color="FF2F8FC0"/>)"
-        R"(<smartfilledbanklist title="Bank Names" x="10" y="424" w="580" h="26" filter="banks")"
+        R"(<smartfilledbanklist item-h="24" title="Bank Names" x="10" y="424" w="580" h="26" filter="banks")"
         R"( text-color="FFCFD8DC" item-color="FF3A4048" item-active-color="FF2F8FC0"/>)";
     EXPECT_TRUE(BuildWith(page + toolbar + banks)) << mPresetBuilder->GetLastError();
     WritePicture("Pads", 90, 64);

@@ -476,7 +476,7 @@ TEST_F(SearchSuggestions, TheBarSignalsEachValidationAndTellsAScreenReaderTheAct
 TEST_F(SearchSuggestions, TheArrowsAtTheEndsOfTheTextGoOnIntoTheActiveFiltersWhereReturnRemovesOne)
 {
     Views::PresetBrowser& page = Fixture::BuildPage(
-        PageContent(DialogOf(300)) + R"(<activefilterscomponent title="Active Filters" x="320" y="10" w="270" h="24"/>)");
+        PageContent(DialogOf(300)) + R"(<activefilterscomponent item-h="24" title="Active Filters" x="320" y="10" w="270" h="24"/>)");
     Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
     auto& chips = dynamic_cast<Views::ActiveFiltersComponent&>(*Found("Active Filters"));
     for (const char* typed : {"bas", "pads"})
@@ -533,7 +533,7 @@ TEST_F(SearchSuggestions, TheArrowsAtTheEndsOfTheTextGoOnIntoTheActiveFiltersWhe
 TEST_F(SearchSuggestions, ArrowsWithNothingToReachTellTheScreenReaderSo)
 {
     Views::PresetBrowser& page = Fixture::BuildPage(
-        PageContent(DialogOf(300)) + R"(<activefilterscomponent title="Active Filters" x="320" y="10" w="270" h="24"/>)");
+        PageContent(DialogOf(300)) + R"(<activefilterscomponent item-h="24" title="Active Filters" x="320" y="10" w="270" h="24"/>)");
     Views::SmartSearchBarPresetBrowser& bar = *page.GetSearchBar();
     const BrowserPageTest::OnDesktop shown(*mRoot);
     juce::KeyListener& listener = bar;

@@ -34,7 +34,7 @@ std::unique_ptr<ActiveFiltersComponent> ActiveFiltersComponent::Create(const rap
                                                                        DeclarativeUI::SShared& shared,
                                                                        IPresetManager* presetManager)
 {
-    return std::make_unique<ActiveFiltersComponent>(name, presetManager, ReadLook(node, shared));
+    return std::make_unique<ActiveFiltersComponent>(name, presetManager, ReadLook(node, name, shared));
 }
 
 void ActiveFiltersComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedContext& context)

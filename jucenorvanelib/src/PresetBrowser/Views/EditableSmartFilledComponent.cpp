@@ -60,7 +60,7 @@ std::unique_ptr<EditableSmartFilledComponent> EditableSmartFilledComponent::Crea
                                                                                    IPresetManager* presetManager)
 {
     const rapidxml::xml_node<>* style = shared.GetStyleOf(&node);
-    Look look = ReadLook(node, shared);
+    Look look = ReadLook(node, name, shared);
     // A details panel is small: its lists may draw smaller chips than the filter panels.
     const auto number = [&](const char* attribute, float fallback) {
         const std::string text = XMLUtils::GetStringAttribute(shared, attribute, &node, style, "");

@@ -56,17 +56,19 @@ std::unique_ptr<SimpleFilledComponent> SimpleFilledComponent::Create(const rapid
                                                                      const std::string& name,
                                                                      DeclarativeUI::SShared& shared)
 {
-    XMLUtils::CheckRequiredAttribute(
-        XMLUtils::FindAttributeOrStyle("item-h", &node, shared.GetStyleOf(&node)), __FILE__, __LINE__, "item-h",
-        name);
-    auto list = std::make_unique<SimpleFilledComponent>(name, ReadLook(node, shared));
+    auto list = std::make_unique<SimpleFilledComponent>(name, ReadLook(node, name, shared));
     list->FillItems(ReadItems(node, shared));
     return list;
 }
 
-SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_node<>& node,
+SimpleFilledComponent::Look SimpleFilledComponent::ReadLook(const rapidxml::xml_node<>& node, const std::string& name,
                                                             DeclarativeUI::SShared& shared)
 {
+    // Every kind lays its rows out from this height: without it a list would silently draw rows
+    // of a size nobody chose.
+    XMLUtils::CheckRequiredAttribute(
+        XMLUtils::FindAttributeOrStyle("item-h", &node, shared.GetStyleOf(&node)), __FILE__, __LINE__, "item-h",
+        name);
     Look look;
     look.mText = ReadFilledListColour(shared, node, "text-color", look.mText);
     look.mChip = ReadFilledListColour(shared, node, "item-color", look.mChip);
@@ -269,6 +271,8 @@ void SimpleFilledComponent::UpdateItemChildren()
         const std::string name = getName().toStdString() + " filters button " + std::to_string(mItemChildren.size());
         mItemChildren.push_back(std::make_unique<FilterListItem>(name, mItemChildren.size(), actions));
         mItemChildren.back()->SetFieldRestriction(mItemFieldRestriction);
+        // The icon keeps the size the description gives: turning two equal sizes into a share of
+        // the item's width would draw a 20-pixel icon 400 pixels tall in a wide item.
         if (mLook.mItemIcon)
             mItemChildren.back()->SetIconAttributes(*mLook.mItemIcon);
         CopyBorderOffset(*mItemChildren.back());
@@ -320,7 +324,7 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
     // The item's own text (what its editor opens on) sits where the list writes its names.
     if (Graphics::TextDrawable& text = item.GetTextPart(); text.GetJustification() != ItemJustification().getFlags())
         text.GetAttributesMap().GetAttributeAccessor("text-justify").setter(text, ItemJustification().getFlags());
-    StyleItem(item, chip.mName, chip.mSelected, item.isVisible());
+    StyleItem(item, chip.mName, chip.mSelected, IsChipShown(chip));
 }
 
 void SimpleFilledComponent::JoinKeyboardLayer(FilterListItem& item)
@@ -554,6 +558,8 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     SmartComponent::InitAfterAllGUILoaded(context);
     InitPopups(context);
     InitPages();
+    // The width at load is not kept: every layout reads the current width, and nothing else asks
+    // what it was.
     // The nearest component of the description around the list (the viewport between them is
     // none): only a scroll area the list is the content of fits itself to it.
     auto* enclosing = findParentComponentOfClass<DeclarativeUI::SmartComponent>();

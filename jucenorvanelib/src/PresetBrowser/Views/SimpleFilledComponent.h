@@ -247,13 +247,14 @@ public:
 
     SimpleFilledComponent(const std::string& name, const Look& look);
     ~SimpleFilledComponent() override;
-    // Throws CException when neither the node nor its predefined style gives "item-h".
+    // Throws CException as ReadLook does.
     static std::unique_ptr<SimpleFilledComponent> Create(const rapidxml::xml_node<>& node, const std::string& name,
                                                          DeclarativeUI::SShared& shared);
     // The look's attributes of a node: "text-color", "item-color", "item-active-color", and the
     // sizes "item-h", "padding", "elem-by-row" (each only when present), the items' icon (any
-    // "icon-..." attribute, read as a button reads it), then ReadLookColours.
-    static Look ReadLook(const rapidxml::xml_node<>& node, DeclarativeUI::SShared& shared);
+    // "icon-..." attribute, read as a button reads it), then ReadLookColours. Throws CException,
+    // naming the list, when neither the node nor its predefined style gives "item-h".
+    static Look ReadLook(const rapidxml::xml_node<>& node, const std::string& name, DeclarativeUI::SShared& shared);
     // The layout's attributes of a node into look.mLayout: "max-rows", "bottom-padding",
     // "dynamic-width", "adapt-to-children-width", "separator", "separator-color", "cross",
     // "last-element", "last-element-name", "display-title-out-of-element", "title-bounds",
@@ -360,6 +361,9 @@ public:
     std::optional<std::size_t> GetHighlightedChip() const { return mHighlightedChip; }
     // Whether a click (or Return) reaches the item: a disabled list's and obscured items take none.
     bool IsChipUsable(const Chip& chip) const;
+    // Whether the chip counts as shown by the filters: it has results, or it is selected in a list
+    // that keeps such items faint instead of hiding them.
+    bool IsChipShown(const Chip& chip) const;
     // The name as drawn: shortened past "nb-char-before-ellipsize", never inside a character.
     std::string DisplayedName(const Chip& chip) const;
     // A removable chip's cross: the icon font's close glyph (LookAndFeel::IconFont) at
@@ -465,7 +469,8 @@ public:
 
 protected:
     // Called at the end of each item's update with the item's name, whether it is on and whether it
-    // shows: a kind gives its items what the shared look does not (nothing here).
+    // counts as shown (IsChipShown, whatever the item's own visibility): a kind gives its items what
+    // the shared look does not (nothing here).
     virtual void StyleItem(FilterListItem& /*item*/, const std::string& /*name*/, bool /*selected*/,
                            bool /*visible*/)
     {
@@ -674,6 +679,8 @@ private:
     void PaintFrame(juce::Graphics& g, const Chip& chip, ChipState state, Frame frame) const;
     // The pointer is over the title button of the chip (with a hover look).
     bool IsTitleHovered(const Chip& chip) const;
+    // The chip has a title and counts as shown (IsChipShown).
+    bool IsTitleShown(const Chip& chip) const;
     void PaintChipPicture(juce::Graphics& g, const Chip& chip, ChipState state) const;
 
     struct ListSignals

@@ -457,7 +457,8 @@ void SimpleFilledComponent::UpdatePagesAfterFill()
     // Fewer items than before: the page still shows some.
     if (mFirstVisible > 0)
         mFirstVisible = std::min(mFirstVisible, std::max(count - columns, 0));
-    // Items hidden for now still count: the list is not all shown at once.
+    // Items hidden for now still count: the list is not all shown at once. A page that already
+    // shows the last row has no next one either: the button would turn to an empty page.
     const bool fits = columns >= 0 && static_cast<std::size_t>(columns) >= mFilledCount;
     Emit("SimpleFilledComponent DisableNext", mLayoutSignals.disableNext,
          fits || (IsPaging() && mFirstVisible >= count - columns) ? 1 : 0);
@@ -494,26 +495,20 @@ void SimpleFilledComponent::PaintShapedChip(juce::Graphics& g, const Chip& chip)
     PaintPlainChip(g, unnamed, chip.mBounds);
 }
 
-namespace {
-
 // A title names an item that can be chosen: one left without results has none, unless it is
 // selected in a list that keeps such items faint.
-bool IsFilledListTitleShown(const SimpleFilledComponent::Chip& chip, SimpleFilledComponent::NotMatching mode)
+bool SimpleFilledComponent::IsTitleShown(const Chip& chip) const
 {
-    if (chip.mTitle.isEmpty())
-        return false;
-    return chip.mMatching || (mode == SimpleFilledComponent::NotMatching::Obscure && chip.mSelected);
+    return !chip.mTitle.isEmpty() && IsChipShown(chip);
 }
-
-} // namespace
 
 void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) const
 {
-    if (!IsFilledListTitleShown(chip, mLook.mColours.mNotMatching))
+    if (!IsTitleShown(chip))
         return;
     g.setFont(TitleFont());
     const juce::String name = juce::String::fromUTF8(chip.mName.c_str());
-    const juce::Colour text = chip.mSelected ? FilledListColourOr(mLook.mColours.mTextActive, mLook.mText) : mLook.mText;
+    const bool usable = IsChipUsable(chip);
     if (mLook.mLayout.mTitleButton)
     {
         // A title button wears its item's face: the same backgrounds, corners and border per state,
@@ -521,11 +516,14 @@ void SimpleFilledComponent::PaintTitle(juce::Graphics& g, const Chip& chip) cons
         Chip face = chip;
         face.mBounds = chip.mTitle;
         face.mRemovable = false;
-        const bool usable = IsChipUsable(chip);
         PaintFrame(g, face, ChipState{.mUsable = usable, .mHovered = usable && IsTitleHovered(chip)},
                    Frame::TitleButton);
     }
-    g.setColour(text.withMultipliedAlpha(ChipAlpha(chip)));
+    // A title takes no hover colour of its own; one that takes no click reads as its item's name
+    // does, in the disabled text colour (dimmed only when the list gives none).
+    const juce::Colour plain =
+        chip.mSelected ? FilledListColourOr(mLook.mColours.mTextActive, mLook.mText) : mLook.mText;
+    g.setColour(usable ? plain : ChipTextColour(chip, ChipState{.mUsable = false}));
     g.drawText(name, chip.mTitle, mLook.mLayout.mTitleJustification, true);
 }
 
@@ -548,7 +546,7 @@ void SimpleFilledComponent::ShowTitles()
     for (std::size_t index = 0; index < mTitleViews.size(); ++index)
     {
         DeclarativeUI::SmartComponent& title = *mTitleViews[index];
-        const bool shown = index < mChips.size() && IsFilledListTitleShown(mChips[index], mLook.mColours.mNotMatching);
+        const bool shown = index < mChips.size() && IsTitleShown(mChips[index]);
         if (shown)
         {
             const juce::String name = getName() + " title " + juce::String::fromUTF8(mChips[index].mName.c_str());

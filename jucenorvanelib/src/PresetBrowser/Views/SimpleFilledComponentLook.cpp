@@ -273,6 +273,11 @@ bool SimpleFilledComponent::IsChipUsable(const Chip& chip) const
     return chip.mMatching || chip.mSelected || mLook.mColours.mNotMatching != NotMatching::Obscure;
 }
 
+bool SimpleFilledComponent::IsChipShown(const Chip& chip) const
+{
+    return chip.mMatching || (mLook.mColours.mNotMatching == NotMatching::Obscure && chip.mSelected);
+}
+
 std::string SimpleFilledComponent::DisplayedName(const Chip& chip) const
 {
     return Widgets::EditableButton::ShortenForDisplay(chip.mName, mLook.mColours.mEllipsizeAfter);
@@ -453,11 +458,15 @@ void SimpleFilledComponent::PaintFrame(juce::Graphics& g, const Chip& chip, Chip
     g.setColour(ChipBackground(chip, state));
     g.fillRoundedRectangle(bounds, corner);
     PaintChipPicture(g, chip, state);
-    // A title button's border is on whatever the list's look says.
-    if (c.mBorderThickness > 0 && (frame == Frame::TitleButton || DrawsItemBorders()))
+    // A title button is a button of the list's own: its border is always on, as thick as the list's
+    // (scaled already); an item's is on along the list's bordered look, at the items' thickness.
+    const float thickness = frame == Frame::TitleButton
+                                ? GetBorder().GetScaledThickness()
+                                : (DrawsItemBorders() ? static_cast<float>(c.mBorderThickness) * scale : 0.0f);
+    if (thickness > 0.0f)
     {
         g.setColour(ChipBorderColour(chip, state, frame));
-        StrokeItemBorder(g, bounds, corner, static_cast<float>(c.mBorderThickness) * scale);
+        StrokeItemBorder(g, bounds, corner, thickness);
     }
 }
 

@@ -36,7 +36,7 @@ std::unique_ptr<SmartFilledBankImage> SmartFilledBankImage::Create(const rapidxm
                                                           shared.GetNumericConstants(), kDefaultTileSize,
                                                           kLargestTileSize);
     return std::make_unique<SmartFilledBankImage>(name, presetManager, ReadBankFilter(node, name, shared),
-                                                  ReadLook(node, shared), tileSize);
+                                                  ReadLook(node, name, shared), tileSize);
 }
 
 juce::Colour SmartFilledBankImage::GeneratedColour(const std::string& bank)

@@ -8,7 +8,7 @@ std::unique_ptr<SmartFilledBankList> SmartFilledBankList::Create(const rapidxml:
                                                                  IPresetManager* presetManager)
 {
     return std::make_unique<SmartFilledBankList>(name, presetManager, ReadBankFilter(node, name, shared),
-                                                 ReadLook(node, shared));
+                                                 ReadLook(node, name, shared));
 }
 
 void SmartFilledBankList::ReloadBankImage(const std::string& /*bank*/)

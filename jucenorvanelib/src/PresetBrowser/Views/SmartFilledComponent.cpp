@@ -82,7 +82,7 @@ std::unique_ptr<SmartFilledComponent> SmartFilledComponent::Create(const rapidxm
                                                                    IPresetManager* presetManager)
 {
     return std::make_unique<SmartFilledComponent>(name, presetManager, ReadFilter(node, name, shared),
-                                                  ReadLook(node, shared));
+                                                  ReadLook(node, name, shared));
 }
 
 std::string SmartFilledComponent::ReadFilter(const rapidxml::xml_node<>& node, const std::string& name,

@@ -45,7 +45,7 @@ std::unique_ptr<SmartFilledIcon> SmartFilledIcon::Create(const rapidxml::xml_nod
                                                          IPresetManager* presetManager)
 {
     auto icons = std::make_unique<SmartFilledIcon>(
-        name, presetManager, ReadOptionalFilter(node, name, shared), ReadLook(node, shared),
+        name, presetManager, ReadOptionalFilter(node, name, shared), ReadLook(node, name, shared),
         XMLUtils::GetStringAttribute(shared, "image-path", &node, shared.GetStyleOf(&node), ""));
     if (!icons->IsBound())
         icons->FillItems(ReadItems(node, shared));

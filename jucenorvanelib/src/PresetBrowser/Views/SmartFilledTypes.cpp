@@ -75,7 +75,7 @@ std::unique_ptr<SmartFilledTypes> SmartFilledTypes::Create(const rapidxml::xml_n
                                                            DeclarativeUI::SShared& shared,
                                                            IPresetManager* presetManager)
 {
-    return std::make_unique<SmartFilledTypes>(name, presetManager, ReadLook(node, shared));
+    return std::make_unique<SmartFilledTypes>(name, presetManager, ReadLook(node, name, shared));
 }
 
 std::string SmartFilledTypes::SubtypeListName(const std::string& type) const

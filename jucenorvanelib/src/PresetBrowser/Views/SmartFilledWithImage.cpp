@@ -49,7 +49,7 @@ std::unique_ptr<SmartFilledWithImage> SmartFilledWithImage::Create(const rapidxm
     source.mTopPadding = size("image-top-padding", source.mTopPadding);
     source.mCorner = size("image-corner", source.mCorner);
     auto list = std::make_unique<SmartFilledWithImage>(name, presetManager, ReadOptionalFilter(node, name, shared),
-                                                       ReadLook(node, shared), source);
+                                                       ReadLook(node, name, shared), source);
     if (!list->IsBound())
         list->FillItems(ReadItems(node, shared));
     return list;

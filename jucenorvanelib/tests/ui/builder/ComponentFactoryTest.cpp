@@ -322,6 +322,15 @@ const std::map<std::string, std::string> kAttributes = {
     {"okcanceldialog", " window-title=\"W\""},
     {"timeruler", " max_time=\"10\" ruler_height=\"10\""},
     {"syncedtimeruler", " ruler_height=\"10\" length=\"64\" resolution=\"16\""},
+    // Every filter list needs its items' height; the unbound one is left without it, refused below.
+    {"activefilterscomponent", " item-h=\"24\""},
+    {"editablesmartfilledcomponent", " item-h=\"24\""},
+    {"smartfilledbankimage", " item-h=\"24\""},
+    {"smartfilledbanklist", " item-h=\"24\""},
+    {"smartfilledcomponent", " item-h=\"24\""},
+    {"smartfilledicon", " item-h=\"24\""},
+    {"smartfilledtypes", " item-h=\"24\""},
+    {"smartfilledwithimage", " item-h=\"24\""},
 };
 // The children a preset toolbar cannot be built without.
 const std::string kToolbarButtons = "<label title=\"Toolbar_Preset_Name\"/><button title=\"Toolbar_Preset_Previous\"/>"
