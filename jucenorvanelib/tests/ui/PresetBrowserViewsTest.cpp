@@ -4165,22 +4165,29 @@ TEST_F(PresetDetailsOfTheInstrument, TheBrowsersCurrentPresetFollowsARenameOrMov
 
 // A name box left empty gives no preset an empty name: the preset keeps its name and file, and the
 // other details typed with it are saved.
-TEST_F(PresetDetailsOfTheInstrument, ANameBoxLeftEmptyKeepsTheNameAndSavesTheOtherDetails)
+TEST_F(PresetDetailsOfTheInstrument, ANameOrBankBoxLeftEmptyKeepsItsValueAndSavesTheOtherDetails)
 {
     Views::PresetInfoViewer& viewer = Build(kEditableViewer);
     const std::string path = Instrument() + "/User/Mine/My Lead";
     const std::int64_t rows = mBrowser->GetPresetCount();
-    Edit(viewer, path, {{"Preset Name", ""}, {"Preset Comment", "name kept"}});
-    EXPECT_FALSE(Message().isVisible()) << Message().GetMessageComponent()->GetText();
-    EXPECT_EQ(viewer.GetShownPath(), path);
-    const Norvane::JuceNorvaneLib::PresetDataId saved = FileOf(path);
-    EXPECT_EQ(saved.mName, "My Lead");
-    EXPECT_EQ(saved.mComment, "name kept");
-    const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(path);
-    EXPECT_EQ(row.mName, "My Lead");
-    EXPECT_EQ(row.mComment, "name kept");
-    EXPECT_EQ(mBrowser->GetPresetCount(), rows);
-    EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "My Lead");
+    for (const std::string box : {"Preset Name", "Preset Pack"})
+    {
+        SCOPED_TRACE(box);
+        const std::string comment = box + " kept";
+        Edit(viewer, path, {{box, ""}, {"Preset Comment", comment}});
+        EXPECT_FALSE(Message().isVisible()) << Message().GetMessageComponent()->GetText();
+        EXPECT_EQ(viewer.GetShownPath(), path);
+        const Norvane::JuceNorvaneLib::PresetDataId saved = FileOf(path);
+        EXPECT_EQ(saved.mName, "My Lead");
+        EXPECT_EQ(saved.mBank, "Mine");
+        EXPECT_EQ(saved.mComment, comment);
+        const Norvane::JuceNorvaneLib::PresetDataId row = mBrowser->GetPresetIdByPath(path);
+        EXPECT_EQ(row.mName, "My Lead");
+        EXPECT_EQ(row.mBank, "Mine");
+        EXPECT_EQ(row.mComment, comment);
+        EXPECT_EQ(mBrowser->GetPresetCount(), rows);
+        EXPECT_EQ(mPresets.mCurrentPreset.mId.mName, "My Lead");
+    }
 }
 
 // In sound-design mode every preset saved becomes a factory preset: a user preset that would take

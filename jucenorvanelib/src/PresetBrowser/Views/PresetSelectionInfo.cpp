@@ -135,10 +135,12 @@ PresetDetailsEdit PresetDetailsEdit::FromTexts(const PresetSelectionInfo& shown,
     for (std::size_t field = 0; field < Info::kFieldCount; ++field)
         if (shown.mDiffers[field] && texts[field].empty())
             edit.mKept.set(field);
-    // No preset goes without a name: a name box left empty keeps each preset's own, and the other
-    // details are saved.
+    // No preset goes without a name or a bank: a name or bank box left empty keeps each preset's
+    // own, and the other details are saved.
     if (texts[Info::kName].empty())
         edit.mKept.set(Info::kName);
+    if (texts[Info::kBank].empty())
+        edit.mKept.set(Info::kBank);
     const bool typeAsShown = texts[Info::kType] == shown.mFields[Info::kType]
                              && texts[Info::kSubtype] == shown.mFields[Info::kSubtype];
     if (texts[Info::kType].empty() || typeAsShown)
