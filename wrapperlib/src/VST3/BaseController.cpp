@@ -27,6 +27,8 @@
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerHardwarePresetDisplaySite.h"
 #include "Hardware/HardwarePresetDisplay.h"
+#include "VST3/BaseControllerNKSKeyLightsSite.h"
+#include "NKS/NKSKeyLights.h"
 #include "VST3/BaseControllerHardwareControllerChoiceSite.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
@@ -186,6 +188,8 @@ BaseController::BaseController(const std::string& modulePath)
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
     mNksParameterSource = std::make_unique<NKSParameterSource>(*this);
     mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
+    mNksKeyLightsSite = std::make_unique<NKSKeyLightsSite>(*this);
+    mNksKeyLights = std::make_unique<NKSKeyLights>(*mNksKeyLightsSite);
     mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
     mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
     mControllerChoiceSite = std::make_unique<HardwareControllerChoiceSite>(*this);

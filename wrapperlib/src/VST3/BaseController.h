@@ -120,6 +120,7 @@ class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
 class NKSColorUpdaterTimer;
+class NKSKeyLights;
 class JucedViewComp;
 struct EditorBuildServices;
 struct EditorGui;
@@ -568,7 +569,7 @@ public:
     HardwareCommands& Hardware() { return *mHardware; }
     const HardwareCommands& Hardware() const { return *mHardware; }
 
-    // ---- The NKS host's key lights (BaseControllerKeyLights.cpp)
+    // ---- The NKS host's key lights (NKS/NKSKeyLights.h)
     // The key lights an NKS host shows for a keyboard parameter; -1 sends them all.
     void UpdateKeyboardLights(std::int32_t id);
 
@@ -809,6 +810,11 @@ protected:
     // Sends the key colours once more, half a second after an editor opens on an NKS host.
     std::unique_ptr<NKSColorUpdaterTimer> mNKSColorUpdater;
     NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
+    // The key lights over what they reach of this object (BaseControllerNKSKeyLightsSite.h); made in
+    // the constructor, the site goes last.
+    struct NKSKeyLightsSite;
+    std::unique_ptr<NKSKeyLightsSite> mNksKeyLightsSite;
+    std::unique_ptr<NKSKeyLights> mNksKeyLights;
     // What the NKS description reaches of this object (BaseControllerNKSParameterSource.h), then the
     // description; made in the constructor, before a host can ask the face below for the metadata.
     struct NKSParameterSource;

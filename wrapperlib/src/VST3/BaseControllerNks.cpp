@@ -1,10 +1,14 @@
-// The controller's NKS side: the host channel's binding to a VST3 host and the two NKS interfaces
-// (the parameters' description behind the metadata one is NKS/NKSParameterDescription).
+// The controller's NKS side: the host channel's binding to a VST3 host, the two NKS interfaces
+// (the parameters' description behind the metadata one is NKS/NKSParameterDescription) and the
+// key lights (NKS/NKSKeyLights).
 
 #include "VST3/BaseController.h"
 
 #include "NKS/NKSInterfaces.h"
+#include "NKS/NKSKeyLights.h"
 #include "NKS/NKSParameterDescription.h"
+
+#include <cstdint>
 
 namespace Norvane::WrapperLib {
 
@@ -45,6 +49,11 @@ void BaseController::BindHostNks(FUnknown* context)
         return;
     mHostNksInterface = host;
     mNKSHostNotifier.SetHostInterface(host);
+}
+
+void BaseController::UpdateKeyboardLights(std::int32_t id)
+{
+    mNksKeyLights->Update(id);
 }
 
 tresult BaseController::WriteNksMetadata(IBStream* stream) const
