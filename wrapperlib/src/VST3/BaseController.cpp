@@ -22,6 +22,7 @@
 #include "VST3/BaseControllerParametersModifier.h"
 #include "VST3/BaseControllerPartTransferSite.h"
 #include "VST3/BaseControllerPresetSite.h"
+#include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSlotSite.h"
 #include "VST3/BaseControllerPresetListener.h"
@@ -196,6 +197,8 @@ BaseController::BaseController(const std::string& modulePath)
     mControllerChoice = std::make_unique<HardwareControllerChoice>(*mControllerChoiceSite);
     mPresetListener = std::make_unique<PresetListener>(*this);
     mParametersModifier = std::make_unique<ParametersModifier>(*this);
+    mReservedCommandsSite = std::make_unique<ReservedCommandsSite>(*this);
+    mReservedCommands = std::make_unique<ReservedParamCommands>(*mReservedCommandsSite);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
     mActionsSite = std::make_unique<ActionsSite>(*this);
     mPresetSite = std::make_unique<PresetSite>(*this);

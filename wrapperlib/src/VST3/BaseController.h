@@ -113,6 +113,7 @@ class OutputHWManager;
 class HardwarePresetDisplay;
 class HardwareControllerChoice;
 class PartTransfer;
+class ReservedParamCommands;
 class StandaloneHost;
 class StateKeeper;
 class MessageHandling;
@@ -476,15 +477,9 @@ public:
     // The console learns which notes sound from slot 0's 128 note parameters ("KeyboardNote1" on).
     void ReportNoteToConsole(ParamId id, const ParamValue& value);
 
-    // ---- The reserved parameters the object watches itself, heard by its listener
-    // (BaseControllerReservedParamListener.h)
-    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The command a reserved parameter of slot 0 stands for; may throw (OnParamChanged catches).
-    void HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin);
-    // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros, and
-    // every origin while the editor's preset save dialog shows.
+    // ---- The reserved parameters the object watches itself: their commands
+    // (Commands/ReservedParamCommands.h), heard by its listener (BaseControllerReservedParamListener.h)
     bool IsCommandOriginIgnored(std::int32_t origin) const;
-    // The item of a value among the parameter's items: 0 for a list of none.
     std::int32_t ItemIndexOf(ParamId id, float value) const;
 
     // ---- Units and program lists (BaseControllerUnits.cpp)
@@ -676,6 +671,11 @@ protected:
     // the constructor; outlives the processor manager.
     struct ParametersModifier;
     std::unique_ptr<ParametersModifier> mParametersModifier;
+    // What the reserved parameters' commands reach of this object (BaseControllerReservedCommandsSite.h),
+    // then the commands. Made in the constructor; outlive the listener that hands them changes.
+    struct ReservedCommandsSite;
+    std::unique_ptr<ReservedCommandsSite> mReservedCommandsSite;
+    std::unique_ptr<ReservedParamCommands> mReservedCommands;
     // Hears the reserved parameters this object watches (BaseControllerReservedParamListener.h).
     // Made in the constructor; its registrations point into the listener tables of the parameter
     // sets below, so the destructor takes them back before the sets go.
@@ -867,8 +867,6 @@ protected:
     bool mApplyingStateData = false;
     bool mLoadingStartupPreset = false;
     std::atomic<bool> mPreviewMode{false};
-    // Internal-parameter commands (BaseControllerInternalCommands.cpp).
-    bool mLatencyUpdated = false;
     std::array<std::atomic<bool>, 3> mSecondEngineList{};
     bool mEngineSwapDeferred = false;
 

@@ -502,24 +502,6 @@ void BaseController::RegisterReservedListeners()
         listen(tables.mInternal[i], i < 2 ? 20u : 1u);
 }
 
-void BaseController::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
-{
-    // A command that fails must not reach whoever set the parameter: the host, a view, the MIDI path.
-    try
-    {
-        HandleInternalParamChange(id, value, origin);
-        HandleHardwareCommand(id, value, origin);
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("internal", CLog::Error, "Internal parameter command failed: ", e.what());
-    }
-    catch (...)
-    {
-        Log().Log("internal", CLog::Error, "Internal parameter command failed");
-    }
-}
-
 void BaseController::WriteAccessibilityState(bool on)
 {
     // Replaced in its folder, opened without following a link: a link, a FIFO or another user's

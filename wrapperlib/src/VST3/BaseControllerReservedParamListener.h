@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Commands/ReservedParamCommands.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamListener.h"
 #include "Params/ParamValue.h"
@@ -17,7 +18,7 @@ struct BaseController::ReservedParamListener final : IParamListener
 
     void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin) override
     {
-        mOwner.OnParamChanged(id, value, origin);
+        mOwner.mReservedCommands->OnParamChanged(id, value, origin);
     }
 
 private:

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Commands/IReservedParamCommandsSite.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+
+#include <cstdint>
+#include <span>
+
+namespace Norvane::WrapperLib {
+
+// The reserved parameters of slot 0 as commands: learn mode, the MIDI input channels, the MIDI
+// controller, accessibility, the takeover mode, then the editor's and the hardware's commands, MPE,
+// the processing's cores, the latency notice and the keyboard lights. Each reserved parameter's
+// command is a row of a table of handlers.
+//
+// Threads: the message thread (changes made elsewhere reach here posted).
+class ReservedParamCommands
+{
+public:
+    explicit ReservedParamCommands(IReservedParamCommandsSite& site) : mSite(site) {}
+
+    // A change of a watched reserved parameter; a command that throws is logged, never passed on
+    // to whoever set the parameter.
+    void OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin);
+    // The command the parameter stands for; may throw (OnParamChanged catches).
+    void HandleInternalParamChange(ParamId id, const ParamValue& value, std::int32_t origin);
+    // Origins the browsing commands ignore: everything but the host, MIDI and recorded macros, and
+    // every origin while the editor's preset save dialog shows.
+    bool IsCommandOriginIgnored(std::int32_t origin) const;
+    // The item of a value among the parameter's items: 0 for a list of none.
+    std::int32_t ItemIndexOf(ParamId id, float value) const;
+
+private:
+    enum class Flow
+    {
+        Continue,
+        Stop,
+    };
+    enum class Table
+    {
+        Internal,
+        State,
+    };
+    struct Command
+    {
+        Table mTable;
+        std::int32_t mIndex;
+        Flow (ReservedParamCommands::*mHandler)(ParamId, const ParamValue&, std::int32_t);
+    };
+    // The first command of the table whose reserved parameter is id; null for none.
+    const Command* FindCommand(std::span<const Command> commands, ParamId id) const;
+    bool IsReserved(Table table, std::int32_t index, ParamId id) const;
+
+    // Learn mode leads: while learning, the controls only pick the parameter to learn.
+    Flow FollowLearning(ParamId id, const ParamValue& value);
+    Flow Delegate(ParamId id, const ParamValue& value, std::int32_t origin);
+
+    Flow OnMidiChannel(ParamId id, const ParamValue& value, std::int32_t origin);
+    Flow OnGlobalInputMidiChannel(ParamId id, const ParamValue& value, std::int32_t origin);
+    Flow OnMidiController(ParamId id, const ParamValue& value, std::int32_t origin);
+    Flow OnAccessibility(ParamId id, const ParamValue& value, std::int32_t origin);
+    Flow OnTakeOverMode(ParamId id, const ParamValue& value, std::int32_t origin);
+    Flow OnMultiCore(ParamId id, const ParamValue& value, std::int32_t origin);
+    Flow OnLatencyUpdated(ParamId id, const ParamValue& value, std::int32_t origin);
+
+    static const Command kLeadingCommands[];
+    static const Command kTrailingCommands[];
+
+    IReservedParamCommandsSite& mSite;
+    bool mLatencyUpdated = false;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,294 @@
+#include "Commands/ReservedParamCommands.h"
+
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/SItemList.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+namespace {
+
+constexpr std::int32_t kCmdLearnTargetIndex = 3;
+constexpr std::int32_t kCmdTakeOverModeIndex = 13;
+constexpr std::int32_t kCmdGlobalInputIndex = 24;
+constexpr std::int32_t kCmdLatencyIndex = 49;
+
+constexpr ParamId kCmdMidiAssignId = 100;
+constexpr ParamId kCmdLearnTargetId = 101;
+constexpr ParamId kCmdMidiChannelId = 102;
+constexpr ParamId kCmdGlobalInputChannelId = 103;
+constexpr ParamId kCmdMidiControllerId = 104;
+constexpr ParamId kCmdAccessibilityId = 105;
+constexpr ParamId kCmdTakeOverModeId = 106;
+constexpr ParamId kCmdMultiCoreId = 107;
+constexpr ParamId kCmdLatencyUpdatedId = 108;
+constexpr ParamId kCmdPlainId = 200;
+
+// Records every call the commands make, in order; the editor's and hardware's commands take nothing
+// unless told to, and may be told to throw.
+class RecordingCommandsSite final : public IReservedParamCommandsSite
+{
+public:
+    RecordingCommandsSite()
+    {
+        mTables.mInternal[ReservedInternal::MidiAssign] = kCmdMidiAssignId;
+        mTables.mInternal[kCmdLearnTargetIndex] = kCmdLearnTargetId;
+        mTables.mInternal[ReservedInternal::MidiChannel] = kCmdMidiChannelId;
+        mTables.mInternal[kCmdGlobalInputIndex] = kCmdGlobalInputChannelId;
+        mTables.mInternal[ReservedInternal::MidiController] = kCmdMidiControllerId;
+        mTables.mInternal[ReservedInternal::EnableAccessibility] = kCmdAccessibilityId;
+        mTables.mInternal[kCmdTakeOverModeIndex] = kCmdTakeOverModeId;
+        mTables.mState[ReservedState::MultiCore] = kCmdMultiCoreId;
+        mTables.mState[kCmdLatencyIndex] = kCmdLatencyUpdatedId;
+        mItems.mTexts = {"a", "b", "c", "d"};
+        // Four items, each at 0.6: the third.
+        for (const ParamId id : {kCmdMidiChannelId, kCmdGlobalInputChannelId, kCmdTakeOverModeId, kCmdLatencyUpdatedId})
+            mParams.emplace(id, std::make_unique<InternalParam>(id, "p", "", &mItems, 0.6f, nullptr));
+    }
+
+    const ReservedIdTables& ReservedIds() const override { return mTables; }
+    const BaseParameter* FindSlot0Param(ParamId id) const override
+    {
+        const auto found = mParams.find(id);
+        return found == mParams.end() ? nullptr : found->second.get();
+    }
+    bool IsPresetSaveDialogShowing() const override { return mDialogShowing; }
+
+    void TakeLearnSwitch(const ParamValue&) override { Record("TakeLearnSwitch"); }
+    void FollowLearnOnAudioThread() override { Record("FollowLearnOnAudioThread"); }
+    bool IsMidiLearnActive() const override { return mLearning; }
+    void TakeGlobalTakeoverMode(std::int32_t mode) override { Record("TakeGlobalTakeoverMode " + std::to_string(mode)); }
+
+    std::int32_t GetMidiInputChannel() const override { return mChannel; }
+    void SetMidiInputChannel(std::int32_t channel) override
+    {
+        mChannel = channel;
+        Record("SetMidiInputChannel " + std::to_string(channel));
+    }
+    void NotifyMidiAssignmentChanged() override { Record("NotifyMidiAssignmentChanged"); }
+    void NotifyLatencyChanged() override { Record("NotifyLatencyChanged"); }
+
+    void SendGlobalInputMidiChannel(std::uint8_t channel) override
+    {
+        Record("SendGlobalInputMidiChannel " + std::to_string(channel));
+    }
+    void SetControllerSwitch(bool on) override { Record(std::string("SetControllerSwitch ") + (on ? "on" : "off")); }
+    void OpenSelectedMidiController(ParamId, const ParamValue&, std::int32_t) override
+    {
+        Record("OpenSelectedMidiController");
+    }
+    void CopyControllerFlagsToBrowser() override { Record("CopyControllerFlagsToBrowser"); }
+    void WriteAccessibilityState(bool on) override
+    {
+        Record(std::string("WriteAccessibilityState ") + (on ? "on" : "off"));
+    }
+
+    bool HandleEditorCommand(ParamId, const ParamValue&, std::int32_t) override
+    {
+        Record("Editor");
+        if (mEditorThrows == Throw::Exception)
+            throw std::runtime_error("no editor");
+        if (mEditorThrows == Throw::Other)
+            throw 7;
+        return mEditorTakes;
+    }
+    bool HandleHardwareBrowsingCommand(ParamId, const ParamValue&, std::int32_t) override
+    {
+        Record("Browsing");
+        return false;
+    }
+    bool HandleFilterAndPartCommand(ParamId, const ParamValue&, std::int32_t) override
+    {
+        Record("FilterAndPart");
+        return false;
+    }
+    void HandleHardwareCommand(ParamId, const ParamValue&, std::int32_t) override { Record("Hardware"); }
+
+    bool UpdateMpeSettings(ParamId) override
+    {
+        Record("Mpe");
+        return false;
+    }
+    void TakeMultiCore(const ParamValue&) override { Record("TakeMultiCore"); }
+    void UpdateKeyboardLights(std::int32_t) override { Record("KeyboardLights"); }
+
+    void LogCommandFailure(const char* reason) override { mFailures.emplace_back(reason ? reason : "<none>"); }
+
+    enum class Throw
+    {
+        Nothing,
+        Exception,
+        Other,
+    };
+
+    std::vector<std::string> mCalls;
+    std::vector<std::string> mFailures;
+    bool mDialogShowing = false;
+    bool mLearning = false;
+    bool mEditorTakes = false;
+    Throw mEditorThrows = Throw::Nothing;
+    std::int32_t mChannel = 0;
+
+private:
+    void Record(std::string call) { mCalls.push_back(std::move(call)); }
+
+    ReservedIdTables mTables;
+    SItemList mItems;
+    std::map<ParamId, std::unique_ptr<BaseParameter>> mParams;
+};
+
+using CommandCalls = std::vector<std::string>;
+
+// What a change runs once the reserved parameter's own command lets it go on, up to the lights.
+CommandCalls CommandChain(CommandCalls head, CommandCalls tail)
+{
+    CommandCalls calls = std::move(head);
+    for (const char* delegated : {"Editor", "Browsing", "FilterAndPart", "Mpe"})
+        calls.emplace_back(delegated);
+    calls.insert(calls.end(), tail.begin(), tail.end());
+    calls.emplace_back("Hardware");
+    return calls;
+}
+
+struct ReservedCommandCase
+{
+    const char* mName;
+    ParamId mId;
+    float mValue;
+    std::int32_t mOrigin;
+    CommandCalls mExpected;
+};
+
+TEST(ReservedParamCommands, EachReservedParameterReachesItsCommand)
+{
+    const std::vector<ReservedCommandCase> cases = {
+        {"learn switch", kCmdMidiAssignId, 1.0f, kOriginHost,
+         CommandChain({"TakeLearnSwitch", "FollowLearnOnAudioThread"}, {"KeyboardLights"})},
+        {"learn target", kCmdLearnTargetId, 1.0f, kOriginHost, CommandChain({"FollowLearnOnAudioThread"}, {"KeyboardLights"})},
+        {"input channel: the parameter's item, then nothing else", kCmdMidiChannelId, 0.0f, kOriginHost,
+         {"SetMidiInputChannel 2", "NotifyMidiAssignmentChanged", "Hardware"}},
+        {"global input channel", kCmdGlobalInputChannelId, 0.6f, kOriginHost,
+         CommandChain({"SendGlobalInputMidiChannel 2"}, {"KeyboardLights"})},
+        {"controller", kCmdMidiControllerId, 1.0f, kOriginHost,
+         CommandChain({"SetControllerSwitch on", "OpenSelectedMidiController", "CopyControllerFlagsToBrowser"},
+               {"KeyboardLights"})},
+        {"controller off", kCmdMidiControllerId, 0.2f, kOriginHost,
+         CommandChain({"SetControllerSwitch off", "OpenSelectedMidiController", "CopyControllerFlagsToBrowser"},
+               {"KeyboardLights"})},
+        {"accessibility", kCmdAccessibilityId, 1.0f, kOriginHost,
+         CommandChain({"WriteAccessibilityState on"}, {"KeyboardLights"})},
+        {"accessibility mirrored by its own write", kCmdAccessibilityId, 1.0f, kOriginInternal, {"Hardware"}},
+        {"takeover mode", kCmdTakeOverModeId, 0.6f, kOriginHost, CommandChain({"TakeGlobalTakeoverMode 2"}, {"KeyboardLights"})},
+        {"multi core", kCmdMultiCoreId, 1.0f, kOriginHost, CommandChain({}, {"TakeMultiCore"})},
+        {"latency updated", kCmdLatencyUpdatedId, 1.0f, kOriginHost, CommandChain({}, {"NotifyLatencyChanged"})},
+        {"any other parameter lights the keys", kCmdPlainId, 1.0f, kOriginHost, CommandChain({}, {"KeyboardLights"})},
+        {"a takeover ghost runs no command", kCmdMidiChannelId, 1.0f, kOriginMidiTakeover, {"Hardware"}},
+    };
+    for (const ReservedCommandCase& command : cases)
+    {
+        SCOPED_TRACE(command.mName);
+        RecordingCommandsSite site;
+        ReservedParamCommands commands(site);
+        commands.OnParamChanged(command.mId, ParamValue(command.mValue), command.mOrigin);
+        EXPECT_EQ(site.mCalls, command.mExpected);
+        EXPECT_TRUE(site.mFailures.empty());
+    }
+}
+
+TEST(ReservedParamCommands, RepeatedValuesNotifyTheHostOnce)
+{
+    RecordingCommandsSite site;
+    ReservedParamCommands commands(site);
+    commands.OnParamChanged(kCmdMidiChannelId, ParamValue(0.6f), kOriginHost);
+    commands.OnParamChanged(kCmdMidiChannelId, ParamValue(0.6f), kOriginHost);
+    commands.OnParamChanged(kCmdLatencyUpdatedId, ParamValue(1.0f), kOriginHost);
+    commands.OnParamChanged(kCmdLatencyUpdatedId, ParamValue(1.0f), kOriginHost);
+
+    EXPECT_EQ(std::count(site.mCalls.begin(), site.mCalls.end(), "NotifyMidiAssignmentChanged"), 1);
+    EXPECT_EQ(std::count(site.mCalls.begin(), site.mCalls.end(), "NotifyLatencyChanged"), 1);
+    EXPECT_EQ(site.mChannel, 2);
+}
+
+TEST(ReservedParamCommands, WhileLearningOnlyTheControllerAndTheLearnSwitchesAct)
+{
+    RecordingCommandsSite site;
+    site.mLearning = true;
+    ReservedParamCommands commands(site);
+
+    commands.OnParamChanged(kCmdTakeOverModeId, ParamValue(0.6f), kOriginHost);
+    EXPECT_EQ(site.mCalls, (CommandCalls{"Hardware"}));
+
+    site.mCalls.clear();
+    commands.OnParamChanged(kCmdLearnTargetId, ParamValue(1.0f), kOriginHost);
+    EXPECT_EQ(site.mCalls, (CommandCalls{"FollowLearnOnAudioThread", "Hardware"}));
+
+    site.mCalls.clear();
+    commands.OnParamChanged(kCmdMidiControllerId, ParamValue(1.0f), kOriginHost);
+    EXPECT_EQ(site.mCalls, CommandChain({"SetControllerSwitch on", "OpenSelectedMidiController", "CopyControllerFlagsToBrowser"},
+                                 {"KeyboardLights"}));
+}
+
+TEST(ReservedParamCommands, AnEditorCommandTakenEndsTheChange)
+{
+    RecordingCommandsSite site;
+    site.mEditorTakes = true;
+    ReservedParamCommands commands(site);
+    commands.OnParamChanged(kCmdMultiCoreId, ParamValue(1.0f), kOriginHost);
+    EXPECT_EQ(site.mCalls, (CommandCalls{"Editor", "Hardware"}));
+}
+
+TEST(ReservedParamCommands, AFailingCommandIsLoggedAndNotPassedOn)
+{
+    for (const auto kind : {RecordingCommandsSite::Throw::Exception, RecordingCommandsSite::Throw::Other})
+    {
+        RecordingCommandsSite site;
+        site.mEditorThrows = kind;
+        ReservedParamCommands commands(site);
+        EXPECT_NO_THROW(commands.OnParamChanged(kCmdPlainId, ParamValue(1.0f), kOriginHost));
+        // The failure ends the change: neither the rest of the chain nor the hardware's command runs.
+        EXPECT_EQ(site.mCalls, (CommandCalls{"Editor"}));
+        const char* expected = kind == RecordingCommandsSite::Throw::Exception ? "no editor" : "<none>";
+        EXPECT_EQ(site.mFailures, (std::vector<std::string>{expected}));
+    }
+}
+
+TEST(ReservedParamCommands, OnlyTheHostMidiAndRecordedMacrosCommandWhileNoSaveDialogShows)
+{
+    RecordingCommandsSite site;
+    const ReservedParamCommands commands(site);
+    const std::map<std::int32_t, bool> ignored = {
+        {kOriginHost, false},          {kOriginMidiController, false}, {kOriginMacroRecorded, false},
+        {kOriginInternal, true},       {kOriginMidiTakeover, true},    {12, true},
+        {-1, true},
+    };
+    for (const auto& [origin, expected] : ignored)
+        EXPECT_EQ(commands.IsCommandOriginIgnored(origin), expected) << "origin " << origin;
+
+    site.mDialogShowing = true;
+    for (const std::int32_t origin : {kOriginHost, kOriginMidiController, kOriginMacroRecorded})
+        EXPECT_TRUE(commands.IsCommandOriginIgnored(origin)) << "origin " << origin;
+}
+
+TEST(ReservedParamCommands, ItemIndexIsClampedToTheParametersItems)
+{
+    RecordingCommandsSite site;
+    const ReservedParamCommands commands(site);
+    EXPECT_EQ(commands.ItemIndexOf(kCmdPlainId, 0.9f), 0); // no such parameter
+    EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, 0.0f), 0);
+    EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, 0.6f), 2);
+    EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, 1.0f), 3);
+    EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, 7.0f), 3);
+    EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, -1.0f), 0);
+}
+
+} // namespace
+} // namespace Norvane::WrapperLib
