@@ -96,6 +96,7 @@ TEST_F(FilterListItems, EachNameIsAChildToggleMadeOnceAndHiddenPastTheFill)
         list.SetSelectedNames(fill.selected);
         ASSERT_EQ(list.GetItemChildCount(), fill.made);
         ASSERT_EQ(list.GetChips().size(), fill.names.size());
+        EXPECT_EQ(list.GetItemNames(), fill.names);
         for (std::size_t i = 0; i < fill.made; ++i)
         {
             const std::string name = "List filters button " + std::to_string(i);
@@ -118,6 +119,38 @@ TEST_F(FilterListItems, EachNameIsAChildToggleMadeOnceAndHiddenPastTheFill)
             EXPECT_FALSE(item->IsEditable());
             const bool selected = std::find(fill.selected.begin(), fill.selected.end(), itemName) != fill.selected.end();
             EXPECT_EQ(item->GetToggleState(), selected) << itemName;
+        }
+    }
+}
+
+// The item names are the texts of every item in use, in the order shown: with "last-element" the
+// extra item's name comes last, after each fill, an empty one too; a shorter fill drops the texts
+// its hidden items still hold.
+TEST_F(FilterListItems, TheItemNamesAreTheTextsOfEveryItemInUseTheLastElementLast)
+{
+    const struct
+    {
+        const char* attributes;
+        Strings tail;
+    } lists[] = {
+        {R"(w="300" h="10" item-h="20" elem-by-row="3")", {}},
+        {R"(w="300" h="10" item-h="20" elem-by-row="3" last-element="1" last-element-name="More")", {"More"}},
+    };
+    for (const auto& kind : lists)
+    {
+        SCOPED_TRACE(kind.attributes);
+        Views::SimpleFilledComponent& list = List(kind.attributes);
+        for (const Strings& names : {Strings{"Bass", "Lead", "Pad"}, Strings{"Keys"}, Strings{}})
+        {
+            SCOPED_TRACE(testing::PrintToString(names));
+            list.FillItems(names);
+            Strings expected = names;
+            expected.insert(expected.end(), kind.tail.begin(), kind.tail.end());
+            EXPECT_EQ(list.GetItemNames(), expected);
+            Strings texts;
+            for (const auto& chip : list.GetChips())
+                texts.push_back(chip.mName);
+            EXPECT_EQ(texts, expected) << "the names are the items' own";
         }
     }
 }

@@ -540,6 +540,14 @@ void SimpleFilledComponent::NotifyChanged()
         mChanged();
 }
 
+std::vector<std::string> SimpleFilledComponent::GetItemNames() const
+{
+    std::vector<std::string> names = mItems;
+    if (mLook.mLayout.mLastElement)
+        names.push_back(mLook.mLayout.mLastElementName);
+    return names;
+}
+
 void SimpleFilledComponent::EmitSelection(const Chip& chip)
 {
     const auto now = std::find_if(mChips.begin(), mChips.end(), [&](const Chip& c) { return c.mName == chip.mName; });

@@ -290,7 +290,9 @@ public:
     // saves what the user changed reads it here.
     const std::vector<RecordedChange>& GetRecordedChanges() const { return mRecordedChanges; }
     bool IsRecording() const { return mRecording; }
-    const std::vector<std::string>& GetItemNames() const { return mItems; }
+    // The names of the items in use, in order, the "last-element" item's name last when the list
+    // has one: what a user sees listed.
+    std::vector<std::string> GetItemNames() const;
     // Sorted, each once.
     std::vector<std::string> GetSelectedNames() const;
     struct SelectOptions
