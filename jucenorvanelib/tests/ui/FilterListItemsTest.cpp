@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -364,23 +365,38 @@ TEST_F(FilterListItems, AFillReportsEmptinessFirstThenPagingThenTheTitleColourTh
 {
     const std::vector<std::string> expected = {
         "IsEmpty", "DisableNext", "HideSeeAll", "UpdateListenersColor", "Reorganized", "ComponentChanged"};
-    for (const Strings& names : {Strings{}, Strings{"Bass", "Lead", "Pad", "Keys"}})
+    // What the three int signals say: an empty fill leaves no item and no page to turn to; four
+    // names on a page of three leave one for the next page.
+    const struct
     {
-        SCOPED_TRACE(std::to_string(names.size()) + " names");
+        Strings names;
+        std::map<std::string, int> values;
+    } fills[] = {
+        {{}, {{"IsEmpty", 1}, {"DisableNext", 1}, {"HideSeeAll", 1}}},
+        {{"Bass", "Lead", "Pad", "Keys"}, {{"IsEmpty", 0}, {"DisableNext", 0}, {"HideSeeAll", 0}}},
+    };
+    for (const auto& fill : fills)
+    {
+        SCOPED_TRACE(std::to_string(fill.names.size()) + " names");
         Views::SimpleFilledComponent& list =
             List(R"(w="300" h="10" item-h="20" elem-by-row="3" max-rows="1" items="Bass")");
         list.SetSelectedNames({"Lead"});
         std::vector<std::string> heard;
+        std::map<std::string, int> values;
         const auto hear = [&](const char* signal) {
             return [&heard, signal](auto&&...) { heard.emplace_back(signal); };
         };
         for (const char* signal : {"IsEmpty", "DisableNext", "HideSeeAll"})
-            UiTest::SignalOf<void(int)>(list, signal).connect(hear(signal));
+            UiTest::SignalOf<void(int)>(list, signal).connect([&heard, &values, signal](int value) {
+                heard.emplace_back(signal);
+                values[signal] = value;
+            });
         for (const char* signal : {"UpdateListenersColor", "ComponentChanged"})
             UiTest::SignalOf<void(const std::string&)>(list, signal).connect(hear(signal));
         UiTest::SignalOf<void()>(list, "Reorganized").connect(hear("Reorganized"));
-        list.FillItems(names);
+        list.FillItems(fill.names);
         EXPECT_EQ(heard, expected);
+        EXPECT_EQ(values, fill.values);
     }
 }
 
