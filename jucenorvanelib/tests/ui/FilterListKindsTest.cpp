@@ -165,6 +165,7 @@ TEST_F(FilterListKinds, ASizePastItsLimitRefusesTheList)
         {"item-border-thickness", "2147483648"},
         {"item-rounded-corners-size", "2147483648"},
         {"highlight-alpha", "340282350000000000000000000000000000000*2"},
+        {"title-fontsize-ratio", "100.5"},
     };
     for (const char* tag : {"simplefilledcomponent", "smartfilledtypes"})
         for (const auto& c : cases)
@@ -178,7 +179,8 @@ TEST_F(FilterListKinds, ASizePastItsLimitRefusesTheList)
         }
     // At the limit the list is built.
     EXPECT_TRUE(BuildWith(R"(<simplefilledcomponent title="Largest" w="300" h="30" item-h="4096")"
-                          R"( item-border-thickness="2147483647" item-rounded-corners-size="2147483647"/>)"))
+                          R"( item-border-thickness="2147483647" item-rounded-corners-size="2147483647")"
+                          R"( title-fontsize-ratio="100"/>)"))
         << mPresetBuilder->GetLastError();
 }
 
