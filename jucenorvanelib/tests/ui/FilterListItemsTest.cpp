@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -96,6 +97,7 @@ TEST_F(FilterListItems, EachNameIsAChildToggleMadeOnceAndHiddenPastTheFill)
         list.SetSelectedNames(fill.selected);
         ASSERT_EQ(list.GetItemChildCount(), fill.made);
         ASSERT_EQ(list.GetChips().size(), fill.names.size());
+        EXPECT_EQ(list.GetItemNames(), fill.names);
         for (std::size_t i = 0; i < fill.made; ++i)
         {
             const std::string name = "List filters button " + std::to_string(i);
@@ -118,6 +120,38 @@ TEST_F(FilterListItems, EachNameIsAChildToggleMadeOnceAndHiddenPastTheFill)
             EXPECT_FALSE(item->IsEditable());
             const bool selected = std::find(fill.selected.begin(), fill.selected.end(), itemName) != fill.selected.end();
             EXPECT_EQ(item->GetToggleState(), selected) << itemName;
+        }
+    }
+}
+
+// The item names are the texts of every item in use, in the order shown: with "last-element" the
+// extra item's name comes last, after each fill, an empty one too; a shorter fill drops the texts
+// its hidden items still hold.
+TEST_F(FilterListItems, TheItemNamesAreTheTextsOfEveryItemInUseTheLastElementLast)
+{
+    const struct
+    {
+        const char* attributes;
+        Strings tail;
+    } lists[] = {
+        {R"(w="300" h="10" item-h="20" elem-by-row="3")", {}},
+        {R"(w="300" h="10" item-h="20" elem-by-row="3" last-element="1" last-element-name="More")", {"More"}},
+    };
+    for (const auto& kind : lists)
+    {
+        SCOPED_TRACE(kind.attributes);
+        Views::SimpleFilledComponent& list = List(kind.attributes);
+        for (const Strings& names : {Strings{"Bass", "Lead", "Pad"}, Strings{"Keys"}, Strings{}})
+        {
+            SCOPED_TRACE(testing::PrintToString(names));
+            list.FillItems(names);
+            Strings expected = names;
+            expected.insert(expected.end(), kind.tail.begin(), kind.tail.end());
+            EXPECT_EQ(list.GetItemNames(), expected);
+            Strings texts;
+            for (const auto& chip : list.GetChips())
+                texts.push_back(chip.mName);
+            EXPECT_EQ(texts, expected) << "the names are the items' own";
         }
     }
 }
@@ -331,23 +365,38 @@ TEST_F(FilterListItems, AFillReportsEmptinessFirstThenPagingThenTheTitleColourTh
 {
     const std::vector<std::string> expected = {
         "IsEmpty", "DisableNext", "HideSeeAll", "UpdateListenersColor", "Reorganized", "ComponentChanged"};
-    for (const Strings& names : {Strings{}, Strings{"Bass", "Lead", "Pad", "Keys"}})
+    // What the three int signals say: an empty fill leaves no item and no page to turn to; four
+    // names on a page of three leave one for the next page.
+    const struct
     {
-        SCOPED_TRACE(std::to_string(names.size()) + " names");
+        Strings names;
+        std::map<std::string, int> values;
+    } fills[] = {
+        {{}, {{"IsEmpty", 1}, {"DisableNext", 1}, {"HideSeeAll", 1}}},
+        {{"Bass", "Lead", "Pad", "Keys"}, {{"IsEmpty", 0}, {"DisableNext", 0}, {"HideSeeAll", 0}}},
+    };
+    for (const auto& fill : fills)
+    {
+        SCOPED_TRACE(std::to_string(fill.names.size()) + " names");
         Views::SimpleFilledComponent& list =
             List(R"(w="300" h="10" item-h="20" elem-by-row="3" max-rows="1" items="Bass")");
         list.SetSelectedNames({"Lead"});
         std::vector<std::string> heard;
+        std::map<std::string, int> values;
         const auto hear = [&](const char* signal) {
             return [&heard, signal](auto&&...) { heard.emplace_back(signal); };
         };
         for (const char* signal : {"IsEmpty", "DisableNext", "HideSeeAll"})
-            UiTest::SignalOf<void(int)>(list, signal).connect(hear(signal));
+            UiTest::SignalOf<void(int)>(list, signal).connect([&heard, &values, signal](int value) {
+                heard.emplace_back(signal);
+                values[signal] = value;
+            });
         for (const char* signal : {"UpdateListenersColor", "ComponentChanged"})
             UiTest::SignalOf<void(const std::string&)>(list, signal).connect(hear(signal));
         UiTest::SignalOf<void()>(list, "Reorganized").connect(hear("Reorganized"));
-        list.FillItems(names);
+        list.FillItems(fill.names);
         EXPECT_EQ(heard, expected);
+        EXPECT_EQ(values, fill.values);
     }
 }
 

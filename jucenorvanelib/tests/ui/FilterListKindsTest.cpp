@@ -165,6 +165,7 @@ TEST_F(FilterListKinds, ASizePastItsLimitRefusesTheList)
         {"item-border-thickness", "2147483648"},
         {"item-rounded-corners-size", "2147483648"},
         {"highlight-alpha", "340282350000000000000000000000000000000*2"},
+        {"title-fontsize-ratio", "100.5"},
     };
     for (const char* tag : {"simplefilledcomponent", "smartfilledtypes"})
         for (const auto& c : cases)
@@ -178,7 +179,8 @@ TEST_F(FilterListKinds, ASizePastItsLimitRefusesTheList)
         }
     // At the limit the list is built.
     EXPECT_TRUE(BuildWith(R"(<simplefilledcomponent title="Largest" w="300" h="30" item-h="4096")"
-                          R"( item-border-thickness="2147483647" item-rounded-corners-size="2147483647"/>)"))
+                          R"( item-border-thickness="2147483647" item-rounded-corners-size="2147483647")"
+                          R"( title-fontsize-ratio="100"/>)"))
         << mPresetBuilder->GetLastError();
 }
 
@@ -351,8 +353,6 @@ TEST_F(FilterListKinds, TheKeysWalkTheItemsOnlyWhileTheListsArrowNavigationIsOn)
     walk(still, true);
 }
 
-// "default-selected": an unbound list selects its item itself, a bound one through its filter,
-// which narrows the browser's list once the editor is built.
 // Without arrow navigation the items are stops of the editor's keyboard order: a fill that takes
 // every item away while one has the keyboard moves the keyboard on to what follows the list, as
 // Tab from the last item would. A fill that keeps items, or a list walked with the arrows (whose
@@ -556,12 +556,17 @@ TEST_F(FilterListKinds, ABoundListRefusesAnItemIndexPastTheNamesItWasFilledWith)
     }
 }
 
+// "default-selected" is the setting of the lists a filter drives: a bound list selects its name
+// through its filter, which narrows the browser's list once the editor is built. A plain list
+// starts with its owner's selection, none here.
 TEST_F(FilterListKinds, TheDefaultSelectedItemIsChosenOnceTheEditorIsBuilt)
 {
     ASSERT_TRUE(BuildWith(
         R"(<simplefilledcomponent title="Moods" w="300" h="60" item-h="24" items="A,B,C" default-selected="B"/>)"))
         << mPresetBuilder->GetLastError();
-    EXPECT_EQ(As<Views::SimpleFilledComponent>("Moods").GetSelectedNames(), (Strings{"B"}));
+    auto& moods = As<Views::SimpleFilledComponent>("Moods");
+    EXPECT_TRUE(moods.GetSelectedNames().empty());
+    EXPECT_FALSE(moods.GetItemChild(1)->GetToggleState());
 
     Views::PresetBrowser& page = BuildPage(BrowserPageTest::ResultListElement() +
                                            R"(<smartfilledcomponent item-h="24" title="Types" x="0" y="0" w="580" h="30")"

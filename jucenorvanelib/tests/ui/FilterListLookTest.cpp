@@ -498,36 +498,47 @@ TEST_F(FilterListLook, ASelectedTitleWritesInTheActiveTextAndAnUnusableItemHasNo
 // A title button is a button of its own: under the pointer its border is the active border at
 // 0x99, whatever "highlight-alpha" and "border-hover-color" give the items; the item keeps its
 // own rule, and each shows the pointer only while it is over that one. Its border is as thick as
-// the list's own (1 pixel), not as the items' (4): the title sits clear of the list's edge.
+// the list's own (1 pixel), not as the items' (4): the title sits clear of the list's edge. Items
+// that draw no border (thickness 0) leave the title button its own.
 TEST_F(FilterListLook, ATitleButtonUnderThePointerTakesTheActiveBorderAtItsOwnAlpha)
 {
-    ASSERT_TRUE(BuildWith(R"(<simplefilledcomponent title="Titled" x="0" y="0" w="400" h="80" items="Warm,Dark")"
-                          R"( item-h="60" elem-by-row="2" padding="0" display-title-out-of-element="1")"
-                          R"( title-bounds="8,36,120,18" is-title-button="1" highlight-alpha="0.2")"
-                          R"( border-hover-color="FF00FF00")" + kStateLook + "/>"))
+    std::string look = kStateLook;
+    const std::string bordered = R"(item-border-thickness="4")";
+    look.replace(look.find(bordered), bordered.size(), R"(item-border-thickness="0")");
+    const auto titled = [](const std::string& title, int y, const std::string& states) {
+        return R"(<simplefilledcomponent title=")" + title + R"(" x="0" y=")" + std::to_string(y)
+               + R"(" w="400" h="80" items="Warm,Dark" item-h="60" elem-by-row="2" padding="0")"
+                 R"( display-title-out-of-element="1" title-bounds="8,36,120,18" is-title-button="1")"
+                 R"( highlight-alpha="0.2" border-hover-color="FF00FF00")"
+               + states + "/>";
+    };
+    ASSERT_TRUE(BuildWith(titled("Titled", 0, kStateLook) + titled("Borderless", 100, look)))
         << mPresetBuilder->GetLastError();
-    auto& list = List("Titled");
-    const Chip warm = *ChipOf(list, "Warm");
-    ASSERT_FALSE(warm.mTitle.isEmpty());
     const juce::Colour titleHover = juce::Colour(kHover).overlaidWith(juce::Colour(kBorderOn).withAlpha(
         static_cast<juce::uint8>(0x99)));
+    const juce::Colour itemHover = juce::Colour(kHover).overlaidWith(juce::Colour(0xFF00FF00));
     const struct
     {
+        const char* list;
         const char* over;
-        juce::Point<int> at;
+        bool overTitle;
         juce::Colour itemEdge;
         juce::Colour titleEdge;
         juce::Colour titleInside;
     } cases[] = {
-        {"the title", warm.mTitle.getCentre(), juce::Colour(kHover).overlaidWith(juce::Colour(0xFF00FF00)),
-         titleHover, juce::Colour(kHover)},
-        {"the item", warm.mBounds.getCentre(), juce::Colour(kHover).overlaidWith(juce::Colour(0xFF00FF00)),
-         juce::Colour(kOff), juce::Colour(kOff)},
+        {"Titled", "the title", true, itemHover, titleHover, juce::Colour(kHover)},
+        {"Titled", "the item", false, itemHover, juce::Colour(kOff), juce::Colour(kOff)},
+        {"Borderless", "the title", true, juce::Colour(kHover), titleHover, juce::Colour(kHover)},
+        {"Borderless", "the item", false, juce::Colour(kHover), juce::Colour(kOff), juce::Colour(kOff)},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.over);
-        list.mouseMove(UiTest::MouseAtTime(list, c.at.x, c.at.y, 0, {}));
+        SCOPED_TRACE(std::string(c.list) + ", over " + c.over);
+        auto& list = List(c.list);
+        const Chip warm = *ChipOf(list, "Warm");
+        ASSERT_FALSE(warm.mTitle.isEmpty());
+        const juce::Point<int> at = c.overTitle ? warm.mTitle.getCentre() : warm.mBounds.getCentre();
+        list.mouseMove(UiTest::MouseAtTime(list, at.x, at.y, 0, {}));
         const juce::Image shot = UiTest::RenderSnapshot(list);
         EXPECT_TRUE(UiTest::PixelIs(shot, warm.mTitle.getX(), warm.mTitle.getCentreY(), c.titleEdge, 3));
         EXPECT_TRUE(UiTest::PixelIs(shot, warm.mTitle.getX() + 2, warm.mTitle.getCentreY(), c.titleInside, 3));

@@ -291,6 +291,8 @@ void SimpleFilledComponent::UpdateItemChild(std::size_t index)
 {
     if (index >= mItemChildren.size())
         throw std::out_of_range(kIndexOutOfRange);
+    // No in-update guard: the selection is the list's own, and an item tells the list only of clicks
+    // and focus it gains, never of the state, text or look set here, so nothing comes back.
     FilterListItem& item = *mItemChildren[index];
     if (index >= mChips.size() || index >= mShownItemChildren)
     {
@@ -540,6 +542,14 @@ void SimpleFilledComponent::NotifyChanged()
         mChanged();
 }
 
+std::vector<std::string> SimpleFilledComponent::GetItemNames() const
+{
+    std::vector<std::string> names = mItems;
+    if (mLook.mLayout.mLastElement)
+        names.push_back(mLook.mLayout.mLastElementName);
+    return names;
+}
+
 void SimpleFilledComponent::EmitSelection(const Chip& chip)
 {
     const auto now = std::find_if(mChips.begin(), mChips.end(), [&](const Chip& c) { return c.mName == chip.mName; });
@@ -570,7 +580,6 @@ void SimpleFilledComponent::InitAfterAllGUILoaded(const DeclarativeUI::ISharedCo
     if (mLook.mDefaultSelected.empty())
         return;
     RunUserAction("SimpleFilledComponent default-selected", nullptr, [&] { SelectDefault(mLook.mDefaultSelected); });
-    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
 }
 
 void SimpleFilledComponent::TakeInheritedTextColour()
@@ -581,9 +590,15 @@ void SimpleFilledComponent::TakeInheritedTextColour()
         mLook.mText = drawn;
 }
 
-void SimpleFilledComponent::SelectDefault(const std::string& name)
+void SimpleFilledComponent::SelectDefault(const std::string& /*name*/)
 {
-    SetSelectedNames({name});
+    // A plain list starts with what its owner fills and selects: "default-selected" is the setting
+    // of the kinds a browser's filter drives.
+}
+
+void SimpleFilledComponent::EmitSelectedNames()
+{
+    Emit("SimpleFilledComponent SelectedNames", mSignals.selectedNames, JoinNames(GetSelectedNames()));
 }
 
 // ---- signals and slots

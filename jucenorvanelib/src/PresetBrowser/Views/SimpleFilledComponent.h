@@ -290,7 +290,9 @@ public:
     // saves what the user changed reads it here.
     const std::vector<RecordedChange>& GetRecordedChanges() const { return mRecordedChanges; }
     bool IsRecording() const { return mRecording; }
-    const std::vector<std::string>& GetItemNames() const { return mItems; }
+    // The names of the items in use, in order, the "last-element" item's name last when the list
+    // has one: what a user sees listed.
+    std::vector<std::string> GetItemNames() const;
     // Sorted, each once.
     std::vector<std::string> GetSelectedNames() const;
     struct SelectOptions
@@ -496,8 +498,11 @@ protected:
     virtual bool KeepsOwnHeight() const { return false; }
     // The extra last item, with "last-element"; the kinds' CollectChips end with it.
     void AppendLastElement(std::vector<Chip>& chips) const;
-    // Makes the named item the selection, as "default-selected" asks once the editor is built.
+    // Once the editor is built, with the list's "default-selected" name: the kinds a filter drives
+    // make it the selection; a plain list keeps its owner's.
     virtual void SelectDefault(const std::string& name);
+    // "SelectedNames" with the whole selection, when the signal exists.
+    void EmitSelectedNames();
     // Once the editor is built, as a button does: the names' colour is the one the list's text
     // drawing resolves, its own "text-color" or the one it inherits from the widgets around it.
     void TakeInheritedTextColour();

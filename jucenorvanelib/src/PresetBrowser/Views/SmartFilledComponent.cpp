@@ -101,12 +101,16 @@ std::string SmartFilledComponent::ReadFilter(const rapidxml::xml_node<>& node, c
 
 void SmartFilledComponent::SelectDefault(const std::string& name)
 {
-    SmartFilledController* filter = FilterNamed(mFilter);
-    if (filter == nullptr)
-        return SimpleFilledComponent::SelectDefault(name);
-    filter->SetSelectedItems({name}, true);
-    Refresh();
-    NotifyChanged();
+    // Without its filter the list still starts on the name, as it would with it.
+    if (SmartFilledController* filter = FilterNamed(mFilter); filter == nullptr)
+        SetSelectedNames({name});
+    else
+    {
+        filter->SetSelectedItems({name}, true);
+        Refresh();
+        NotifyChanged();
+    }
+    EmitSelectedNames();
 }
 
 void SmartFilledComponent::ClearSelection(ClearOptions options)
