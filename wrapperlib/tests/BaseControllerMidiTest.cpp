@@ -1002,8 +1002,8 @@ TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
         std::string saved;
     } homeGuard(home);
 
-    EXPECT_FALSE(c.WriteParamNames("", 3));
-    ASSERT_TRUE(c.WriteParamNames("", 0));
+    EXPECT_FALSE(c.Services().WriteParamNames("", 3));
+    ASSERT_TRUE(c.Services().WriteParamNames("", 0));
     const std::string instrument = JuceNorvaneLib::GetInstrumentName(2, false);
     EXPECT_TRUE(std::filesystem::exists(home + "/Desktop//" + JuceNorvaneLib::GetInstrumentName(2, true) +
                                         "_ParamNames.xml"));
@@ -1140,7 +1140,7 @@ TEST_F(ControllerMidi, HostTitlesAreTheDisplayNamesAndAnEmptyRenameRestoresThem)
     bool isList = true;
     std::uint32_t size = 0;
     std::string name;
-    ASSERT_TRUE(c.GetHostParamInfo(mFreq, isList, size, name));
+    ASSERT_TRUE(c.Services().GetHostParamInfo(mFreq, isList, size, name));
     EXPECT_EQ(name, "FREQ_OSC1");
     EXPECT_EQ(GetParamIdFromName(2, "FREQ_OSC1"), std::optional<ParamId>(mFreq));
 }
@@ -1236,15 +1236,15 @@ TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
     bool isList = true;
     std::uint32_t size = 99;
     std::string name;
-    ASSERT_TRUE(c.GetHostParamInfo(mFreq, isList, size, name));
+    ASSERT_TRUE(c.Services().GetHostParamInfo(mFreq, isList, size, name));
     EXPECT_FALSE(isList);
     EXPECT_EQ(size, 0u);
     EXPECT_EQ(name, "FREQ_OSC1");
     const ParamId range = *GetParamIdFromName(2, "RANGE_OSC1");
-    ASSERT_TRUE(c.GetHostParamInfo(range, isList, size, name));
+    ASSERT_TRUE(c.Services().GetHostParamInfo(range, isList, size, name));
     EXPECT_TRUE(isList);
     EXPECT_GT(size, 1u);
-    EXPECT_FALSE(c.GetHostParamInfo(kInternalParamBit | 3, isList, size, name));
+    EXPECT_FALSE(c.Services().GetHostParamInfo(kInternalParamBit | 3, isList, size, name));
 
     const auto mono = c.Params().GetReservedStateParamId(9, 0);
     const auto monoIn = c.Params().GetReservedStateParamId(10, 0);

@@ -44,7 +44,7 @@ TEST_F(ControllerServicesTest, TheInstrumentIsNoPassThroughEffect)
     EXPECT_FALSE(controller.IsProductKindPassThrough());
     EXPECT_EQ(&controller.GetPluginParameterDescriptors(),
               &Norvane::WrapperLib::GetParameterDescriptors(BaseController::kMainInstrument));
-    EXPECT_EQ(&controller.GetCurrentParameterDescriptors(), &controller.GetPluginParameterDescriptors());
+    EXPECT_EQ(&controller.Services().GetCurrentParameterDescriptors(), &controller.GetPluginParameterDescriptors());
 }
 
 TEST_F(ControllerServicesTest, RemadeHardwareManagersLeaveOneUndoListener)
@@ -69,7 +69,7 @@ TEST_F(ControllerServicesTest, BrowserFiltersNeedTheBrowser)
     auto bare = Steinberg::owned(new BaseController(sBundle->ModulePath()));
     try
     {
-        bare->RefreshBrowserFilters();
+        bare->Services().RefreshBrowserFilters();
         ADD_FAILURE() << "refreshed without a preset manager";
     }
     catch (const std::runtime_error& e)
@@ -82,7 +82,7 @@ TEST_F(ControllerServicesTest, BrowserFiltersNeedTheBrowser)
     OnMessageThread([&] {
         try
         {
-            controller.RefreshBrowserFilters();
+            controller.Services().RefreshBrowserFilters();
             thrown = false;
         }
         catch (const std::exception&)

@@ -21,6 +21,7 @@
 #include "VST3/BaseControllerOutputMidiSite.h"
 #include "VST3/BaseControllerParametersModifier.h"
 #include "VST3/BaseControllerPartTransferSite.h"
+#include "VST3/BaseControllerServicesSite.h"
 #include "VST3/BaseControllerPresetSite.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
@@ -208,6 +209,8 @@ BaseController::BaseController(const std::string& modulePath)
     mHardwarePresetDisplay = std::make_unique<HardwarePresetDisplay>(*mHardwarePresetDisplaySite);
     mPartTransferSite = std::make_unique<PartTransferSite>(*this);
     mPartTransfer = std::make_unique<PartTransfer>(*mPartTransferSite);
+    mServicesSite = std::make_unique<ServicesSite>(*this);
+    mServices = std::make_unique<ControllerServices>(*mServicesSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
     mEditorViewsSite = std::make_unique<EditorViewsSite>(*this);

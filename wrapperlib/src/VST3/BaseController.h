@@ -24,6 +24,7 @@
 #include "Macros/MacroHosting.h"
 #include "Messages/MessageRequestKind.h"
 #include "Slots/SlotHosting.h"
+#include "Services/ControllerServices.h"
 #include "OutputMidi/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSPluginFaces.h"
@@ -530,16 +531,13 @@ public:
     // A content loader built from exactly these arguments, owned by the caller.
     virtual std::unique_ptr<ContentLoader> CreateContentLoader(InstrumentId instrument, bool mainInstrument,
                                                                std::vector<std::string> constructionList) const;
-    // The descriptors of this product's own instrument, and those of slot 0's instrument now. Both
-    // throw std::out_of_range when the instrument has no descriptors.
+    // The descriptors of this product's own instrument; throws std::out_of_range when the instrument
+    // has no descriptors.
     virtual const ParameterDescriptors& GetPluginParameterDescriptors() const;
-    const ParameterDescriptors& GetCurrentParameterDescriptors() const;
-    // Asks the preset browser to refresh every filter list; throws std::runtime_error before the
-    // preset manager has its browser controller.
-    void RefreshBrowserFilters();
-    // An empty path writes to the desktop, named after the slot's instrument.
-    bool WriteParamNames(const std::string& path, std::uint32_t slot);
-    bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
+    // The parameter names, host parameter facts, current descriptors and browser refresh
+    // (Services/ControllerServices.h).
+    ControllerServices& Services() { return *mServices; }
+    const ControllerServices& Services() const { return *mServices; }
     // The NKS description (NKSParameterDescription::WriteDescription) in a menu at the pointer, once
     // it is written (an empty menu when the file cannot be written). Message thread.
     void ShowNksDescription();
@@ -698,6 +696,11 @@ protected:
     struct PartTransferSite;
     std::unique_ptr<PartTransferSite> mPartTransferSite;
     std::unique_ptr<PartTransfer> mPartTransfer;
+    // What the services for views and tools reach of this object (BaseControllerServicesSite.h), then
+    // the collaborator. Made in the constructor.
+    struct ServicesSite;
+    std::unique_ptr<ServicesSite> mServicesSite;
+    std::unique_ptr<ControllerServices> mServices;
     // What the parameter actions reach of this object (BaseControllerActionsSite.h). Made in the
     // constructor; outlives the slots' actions, which hold it, and the set-up that builds them.
     struct ActionsSite;

@@ -1,5 +1,5 @@
-// Services for views and tools that are not parameter edits: the parameter-names file, the NKS
-// description text, host parameter facts, the current preset and the mono switches.
+// Services for views and tools that stay with the plug-in object: the product hooks an instrument
+// overrides, the NKS description text, the current preset and the mono switches.
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
@@ -7,7 +7,6 @@
 #include "NorvaneProcessor/ContentLoader.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/InstrumentTable.h"
-#include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "stlutils/PlatformFolders.h"
 #include "NKS/NKSDescriptionMenu.h"
@@ -46,28 +45,6 @@ const char* GetFileNameFromPath(const char* path, const char* separators, std::s
             if (*p == separators[i])
                 name = p + 1;
     return name;
-}
-
-bool BaseController::WriteParamNames(const std::string& path, std::uint32_t slot)
-{
-    if (slot >= kSlotCount)
-        return false;
-    const InstrumentId instrument = mParams.GetSlotInstrument(slot, false);
-    std::string target = path;
-    if (target.empty())
-        target = DesktopFolder() + "/" + JuceNorvaneLib::GetInstrumentName(instrument, true) + "_ParamNames.xml";
-    return FindParameterDescriptors(instrument) && DumpParameterDescriptors(target, instrument);
-}
-
-bool BaseController::GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const
-{
-    const VstParam* parameter = mParams.FindHostParameter(id);
-    if (!parameter)
-        return false;
-    isList = parameter->IsDiscrete();
-    listSize = parameter->GetValueCount();
-    name = parameter->GetName();
-    return true;
 }
 
 void BaseController::ShowNksDescription()
@@ -127,18 +104,6 @@ std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(InstrumentId 
 const ParameterDescriptors& BaseController::GetPluginParameterDescriptors() const
 {
     return GetParameterDescriptors(kMainInstrument);
-}
-
-const ParameterDescriptors& BaseController::GetCurrentParameterDescriptors() const
-{
-    return GetParameterDescriptors(mParams.Live().mSlots[0].mInstrumentId);
-}
-
-void BaseController::RefreshBrowserFilters()
-{
-    if (!mPresetManager)
-        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    mPresetManager->GetPresetBrowserController().UpdateSmartFilledControllers(true);
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class IControllerServicesSite;
+class ParameterDescriptors;
+
+// The plug-in's small services for views and tools that are not parameter edits: the
+// parameter-names file, the host's facts of one parameter, the descriptors of what plays now and
+// the browser's filter refresh. It reaches the instrument only through the site it is handed.
+//
+// Threads: the message thread.
+class ControllerServices
+{
+public:
+    // The site outlives this object.
+    explicit ControllerServices(IControllerServicesSite& site);
+
+    // The descriptors of slot 0's instrument now; throws std::out_of_range when it has none.
+    const ParameterDescriptors& GetCurrentParameterDescriptors() const;
+    // Asks the preset browser to refresh every filter list; throws std::runtime_error before the
+    // preset manager has its browser controller.
+    void RefreshBrowserFilters();
+    // An empty path writes to the desktop, named after the slot's instrument. False for a slot out
+    // of range, an instrument without descriptors or a file that cannot be written.
+    bool WriteParamNames(const std::string& path, std::uint32_t slot);
+    // False, leaving the outputs alone, when the host sees no parameter of that id.
+    bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
+
+private:
+    IControllerServicesSite& mSite;
+};
+
+} // namespace Norvane::WrapperLib

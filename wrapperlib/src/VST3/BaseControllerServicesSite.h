@@ -1,0 +1,44 @@
+#pragma once
+
+#include "ParamModel/ParameterModel.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Preset/PresetManager.h"
+#include "Services/IControllerServicesSite.h"
+#include "VST3/BaseController.h"
+#include "stlutils/PlatformFolders.h"
+
+#include <cstdint>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+// What the services for views and tools reach of the plug-in object: its parameter model, its
+// preset manager and the descriptor files. Message thread.
+struct BaseController::ServicesSite final : IControllerServicesSite
+{
+    explicit ServicesSite(BaseController& owner) : mOwner(owner) {}
+
+    std::uint32_t GetSlotCount() const override { return kSlotCount; }
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override
+    {
+        return mOwner.mParams.GetSlotInstrument(slot, false);
+    }
+    InstrumentId GetLiveInstrument() const override { return mOwner.mParams.Live().mSlots[0].mInstrumentId; }
+    const VstParam* FindHostParameter(ParamId id) const override { return mOwner.mParams.FindHostParameter(id); }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    std::string GetDesktopFolder() const override
+    {
+        constexpr std::int32_t desktopFolder = 3;
+        std::string folder;
+        stlutils::GetSpecialFolder(desktopFolder, folder);
+        return folder;
+    }
+    bool WriteParameterNames(const std::string& path, InstrumentId instrument) override
+    {
+        return FindParameterDescriptors(instrument) && DumpParameterDescriptors(path, instrument);
+    }
+
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

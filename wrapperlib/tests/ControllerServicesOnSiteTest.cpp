@@ -1,0 +1,124 @@
+// The services for views and tools on a site of their own, without the plug-in object: where the
+// parameter names go, the host's facts of a parameter and the browser refresh before the browser.
+
+#include "Instruments/InstrumentTable.h"
+#include "ParamModel/VstParam.h"
+#include "Services/ControllerServices.h"
+#include "Services/IControllerServicesSite.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+
+constexpr InstrumentId kServicesInstrument = Norvane::JuceNorvaneLib::ThisInstrumentId;
+
+class FakeServicesSite final : public IControllerServicesSite
+{
+public:
+    std::uint32_t GetSlotCount() const override { return 3; }
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mSlotInstruments.at(slot); }
+    InstrumentId GetLiveInstrument() const override { return mSlotInstruments.at(0); }
+    const VstParam* FindHostParameter(ParamId id) const override
+    {
+        const auto found = mHostParameters.find(id);
+        return found == mHostParameters.end() ? nullptr : found->second;
+    }
+    PresetManager* GetPresetManager() const override { return nullptr; }
+    std::string GetDesktopFolder() const override { return "/home/musician/Desktop"; }
+    bool WriteParameterNames(const std::string& path, InstrumentId instrument) override
+    {
+        mWritten.emplace_back(path, instrument);
+        return mWriteSucceeds;
+    }
+
+    std::vector<InstrumentId> mSlotInstruments{kServicesInstrument, 0, kServicesInstrument};
+    std::map<ParamId, const VstParam*> mHostParameters;
+    bool mWriteSucceeds = true;
+    std::vector<std::pair<std::string, InstrumentId>> mWritten;
+};
+
+TEST(ControllerServicesOnSite, ParamNamesGoToThePathOrTheDesktopForTheSlotsInstrument)
+{
+    const std::string desktopFile = "/home/musician/Desktop/" +
+                                    Norvane::JuceNorvaneLib::GetInstrumentName(kServicesInstrument, true) +
+                                    "_ParamNames.xml";
+    struct Case
+    {
+        std::string path;
+        std::uint32_t slot;
+        bool writeSucceeds;
+        bool expected;
+        std::string expectedTarget; // empty: nothing written
+    };
+    const std::vector<Case> cases = {
+        {"/tmp/names.xml", 0, true, true, "/tmp/names.xml"},
+        {"", 2, true, true, desktopFile},
+        {"", 0, false, false, desktopFile},
+        {"/tmp/names.xml", 3, true, false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path + " slot " + std::to_string(c.slot));
+        FakeServicesSite site;
+        site.mWriteSucceeds = c.writeSucceeds;
+        ControllerServices services(site);
+        EXPECT_EQ(services.WriteParamNames(c.path, c.slot), c.expected);
+        if (c.expectedTarget.empty())
+        {
+            EXPECT_TRUE(site.mWritten.empty());
+            continue;
+        }
+        ASSERT_EQ(site.mWritten.size(), 1u);
+        EXPECT_EQ(site.mWritten[0].first, c.expectedTarget);
+        EXPECT_EQ(site.mWritten[0].second, site.mSlotInstruments[c.slot]);
+    }
+}
+
+TEST(ControllerServicesOnSite, HostParamInfoOfAListAPlainAndAnUnknownParameter)
+{
+    SItemList list;
+    list.mTexts = {"Saw", "Square", "Sine"};
+    Norvane::MappingTools::PotardMappingHolder mapping;
+    VstParam wave(4, "Wave", "", 1, 0.0f, &list, mapping, nullptr);
+    VstParam cutoff(5, "Cutoff", "Hz", 1, 0.5f, nullptr, mapping, nullptr);
+    FakeServicesSite site;
+    site.mHostParameters = {{4, &wave}, {5, &cutoff}};
+    ControllerServices services(site);
+
+    bool isList = false;
+    std::uint32_t size = 0;
+    std::string name;
+    ASSERT_TRUE(services.GetHostParamInfo(4, isList, size, name));
+    EXPECT_TRUE(isList);
+    EXPECT_EQ(size, 3u);
+    EXPECT_EQ(name, "Wave");
+
+    ASSERT_TRUE(services.GetHostParamInfo(5, isList, size, name));
+    EXPECT_FALSE(isList);
+    EXPECT_EQ(size, 0u);
+    EXPECT_EQ(name, "Cutoff");
+
+    isList = true;
+    name = "kept";
+    EXPECT_FALSE(services.GetHostParamInfo(6, isList, size, name));
+    EXPECT_TRUE(isList);
+    EXPECT_EQ(name, "kept");
+}
+
+TEST(ControllerServicesOnSite, BrowserRefreshIsRefusedBeforeThePresetManager)
+{
+    FakeServicesSite site;
+    ControllerServices services(site);
+    EXPECT_THROW(services.RefreshBrowserFilters(), std::runtime_error);
+}
+
+} // namespace
