@@ -1410,6 +1410,16 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
         EXPECT_FALSE(controller->RenameBank("Mine", reserved)) << reserved;
         EXPECT_FALSE(std::filesystem::exists(mOwn + "/User/" + reserved)) << reserved;
     }
+    // The factory banks are never renamed nor deleted: their presets and rows stay.
+    const std::string presetRows = TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id");
+    for (const char* factory : {"Factory", "Timbrehall Factory"})
+    {
+        EXPECT_FALSE(controller->RenameBank(factory, "Mine Too")) << factory;
+        EXPECT_FALSE(controller->DeleteBank(factory)) << factory;
+        EXPECT_FALSE(std::filesystem::exists(mOwn + "/User/Mine Too")) << factory;
+        EXPECT_TRUE(fs::exists(mOwn + "/Factory/Basses/Deep")) << factory;
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), presetRows) << factory;
+    }
     // A write that fails (here: a file where the bank folder should be) keeps the old file and row.
     std::ofstream(mOwn + "/User/Blocked") << "x";
     Browser::SaveRequest blocked = rename;
@@ -1425,6 +1435,34 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     clash.mId.mName = "Other";
     EXPECT_FALSE(controller->SaveOrRenamePreset(clash));
     EXPECT_TRUE(fs::exists(renamed));
+
+    // A file whose stored name is not its file name, given its file name: no file is renamed and
+    // the name is stored in the file and its row.
+    {
+        const std::string outside = mOwn + "/User/Mine/Outside";
+        fs::copy_file(renamed, outside);
+        controller.reset();
+        controller = Populated();
+        const auto files = [&] {
+            return std::distance(fs::directory_iterator(mOwn + "/User/Mine"), fs::directory_iterator());
+        };
+        const auto before = files();
+        Browser::SaveRequest request = rename;
+        request.mOldPath = outside;
+        request.mId.mName = "Outside";
+        const auto saved = controller->SaveOrRenamePreset(request);
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved.mPath, CanonicalPath(outside, true));
+        EXPECT_EQ(files(), before) << "no file was added or renamed";
+        EXPECT_TRUE(fs::exists(renamed));
+        PresetDataId written;
+        ASSERT_TRUE(ReadPresetId(outside, written, 0));
+        EXPECT_EQ(written.mName, "Outside");
+        EXPECT_EQ(TestSupport::SingleValue(controller->GetModel().GetDatabase(),
+                                           "SELECT name FROM Preset_Id WHERE file_path = " + stored(outside)),
+                  "Outside");
+        fs::remove(outside);
+    }
 
     // Renaming a user bank leaves the factory bank of the same name alone.
     WritePreset("Factory", "Mine", "Factory One");
@@ -1454,6 +1492,47 @@ TEST_F(PresetTree, SaveRenameAndBankOperationsNeverLoseAPreset)
     ASSERT_TRUE(controller->DeleteBank("Ours"));
     EXPECT_FALSE(fs::exists(mOwn + "/User/Ours"));
     EXPECT_EQ(TestSupport::SingleValue(after, "SELECT count(*) FROM Preset_Id WHERE file_path LIKE '%/User/%'"), "0");
+}
+
+// A preset the copy cannot take into the bank is skipped with its reason: no file is written and no
+// row is added, and the others are still copied.
+TEST_F(PresetTree, CopyingPresetsToABankSkipsWhatItCannotCopyAndSaysWhy)
+{
+    WriteFixture();
+    WritePreset("User", "Leads", "My Bass");
+    const std::string unreadable = mOwn + "/User/Mine/Broken";
+    std::ofstream(unreadable) << "not a preset";
+    auto controller = Populated();
+    Database& db = controller->GetModel().GetDatabase();
+    const std::string mine = mOwn + "/User/Mine/My Bass";
+    struct Case
+    {
+        const char* what;
+        std::string bank;
+        std::string path;
+        std::string reason;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"an unreadable file", "Leads", unreadable, "it could not be read"},
+             {"a name the bank already holds", "Leads", mine, "the bank already holds a preset of that name"},
+             {"the preset's own bank", "Mine", mine, "the bank already holds a preset of that name"},
+         })
+    {
+        SCOPED_TRACE(c.what);
+        const std::string rows = TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id");
+        const auto files = std::distance(fs::directory_iterator(mOwn + "/User/" + c.bank), fs::directory_iterator());
+        const auto result = controller->CopyPresetsToBank(c.bank, {c.path});
+        EXPECT_EQ(result.mCopied, 0u);
+        ASSERT_EQ(result.mSkipped.size(), 1u);
+        EXPECT_EQ(result.mSkipped.front().mReason, c.reason);
+        EXPECT_EQ(std::distance(fs::directory_iterator(mOwn + "/User/" + c.bank), fs::directory_iterator()), files);
+        EXPECT_EQ(TestSupport::SingleValue(db, "SELECT count(*) FROM Preset_Id"), rows);
+    }
+    // Skipped among others, the usable preset is still copied.
+    const auto mixed = controller->CopyPresetsToBank("Leads", {unreadable, mOwn + "/Factory/Basses/Deep"});
+    EXPECT_EQ(mixed.mCopied, 1u);
+    EXPECT_EQ(mixed.mSkipped.size(), 1u);
+    EXPECT_TRUE(fs::exists(mOwn + "/User/Leads/Deep"));
 }
 
 // A renamed bank shows under its new name at once, in the bank filter's list and in the results,
@@ -2724,10 +2803,11 @@ TEST_F(PresetTree, BankAndPresetFailuresAreLoggedAndTheBankPictureFollowsItsBank
 
     // The path is written quoted, with "&" before each quote and ampersand inside it.
     const ImmutableFile stays(cat);
-    controller->DeleteBank(odd);
+    const bool deleted = controller->DeleteBank(odd);
     EXPECT_TRUE(Logged(recorder, {"Failed to remove:`\"", "/User/Tom && &\"Jerry&\"\"` with error:`"}));
     if (stays.IsSet())
     {
+        EXPECT_FALSE(deleted) << "a bank whose preset file stays is not reported deleted";
         EXPECT_TRUE(Logged(recorder, {"PresetBrowserFiles.cpp:", " [DeletePreset] Failed to remove preset " + catKey +
                                                                      " with error : "}));
         EXPECT_TRUE(Logged(recorder, {"Failed to delete pack:`" + odd + "` with error:`"}));

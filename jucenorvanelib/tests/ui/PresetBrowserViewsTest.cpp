@@ -4163,6 +4163,40 @@ TEST_F(PresetDetailsOfTheInstrument, TheBrowsersCurrentPresetFollowsARenameOrMov
     }
 }
 
+// Saved out of the list the search leaves (renamed away from the search, or only its comment
+// edited while no longer listed), the browser's current preset stays current at its file with no
+// row, and a like from the browser still reaches that file.
+TEST_F(PresetDetailsOfTheInstrument, TheBrowsersCurrentPresetSavedOutOfTheListStaysCurrentAtItsFile)
+{
+    Views::PresetInfoViewer& viewer = Build(kEditableViewer);
+    const std::string listed = Instrument() + "/User/Mine/My Lead";
+    const std::string renamed = Instrument() + "/User/Mine/Organ";
+    mBrowser->SetSearchText("My");
+    mBrowser->RefreshResults();
+    ASSERT_TRUE(mBrowser->SyncCurrentPresetRow(listed));
+    struct Case
+    {
+        std::string from;
+        std::vector<std::pair<std::string, std::string>> typed;
+    };
+    for (const Case& c : std::vector<Case>{
+             {listed, {{"Preset Name", "Organ"}}},
+             {renamed, {{"Preset Comment", "edited unlisted"}}},
+         })
+    {
+        SCOPED_TRACE(c.typed.front().first);
+        Edit(viewer, c.from, c.typed);
+        ASSERT_EQ(viewer.GetShownPath(), renamed);
+        ASSERT_LT(RowOf("Organ"), 0) << "the search no longer lists the preset";
+        EXPECT_EQ(mBrowser->GetCurrentPath(), renamed);
+        EXPECT_EQ(mBrowser->GetCurrentRow(), -1);
+        const bool liked = !mBrowser->GetPresetIdByPath(renamed).mIsFavorite;
+        EXPECT_EQ(mBrowser->ToggleCurrentPresetFavorite(), liked);
+        EXPECT_EQ(mBrowser->GetPresetIdByPath(renamed).mIsFavorite, liked);
+    }
+    EXPECT_EQ(FileOf(renamed).mComment, "edited unlisted");
+}
+
 // A name box left empty gives no preset an empty name: the preset keeps its name and file, and the
 // other details typed with it are saved.
 TEST_F(PresetDetailsOfTheInstrument, ANameOrBankBoxLeftEmptyKeepsItsValueAndSavesTheOtherDetails)

@@ -561,7 +561,7 @@ PresetInfoViewer::SavedOne PresetInfoViewer::SaveOne(PresetBrowserController& br
         current.mCharacteristics = saved.mId.mCharacteristics;
         current.mIsFactory = saved.mId.mIsFactory;
     }
-    return {saved.mPath, browsersCurrent};
+    return {saved.mPath, browsersCurrent, saved.mId};
 }
 
 bool PresetInfoViewer::SaveChanges()
@@ -614,6 +614,7 @@ bool PresetInfoViewer::SaveChanges()
     bool changed = false;
     // Renamed or moved, the browser's current preset is in another file and, after the refresh, another row.
     std::string currentSavedAt;
+    PresetDataId currentSaved;
     {
         // Saving refreshes the list, whose selection would show other presets half way.
         const juce::ScopedValueSetter<bool> saving(mSaving, true);
@@ -626,7 +627,10 @@ bool PresetInfoViewer::SaveChanges()
             if (saved.mPath.empty())
                 failed.push_back(shown.mPresets[i].mName);
             else if (saved.mWasBrowsersCurrent)
+            {
                 currentSavedAt = saved.mPath;
+                currentSaved = saved.mId;
+            }
         }
     }
     if (!changed)
@@ -637,8 +641,10 @@ bool PresetInfoViewer::SaveChanges()
     browser->UpdateSmartFilledControllers(false);
     browser->RefreshResults();
     // Without this a like or a step from the current preset would act on its old file and row.
-    if (!currentSavedAt.empty())
-        browser->SyncCurrentPresetRow(currentSavedAt);
+    // Saved out of what the filters and search list, it is still the preset the browser plays: it stays
+    // current at its file with no row, so a like or a later save still reaches it.
+    if (!currentSavedAt.empty() && !browser->SyncCurrentPresetRow(currentSavedAt))
+        browser->GetModel().SetCurrentPreset(currentSaved, currentSavedAt, -1);
     mPresetManager->PostListenerMessage(IPresetManager::kPresetManagerChanged);
     // A name given to the presets reaches whatever shows the current preset's name as a load
     // would: the toolbar, the hardware controller's display.

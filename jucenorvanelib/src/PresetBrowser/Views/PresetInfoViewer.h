@@ -155,6 +155,8 @@ private:
         std::string mPath;
         // The preset was the browser's current one: its row mark follows it to mPath.
         bool mWasBrowsersCurrent = false;
+        // The preset as saved, which stays the browser's current one even where no row lists it.
+        PresetDataId mId;
     };
     // Saves one preset under the edit.
     SavedOne SaveOne(PresetBrowserController& browser, const PresetDetailsEdit& edit, const PresetDataId& preset,
