@@ -3,9 +3,10 @@
 // an instrument that terminates while the host still holds the view. Needs a display (xvfb-run).
 
 #include "HostWindowSupport.h"
+#include "LogTestSupport.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
-#include "LogTestSupport.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
@@ -740,10 +741,10 @@ TEST_F(EditorViewTest, TheBrowsersViewsOpenedFromElsewhereMakeItsPageOnAFreshEdi
          },
          std::nullopt},
         {"the hardware's liked command",
-         [](BaseController& instrument, JucedBaseView&) { instrument.GetOutputHWManager()->SetLikedFilter(true); },
+         [](BaseController& instrument, JucedBaseView&) { instrument.OutputMidi().GetOutputHWManager()->SetLikedFilter(true); },
          View::Liked},
         {"the hardware's explore command",
-         [](BaseController& instrument, JucedBaseView&) { instrument.GetOutputHWManager()->SetLikedFilter(false); },
+         [](BaseController& instrument, JucedBaseView&) { instrument.OutputMidi().GetOutputHWManager()->SetLikedFilter(false); },
          View::AllSounds},
     };
     for (const Case& c : cases)
@@ -753,7 +754,7 @@ TEST_F(EditorViewTest, TheBrowsersViewsOpenedFromElsewhereMakeItsPageOnAFreshEdi
         BrowsingEditor opened;
         OpenBrowsingEditor(instrument, opened);
         ASSERT_NE(opened.editor, nullptr);
-        ASSERT_NE(instrument.GetOutputHWManager(), nullptr);
+        ASSERT_NE(instrument.OutputMidi().GetOutputHWManager(), nullptr);
         OnMessageThread([&] {
             auto& builder = *opened.editor->GetBuilder();
             ASSERT_FALSE(builder.GetContext().mComponents.contains("PresetBrowser"))

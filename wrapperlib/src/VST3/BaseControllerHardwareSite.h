@@ -4,6 +4,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostNotifier.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 
@@ -22,9 +23,9 @@ struct BaseController::HardwareSite final : IHardwareSite
     ParamChangePath& Changes() override { return mOwner.mChanges; }
 
     PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
-    OutputHWManager* GetOutputHWManager() const override { return mOwner.GetOutputHWManager(); }
-    const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
+    OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
+    const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 
     bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.IsCommandOriginIgnored(origin); }

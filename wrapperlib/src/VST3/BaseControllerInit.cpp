@@ -6,6 +6,7 @@
 #include "VST3/EntryGuard.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/HardwareControllerChoice.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Notices/UserNotices.h"
 #include "State/StateKeeper.h"
 
@@ -225,7 +226,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // The controller models become the items of the "MIDI Controller" parameter.
             mControllerNames = ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
-            CreateOutputMidiManager();
+            mOutputMidi->CreateOutputMidiManager();
             mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
 
             mHostName.clear();
@@ -293,13 +294,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // browser's current result as it is made, which the browser's fill, finishing on the
             // message thread's timer, is writing meanwhile (a VST2 host calls from its own thread).
             if (IsMessageThread() || LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
-                CreateOutputHWManager();
+                mOutputMidi->CreateOutputHWManager();
             else
-                mPresetManager->RunOnMessageThreadAndWait([this] { CreateOutputHWManager(); });
+                mPresetManager->RunOnMessageThreadAndWait([this] { mOutputMidi->CreateOutputHWManager(); });
             // Last: the choice may be made on the message thread at once, where it drives the hardware
             // manager, which must not be under construction here then.
             if (controllersRead)
-                ChooseHardwareController();
+                mControllerChoice->ChooseHardwareController();
 
             // The hardware filter display needs no reset to its first item: made just now, the
             // parameter is at its default, which is that item, and no preference restores it.

@@ -3,6 +3,7 @@
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
 #include "MidiOut/ControllerDefinition.h"
+#include "Notices/UserNotices.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "Params/ParamValue.h"
@@ -59,7 +60,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
             mOwner.mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
     }
     void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
-    void DisplayMissingFilePopup() override { mOwner.DisplayMissingFilePopup(); }
+    void DisplayMissingFilePopup() override { mOwner.Notices().DisplayMissingFilePopup(); }
     // BaseControllerOutputMidi.cpp: the host, the editor and the notices decide.
     void ShowPortFailureNotice(const std::string& controllerName) override;
 
