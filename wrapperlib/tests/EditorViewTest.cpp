@@ -4,6 +4,7 @@
 
 #include "HostWindowSupport.h"
 #include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -1142,7 +1143,7 @@ TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
     const ParamId cutoff = *Norvane::WrapperLib::GetParamIdFromName(2, "FREQ_FILTRE1");
     const auto macrosDrivingTheCutoff = [&] {
         ParamMappingMgr::MappingList mappings;
-        instrument.GetParamMappingMgr().GetMappingsToDestination(static_cast<std::int32_t>(cutoff), mappings);
+        instrument.Macros().Manager().GetMappingsToDestination(static_cast<std::int32_t>(cutoff), mappings);
         std::vector<ParamId> sources;
         for (const MappingEntry& entry : mappings)
             if (entry.IsMacroMapping())
@@ -1152,7 +1153,7 @@ TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
     const auto [before, emptied, after] = OnMessageThread([&] {
         const std::vector<ParamId> atFirst = macrosDrivingTheCutoff();
         for (std::int32_t slot = 0; slot < 4; ++slot)
-            instrument.GetParamMappingMgr().SetMappedParameterModel(brightness, kNoParamId, slot);
+            instrument.Macros().Manager().SetMappedParameterModel(brightness, kNoParamId, slot);
         const std::vector<ParamId> none = macrosDrivingTheCutoff();
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo automap;
         EXPECT_TRUE(instrument.GetRootView()->GetSlot("Automap", automap));

@@ -5,6 +5,7 @@
 
 #include "EngineStreams/EngineStreamBinder.h"
 #include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "RecordingMidiPort.h"
@@ -887,7 +888,7 @@ TEST_F(HardwareActionsOnInstrumentTest, PartButtonsCycleThePartPageOnShortAndLon
     EXPECT_EQ(said->size(), 1u) << "a release says nothing";
 
     const ParamId tab = Id("MapControllerTab");
-    const auto page = [&] { return OnMessageThread([&] { return instrument.GetParamMappingMgr().mCurrentPage; }); };
+    const auto page = [&] { return OnMessageThread([&] { return instrument.Macros().Manager().mCurrentPage; }); };
     const auto press = [&](std::int32_t origin, float value) { Set(instrument, origin, tab, value); };
     press(BaseController::kOriginHost, 1.0f);
     EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kPartButtonLongPressTimer));

@@ -2,6 +2,7 @@
 // through a recording port standing in for the device, with a clock the test moves.
 
 #include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "RecordingMidiPort.h"
@@ -500,7 +501,7 @@ TEST_F(OutputHWOnInstrumentTest, AKnobLearnedToAMacroShowsWhatTheMacroDrives)
     Screens();
     OnMessageThread([this] {
         for (std::int32_t slot = 0; slot < 4; ++slot)
-            mInstrument->GetParamMappingMgr().SetMappedParameterModel(Id("Macro4"), kNoParamId, slot);
+            mInstrument->Macros().Manager().SetMappedParameterModel(Id("Macro4"), kNoParamId, slot);
     });
     Learn(71, "Macro4", false);
     // The screen takes one message per tick: the one that ended the read-out went first.

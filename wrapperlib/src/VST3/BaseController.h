@@ -325,14 +325,6 @@ public:
 
     // ---- Part transfer and the computer keyboard (PartTransfer/PartTransfer.h)
     PartTransfer& PartTransfers() { return *mPartTransfer; }
-    // Pairs (id, value) that a change of id to value in the slot sets as well; none in this plug-in.
-    virtual std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t /*slot*/, ParamId /*id*/,
-                                                                           float /*value*/) const
-    {
-        return {};
-    }
-    // Spoken by the screen reader while the accessibility switch is on.
-    void AnnounceForAccessibility(const std::string& text) const { mHardware->AnnounceForAccessibility(text); }
 
     // ---- The parameters (ParamModel/ParameterModel.h)
     ParameterModel& Params() { return mParams; }
@@ -537,9 +529,7 @@ public:
 
 
     // ---- The macro manager and its hosting (Macros/MacroHosting.h)
-    ParamMappingMgr& GetParamMappingMgr() { return mMacros->Manager(); }
-    bool InitializeMacroManager(InstrumentId instrument) { return mMacros->Initialize(instrument); }
-    void EnableMacroMappings() { mMacros->EnableMappings(); }
+    MacroHosting& Macros() { return *mMacros; }
 
     // ---- The hardware controller's commands (Hardware/HardwareCommands.h)
     HardwareCommands& Hardware() { return *mHardware; }

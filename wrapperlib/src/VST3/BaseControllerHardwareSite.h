@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hardware/IHardwareSite.h"
+#include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostNotifier.h"
@@ -42,10 +43,10 @@ struct BaseController::HardwareSite final : IHardwareSite
     void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
     void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
     void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
-    std::uint32_t GetMacroPage() const override { return mOwner.GetParamMappingMgr().mCurrentPage; }
+    std::uint32_t GetMacroPage() const override { return mOwner.mMacros->Manager().mCurrentPage; }
     void SelectMacroPageFromHardware(std::uint32_t current, std::uint32_t next) override
     {
-        mOwner.GetParamMappingMgr().SelectSlotFromHardware(current, next);
+        mOwner.mMacros->Manager().SelectSlotFromHardware(current, next);
     }
     void SendNksKeyState(std::uint8_t key, bool down) override
     {

@@ -1,14 +1,15 @@
 // initialize: the constructed object becomes a running instrument.
 
+#include "Macros/MacroHosting.h"
+#include "MidiMapping/MidiMapping.h"
+#include "Notices/UserNotices.h"
+#include "OutputMidi/HardwareControllerChoice.h"
+#include "OutputMidi/OutputMidiHosting.h"
+#include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
-#include "MidiMapping/MidiMapping.h"
-#include "OutputMidi/HardwareControllerChoice.h"
-#include "OutputMidi/OutputMidiHosting.h"
-#include "Notices/UserNotices.h"
-#include "State/StateKeeper.h"
 
 #include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -254,7 +255,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 mParams.SetOf(loading).mSlots[0].mInstrumentId = 0;
                 mParams.CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
             }
-            if (!InitializeMacroManager(instrument))
+            if (!mMacros->Initialize(instrument))
                 return kResultFalse;
             BuildUnitsAndProgramLists();
 
@@ -442,7 +443,7 @@ void BaseController::TellHostValuesChanged()
 
 void BaseController::FinishInitialize(bool openingPreset)
 {
-    EnableMacroMappings();
+    mMacros->EnableMappings();
     mState->ApplyPendingState();
     for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
         SetSlotActive(slot, static_cast<std::int32_t>(mParams.Live().mSlots[slot - 1].mInstrumentId));

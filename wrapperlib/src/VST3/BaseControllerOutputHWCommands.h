@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "VST3/BaseController.h"
@@ -43,7 +44,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
             builder->MakeWaitingBrowserPage();
     }
 
-    void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
+    void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
     void SetHardwareDisplayText(const std::string& text) override { mOwner.OutputMidi().SetHardwareDisplayText(text); }
     bool IsStandalone() const override { return mOwner.IsStandalone(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hardware/HardwareCommands.h"
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "Notices/UserNotices.h"
@@ -34,7 +35,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
         if (!mCommands)
             mCommands = std::make_unique<OutputHWCommands>(mOwner);
         return std::make_unique<OutputHWHostAdaptor>(OutputHWHostServices{
-            mOwner.mParams, mOwner.Core(), mOwner.mHistory.GetUndo(), mOwner.GetParamMappingMgr(), mOwner.mLife,
+            mOwner.mParams, mOwner.Core(), mOwner.mHistory.GetUndo(), mOwner.mMacros->Manager(), mOwner.mLife,
             *mCommands});
     }
 

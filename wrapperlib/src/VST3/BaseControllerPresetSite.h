@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
 #include "MidiOut/OutputHWManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
@@ -116,7 +117,7 @@ struct BaseController::PresetSite final : IPresetController
     void ShowPartView(std::uint32_t part) override { mOwner.ShowPartView(part); }
     void SelectMidiController(const std::string& name) override { mOwner.SelectMidiController(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.OutputMidi().GetOutputHWManager(); }
-    void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
+    void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
     bool IsStandalone() const override { return mOwner.IsStandalone(); }
     void ShowNksDescription() override { mOwner.ShowNksDescription(); }
 
