@@ -2,6 +2,7 @@
 // fed by the object's one road of parameter changes, read by the engine hosting, detached by
 // terminate.
 
+#include "Macros/MacroHosting.h"
 #include "MacroSlotTestSupport.h"
 
 #include "Macros/ParamMappingMgr.h"
@@ -99,8 +100,8 @@ protected:
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mResourcesFolder.Path().string());
         for (const bool loading : {false, true})
             mController->Params().CreateSlotParameters(SlotData{0, kInstrument, loading}, kInstrument);
-        ASSERT_TRUE(mController->InitializeMacroManager(kInstrument));
-        mController->EnableMacroMappings();
+        ASSERT_TRUE(mController->Macros().Initialize(kInstrument));
+        mController->Macros().EnableMappings();
     }
 
     void TearDown() override
@@ -129,7 +130,7 @@ protected:
     void MapMacro1ToCutoff()
     {
         Set(BaseController::kOriginSilent, "Macro Edited", 0.0f);
-        mController->GetParamMappingMgr().SetMappedParameterModel(Id("Macro1"), Id("Cutoff"), 1);
+        mController->Macros().Manager().SetMappedParameterModel(Id("Macro1"), Id("Cutoff"), 1);
     }
 
     // What the engine hosting computes for the destinations when the source moves to value.
@@ -235,7 +236,7 @@ TEST_F(ControllerMacrosTest, AMusiciansTurnOfAMacroDrivenDestinationIsItsOwnEdit
     EXPECT_EQ(host.mCalls, cutoffEdit) << "unmapped";
 
     MapMacro1ToCutoff();
-    ASSERT_TRUE(mController->GetParamMappingMgr().FindMappingRecord(cutoff).IsMacroDrivenDestination());
+    ASSERT_TRUE(mController->Macros().Manager().FindMappingRecord(cutoff).IsMacroDrivenDestination());
     const std::vector<std::pair<const char*, std::function<void()>>> turns = {
         {"an editor drag", [&] { Gesture("Cutoff", 0.5f); }},
         {"a single edit", [&] { Set(BaseController::kOriginSingleGesture, "Cutoff", 0.6f); }},
@@ -328,7 +329,7 @@ TEST_F(ControllerMacrosTest, TerminateDetachesTheManagerFromTheEngineAndTheParam
 
     mController->terminate();
     EXPECT_EQ(mController->GetProcessingController().GetParamMappingMgr(), nullptr);
-    EXPECT_FALSE(mController->GetParamMappingMgr().IsMacroSource(Id("Macro1")));
+    EXPECT_FALSE(mController->Macros().Manager().IsMacroSource(Id("Macro1")));
 }
 
 } // namespace

@@ -1,6 +1,8 @@
 // The controller's small services on the real plug-in object: its factories, the product queries,
 // the calls that wait for the editor and the browser's filter refresh.
 
+#include "Notices/UserNotices.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "RealInstrumentTest.h"
 
 #include "MidiOut/OutputHWManager.h"
@@ -50,17 +52,17 @@ TEST_F(ControllerServicesTest, TheInstrumentIsNoPassThroughEffect)
 TEST_F(ControllerServicesTest, RemadeHardwareManagersLeaveOneUndoListener)
 {
     BaseController& controller = MakeInstance();
-    ASSERT_NE(controller.GetOutputHWManager(), nullptr);
+    ASSERT_NE(controller.OutputMidi().GetOutputHWManager(), nullptr);
     const std::size_t listenersBefore = controller.History().GetUndo().mListeners.size();
     EXPECT_EQ(HardwareListeners(controller), 1u);
 
     OnMessageThread([&] {
-        controller.CreateOutputHWManager();
-        controller.CreateOutputHWManager();
+        controller.OutputMidi().CreateOutputHWManager();
+        controller.OutputMidi().CreateOutputHWManager();
     });
     EXPECT_EQ(HardwareListeners(controller), 1u);
     EXPECT_EQ(controller.History().GetUndo().mListeners.size(), listenersBefore);
-    ASSERT_NE(controller.GetOutputHWManager(), nullptr);
+    ASSERT_NE(controller.OutputMidi().GetOutputHWManager(), nullptr);
 }
 
 TEST_F(ControllerServicesTest, BrowserFiltersNeedTheBrowser)
@@ -121,7 +123,7 @@ TEST_F(ControllerServicesTest, EditorCallsRunInOrderOnceAndAThrowLeavesTheRest)
 
     // The missing-files notice needs no presets: without a preset manager (nor an interface to show
     // it in) the editor's creation goes on.
-    controller->DisplayMissingFilePopup();
+    controller->Notices().DisplayMissingFilePopup();
     EXPECT_EQ(controller->GetDeferredEditorActionCount(), 1u);
     EXPECT_NO_THROW(controller->RunDeferredEditorActions());
     EXPECT_EQ(controller->GetDeferredEditorActionCount(), 0u);

@@ -3,9 +3,11 @@
 // an instrument that terminates while the host still holds the view. Needs a display (xvfb-run).
 
 #include "HostWindowSupport.h"
+#include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
-#include "LogTestSupport.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
@@ -740,10 +742,10 @@ TEST_F(EditorViewTest, TheBrowsersViewsOpenedFromElsewhereMakeItsPageOnAFreshEdi
          },
          std::nullopt},
         {"the hardware's liked command",
-         [](BaseController& instrument, JucedBaseView&) { instrument.GetOutputHWManager()->SetLikedFilter(true); },
+         [](BaseController& instrument, JucedBaseView&) { instrument.OutputMidi().GetOutputHWManager()->SetLikedFilter(true); },
          View::Liked},
         {"the hardware's explore command",
-         [](BaseController& instrument, JucedBaseView&) { instrument.GetOutputHWManager()->SetLikedFilter(false); },
+         [](BaseController& instrument, JucedBaseView&) { instrument.OutputMidi().GetOutputHWManager()->SetLikedFilter(false); },
          View::AllSounds},
     };
     for (const Case& c : cases)
@@ -753,7 +755,7 @@ TEST_F(EditorViewTest, TheBrowsersViewsOpenedFromElsewhereMakeItsPageOnAFreshEdi
         BrowsingEditor opened;
         OpenBrowsingEditor(instrument, opened);
         ASSERT_NE(opened.editor, nullptr);
-        ASSERT_NE(instrument.GetOutputHWManager(), nullptr);
+        ASSERT_NE(instrument.OutputMidi().GetOutputHWManager(), nullptr);
         OnMessageThread([&] {
             auto& builder = *opened.editor->GetBuilder();
             ASSERT_FALSE(builder.GetContext().mComponents.contains("PresetBrowser"))
@@ -1141,7 +1143,7 @@ TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
     const ParamId cutoff = *Norvane::WrapperLib::GetParamIdFromName(2, "FREQ_FILTRE1");
     const auto macrosDrivingTheCutoff = [&] {
         ParamMappingMgr::MappingList mappings;
-        instrument.GetParamMappingMgr().GetMappingsToDestination(static_cast<std::int32_t>(cutoff), mappings);
+        instrument.Macros().Manager().GetMappingsToDestination(static_cast<std::int32_t>(cutoff), mappings);
         std::vector<ParamId> sources;
         for (const MappingEntry& entry : mappings)
             if (entry.IsMacroMapping())
@@ -1151,7 +1153,7 @@ TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
     const auto [before, emptied, after] = OnMessageThread([&] {
         const std::vector<ParamId> atFirst = macrosDrivingTheCutoff();
         for (std::int32_t slot = 0; slot < 4; ++slot)
-            instrument.GetParamMappingMgr().SetMappedParameterModel(brightness, kNoParamId, slot);
+            instrument.Macros().Manager().SetMappedParameterModel(brightness, kNoParamId, slot);
         const std::vector<ParamId> none = macrosDrivingTheCutoff();
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo automap;
         EXPECT_TRUE(instrument.GetRootView()->GetSlot("Automap", automap));

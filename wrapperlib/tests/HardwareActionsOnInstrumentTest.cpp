@@ -3,11 +3,13 @@
 // description gains the reserved keyboard and part parameters that the product's own description
 // does not declare; its stream parameters are the product's own.
 
+#include "EngineStreams/EngineStreamBinder.h"
 #include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
+#include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
-#include "EngineStreams/EngineStreamBinder.h"
-#include "MidiMapping/MidiMapping.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
@@ -315,7 +317,7 @@ TEST_F(HardwareActionsOnInstrumentTest, PartTranspositionStepsShowAndAnnounceThe
         EXPECT_EQ(Item(instrument, id), c.mItem);
         EXPECT_EQ(*said, std::vector<std::string>{std::string(c.mTranspose ? "Transpose" : "Octave") + " Part 1 " +
                                                   c.mItem});
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetRememberedScreenText(); }),
+        EXPECT_EQ(OnMessageThread([&] { return instrument.OutputMidi().GetOutputHWManager()->GetRememberedScreenText(); }),
                   std::string("Part 1 ") + (c.mTranspose ? "Transp" : "Oct") + ":\n" + c.mItem);
     }
     // Part 2 has no octave setting, and there is no part 3: nothing happens, nothing is said.
@@ -418,7 +420,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     });
     EXPECT_TRUE(OnMessageThread([&] { return browser->IsStarted(); }));
     EXPECT_EQ(*said, (std::vector<std::string>{"Browsing presets, " + rowName(1), rowName(2)}));
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(2));
+    EXPECT_EQ(OnMessageThread([&] { return instrument.OutputMidi().GetOutputHWManager()->GetShownPresetName(); }), rowName(2));
 
     // Held: the long press takes it; the release loads nothing and the selection stays.
     OnMessageThread([&] {
@@ -459,7 +461,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
         instrument.Hardware().BrowsePresetsFromHardware(-1, 0.0f);
     });
     EXPECT_TRUE(said->empty());
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }), rowName(0))
+    EXPECT_EQ(OnMessageThread([&] { return instrument.OutputMidi().GetOutputHWManager()->GetShownPresetName(); }), rowName(0))
         << "the hardware follows without accessibility";
 
     // Either button of the hardware, pressed or released, starts a browser that has not started
@@ -541,7 +543,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingWhileAPlaylistPlaysShowsAndLoads
     RowsPlaylist playlist(paths);
     OnMessageThread([&] { browser->SetBrowsePlaylists(&playlist); });
     const auto shown = [&] {
-        return OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); });
+        return OnMessageThread([&] { return instrument.OutputMidi().GetOutputHWManager()->GetShownPresetName(); });
     };
     const auto nameOf = [&](const std::string& path) {
         return OnMessageThread([&] { return browser->GetPresetIdByPath(path).mName; });
@@ -569,7 +571,7 @@ TEST_F(HardwareActionsOnInstrumentTest, ClosingTheControllerLetsGoOfAHeldValidat
 {
     BaseController& instrument = MakeInstance();
     AddBrowser(instrument);
-    ASSERT_NE(OnMessageThread([&] { return instrument.GetOutputMidiManager(); }), nullptr);
+    ASSERT_NE(OnMessageThread([&] { return instrument.OutputMidi().GetOutputMidiManager(); }), nullptr);
     const auto liked = [&] { return OnMessageThread([&] { return ManagerOf(instrument).mCurrentPreset.mId.mIsFavorite; }); };
     struct Case
     {
@@ -589,7 +591,7 @@ TEST_F(HardwareActionsOnInstrumentTest, ClosingTheControllerLetsGoOfAHeldValidat
         const bool likedBefore = liked();
         // Selecting the controller again closes its port and opens it anew.
         OnMessageThread([&] {
-            OutputMidiManager& midi = *instrument.GetOutputMidiManager();
+            OutputMidiManager& midi = *instrument.OutputMidi().GetOutputMidiManager();
             midi.SetCurrentControllerByName(midi.GetCurrentControllerName());
         });
         EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer));
@@ -716,7 +718,7 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterEncoderAndPushWalkTheBrowseTree)
         });
     };
     EXPECT_EQ(cursor(), "Types");
-    const std::string screen = OnMessageThread([&] { return instrument.GetOutputHWManager()->GetRememberedScreenText(); });
+    const std::string screen = OnMessageThread([&] { return instrument.OutputMidi().GetOutputHWManager()->GetRememberedScreenText(); });
     EXPECT_NE(screen.find("Types"), std::string::npos) << screen;
     EXPECT_NE(screen.find("Pad"), std::string::npos) << screen;
 
@@ -769,7 +771,7 @@ TEST_F(HardwareActionsOnInstrumentTest, FilterSwitchesActOnlyForAcceptedOrigins)
         EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow() == -1; }), c.mHeld);
         if (c.mHeld)
         {
-            EXPECT_EQ(OnMessageThread([&] { return instrument.GetOutputHWManager()->GetShownPresetName(); }),
+            EXPECT_EQ(OnMessageThread([&] { return instrument.OutputMidi().GetOutputHWManager()->GetShownPresetName(); }),
                       OnMessageThread([&] {
                           return browser->GetResultRows().at(static_cast<std::size_t>(browser->GetCurrentRow())).mId.mName;
                       }));
@@ -886,7 +888,7 @@ TEST_F(HardwareActionsOnInstrumentTest, PartButtonsCycleThePartPageOnShortAndLon
     EXPECT_EQ(said->size(), 1u) << "a release says nothing";
 
     const ParamId tab = Id("MapControllerTab");
-    const auto page = [&] { return OnMessageThread([&] { return instrument.GetParamMappingMgr().mCurrentPage; }); };
+    const auto page = [&] { return OnMessageThread([&] { return instrument.Macros().Manager().mCurrentPage; }); };
     const auto press = [&](std::int32_t origin, float value) { Set(instrument, origin, tab, value); };
     press(BaseController::kOriginHost, 1.0f);
     EXPECT_FALSE(TimerRunning(instrument, BaseControllerMessageListener::kPartButtonLongPressTimer));
@@ -1255,7 +1257,7 @@ protected:
         overrides.mDeviceNames = [device] { return std::vector<std::string>{device}; };
         overrides.mControllersFile = file;
         overrides.mUseToolkitTimer = false;
-        mInstrument->SetOutputMidiOverrides(std::move(overrides));
+        mInstrument->OutputMidi().SetOverrides(std::move(overrides));
         EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
         Flush();
         return *mInstrument;
@@ -1342,7 +1344,7 @@ TEST_F(ControllersFileOnInstrumentTest, AControllerWhoseInputIsItsOutputIsOpened
 TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButton)
 {
     BaseController& instrument = Start("", "Tonedeck mk3 DAW", R"(<flags fix_browsing_params="1"/>)");
-    ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Tonedeck mk3");
+    ASSERT_EQ(OnMessageThread([&] { return instrument.OutputMidi().GetHardwareControllerName(); }), "Tonedeck mk3");
     StatePresetBrowserController* browser = AddBrowser(instrument);
     const auto command = [&](std::int32_t index) {
         return OnMessageThread([&] { return *instrument.Params().GetReservedVstParamId(index, 0); });
@@ -1424,10 +1426,10 @@ TEST_F(ControllersFileOnInstrumentTest, OnlyAControllerLinkedToOneInstanceAnnoun
         BaseController& instrument = Start("", "Tonedeck mk3 DAW", c.mFlags);
         SetDetectedHostApplication(Norvane::WrapperLib::kHostUnknown);
         ASSERT_NE(mFactory, nullptr);
-        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetOutputMidiManager()->HasOpenPort(); }));
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.OutputMidi().GetOutputMidiManager()->HasOpenPort(); }));
         mFactory->mFail = true;
-        OnMessageThread([&] { instrument.TryOpenMidiPort("Tonedeck mk3"); });
-        EXPECT_FALSE(OnMessageThread([&] { return instrument.GetOutputMidiManager()->HasOpenPort(); }));
+        OnMessageThread([&] { instrument.OutputMidi().TryOpenMidiPort("Tonedeck mk3"); });
+        EXPECT_FALSE(OnMessageThread([&] { return instrument.OutputMidi().GetOutputMidiManager()->HasOpenPort(); }));
         EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), c.mNotices);
     }
 }
@@ -1442,7 +1444,7 @@ TEST_F(ControllersFileOnInstrumentTest, TheModelChosenIsNamedInTheBrowserAndKept
     EXPECT_EQ(OnMessageThread([&] { return browser->GetConnectedControllerName(); }), "Tonedeck mk3");
     EXPECT_EQ(KeptControllerName(), "Tonedeck mk3");
     Choose("Generic MIDI Controller", BaseController::kOriginHost);
-    EXPECT_EQ(OnMessageThread([&] { return mInstrument->GetHardwareControllerName(); }), "Generic MIDI Controller");
+    EXPECT_EQ(OnMessageThread([&] { return mInstrument->OutputMidi().GetHardwareControllerName(); }), "Generic MIDI Controller");
     EXPECT_EQ(OnMessageThread([&] { return browser->GetConnectedControllerName(); }), "Generic MIDI Controller");
     EXPECT_EQ(KeptControllerName(), "Generic MIDI Controller");
 }
@@ -1466,7 +1468,7 @@ TEST_F(ControllersFileOnInstrumentTest, TheHostsChoiceOfControllerBringsItsFacto
 
     OnMessageThread([&] { mInstrument->Midi().MarkMidiConfigModified(false); });
     Choose("Tonedeck mk3", BaseController::kOriginHost, 0.25f);
-    EXPECT_EQ(OnMessageThread([&] { return mInstrument->GetHardwareControllerName(); }), "Tonedeck mk3");
+    EXPECT_EQ(OnMessageThread([&] { return mInstrument->OutputMidi().GetHardwareControllerName(); }), "Tonedeck mk3");
     EXPECT_EQ(layout(), "Generic") << "an edited layout stays";
 }
 

@@ -363,7 +363,7 @@ TEST_F(NoticesOnInstrumentTest, MissingFilesAreShownWhenTheEditorOpens)
 {
     BaseController& instrument = MakeInstance();
     const std::size_t queued = OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); });
-    OnMessageThread([&] { instrument.DisplayMissingFilePopup(); });
+    OnMessageThread([&] { instrument.Notices().DisplayMissingFilePopup(); });
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), queued + 1);
     Steinberg::IPlugView* view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);

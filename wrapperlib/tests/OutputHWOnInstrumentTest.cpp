@@ -2,9 +2,11 @@
 // through a recording port standing in for the device, with a clock the test moves.
 
 #include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
+#include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
-#include "MidiMapping/MidiMapping.h"
 #include "State/StateKeeper.h"
 #include "TempFolder.h"
 
@@ -171,7 +173,7 @@ protected:
         overrides.mControllersFile =
             controllersFile.empty() ? mFolder.Write("controllers.prefmidi.xml", kControllers) : controllersFile;
         overrides.mUseToolkitTimer = false;
-        mInstrument->SetOutputMidiOverrides(std::move(overrides));
+        mInstrument->OutputMidi().SetOverrides(std::move(overrides));
         EXPECT_EQ(OnMessageThread([this] { return mInstrument->initialize(&mHost); }), Steinberg::kResultOk);
         // Selecting a controller builds its screen tree when it has one; most tests here drive the
         // manager's own screens, and drop it.
@@ -181,13 +183,13 @@ protected:
         return *mInstrument;
     }
 
-    OutputHWManager& Hardware() { return *mInstrument->GetOutputHWManager(); }
+    OutputHWManager& Hardware() { return *mInstrument->OutputMidi().GetOutputHWManager(); }
     // What reached the port since the last call: every pending change sent, one tick at a time.
     std::vector<std::string> Sent()
     {
         OnMessageThread([this] {
             // None after terminate: what it sent is all there is.
-            if (OutputMidiManager* manager = mInstrument->GetOutputMidiManager())
+            if (OutputMidiManager* manager = mInstrument->OutputMidi().GetOutputMidiManager())
                 for (int guard = 0; manager->GetPendingSendCount() > 0 && guard < 1000; ++guard)
                     manager->Tick();
         });
@@ -341,9 +343,9 @@ TEST_F(OutputHWOnInstrumentTest, AKnobTurnShowsNameAndValueThenTheScreenComesBac
     const std::string readOut = LcdV2(Bytes({1}) + "Osc 1 Range" + Bytes({0, 2}) + "2 octaves above" +
                                       Bytes({0, 3, 0, 4}) + "c" + Bytes({74, 127}) + ";" + Bytes({0}));
     EXPECT_EQ(Screens(), std::vector<std::string>{readOut});
-    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "");
+    EXPECT_EQ(mInstrument->OutputMidi().GetHardwareDisplayText(), "");
     Advance(std::chrono::milliseconds(33));
-    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Osc 1 Range 2 octaves above") << "the editor's copy";
+    EXPECT_EQ(mInstrument->OutputMidi().GetHardwareDisplayText(), "Osc 1 Range 2 octaves above") << "the editor's copy";
 
     Advance(std::chrono::milliseconds(1966));
     for (const std::string& frame : Screens())
@@ -352,7 +354,7 @@ TEST_F(OutputHWOnInstrumentTest, AKnobTurnShowsNameAndValueThenTheScreenComesBac
     const std::vector<std::string> back = Screens();
     ASSERT_FALSE(back.empty());
     EXPECT_EQ(back.back(), presetScreen[0]);
-    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "");
+    EXPECT_EQ(mInstrument->OutputMidi().GetHardwareDisplayText(), "");
 }
 
 // A knob turned on a controller whose screen shows values takes over from the editor's read-out of
@@ -437,7 +439,7 @@ TEST_F(OutputHWOnInstrumentTest, PlayingControlsNeverPopUpOnTheScreen)
         Advance(std::chrono::milliseconds(33));
         const std::size_t repeated = Screens().size();
         EXPECT_TRUE(shown || repeated == 0) << "the repeat";
-        EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Osc 1 Range 2 octaves above");
+        EXPECT_EQ(mInstrument->OutputMidi().GetHardwareDisplayText(), "Osc 1 Range 2 octaves above");
         // The repeats and the read-out run out before the next control.
         for (int i = 0; i < 2; ++i)
         {
@@ -493,13 +495,13 @@ TEST_F(OutputHWOnInstrumentTest, AKnobLearnedToAMacroShowsWhatTheMacroDrives)
     EXPECT_EQ(shown[0], LcdV2(Bytes({1}) + "Brightness" + Bytes({0, 2}) + top + Bytes({0, 3, 0, 4}) + "c" +
                               Bytes({74, 120}) + ";" + Bytes({0})));
     Advance(std::chrono::milliseconds(33));
-    EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Brightness " + top);
+    EXPECT_EQ(mInstrument->OutputMidi().GetHardwareDisplayText(), "Brightness " + top);
 
     Advance(std::chrono::milliseconds(2000));
     Screens();
     OnMessageThread([this] {
         for (std::int32_t slot = 0; slot < 4; ++slot)
-            mInstrument->GetParamMappingMgr().SetMappedParameterModel(Id("Macro4"), kNoParamId, slot);
+            mInstrument->Macros().Manager().SetMappedParameterModel(Id("Macro4"), kNoParamId, slot);
     });
     Learn(71, "Macro4", false);
     // The screen takes one message per tick: the one that ended the read-out went first.
@@ -556,7 +558,7 @@ TEST_F(OutputHWOnInstrumentTest, TheReadOutTakesTheEnginesWordingOnceItAnswers)
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.back(), LcdV3(Bytes({21, 1}) + "Osc 1 Fine Tu..." + Bytes({0, 2}) + worded +
                                       Bytes({0, 3, 63, 0, 1})));
-        EXPECT_EQ(mInstrument->GetHardwareDisplayText(), "Osc 1 Fine Tune " + worded);
+        EXPECT_EQ(mInstrument->OutputMidi().GetHardwareDisplayText(), "Osc 1 Fine Tune " + worded);
         audio.Stop();
     }
     OnMessageThread([&] {
@@ -651,7 +653,7 @@ TEST_F(OutputHWOnInstrumentTest, RestoringAStateKeepsTheControllersPortOpen)
     });
     Flush();
     Flush();
-    EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck Quenby mk3");
+    EXPECT_EQ(instrument.OutputMidi().GetHardwareControllerName(), "Tonedeck Quenby mk3");
     EXPECT_EQ(mFactory->mOpenedIndices.size(), 1u) << "the port was opened again";
     EXPECT_EQ(mRecord->mClosed, closed) << "the port was closed";
 }
@@ -721,9 +723,9 @@ TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedOnTerminate)
 TEST_F(OutputHWOnInstrumentTest, ThePalmkeysScreenIsReleasedWhenAnotherControllerIsChosen)
 {
     Start("Palmkeys 3 DAW");
-    ASSERT_EQ(mInstrument->GetHardwareControllerName(), "Palmkeys 3");
+    ASSERT_EQ(mInstrument->OutputMidi().GetHardwareControllerName(), "Palmkeys 3");
     const int closed = mRecord->mClosed;
-    OnMessageThread([this] { return mInstrument->GetOutputMidiManager()->SetCurrentControllerByName("Tonedeck mk3"); });
+    OnMessageThread([this] { return mInstrument->OutputMidi().GetOutputMidiManager()->SetCurrentControllerByName("Tonedeck mk3"); });
     EXPECT_EQ(Screens(), std::vector<std::string>{LcdV2("_Q")});
     EXPECT_EQ(mRecord->mClosed, closed + 1) << "the Palmkeys port closed after its screen was released";
 }
@@ -736,8 +738,8 @@ TEST_F(OutputHWOnInstrumentTest, AMissingControllersFileIsReportedAndTheInstrume
     const std::string missing = mFolder.Path().string() + "/nowhere/controllers.prefmidi.xml";
     BaseController& instrument = Start("Tonedeck mk3 DAW", missing);
     EXPECT_TRUE(recorder.WaitForLine("The MIDI controllers file is missing: " + missing));
-    EXPECT_EQ(instrument.GetOutputMidiManager()->GetCurrentControllerName(), "");
-    EXPECT_NE(instrument.GetOutputHWManager(), nullptr);
+    EXPECT_EQ(instrument.OutputMidi().GetOutputMidiManager()->GetCurrentControllerName(), "");
+    EXPECT_NE(instrument.OutputMidi().GetOutputHWManager(), nullptr);
     EXPECT_TRUE(Sent().empty());
     Terminate();
 }
@@ -758,7 +760,7 @@ TEST_F(OutputHWOnInstrumentTest, ScreenTextsAndTheControllersNameAreNotReadAsNum
         const float value = (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
         instrument.SetParamValue(BaseController::kOriginHost, id, ParamValue(value));
     });
-    ASSERT_EQ(OnMessageThread([&] { return instrument.GetHardwareControllerName(); }), "Palmkeys 3");
+    ASSERT_EQ(OnMessageThread([&] { return instrument.OutputMidi().GetHardwareControllerName(); }), "Palmkeys 3");
     CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "The test's changes are made.");
     ASSERT_TRUE(recorder.WaitForLine("The test's changes are made."));
     {
@@ -1040,7 +1042,7 @@ TEST_F(OutputHWOnInstrumentTest, ChoosingAnotherControllerForgetsThePresetTheEnc
     OnHardware([](OutputHWManager& hw) { hw.BrowsePresets(2, true); });
     ASSERT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
     EXPECT_TRUE(OnMessageThread(
-        [&] { return instrument.GetOutputMidiManager()->SetCurrentControllerByName("Tonedeck mk3"); }));
+        [&] { return instrument.OutputMidi().GetOutputMidiManager()->SetCurrentControllerByName("Tonedeck mk3"); }));
     EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), -1);
     Advance(std::chrono::milliseconds(OutputHWManager::kDeferredLoadMs));
     Flush();

@@ -2,6 +2,7 @@
 // standing in for the device the machine lacks, and a clock the test moves.
 
 #include "MessagePopupSupport.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -107,7 +108,7 @@ protected:
         overrides.mControllersFile =
             controllersFile.empty() ? mFolder.Write("controllers.prefmidi.xml", kControllers) : controllersFile;
         overrides.mUseToolkitTimer = false;
-        mInstrument->SetOutputMidiOverrides(std::move(overrides));
+        mInstrument->OutputMidi().SetOverrides(std::move(overrides));
         if (thread == InitialiseOn::HostThread)
         {
             EXPECT_FALSE(juce::MessageManager::existsAndIsCurrentThread()) << "the test's thread is the host's";
@@ -121,7 +122,7 @@ protected:
         return *mInstrument;
     }
 
-    OutputMidiManager& Manager() { return *mInstrument->GetOutputMidiManager(); }
+    OutputMidiManager& Manager() { return *mInstrument->OutputMidi().GetOutputMidiManager(); }
     std::vector<std::string> Sent()
     {
         std::vector<std::string> sent;
@@ -158,7 +159,7 @@ protected:
 TEST_F(OutputMidiOnInstrumentTest, OpensTheControllerPortSendsInitThenCurrentValuesEditsAndClose)
 {
     BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"});
-    EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck mk3");
+    EXPECT_EQ(instrument.OutputMidi().GetHardwareControllerName(), "Tonedeck mk3");
     // The controller models are the items of the "MIDI Controller" parameter, which shows the choice.
     OnMessageThread([&] {
         const std::optional<ParamId> id = instrument.Params().GetReservedInternalParamId(ReservedInternal::MidiController, 0);
@@ -200,14 +201,14 @@ TEST_F(OutputMidiOnInstrumentTest, TheShippedDefinitionsLoadAndDriveTheirControl
 {
     const std::string shipped = std::string(TARSEL_RESOURCES_FOLDER) + "/controllers/controllers.prefmidi.xml";
     BaseController& instrument = Start({"Keys", "Tonedeck mk3 DAW"}, {}, shipped);
-    EXPECT_EQ(instrument.GetHardwareControllerName(), "Tonedeck mk3");
+    EXPECT_EQ(instrument.OutputMidi().GetHardwareControllerName(), "Tonedeck mk3");
     EXPECT_TRUE(Manager().HasOpenPort());
 }
 
 TEST_F(OutputMidiOnInstrumentTest, WithoutAMatchingPortTheGenericControllerIsSelected)
 {
     BaseController& instrument = Start({"Keys", "Some Other Synth"});
-    EXPECT_EQ(instrument.GetHardwareControllerName(), "Generic MIDI Controller");
+    EXPECT_EQ(instrument.OutputMidi().GetHardwareControllerName(), "Generic MIDI Controller");
     EXPECT_FALSE(Manager().HasOpenPort());
     ASSERT_NE(mFactory, nullptr);
     EXPECT_TRUE(mFactory->mOpenedIndices.empty());
@@ -244,7 +245,7 @@ TEST_F(OutputMidiOnInstrumentTest, ChoosesTheControllerFromDevicesAndPreference)
             SCOPED_TRACE(c.preference + " with " + std::to_string(c.devices.size()) + " devices" +
                          (thread == InitialiseOn::HostThread ? " on a host thread" : ""));
             BaseController& instrument = Start(c.devices, c.preference, {}, thread);
-            EXPECT_EQ(instrument.GetHardwareControllerName(), c.chosen);
+            EXPECT_EQ(instrument.OutputMidi().GetHardwareControllerName(), c.chosen);
             EXPECT_EQ(OnMessageThread([this] { return Manager().HasOpenPort(); }), !c.port.empty());
             if (!c.port.empty())
             {
@@ -270,7 +271,7 @@ TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditor
     ASSERT_NE(mFactory, nullptr);
     ASSERT_TRUE(Manager().HasOpenPort());
     mFactory->mFail = true;
-    OnMessageThread([&] { instrument.TryOpenMidiPort("Tonedeck mk3"); });
+    OnMessageThread([&] { instrument.OutputMidi().TryOpenMidiPort("Tonedeck mk3"); });
     EXPECT_FALSE(Manager().HasOpenPort());
     EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), 1u);
 
@@ -317,7 +318,7 @@ TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditor
 
     // "Cancel" only closes the notice.
     mFactory->mFail = true;
-    OnMessageThread([&] { instrument.TryOpenMidiPort("Tonedeck mk3"); });
+    OnMessageThread([&] { instrument.OutputMidi().TryOpenMidiPort("Tonedeck mk3"); });
     EXPECT_TRUE(popup().mShown);
     const std::size_t cancelled = mFactory->mOpenedIndices.size();
     OnMessageThread([&] { TestSupport::ClickMessagePopupButton(instrument, 1); });

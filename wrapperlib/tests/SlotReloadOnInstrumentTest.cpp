@@ -3,6 +3,7 @@
 // folder for it, and a broken description leaves the part empty.
 
 #include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
@@ -119,7 +120,7 @@ protected:
         return OnMessageThread([&]() -> std::optional<ParamId> {
             const std::optional<ParamId> source = instrument.Params().FindParamId(slot, macro);
             std::int32_t destination = -1;
-            if (!source || !instrument.GetParamMappingMgr().GetMappedDestination(*source, destination, 0))
+            if (!source || !instrument.Macros().Manager().GetMappedDestination(*source, destination, 0))
                 return std::nullopt;
             return static_cast<ParamId>(destination);
         });
@@ -127,7 +128,7 @@ protected:
     // Whether the processing side moves destinations with the parameter.
     static bool DrivesOnTheAudioSide(BaseController& instrument, ParamId id)
     {
-        return OnMessageThread([&] { return instrument.GetParamMappingMgr().IsMacroSource(id); });
+        return OnMessageThread([&] { return instrument.Macros().Manager().IsMacroSource(id); });
     }
     // The stored destination of a macro's first mapping, as the macro panel writes it.
     static void AssignMacro(BaseController& instrument, std::uint32_t slot, const char* macro, ParamId destination)
@@ -491,7 +492,7 @@ TEST_F(SlotReloadOnInstrumentTest, APartsMacrosAreSetUpForEachInstrumentItTakes)
 
     SetPart(instrument, 0);
     EXPECT_FALSE(DrivesOnTheAudioSide(instrument, *otherMacro));
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetParamMappingMgr().mPages[1].mGroups.size(); }), 0u);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Macros().Manager().mPages[1].mGroups.size(); }), 0u);
     EXPECT_EQ(MacroDestination(instrument, 0, "Macro1"), mainDestination);
 }
 

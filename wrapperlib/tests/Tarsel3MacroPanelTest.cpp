@@ -4,9 +4,10 @@
 // edited macro, which then moves it, in one undo step and one host gesture; removals from the
 // panel and the selector's menu choices are one undo step and one host gesture each.
 
+#include "GalleryPageSupport.h"
+#include "Macros/MacroHosting.h"
 #include "RunningInstrumentSupport.h"
 #include "UiTestHarness.h"
-#include "GalleryPageSupport.h"
 #include "WindowManagerAtoms.h"
 #include "XmlTestSupport.h"
 
@@ -111,7 +112,7 @@ protected:
     static std::vector<ParamId> MacrosOf(BaseController& instrument, const std::string& destination)
     {
         ParamMappingMgr::MappingList mappings;
-        instrument.GetParamMappingMgr().GetMappingsToDestination(std::int32_t(Id(instrument, destination)), mappings);
+        instrument.Macros().Manager().GetMappingsToDestination(std::int32_t(Id(instrument, destination)), mappings);
         std::vector<ParamId> sources;
         for (const MappingEntry& entry : mappings)
             if (entry.IsMacroMapping())
@@ -201,7 +202,7 @@ TEST_F(Tarsel3MacroPanelTest, EveryTagOfTheFamilyBuildsItsRealWidgetInTheInstrum
         // The panel found its children and stands as the manager's panel; the tabs are recorded
         // under their macros.
         MacroContentPanel& panel = editor->Panel();
-        ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        ParamMappingMgr& macros = instrument.Macros().Manager();
         EXPECT_TRUE(panel.IsLinked());
         EXPECT_EQ(panel.GetRows().size(), 4u);
         EXPECT_EQ(panel.GetToolbarEntries().size(), 4u);
@@ -625,7 +626,7 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
         attributes.mParamName = "Macro1";
         attributes.mMappingIndex = 0;
         attributes.mArrowColour = juce::Colour(0xffff8000);
-        ParamSelector selector("Slot Selector", instrument.GetParamMappingMgr(), attributes,
+        ParamSelector selector("Slot Selector", instrument.Macros().Manager(), attributes,
                                instrument.GetPresetManager());
         // The arrow's corners for two sizes, the second collapsed to a point.
         struct ArrowCase
@@ -673,7 +674,7 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
         // "Assign" starts map-assign mode for the selector's macro.
         selector.HandleMenuChoice(-2);
         EXPECT_TRUE(instrument.IsMacroAssignModeOn());
-        instrument.GetParamMappingMgr().SetAssignMode(false);
+        instrument.Macros().Manager().SetAssignMode(false);
         CloseEditor(editor);
     });
 }
@@ -736,7 +737,7 @@ TEST_F(Tarsel3MacroPanelTest, ACurvePressIsOneHostGestureEndedByItsReleaseOrByTh
             editor->mRoot->addToDesktop(0);
             editor->mRoot->setVisible(true);
             std::int32_t destination = -1;
-            ASSERT_TRUE(instrument.GetParamMappingMgr().GetMappedDestination(Id(instrument, "Macro1"), destination, 0))
+            ASSERT_TRUE(instrument.Macros().Manager().GetMappedDestination(Id(instrument, "Macro1"), destination, 0))
                 << "the first row shows a default destination of Macro 1";
             SmartComponent& curve = editor->Find("Macro Envelope 1 Editor");
             ASSERT_TRUE(curve.isShowing());
@@ -786,7 +787,7 @@ TEST_F(Tarsel3MacroPanelTest, TheMacroTabsShowTheMacrosNamesAfterARenameAndAfter
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
         std::unique_ptr<Editor> editor = OpenEditor(instrument);
-        ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        ParamMappingMgr& macros = instrument.Macros().Manager();
         const auto tabText = [&](int n) { return editor->Find("Macro Select " + std::to_string(n)).GetText(); };
         const auto rename = [&](int n, const std::string& name) {
             ParamValue text;
@@ -830,7 +831,7 @@ TEST_F(Tarsel3MacroPanelTest, TheEditorsFirstOpeningKeepsTheMacroAssignmentsAndN
     OnMessageThread([&] {
         ParamValue first(0.0f);
         instrument.SetParamValue(std::uint32_t(BaseController::kOriginSilent), Id(instrument, "Macro Edited"), first);
-        instrument.GetParamMappingMgr().SetMappedParameterModel(macro, Id(instrument, "RES_FILTRE2"), 0);
+        instrument.Macros().Manager().SetMappedParameterModel(macro, Id(instrument, "RES_FILTRE2"), 0);
         ASSERT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
 
         Steinberg::IPlugView* view = instrument.createView(Steinberg::Vst::ViewType::kEditor);
@@ -839,7 +840,7 @@ TEST_F(Tarsel3MacroPanelTest, TheEditorsFirstOpeningKeepsTheMacroAssignmentsAndN
         view->getSize(&size);
         EXPECT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
         EXPECT_TRUE(MacrosOf(instrument, "FREQ_FILTRE1").empty()) << "the default did not come back";
-        const ParamMappingMgr& macros = instrument.GetParamMappingMgr();
+        const ParamMappingMgr& macros = instrument.Macros().Manager();
         for (int n = 1; n <= 4; ++n)
         {
             SmartComponent* tab = instrument.GetGuiBuilder()->FindComponent("Macro Select " + std::to_string(n));

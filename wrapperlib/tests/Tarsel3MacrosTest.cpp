@@ -3,6 +3,7 @@
 // them with the macro, and the host's state carries the assignments to a fresh instance.
 
 #include "InstrumentBundle.h"
+#include "Macros/MacroHosting.h"
 #include "RealInstrumentTest.h"
 
 #include "Macros/ParamMappingMgr.h"
@@ -63,7 +64,7 @@ protected:
     static std::vector<ParamId> SourcesOf(BaseController& controller, const std::string& destination)
     {
         ParamMappingMgr::MappingList mappings;
-        controller.GetParamMappingMgr().GetMappingsToDestination(static_cast<std::int32_t>(Id(destination)),
+        controller.Macros().Manager().GetMappingsToDestination(static_cast<std::int32_t>(Id(destination)),
                                                                  mappings);
         std::vector<ParamId> sources;
         for (const MappingEntry& entry : mappings)
@@ -139,7 +140,7 @@ TEST_F(Tarsel3Macros, TheHostsStateCarriesTheMacroAssignmentsToAFreshInstance)
         // assignment from the macro panel does it.
         ParamValue first(0.0f);
         edited.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSilent), Id("Macro Edited"), first);
-        edited.GetParamMappingMgr().SetMappedParameterModel(Id("Macro1"), Id("RES_FILTRE2"), 0);
+        edited.Macros().Manager().SetMappedParameterModel(Id("Macro1"), Id("RES_FILTRE2"), 0);
         ASSERT_EQ(SourcesOf(edited, "RES_FILTRE2"), std::vector<ParamId>{Id("Macro1")});
         ASSERT_TRUE(SourcesOf(edited, "FREQ_FILTRE1").empty());
     });

@@ -1,11 +1,12 @@
 // The VST2 adapter around the real plug-in object, made through a factory of the test's own: what
 // the object learns of its VST2 host.
 
+#include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
+#include "MidiMapping/MidiMapping.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
-#include "MidiMapping/MidiMapping.h"
 
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
@@ -542,7 +543,7 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEd
         });
     };
     gesture(cutoff, 0.4f);
-    CallOnMessageThread([&] { controller.GetParamMappingMgr().SetMappedParameterModel(macro, cutoff, 1); });
+    CallOnMessageThread([&] { controller.Macros().Manager().SetMappedParameterModel(macro, cutoff, 1); });
     gHostCalls.clear();
     gUpdateDisplays = 0;
     gesture(macro, 0.5f);

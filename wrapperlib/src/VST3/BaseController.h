@@ -325,14 +325,6 @@ public:
 
     // ---- Part transfer and the computer keyboard (PartTransfer/PartTransfer.h)
     PartTransfer& PartTransfers() { return *mPartTransfer; }
-    // Pairs (id, value) that a change of id to value in the slot sets as well; none in this plug-in.
-    virtual std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t /*slot*/, ParamId /*id*/,
-                                                                           float /*value*/) const
-    {
-        return {};
-    }
-    // Spoken by the screen reader while the accessibility switch is on.
-    void AnnounceForAccessibility(const std::string& text) const { mHardware->AnnounceForAccessibility(text); }
 
     // ---- The parameters (ParamModel/ParameterModel.h)
     ParameterModel& Params() { return mParams; }
@@ -439,7 +431,6 @@ public:
     IControllerCore& Core();
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
     JuceNorvaneLib::IPresetManager* GetPresetManager();
-    void TryOpenMidiPort(const std::string& controllerName);
     bool IsMacroAssignModeOn() const;
 
 private:
@@ -491,28 +482,12 @@ public:
     void BuildUnitsAndProgramLists();
     void ClearUnitsAndProgramLists();
 
-    // ---- MIDI output to the hardware controllers: both managers are the hosting's
-    // (OutputMidi/OutputMidiHosting.h); the controller's choice is
+    // ---- MIDI output to the hardware controllers: both managers, the controller's ports and the hardware
+    // screen's read-out (OutputMidi/OutputMidiHosting.h); the controller's choice is
     // OutputMidi/HardwareControllerChoice.h's.
-    // Before initialize: what the next managers take instead of the machine's ports and clock.
-    void SetOutputMidiOverrides(OutputMidiOverrides overrides);
-    // Null before initialize and after terminate.
-    OutputMidiManager* GetOutputMidiManager() const;
-    // Replace the manager (the previous one is closed first); initialize calls them. The hardware
-    // manager's host is the undo system's only listener for the manager, however often it is made.
-    virtual void CreateOutputMidiManager();
-    virtual void CreateOutputHWManager();
+    OutputMidiHosting& OutputMidi() { return *mOutputMidi; }
+    const OutputMidiHosting& OutputMidi() const { return *mOutputMidi; }
     bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
-    void DisplayMissingFilePopup();
-    // The hardware state manager (BaseControllerOutputHW.cpp): screen, LEDs, hardware browsing.
-    // Null before initialize and after terminate.
-    OutputHWManager* GetOutputHWManager() const;
-    // What the editor shows of the hardware screen's read-out; empty when it is over.
-    void SetHardwareDisplayText(const std::string& text);
-    const std::string& GetHardwareDisplayText() const;
-
-    // The connected hardware controller's name; empty while no MIDI output manager names one.
-    const std::string& GetHardwareControllerName() const;
 
     // ---- Calls that wait for the editor (BaseControllerDeferredCalls.cpp); message thread
     using DeferredEditorAction = std::function<void(BaseController&)>;
@@ -554,9 +529,7 @@ public:
 
 
     // ---- The macro manager and its hosting (Macros/MacroHosting.h)
-    ParamMappingMgr& GetParamMappingMgr() { return mMacros->Manager(); }
-    bool InitializeMacroManager(InstrumentId instrument) { return mMacros->Initialize(instrument); }
-    void EnableMacroMappings() { mMacros->EnableMappings(); }
+    MacroHosting& Macros() { return *mMacros; }
 
     // ---- The hardware controller's commands (Hardware/HardwareCommands.h)
     HardwareCommands& Hardware() { return *mHardware; }
@@ -899,22 +872,10 @@ protected:
     // MIDI output: the output and hardware managers (OutputMidi/OutputMidiHosting.h). Made in the
     // constructor.
     std::unique_ptr<OutputMidiHosting> mOutputMidi;
-    // The choice made on the message thread (posted there from the host's thread).
-    void ChooseHardwareController();
-    // The devices the standalone application opens for the current controller: its first output,
-    // and the input the application chose, else the controller's first input.
-    std::pair<std::string, std::string> GetControllerDeviceNames() const;
 
     // What the hardware's host asks of this object (BaseControllerOutputHWCommands.h); the site
     // above holds it.
     struct OutputHWCommands;
-    // The hardware's buttons and soft-connect requests, arriving as reserved parameters
-    // (Hardware/HardwareCommands.h).
-    void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // The hardware's read-out of a value moved from a MIDI controller, and its save LED following
-    // the loaded preset's modified state (Hardware/HardwarePresetDisplay.h).
-    void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value);
-    void ShowHardwarePresetState();
 
     // The part slots' views and the calls that wait for the editor (EditorViews/EditorViews.h), and
     // what they reach of this object (BaseControllerEditorViewsSite.h). Made in the constructor;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Macros/MacroHosting.h"
 #include "Remote/IConsoleHost.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
@@ -14,7 +15,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
 
     ParameterModel& Params() override { return mOwner.mParams; }
     ParamChangePath& Changes() override { return mOwner.mChanges; }
-    ParamMappingMgr& Macros() override { return mOwner.GetParamMappingMgr(); }
+    ParamMappingMgr& Macros() override { return mOwner.mMacros->Manager(); }
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
     PresetManager* GetPresetManagerObject() override { return mOwner.GetPresetManagerObject(); }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override { return mOwner.GetPresetBrowserStarter(); }

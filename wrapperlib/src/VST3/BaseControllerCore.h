@@ -2,6 +2,7 @@
 
 #include "HostValues/IControllerCore.h"
 #include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
@@ -47,7 +48,7 @@ struct BaseController::CoreSite final : IControllerCore
     // Only the preset loader's thread, during an asynchronous load, works on the loading set.
     bool IsAsyncLoadOnCallingThread() const override { return mOwner.mParams.GetActiveParamSet() == 1; }
 
-    void TryOpenMidiPort(const std::string& controllerName) override { mOwner.TryOpenMidiPort(controllerName); }
+    void TryOpenMidiPort(const std::string& controllerName) override { mOwner.OutputMidi().TryOpenMidiPort(controllerName); }
     // Key colours reach an NKS host only; without one the messages are dropped.
     void SendNKSKeyColors(std::int32_t paramId) override { mOwner.UpdateKeyboardLights(paramId); }
 

@@ -1,3 +1,4 @@
+#include "Macros/MacroHosting.h"
 #include "VST3/BaseController.h"
 
 #include "MidiMapping/MidiMapping.h"
@@ -8,12 +9,12 @@ namespace Norvane::WrapperLib {
 
 EditorParamServices BaseController::EditorParams()
 {
-    return {Core(), mParams, *mMidi, GetParamMappingMgr()};
+    return {Core(), mParams, *mMidi, mMacros->Manager()};
 }
 
 EditorBuildServices BaseController::EditorBuild()
 {
-    return {EditorParams(), GetParamMappingMgr(), mHistory, mStreamRegistry};
+    return {EditorParams(), mMacros->Manager(), mHistory, mStreamRegistry};
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "VST3/BaseController.h"
 #include "EditorViews/MainEditor.h"
+#include "Macros/MacroHosting.h"
 #include "Standalone/StandaloneHost.h"
+#include "VST3/BaseController.h"
 #include "VST3/IEditorViewHost.h"
 
 namespace Norvane::WrapperLib {
@@ -24,7 +25,7 @@ struct BaseController::EditorViewHost final : IEditorViewHost
     std::int32_t GetHostApplication() const override { return mOwner.GetHostApplication(); }
 
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
-    ParamMappingMgr& GetMacros() override { return mOwner.GetParamMappingMgr(); }
+    ParamMappingMgr& GetMacros() override { return mOwner.mMacros->Manager(); }
     void OpenAudioSettings() override { mOwner.Standalone().OpenAudioSettings(); }
 
 private:

@@ -24,7 +24,7 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
 
     ParameterModel& Params() override { return mOwner.mParams; }
     ParamChangePath& Changes() override { return mOwner.mChanges; }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
     const std::string& GetOverriddenControllersFile() const override
     {
         return mOwner.mOutputMidi->GetOverrides().mControllersFile;
@@ -39,10 +39,10 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
         mOwner.mMessageListener->Post(new PostMessageToMessageQueue(eChooseHardwareController, 0, 0, ParamValue(0.0f)));
         return true;
     }
-    void TryOpenMidiPort(const std::string& controllerName) override { mOwner.TryOpenMidiPort(controllerName); }
+    void TryOpenMidiPort(const std::string& controllerName) override { mOwner.OutputMidi().TryOpenMidiPort(controllerName); }
     std::pair<std::string, std::string> GetControllerDeviceNames() const override
     {
-        return mOwner.GetControllerDeviceNames();
+        return mOwner.OutputMidi().GetControllerDeviceNames();
     }
     void OpenStandaloneMidiInput(const std::string& device) override { mOwner.mStandalone->SendMidiInputPort(device); }
     void ForgetBrowsedPreset() override

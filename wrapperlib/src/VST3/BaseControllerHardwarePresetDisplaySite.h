@@ -2,6 +2,7 @@
 
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwarePresetDisplaySite.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamValue.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
@@ -20,8 +21,8 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
 {
     explicit HardwarePresetDisplaySite(BaseController& owner) : mOwner(owner) {}
 
-    OutputHWManager* GetOutputHWManager() const override { return mOwner.GetOutputHWManager(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
+    OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
 
     bool PostPresetStateToMessageThread() override
     {

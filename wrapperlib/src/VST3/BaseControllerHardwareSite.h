@@ -1,9 +1,11 @@
 #pragma once
 
 #include "Hardware/IHardwareSite.h"
+#include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostNotifier.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 
@@ -22,9 +24,9 @@ struct BaseController::HardwareSite final : IHardwareSite
     ParamChangePath& Changes() override { return mOwner.mChanges; }
 
     PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
-    OutputHWManager* GetOutputHWManager() const override { return mOwner.GetOutputHWManager(); }
-    const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
+    OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
+    const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 
     bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.IsCommandOriginIgnored(origin); }
@@ -41,10 +43,10 @@ struct BaseController::HardwareSite final : IHardwareSite
     void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
     void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
     void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
-    std::uint32_t GetMacroPage() const override { return mOwner.GetParamMappingMgr().mCurrentPage; }
+    std::uint32_t GetMacroPage() const override { return mOwner.mMacros->Manager().mCurrentPage; }
     void SelectMacroPageFromHardware(std::uint32_t current, std::uint32_t next) override
     {
-        mOwner.GetParamMappingMgr().SelectSlotFromHardware(current, next);
+        mOwner.mMacros->Manager().SelectSlotFromHardware(current, next);
     }
     void SendNksKeyState(std::uint8_t key, bool down) override
     {

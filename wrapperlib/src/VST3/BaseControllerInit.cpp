@@ -1,13 +1,15 @@
 // initialize: the constructed object becomes a running instrument.
 
+#include "Macros/MacroHosting.h"
+#include "MidiMapping/MidiMapping.h"
+#include "Notices/UserNotices.h"
+#include "OutputMidi/HardwareControllerChoice.h"
+#include "OutputMidi/OutputMidiHosting.h"
+#include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
-#include "MidiMapping/MidiMapping.h"
-#include "OutputMidi/HardwareControllerChoice.h"
-#include "Notices/UserNotices.h"
-#include "State/StateKeeper.h"
 
 #include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
@@ -225,7 +227,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // The controller models become the items of the "MIDI Controller" parameter.
             mControllerNames = ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
-            CreateOutputMidiManager();
+            mOutputMidi->CreateOutputMidiManager();
             mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
 
             mHostName.clear();
@@ -253,7 +255,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 mParams.SetOf(loading).mSlots[0].mInstrumentId = 0;
                 mParams.CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
             }
-            if (!InitializeMacroManager(instrument))
+            if (!mMacros->Initialize(instrument))
                 return kResultFalse;
             BuildUnitsAndProgramLists();
 
@@ -293,13 +295,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // browser's current result as it is made, which the browser's fill, finishing on the
             // message thread's timer, is writing meanwhile (a VST2 host calls from its own thread).
             if (IsMessageThread() || LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
-                CreateOutputHWManager();
+                mOutputMidi->CreateOutputHWManager();
             else
-                mPresetManager->RunOnMessageThreadAndWait([this] { CreateOutputHWManager(); });
+                mPresetManager->RunOnMessageThreadAndWait([this] { mOutputMidi->CreateOutputHWManager(); });
             // Last: the choice may be made on the message thread at once, where it drives the hardware
             // manager, which must not be under construction here then.
             if (controllersRead)
-                ChooseHardwareController();
+                mControllerChoice->ChooseHardwareController();
 
             // The hardware filter display needs no reset to its first item: made just now, the
             // parameter is at its default, which is that item, and no preference restores it.
@@ -441,7 +443,7 @@ void BaseController::TellHostValuesChanged()
 
 void BaseController::FinishInitialize(bool openingPreset)
 {
-    EnableMacroMappings();
+    mMacros->EnableMappings();
     mState->ApplyPendingState();
     for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
         SetSlotActive(slot, static_cast<std::int32_t>(mParams.Live().mSlots[slot - 1].mInstrumentId));

@@ -2,6 +2,7 @@
 
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/IMainEditorSite.h"
+#include "Macros/MacroHosting.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "Notices/UserNotices.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -50,7 +51,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         return mOwner.mParams.GetSlotState(slot).mActions.mSamplesManager.get();
     }
     bool HasStandaloneHost() const override { return mOwner.mStandalone->GetHost() != nullptr; }
-    ParamMappingMgr& GetMacroMappings() override { return mOwner.GetParamMappingMgr(); }
+    ParamMappingMgr& GetMacroMappings() override { return mOwner.mMacros->Manager(); }
     void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.CloseSlotView(slot, notify); }
     bool IsSlotViewOpen(std::uint32_t slot) const override { return mOwner.GetSlotGuiBuilder(slot) != nullptr; }
 

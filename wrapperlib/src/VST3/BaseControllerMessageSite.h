@@ -2,8 +2,10 @@
 
 #include "EngineHosting/EngineExchange.h"
 #include "Hardware/HardwareCommands.h"
+#include "Hardware/HardwarePresetDisplay.h"
 #include "Messages/IMessageSite.h"
 #include "Notices/UserNotices.h"
+#include "OutputMidi/HardwareControllerChoice.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
 #include "State/StateKeeper.h"
@@ -33,12 +35,12 @@ struct BaseController::MessageSite final : IMessageSite
     void ApplyReceivedState() override { mOwner.mState->ApplyStateRecord(mOwner.mState->GetReceivedState()); }
     void UpdateSlots(std::uint32_t slot, std::int32_t mode) override { mOwner.UpdateSlots(slot, mode); }
     void NotifySampleRateUnsupported() override { mOwner.mNotices->NotifySampleRateUnsupported(); }
-    void ChooseHardwareController() override { mOwner.ChooseHardwareController(); }
+    void ChooseHardwareController() override { mOwner.mControllerChoice->ChooseHardwareController(); }
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override
     {
-        mOwner.ShowHardwareReadOut(id, controller, applied, value);
+        mOwner.mHardwarePresetDisplay->ShowReadOut(id, controller, applied, value);
     }
-    void ShowHardwarePresetState() override { mOwner.ShowHardwarePresetState(); }
+    void ShowHardwarePresetState() override { mOwner.mHardwarePresetDisplay->ShowPresetState(); }
 
     std::int32_t GetHostKind() const override { return mOwner.mChanges.GetHostKind(); }
     bool IsStateReceived() const override { return mOwner.mState->IsStateReceived(); }

@@ -57,7 +57,7 @@ void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepar
 {
     ParamSet& set = mParams.SetOf(prepared);
     PartMidiControllerSource source{slot, instrument, name, set.mSlots[0].mInstrumentId};
-    if (const OutputMidiManager* output = GetOutputMidiManager())
+    if (const OutputMidiManager* output = mOutputMidi->GetOutputMidiManager())
         source.mControllerName = output->GetCurrentControllerName();
     FillPartMidiControllers(set.mReserved[slot], source);
 }

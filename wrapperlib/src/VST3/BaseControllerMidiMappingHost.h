@@ -1,8 +1,10 @@
 #pragma once
 
+#include "Hardware/HardwarePresetDisplay.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
 
@@ -52,9 +54,9 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     IPresetBrowserSelection* GetPresetBrowserSelection() override { return mOwner.GetPresetBrowserSelection(); }
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override
     {
-        mOwner.ShowHardwareReadOut(id, controller, applied, value);
+        mOwner.mHardwarePresetDisplay->ShowReadOut(id, controller, applied, value);
     }
-    const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }
+    const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     std::int32_t GetHostApplication() const override { return mOwner.mHostApplication; }
 
 private:

@@ -2,6 +2,7 @@
 
 #include "MidiOut/OutputMidiManager.h"
 #include "Notices/INoticeHost.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedBaseView.h"
@@ -41,20 +42,20 @@ struct BaseController::NoticeHost final : INoticeHost
 
     std::optional<std::string> GetRequestedPortName() const override
     {
-        if (!mOwner.GetOutputMidiManager())
+        if (!mOwner.OutputMidi().GetOutputMidiManager())
             return std::nullopt;
-        return mOwner.GetOutputMidiManager()->GetRequestedOutputName();
+        return mOwner.OutputMidi().GetOutputMidiManager()->GetRequestedOutputName();
     }
     std::string GetPortOpenErrorMessage(const std::string& portName) override
     {
-        if (!mOwner.GetOutputMidiManager())
+        if (!mOwner.OutputMidi().GetOutputMidiManager())
             return "Couldn't open port " + portName + ".";
-        return mOwner.GetOutputMidiManager()->GetOpenErrorMessage(portName);
+        return mOwner.OutputMidi().GetOutputMidiManager()->GetOpenErrorMessage(portName);
     }
     void RetryMidiPort(const std::string& controllerName) override
     {
         if (!mOwner.IsTerminating())
-            mOwner.TryOpenMidiPort(controllerName);
+            mOwner.OutputMidi().TryOpenMidiPort(controllerName);
     }
 
     void RunWhenEditorCreated(std::function<void()> work) override

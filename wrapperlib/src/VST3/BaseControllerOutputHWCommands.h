@@ -1,6 +1,8 @@
 #pragma once
 
+#include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/IOutputHWCommands.h"
 #include "VST3/JucedUIBuilder.h"
@@ -14,7 +16,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
     explicit OutputHWCommands(BaseController& owner) : mOwner(owner) {}
 
     PresetManager* GetPresetManagerObject() const override { return mOwner.GetPresetManagerObject(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
+    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
 
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
     {
@@ -42,8 +44,8 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
             builder->MakeWaitingBrowserPage();
     }
 
-    void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
-    void SetHardwareDisplayText(const std::string& text) override { mOwner.SetHardwareDisplayText(text); }
+    void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
+    void SetHardwareDisplayText(const std::string& text) override { mOwner.OutputMidi().SetHardwareDisplayText(text); }
     bool IsStandalone() const override { return mOwner.IsStandalone(); }
 
 private:

@@ -16,51 +16,6 @@
 
 namespace Norvane::WrapperLib {
 
-void BaseController::SetOutputMidiOverrides(OutputMidiOverrides overrides)
-{
-    mOutputMidi->SetOverrides(std::move(overrides));
-}
-
-OutputMidiManager* BaseController::GetOutputMidiManager() const
-{
-    return mOutputMidi->GetOutputMidiManager();
-}
-
-OutputHWManager* BaseController::GetOutputHWManager() const
-{
-    return mOutputMidi->GetOutputHWManager();
-}
-
-void BaseController::SetHardwareDisplayText(const std::string& text)
-{
-    mOutputMidi->SetHardwareDisplayText(text);
-}
-
-const std::string& BaseController::GetHardwareDisplayText() const
-{
-    return mOutputMidi->GetHardwareDisplayText();
-}
-
-void BaseController::CreateOutputMidiManager()
-{
-    mOutputMidi->CreateOutputMidiManager();
-}
-
-void BaseController::ChooseHardwareController()
-{
-    mControllerChoice->ChooseHardwareController();
-}
-
-std::pair<std::string, std::string> BaseController::GetControllerDeviceNames() const
-{
-    return mOutputMidi->GetControllerDeviceNames();
-}
-
-void BaseController::TryOpenMidiPort(const std::string& controllerName)
-{
-    mOutputMidi->TryOpenMidiPort(controllerName);
-}
-
 void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& controllerName)
 {
     if (mOwner.mHostApplication == kHostProTools || mOwner.mHostApplication == kHostDigitalPerformer)
@@ -76,19 +31,9 @@ void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& co
     });
 }
 
-const std::string& BaseController::GetHardwareControllerName() const
-{
-    return mOutputMidi->GetHardwareControllerName();
-}
-
-void BaseController::DisplayMissingFilePopup()
-{
-    mNotices->DisplayMissingFilePopup();
-}
-
 OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()
 {
-    return mOwner.GetOutputMidiManager();
+    return mOwner.mOutputMidi->GetOutputMidiManager();
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "Hardware/HardwareCommands.h"
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "MidiOut/ControllerDefinition.h"
+#include "Notices/UserNotices.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "Params/ParamValue.h"
@@ -33,7 +35,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
         if (!mCommands)
             mCommands = std::make_unique<OutputHWCommands>(mOwner);
         return std::make_unique<OutputHWHostAdaptor>(OutputHWHostServices{
-            mOwner.mParams, mOwner.Core(), mOwner.mHistory.GetUndo(), mOwner.GetParamMappingMgr(), mOwner.mLife,
+            mOwner.mParams, mOwner.Core(), mOwner.mHistory.GetUndo(), mOwner.mMacros->Manager(), mOwner.mLife,
             *mCommands});
     }
 
@@ -59,7 +61,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
             mOwner.mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
     }
     void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
-    void DisplayMissingFilePopup() override { mOwner.DisplayMissingFilePopup(); }
+    void DisplayMissingFilePopup() override { mOwner.Notices().DisplayMissingFilePopup(); }
     // BaseControllerOutputMidi.cpp: the host, the editor and the notices decide.
     void ShowPortFailureNotice(const std::string& controllerName) override;
 

@@ -22,10 +22,11 @@ struct BaseController::PartTransferSite final : IPartTransferSite
     ParamChangePath& Changes() override { return mOwner.mChanges; }
 
     bool IsPartSelected(std::uint32_t slot) const override { return mOwner.mHardware->IsPartSelected(slot); }
-    std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t slot, ParamId id,
-                                                                   float value) const override
+    // No parameter of this plug-in sets others with it.
+    std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t /*slot*/, ParamId /*id*/,
+                                                                   float /*value*/) const override
     {
-        return mOwner.GetDependentParamValues(slot, id, value);
+        return {};
     }
     void AnnounceForAccessibility(const std::string& text) const override
     {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
 #include "MidiOut/OutputHWManager.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
@@ -114,8 +116,8 @@ struct BaseController::PresetSite final : IPresetController
 
     void ShowPartView(std::uint32_t part) override { mOwner.ShowPartView(part); }
     void SelectMidiController(const std::string& name) override { mOwner.SelectMidiController(name); }
-    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.GetOutputHWManager(); }
-    void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
+    JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.OutputMidi().GetOutputHWManager(); }
+    void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
     bool IsStandalone() const override { return mOwner.IsStandalone(); }
     void ShowNksDescription() override { mOwner.ShowNksDescription(); }
 

@@ -64,7 +64,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
     }
     void HandleHardwareCommand(ParamId id, const ParamValue& value, std::int32_t origin) override
     {
-        mOwner.HandleHardwareCommand(id, value, origin);
+        mOwner.mHardware->HandleHardwareCommand(id, value, origin);
     }
 
     bool UpdateMpeSettings(ParamId id) override { return mOwner.UpdateMpeSettings(id); }

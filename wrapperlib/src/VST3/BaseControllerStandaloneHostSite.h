@@ -2,6 +2,7 @@
 
 #include "MidiOut/ControllerDefinitions.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Remote/RemoteController.h"
 #include "Standalone/IStandaloneHostSite.h"
 #include "VST3/BaseController.h"
@@ -17,18 +18,18 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
 
     const StandaloneMidiConfig* GetStandaloneMidiConfig() const override
     {
-        return mOwner.GetOutputMidiManager() ? &mOwner.GetOutputMidiManager()->GetDefinitions().GetStandaloneConfig()
+        return mOwner.OutputMidi().GetOutputMidiManager() ? &mOwner.OutputMidi().GetOutputMidiManager()->GetDefinitions().GetStandaloneConfig()
                                          : nullptr;
     }
     std::span<const ControllerDefinition> GetControllers() const override
     {
-        if (!mOwner.GetOutputMidiManager())
+        if (!mOwner.OutputMidi().GetOutputMidiManager())
             return {};
-        return mOwner.GetOutputMidiManager()->GetDefinitions().GetControllers();
+        return mOwner.OutputMidi().GetOutputMidiManager()->GetDefinitions().GetControllers();
     }
     std::pair<std::string, std::string> GetControllerDeviceNames() const override
     {
-        return mOwner.GetControllerDeviceNames();
+        return mOwner.OutputMidi().GetControllerDeviceNames();
     }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override
     {

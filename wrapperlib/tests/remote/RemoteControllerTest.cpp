@@ -1,45 +1,46 @@
 // The remote console against the real instrument: requests go through a real local socket, run on
 // the toolkit's message thread and act on an initialised plug-in object.
 
+#include "../../../jucenorvanelib/tests/ChildProcessLine.h"
 #include "Database/Database.h"
-#include "InstrumentBundle.h"
+#include "DeclarativeUI/SmartComponent.h"
 #include "ForeignEntry.h"
+#include "InstrumentBundle.h"
+#include "ipc/IPCClient.h"
+#include "ipc/IPCConstants.h"
+#include "ipc/SocketFrame.h"
 #include "LogTestSupport.h"
+#include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "Params/ParamIdLookup.h"
 #include "Params/ParameterDescriptors.h"
-#include "Preset/ISysexConverter.h"
+#include "Params/ParamIdLookup.h"
 #include "Preset/InstrumentTable.h"
-#include "stlutils/StringUtils.h"
-#include "ZipFile.h"
-#include "Preset/PresetExchange.h"
+#include "Preset/ISysexConverter.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetBrowserStarter.h"
+#include "Preset/PresetExchange.h"
 #include "Preset/PresetManager.h"
 #include "Preset/StatePresetBrowserController.h"
 #include "PresetBrowser/Views/PlaylistsMenu.h"
-#include "UserPresets/PlaylistController.h"
-#include "UserPresets/PlaylistImport.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
-#include "Standalone/StandaloneHost.h"
-#include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
 #include "SmallDisk.h"
+#include "Standalone/StandaloneHost.h"
+#include "stlutils/StringUtils.h"
 #include "TempFolder.h"
 #include "UserFolder.h"
+#include "UserPresets/PlaylistController.h"
+#include "UserPresets/PlaylistImport.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"
-#include "../../../jucenorvanelib/tests/ChildProcessLine.h"
-#include "ipc/IPCClient.h"
-#include "ipc/IPCConstants.h"
-#include "ipc/SocketFrame.h"
+#include "ZipFile.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -549,7 +550,7 @@ TEST_F(RemoteControllerTest, SetRefusesAParameterAMacroDrivesAndSaysSo)
     const ParamId cutoff = *GetParamIdFromName(BaseController::kMainInstrument, "FREQ_FILTRE1");
     const ParamId volume = *GetParamIdFromName(BaseController::kMainInstrument, "VOLUME_VCA1");
     ASSERT_TRUE(OnMessageThread<bool>([&] {
-        return mController->GetParamMappingMgr().FindMappingRecord(cutoff).IsMacroDrivenDestination();
+        return mController->Macros().Manager().FindMappingRecord(cutoff).IsMacroDrivenDestination();
     })) << "the factory layout's Macro1 drives Filter 1 Cutoff";
     const float before = OnMessageThread<float>([&] { return mController->Params().GetParamFloatValue(cutoff); });
     const std::string shown = Ask("get FREQ_FILTRE1");
