@@ -44,7 +44,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
 
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
     void SetHardwareDisplayText(const std::string& text) override { mOwner.SetHardwareDisplayText(text); }
-    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
 
 private:
     BaseController& mOwner;
