@@ -28,6 +28,7 @@
 #define MSGPACK_NO_BOOST 1
 #include <msgpack.hpp>
 #include <public.sdk/source/common/memorystream.h>
+#include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <algorithm>
 #include <cmath>
@@ -102,12 +103,27 @@ private:
     }
 };
 
+// A host application that gives the name it is made with.
+class NamedHostApplication final : public Vst::HostApplication
+{
+public:
+    explicit NamedHostApplication(std::string name) : mName(std::move(name)) {}
+    tresult PLUGIN_API getName(Vst::String128 name) override
+    {
+        std::fill(name, name + 128, 0);
+        std::copy(mName.begin(), mName.end(), name);
+        return kResultOk;
+    }
+
+private:
+    std::string mName;
+};
+
 // The object with its protected settings reachable, as the MIDI channel and MPE handlers set them.
 class Controller : public BaseController
 {
 public:
     using BaseController::BaseController;
-    using BaseController::mHostName;
     using BaseController::mMidiInputChannel;
     using BaseController::mMpeEnabled;
     using BaseController::mMpeGlobalChannel;
@@ -974,12 +990,14 @@ TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
     OnMessageThread([&] {
         Controller& c = *mController;
         c.Changes().SetHostKind(1);
-        c.mHostName = "Live";
+        NamedHostApplication live("Live");
+        c.Host().ReadHostName(&live);
         mHost.restarts.clear();
         ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
         EXPECT_EQ(c.Midi().GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
         EXPECT_TRUE(mHost.restarts.empty());
-        c.mHostName = BaseController::kVst2WrapperName;
+        NamedHostApplication wrapper(HostLink::kVst2WrapperName);
+        c.Host().ReadHostName(&wrapper);
         ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
         EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});
     });

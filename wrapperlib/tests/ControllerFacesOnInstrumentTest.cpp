@@ -79,7 +79,7 @@ TEST_F(ControllerFacesOnInstrumentTest, ThePresetFaceIsWhatThePresetManagerHolds
         EXPECT_EQ(presets.GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));
 
         EXPECT_EQ(presets.GetUndoSystem(), &instrument.History().GetUndo());
-        EXPECT_EQ(presets.IsStandalone(), instrument.IsStandalone());
+        EXPECT_EQ(presets.IsStandalone(), instrument.Host().IsStandalone());
         EXPECT_FALSE(presets.IsRestoringState());
         EXPECT_FALSE(presets.IsSlotLoading());
     });

@@ -207,7 +207,7 @@ TEST_F(EditorViewHostingTest, InTheStandaloneApplicationTheAttachAsksTheWindowFo
     public:
         tresult PLUGIN_API getName(Vst::String128 name) override
         {
-            const std::string text = BaseController::kStandaloneName;
+            const std::string text = HostLink::kStandaloneName;
             std::fill(name, name + 128, 0);
             std::copy(text.begin(), text.end(), name);
             return kResultOk;

@@ -132,7 +132,7 @@ class StandaloneApplication final : public Steinberg::Vst::HostApplication, publ
 public:
     Steinberg::tresult PLUGIN_API getName(Steinberg::Vst::String128 name) override
     {
-        const std::string text = BaseController::kStandaloneName;
+        const std::string text = HostLink::kStandaloneName;
         std::fill(name, name + 128, 0);
         std::copy(text.begin(), text.end(), name);
         return Steinberg::kResultOk;

@@ -150,7 +150,6 @@ class InspectableController : public BaseController
 {
 public:
     using BaseController::BaseController;
-    using BaseController::mHostName;
 
     // The instrument makes no editor view yet: this one gives the stand-in when it has one.
     IPlugView* PLUGIN_API createView(FIDString name) override
@@ -440,7 +439,7 @@ TEST_F(Vst2Wrapped, TheObjectKnowsItsHostAsTheVst2WrapperOnlyWhenTheHostNamesIts
         const char* product;
         const char* hostName;
     };
-    for (const Case& c : {Case{"Harness Host", BaseController::kVst2WrapperName}, Case{"", ""}})
+    for (const Case& c : {Case{"Harness Host", HostLink::kVst2WrapperName}, Case{"", ""}})
     {
         SCOPED_TRACE(c.product);
         gProduct = c.product;
@@ -450,7 +449,7 @@ TEST_F(Vst2Wrapped, TheObjectKnowsItsHostAsTheVst2WrapperOnlyWhenTheHostNamesIts
         ASSERT_NE(effect, nullptr);
         ASSERT_NE(factory.made, nullptr);
         // The host's own product name is not passed on; the object learns only the wrapper kind.
-        EXPECT_EQ(factory.made->mHostName, c.hostName);
+        EXPECT_EQ(factory.made->Host().GetHostName(), c.hostName);
         // The NKS channel is bound to the effect, never to a VST3 host interface.
         EXPECT_EQ(factory.made->GetNKSHostNotifier().GetHostInterface(), nullptr);
         std::string capability = "NKSCallbacks";

@@ -11,6 +11,7 @@
 #include "VST3/BaseControllerEngineExchangeSite.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
+#include "VST3/BaseControllerHostLinkSite.h"
 #include "VST3/BaseControllerMainEditorSite.h"
 #include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMessageSite.h"
@@ -108,13 +109,13 @@ CLog& Log()
 class HostRunLoopHandBack
 {
 public:
-    explicit HostRunLoopHandBack(BaseController& controller) : mController(controller) {}
-    ~HostRunLoopHandBack() { mController.DetachHostRunLoop(); }
+    explicit HostRunLoopHandBack(HostLink& link) : mLink(link) {}
+    ~HostRunLoopHandBack() { mLink.DetachRunLoop(); }
     HostRunLoopHandBack(const HostRunLoopHandBack&) = delete;
     HostRunLoopHandBack& operator=(const HostRunLoopHandBack&) = delete;
 
 private:
-    BaseController& mController;
+    HostLink& mLink;
 };
 
 // The two process-wide counts an instance takes while it is built: a constructor that throws after
@@ -159,6 +160,8 @@ private:
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
     , mCoreSite(std::make_unique<CoreSite>(*this))
+    , mHostLinkSite(std::make_unique<HostLinkSite>(*this))
+    , mHostLink(std::make_unique<HostLink>(*mHostLinkSite))
 {
     mEngineExchangeSite = std::make_unique<EngineExchangeSite>(*this);
     mEngineExchange = std::make_unique<EngineExchange>(*mEngineExchangeSite);
@@ -296,7 +299,7 @@ BaseController::~BaseController()
         // Released without terminate, on any thread: the toolkit's callbacks stay held while what
         // they read goes, and the host's run loop is handed back only at the end (see terminate).
         const MessageThreadHold messageThreadHeld;
-        const HostRunLoopHandBack handBack(*this);
+        const HostRunLoopHandBack handBack(*mHostLink);
         mRemoteController.reset();
         mMainEditor->Destroy();
         // Still counted among the instances (never terminated): the count would keep the pictures
@@ -391,7 +394,7 @@ tresult PLUGIN_API BaseController::terminate()
         const MessageThreadHold messageThreadHeld;
         // The host's run loop is handed back last, whichever way this returns: once no host loop is
         // left, our own thread serves the toolkit, and nothing holds it from dispatching.
-        const HostRunLoopHandBack handBack(*this);
+        const HostRunLoopHandBack handBack(*mHostLink);
         DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                         "terminate");
         mLife.mTerminating.store(true);
@@ -560,12 +563,6 @@ std::size_t BaseController::GetOpenEditorCount()
 JuceNorvaneLib::Performance::PerformanceManagerImpl& BaseController::GetPerformanceRecorder()
 {
     return *mPerformanceRecorder;
-}
-
-bool BaseController::IsWrapperHost() const
-{
-    return mHostName == kVst2WrapperName || mHostName == kVst3AuWrapperName || mHostName == kStandaloneName ||
-           mHostName == kAaxWrapperName;
 }
 
 bool BaseController::IsMessageThread() const

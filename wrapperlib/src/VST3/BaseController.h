@@ -20,6 +20,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "HostValues/EditHistory.h"
 #include "HostValues/InstanceLife.h"
+#include "HostLink/HostLink.h"
 #include "HostValues/ParamChangePath.h"
 #include "Macros/MacroHosting.h"
 #include "Messages/MessageRequestKind.h"
@@ -57,7 +58,6 @@
 #include <optional>
 #include <set>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -159,11 +159,6 @@ class BaseController : public BaseControllerInitFirst,
 public:
     static constexpr std::uint32_t kSlotCount = 3;
     static constexpr InstrumentId kMainInstrument = WrapperLib::kMainInstrument;
-    // The wrapper hosts of the maker, by the name they report.
-    static constexpr const char* kVst2WrapperName = "VST2 Wrapper";
-    static constexpr const char* kVst3AuWrapperName = "VST3-AU Wrapper";
-    static constexpr const char* kStandaloneName = "Standalone Norvane";
-    static constexpr const char* kAaxWrapperName = "Norvane AAX Wrapper";
 
     // Origins of parameter changes, named as members too (BaseController::kOriginHost, ...).
     using enum ParamChangeOrigin;
@@ -284,13 +279,6 @@ public:
     // Message thread: the posted end of initialize, unless it has run. Under mOpeningLoadMutex
     // only to take it.
     void RunInitializeTail();
-    // restartComponent(kParamValuesChanged) to the handler, on the calling thread.
-    void TellHostValuesChanged();
-    // restartComponent(flags) to the handler, if the host gave one, on the calling thread; the
-    // handler is taken under its lock (a host may give or take it back on a thread of its own) and
-    // called outside it.
-    void RestartHostComponent(Steinberg::int32 flags);
-    Steinberg::IPtr<Steinberg::Vst::IComponentHandler> HeldComponentHandler();
     // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
     // values the host set while it waited for this thread.
     void ApplyDefaultPreset();
@@ -382,9 +370,6 @@ public:
     bool IsSampleRateSupported() const { return mSampleRateSupported.load(std::memory_order_acquire); }
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
     void ToggleLikeFromHardware(bool stopTimer);
-    // The host's run loop (when its context offers one) serves the message loop until terminate.
-    void AttachHostRunLoop(Steinberg::FUnknown* context);
-    void DetachHostRunLoop();
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 
     // ---- Engine exchanges (EngineHosting/EngineExchange.h)
@@ -398,12 +383,9 @@ public:
     // ---- Queries
     bool IsInitialized() const { return mLife.IsInitialized(); }
     bool IsTerminating() const { return mLife.IsTerminating(); }
-    bool IsWrapperHost() const;
-    bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }
-    bool IsStandalone() const { return mHostName == kStandaloneName; }
-    const std::string& GetHostName() const { return mHostName; }
-    // The host kind found at initialize (DetectHostApplication).
-    std::int32_t GetHostApplication() const { return mHostApplication; }
+    // The component handler, who the host is and its run loop (HostLink/HostLink.h).
+    HostLink& Host() { return *mHostLink; }
+    const HostLink& Host() const { return *mHostLink; }
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
     const std::string& GetParamXmlPath() const { return mParamXML; }
     const std::string& GetParamActionsXmlPath() const { return mParamActionsXML; }
@@ -687,6 +669,10 @@ protected:
     // below, which is handed it as it is built; outlives the history and every part handed it.
     struct CoreSite;
     std::unique_ptr<CoreSite> mCoreSite;
+    // The link to the host over what it reaches of this object (BaseControllerHostLinkSite.h), from the first.
+    struct HostLinkSite;
+    std::unique_ptr<HostLinkSite> mHostLinkSite;
+    std::unique_ptr<HostLink> mHostLink;
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
@@ -702,16 +688,7 @@ protected:
     // From initialize to the opening load on the message thread: what the host set in between
     // (host threads), set again after the load so the host's value wins.
     std::mutex mOpeningLoadMutex;
-    // Held while the component handler is set and while the posted refresh tells it: a host may take
-    // its handler back on a thread of its own (a VST2 effect closing) while the refresh runs; a host that
-    // sets it again from inside the refresh finds it its own.
-    std::recursive_mutex mComponentHandlerMutex;
     bool mOpeningLoadPending = false;
-    // A host whose own thread is not the message thread: that thread (the one that gave the
-    // handler), and whether the values are still to be told there when it first activates the
-    // instance (see setComponentHandler).
-    std::atomic<std::thread::id> mHostThread{};
-    std::atomic<bool> mValuesOwedAtActivation{false};
     std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
     // The end of an initialize that ran off the message thread and posted it there; run once, by
     // whichever comes first of the posted call and a getState on the message thread.
@@ -727,7 +704,6 @@ protected:
     struct EngineExchangeSite;
     std::unique_ptr<EngineExchangeSite> mEngineExchangeSite;
     std::unique_ptr<EngineExchange> mEngineExchange;
-    Steinberg::IPtr<Steinberg::Linux::IRunLoop> mHostRunLoop;
     bool mSuppressSampleRatePopup = false;
 
     // Resource paths.
@@ -779,8 +755,6 @@ protected:
     std::unique_ptr<MacroHosting> mMacros;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
-    std::string mHostName;
-    std::int32_t mHostApplication = 0;
     Steinberg::FUnknown* mHostNksInterface = nullptr;
     NKSHostNotifier mNKSHostNotifier;
     // Sends the key colours once more, half a second after an editor opens on an NKS host.

@@ -19,10 +19,10 @@ struct BaseController::EditorViewHost final : IEditorViewHost
     void ReloadGuiDescription() override { mOwner.LoadGuiDescription(false); }
     void SetGuiVisible(bool visible) override { mOwner.SetGuiVisible(visible); }
 
-    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     bool IsNksHost() const override { return mOwner.mNKSHostNotifier.IsNksHost(); }
     bool TakeViewModeChanged() override { return mOwner.mNKSHostNotifier.TakeViewModeChanged(); }
-    std::int32_t GetHostApplication() const override { return mOwner.GetHostApplication(); }
+    std::int32_t GetHostApplication() const override { return mOwner.Host().GetHostApplication(); }
 
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
     ParamMappingMgr& GetMacros() override { return mOwner.mMacros->Manager(); }

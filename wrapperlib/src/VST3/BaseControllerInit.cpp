@@ -13,7 +13,6 @@
 
 #include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
-#include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -37,8 +36,6 @@
 #include "CTiming.h"
 #include "Resources.h"
 #include "stlutils/PathUtils.h"
-
-#include <pluginterfaces/vst/ivsthostapplication.h>
 
 #include <filesystem>
 #include <fstream>
@@ -104,12 +101,6 @@ std::int32_t HostTypeOf(std::int32_t application)
     }
 }
 
-std::string ToUtf8(const Vst::String128 name)
-{
-    juce::String text(juce::CharPointer_UTF16(reinterpret_cast<const juce::CharPointer_UTF16::CharType*>(name)));
-    return text.toStdString();
-}
-
 // A controllers file that does not read leaves the instrument without controller models, not
 // without sound.
 std::vector<std::string> ReadControllerNames(const std::string& file)
@@ -165,7 +156,7 @@ std::optional<JuceNorvaneLib::PresetData> ReadOpeningPreset(const std::string& c
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 {
     return GuardEntry("IPluginBase::initialize", kResultFalse, [&]() -> tresult {
-        if (mLife.IsInitialized() && !IsWrapperHost())
+        if (mLife.IsInitialized() && !mHostLink->IsWrapperHost())
             return kResultOk;
         DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 610, "initialize");
         Log().Log("description", CLog::Notice, "VST3 32 bits");
@@ -191,7 +182,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 return kResultFalse;
             if (SingleComponentEffect::initialize(context) != kResultOk)
                 return kResultFalse;
-            AttachHostRunLoop(context);
+            mHostLink->AttachRunLoop(context);
 
             // The user's own folder holds the files the instance writes for itself; never the bundle.
             // Made (and filled from where earlier versions kept it) before anything is read from it.
@@ -230,13 +221,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mOutputMidi->CreateOutputMidiManager();
             mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
 
-            mHostName.clear();
-            if (FUnknownPtr<Vst::IHostApplication> host(context); host)
-            {
-                Vst::String128 name{};
-                if (host->getName(name) == kResultOk)
-                    mHostName = ToUtf8(name);
-            }
+            mHostLink->ReadHostName(context);
 
             BindHostNks(context);
 
@@ -283,8 +268,8 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             RegisterReservedListeners();
             if (const std::optional<ParamId> panic = GetParamIdFromName(instrument, "Panic"))
                 mPanicParamId = *panic;
-            mHostApplication = DetectHostApplication();
-            mChanges.SetHostKind(HostTypeOf(mHostApplication));
+            mHostLink->DetectHostApplication();
+            mChanges.SetHostKind(HostTypeOf(mHostLink->GetHostApplication()));
 
             // After the parameters exist: the configurations and the controllers file's actions name
             // them, and the output manager's feedback follows the configurations' RPN assignments.
@@ -380,65 +365,8 @@ void BaseController::RunInitializeTail()
 
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
-    return GuardEntry("IEditController::setComponentHandler", kResultFalse, [&]() -> tresult {
-        bool changed = false;
-        tresult result = kResultOk;
-        {
-            std::lock_guard lock(mComponentHandlerMutex);
-            changed = handler != componentHandler;
-            result = SingleComponentEffect::setComponentHandler(handler);
-        }
-        // The VST2 face's host reads every value itself once the effect is made.
-        if (!changed || handler == nullptr || !mLife.IsInitialized() || mHostName == kVst2WrapperName ||
-            !mMessageListener)
-            return result;
-        {
-            // An opening load still to come tells the handler itself when it has run.
-            std::lock_guard lock(mOpeningLoadMutex);
-            if (mOpeningLoadPending)
-                return result;
-        }
-        if (LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
-        {
-            // The host's loop serves the message thread: posted there, the refresh reaches the host
-            // on its own thread once this call returns, when it may still be making its copy.
-            mMessageListener->Post(
-                new BaseControllerMessageListener::WorkRequest([this] { TellHostValuesChanged(); }));
-            return result;
-        }
-        // Otherwise the message thread is one of ours, and the host's own thread is this caller's:
-        // the host is told here, on it. A host may make its copy of the values only after it set the
-        // handler, and keep a second one for what it saves, begun from the defaults once the instance
-        // is part of its session, that follows only a refresh which finds values changed: the host is
-        // told again when it first activates the instance on this thread.
-        mHostThread.store(std::this_thread::get_id());
-        TellHostValuesChanged();
-        mValuesOwedAtActivation.store(true);
-        return result;
-    });
-}
-
-// The handler is taken under its lock, held by a reference of ours, and called after the lock is
-// let go: a host that waits inside restartComponent for its own thread, which may be giving us a
-// handler at that moment, never meets our lock.
-IPtr<Vst::IComponentHandler> BaseController::HeldComponentHandler()
-{
-    std::lock_guard lock(mComponentHandlerMutex);
-    return componentHandler;
-}
-
-void BaseController::RestartHostComponent(int32 flags)
-{
-    if (const IPtr<Vst::IComponentHandler> handler = HeldComponentHandler())
-        handler->restartComponent(flags);
-}
-
-void BaseController::TellHostValuesChanged()
-{
-    if (mLife.IsTerminating())
-        return;
-    if (const IPtr<Vst::IComponentHandler> handler = HeldComponentHandler())
-        handler->restartComponent(Vst::kParamValuesChanged);
+    return GuardEntry("IEditController::setComponentHandler", kResultFalse,
+                      [&]() -> tresult { return mHostLink->SetComponentHandler(handler); });
 }
 
 void BaseController::FinishInitialize(bool openingPreset)
@@ -450,7 +378,7 @@ void BaseController::FinishInitialize(bool openingPreset)
 
     // Nothing the process-data manager does differs under Live, so no flag is set for it there;
     // Digital Performer gets no MIDI from the instrument.
-    if (mProcessDataManager && mHostApplication == 14)
+    if (mProcessDataManager && mHostLink->GetHostApplication() == 14)
         mProcessDataManager->SetMidiOutputEnabled(false);
 
     if (const std::optional<ParamId> accessibility =

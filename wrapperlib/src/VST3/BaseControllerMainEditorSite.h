@@ -88,7 +88,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         }
         if (const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(kPluginHostTypeIndex, 0))
         {
-            ParamValue hostCode(static_cast<float>(mOwner.mHostApplication) / kHostCodeScale);
+            ParamValue hostCode(static_cast<float>(mOwner.Host().GetHostApplication()) / kHostCodeScale);
             mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
         }
     }

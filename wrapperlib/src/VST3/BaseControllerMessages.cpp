@@ -244,24 +244,4 @@ void BaseController::OnListenerTimer(int timerId)
     mMessages->OnListenerTimer(timerId);
 }
 
-// ---- The host's run loop
-
-void BaseController::AttachHostRunLoop(Steinberg::FUnknown* context)
-{
-    Steinberg::IPtr<Steinberg::Linux::IRunLoop> runLoop = LinuxMessageThread::QueryRunLoop(context);
-    if (runLoop == nullptr || mHostRunLoop == runLoop)
-        return;
-    DetachHostRunLoop();
-    if (LinuxMessageThread::Acquire()->AttachHostRunLoop(runLoop))
-        mHostRunLoop = runLoop;
-}
-
-void BaseController::DetachHostRunLoop()
-{
-    if (mHostRunLoop == nullptr)
-        return;
-    LinuxMessageThread::Acquire()->DetachHostRunLoop(mHostRunLoop);
-    mHostRunLoop = nullptr;
-}
-
 } // namespace Norvane::WrapperLib

@@ -21,11 +21,9 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     void TellHostAssignmentsChanged() override
     {
         // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
-        const std::string& name = mOwner.mHostName;
-        const bool liveDirect = mOwner.mChanges.GetHostKind() == 1 && name != kVst2WrapperName &&
-                                name != kVst3AuWrapperName && name != kStandaloneName && !mOwner.IsAAXWrapper();
+        const bool liveDirect = mOwner.mChanges.GetHostKind() == 1 && !mOwner.Host().IsWrapperHost();
         if (!liveDirect)
-            mOwner.RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+            mOwner.Host().RestartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
     }
     MidiInputSettings GetMidiInputSettings() const override
     {
@@ -57,7 +55,7 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
         mOwner.mHardwarePresetDisplay->ShowReadOut(id, controller, applied, value);
     }
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
-    std::int32_t GetHostApplication() const override { return mOwner.mHostApplication; }
+    std::int32_t GetHostApplication() const override { return mOwner.Host().GetHostApplication(); }
 
 private:
     BaseController& mOwner;

@@ -40,9 +40,7 @@ void BaseController::BindHostNks(FUnknown* context)
     }
     mNKSHostNotifier.SetHostInterface(nullptr);
     // Judged by the name this host gave now: none of the wrapper hosts offers the interface.
-    const bool wrapped = mHostName == kVst2WrapperName || mHostName == kVst3AuWrapperName ||
-                         mHostName == kStandaloneName || mHostName == kAaxWrapperName;
-    if (wrapped || context == nullptr)
+    if (mHostLink->IsWrapperHost() || context == nullptr)
         return;
     nks::INKSHost* host = nullptr;
     if (context->queryInterface(nks::INKSHost::iid, reinterpret_cast<void**>(&host)) != kResultOk || host == nullptr)

@@ -25,9 +25,9 @@ struct BaseController::NoticeHost final : INoticeHost
     JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override { return mOwner.GetGuiBuilder(); }
     const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mSampleRates; }
     bool IsSampleRateSupported() const override { return mOwner.IsSampleRateSupported(); }
-    void TellHostLatencyChanged() override { mOwner.RestartHostComponent(Steinberg::Vst::kLatencyChanged); }
+    void TellHostLatencyChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kLatencyChanged); }
 
-    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     void SendSampleRateRange(std::int32_t minimumHz, std::int32_t maximumHz) override
     {
         mOwner.Standalone().SendOrStore(StandaloneHost::kMinSampleRate, &minimumHz, sizeof(minimumHz));

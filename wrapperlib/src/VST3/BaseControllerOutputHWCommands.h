@@ -46,7 +46,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
 
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
     void SetHardwareDisplayText(const std::string& text) override { mOwner.OutputMidi().SetHardwareDisplayText(text); }
-    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
 
 private:
     BaseController& mOwner;

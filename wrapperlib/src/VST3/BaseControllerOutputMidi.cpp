@@ -18,7 +18,8 @@ namespace Norvane::WrapperLib {
 
 void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& controllerName)
 {
-    if (mOwner.mHostApplication == kHostProTools || mOwner.mHostApplication == kHostDigitalPerformer)
+    const std::int32_t application = mOwner.Host().GetHostApplication();
+    if (application == kHostProTools || application == kHostDigitalPerformer)
         return;
     // A built interface shows the notice now; otherwise it waits for the next editor.
     if (mOwner.GetGuiBuilder() != nullptr)

@@ -118,7 +118,7 @@ struct BaseController::PresetSite final : IPresetController
     void SelectMidiController(const std::string& name) override { mOwner.SelectMidiController(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.OutputMidi().GetOutputHWManager(); }
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
-    bool IsStandalone() const override { return mOwner.IsStandalone(); }
+    bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     void ShowNksDescription() override { mOwner.ShowNksDescription(); }
 
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override

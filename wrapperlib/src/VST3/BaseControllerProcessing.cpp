@@ -291,12 +291,12 @@ void BaseController::AddEngineBuses(const Processor::Info_V6& info)
     if (info.mLayoutD != 0)
     {
         Vst::BusType type = Vst::kAux;
-        if (mHostName == kVst2WrapperName)
+        if (mHostLink->GetHostName() == HostLink::kVst2WrapperName)
             type = Vst::kMain;
-        else if (mHostName == kStandaloneName)
+        else if (mHostLink->IsStandalone())
             type = stereoIn ? Vst::kAux : Vst::kMain;
-        AddAudioInput(STR16("Sidechain"), IsAAXWrapper() ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo, type,
-                      Vst::BusInfo::kDefaultActive);
+        AddAudioInput(STR16("Sidechain"), mHostLink->IsAAXWrapper() ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo,
+                      type, Vst::BusInfo::kDefaultActive);
     }
     if (info.mInterfaceVersion >= 5 && info.mLayoutFlag != 0)
         AddEventOutput(STR16("Midi Out"), 0, Vst::kMain, Vst::BusInfo::kDefaultActive);
@@ -358,7 +358,7 @@ tresult PLUGIN_API BaseController::setupProcessing(Vst::ProcessSetup& setup)
         if (mPlugInsMixer)
         {
             std::optional<std::int32_t> fixedBlockSize;
-            if (mHostName == kStandaloneName && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock < 4096)
+            if (mHostLink->IsStandalone() && setup.maxSamplesPerBlock >= 1 && setup.maxSamplesPerBlock < 4096)
                 fixedBlockSize = setup.maxSamplesPerBlock;
             mPlugInsMixer->SetSampleRate(rate, fixedBlockSize);
         }
@@ -398,17 +398,14 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
             if (state == 0)
                 mEngineExchange->ResetEngineExchanges();
         }
-        if (state != 0 && IsAAXWrapper() && mPanicParamId != kNoParamId)
+        if (state != 0 && mHostLink->IsAAXWrapper() && mPanicParamId != kNoParamId)
             for (const float value : {1.0f, 0.0f})
             {
                 ParamValue pulse(value);
                 mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
             }
-        // On the host's own thread (see setComponentHandler). A host that reopens a project activates
-        // the instance before it sets the project's state; that state is told in its turn.
-        if (state != 0 && mHostThread.load() == std::this_thread::get_id() &&
-            mValuesOwedAtActivation.exchange(false))
-            TellHostValuesChanged();
+        if (state != 0)
+            mHostLink->TellValuesOwedAtActivation();
         return SingleComponentEffect::setActive(state);
     });
 }

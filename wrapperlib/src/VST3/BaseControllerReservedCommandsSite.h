@@ -34,9 +34,9 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
     void SetMidiInputChannel(std::int32_t channel) override { mOwner.mMidiInputChannel = channel; }
     void NotifyMidiAssignmentChanged() override
     {
-        mOwner.RestartHostComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
+        mOwner.Host().RestartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
     }
-    void NotifyLatencyChanged() override { mOwner.RestartHostComponent(Steinberg::Vst::kLatencyChanged); }
+    void NotifyLatencyChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kLatencyChanged); }
 
     void SendGlobalInputMidiChannel(std::uint8_t channel) override
     {

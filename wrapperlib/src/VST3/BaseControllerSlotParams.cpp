@@ -23,7 +23,7 @@ using namespace Steinberg;
 void BaseController::SetParamName(ParamId id, const std::string& name)
 {
     if (mParams.SetParamName(id, name) && mLife.IsInitialized() && !mPresetLoading && !mApplyingStateData)
-        RestartHostComponent(Vst::kParamTitlesChanged);
+        mHostLink->RestartComponent(Vst::kParamTitlesChanged);
 }
 
 namespace {

@@ -103,7 +103,7 @@ struct BaseController::SlotSite final : ISlotHostingSite
     void TellLoadGoesToEngine(std::uint32_t slot) override { mOwner.mChanges.TellLoadGoesToEngine(slot); }
     void PushSlotValuesToEngine(std::uint32_t slot) override { mOwner.PushSlotValuesToEngine(slot); }
     bool IsHostAwaitingState() const override { return mOwner.mState->IsHostAwaitingState(); }
-    void TellHostValuesChanged() override { mOwner.RestartHostComponent(Steinberg::Vst::kParamValuesChanged); }
+    void TellHostValuesChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kParamValuesChanged); }
 
 private:
     BaseController& mOwner;

@@ -34,12 +34,12 @@ struct BaseController::StateSite final : IStateSite
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
     bool SavesMidiConfig() const override
     {
-        return mOwner.mHostName != kStandaloneName || mOwner.mMidi->GetCurrentMidiConfig(false).modified;
+        return !mOwner.Host().IsStandalone() || mOwner.mMidi->GetCurrentMidiConfig(false).modified;
     }
     std::string GetMidiConfigXml() const override { return mOwner.mMidi->GetCurrentMidiConfigAsXml(); }
     bool TakesComponentState() const override
     {
-        return mOwner.mHostName == kVst3AuWrapperName && DetectHostApplication() == 15;
+        return mOwner.Host().GetHostName() == HostLink::kVst3AuWrapperName && DetectHostApplication() == 15;
     }
     void RaiseToWholeUnit(ParamId id, ParamValue& value) const override { mOwner.mChanges.RaiseToWholeUnit(id, value); }
 
@@ -64,7 +64,7 @@ struct BaseController::StateSite final : IStateSite
     }
     bool WaitForPosted(std::chrono::milliseconds limit) override { return mOwner.mMessageListener->WaitForPosted(limit); }
 
-    void TellHostValuesChanged() override { mOwner.TellHostValuesChanged(); }
+    void TellHostValuesChanged() override { mOwner.Host().TellValuesChanged(); }
     void OnStateSet() override { mOwner.OnStateSet(); }
 
     void SetApplyingState(bool on) override { mOwner.mApplyingStateData = on; }
@@ -77,7 +77,7 @@ struct BaseController::StateSite final : IStateSite
     }
     void RefreshHardwarePresetState() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
 
-    bool IsStandalone() const override { return mOwner.mHostName == kStandaloneName; }
+    bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     std::string GetSavedMidiControllerName() const override
     {
         const ParamValue& value = mOwner.mParams.GetReservedInternalParamInterface(kMidiControllerNameIndex, 0).GetValue();
