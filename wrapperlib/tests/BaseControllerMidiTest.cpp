@@ -5,6 +5,7 @@
 #include "LogTestSupport.h"
 #include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSParameterDescription.h"
 
@@ -119,16 +120,11 @@ private:
     std::string mName;
 };
 
-// The object with its protected settings reachable, as the MIDI channel and MPE handlers set them.
+// The object as these tests make it.
 class Controller : public BaseController
 {
 public:
     using BaseController::BaseController;
-    using BaseController::mMidiInputChannel;
-    using BaseController::mMpeEnabled;
-    using BaseController::mMpeGlobalChannel;
-    using BaseController::mMpeNoteChannelCount;
-    using BaseController::mMpeSlideController;
 };
 
 class ControllerMidi : public ::testing::Test
@@ -280,7 +276,7 @@ TEST_F(ControllerMidi, ControllerAssignmentsTheHostAskFor)
         };
         for (const auto& k : cases)
         {
-            c.mMidiInputChannel = k.inputChannel;
+            c.MidiInput().SetChannel(k.inputChannel);
             id = 0xDEAD;
             const tresult result = c.getMidiControllerAssignment(k.bus, static_cast<int16>(k.channel),
                                                                  static_cast<Vst::CtrlNumber>(k.controller), id);
@@ -290,19 +286,21 @@ TEST_F(ControllerMidi, ControllerAssignmentsTheHostAskFor)
                 EXPECT_EQ(id, Helper(k.helperChannel, k.helperController)) << k.channel << "/" << k.controller;
             }
         }
-        c.mMidiInputChannel = 0;
+        c.MidiInput().SetChannel(0);
 
         // MPE, lower zone with 7 note channels: channel 8 is outside, channel 7 inside; pitch bend on
         // the global channel reaches the global binding.
-        c.mMpeEnabled = true;
-        c.mMpeGlobalChannel = 0;
-        c.mMpeNoteChannelCount = 7;
+        MidiInputSettings mpe = c.MidiInput().Settings();
+        mpe.mMpeEnabled = true;
+        mpe.mMpeGlobalChannel = 0;
+        mpe.mMpeNoteChannelCount = 7;
+        c.MidiInput().SetSettings(mpe);
         EXPECT_EQ(c.getMidiControllerAssignment(0, 8, 74, id), kResultFalse);
         ASSERT_EQ(c.getMidiControllerAssignment(0, 7, Vst::kPitchBend, id), kResultOk);
         EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_PitchBend_7"));
         ASSERT_EQ(c.getMidiControllerAssignment(0, 3, 74, id), kResultOk);
         EXPECT_EQ(id, *GetParamIdFromName(2, "MPE_Brightness_3"));
-        c.mMpeEnabled = false;
+        c.MidiInput().SetSettings(MidiInputSettings{});
     });
 }
 
@@ -672,7 +670,7 @@ TEST_F(ControllerMidi, BankSelectAndProgramChangeDriveTheBrowser)
         EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.5), kResultOk); // 63.5 rounds to 64
         EXPECT_EQ(c.setParamNormalized(Helper(0, 0), 3 / 127.0), kResultOk);
         EXPECT_EQ(c.setParamNormalized(programChange0 + 2, 10 / 127.0), kResultOk);
-        c.mMidiInputChannel = 5;
+        c.MidiInput().SetChannel(5);
         EXPECT_EQ(c.setParamNormalized(Helper(0, 32), 0.1), kResultOk); // another channel: ignored
         EXPECT_EQ(c.setParamNormalized(Helper(4, 32), 0.0), kResultOk);
         EXPECT_FALSE(c.HandleProgramChange(programChange0 + 2, 5, 0.5f));

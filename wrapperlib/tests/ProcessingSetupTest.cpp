@@ -5,6 +5,7 @@
 #include "AllocationCounter.h"
 #include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
+#include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 
@@ -387,7 +388,7 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
     EXPECT_EQ(restarts.load(), 1);
     set("MIDI Channel", 0.0f, kOriginInternal);
     EXPECT_EQ(restarts.load(), 2);
-    EXPECT_EQ(instrument.GetMidiInputChannel(), 0);
+    EXPECT_EQ(instrument.MidiInput().Channel(), 0);
 
     // While learning, the other commands wait: the channel does not move.
     set("MIDI Assign", 1.0f, kOriginInternal);

@@ -1,10 +1,11 @@
-// The instrument's description files, found from the module's name when the plug-in object is made.
+// The instrument's description files, found from the module's name, and the plug-in object holding them.
 
 #include "VST3/BaseController.h"
 
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
+#include "Startup/ResourceFiles.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -35,12 +36,12 @@ protected:
         std::string description, actions, gui, controllers, resourcesFolder;
     };
 
-    // The files a plug-in object made for this module found, and the resources folder it chose.
+    // The files found for this module, and the resources folder chosen.
     static Located Locate(const std::string& modulePath)
     {
-        auto controller = Steinberg::owned(new BaseController(modulePath));
-        return {controller->GetParamXmlPath(), controller->GetParamActionsXmlPath(), controller->GetGuiXmlPath(),
-                controller->GetControllersFile(), CSingleton<Resources>::GetInstance().GetResourcesFolder()};
+        const ResourceFiles files = ResourceFiles::FromModulePath(modulePath);
+        return {files.ParamXml(), files.ParamActionsXml(), files.GuiXml(), files.ControllersFile(),
+                CSingleton<Resources>::GetInstance().GetResourcesFolder()};
     }
 
     static std::string Normal(const std::string& path) { return std::filesystem::path(path).lexically_normal().string(); }
@@ -93,6 +94,24 @@ TEST_F(ResourceFilesTest, TheResourcesFolderIsWhereTheParameterDescriptionIs)
     EXPECT_EQ(Normal(found.gui), Normal(gui));
     EXPECT_EQ(found.actions, "");
     EXPECT_EQ(Normal(found.resourcesFolder), Normal(withDescription));
+}
+
+// The plug-in object made for a module holds what its name finds, and the accessibility state's
+// file in the maker's folder of the machine's program data.
+TEST_F(ResourceFilesTest, ThePlugInObjectHoldsTheFilesItsModuleNames)
+{
+    const std::string description = mFolder.Write("Resources/Tarsel3.xml", "<rootnode/>");
+    const std::string gui = mFolder.Write("Resources/Tarsel3_gui.xml", "<rootnode/>");
+    Resources& resources = CSingleton<Resources>::GetInstance();
+    resources.AddNewResourcesPath(mFolder.Slash() + "Resources/");
+
+    auto controller = Steinberg::owned(new BaseController(mFolder.Slash() + "libTarsel3.so"));
+    const ResourceFiles& files = controller->ResourcePaths();
+    EXPECT_EQ(Normal(files.ParamXml()), Normal(description));
+    EXPECT_EQ(Normal(files.GuiXml()), Normal(gui));
+    EXPECT_EQ(files.ParamActionsXml(), "");
+    EXPECT_EQ(files.AccessibilityStatePath(), resources.GetProgramDataFolder() + "/Norvane/AccessibilityState.txt");
+    EXPECT_EQ(files.ResourcesVersion(), "") << "known once the description is read";
 }
 
 } // namespace

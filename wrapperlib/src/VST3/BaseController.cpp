@@ -15,6 +15,7 @@
 #include "VST3/BaseControllerMainEditorSite.h"
 #include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMessageSite.h"
+#include "VST3/BaseControllerMidiInputSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
 #include "VST3/BaseControllerNoticeHost.h"
@@ -41,10 +42,12 @@
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "Messages/MessageHandling.h"
+#include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSParameterDescription.h"
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
+#include "Slots/SlotParamSetter.h"
 #include "Standalone/StandaloneHost.h"
 #include "State/StateKeeper.h"
 #include "VST3/ControllerCallbacks.h"
@@ -76,7 +79,6 @@
 #include "CLog.h"
 #include "PerformanceManagerImpl.h"
 #include "Resources.h"
-#include "stlutils/PathUtils.h"
 
 #include <algorithm>
 #include <exception>
@@ -189,6 +191,9 @@ BaseController::BaseController(const std::string& modulePath)
         if (mRemoteController)
             mRemoteController->ClearParamNames(slot);
     });
+    mMidiInputSite = std::make_unique<MidiInputSite>(*this);
+    mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, *mMidiInputSite);
+    mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
     mMidiHost = std::make_unique<MidiMappingHost>(*this);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
     mNksParameterSource = std::make_unique<NKSParameterSource>(*this);
@@ -232,9 +237,11 @@ BaseController::BaseController(const std::string& modulePath)
             mPresetManager->FollowLoadedSound();
     });
 
-    LocateResourceFiles(stlutils::RemoveLibPrefix(stlutils::GetFileName(modulePath)));
-    mAccessibilityStatePath =
-        CSingleton<Resources>::GetInstance().GetProgramDataFolder() + "/" + "Norvane" + "/" + "AccessibilityState.txt";
+    mResources = ResourceFiles::FromModulePath(modulePath);
+    // Slot 0's preferences: in the user's own folder, since the bundle may be read-only.
+    const std::string userFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
+    mParams.Live().mSlots[0].mPreferences.SetFolder(userFolder);
+    mParams.Loading().mSlots[0].mPreferences.SetFolder(userFolder);
     counts.Keep();
 }
 
@@ -259,24 +266,8 @@ void BaseController::ConnectChangeRoutes()
     mChanges.AddFollower([this](const AppliedChange& change) {
         if (change.mOrigin > kOriginSingleGesture &&
             change.mId == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel])
-            OnMidiInputChannelChanged();
+            mMidiInput->OnChannelChanged();
     });
-}
-
-void BaseController::OnMidiInputChannelChanged()
-{
-    const ReservedIdTables::MidiControllerId& allSoundsOff =
-        mParams.Live().mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0];
-    if (allSoundsOff.mFound)
-    {
-        ParamValue on(1.0f);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, on);
-        ParamValue off(0.0f);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), allSoundsOff.mId, off);
-    }
-    // Notes held on the computer keyboard started on the old channel; released later on the
-    // new one, they would hang.
-    mPartTransfer->ReleaseComputerKeyboardNotes();
 }
 
 FUnknown* BaseController::CreateInstance(const std::string& modulePath)
@@ -455,11 +446,11 @@ tresult PLUGIN_API BaseController::terminate()
             return kResultFalse;
 
         if (!guarded([&] {
-                ResetSlotDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
+                mSlotParams->ResetDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
                 const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
                 for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
                     if (mParams.Live().mSlots[slot].mInstrumentId != 0)
-                        ResetSlotDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
+                        mSlotParams->ResetDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
                 mPlugInsMixer.reset();
                 mPlugInsManager.reset();
                 mProcessDataManager.reset();

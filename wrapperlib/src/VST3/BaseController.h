@@ -25,6 +25,7 @@
 #include "Macros/MacroHosting.h"
 #include "Messages/MessageRequestKind.h"
 #include "Slots/SlotHosting.h"
+#include "Startup/ResourceFiles.h"
 #include "Services/ControllerServices.h"
 #include "OutputMidi/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
@@ -97,6 +98,8 @@ class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
 class MidiMapping;
+class MidiInputState;
+class SlotParamSetter;
 class NKSParameterDescription;
 class ParamMappingMgr;
 class PlugInsManager;
@@ -261,7 +264,6 @@ public:
                                                               Steinberg::Vst::ParamID& id) override;
 
     // ---- Initialisation and its steps
-    virtual void LocateResourceFiles(const std::string& moduleName);
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
     // The part's table of MIDI controller parameters: its own parameters of those names, else what
@@ -271,7 +273,6 @@ public:
     bool InitProcessing();
     void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
-    void ApplySlotPreferenceParams(std::uint32_t slot);
     bool LoadDefaultPreset(const std::string& bankName);
     // Message thread: what initialize leaves to it (the macro mappings, a restored state, the parts'
     // slots), then the opening preset when there is one.
@@ -285,10 +286,6 @@ public:
     // Runs work on the message thread: at once when called there, else posted without waiting, in
     // order with the other requests (a state saved on the host's thread waits for them).
     void RunOnMessageThreadLater(std::function<void()> work);
-    void SetSlotActive(std::uint32_t slotNumber, std::int32_t active);
-    bool UpdateMpeSettings(ParamId id);
-    void WriteAccessibilityState(bool on);
-    void ResetSlotDataParams(InstrumentId instrument, std::uint32_t slot);
     void ShutdownGui();
     static std::size_t GetGuiInstanceCount();
     // The editors shown by the process's instances (each instance shows at most one).
@@ -387,11 +384,7 @@ public:
     HostLink& Host() { return *mHostLink; }
     const HostLink& Host() const { return *mHostLink; }
     bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
-    const std::string& GetParamXmlPath() const { return mParamXML; }
-    const std::string& GetParamActionsXmlPath() const { return mParamActionsXML; }
-    const std::string& GetControllersFile() const { return mControllersFile; }
-    const std::string& GetGuiXmlPath() const { return mGUIXML; }
-    const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
+    const ResourceFiles& ResourcePaths() const { return mResources; }
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
@@ -399,14 +392,10 @@ public:
     PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
     IProcessingController& GetProcessingController() { return mProcessingBridge; }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
-    std::int32_t GetMidiInputChannel() const { return mMidiInputChannel; }
+    // The MIDI input channel and MPE zone (MidiMapping/MidiInputState.h).
+    MidiInputState& MidiInput() { return *mMidiInput; }
     // The host parameter whose gesture began last of those still open (a widget of two parameters,
     // an XY pad, edits both at once), kNoParamId when none is open.
-    // The cached MPE settings.
-    bool IsMpeEnabled() const { return mMpeEnabled; }
-    std::int32_t GetMpeGlobalChannel() const { return mMpeGlobalChannel; }
-    std::int32_t GetMpeSlideController() const { return mMpeSlideController; }
-    std::int32_t GetMpeNoteChannelCount() const { return mMpeNoteChannelCount; }
 
     // ---- What the undo system, the parameter objects and the editor's bindings ask
     // (BaseControllerCore.h)
@@ -593,8 +582,6 @@ protected:
     // The road of changes and the history reach the other parts through the routes; the followers
     // hear of each stored value.
     void ConnectChangeRoutes();
-    // All sounds off on the old channel, and the computer keyboard's notes released.
-    void OnMidiInputChannelChanged();
 
     // ---- Members (declaration order is construction order)
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
@@ -606,6 +593,11 @@ protected:
     struct StandaloneHostSite;
     std::unique_ptr<StandaloneHostSite> mStandaloneSite;
     std::unique_ptr<StandaloneHost> mStandalone;
+    // The MIDI input settings over their site (BaseControllerMidiInputSite.h), then the slots' writes.
+    struct MidiInputSite;
+    std::unique_ptr<MidiInputSite> mMidiInputSite;
+    std::unique_ptr<MidiInputState> mMidiInput;
+    std::unique_ptr<SlotParamSetter> mSlotParams;
     // The MIDI mapping and what it reaches of this object (BaseControllerMidiMappingHost.h). Made
     // in the constructor, once the parameters and the road of changes exist; released after every
     // part that listens to it.
@@ -706,13 +698,7 @@ protected:
     std::unique_ptr<EngineExchange> mEngineExchange;
     bool mSuppressSampleRatePopup = false;
 
-    // Resource paths.
-    std::string mParamXML;
-    std::string mParamActionsXML;
-    std::string mControllersFile;
-    std::string mGUIXML;
-    std::string mAccessibilityStatePath;
-    std::string mResourcesVersion;
+    ResourceFiles mResources;
 
     // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
     // interface (whose displays wait on it) and the streams (which ring it).
@@ -810,8 +796,6 @@ protected:
     std::array<std::vector<float>, 2> mMonoOutputPair;
     std::array<float*, 2> mMonoOutputPointers{};
 
-    ParamId mPanicParamId = kNoParamId;
-    std::int32_t mMidiInputChannel = 0;
     // Set by the preset loader's thread, read on the message thread.
     std::atomic<bool> mPresetLoading = false;
     bool mApplyingStateData = false;
@@ -829,12 +813,6 @@ protected:
     std::string mSelectionBefore;
     // The live playlist's entry played when the load began.
     std::string mPlaylistEntryBefore;
-
-    // Cached MPE settings.
-    bool mMpeEnabled = false;
-    std::int32_t mMpeGlobalChannel = 0;
-    std::int32_t mMpeSlideController = 74;
-    std::int32_t mMpeNoteChannelCount = 15;
 
     // The choice of the hardware controller (OutputMidi/HardwareControllerChoice.h), over what it
     // reaches of this object (BaseControllerHardwareControllerChoiceSite.h). Made in the

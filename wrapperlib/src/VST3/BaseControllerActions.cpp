@@ -32,7 +32,7 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
                                                          true);
     }
     else
-        path = mParamActionsXML;
+        path = mResources.ParamActionsXml();
     if (path.empty())
         return;
 

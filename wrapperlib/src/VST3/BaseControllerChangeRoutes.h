@@ -8,6 +8,7 @@
 #include "HostValues/IProgramChanges.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
+#include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
@@ -88,7 +89,7 @@ struct BaseController::ChangeRoutes final : IHostEdits,
     // ---- IProgramChanges
     bool HandleProgramChange(ParamId id, float value) override
     {
-        return mOwner.HandleProgramChange(id, mOwner.mMidiInputChannel, value);
+        return mOwner.HandleProgramChange(id, mOwner.mMidiInput->Channel(), value);
     }
 
     // ---- IChangePoster

@@ -29,7 +29,7 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
     {
         return mOwner.mOutputMidi->GetOverrides().mControllersFile;
     }
-    const std::string& GetInstrumentControllersFile() const override { return mOwner.mControllersFile; }
+    const std::string& GetInstrumentControllersFile() const override { return mOwner.mResources.ControllersFile(); }
     JuceNorvaneLib::MidiConfigManager& MidiConfigs() override { return *mOwner.mMidi; }
 
     bool PostChoiceToMessageThread() override

@@ -1,10 +1,13 @@
 // initialize: the constructed object becomes a running instrument.
 
 #include "Macros/MacroHosting.h"
+#include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "Slots/SlotParamSetter.h"
+#include "Startup/AccessibilityStateFile.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerPresetListener.h"
@@ -31,8 +34,6 @@
 #include "Preset/PresetFileChecks.h"
 
 #include "CLog.h"
-#include "MachineWideFolder.h"
-#include "UserFolder.h"
 #include "CTiming.h"
 #include "Resources.h"
 #include "stlutils/PathUtils.h"
@@ -227,10 +228,11 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
             {
-                CTiming timing("Read Parameter XML " + stlutils::GetFileName(mParamXML), CLog::Notice, true, "timing");
-                status = mContentLoader->LoadOnce(mParamXML, {});
+                CTiming timing("Read Parameter XML " + stlutils::GetFileName(mResources.ParamXml()), CLog::Notice, true,
+                               "timing");
+                status = mContentLoader->LoadOnce(mResources.ParamXml(), {});
                 if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
-                    mResourcesVersion = descriptors->mGeneratedVersion;
+                    mResources.SetResourcesVersion(descriptors->mGeneratedVersion);
             }
             if (status == MultiThreadLoader::Failed || FindParameterDescriptors(instrument) == nullptr)
                 return kResultFalse;
@@ -262,12 +264,11 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             const bool defaultPreset = !mState->IsStateReceived() && LoadDefaultPreset({});
             {
                 ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
-                ApplySlotPreferenceParams(0);
+                mSlotParams->ApplyPreferenceParams(0);
             }
 
             RegisterReservedListeners();
-            if (const std::optional<ParamId> panic = GetParamIdFromName(instrument, "Panic"))
-                mPanicParamId = *panic;
+            mMidiInput->FindPanicParam(instrument);
             mHostLink->DetectHostApplication();
             mChanges.SetHostKind(HostTypeOf(mHostLink->GetHostApplication()));
 
@@ -374,7 +375,7 @@ void BaseController::FinishInitialize(bool openingPreset)
     mMacros->EnableMappings();
     mState->ApplyPendingState();
     for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
-        SetSlotActive(slot, static_cast<std::int32_t>(mParams.Live().mSlots[slot - 1].mInstrumentId));
+        mSlotParams->SetSlotActive(slot, static_cast<std::int32_t>(mParams.Live().mSlots[slot - 1].mInstrumentId));
 
     // Nothing the process-data manager does differs under Live, so no flag is set for it there;
     // Digital Performer gets no MIDI from the instrument.
@@ -384,21 +385,8 @@ void BaseController::FinishInitialize(bool openingPreset)
     if (const std::optional<ParamId> accessibility =
             mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
     {
-        bool on = mParams.GetParamFloatValue(*accessibility) > 0.5f;
-        // In the machine-wide folder, where another user may have put anything at the name: never
-        // waited on, never read through a link, and only a state no other user could have put
-        // there counts. Only a missing state is written; anything else there is left as it is
-        // and the instrument's own value is used.
-        const std::filesystem::path statePath(mAccessibilityStatePath);
-        const FileText state = MachineWideFolder(statePath.parent_path().parent_path().string())
-                                   .ReadFile(statePath.filename().string(), 4096);
-        if (state.IsRead())
-            on = state.text.substr(0, state.text.find('\n')) == "1";
-        else if (state.refusal == FileRefusal::Missing)
-            WriteAccessibilityState(on);
-        else
-            NORVANE_LOG("init", CLog::Error, "The accessibility state was not read: ",
-                        state.Reason(mAccessibilityStatePath));
+        const bool on = AccessibilityStateFile(mResources.AccessibilityStatePath())
+                            .Settle(mParams.GetParamFloatValue(*accessibility) > 0.5f);
         ParamValue value(on ? 1.0f : 0.0f);
         mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
     }
@@ -430,21 +418,6 @@ void BaseController::RegisterReservedListeners()
         listen(tables.mVst[i], i < 4 ? 16u : 1u);
     for (std::size_t i = 0; i < ReservedIdTables::kInternalCount; ++i)
         listen(tables.mInternal[i], i < 2 ? 20u : 1u);
-}
-
-void BaseController::WriteAccessibilityState(bool on)
-{
-    // Replaced in its folder, opened without following a link: a link, a FIFO or another user's
-    // file at the name is refused and stays as it is.
-    const std::filesystem::path path(mAccessibilityStatePath);
-    const UserFolder folder = UserFolder::Open(path.parent_path().parent_path().string(),
-                                               path.parent_path().filename().string(), {.create = true});
-    const FileRefusal written =
-        folder.IsOpen() ? folder.Replace(path.filename().string(), on ? "1" : "0") : folder.GetRefusal();
-    if (written != FileRefusal::None)
-        NORVANE_LOG("init", CLog::Error, "The accessibility state was not written: ",
-                    folder.IsOpen() ? mAccessibilityStatePath + " " + std::string(DescribeFileRefusal(written))
-                                    : folder.RefusalReason());
 }
 
 void BaseController::RunOnMessageThreadLater(std::function<void()> work)

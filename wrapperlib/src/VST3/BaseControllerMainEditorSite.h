@@ -44,8 +44,8 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     bool LoadGuiDescription(bool checkCase) override { return mOwner.LoadGuiDescription(checkCase); }
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     std::uint32_t GetSlotCount() const override { return kSlotCount; }
-    std::string GetGuiDescriptionPath() const override { return mOwner.mGUIXML; }
-    std::string GetResourcesVersion() const override { return mOwner.mResourcesVersion; }
+    std::string GetGuiDescriptionPath() const override { return mOwner.mResources.GuiXml(); }
+    std::string GetResourcesVersion() const override { return mOwner.mResources.ResourcesVersion(); }
     SamplesManager* GetSamplesManager(std::uint32_t slot) override
     {
         return mOwner.mParams.GetSlotState(slot).mActions.mSamplesManager.get();

@@ -3,6 +3,7 @@
 #include "Hardware/HardwarePresetDisplay.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/IMidiMappingHost.h"
+#include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Preset/PresetManager.h"
@@ -27,8 +28,7 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     }
     MidiInputSettings GetMidiInputSettings() const override
     {
-        return {mOwner.mMidiInputChannel, mOwner.mMpeEnabled, mOwner.mMpeGlobalChannel, mOwner.mMpeSlideController,
-                mOwner.mMpeNoteChannelCount};
+        return mOwner.mMidiInput->Settings();
     }
     // Every (controller, channel) may be learnt in this instrument.
     bool AcceptsMidiAssignment(std::int32_t /*controller*/, std::int32_t /*channel*/) const override { return true; }

@@ -1,6 +1,7 @@
 // The one road of every parameter change, and the host-facing edit operations around it.
 
 #include "VST3/BaseController.h"
+#include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
 
@@ -95,7 +96,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
                 return kResultOk;
             }
         }
-        if (HandleProgramChange(id, mMidiInputChannel, static_cast<float>(value)))
+        if (HandleProgramChange(id, mMidiInput->Channel(), static_cast<float>(value)))
             return kResultOk;
 
         const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);

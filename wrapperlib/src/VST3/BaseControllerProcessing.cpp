@@ -5,6 +5,7 @@
 #include "VST3/BaseController.h"
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerParametersModifier.h"
+#include "MidiMapping/MidiInputState.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "VST3/EntryGuard.h"
@@ -398,12 +399,8 @@ tresult PLUGIN_API BaseController::setActive(TBool state)
             if (state == 0)
                 mEngineExchange->ResetEngineExchanges();
         }
-        if (state != 0 && mHostLink->IsAAXWrapper() && mPanicParamId != kNoParamId)
-            for (const float value : {1.0f, 0.0f})
-            {
-                ParamValue pulse(value);
-                mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), mPanicParamId, pulse);
-            }
+        if (state != 0 && mHostLink->IsAAXWrapper())
+            mMidiInput->PulsePanic();
         if (state != 0)
             mHostLink->TellValuesOwedAtActivation();
         return SingleComponentEffect::setActive(state);

@@ -2,10 +2,12 @@
 
 #include "Commands/IReservedParamCommandsSite.h"
 #include "Hardware/HardwareCommands.h"
+#include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Standalone/StandaloneHost.h"
+#include "Startup/AccessibilityStateFile.h"
 #include "VST3/BaseController.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -30,8 +32,8 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
     void TakeGlobalTakeoverMode(std::int32_t mode) override { mOwner.mMidi->TakeGlobalTakeoverMode(mode); }
 
-    std::int32_t GetMidiInputChannel() const override { return mOwner.mMidiInputChannel; }
-    void SetMidiInputChannel(std::int32_t channel) override { mOwner.mMidiInputChannel = channel; }
+    std::int32_t GetMidiInputChannel() const override { return mOwner.mMidiInput->Channel(); }
+    void SetMidiInputChannel(std::int32_t channel) override { mOwner.mMidiInput->SetChannel(channel); }
     void NotifyMidiAssignmentChanged() override
     {
         mOwner.Host().RestartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
@@ -48,7 +50,10 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
         mOwner.mControllerChoice->OpenSelectedMidiController(id, value, origin);
     }
     void CopyControllerFlagsToBrowser() override { mOwner.mHardware->CopyControllerFlagsToBrowser(); }
-    void WriteAccessibilityState(bool on) override { mOwner.WriteAccessibilityState(on); }
+    void WriteAccessibilityState(bool on) override
+    {
+        AccessibilityStateFile(mOwner.mResources.AccessibilityStatePath()).Write(on);
+    }
 
     bool HandleEditorCommand(ParamId id, const ParamValue& value, std::int32_t origin) override
     {
@@ -67,7 +72,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
         mOwner.mHardware->HandleHardwareCommand(id, value, origin);
     }
 
-    bool UpdateMpeSettings(ParamId id) override { return mOwner.UpdateMpeSettings(id); }
+    bool UpdateMpeSettings(ParamId id) override { return mOwner.mMidiInput->TakeMpeParam(id); }
     void TakeMultiCore(const ParamValue& value) override { mOwner.mMultiCore.Take(&value); }
     void UpdateKeyboardLights(std::int32_t id) override { mOwner.UpdateKeyboardLights(id); }
 

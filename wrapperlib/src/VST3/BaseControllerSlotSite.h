@@ -9,6 +9,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "Slots/ISlotHostingSite.h"
+#include "Slots/SlotParamSetter.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/EditorGui.h"
@@ -82,7 +83,7 @@ struct BaseController::SlotSite final : ISlotHostingSite
 
     void SetSlotActive(std::uint32_t slotNumber, std::int32_t active) override
     {
-        mOwner.SetSlotActive(slotNumber, active);
+        mOwner.mSlotParams->SetSlotActive(slotNumber, active);
     }
     void ForgetHistoryValues() override { mOwner.mHistory.ForgetLastValues(); }
     void CreateParamActions(const SlotData& slot, const std::string& instrumentName) override
@@ -94,7 +95,7 @@ struct BaseController::SlotSite final : ISlotHostingSite
     {
         mOwner.FillPartMidiControllerTable(slot, prepared, instrument, instrumentName);
     }
-    void ApplySlotPreferenceParams(std::uint32_t slot) override { mOwner.ApplySlotPreferenceParams(slot); }
+    void ApplySlotPreferenceParams(std::uint32_t slot) override { mOwner.mSlotParams->ApplyPreferenceParams(slot); }
     std::unique_ptr<ContentLoader> CreatePartContentLoader(InstrumentId instrument) override
     {
         return mOwner.CreateContentLoader(instrument, false, mOwner.mControllerNames);

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "Params/ParamIds.h"
+#include "Slots/ISlotPreferenceFollower.h"
+
+#include <cstdint>
+
+namespace Norvane::WrapperLib {
+
+class ParamChangePath;
+class ParamValue;
+class ParameterModel;
+struct ParameterDescriptor;
+
+// Whether a value fits a descriptor: same kind, and not larger than its data size unless the
+// descriptor takes any size.
+bool ValueFitsDescriptor(const ParameterDescriptor& descriptor, const ParamValue& value);
+
+// The slots' parameters the object writes itself: the "SlotActive" switches, the preference values
+// a slot takes from its preferences file, and the data parameters emptied at terminate.
+//
+// Threads: the message thread.
+class SlotParamSetter
+{
+public:
+    // The parameters, the road and the follower outlive the setter.
+    SlotParamSetter(ParameterModel& params, ParamChangePath& changes, ISlotPreferenceFollower& follower)
+        : mParams(params), mChanges(changes), mFollower(follower)
+    {
+    }
+    SlotParamSetter(const SlotParamSetter&) = delete;
+    SlotParamSetter& operator=(const SlotParamSetter&) = delete;
+
+    // "SlotActive<slotNumber>" (slots counted from 1) on for a non-zero active, through the road.
+    void SetSlotActive(std::uint32_t slotNumber, std::int32_t active);
+    // Every value of the slot's preferences whose parameter is saved in the preferences file and
+    // takes the value: stored silently (nothing goes to the engine), its listeners told, the follower
+    // told. Nothing for a slot past the last or a part slot without an instrument.
+    void ApplyPreferenceParams(std::uint32_t slot);
+    // Each data parameter of the instrument's own ones (those a load does not skip) set to an empty
+    // block of 8 bytes in the slot, as the engine would.
+    void ResetDataParams(InstrumentId instrument, std::uint32_t slot);
+
+private:
+    ParameterModel& mParams;
+    ParamChangePath& mChanges;
+    ISlotPreferenceFollower& mFollower;
+};
+
+} // namespace Norvane::WrapperLib

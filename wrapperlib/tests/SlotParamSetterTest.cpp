@@ -1,0 +1,197 @@
+// The slots' own parameter writes on their own, over a description with preference parameters, a
+// real parameter model and road of changes, and a follower of the test's own or the MIDI input
+// settings as the plug-in object hands them: the preferences file's values applied, the slot
+// switches, and the data parameters emptied.
+
+#include "ChangeRoadTestSupport.h"
+#include "DescriptionTestSupport.h"
+#include "HostValues/ParamChangePath.h"
+#include "MidiMapping/IMidiInputSite.h"
+#include "MidiMapping/MidiInputState.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamIdLookup.h"
+#include "Params/ParamListener.h"
+#include "Params/Preferences.h"
+#include "Slots/ISlotPreferenceFollower.h"
+#include "Slots/SlotParamSetter.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace SlotParamSetterTesting {
+
+using namespace Norvane::WrapperLib;
+using DescriptionTestSupport::kInstrument;
+
+constexpr const char* kSlotVstParams = R"(
+<param name="Cutoff" defaultvalnorm="0.25"/>
+<param name="MPE_Enabled" defaultvalnorm="0" savedinpreffile="1"/>
+<param name="SlotActive1" defaultvalnorm="0"/>
+<param name="SlotActive2" defaultvalnorm="0"/>
+<param name="SlotActive3" defaultvalnorm="0"/>
+)";
+
+constexpr const char* kSlotInternalParams = R"(
+<param name="Theme" defaultvalnorm="0" savedinpreffile="1"/>
+<param name="Layout" datasize="4" savedinpreffile="1"/>
+<param name="Scope" datasize="8"/>
+<param name="Kept" datasize="8" ignoreonload="1"/>
+)";
+
+// Each preference value followed, by parameter.
+class PreferenceRecorder final : public ISlotPreferenceFollower
+{
+public:
+    void FollowPreference(ParamId id, const BaseParameter& stored, const ParamValue& value) override
+    {
+        mFollowed.push_back(id);
+        EXPECT_EQ(stored.GetValue().IsData(), value.IsData()) << id;
+    }
+    std::vector<ParamId> mFollowed;
+};
+
+class NoKeyboard final : public IMidiInputSite
+{
+public:
+    void ReleaseComputerKeyboardNotes() override {}
+};
+
+// Each origin a parameter's values came with, by parameter.
+class OriginRecorder final : public IParamListener
+{
+public:
+    void OnParamChanged(ParamId id, const ParamValue&, std::int32_t origin) override
+    {
+        mOrigins[id].push_back(origin);
+    }
+    std::map<ParamId, std::vector<std::int32_t>> mOrigins;
+};
+
+class SlotParamSetterTest : public DescriptionTestSupport::DescriptionTest
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(Read(DescriptionTestSupport::Description(kSlotVstParams, kSlotInternalParams)),
+                  Norvane::MultiThreadLoader::Loaded)
+            << mLog.All();
+        mWired.mModel.CreateSlotParameters(SlotData{0, kInstrument, false}, kInstrument);
+        mWired.Connect();
+    }
+
+    ParamId Id(const std::string& name) const { return GetParamIdFromName(kInstrument, name).value(); }
+    float Get(const std::string& name) const { return mWired.mModel.GetParamFloatValue(Id(name)); }
+    std::string Data(const std::string& name) const
+    {
+        const auto data = mWired.mModel.GetParamRawData(Id(name));
+        return data ? std::string(static_cast<const char*>(data->first), data->second) : std::string("none");
+    }
+    Preferences& Slot0Preferences() { return mWired.mModel.Live().mSlots[0].mPreferences; }
+
+    ChangeRoadTestSupport::RoadOverModel mWired{kInstrument};
+    PreferenceRecorder mRecorder;
+    SlotParamSetter mSetter{mWired.mModel, mWired.mRoad, mRecorder};
+};
+
+// Only the values whose parameter is saved in the preferences file and takes them are stored: told
+// to the parameter's listeners as a silent action and to the follower, and nothing goes down the
+// road (neither the engine nor the host hears of them). Names the instrument lacks, a parameter
+// not saved there, a value of the wrong kind or too large are skipped.
+TEST_F(SlotParamSetterTest, ThePreferenceValuesOfSavedParametersAreStoredSilentlyAndFollowed)
+{
+    Slot0Preferences().mParams = {{"Theme", 0.75f}, {"Cutoff", 0.5f}, {"Missing", 1.0f}, {"Layout", 1.0f}};
+    Slot0Preferences().mDataParams = {{"Layout", {'w', 'i', 'd', 'e'}},
+                                      {"Theme", {'x'}},
+                                      {"Scope", {'a', 'b'}}};
+    OriginRecorder heard;
+    for (const char* name : {"Theme", "Cutoff", "Layout", "Scope"})
+        mWired.mModel.AddParamListener(Id(name), &heard);
+
+    mSetter.ApplyPreferenceParams(0);
+
+    EXPECT_FLOAT_EQ(Get("Theme"), 0.75f);
+    EXPECT_FLOAT_EQ(Get("Cutoff"), 0.25f) << "not saved in the preferences file";
+    EXPECT_EQ(Data("Layout"), "wide");
+    EXPECT_EQ(mRecorder.mFollowed, (std::vector<ParamId>{Id("Theme"), Id("Layout")}));
+    const std::map<ParamId, std::vector<std::int32_t>> origins = {{Id("Theme"), {kOriginSilentAction}},
+                                                                  {Id("Layout"), {kOriginSilentAction}}};
+    EXPECT_EQ(heard.mOrigins, origins);
+    EXPECT_TRUE(mWired.mRoutes.mCalls.empty()) << ::testing::PrintToString(mWired.mRoutes.mCalls);
+    for (const char* name : {"Theme", "Cutoff", "Layout", "Scope"})
+        mWired.mModel.RemoveParamListenerById(Id(name), heard);
+
+    // A slot past the last, or a part slot without an instrument, takes nothing.
+    mRecorder.mFollowed.clear();
+    mSetter.ApplyPreferenceParams(1);
+    mSetter.ApplyPreferenceParams(3);
+    EXPECT_TRUE(mRecorder.mFollowed.empty());
+}
+
+// Handed the MIDI input settings, as the plug-in object hands them, the preferences set the input
+// channel and the MPE zone.
+TEST_F(SlotParamSetterTest, ThePreferencesSetTheMidiInputChannelAndMpeZone)
+{
+    NoKeyboard keyboard;
+    MidiInputState input{mWired.mModel, mWired.mRoad, keyboard};
+    SlotParamSetter setter{mWired.mModel, mWired.mRoad, input};
+    Slot0Preferences().mParams = {{"MIDI Channel", 3.5f / 17.0f}, {"MPE_Enabled", 1.0f}};
+
+    setter.ApplyPreferenceParams(0);
+
+    EXPECT_EQ(input.Channel(), 3);
+    EXPECT_TRUE(input.Settings().mMpeEnabled);
+}
+
+// A slot's switch (slots counted from 1) is on for any instrument and off for none, written as the
+// object's own change.
+TEST_F(SlotParamSetterTest, ASlotSwitchIsOnForAnInstrumentAndOffForNone)
+{
+    const struct
+    {
+        std::uint32_t slot;
+        std::int32_t instrument;
+        float first, second, third;
+    } cases[] = {{2, 7, 0, 1, 0}, {1, 2, 1, 1, 0}, {3, -1, 1, 1, 1}, {2, 0, 1, 0, 1}};
+    for (const auto& k : cases)
+    {
+        mSetter.SetSlotActive(k.slot, k.instrument);
+        EXPECT_EQ((std::vector<float>{Get("SlotActive1"), Get("SlotActive2"), Get("SlotActive3")}),
+                  (std::vector<float>{k.first, k.second, k.third}))
+            << k.slot << " " << k.instrument;
+    }
+}
+
+// At terminate each data parameter of the instrument's own, but one a load skips, is written an
+// empty block as the engine would write it; the other parameters keep their values.
+TEST_F(SlotParamSetterTest, TheDataParametersAreEmptiedButThoseALoadSkips)
+{
+    ParamValue scope;
+    scope.SetData("abcdefgh", 8);
+    ASSERT_TRUE(mWired.mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), Id("Scope"), scope));
+    ParamValue kept;
+    kept.SetData("12345678", 8);
+    ASSERT_TRUE(mWired.mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), Id("Kept"), kept));
+    OriginRecorder heard;
+    mWired.mModel.AddParamListener(Id("Scope"), &heard);
+
+    mSetter.ResetDataParams(kInstrument, 0);
+    mSetter.ResetDataParams(kInstrument, 3); // past the last slot: nothing
+    mSetter.ResetDataParams(99, 0);          // an instrument without descriptors: nothing
+
+    EXPECT_EQ(Data("Scope"), std::string(8, '\0'));
+    EXPECT_EQ(Data("Kept"), "12345678");
+    EXPECT_FLOAT_EQ(Get("Theme"), 0.0f);
+    EXPECT_EQ(heard.mOrigins[Id("Scope")], (std::vector<std::int32_t>{kOriginEngine}));
+    mWired.mModel.RemoveParamListenerById(Id("Scope"), heard);
+}
+
+} // namespace SlotParamSetterTesting
