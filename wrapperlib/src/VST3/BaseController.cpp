@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerActionsSite.h"
+#include "VST3/BaseControllerAudioProcessingSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerCore.h"
@@ -23,6 +24,7 @@
 #include "VST3/BaseControllerPartTransferSite.h"
 #include "VST3/BaseControllerServicesSite.h"
 #include "VST3/BaseControllerPresetSite.h"
+#include "VST3/BaseControllerProcessingBridge.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSlotSite.h"
@@ -33,6 +35,7 @@
 #include "NKS/NKSKeyLights.h"
 #include "VST3/BaseControllerHardwareControllerChoiceSite.h"
 #include "OutputMidi/HardwareControllerChoice.h"
+#include "VST3/BaseControllerStandaloneHostLink.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
@@ -44,6 +47,7 @@
 #include "NKS/NKSParameterDescription.h"
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
+#include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "State/StateKeeper.h"
 #include "VST3/ControllerCallbacks.h"
@@ -158,6 +162,8 @@ private:
 
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
+    , mProcessingBridge(std::make_unique<ProcessingBridge>(*this))
+    , mStandaloneHostLink(std::make_unique<StandaloneHostLinkBridge>(*this))
     , mCoreSite(std::make_unique<CoreSite>(*this))
 {
     mEngineExchangeSite = std::make_unique<EngineExchangeSite>(*this);
@@ -169,9 +175,11 @@ BaseController::BaseController(const std::string& modulePath)
     mMessageSite = std::make_unique<MessageSite>(*this);
     mMessages = std::make_unique<MessageHandling>(*mMessageSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
+    mAudioCallSite = std::make_unique<AudioProcessingSite>(*this);
+    mAudioCall = std::make_unique<AudioProcessing>(*mAudioCallSite);
     mEngineStreamSite = std::make_unique<EngineStreamSite>(*this);
     mEngineStreams =
-        std::make_unique<EngineStreamBinder>(*mEngineStreamSite, mStreamRegistry,
+        std::make_unique<EngineStreamBinder>(*mEngineStreamSite, mAudioCall->GetStreamRegistry(),
                                              EngineStreamBinder::Setup{kSlotCount, mSoundWatch.get()});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
@@ -352,7 +360,7 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
     if (FUnknownPrivate::iidEqual(iid, kStandaloneHostLinkIid))
     {
         addRef();
-        *obj = static_cast<IStandaloneHostLink*>(&mStandaloneHostLink);
+        *obj = static_cast<IStandaloneHostLink*>(mStandaloneHostLink.get());
         return kResultOk;
     }
     if (QueryNksInterface(iid, obj))

@@ -1,6 +1,7 @@
 #include "VST3/BaseController.h"
 
 #include "MidiMapping/MidiMapping.h"
+#include "Processing/AudioProcessing.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -13,7 +14,7 @@ EditorParamServices BaseController::EditorParams()
 
 EditorBuildServices BaseController::EditorBuild()
 {
-    return {EditorParams(), GetParamMappingMgr(), mHistory, mStreamRegistry};
+    return {EditorParams(), GetParamMappingMgr(), mHistory, mAudioCall->GetStreamRegistry()};
 }
 
 } // namespace Norvane::WrapperLib

@@ -27,6 +27,7 @@
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
 #include "Standalone/StandaloneHost.h"
+#include "VST3/IStandaloneHostLink.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
 #include "SmallDisk.h"
