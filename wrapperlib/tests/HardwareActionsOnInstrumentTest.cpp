@@ -16,6 +16,7 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSInterfaces.h"
 #include "NorvaneProcessor/HostApplication.h"
+#include "Processing/AudioProcessing.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/StatePresetBrowserController.h"
@@ -264,7 +265,7 @@ TEST_F(HardwareActionsOnInstrumentTest, AnEditorSpectrumShowsTheInstrumentsOwnOu
     });
     ASSERT_NE(spectrum, nullptr);
     EXPECT_EQ(OnMessageThread([&] { return spectrum->GetStream(0); }),
-              OnMessageThread([&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(0)); }));
+              OnMessageThread([&] { return instrument.AudioCall().GetStreamRegistry().Find(instrument.AudioCall().GetOutputTapHandle(0)); }));
     const auto loudest = [&] {
         return OnMessageThread([&] {
             spectrum->Pull();
@@ -1126,7 +1127,7 @@ TEST_F(HardwareActionsOnInstrumentTest, StreamParametersNameTheOutputByHandle)
     };
     const auto tap = [&](std::uint32_t channel) {
         return OnMessageThread(
-            [&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(channel)); });
+            [&] { return instrument.AudioCall().GetStreamRegistry().Find(instrument.AudioCall().GetOutputTapHandle(channel)); });
     };
     ASSERT_NE(bound(left), nullptr);
     EXPECT_EQ(bound(left), tap(0));

@@ -8,6 +8,7 @@
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
+#include "Processing/AudioProcessing.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -126,8 +127,8 @@ TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUn
     CountingHost host;
     instrument.setComponentHandler(&host);
     PatchASine(instrument, 0.6f);
-    EXPECT_EQ(instrument.GetSupportedSampleRates().MinimumHz(), 44100);
-    EXPECT_EQ(instrument.GetSupportedSampleRates().MaximumHz(), 96000);
+    EXPECT_EQ(instrument.AudioCall().GetSupportedSampleRates().MinimumHz(), 44100);
+    EXPECT_EQ(instrument.AudioCall().GetSupportedSampleRates().MaximumHz(), 96000);
 
     struct Case
     {
@@ -139,7 +140,7 @@ TEST_F(ProcessingSetupTest, TheEnginesRatesPlayAndOthersAreSilentWithOneNoticeUn
                           Case{96000.5, false}, Case{88200.0, true}, Case{96000.0, true}, Case{192000.0, false}})
     {
         SCOPED_TRACE(c.rate);
-        const bool wasSupported = instrument.IsSampleRateSupported();
+        const bool wasSupported = instrument.AudioCall().IsSampleRateSupported();
         EXPECT_EQ(Restart(instrument, c.rate), Steinberg::kResultOk);
         const float peak = PlayNote(instrument, 40);
         if (c.plays)
@@ -356,7 +357,7 @@ TEST_F(ProcessingSetupTest, AFailureInsideTheAudioCallIsLoggedFromTheMessageThre
         const auto line = std::find_if(recorder.lines.begin(), recorder.lines.end(), [&](const std::string& text) {
             return text.find(c.line) != std::string::npos;
         });
-        EXPECT_NE(line->find("assert fail  => false\nat file : BaseControllerProcessing.cpp:"), std::string::npos)
+        EXPECT_NE(line->find("assert fail  => false\nat file : AudioProcessing.cpp:"), std::string::npos)
             << *line;
     }
     // The instrument goes on playing.
@@ -424,8 +425,8 @@ TEST_F(ProcessingSetupTest, TheOutputReachesTheDisplaysThroughItsTapAndAnOldHand
 {
     BaseController& instrument = MakeInstance();
     PatchASine(instrument, 0.6f);
-    const auto handle = OnMessageThread([&] { return instrument.GetOutputTapHandle(1); });
-    FeedbackStream* tap = OnMessageThread([&] { return instrument.GetStreamRegistry().Find(handle); });
+    const auto handle = OnMessageThread([&] { return instrument.AudioCall().GetOutputTapHandle(1); });
+    FeedbackStream* tap = OnMessageThread([&] { return instrument.AudioCall().GetStreamRegistry().Find(handle); });
     ASSERT_NE(tap, nullptr);
     std::vector<float> drained(tap->GetCapacity());
     tap->Read(drained.data(), drained.size());
@@ -447,8 +448,8 @@ TEST_F(ProcessingSetupTest, TheOutputReachesTheDisplaysThroughItsTapAndAnOldHand
     EXPECT_GT(*std::max_element(seen.begin(), seen.end()), 0.05f);
 
     Restart(instrument, 44100.0);
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(handle); }), nullptr);
-    EXPECT_NE(OnMessageThread([&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(1)); }),
+    EXPECT_EQ(OnMessageThread([&] { return instrument.AudioCall().GetStreamRegistry().Find(handle); }), nullptr);
+    EXPECT_NE(OnMessageThread([&] { return instrument.AudioCall().GetStreamRegistry().Find(instrument.AudioCall().GetOutputTapHandle(1)); }),
               nullptr);
 }
 
@@ -476,7 +477,7 @@ TEST_F(ProcessingSetupTest, EachDisplaysTapCarriesTheWholeSweptOutputAndTheScope
     for (const std::uint32_t tap : {0u, 2u})
     {
         taps[tap / 2] = OnMessageThread(
-            [&] { return instrument.GetStreamRegistry().Find(instrument.GetOutputTapHandle(tap)); });
+            [&] { return instrument.AudioCall().GetStreamRegistry().Find(instrument.AudioCall().GetOutputTapHandle(tap)); });
         ASSERT_NE(taps[tap / 2], nullptr);
         std::vector<float> drained(taps[tap / 2]->GetCapacity());
         taps[tap / 2]->Read(drained.data(), drained.size());

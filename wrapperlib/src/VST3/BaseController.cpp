@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerActionsSite.h"
+#include "VST3/BaseControllerAudioProcessingSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerCore.h"
@@ -25,6 +26,7 @@
 #include "VST3/BaseControllerPartTransferSite.h"
 #include "VST3/BaseControllerServicesSite.h"
 #include "VST3/BaseControllerPresetSite.h"
+#include "VST3/BaseControllerProcessingBridge.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSlotSite.h"
@@ -35,6 +37,7 @@
 #include "NKS/NKSKeyLights.h"
 #include "VST3/BaseControllerHardwareControllerChoiceSite.h"
 #include "OutputMidi/HardwareControllerChoice.h"
+#include "VST3/BaseControllerStandaloneHostLink.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
@@ -48,6 +51,7 @@
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
 #include "Slots/SlotParamSetter.h"
+#include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "State/StateKeeper.h"
 #include "VST3/ControllerCallbacks.h"
@@ -161,6 +165,8 @@ private:
 
 BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
+    , mProcessingBridge(std::make_unique<ProcessingBridge>(*this))
+    , mStandaloneHostLink(std::make_unique<StandaloneHostLinkBridge>(*this))
     , mCoreSite(std::make_unique<CoreSite>(*this))
     , mHostLinkSite(std::make_unique<HostLinkSite>(*this))
     , mHostLink(std::make_unique<HostLink>(*mHostLinkSite))
@@ -174,9 +180,11 @@ BaseController::BaseController(const std::string& modulePath)
     mMessageSite = std::make_unique<MessageSite>(*this);
     mMessages = std::make_unique<MessageHandling>(*mMessageSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
+    mAudioCallSite = std::make_unique<AudioProcessingSite>(*this);
+    mAudioCall = std::make_unique<AudioProcessing>(*mAudioCallSite);
     mEngineStreamSite = std::make_unique<EngineStreamSite>(*this);
     mEngineStreams =
-        std::make_unique<EngineStreamBinder>(*mEngineStreamSite, mStreamRegistry,
+        std::make_unique<EngineStreamBinder>(*mEngineStreamSite, mAudioCall->GetStreamRegistry(),
                                              EngineStreamBinder::Setup{kSlotCount, mSoundWatch.get()});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
@@ -346,7 +354,7 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
     if (FUnknownPrivate::iidEqual(iid, kStandaloneHostLinkIid))
     {
         addRef();
-        *obj = static_cast<IStandaloneHostLink*>(&mStandaloneHostLink);
+        *obj = static_cast<IStandaloneHostLink*>(mStandaloneHostLink.get());
         return kResultOk;
     }
     if (QueryNksInterface(iid, obj))

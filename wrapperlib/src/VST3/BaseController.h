@@ -1,10 +1,7 @@
 #pragma once
 
-#include "NorvaneProcessor/IMidiTakeoverReset.h"
-#include "NorvaneProcessor/IProcessingController.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
-#include "NorvaneProcessor/StreamRegistry.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamListener.h"
@@ -13,7 +10,6 @@
 #include "Preset/IPresetController.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
-#include "VST3/AudioCallFailures.h"
 #include "EditorViews/EditorCommandFlow.h"
 #include "Hardware/HardwareCommands.h"
 #include "HostValues/IControllerCore.h"
@@ -30,13 +26,11 @@
 #include "OutputMidi/OutputMidiOverrides.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSPluginFaces.h"
-#include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
 #include "ParamModel/ParamListenerTables.h"
 #include "VST3/ParameterGroups.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "NorvaneProcessor/ToolkitInitialiser.h"
-#include "VST3/SampleRateRange.h"
 #include "VST3/SingleComponentEffect.h"
 #include "ParamModel/VstParam.h"
 #include "actions/IActionsController.h"
@@ -88,12 +82,14 @@ class xml_node;
 namespace Norvane::WrapperLib {
 
 class ActionsBuildContext;
+class AudioProcessing;
 class BaseControllerMessageListener;
 class ContentLoader;
 class EditorViews;
 class MainEditor;
 class EngineExchange;
 class EngineStreamBinder;
+class IProcessingController;
 class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
@@ -355,16 +351,8 @@ public:
     // The notices the user must see (Notices/UserNotices.h).
     UserNotices& Notices() { return *mNotices; }
     const UserNotices& Notices() const { return *mNotices; }
-    const SampleRateRange& GetSupportedSampleRates() const { return mSampleRates; }
-    // Message thread: the streams the displays read, and the handle of a tap of the instrument's
-    // output as it leaves the audio call (tap 0 or 2: channel 0, tap 1 or 3: channel 1), 200 ms
-    // deep; a new one at every processing set-up.
-    const StreamRegistry& GetStreamRegistry() const { return mStreamRegistry; }
-    StreamRegistry::Handle GetOutputTapHandle(std::uint32_t channel) const
-    {
-        return channel < mOutputTapHandles.size() ? mOutputTapHandles[channel] : StreamRegistry::kNoStream;
-    }
-    bool IsSampleRateSupported() const { return mSampleRateSupported.load(std::memory_order_acquire); }
+    AudioProcessing& AudioCall() { return *mAudioCall; }
+    const AudioProcessing& AudioCall() const { return *mAudioCall; }
     void LoadMonoStereoDefaultPreset(const ParamValue& value);
     void ToggleLikeFromHardware(bool stopTimer);
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
@@ -383,14 +371,13 @@ public:
     // The component handler, who the host is and its run loop (HostLink/HostLink.h).
     HostLink& Host() { return *mHostLink; }
     const HostLink& Host() const { return *mHostLink; }
-    bool IsProcessingActive() const { return mProcessingActive.load(std::memory_order_acquire); }
     const ResourceFiles& ResourcePaths() const { return mResources; }
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
     // Null before initialize and after terminate.
     PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
-    IProcessingController& GetProcessingController() { return mProcessingBridge; }
+    IProcessingController& GetProcessingController();
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
     // The MIDI input channel and MPE zone (MidiMapping/MidiInputState.h).
     MidiInputState& MidiInput() { return *mMidiInput; }
@@ -517,62 +504,11 @@ public:
 protected:
     friend class MacroControllerBridge;
 
-    // The engine hosting's view of the object, and the slot mixer's reset of the MIDI take-over when
-    // playback starts. A bridge rather than a base, because its value and descriptor queries share
-    // names with the other faces but answer in other forms.
-    class ProcessingBridge final : public IProcessingController, public IMidiTakeoverReset
-    {
-    public:
-        explicit ProcessingBridge(BaseController& owner) : mOwner(owner) {}
-        void UpdateTakeoverForTransport(bool playingOrOffline) override;
-        std::uint32_t GetSlotCount() const override { return kSlotCount; }
-        const ParameterDescriptor& GetParamDescriptorById(ParamId id) const override;
-        InstrumentId GetSlotInstrumentId(std::uint32_t slot) const override;
-        bool IsProcessingActive() const override { return mOwner.IsProcessingActive(); }
-        std::optional<ParamId> GetReservedInternalParamId(std::uint32_t slot, std::int32_t index) const override;
-        std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::int32_t index) const override;
-        ParamValue GetParamValue(ParamId id) const override;
-        void SetParamValueFromEngine(ParamId id, const ParamValue& value) override;
-        void SetParamValueFromController(ParamId id, float value) override;
-        void DeliverPendingEngineValues() override { mOwner.DeliverPendingEngineValues(); }
-        bool IsMidiControllerSwitchOn() const override;
-        MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;
-        bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
-                               float controllerValue) override;
-        MidiLearnWatch* GetMidiLearnWatch() override;
-        void LearnHeardController(std::int32_t controller, std::int32_t channel) override;
-        IMacroMappings* GetParamMappingMgr() override { return mOwner.mMacros->AudioMappings(); }
-        OutputMidiQueues* GetOutputMidiManager() override;
-
-    private:
-        BaseController& mOwner;
-    };
-
-    // The standalone application's way in across the bundle's border (queryInterface); its
-    // references are the object's.
-    class StandaloneHostLinkBridge final : public IStandaloneHostLink
-    {
-    public:
-        explicit StandaloneHostLinkBridge(BaseController& owner) : mOwner(owner) {}
-        Steinberg::tresult PLUGIN_API queryInterface(const Steinberg::TUID iid, void** obj) override
-        {
-            return mOwner.queryInterface(iid, obj);
-        }
-        Steinberg::uint32 PLUGIN_API addRef() override { return mOwner.addRef(); }
-        Steinberg::uint32 PLUGIN_API release() override { return mOwner.release(); }
-        Steinberg::tresult PLUGIN_API attachStandaloneHost(JuceNorvaneLib::IStandaloneHost* host) override;
-        Steinberg::tresult PLUGIN_API sendStandaloneHostMessage(Steinberg::int32 messageId,
-                                                                const void* payload) override;
-
-    private:
-        BaseController& mOwner;
-    };
-
+    // Defined in BaseControllerProcessingBridge.h and BaseControllerStandaloneHostLink.h.
+    class ProcessingBridge;
+    class StandaloneHostLinkBridge;
 
     bool IsMessageThread() const;
-    // Audio thread: the block's engine work with the exchanges and fades around it.
-    bool RenderSlots(Steinberg::Vst::ProcessData& data);
-    void TapOutputs(const Steinberg::Vst::ProcessData& data);
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
@@ -585,8 +521,8 @@ protected:
 
     // ---- Members (declaration order is construction order)
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
-    ProcessingBridge mProcessingBridge{*this};
-    StandaloneHostLinkBridge mStandaloneHostLink{*this};
+    std::unique_ptr<ProcessingBridge> mProcessingBridge;
+    std::unique_ptr<StandaloneHostLinkBridge> mStandaloneHostLink;
     // The channel to the standalone application and what it reaches of this object
     // (BaseControllerStandaloneHostSite.h). Made first in the constructor and released after every
     // part that may still tell the application something.
@@ -667,7 +603,6 @@ protected:
     std::unique_ptr<HostLink> mHostLink;
 
     InstanceLife mLife;
-    std::atomic<bool> mProcessingActive{false};
     // What the "MultiCore" reserved parameter asks of the processing.
     MultiCoreRequest mMultiCore;
     JuceNorvaneLib::PresetData mDefaultPresetData;
@@ -772,29 +707,10 @@ protected:
     std::unique_ptr<ContentLoader> mProcessorContentLoader;
     std::unique_ptr<ProcessDataManager> mProcessDataManager;
     std::unique_ptr<PlugInsMixer> mPlugInsMixer;
-    SampleRateRange mSampleRates;
-    // Read by the audio thread: outside the range the outputs stay silent.
-    std::atomic<bool> mSampleRateSupported{true};
-    // While a state or preset is written into the parameters the engine is not run.
-    std::atomic<bool> mStateRestoreSilence{false};
-    // Set by the audio thread when a block brought a note; the message thread pulses "MidiEvent".
-    std::atomic<bool> mNoteActivityPending{false};
-    // What the audio call caught; logged on the message thread with the engine values.
-    AudioCallFailures mAudioCallFailures;
-    // Copies of input channels the host also passes as outputs, sized to the largest block.
-    std::array<std::vector<float>, 2> mInputCopies;
-    // What the audio call outputs, for the displays; replaced only while no audio runs.
-    StreamRegistry mStreamRegistry;
-    // Tap c carries output channel c % 2. A stream has one reader (what it reads is taken), so each
-    // channel is offered twice: two displays, a scope and a spectrum, each read the whole sound.
-    static constexpr std::size_t kOutputTaps = 4;
-    std::array<std::unique_ptr<FeedbackStream>, kOutputTaps> mOutputTaps;
-    std::array<StreamRegistry::Handle, kOutputTaps> mOutputTapHandles{};
-    std::array<float*, 2> mInputCopyPointers{};
-    // The stereo pair the engine renders into when the host's output is mono, sized to the largest
-    // block; the host's channel receives their mean.
-    std::array<std::vector<float>, 2> mMonoOutputPair;
-    std::array<float*, 2> mMonoOutputPointers{};
+    // The host's audio call and its set-up (Processing/AudioProcessing.h), over BaseControllerAudioProcessingSite.h.
+    struct AudioProcessingSite;
+    std::unique_ptr<AudioProcessingSite> mAudioCallSite;
+    std::unique_ptr<AudioProcessing> mAudioCall;
 
     // Set by the preset loader's thread, read on the message thread.
     std::atomic<bool> mPresetLoading = false;

@@ -2,6 +2,7 @@
 #include "VST3/BaseController.h"
 
 #include "MidiMapping/MidiMapping.h"
+#include "Processing/AudioProcessing.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -14,7 +15,7 @@ EditorParamServices BaseController::EditorParams()
 
 EditorBuildServices BaseController::EditorBuild()
 {
-    return {EditorParams(), mMacros->Manager(), mHistory, mStreamRegistry};
+    return {EditorParams(), mMacros->Manager(), mHistory, mAudioCall->GetStreamRegistry()};
 }
 
 } // namespace Norvane::WrapperLib

@@ -3,6 +3,7 @@
 #include "EngineHosting/EngineExchange.h"
 #include "EngineHosting/IEngineExchangeSite.h"
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "Processing/AudioProcessing.h"
 #include "Slots/SlotHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -63,7 +64,7 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
     {
         return mOwner.mParams.SetOf(preparedSet).mSlots[slot].mEngineSwapPending;
     }
-    bool IsAudioRunning() const override { return mOwner.mProcessingActive.load(std::memory_order_acquire); }
+    bool IsAudioRunning() const override { return mOwner.mAudioCall->IsProcessingActive(); }
     // The object's virtual: an instrument that derives from it hears of each exchange.
     void OnBeforeEngineSwap(std::uint32_t slot) override { mOwner.OnBeforeEngineSwap(slot); }
     void PublishMultiCoreRequest() override { mOwner.mSlots->PublishMultiCoreRequest(); }

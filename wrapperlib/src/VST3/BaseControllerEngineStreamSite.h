@@ -5,6 +5,7 @@
 #include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
+#include "Processing/AudioProcessing.h"
 #include "VST3/BaseController.h"
 
 #include <juce_events/juce_events.h>
@@ -54,9 +55,9 @@ struct BaseController::EngineStreamSite final : IEngineStreamSite
     }
     std::optional<StreamRegistry::Handle> FindOutputTap(std::size_t tap) const override
     {
-        if (tap >= mOwner.mOutputTapHandles.size())
+        if (tap >= AudioProcessing::kOutputTaps)
             return std::nullopt;
-        return mOwner.mOutputTapHandles[tap];
+        return mOwner.mAudioCall->GetOutputTapHandle(tap);
     }
 
     InstrumentId GetLiveInstrument(std::uint32_t slot) const override

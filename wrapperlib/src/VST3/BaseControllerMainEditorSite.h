@@ -7,6 +7,7 @@
 #include "Notices/UserNotices.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Preset/PresetManager.h"
+#include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -78,7 +79,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         // cost the host its editor.
         try
         {
-            if (!mOwner.IsSampleRateSupported())
+            if (!mOwner.mAudioCall->IsSampleRateSupported())
                 mOwner.mNotices->NotifySampleRateUnsupported();
         }
         catch (const std::exception& e)

@@ -3,6 +3,7 @@
 // macro-assign clicks.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerProcessingBridge.h"
 #include "VST3/EntryGuard.h"
 
 #include "MidiMapping/MidiMapping.h"

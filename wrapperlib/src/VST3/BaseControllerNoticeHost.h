@@ -3,6 +3,7 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "Notices/INoticeHost.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedBaseView.h"
@@ -23,8 +24,8 @@ struct BaseController::NoticeHost final : INoticeHost
     explicit NoticeHost(BaseController& owner) : mOwner(owner) {}
 
     JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override { return mOwner.GetGuiBuilder(); }
-    const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mSampleRates; }
-    bool IsSampleRateSupported() const override { return mOwner.IsSampleRateSupported(); }
+    const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mAudioCall->GetSupportedSampleRates(); }
+    bool IsSampleRateSupported() const override { return mOwner.mAudioCall->IsSampleRateSupported(); }
     void TellHostLatencyChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kLatencyChanged); }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }

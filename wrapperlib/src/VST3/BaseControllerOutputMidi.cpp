@@ -2,6 +2,7 @@
 // the managers and the choice of the controller answer, and the notice of a taken port.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerProcessingBridge.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
 #include "Notices/UserNotices.h"
 

@@ -8,6 +8,7 @@
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
+#include "Processing/AudioProcessing.h"
 #include "Slots/ISlotHostingSite.h"
 #include "Slots/SlotParamSetter.h"
 #include "State/StateKeeper.h"
@@ -45,7 +46,7 @@ struct BaseController::SlotSite final : ISlotHostingSite
     {
         return mOwner.mPerformanceRecorder.get();
     }
-    bool IsProcessingActive() const override { return mOwner.IsProcessingActive(); }
+    bool IsProcessingActive() const override { return mOwner.mAudioCall->IsProcessingActive(); }
 
     std::unique_lock<std::mutex> LockEngineCache() override { return mOwner.mEngineExchange->LockEngineCache(); }
     void RequestSlot0EngineSwap(const std::array<std::int32_t, kSlotCount>& engineIds) override

@@ -4,6 +4,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerConsoleHost.h"
+#include "VST3/BaseControllerStandaloneHostLink.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/EntryGuard.h"
 

@@ -4,6 +4,7 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Remote/RemoteController.h"
+#include "Processing/AudioProcessing.h"
 #include "Standalone/IStandaloneHostSite.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedViewComp.h"
@@ -33,7 +34,8 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
     }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override
     {
-        return {mOwner.mSampleRates.MinimumHz(), mOwner.mSampleRates.MaximumHz()};
+        const SampleRateRange& rates = mOwner.mAudioCall->GetSupportedSampleRates();
+        return {rates.MinimumHz(), rates.MaximumHz()};
     }
 
     void OfferAudioSettingsInEditor() override

@@ -5,6 +5,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
+#include "Processing/AudioProcessing.h"
 #include "State/IStateSite.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -68,8 +69,8 @@ struct BaseController::StateSite final : IStateSite
     void OnStateSet() override { mOwner.OnStateSet(); }
 
     void SetApplyingState(bool on) override { mOwner.mApplyingStateData = on; }
-    bool SilenceEngine() override { return !mOwner.mStateRestoreSilence.exchange(true); }
-    void EndEngineSilence() override { mOwner.mStateRestoreSilence.store(false); }
+    bool SilenceEngine() override { return mOwner.mAudioCall->SilenceEngine(); }
+    void EndEngineSilence() override { mOwner.mAudioCall->EndEngineSilence(); }
     void FenceEngineOutputs() override
     {
         if (mOwner.mProcessDataManager)

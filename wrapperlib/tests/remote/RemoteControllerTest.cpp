@@ -37,6 +37,7 @@
 #include "UserPresets/PlaylistController.h"
 #include "UserPresets/PlaylistImport.h"
 #include "VST3/BaseController.h"
+#include "VST3/IStandaloneHostLink.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/StateStream.h"

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "EngineHosting/EngineExchange.h"
+#include "EngineStreams/EngineStreamBinder.h"
+#include "HostLink/HostLink.h"
+#include "MidiMapping/MidiInputState.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/PlugInsMixer.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Notices/UserNotices.h"
+#include "Processing/IAudioProcessingSite.h"
+#include "VST3/BaseController.h"
+
+#include <memory>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+// What the audio call reaches of the plug-in object: the component's base, the engine hosting's
+// mixer, manager and exchanges, the stream binder, the notices and the host's activation duties.
+// On the threads IAudioProcessingSite gives each call.
+struct BaseController::AudioProcessingSite final : IAudioProcessingSite
+{
+    explicit AudioProcessingSite(BaseController& owner) : mOwner(owner) {}
+
+    void ApplyBusArrangements(Steinberg::Vst::SpeakerArrangement* inputs, Steinberg::int32 numIns,
+                              Steinberg::Vst::SpeakerArrangement* outputs, Steinberg::int32 numOuts) override
+    {
+        mOwner.SingleComponentEffect::setBusArrangements(inputs, numIns, outputs, numOuts);
+    }
+    bool CanProcessSampleSize(Steinberg::int32 symbolicSampleSize) override
+    {
+        return mOwner.canProcessSampleSize(symbolicSampleSize) == Steinberg::kResultTrue;
+    }
+    void StoreProcessSetup(const Steinberg::Vst::ProcessSetup& setup) override { mOwner.mProcessSetup = setup; }
+    Steinberg::tresult ActivateComponent(Steinberg::TBool state) override
+    {
+        return mOwner.SingleComponentEffect::setActive(state);
+    }
+    bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
+
+    void HideSampleRateNotice() override { mOwner.mNotices->HideSampleRateNotice(); }
+    void NotifySampleRateUnsupported() override
+    {
+        mOwner.PostControllerRequest(eNotifySamplerateUnsupported, 3, 0.0f);
+    }
+
+    bool SetEngineSampleRate(float rate, std::optional<std::int32_t> fixedBlockSize) override
+    {
+        if (!mOwner.mPlugInsMixer)
+            return false;
+        mOwner.mPlugInsMixer->SetSampleRate(rate, fixedBlockSize);
+        return true;
+    }
+    JuceNorvaneLib::SoundWatch* GetSoundWatch() override { return mOwner.mSoundWatch.get(); }
+    void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams) override
+    {
+        mOwner.mEngineStreams->Retire(std::move(streams));
+    }
+    bool RebindEngineStreams(float rate) override
+    {
+        return !mOwner.mProcessDataManager || mOwner.mEngineStreams->Rebind(rate);
+    }
+    void SetExchangeSampleRate(float rate) override { mOwner.mEngineExchange->SetSampleRate(rate); }
+    void SetSlotThreadsRunning(bool running) override
+    {
+        if (!mOwner.mPlugInsMixer)
+            return;
+        mOwner.mPlugInsMixer->SetSlotThreads(running);
+        if (!running)
+            mOwner.mEngineExchange->ResetEngineExchanges();
+    }
+    void PrepareActivation() override
+    {
+        if (mOwner.Host().IsAAXWrapper())
+            mOwner.mMidiInput->PulsePanic();
+        mOwner.Host().TellValuesOwedAtActivation();
+    }
+    std::int32_t GetEngineLatency() override
+    {
+        if (mOwner.mPlugInsManager && mOwner.mPlugInsManager->GetSlotCount() > 0)
+            if (PlugInHandler* handler = mOwner.mPlugInsManager->GetActiveHandler(0))
+                return handler->GetLatency();
+        return 0;
+    }
+
+    bool IsInitialized() const override { return mOwner.mLife.mInitialized.load(std::memory_order_acquire); }
+    bool HasEngine() const override { return mOwner.mPlugInsMixer && mOwner.mPlugInsManager; }
+    void ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges* changes) override
+    {
+        if (mOwner.mPlugInsMixer)
+            mOwner.mPlugInsMixer->ApplyHostParameterChanges(changes);
+    }
+    void ServeEngineExchanges() override
+    {
+        SlotSwapState& swapState = mOwner.mEngineExchange->SwapState();
+        swapState.mode = mOwner.mPlugInsManager->GetTransitionKind();
+        swapState.waitForLoad = mOwner.mPlugInsManager->GetWaitForAsyncLoad();
+        swapState.hostKind = mOwner.mChanges.GetHostKind();
+        swapState.multiCore = mOwner.mMultiCore.IsRequested();
+        mOwner.mEngineExchange->ServeEngineExchanges();
+    }
+    bool RenderEngine(Steinberg::Vst::ProcessData& data) override
+    {
+        return mOwner.mPlugInsMixer->Process(data, mOwner.mEngineExchange->SwapState());
+    }
+    void AdvanceEngineFades(Steinberg::int32 frames) override { mOwner.mEngineExchange->AdvanceEngineFades(frames); }
+    void WakeIfPending(bool pending) override
+    {
+        if (mOwner.mProcessDataManager)
+            mOwner.mProcessDataManager->WakeIfPending(
+                pending || (mOwner.mPlugInsManager && mOwner.mPlugInsManager->HasEngineValuesToSwap()));
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
