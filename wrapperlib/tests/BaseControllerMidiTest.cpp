@@ -6,6 +6,7 @@
 #include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSParameterDescription.h"
 
 #include "NorvaneProcessor/ProcessorDescriptors.h"
@@ -1016,7 +1017,7 @@ TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
     layout.AddCCAssignment(74, 0, static_cast<std::int32_t>(mFreq), false, false);
     layout.AddCCAssignment(71, 1, static_cast<std::int32_t>(*GetParamIdFromName(2, "FREQ_OSC2")), false, false);
     c.Midi().SetMidiConfig({"Palmkeys 3", true}, layout, false);
-    ASSERT_TRUE(c.NksDescription().WriteDescription());
+    ASSERT_TRUE(c.NksChannel().Description().WriteDescription());
 
     std::ifstream file(home + "/Desktop//" + instrument + "_NKS2.txt");
     std::vector<std::string> lines;

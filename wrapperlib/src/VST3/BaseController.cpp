@@ -15,7 +15,7 @@
 #include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMessageSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
-#include "VST3/BaseControllerNKSParameterSource.h"
+#include "VST3/BaseControllerNKSHostChannelSite.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
@@ -29,8 +29,6 @@
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerHardwarePresetDisplaySite.h"
 #include "Hardware/HardwarePresetDisplay.h"
-#include "VST3/BaseControllerNKSKeyLightsSite.h"
-#include "NKS/NKSKeyLights.h"
 #include "VST3/BaseControllerHardwareControllerChoiceSite.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
@@ -41,7 +39,7 @@
 #include "EngineStreams/EngineStreamBinder.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
-#include "NKS/NKSParameterDescription.h"
+#include "NKS/NKSHostChannel.h"
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
 #include "Standalone/StandaloneHost.h"
@@ -188,10 +186,9 @@ BaseController::BaseController(const std::string& modulePath)
     });
     mMidiHost = std::make_unique<MidiMappingHost>(*this);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
-    mNksParameterSource = std::make_unique<NKSParameterSource>(*this);
-    mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
-    mNksKeyLightsSite = std::make_unique<NKSKeyLightsSite>(*this);
-    mNksKeyLights = std::make_unique<NKSKeyLights>(*mNksKeyLightsSite);
+    mNksChannelSite = std::make_unique<NKSHostChannelSite>(*this);
+    mNksChannel =
+        std::make_unique<NKSHostChannel>(*mNksChannelSite, mNksChannelSite->mParameters, mNksChannelSite->mKeyLights);
     mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
     mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
     mControllerChoiceSite = std::make_unique<HardwareControllerChoiceSite>(*this);
@@ -312,14 +309,9 @@ BaseController::~BaseController()
         // before it delivers.
         mMessageListener.reset();
         // Its timer ticks on the message thread.
-        mNKSColorUpdater.reset();
+        mNksChannel->StopColourRefresh();
         // A host that lets go of the instrument without terminate gets its NKS interface back.
-        mNKSHostNotifier.SetHostInterface(nullptr);
-        if (mHostNksInterface != nullptr)
-        {
-            mHostNksInterface->release();
-            mHostNksInterface = nullptr;
-        }
+        mNksChannel->ReleaseHost();
         // The engine side first: its threads read the parameter sets.
         mPlugInsMixer.reset();
         mPlugInsManager.reset();
@@ -355,7 +347,7 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<IStandaloneHostLink*>(&mStandaloneHostLink);
         return kResultOk;
     }
-    if (QueryNksInterface(iid, obj))
+    if (mNksChannel->QueryInterface(iid, obj))
         return kResultOk;
     if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid))
     {
@@ -413,7 +405,7 @@ tresult PLUGIN_API BaseController::terminate()
             mHostValuesBeforeOpening.clear();
             mInitializeTail = nullptr;
         }
-        mNKSColorUpdater.reset();
+        mNksChannel->StopColourRefresh();
         StopOutputTimer();
         const auto guarded = [this](auto&& step) -> bool {
             try
@@ -509,12 +501,7 @@ tresult PLUGIN_API BaseController::terminate()
                 emptySlot(kSlotCount - 1);
                 DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                                "terminate");
-                mNKSHostNotifier.SetHostInterface(nullptr);
-                if (mHostNksInterface != nullptr)
-                {
-                    mHostNksInterface->release();
-                    mHostNksInterface = nullptr;
-                }
+                mNksChannel->ReleaseHost();
                 mParams.ClearHostParameters(false);
                 mParams.ClearHostParameters(true);
                 SingleComponentEffect::terminate();

@@ -26,8 +26,6 @@
 #include "Slots/SlotHosting.h"
 #include "Services/ControllerServices.h"
 #include "OutputMidi/OutputMidiOverrides.h"
-#include "NKS/NKSHostNotifier.h"
-#include "NKS/NKSPluginFaces.h"
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
 #include "ParamModel/ParamListenerTables.h"
@@ -97,7 +95,6 @@ class ParameterDescriptors;
 class IPresetBrowserSelection;
 class MacroControllerBridge;
 class MidiMapping;
-class NKSParameterDescription;
 class ParamMappingMgr;
 class PlugInsManager;
 struct EngineValueEntry;
@@ -121,8 +118,7 @@ class MessageHandling;
 class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
-class NKSColorUpdaterTimer;
-class NKSKeyLights;
+class NKSHostChannel;
 class JucedViewComp;
 struct EditorBuildServices;
 struct EditorGui;
@@ -538,17 +534,10 @@ public:
     // (Services/ControllerServices.h).
     ControllerServices& Services() { return *mServices; }
     const ControllerServices& Services() const { return *mServices; }
-    // The NKS description (NKSParameterDescription::WriteDescription) in a menu at the pointer, once
-    // it is written (an empty menu when the file cannot be written). Message thread.
-    void ShowNksDescription();
 
-    // ---- NKS host channel and metadata
-    NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
-    // The key-colour refresh an editor opening on an NKS host starts; null on other hosts.
-    const NKSColorUpdaterTimer* GetNKSColorUpdater() const { return mNKSColorUpdater.get(); }
-    // The performance page, the navigation groups, the metadata blob and the desktop's
-    // "<instrument>_NKS2.txt" (NKS/NKSParameterDescription.h).
-    const NKSParameterDescription& NksDescription() const { return *mNksDescription; }
+    // ---- The NKS host channel, its description and key lights (NKS/NKSHostChannel.h)
+    NKSHostChannel& NksChannel() { return *mNksChannel; }
+    const NKSHostChannel& NksChannel() const { return *mNksChannel; }
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
@@ -561,10 +550,6 @@ public:
     // ---- The hardware controller's commands (Hardware/HardwareCommands.h)
     HardwareCommands& Hardware() { return *mHardware; }
     const HardwareCommands& Hardware() const { return *mHardware; }
-
-    // ---- The NKS host's key lights (NKS/NKSKeyLights.h)
-    // The key lights an NKS host shows for a keyboard parameter; -1 sends them all.
-    void UpdateKeyboardLights(std::int32_t id);
 
     // ---- Stream parameters and held-note frequencies (EngineStreams/EngineStreamBinder.h)
     EngineStreamBinder& EngineStreams() { return *mEngineStreams; }
@@ -808,27 +793,12 @@ protected:
     std::vector<std::string> mControllerNames;
     std::string mHostName;
     std::int32_t mHostApplication = 0;
-    Steinberg::FUnknown* mHostNksInterface = nullptr;
-    NKSHostNotifier mNKSHostNotifier;
-    // Sends the key colours once more, half a second after an editor opens on an NKS host.
-    std::unique_ptr<NKSColorUpdaterTimer> mNKSColorUpdater;
-    NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
-    // The key lights over what they reach of this object (BaseControllerNKSKeyLightsSite.h); made in
-    // the constructor, the site goes last.
+    // The NKS host channel over its site and the two it hands on (BaseControllerNKSHostChannelSite.h).
     struct NKSKeyLightsSite;
-    std::unique_ptr<NKSKeyLightsSite> mNksKeyLightsSite;
-    std::unique_ptr<NKSKeyLights> mNksKeyLights;
-    // What the NKS description reaches of this object (BaseControllerNKSParameterSource.h), then the
-    // description; made in the constructor, before a host can ask the face below for the metadata.
     struct NKSParameterSource;
-    std::unique_ptr<NKSParameterSource> mNksParameterSource;
-    std::unique_ptr<NKSParameterDescription> mNksDescription;
-    NKSMetadataFace mNksMetadataFace{*static_cast<Steinberg::Vst::IComponent*>(this),
-                                     [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};
-    // The description's metadata blob, for the face above.
-    Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream) const;
-    bool QueryNksInterface(const Steinberg::TUID iid, void** obj);
-    void BindHostNks(Steinberg::FUnknown* context);
+    struct NKSHostChannelSite;
+    std::unique_ptr<NKSHostChannelSite> mNksChannelSite;
+    std::unique_ptr<NKSHostChannel> mNksChannel;
     // The history first: the road records into it. Both reach the other parts through the routes.
     struct ChangeRoutes;
     std::unique_ptr<ChangeRoutes> mChangeRoutes;

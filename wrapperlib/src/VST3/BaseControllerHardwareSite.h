@@ -3,6 +3,7 @@
 #include "Hardware/IHardwareSite.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -49,7 +50,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     void SendNksKeyState(std::uint8_t key, bool down) override
     {
         const std::uint8_t payload[2] = {key, static_cast<std::uint8_t>(down)};
-        mOwner.mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
+        mOwner.mNksChannel->Notifier().SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
     void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }

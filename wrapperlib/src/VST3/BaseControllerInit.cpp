@@ -1,6 +1,7 @@
 // initialize: the constructed object becomes a running instrument.
 
 #include "VST3/BaseController.h"
+#include "NKS/NKSHostChannel.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -236,7 +237,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                     mHostName = ToUtf8(name);
             }
 
-            BindHostNks(context);
+            mNksChannel->BindHost(context);
 
             MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
             {

@@ -3,6 +3,7 @@
 #include "Commands/IReservedParamCommandsSite.h"
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Standalone/StandaloneHost.h"
@@ -69,7 +70,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
 
     bool UpdateMpeSettings(ParamId id) override { return mOwner.UpdateMpeSettings(id); }
     void TakeMultiCore(const ParamValue& value) override { mOwner.mMultiCore.Take(&value); }
-    void UpdateKeyboardLights(std::int32_t id) override { mOwner.UpdateKeyboardLights(id); }
+    void UpdateKeyboardLights(std::int32_t id) override { mOwner.mNksChannel->UpdateKeyboardLights(id); }
 
     // BaseControllerInternalCommands.cpp
     void LogCommandFailure(const char* reason) override;
