@@ -18,6 +18,7 @@
 #include "Resources.h"
 #include "InstrumentFolders.h"
 #include "TempFolder.h"
+#include "Units/UnitTree.h"
 #include "VST3/DozozOreParamController.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"
@@ -243,7 +244,7 @@ TEST_F(ControllerMidi, HostSeesTheUnitTreeAndSixteenProgramLists)
     EXPECT_EQ(info.getUnitByBus(Vst::kAudio, Vst::kOutput, 0, 0, unit), kResultFalse);
 
     // A second build (a wrapper host initialising again) replaces the tree.
-    mController->BuildUnitsAndProgramLists();
+    mController->Units().Build();
     EXPECT_EQ(static_cast<std::size_t>(info.getUnitCount()), units.size());
     EXPECT_EQ(info.getProgramListCount(), 16);
 }

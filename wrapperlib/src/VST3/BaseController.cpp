@@ -16,6 +16,7 @@
 #include "VST3/BaseControllerMessageSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNKSHostChannelSite.h"
+#include "VST3/BaseControllerUnitTreeSite.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
@@ -40,6 +41,7 @@
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostChannel.h"
+#include "Units/UnitTree.h"
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
 #include "Standalone/StandaloneHost.h"
@@ -189,6 +191,8 @@ BaseController::BaseController(const std::string& modulePath)
     mNksChannelSite = std::make_unique<NKSHostChannelSite>(*this);
     mNksChannel =
         std::make_unique<NKSHostChannel>(*mNksChannelSite, mNksChannelSite->mParameters, mNksChannelSite->mKeyLights);
+    mUnitTreeSite = std::make_unique<UnitTreeSite>(*this);
+    mUnits = std::make_unique<UnitTree>(*mUnitTreeSite);
     mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
     mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
     mControllerChoiceSite = std::make_unique<HardwareControllerChoiceSite>(*this);

@@ -29,7 +29,6 @@
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/LinuxMessageThread.h"
 #include "ParamModel/ParamListenerTables.h"
-#include "VST3/ParameterGroups.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "VST3/SampleRateRange.h"
@@ -119,6 +118,7 @@ class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
 class NKSHostChannel;
+class UnitTree;
 class JucedViewComp;
 struct EditorBuildServices;
 struct EditorGui;
@@ -479,13 +479,11 @@ public:
     bool IsCommandOriginIgnored(std::int32_t origin) const;
     std::int32_t ItemIndexOf(ParamId id, float value) const;
 
-    // ---- Units and program lists (BaseControllerUnits.cpp)
+    // ---- Units and program lists (Units/UnitTree.h; getUnitByBus in BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
                                                Steinberg::Vst::UnitID& unitId) override;
-    // Built once slot 0's parameters exist; not rebuilt when slot 0 changes instrument.
-    void BuildUnitsAndProgramLists();
-    void ClearUnitsAndProgramLists();
+    UnitTree& Units() { return *mUnits; }
 
     // ---- MIDI output to the hardware controllers: both managers are the hosting's
     // (OutputMidi/OutputMidiHosting.h); the controller's choice is
@@ -799,6 +797,10 @@ protected:
     struct NKSHostChannelSite;
     std::unique_ptr<NKSHostChannelSite> mNksChannelSite;
     std::unique_ptr<NKSHostChannel> mNksChannel;
+    // The host's unit tree over its site, the format base's tables (BaseControllerUnitTreeSite.h).
+    struct UnitTreeSite;
+    std::unique_ptr<UnitTreeSite> mUnitTreeSite;
+    std::unique_ptr<UnitTree> mUnits;
     // The history first: the road records into it. Both reach the other parts through the routes.
     struct ChangeRoutes;
     std::unique_ptr<ChangeRoutes> mChangeRoutes;
@@ -921,9 +923,6 @@ protected:
 
 // Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.
 void RegisterGuiInstance(const BaseController* controller);
-
-// The groups of slot 0's host parameters as the controller describes them.
-std::vector<ParameterGroup> BuildParameterGroups(const BaseController& controller);
 
 // The part of path after the last of count separators; the whole path when count is 0 or none occurs.
 const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count);

@@ -2,6 +2,7 @@
 
 #include "VST3/BaseController.h"
 #include "NKS/NKSHostChannel.h"
+#include "Units/UnitTree.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -256,7 +257,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             }
             if (!InitializeMacroManager(instrument))
                 return kResultFalse;
-            BuildUnitsAndProgramLists();
+            mUnits->Build();
 
             CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
 
