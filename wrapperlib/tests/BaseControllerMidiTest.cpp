@@ -7,6 +7,7 @@
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSParameterDescription.h"
 
 #include "NorvaneProcessor/ProcessorDescriptors.h"
@@ -18,6 +19,7 @@
 #include "Resources.h"
 #include "InstrumentFolders.h"
 #include "TempFolder.h"
+#include "Units/UnitTree.h"
 #include "VST3/DozozOreParamController.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"
@@ -254,7 +256,7 @@ TEST_F(ControllerMidi, HostSeesTheUnitTreeAndSixteenProgramLists)
     EXPECT_EQ(info.getUnitByBus(Vst::kAudio, Vst::kOutput, 0, 0, unit), kResultFalse);
 
     // A second build (a wrapper host initialising again) replaces the tree.
-    mController->BuildUnitsAndProgramLists();
+    mController->Units().Build();
     EXPECT_EQ(static_cast<std::size_t>(info.getUnitCount()), units.size());
     EXPECT_EQ(info.getProgramListCount(), 16);
 }
@@ -1032,7 +1034,7 @@ TEST_F(ControllerMidi, ToolFilesGoToTheDesktopNamedAfterTheInstrument)
     layout.AddCCAssignment(74, 0, static_cast<std::int32_t>(mFreq), false, false);
     layout.AddCCAssignment(71, 1, static_cast<std::int32_t>(*GetParamIdFromName(2, "FREQ_OSC2")), false, false);
     c.Midi().SetMidiConfig({"Palmkeys 3", true}, layout, false);
-    ASSERT_TRUE(c.NksDescription().WriteDescription());
+    ASSERT_TRUE(c.NksChannel().Description().WriteDescription());
 
     std::ifstream file(home + "/Desktop//" + instrument + "_NKS2.txt");
     std::vector<std::string> lines;

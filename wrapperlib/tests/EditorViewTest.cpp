@@ -11,6 +11,7 @@
 
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSInterfaces.h"
 #include "Params/ParamIdLookup.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
@@ -1073,7 +1074,7 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
     for (const bool inNksHost : {true, false})
     {
         SCOPED_TRACE(inNksHost);
-        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr); });
+        OnMessageThread([&] { instrument.NksChannel().Notifier().SetHostInterface(inNksHost ? &nks : nullptr); });
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         const auto [attachedResult, atFirst] = OnMessageThread([&] {
@@ -1106,11 +1107,11 @@ TEST_F(EditorViewTest, EachAttachStartsItsSizeTimerAfreshForTheHostItIsInThen)
     for (const bool inNksHost : {true, false})
     {
         SCOPED_TRACE(inNksHost);
-        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? nullptr : &nks); });
+        OnMessageThread([&] { instrument.NksChannel().Notifier().SetHostInterface(inNksHost ? nullptr : &nks); });
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         const auto [result, delayed] = OnMessageThread([&] {
-            instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr);
+            instrument.NksChannel().Notifier().SetHostInterface(inNksHost ? &nks : nullptr);
             const tresult attachedResult = view->attached(window.mHandle, kX11);
             JucedViewComp& root = *instrument.GetRootView();
             // The delay ends; then the root is placed in the view again, as a rebuilt interface is.
@@ -1178,7 +1179,7 @@ TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll
     for (const bool inNksHost : {true, false})
     {
         SCOPED_TRACE(inNksHost);
-        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(inNksHost ? &nks : nullptr); });
+        OnMessageThread([&] { instrument.NksChannel().Notifier().SetHostInterface(inNksHost ? &nks : nullptr); });
         IPtr<IPlugView> view = OpenEditorIn(instrument, window);
         ASSERT_NE(view, nullptr);
         // Whole paints of the interface over one poll, with or without the host's view mode before it.
@@ -1192,18 +1193,18 @@ TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll
                 if (viewModeSet)
                 {
                     std::int32_t compact = 2;
-                    EXPECT_TRUE(instrument.GetNKSHostNotifier().HandleVendorSpecific(0x6E69000D, 4, &compact));
+                    EXPECT_TRUE(instrument.NksChannel().Notifier().HandleVendorSpecific(0x6E69000D, 4, &compact));
                 }
                 root.UpdateSizeFromDisplay();
                 editor.createComponentSnapshot(editor.getLocalBounds());
                 return std::make_pair(root.GetFrameCache()->GetFullRenderCount() - before,
-                                      instrument.GetNKSHostNotifier().IsViewModeChanged());
+                                      instrument.NksChannel().Notifier().IsViewModeChanged());
             });
         };
         ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->GetFrameCache() != nullptr; }));
         EXPECT_EQ(wholePaintsOfAPoll(false), std::make_pair(std::uint64_t{0}, false));
         EXPECT_EQ(wholePaintsOfAPoll(true), std::make_pair(std::uint64_t{inNksHost ? 1u : 0u}, !inNksHost));
-        OnMessageThread([&] { instrument.GetNKSHostNotifier().TakeViewModeChanged(); });
+        OnMessageThread([&] { instrument.NksChannel().Notifier().TakeViewModeChanged(); });
         CloseEditor(view);
     }
     DropHostWindow(window);
@@ -1229,7 +1230,7 @@ TEST_F(EditorViewTest, InLogicTheEditorMayTakeTheDisplaysWholeHeightElsewhereWha
         if (window.mWindow == nullptr)
             window = MakeHostWindow();
         OnMessageThread([&] {
-            instrument.GetNKSHostNotifier().SetHostInterface(&nks);
+            instrument.NksChannel().Notifier().SetHostInterface(&nks);
             window.mWindow->setTopLeftPosition(0, 300);
         });
         IPtr<IPlugView> view = OpenEditorIn(instrument, window);
@@ -1247,7 +1248,7 @@ TEST_F(EditorViewTest, InLogicTheEditorMayTakeTheDisplaysWholeHeightElsewhereWha
             available.push_back(availableNow());
         }
         CloseEditor(view);
-        OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(nullptr); });
+        OnMessageThread([&] { instrument.NksChannel().Notifier().SetHostInterface(nullptr); });
     }
     EXPECT_EQ(available, (std::vector<int>{area.getHeight() - 13, area.getBottom() - 300 - 13,
                                            area.getBottom() - 400 - 13}));

@@ -14,6 +14,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSInterfaces.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "Processing/AudioProcessing.h"
@@ -928,7 +929,7 @@ TEST_F(HardwareActionsOnInstrumentTest, KeyLightsFollowTheKeyboardSettings)
 {
     BaseController& instrument = MakeInstance();
     RecordingNksHost host;
-    OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(&host); });
+    OnMessageThread([&] { instrument.NksChannel().Notifier().SetHostInterface(&host); });
     const auto colours = [&](std::initializer_list<std::tuple<int, int, int>> ranges) {
         std::array<int, 128> expected{};
         expected.fill(-1);
@@ -994,7 +995,7 @@ TEST_F(HardwareActionsOnInstrumentTest, KeyLightsFollowTheKeyboardSettings)
     EXPECT_EQ(host.mMessages.size(), 128u) << "no key receives the upper colour";
 
     // Without an NKS host nothing is sent, and nothing fails.
-    OnMessageThread([&] { instrument.GetNKSHostNotifier().SetHostInterface(nullptr); });
+    OnMessageThread([&] { instrument.NksChannel().Notifier().SetHostInterface(nullptr); });
     host.mMessages.clear();
     Set(instrument, BaseController::kOriginHost, Id("Split Mode"), 0.0f);
     EXPECT_TRUE(host.mMessages.empty());

@@ -2,6 +2,7 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSInterfaces.h"
 #include "VST3/ControllerCallbacks.h"
@@ -87,7 +88,7 @@ protected:
     static bool RefreshRunning(BaseController& instrument)
     {
         return OnMessageThread([&] {
-            const NKSColorUpdaterTimer* refresh = instrument.GetNKSColorUpdater();
+            const NKSColorUpdaterTimer* refresh = instrument.NksChannel().ColourRefresh();
             return refresh != nullptr && refresh->isTimerRunning();
         });
     }
@@ -100,12 +101,12 @@ TEST_F(NKSKeyColoursOnInstrumentTest, AnEditorOpeningOnAnNksHostSendsTheKeyColou
     BaseController& plain = MakeInstance();
     Steinberg::IPlugView* view = OpenEditor(plain);
     ASSERT_NE(view, nullptr);
-    EXPECT_EQ(OnMessageThread([&] { return plain.GetNKSColorUpdater(); }), nullptr);
+    EXPECT_EQ(OnMessageThread([&] { return plain.NksChannel().ColourRefresh(); }), nullptr);
     CloseEditor(view);
 
     BaseController& nks = MakeInstance();
     NksHost host;
-    OnMessageThread([&] { nks.GetNKSHostNotifier().SetHostInterface(&host); });
+    OnMessageThread([&] { nks.NksChannel().Notifier().SetHostInterface(&host); });
     view = OpenEditor(nks);
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(RefreshRunning(nks));
@@ -116,7 +117,7 @@ TEST_F(NKSKeyColoursOnInstrumentTest, AnEditorOpeningOnAnNksHostSendsTheKeyColou
     EXPECT_FALSE(RefreshRunning(nks)) << "the refresh fires once and stops";
     EXPECT_GT(host.mKeyColours, sentAtOpen) << "the refresh sends the keyboard's colours";
     CloseEditor(view);
-    OnMessageThread([&] { nks.GetNKSHostNotifier().SetHostInterface(nullptr); });
+    OnMessageThread([&] { nks.NksChannel().Notifier().SetHostInterface(nullptr); });
 }
 
 // A VST3 host's NKS interface is the instrument's channel to the host from initialize on; the host
@@ -134,12 +135,12 @@ TEST_F(NKSKeyColoursOnInstrumentTest, TheHostsNksInterfaceIsHeldUntilTerminateOr
         auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         ASSERT_EQ(instrument->initialize(&context), Steinberg::kResultOk);
         EXPECT_EQ(host.mReferences, 1);
-        EXPECT_TRUE(OnMessageThread([&] { return instrument->GetNKSHostNotifier().IsNksHost(); }));
+        EXPECT_TRUE(OnMessageThread([&] { return instrument->NksChannel().Notifier().IsNksHost(); }));
         if (terminated)
         {
             EXPECT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);
             EXPECT_EQ(host.mReferences, 0);
-            EXPECT_FALSE(OnMessageThread([&] { return instrument->GetNKSHostNotifier().IsNksHost(); }));
+            EXPECT_FALSE(OnMessageThread([&] { return instrument->NksChannel().Notifier().IsNksHost(); }));
         }
         instrument = nullptr;
         EXPECT_EQ(host.mReferences, 0);

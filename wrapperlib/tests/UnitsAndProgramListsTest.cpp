@@ -24,10 +24,20 @@ std::string Narrow(const String128 text)
     return out;
 }
 
-// A real edit controller with host parameters 0..count-1, seen through its IUnitInfo face.
-class Controller : public SingleComponentEffect
+// A real edit controller with host parameters 0..count-1, seen through its IUnitInfo face, its
+// tables filled as the plug-in object fills its own.
+class Controller : public SingleComponentEffect, public UnitsAndProgramLists::IUnitTables
 {
 public:
+    void AddUnit(Unit* unit) override { addUnit(unit); }
+    void AddProgramList(ProgramList* list) override { addProgramList(list); }
+    void Clear() override
+    {
+        units.clear();
+        programLists.clear();
+        programIndexMap.clear();
+    }
+
     explicit Controller(int count)
     {
         for (int i = 0; i < count; ++i)

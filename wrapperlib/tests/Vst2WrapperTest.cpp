@@ -4,6 +4,7 @@
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
@@ -451,7 +452,7 @@ TEST_F(Vst2Wrapped, TheObjectKnowsItsHostAsTheVst2WrapperOnlyWhenTheHostNamesIts
         // The host's own product name is not passed on; the object learns only the wrapper kind.
         EXPECT_EQ(factory.made->Host().GetHostName(), c.hostName);
         // The NKS channel is bound to the effect, never to a VST3 host interface.
-        EXPECT_EQ(factory.made->GetNKSHostNotifier().GetHostInterface(), nullptr);
+        EXPECT_EQ(factory.made->NksChannel().Notifier().GetHostInterface(), nullptr);
         std::string capability = "NKSCallbacks";
         EXPECT_EQ(effect->dispatcher(effect, effCanDo, 0, 0, capability.data(), 0.0f), 1);
         effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);

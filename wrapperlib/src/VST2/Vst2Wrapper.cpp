@@ -4,6 +4,7 @@
 #include "VST2/Vst2Wrapper.h"
 
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NorvaneProcessor/ReservedParameters.h"
 #include "VST2/Vst2ControllerFeed.h"
@@ -183,7 +184,7 @@ void Vst2Wrapper::LinkNotifier()
     auto* controller = dynamic_cast<BaseController*>(mController.get());
     if (controller == nullptr)
         return;
-    mNKSHostNotifier = &controller->GetNKSHostNotifier();
+    mNKSHostNotifier = &controller->NksChannel().Notifier();
     static_assert(std::is_same_v<NKSHostNotifier::Vst2HostCallback, audioMasterCallback>);
     mNKSHostNotifier->BindVst2(this, mHost);
 }

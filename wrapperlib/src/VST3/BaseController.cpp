@@ -18,7 +18,8 @@
 #include "VST3/BaseControllerMessageSite.h"
 #include "VST3/BaseControllerMidiInputSite.h"
 #include "VST3/BaseControllerMidiMappingHost.h"
-#include "VST3/BaseControllerNKSParameterSource.h"
+#include "VST3/BaseControllerNKSHostChannelSite.h"
+#include "VST3/BaseControllerUnitTreeSite.h"
 #include "VST3/BaseControllerNoticeHost.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
@@ -33,8 +34,6 @@
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerHardwarePresetDisplaySite.h"
 #include "Hardware/HardwarePresetDisplay.h"
-#include "VST3/BaseControllerNKSKeyLightsSite.h"
-#include "NKS/NKSKeyLights.h"
 #include "VST3/BaseControllerHardwareControllerChoiceSite.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "VST3/BaseControllerStandaloneHostLink.h"
@@ -47,7 +46,8 @@
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
-#include "NKS/NKSParameterDescription.h"
+#include "NKS/NKSHostChannel.h"
+#include "Units/UnitTree.h"
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
 #include "Slots/SlotParamSetter.h"
@@ -204,10 +204,11 @@ BaseController::BaseController(const std::string& modulePath)
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
     mMidiHost = std::make_unique<MidiMappingHost>(*this);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
-    mNksParameterSource = std::make_unique<NKSParameterSource>(*this);
-    mNksDescription = std::make_unique<NKSParameterDescription>(*mNksParameterSource);
-    mNksKeyLightsSite = std::make_unique<NKSKeyLightsSite>(*this);
-    mNksKeyLights = std::make_unique<NKSKeyLights>(*mNksKeyLightsSite);
+    mNksChannelSite = std::make_unique<NKSHostChannelSite>(*this);
+    mNksChannel =
+        std::make_unique<NKSHostChannel>(*mNksChannelSite, mNksChannelSite->mParameters, mNksChannelSite->mKeyLights);
+    mUnitTreeSite = std::make_unique<UnitTreeSite>(*this);
+    mUnits = std::make_unique<UnitTree>(*mUnitTreeSite);
     mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
     mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
     mControllerChoiceSite = std::make_unique<HardwareControllerChoiceSite>(*this);
@@ -314,14 +315,9 @@ BaseController::~BaseController()
         // before it delivers.
         mMessageListener.reset();
         // Its timer ticks on the message thread.
-        mNKSColorUpdater.reset();
+        mNksChannel->StopColourRefresh();
         // A host that lets go of the instrument without terminate gets its NKS interface back.
-        mNKSHostNotifier.SetHostInterface(nullptr);
-        if (mHostNksInterface != nullptr)
-        {
-            mHostNksInterface->release();
-            mHostNksInterface = nullptr;
-        }
+        mNksChannel->ReleaseHost();
         // The engine side first: its threads read the parameter sets.
         mPlugInsMixer.reset();
         mPlugInsManager.reset();
@@ -357,7 +353,7 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<IStandaloneHostLink*>(mStandaloneHostLink.get());
         return kResultOk;
     }
-    if (QueryNksInterface(iid, obj))
+    if (mNksChannel->QueryInterface(iid, obj))
         return kResultOk;
     if (FUnknownPrivate::iidEqual(iid, Vst::IConnectionPoint::iid))
     {
@@ -415,7 +411,7 @@ tresult PLUGIN_API BaseController::terminate()
             mHostValuesBeforeOpening.clear();
             mInitializeTail = nullptr;
         }
-        mNKSColorUpdater.reset();
+        mNksChannel->StopColourRefresh();
         StopOutputTimer();
         const auto guarded = [this](auto&& step) -> bool {
             try
@@ -511,12 +507,7 @@ tresult PLUGIN_API BaseController::terminate()
                 emptySlot(kSlotCount - 1);
                 DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                                "terminate");
-                mNKSHostNotifier.SetHostInterface(nullptr);
-                if (mHostNksInterface != nullptr)
-                {
-                    mHostNksInterface->release();
-                    mHostNksInterface = nullptr;
-                }
+                mNksChannel->ReleaseHost();
                 mParams.ClearHostParameters(false);
                 mParams.ClearHostParameters(true);
                 SingleComponentEffect::terminate();

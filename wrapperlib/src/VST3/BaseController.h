@@ -24,11 +24,8 @@
 #include "Startup/ResourceFiles.h"
 #include "Services/ControllerServices.h"
 #include "OutputMidi/OutputMidiOverrides.h"
-#include "NKS/NKSHostNotifier.h"
-#include "NKS/NKSPluginFaces.h"
 #include "VST3/LinuxMessageThread.h"
 #include "ParamModel/ParamListenerTables.h"
-#include "VST3/ParameterGroups.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "VST3/SingleComponentEffect.h"
@@ -96,7 +93,6 @@ class MacroControllerBridge;
 class MidiMapping;
 class MidiInputState;
 class SlotParamSetter;
-class NKSParameterDescription;
 class ParamMappingMgr;
 class PlugInsManager;
 struct EngineValueEntry;
@@ -120,8 +116,8 @@ class MessageHandling;
 class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
-class NKSColorUpdaterTimer;
-class NKSKeyLights;
+class NKSHostChannel;
+class UnitTree;
 class JucedViewComp;
 struct EditorBuildServices;
 struct EditorGui;
@@ -432,13 +428,11 @@ public:
     bool IsCommandOriginIgnored(std::int32_t origin) const;
     std::int32_t ItemIndexOf(ParamId id, float value) const;
 
-    // ---- Units and program lists (BaseControllerUnits.cpp)
+    // ---- Units and program lists (Units/UnitTree.h; getUnitByBus in BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
                                                Steinberg::int32 busIndex, Steinberg::int32 channel,
                                                Steinberg::Vst::UnitID& unitId) override;
-    // Built once slot 0's parameters exist; not rebuilt when slot 0 changes instrument.
-    void BuildUnitsAndProgramLists();
-    void ClearUnitsAndProgramLists();
+    UnitTree& Units() { return *mUnits; }
 
     // ---- MIDI output to the hardware controllers: both managers, the controller's ports and the hardware
     // screen's read-out (OutputMidi/OutputMidiHosting.h); the controller's choice is
@@ -471,17 +465,10 @@ public:
     // (Services/ControllerServices.h).
     ControllerServices& Services() { return *mServices; }
     const ControllerServices& Services() const { return *mServices; }
-    // The NKS description (NKSParameterDescription::WriteDescription) in a menu at the pointer, once
-    // it is written (an empty menu when the file cannot be written). Message thread.
-    void ShowNksDescription();
 
-    // ---- NKS host channel and metadata
-    NKSHostNotifier& GetNKSHostNotifier() { return mNKSHostNotifier; }
-    // The key-colour refresh an editor opening on an NKS host starts; null on other hosts.
-    const NKSColorUpdaterTimer* GetNKSColorUpdater() const { return mNKSColorUpdater.get(); }
-    // The performance page, the navigation groups, the metadata blob and the desktop's
-    // "<instrument>_NKS2.txt" (NKS/NKSParameterDescription.h).
-    const NKSParameterDescription& NksDescription() const { return *mNksDescription; }
+    // ---- The NKS host channel, its description and key lights (NKS/NKSHostChannel.h)
+    NKSHostChannel& NksChannel() { return *mNksChannel; }
+    const NKSHostChannel& NksChannel() const { return *mNksChannel; }
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
@@ -492,10 +479,6 @@ public:
     // ---- The hardware controller's commands (Hardware/HardwareCommands.h)
     HardwareCommands& Hardware() { return *mHardware; }
     const HardwareCommands& Hardware() const { return *mHardware; }
-
-    // ---- The NKS host's key lights (NKS/NKSKeyLights.h)
-    // The key lights an NKS host shows for a keyboard parameter; -1 sends them all.
-    void UpdateKeyboardLights(std::int32_t id);
 
     // ---- Stream parameters and held-note frequencies (EngineStreams/EngineStreamBinder.h)
     EngineStreamBinder& EngineStreams() { return *mEngineStreams; }
@@ -676,27 +659,16 @@ protected:
     std::unique_ptr<MacroHosting> mMacros;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
-    Steinberg::FUnknown* mHostNksInterface = nullptr;
-    NKSHostNotifier mNKSHostNotifier;
-    // Sends the key colours once more, half a second after an editor opens on an NKS host.
-    std::unique_ptr<NKSColorUpdaterTimer> mNKSColorUpdater;
-    NKS1PluginFace mNks1Face{*static_cast<Steinberg::Vst::IComponent*>(this), mNKSHostNotifier};
-    // The key lights over what they reach of this object (BaseControllerNKSKeyLightsSite.h); made in
-    // the constructor, the site goes last.
+    // The NKS host channel over its site and the two it hands on (BaseControllerNKSHostChannelSite.h).
     struct NKSKeyLightsSite;
-    std::unique_ptr<NKSKeyLightsSite> mNksKeyLightsSite;
-    std::unique_ptr<NKSKeyLights> mNksKeyLights;
-    // What the NKS description reaches of this object (BaseControllerNKSParameterSource.h), then the
-    // description; made in the constructor, before a host can ask the face below for the metadata.
     struct NKSParameterSource;
-    std::unique_ptr<NKSParameterSource> mNksParameterSource;
-    std::unique_ptr<NKSParameterDescription> mNksDescription;
-    NKSMetadataFace mNksMetadataFace{*static_cast<Steinberg::Vst::IComponent*>(this),
-                                     [this](Steinberg::IBStream* stream) { return WriteNksMetadata(stream); }};
-    // The description's metadata blob, for the face above.
-    Steinberg::tresult WriteNksMetadata(Steinberg::IBStream* stream) const;
-    bool QueryNksInterface(const Steinberg::TUID iid, void** obj);
-    void BindHostNks(Steinberg::FUnknown* context);
+    struct NKSHostChannelSite;
+    std::unique_ptr<NKSHostChannelSite> mNksChannelSite;
+    std::unique_ptr<NKSHostChannel> mNksChannel;
+    // The host's unit tree over its site, the format base's tables (BaseControllerUnitTreeSite.h).
+    struct UnitTreeSite;
+    std::unique_ptr<UnitTreeSite> mUnitTreeSite;
+    std::unique_ptr<UnitTree> mUnits;
     // The history first: the road records into it. Both reach the other parts through the routes.
     struct ChangeRoutes;
     std::unique_ptr<ChangeRoutes> mChangeRoutes;
@@ -780,9 +752,6 @@ protected:
 
 // Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.
 void RegisterGuiInstance(const BaseController* controller);
-
-// The groups of slot 0's host parameters as the controller describes them.
-std::vector<ParameterGroup> BuildParameterGroups(const BaseController& controller);
 
 // The part of path after the last of count separators; the whole path when count is 0 or none occurs.
 const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count);

@@ -3,6 +3,7 @@
 #include "HostValues/IControllerCore.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "NKS/NKSHostChannel.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
@@ -50,7 +51,7 @@ struct BaseController::CoreSite final : IControllerCore
 
     void TryOpenMidiPort(const std::string& controllerName) override { mOwner.OutputMidi().TryOpenMidiPort(controllerName); }
     // Key colours reach an NKS host only; without one the messages are dropped.
-    void SendNKSKeyColors(std::int32_t paramId) override { mOwner.UpdateKeyboardLights(paramId); }
+    void SendNKSKeyColors(std::int32_t paramId) override { mOwner.mNksChannel->UpdateKeyboardLights(paramId); }
 
     void SetLastSelectedParameterId(ParamId id, bool remove, bool synchronise) override
     {

@@ -2,6 +2,7 @@
 
 #include "EditorViews/MainEditor.h"
 #include "Macros/MacroHosting.h"
+#include "NKS/NKSHostChannel.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/IEditorViewHost.h"
@@ -20,8 +21,8 @@ struct BaseController::EditorViewHost final : IEditorViewHost
     void SetGuiVisible(bool visible) override { mOwner.SetGuiVisible(visible); }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
-    bool IsNksHost() const override { return mOwner.mNKSHostNotifier.IsNksHost(); }
-    bool TakeViewModeChanged() override { return mOwner.mNKSHostNotifier.TakeViewModeChanged(); }
+    bool IsNksHost() const override { return mOwner.mNksChannel->Notifier().IsNksHost(); }
+    bool TakeViewModeChanged() override { return mOwner.mNksChannel->Notifier().TakeViewModeChanged(); }
     std::int32_t GetHostApplication() const override { return mOwner.Host().GetHostApplication(); }
 
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }

@@ -4,6 +4,7 @@
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "VST3/BaseController.h"
@@ -51,7 +52,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     void SendNksKeyState(std::uint8_t key, bool down) override
     {
         const std::uint8_t payload[2] = {key, static_cast<std::uint8_t>(down)};
-        mOwner.mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
+        mOwner.mNksChannel->Notifier().SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
     void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }

@@ -10,6 +10,8 @@
 #include "Startup/AccessibilityStateFile.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
+#include "NKS/NKSHostChannel.h"
+#include "Units/UnitTree.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -224,7 +226,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             mHostLink->ReadHostName(context);
 
-            BindHostNks(context);
+            mNksChannel->BindHost(context);
 
             MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
             {
@@ -244,7 +246,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             }
             if (!mMacros->Initialize(instrument))
                 return kResultFalse;
-            BuildUnitsAndProgramLists();
+            mUnits->Build();
 
             CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
 

@@ -3,6 +3,7 @@
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/IMainEditorSite.h"
 #include "Macros/MacroHosting.h"
+#include "NKS/NKSHostChannel.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "Notices/UserNotices.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -11,7 +12,6 @@
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/ControllerCallbacks.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -69,12 +69,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     void RunDeferredCalls() override { mOwner.RunDeferredEditorActions(); }
     void FinishOpening() override
     {
-        // An NKS host lights its keyboard in the keys' colours: they go out again once the editor is up.
-        if (mOwner.mNKSHostNotifier.IsNksHost())
-        {
-            mOwner.mNKSColorUpdater = std::make_unique<NKSColorUpdaterTimer>(mOwner.Core());
-            mOwner.mNKSColorUpdater->startTimer(NKSColorUpdaterTimer::kDelayMs);
-        }
+        mOwner.mNksChannel->StartColourRefresh();
         // The notice of an unsupported rate is shown by the editor; a failure to show it must not
         // cost the host its editor.
         try

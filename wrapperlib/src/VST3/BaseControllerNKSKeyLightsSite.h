@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NKS/INKSKeyLightsSite.h"
+#include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
@@ -36,7 +37,7 @@ struct BaseController::NKSKeyLightsSite final : INKSKeyLightsSite
     void SendKeyColour(std::uint8_t key, std::uint8_t colour) override
     {
         const std::uint8_t payload[2] = {key, colour};
-        mOwner.mNKSHostNotifier.SendHostMessage(NKSHostNotifier::kKeyColourCode, payload, sizeof payload);
+        mOwner.mNksChannel->Notifier().SendHostMessage(NKSHostNotifier::kKeyColourCode, payload, sizeof payload);
     }
 
 private:

@@ -4,6 +4,7 @@
 #include "Macros/MacroHosting.h"
 #include "MidiOut/OutputHWManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "NKS/NKSHostChannel.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
@@ -119,7 +120,7 @@ struct BaseController::PresetSite final : IPresetController
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.OutputMidi().GetOutputHWManager(); }
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
-    void ShowNksDescription() override { mOwner.ShowNksDescription(); }
+    void ShowNksDescription() override { mOwner.mNksChannel->ShowDescription(); }
 
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const override
     {

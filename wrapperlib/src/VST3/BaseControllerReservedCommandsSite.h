@@ -4,6 +4,7 @@
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Standalone/StandaloneHost.h"
@@ -74,7 +75,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
 
     bool UpdateMpeSettings(ParamId id) override { return mOwner.mMidiInput->TakeMpeParam(id); }
     void TakeMultiCore(const ParamValue& value) override { mOwner.mMultiCore.Take(&value); }
-    void UpdateKeyboardLights(std::int32_t id) override { mOwner.UpdateKeyboardLights(id); }
+    void UpdateKeyboardLights(std::int32_t id) override { mOwner.mNksChannel->UpdateKeyboardLights(id); }
 
     // BaseControllerInternalCommands.cpp
     void LogCommandFailure(const char* reason) override;

@@ -1,5 +1,5 @@
 // Services for views and tools that stay with the plug-in object: the product hooks an instrument
-// overrides, the NKS description text, the current preset and the mono switches.
+// overrides, the current preset and the mono switches.
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
@@ -9,10 +9,6 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
 #include "stlutils/PlatformFolders.h"
-#include "NKS/NKSDescriptionMenu.h"
-#include "NKS/NKSParameterDescription.h"
-
-#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <fstream>
 #include <stdexcept>
@@ -45,17 +41,6 @@ const char* GetFileNameFromPath(const char* path, const char* separators, std::s
             if (*p == separators[i])
                 name = p + 1;
     return name;
-}
-
-void BaseController::ShowNksDescription()
-{
-    // A description that could not be written is shown as an empty menu: the check found nothing.
-    juce::PopupMenu menu = mNksDescription->WriteDescription()
-                               ? nks::MakeNksDescriptionMenu(mNksDescription->GetPerformanceParameters(),
-                                                             mNksDescription->GetGroups())
-                               : juce::PopupMenu();
-    // Shown without a nested event loop: nothing waits for the choice, which is not used.
-    menu.showMenuAsync(juce::PopupMenu::Options().withMousePosition());
 }
 
 std::string BaseController::NKSParameterSource::GetDescriptionPath() const

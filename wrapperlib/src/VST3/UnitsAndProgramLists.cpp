@@ -20,13 +20,13 @@ void ToString128(std::string_view text, String128& out)
 
 namespace {
 
-void AddUnit(EditControllerEx1& controller, UnitID id, UnitID parent, ProgramListID programList,
+void AddUnit(IUnitTables& tables, UnitID id, UnitID parent, ProgramListID programList,
              std::string_view name)
 {
     String128 wide{};
     ToString128(name, wide);
-    // The controller's unit list takes over the new unit.
-    controller.addUnit(new Unit(wide, id, parent, programList));
+    // The unit list takes over the new unit.
+    tables.AddUnit(new Unit(wide, id, parent, programList));
 }
 
 void AssignToUnit(const HostParameterLookup& hostParameter, ParamId id, UnitID unit)
@@ -37,23 +37,23 @@ void AssignToUnit(const HostParameterLookup& hostParameter, ParamId id, UnitID u
 
 } // namespace
 
-void Build(EditControllerEx1& controller, std::optional<ParamId> firstProgramChangeId,
+void Build(IUnitTables& tables, std::optional<ParamId> firstProgramChangeId,
            const std::vector<ParameterGroup>& groups, const HostParameterLookup& hostParameter)
 {
-    AddUnit(controller, kRootUnitId, kNoParentUnitId, kNoProgramListId, "Root");
+    AddUnit(tables, kRootUnitId, kNoParentUnitId, kNoProgramListId, "Root");
 
     if (firstProgramChangeId)
     {
         for (std::int32_t channel = 1; channel <= kNbProgramChannels; ++channel)
         {
             const ProgramListID listId = channel - 1;
-            AddUnit(controller, channel, kRootUnitId, listId, "Program Ch" + std::to_string(channel));
+            AddUnit(tables, channel, kRootUnitId, listId, "Program Ch" + std::to_string(channel));
             AssignToUnit(hostParameter, *firstProgramChangeId + static_cast<ParamId>(channel - 1), channel);
 
             String128 listName{};
             ToString128("ProgramList Ch" + std::to_string(channel), listName);
             auto* list = new ProgramList(listName, listId, channel);
-            controller.addProgramList(list); // the controller's list takes it over
+            tables.AddProgramList(list); // the list takes it over
             for (std::int32_t program = 1; program <= kNbPrograms; ++program)
             {
                 String128 programName{};
@@ -67,13 +67,13 @@ void Build(EditControllerEx1& controller, std::optional<ParamId> firstProgramCha
     for (const ParameterGroup& group : groups)
     {
         const UnitID groupUnit = next++;
-        AddUnit(controller, groupUnit, kRootUnitId, kNoProgramListId, group.mName);
+        AddUnit(tables, groupUnit, kRootUnitId, kNoProgramListId, group.mName);
         if (group.mSections.size() >= 2)
         {
             for (const ParameterSection& section : group.mSections)
             {
                 const UnitID sectionUnit = next++;
-                AddUnit(controller, sectionUnit, groupUnit, kNoProgramListId, section.mName);
+                AddUnit(tables, sectionUnit, groupUnit, kNoProgramListId, section.mName);
                 for (const auto& entry : section.mEntries)
                     AssignToUnit(hostParameter, entry.first, sectionUnit);
             }

@@ -22,11 +22,24 @@ inline constexpr Steinberg::Vst::UnitID kFirstGroupUnitId = 17;
 inline constexpr std::int32_t kNbProgramChannels = 16;
 inline constexpr std::int32_t kNbPrograms = 128;
 
+// The format's own tables of units and program lists; each takes over what is added to it.
+class IUnitTables
+{
+public:
+    virtual void AddUnit(Steinberg::Vst::Unit* unit) = 0;
+    virtual void AddProgramList(Steinberg::Vst::ProgramList* list) = 0;
+    // Every unit and program list gone, with the index of the lists.
+    virtual void Clear() = 0;
+
+protected:
+    ~IUnitTables() = default;
+};
+
 // The host parameter of a slot-0 id, null when there is none.
 using HostParameterLookup = std::function<Steinberg::Vst::Parameter*(ParamId)>;
 
 // firstProgramChangeId: the program-change parameter of channel 1; the other channels follow it.
-void Build(Steinberg::Vst::EditControllerEx1& controller, std::optional<ParamId> firstProgramChangeId,
+void Build(IUnitTables& tables, std::optional<ParamId> firstProgramChangeId,
            const std::vector<ParameterGroup>& groups, const HostParameterLookup& hostParameter);
 
 // The program-change unit of an event input channel: bus 0 of the event inputs, channels 0-15.
