@@ -17,6 +17,7 @@
 #include "VST3/BaseControllerMidiMappingHost.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
 #include "VST3/BaseControllerNoticeHost.h"
+#include "VST3/BaseControllerOpeningLoadSite.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
 #include "VST3/BaseControllerParametersModifier.h"
@@ -45,6 +46,7 @@
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
 #include "Standalone/StandaloneHost.h"
+#include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
@@ -166,6 +168,8 @@ BaseController::BaseController(const std::string& modulePath)
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
     mStateSite = std::make_unique<StateSite>(*this);
     mState = std::make_unique<StateKeeper>(*mStateSite);
+    mOpeningLoadSite = std::make_unique<OpeningLoadSite>(*this);
+    mOpeningLoad = std::make_unique<OpeningLoad>(*mOpeningLoadSite);
     mMessageSite = std::make_unique<MessageSite>(*this);
     mMessages = std::make_unique<MessageHandling>(*mMessageSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
@@ -407,12 +411,7 @@ tresult PLUGIN_API BaseController::terminate()
         mMessageListener.reset();
         // An opening load still queued went with the listener: the host's values kept for it stay
         // with it, and recording them ends (the next initialize starts its own).
-        {
-            std::lock_guard lock(mOpeningLoadMutex);
-            mOpeningLoadPending = false;
-            mHostValuesBeforeOpening.clear();
-            mInitializeTail = nullptr;
-        }
+        mOpeningLoad->Abandon();
         mNKSColorUpdater.reset();
         StopOutputTimer();
         const auto guarded = [this](auto&& step) -> bool {
@@ -521,8 +520,7 @@ tresult PLUGIN_API BaseController::terminate()
             }))
             return kResultFalse;
 
-        mDefaultPresetData = JuceNorvaneLib::PresetData();
-        mDefaultPresetIsStartingVoice = false;
+        mOpeningLoad->ForgetPreset();
         mLife.mInitialized.store(false);
         ShutdownGui();
         return kResultOk;

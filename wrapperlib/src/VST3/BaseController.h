@@ -123,6 +123,7 @@ class JucedBaseView;
 class JucedUIBuilder;
 class NKSColorUpdaterTimer;
 class NKSKeyLights;
+class OpeningLoad;
 class JucedViewComp;
 struct EditorBuildServices;
 struct EditorGui;
@@ -277,13 +278,6 @@ public:
     void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
     void ApplySlotPreferenceParams(std::uint32_t slot);
-    bool LoadDefaultPreset(const std::string& bankName);
-    // Message thread: what initialize leaves to it (the macro mappings, a restored state, the parts'
-    // slots), then the opening preset when there is one.
-    void FinishInitialize(bool openingPreset);
-    // Message thread: the posted end of initialize, unless it has run. Under mOpeningLoadMutex
-    // only to take it.
-    void RunInitializeTail();
     // restartComponent(kParamValuesChanged) to the handler, on the calling thread.
     void TellHostValuesChanged();
     // restartComponent(flags) to the handler, if the host gave one, on the calling thread; the
@@ -291,9 +285,6 @@ public:
     // called outside it.
     void RestartHostComponent(Steinberg::int32 flags);
     Steinberg::IPtr<Steinberg::Vst::IComponentHandler> HeldComponentHandler();
-    // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
-    // values the host set while it waited for this thread.
-    void ApplyDefaultPreset();
     // Runs work on the message thread: at once when called there, else posted without waiting, in
     // order with the other requests (a state saved on the host's thread waits for them).
     void RunOnMessageThreadLater(std::function<void()> work);
@@ -719,30 +710,19 @@ protected:
     std::atomic<bool> mProcessingActive{false};
     // What the "MultiCore" reserved parameter asks of the processing.
     MultiCoreRequest mMultiCore;
-    JuceNorvaneLib::PresetData mDefaultPresetData;
-    // Whether mDefaultPresetData is the bundle's starting voice (nothing else to fall back on), not
-    // the user's opening preset, whatever its name.
-    bool mDefaultPresetIsStartingVoice = false;
-    // The file the browser lists for the opening sound when it is the starting voice: its copy in
-    // the presets root (the bundle's own file is listed nowhere). Empty otherwise.
-    std::string mDefaultPresetListedPath;
-    // From initialize to the opening load on the message thread: what the host set in between
-    // (host threads), set again after the load so the host's value wins.
-    std::mutex mOpeningLoadMutex;
+    // The opening load (Startup/OpeningLoad.h) and its site (BaseControllerOpeningLoadSite.h), made in the constructor.
+    struct OpeningLoadSite;
+    std::unique_ptr<OpeningLoadSite> mOpeningLoadSite;
+    std::unique_ptr<OpeningLoad> mOpeningLoad;
     // Held while the component handler is set and while the posted refresh tells it: a host may take
     // its handler back on a thread of its own (a VST2 effect closing) while the refresh runs; a host that
     // sets it again from inside the refresh finds it its own.
     std::recursive_mutex mComponentHandlerMutex;
-    bool mOpeningLoadPending = false;
     // A host whose own thread is not the message thread: that thread (the one that gave the
     // handler), and whether the values are still to be told there when it first activates the
     // instance (see setComponentHandler).
     std::atomic<std::thread::id> mHostThread{};
     std::atomic<bool> mValuesOwedAtActivation{false};
-    std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
-    // The end of an initialize that ran off the message thread and posted it there; run once, by
-    // whichever comes first of the posted call and a getState on the message thread.
-    std::function<void()> mInitializeTail;
     // The host's states and what they reach of this object (BaseControllerStateSite.h). Made in the
     // constructor; the site outlives the keeper.
     struct StateSite;

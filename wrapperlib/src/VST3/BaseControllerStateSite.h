@@ -5,6 +5,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
+#include "Startup/OpeningLoad.h"
 #include "State/IStateSite.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -15,7 +16,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -52,12 +52,9 @@ struct BaseController::StateSite final : IStateSite
     }
     std::optional<JuceNorvaneLib::PresetData> FindQueuedOpeningSound(const std::function<bool()>& wanted) override
     {
-        std::lock_guard lock(mOwner.mOpeningLoadMutex);
-        if (!mOwner.mOpeningLoadPending || !wanted())
-            return std::nullopt;
-        return mOwner.mDefaultPresetData;
+        return mOwner.mOpeningLoad->FindQueuedPreset(wanted);
     }
-    void RunInitializeTail() override { mOwner.RunInitializeTail(); }
+    void RunInitializeTail() override { mOwner.mOpeningLoad->RunInitializeTail(); }
     void PostStateRecord(JuceNorvaneLib::PresetData record) override
     {
         mOwner.mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));
