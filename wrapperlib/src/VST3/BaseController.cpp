@@ -21,6 +21,7 @@
 #include "VST3/BaseControllerNKSHostChannelSite.h"
 #include "VST3/BaseControllerUnitTreeSite.h"
 #include "VST3/BaseControllerNoticeHost.h"
+#include "VST3/BaseControllerOpeningLoadSite.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
 #include "VST3/BaseControllerParametersModifier.h"
@@ -53,6 +54,7 @@
 #include "Slots/SlotParamSetter.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
+#include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
@@ -177,6 +179,8 @@ BaseController::BaseController(const std::string& modulePath)
     mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
     mStateSite = std::make_unique<StateSite>(*this);
     mState = std::make_unique<StateKeeper>(*mStateSite);
+    mOpeningLoadSite = std::make_unique<OpeningLoadSite>(*this);
+    mOpeningLoad = std::make_unique<OpeningLoad>(*mOpeningLoadSite);
     mMessageSite = std::make_unique<MessageSite>(*this);
     mMessages = std::make_unique<MessageHandling>(*mMessageSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
@@ -405,12 +409,7 @@ tresult PLUGIN_API BaseController::terminate()
         mMessageListener.reset();
         // An opening load still queued went with the listener: the host's values kept for it stay
         // with it, and recording them ends (the next initialize starts its own).
-        {
-            std::lock_guard lock(mOpeningLoadMutex);
-            mOpeningLoadPending = false;
-            mHostValuesBeforeOpening.clear();
-            mInitializeTail = nullptr;
-        }
+        mOpeningLoad->Abandon();
         mNksChannel->StopColourRefresh();
         StopOutputTimer();
         const auto guarded = [this](auto&& step) -> bool {
@@ -514,8 +513,7 @@ tresult PLUGIN_API BaseController::terminate()
             }))
             return kResultFalse;
 
-        mDefaultPresetData = JuceNorvaneLib::PresetData();
-        mDefaultPresetIsStartingVoice = false;
+        mOpeningLoad->ForgetPreset();
         mLife.mInitialized.store(false);
         ShutdownGui();
         return kResultOk;

@@ -117,6 +117,7 @@ class UserNotices;
 class JucedBaseView;
 class JucedUIBuilder;
 class NKSHostChannel;
+class OpeningLoad;
 class UnitTree;
 class JucedViewComp;
 struct EditorBuildServices;
@@ -265,16 +266,6 @@ public:
     bool InitProcessing();
     void AddEngineBuses(const Processor::Info_V6& info);
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
-    bool LoadDefaultPreset(const std::string& bankName);
-    // Message thread: what initialize leaves to it (the macro mappings, a restored state, the parts'
-    // slots), then the opening preset when there is one.
-    void FinishInitialize(bool openingPreset);
-    // Message thread: the posted end of initialize, unless it has run. Under mOpeningLoadMutex
-    // only to take it.
-    void RunInitializeTail();
-    // Message thread: applies the default preset read by LoadDefaultPreset, then sets again the
-    // values the host set while it waited for this thread.
-    void ApplyDefaultPreset();
     // Runs work on the message thread: at once when called there, else posted without waiting, in
     // order with the other requests (a state saved on the host's thread waits for them).
     void RunOnMessageThreadLater(std::function<void()> work);
@@ -588,21 +579,10 @@ protected:
     InstanceLife mLife;
     // What the "MultiCore" reserved parameter asks of the processing.
     MultiCoreRequest mMultiCore;
-    JuceNorvaneLib::PresetData mDefaultPresetData;
-    // Whether mDefaultPresetData is the bundle's starting voice (nothing else to fall back on), not
-    // the user's opening preset, whatever its name.
-    bool mDefaultPresetIsStartingVoice = false;
-    // The file the browser lists for the opening sound when it is the starting voice: its copy in
-    // the presets root (the bundle's own file is listed nowhere). Empty otherwise.
-    std::string mDefaultPresetListedPath;
-    // From initialize to the opening load on the message thread: what the host set in between
-    // (host threads), set again after the load so the host's value wins.
-    std::mutex mOpeningLoadMutex;
-    bool mOpeningLoadPending = false;
-    std::vector<std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>> mHostValuesBeforeOpening;
-    // The end of an initialize that ran off the message thread and posted it there; run once, by
-    // whichever comes first of the posted call and a getState on the message thread.
-    std::function<void()> mInitializeTail;
+    // The opening load (Startup/OpeningLoad.h) and its site (BaseControllerOpeningLoadSite.h), made in the constructor.
+    struct OpeningLoadSite;
+    std::unique_ptr<OpeningLoadSite> mOpeningLoadSite;
+    std::unique_ptr<OpeningLoad> mOpeningLoad;
     // The host's states and what they reach of this object (BaseControllerStateSite.h). Made in the
     // constructor; the site outlives the keeper.
     struct StateSite;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "HostLink/IHostLinkSite.h"
+#include "Startup/OpeningLoad.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/LinuxMessageThread.h"
 
 #include <functional>
-#include <mutex>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -25,11 +25,7 @@ struct BaseController::HostLinkSite final : IHostLinkSite
     }
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
     bool IsTerminating() const override { return mOwner.mLife.IsTerminating(); }
-    bool IsOpeningLoadPending() const override
-    {
-        std::lock_guard lock(mOwner.mOpeningLoadMutex);
-        return mOwner.mOpeningLoadPending;
-    }
+    bool IsOpeningLoadPending() const override { return mOwner.mOpeningLoad->IsWaiting(); }
     bool CanPostToMessageThread() const override { return mOwner.mMessageListener != nullptr; }
     void PostToMessageThread(std::function<void()> work) override
     {

@@ -3,15 +3,16 @@
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
+#include "NKS/NKSHostChannel.h"
 #include "Notices/UserNotices.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Slots/SlotParamSetter.h"
 #include "Startup/AccessibilityStateFile.h"
+#include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
-#include "VST3/BaseController.h"
-#include "NKS/NKSHostChannel.h"
 #include "Units/UnitTree.h"
+#include "VST3/BaseController.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -26,14 +27,10 @@
 #include "Preset/FactoryBankInstaller.h"
 #include "Preset/PresetBrowserStarter.h"
 #include "VST3/BaseControllerMessageListener.h"
+#include "VST3/BaseControllerOpeningLoadSite.h"
 #include "VST3/ControllerCallbacks.h"
-#include "Preset/DefaultPresetPath.h"
 #include "Params/DiagnosticLog.h"
-#include "VST3/ProductInfo.h"
 #include "VST3/EditorPresetManager.h"
-#include "Preset/PresetArchive.h"
-#include "Preset/PresetFile.h"
-#include "Preset/PresetFileChecks.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -41,9 +38,7 @@
 #include "stlutils/PathUtils.h"
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 #include <utility>
@@ -119,39 +114,6 @@ std::vector<std::string> ReadControllerNames(const std::string& file)
         Log().Log("midi", CLog::Error, "Could not read the controller names of ", file, ": ", e.what());
         return {};
     }
-}
-
-// The preset file at chosen (absolute, or relative to the presets root), read and upgraded; none
-// when it cannot be read.
-std::optional<JuceNorvaneLib::PresetData> ReadOpeningPreset(const std::string& chosen, const std::string& root)
-{
-    std::string path = chosen;
-    std::error_code missing;
-    if (!std::filesystem::exists(path, missing) && !root.empty())
-        path = root + "/" + path;
-    // Never waits on a FIFO or device in place of the file, and never reads a giant one.
-    const FileText text = ReadRegularFile(path);
-    if (!text.IsRead())
-    {
-        Log().Log("init", CLog::Error, "Load preset failed [", text.Reason(path), "] \n[LOG] ## initPresetPath = ",
-                  chosen, "\n[LOG] ## path = ", path, "\n[LOG] ## presetDBFolder = ", root);
-        return std::nullopt;
-    }
-    std::istringstream file(text.text, std::ios::binary);
-    // Only read: a damaged file stays for the user to replace, and never keeps the instrument from
-    // starting.
-    JuceNorvaneLib::PresetData preset;
-    try
-    {
-        JuceNorvaneLib::ReadPresetDataArchive(preset, file);
-        preset.UpgradeToCurrentVersion();
-    }
-    catch (const std::exception& e)
-    {
-        DiagnosticLog::LogReadPresetFailed(e, chosen, path);
-        return std::nullopt;
-    }
-    return preset;
 }
 
 } // namespace
@@ -263,7 +225,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // now and loaded over the connected engine like any preset once everything is set up.
             // No bank name: only effect products look for their default sound in the "Stereo" bank,
             // and this product is an instrument.
-            const bool defaultPreset = !mState->IsStateReceived() && LoadDefaultPreset({});
+            const bool defaultPreset = !mState->IsStateReceived() && mOpeningLoad->ReadDefaultPreset({});
             {
                 ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
                 mSlotParams->ApplyPreferenceParams(0);
@@ -304,41 +266,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // for it: a host may set or read values as soon as initialize returns, and the opening sound
             // is in force by then. While the host's own loop serves it, this call does not wait: the
             // host's thread may be waiting for this very call to return. What the host sets meanwhile
-            // is kept and set again after the opening sound (see ApplyDefaultPreset), so the host's
-            // value wins as if the sound had been in force before.
-            // Run there, what fails is logged: nothing thrown may reach the toolkit's loop, or leave
-            // the call above waiting.
-            const auto finish = [this, defaultPreset] {
-                try
-                {
-                    FinishInitialize(defaultPreset);
-                }
-                catch (const std::exception& e)
-                {
-                    Log().Log("init", CLog::Error, "The end of initialize failed on the message thread: ", e.what());
-                }
-                // Even when it failed before the opening load: the host's values are no longer kept.
-                std::lock_guard lock(mOpeningLoadMutex);
-                mOpeningLoadPending = false;
-                mHostValuesBeforeOpening.clear();
-            };
-            if (IsMessageThread())
-                FinishInitialize(defaultPreset);
-            else if (!LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
-                mPresetManager->RunOnMessageThreadAndWait(finish);
-            else
-            {
-                {
-                    std::lock_guard lock(mOpeningLoadMutex);
-                    if (defaultPreset)
-                    {
-                        mOpeningLoadPending = true;
-                        mHostValuesBeforeOpening.clear();
-                    }
-                    mInitializeTail = finish;
-                }
-                RunOnMessageThreadLater([this] { RunInitializeTail(); });
-            }
+            // is kept and set again after the opening sound, so the host's value wins as if the sound
+            // had been in force before.
+            mOpeningLoad->FinishInitialize(defaultPreset);
         }
         catch (const std::exception& e)
         {
@@ -355,48 +285,32 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
     });
 }
 
-void BaseController::RunInitializeTail()
-{
-    std::function<void()> tail;
-    {
-        std::lock_guard lock(mOpeningLoadMutex);
-        tail = std::exchange(mInitializeTail, nullptr);
-    }
-    if (tail)
-        tail();
-}
-
 tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* handler)
 {
     return GuardEntry("IEditController::setComponentHandler", kResultFalse,
                       [&]() -> tresult { return mHostLink->SetComponentHandler(handler); });
 }
 
-void BaseController::FinishInitialize(bool openingPreset)
+void BaseController::OpeningLoadSite::CompleteSetUp()
 {
-    mMacros->EnableMappings();
-    mState->ApplyPendingState();
+    mOwner.mMacros->EnableMappings();
+    mOwner.mState->ApplyPendingState();
     for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
-        mSlotParams->SetSlotActive(slot, static_cast<std::int32_t>(mParams.Live().mSlots[slot - 1].mInstrumentId));
+        mOwner.mSlotParams->SetSlotActive(slot, static_cast<std::int32_t>(mOwner.mParams.Live().mSlots[slot - 1].mInstrumentId));
 
     // Nothing the process-data manager does differs under Live, so no flag is set for it there;
     // Digital Performer gets no MIDI from the instrument.
-    if (mProcessDataManager && mHostLink->GetHostApplication() == 14)
-        mProcessDataManager->SetMidiOutputEnabled(false);
+    if (mOwner.mProcessDataManager && mOwner.mHostLink->GetHostApplication() == 14)
+        mOwner.mProcessDataManager->SetMidiOutputEnabled(false);
 
     if (const std::optional<ParamId> accessibility =
-            mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
+            mOwner.mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
     {
-        const bool on = AccessibilityStateFile(mResources.AccessibilityStatePath())
-                            .Settle(mParams.GetParamFloatValue(*accessibility) > 0.5f);
+        const bool on = AccessibilityStateFile(mOwner.mResources.AccessibilityStatePath())
+                            .Settle(mOwner.mParams.GetParamFloatValue(*accessibility) > 0.5f);
         ParamValue value(on ? 1.0f : 0.0f);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
     }
-    if (openingPreset)
-        ApplyDefaultPreset();
-    // Also the sound of an instance that opens with no preset: an undo back to it is no edit.
-    if (mPresetManager)
-        mPresetManager->RememberLoadedSound();
 }
 
 void BaseController::RegisterReservedListeners()
@@ -430,83 +344,6 @@ void BaseController::RunOnMessageThreadLater(std::function<void()> work)
         return;
     }
     mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
-}
-
-void BaseController::ApplyDefaultPreset()
-{
-    const auto hostValues = [this] {
-        std::lock_guard lock(mOpeningLoadMutex);
-        mOpeningLoadPending = false;
-        return std::exchange(mHostValuesBeforeOpening, {});
-    };
-    if (mState->IsStateReceived() || mPresetManager == nullptr)
-    {
-        hostValues();
-        return;
-    }
-    // The opening sound is a preset like any the browser loads: what it leaves out (the macros it
-    // assigns nothing) keeps the instrument's defaults, where a state would reset it. The history
-    // starts at the opening sound: no undo takes an instance back to nothing. The load is kept out
-    // of it rather than cleared away after it, which would drop the user's first edits of the next
-    // seconds too.
-    const bool recording = mHistory.IsRecording();
-    mHistory.SetRecording(false, false);
-    // Loaded under the path the browser lists it by, so that its list marks the opening sound.
-    const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening{.mPath = mDefaultPresetListedPath};
-    bool loaded = mPresetManager->Load(mDefaultPresetData, opening);
-    if (!loaded && !mDefaultPresetIsStartingVoice)
-    {
-        // A saved opening preset that reads but does not load is passed over like one that does
-        // not read.
-        Log().Log("init", CLog::Warning, "The opening preset could not be applied: ", mDefaultPresetData.mId.mName,
-                  "; the instance opens with the starting voice");
-        const std::string voice = FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
-        if (std::optional<JuceNorvaneLib::PresetData> starting =
-                voice.empty() ? std::nullopt : ReadOpeningPreset(voice, JuceNorvaneLib::GetPresetsRootFolder()))
-            loaded = mPresetManager->Load(
-                *starting, {.mPath = FindInstalledStartingVoicePath(JuceNorvaneLib::GetPresetsRootFolder())});
-    }
-    if (!loaded)
-        Log().Log("init", CLog::Warning, "The default preset could not be applied: ", mDefaultPresetData.mId.mName);
-    mHistory.SetRecording(recording, false);
-    for (const auto& [id, value] : hostValues())
-        setParamNormalized(id, value);
-}
-
-bool BaseController::LoadDefaultPreset(const std::string& bankName)
-{
-    const std::string root = JuceNorvaneLib::GetPresetsRootFolder();
-    const std::string chosen = FindDefaultPresetPath(ProductInfo::kName, bankName,
-                                                     JuceNorvaneLib::GetDefaultPresetPath(bankName), root);
-    // An instance opening with nothing chosen, or with a chosen file that no longer reads, starts
-    // from the factory bank's starting voice, which plays in tune; the named default presets (mono,
-    // stereo) have no such stand-in.
-    const std::string startingVoice =
-        bankName.empty() ? FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder())
-                         : std::string();
-    DiagnosticLog::LogStateCall("[InitDefaultPreset] Bank:", bankName, chosen);
-    std::optional<JuceNorvaneLib::PresetData> preset;
-    bool startingVoiceRead = !chosen.empty() && chosen == startingVoice;
-    if (!chosen.empty())
-        preset = ReadOpeningPreset(chosen, root);
-    if (!preset && !startingVoice.empty() && startingVoice != chosen)
-    {
-        if (!chosen.empty())
-            Log().Log("init", CLog::Warning, "The opening preset ", chosen,
-                      " is passed over (left as it is); the instance opens with the starting voice");
-        preset = ReadOpeningPreset(startingVoice, root);
-        startingVoiceRead = true;
-    }
-    if (!preset)
-    {
-        if (chosen.empty() && startingVoice.empty())
-            Log().Log("init", CLog::Error, "Load default preset failed - init preset path empty");
-        return false;
-    }
-    mDefaultPresetData = std::move(*preset);
-    mDefaultPresetIsStartingVoice = startingVoiceRead;
-    mDefaultPresetListedPath = startingVoiceRead ? FindInstalledStartingVoicePath(root) : std::string();
-    return true;
 }
 
 } // namespace Norvane::WrapperLib

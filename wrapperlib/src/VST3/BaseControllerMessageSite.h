@@ -8,6 +8,7 @@
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
+#include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -44,8 +45,8 @@ struct BaseController::MessageSite final : IMessageSite
 
     std::int32_t GetHostKind() const override { return mOwner.mChanges.GetHostKind(); }
     bool IsStateReceived() const override { return mOwner.mState->IsStateReceived(); }
-    bool LoadDefaultPreset(const char* bankName) override { return mOwner.LoadDefaultPreset(bankName); }
-    const JuceNorvaneLib::PresetData& GetDefaultPreset() const override { return mOwner.mDefaultPresetData; }
+    bool LoadDefaultPreset(const char* bankName) override { return mOwner.mOpeningLoad->ReadDefaultPreset(bankName); }
+    const JuceNorvaneLib::PresetData& GetDefaultPreset() const override { return mOwner.mOpeningLoad->GetPreset(); }
     void SelectVariation(float variation) override
     {
         for (const InternalParam& parameter : mOwner.mParams.Live().mSlots[0].mInternalParams)
@@ -61,7 +62,10 @@ struct BaseController::MessageSite final : IMessageSite
             mOwner.mPresetManager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * variation);
         }
     }
-    void ApplyDefaultPreset() override { mOwner.mState->SetStateFromPresetData(mOwner.mDefaultPresetData, false); }
+    void ApplyDefaultPreset() override
+    {
+        mOwner.mState->SetStateFromPresetData(mOwner.mOpeningLoad->GetPreset(), false);
+    }
 
     bool ReleaseRetiredProcessors() override { return mOwner.mEngineExchange->ReleaseRetiredProcessors(); }
     void OnHardwareLongPress() override { mOwner.mHardware->OnHardwareLongPress(); }

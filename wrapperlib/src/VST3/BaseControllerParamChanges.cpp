@@ -4,6 +4,7 @@
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EntryGuard.h"
+#include "Startup/OpeningLoad.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -62,12 +63,8 @@ void BaseController::PushParamToProcessor(ParamId id, const ParamValue& value)
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
 {
     return GuardEntry("IEditController::setParamNormalized", kResultFalse, [&]() -> tresult {
-        {
-            // Set now, and again once the opening load has run on the message thread.
-            std::lock_guard lock(mOpeningLoadMutex);
-            if (mOpeningLoadPending)
-                mHostValuesBeforeOpening.emplace_back(id, value);
-        }
+        // Set now, and again once the opening load has run on the message thread.
+        mOpeningLoad->KeepHostValue(id, value);
         if (mPresetManager && mPresetManager->IsPresetBeingApplied())
         {
             Log().Log("parameters", CLog::Info, "Preset is loading : do not process host event.");

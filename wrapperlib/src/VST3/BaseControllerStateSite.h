@@ -6,6 +6,7 @@
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Processing/AudioProcessing.h"
+#include "Startup/OpeningLoad.h"
 #include "State/IStateSite.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -16,7 +17,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -53,12 +53,9 @@ struct BaseController::StateSite final : IStateSite
     }
     std::optional<JuceNorvaneLib::PresetData> FindQueuedOpeningSound(const std::function<bool()>& wanted) override
     {
-        std::lock_guard lock(mOwner.mOpeningLoadMutex);
-        if (!mOwner.mOpeningLoadPending || !wanted())
-            return std::nullopt;
-        return mOwner.mDefaultPresetData;
+        return mOwner.mOpeningLoad->FindQueuedPreset(wanted);
     }
-    void RunInitializeTail() override { mOwner.RunInitializeTail(); }
+    void RunInitializeTail() override { mOwner.mOpeningLoad->RunInitializeTail(); }
     void PostStateRecord(JuceNorvaneLib::PresetData record) override
     {
         mOwner.mMessageListener->Post(new BaseControllerMessageListener::ApplyStateRequest(std::move(record)));

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "Preset/PresetData.h"
+#include "Startup/IOpeningLoadSite.h"
+
+#include <pluginterfaces/vst/vsttypes.h>
+
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+// The first sound of a new instance: the opening preset read at initialize (the user's chosen one,
+// else the factory bank's starting voice, which also stands in for a chosen file that does not read
+// or load), and the end of initialize that loads it on the message thread. When initialize cannot
+// wait for that thread, the values the host sets in between are kept and set again after the load,
+// in the order set, so the host's value wins as if the sound had been in force before; the posted
+// end runs once, by whichever comes first of the posted call and a state saved on the message
+// thread. It reaches the instrument only through the site it is handed.
+//
+// Threads: ReadDefaultPreset on the host's thread that initializes, or on the message thread;
+// FinishInitialize on the host's thread that initializes; RunInitializeTail on the message thread;
+// KeepHostValue, IsWaiting and FindQueuedPreset on any host thread, under the load's lock, which
+// RunInitializeTail takes only to take the posted end; Abandon and ForgetPreset at terminate.
+class OpeningLoad final
+{
+public:
+    using HostValue = std::pair<Steinberg::Vst::ParamID, Steinberg::Vst::ParamValue>;
+
+    // The site outlives the load.
+    explicit OpeningLoad(IOpeningLoadSite& site);
+    OpeningLoad(const OpeningLoad&) = delete;
+    OpeningLoad& operator=(const OpeningLoad&) = delete;
+
+    // Reads the opening preset (the bank's default when one is named, which has no stand-in); false
+    // when nothing reads, and the preset read before is kept.
+    bool ReadDefaultPreset(const std::string& bankName);
+    const JuceNorvaneLib::PresetData& GetPreset() const { return mPreset; }
+    void ForgetPreset();
+
+    // The end of initialize: at once on the message thread (what it throws reaches the caller), else
+    // run there while the caller waits, or, when the host's loop serves that thread, posted; run
+    // there, what fails is logged. openingPreset: the preset read is loaded after the set-up.
+    void FinishInitialize(bool openingPreset);
+    // The posted end of initialize, unless it has run.
+    void RunInitializeTail();
+
+    // A value the host set: kept while the opening load waits, to be set again after it.
+    void KeepHostValue(Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
+    bool IsWaiting() const;
+    // The preset the waiting load is to put in force, when wanted() (asked under the lock) says so.
+    std::optional<JuceNorvaneLib::PresetData> FindQueuedPreset(const std::function<bool()>& wanted) const;
+    // The posted end went with the message queue: nothing more is kept, and it never runs.
+    void Abandon();
+
+private:
+    void CompleteOnMessageThread(bool openingPreset);
+    void ApplyOpeningPreset();
+    bool LoadStartingVoiceInstead();
+    std::vector<HostValue> TakeHostValues();
+
+    IOpeningLoadSite& mSite;
+    JuceNorvaneLib::PresetData mPreset;
+    // Whether mPreset is the bundle's starting voice (nothing else to fall back on), not the user's
+    // opening preset, whatever its name.
+    bool mIsStartingVoice = false;
+    // The file the browser lists for the opening sound when it is the starting voice: its copy in
+    // the presets root (the bundle's own file is listed nowhere). Empty otherwise.
+    std::string mListedPath;
+
+    mutable std::mutex mMutex;
+    bool mWaiting = false;
+    std::vector<HostValue> mHostValues;
+    std::function<void()> mTail;
+};
+
+} // namespace Norvane::WrapperLib
