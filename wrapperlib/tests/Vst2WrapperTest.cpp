@@ -1,6 +1,7 @@
 // The VST2 adapter around the real plug-in object, made through a factory of the test's own: what
 // the object learns of its VST2 host.
 
+#include "EngineHosting/EngineHost.h"
 #include "Macros/ParamMappingMgr.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2Wrapper.h"
@@ -818,7 +819,7 @@ private:
             return;
         }
         case Step::Drain:
-            mController.GetProcessDataManager()->timerCallback();
+            mController.Engine().ProcessData()->timerCallback();
             return;
         case Step::ChunkLoads:
             ASSERT_EQ(Dispatch(effSetChunk, static_cast<VstIntPtr>(mChunk.size()), mChunk.data()), 1);
@@ -887,7 +888,7 @@ private:
         case Step::HostSetsAsTheMoveIsJudged:
             sInWindow = this;
             Vst2HostValueOrder::SetWindowHookForTests(
-                [](std::size_t) { sInWindow->mController.GetProcessDataManager()->timerCallback(); });
+                [](std::size_t) { sInWindow->mController.Engine().ProcessData()->timerCallback(); });
             mEffect->setParameter(mEffect, mLevel, c.hostValue);
             Vst2HostValueOrder::SetWindowHookForTests(nullptr);
             sInWindow = nullptr;
@@ -920,7 +921,7 @@ private:
     float ProcessorValue()
     {
         Render();
-        return mController.GetProcessDataManager()->ReadCachedValue(mLevelId);
+        return mController.Engine().ProcessData()->ReadCachedValue(mLevelId);
     }
 
     void Render()

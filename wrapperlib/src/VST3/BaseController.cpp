@@ -9,6 +9,7 @@
 #include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/BaseControllerEditorViewsSite.h"
 #include "VST3/BaseControllerEngineExchangeSite.h"
+#include "VST3/BaseControllerEngineHostSite.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerMainEditorSite.h"
@@ -38,6 +39,7 @@
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineExchange.h"
+#include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
@@ -160,6 +162,8 @@ BaseController::BaseController(const std::string& modulePath)
     : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
     , mCoreSite(std::make_unique<CoreSite>(*this))
 {
+    mEngineHostSite = std::make_unique<EngineHostSite>(*this);
+    mEngineHost = std::make_unique<EngineHost>(*mEngineHostSite);
     mEngineExchangeSite = std::make_unique<EngineExchangeSite>(*this);
     mEngineExchange = std::make_unique<EngineExchange>(*mEngineExchangeSite);
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
@@ -321,12 +325,9 @@ BaseController::~BaseController()
             mHostNksInterface = nullptr;
         }
         // The engine side first: its threads read the parameter sets.
-        mPlugInsMixer.reset();
-        mPlugInsManager.reset();
-        mProcessDataManager.reset();
+        mEngineHost->Release();
         if (mPresetManager)
             mPresetManager->Terminate();
-        mProcessorContentLoader.reset();
         mPresetBrowserStarter.reset();
         mPresetManager.reset();
         // The listener's registrations point into the listener tables, which go before it.
@@ -378,8 +379,8 @@ void BaseController::TerminateBase()
 
 void BaseController::StopOutputTimer()
 {
-    if (mProcessDataManager)
-        mProcessDataManager->stopTimer();
+    if (ProcessDataManager* processData = mEngineHost->ProcessData())
+        processData->stopTimer();
 }
 
 tresult PLUGIN_API BaseController::terminate()
@@ -440,8 +441,6 @@ tresult PLUGIN_API BaseController::terminate()
             }))
             return kResultFalse;
 
-        mProcessorContentLoader.reset();
-
         // The screen's last words go out before the parameters are reset; the output manager stops
         // following parameters then, so that the resets never reach the hardware (a blank screen
         // over the last words).
@@ -453,13 +452,11 @@ tresult PLUGIN_API BaseController::terminate()
 
         if (!guarded([&] {
                 ResetSlotDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
-                const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
+                const std::uint32_t slots = mEngineHost->Manager() ? mEngineHost->Manager()->GetSlotCount() : 1;
                 for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
                     if (mParams.Live().mSlots[slot].mInstrumentId != 0)
                         ResetSlotDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
-                mPlugInsMixer.reset();
-                mPlugInsManager.reset();
-                mProcessDataManager.reset();
+                mEngineHost->Release();
                 // The hardware hears the close actions before the manager and its port go.
                 mOutputMidi->TerminateOutputMidi();
                 mMacros->Detach();

@@ -2,7 +2,6 @@
 
 #include "NorvaneProcessor/IMidiTakeoverReset.h"
 #include "NorvaneProcessor/IProcessingController.h"
-#include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "NorvaneProcessor/StreamRegistry.h"
 #include "Params/ParamChangeOrigin.h"
@@ -66,10 +65,6 @@ class IPerformanceManager;
 class PerformanceManagerImpl;
 } // namespace Norvane::JuceNorvaneLib::Performance
 
-namespace Norvane::Processor {
-struct Info_V6;
-}
-
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
 class UIBuilder;
@@ -92,6 +87,7 @@ class ContentLoader;
 class EditorViews;
 class MainEditor;
 class EngineExchange;
+class EngineHost;
 class EngineStreamBinder;
 class ParameterDescriptors;
 class IPresetBrowserSelection;
@@ -99,13 +95,9 @@ class MacroControllerBridge;
 class MidiMapping;
 class NKSParameterDescription;
 class ParamMappingMgr;
-class PlugInsManager;
-struct EngineValueEntry;
-class PlugInsMixer;
 class PostMessageToMessageQueue;
 class PresetBrowserStarter;
 class PresetManager;
-class ProcessDataManager;
 class RemoteController;
 class OutputMidiHosting;
 class OutputMidiManager;
@@ -127,7 +119,6 @@ class JucedViewComp;
 struct EditorBuildServices;
 struct EditorGui;
 struct EditorParamServices;
-struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
 // GUI toolkit's message manager exists for the object's whole life.
@@ -273,9 +264,6 @@ public:
     // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
     void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
                                      const std::string& name);
-    bool InitProcessing();
-    void AddEngineBuses(const Processor::Info_V6& info);
-    bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
     void ApplySlotPreferenceParams(std::uint32_t slot);
     bool LoadDefaultPreset(const std::string& bankName);
     // Message thread: what initialize leaves to it (the macro mappings, a restored state, the parts'
@@ -309,7 +297,6 @@ public:
     // ---- The road of parameter changes and the edit history (HostValues/)
     ParamChangePath& Changes() { return mChanges; }
     EditHistory& History() { return mHistory; }
-    void PushParamToProcessor(ParamId id, const ParamValue& value);
     // Every value of the slot that its engine takes, pushed as an edit pushes it.
     void PushSlotValuesToEngine(std::uint32_t slot);
     bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
@@ -317,11 +304,6 @@ public:
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
     void AnnounceUnheardValues(std::uint32_t origin);
     void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
-    // Applies engine-reported values on the message thread (origin 3): none while a preset loads (the
-    // next tick after it brings the newest), none for an empty slot, the second list only where it is
-    // wanted, and a value only where it differs from the parameter's.
-    void DeliverPendingEngineValues();
-    void ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry);
 
     // ---- Part transfer and the computer keyboard (PartTransfer/PartTransfer.h)
     PartTransfer& PartTransfers() { return *mPartTransfer; }
@@ -395,6 +377,8 @@ public:
     void DetachHostRunLoop();
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 
+    // ---- The engine's managers, their set-up and values (EngineHosting/EngineHost.h)
+    EngineHost& Engine() { return *mEngineHost; }
     // ---- Engine exchanges (EngineHosting/EngineExchange.h)
     EngineExchange& EngineExchanges() { return *mEngineExchange; }
     virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
@@ -418,8 +402,6 @@ public:
     const std::string& GetControllersFile() const { return mControllersFile; }
     const std::string& GetGuiXmlPath() const { return mGUIXML; }
     const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
-    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
-    ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
     // Null before initialize and after terminate.
     PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
@@ -461,10 +443,6 @@ public:
     void SetPreviewMode(bool on);
     bool IsPreviewMode() const { return mPreviewMode.load(); }
     void PreviewModeChanged();
-
-    // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
-    // Audio thread: neither locks nor allocates.
-    bool WantsSecondEngineValueList(std::uint32_t slot) const;
 
     // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
     StandaloneHost& Standalone() { return *mStandalone; }
@@ -590,7 +568,7 @@ protected:
         ParamValue GetParamValue(ParamId id) const override;
         void SetParamValueFromEngine(ParamId id, const ParamValue& value) override;
         void SetParamValueFromController(ParamId id, float value) override;
-        void DeliverPendingEngineValues() override { mOwner.DeliverPendingEngineValues(); }
+        void DeliverPendingEngineValues() override;
         bool IsMidiControllerSwitchOn() const override;
         MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;
         bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,
@@ -669,6 +647,10 @@ protected:
     // the constructor; outlives the processor manager.
     struct ParametersModifier;
     std::unique_ptr<ParametersModifier> mParametersModifier;
+    // The engine's managers over their site (BaseControllerEngineHostSite.h); released by the destructor.
+    struct EngineHostSite;
+    std::unique_ptr<EngineHostSite> mEngineHostSite;
+    std::unique_ptr<EngineHost> mEngineHost;
     // What the reserved parameters' commands reach of this object (BaseControllerReservedCommandsSite.h),
     // then the commands. Made in the constructor; outlive the listener that hands them changes.
     struct ReservedCommandsSite;
@@ -717,8 +699,6 @@ protected:
 
     InstanceLife mLife;
     std::atomic<bool> mProcessingActive{false};
-    // What the "MultiCore" reserved parameter asks of the processing.
-    MultiCoreRequest mMultiCore;
     JuceNorvaneLib::PresetData mDefaultPresetData;
     // Whether mDefaultPresetData is the bundle's starting voice (nothing else to fall back on), not
     // the user's opening preset, whatever its name.
@@ -835,10 +815,6 @@ protected:
     EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
 
-    std::unique_ptr<PlugInsManager> mPlugInsManager;
-    std::unique_ptr<ContentLoader> mProcessorContentLoader;
-    std::unique_ptr<ProcessDataManager> mProcessDataManager;
-    std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     SampleRateRange mSampleRates;
     // Read by the audio thread: outside the range the outputs stay silent.
     std::atomic<bool> mSampleRateSupported{true};
@@ -870,8 +846,6 @@ protected:
     bool mApplyingStateData = false;
     bool mLoadingStartupPreset = false;
     std::atomic<bool> mPreviewMode{false};
-    std::array<std::atomic<bool>, 3> mSecondEngineList{};
-    bool mEngineSwapDeferred = false;
 
     // The preset load in progress, recorded as one undoable change when it ends.
     bool mPresetChangeBegun = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Remote/IConsoleHost.h"
+#include "EngineHosting/EngineHost.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 
@@ -18,7 +19,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
     PresetManager* GetPresetManagerObject() override { return mOwner.GetPresetManagerObject(); }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override { return mOwner.GetPresetBrowserStarter(); }
-    PlugInsManager* GetPlugInsManager() override { return mOwner.GetPlugInsManager(); }
+    PlugInsManager* GetPlugInsManager() override { return mOwner.mEngineHost->Manager(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
     {
         return mOwner.GetPerformanceRecorder();

@@ -1,6 +1,7 @@
 // initialize: the constructed object becomes a running instrument.
 
 #include "VST3/BaseController.h"
+#include "EngineHosting/EngineHost.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -259,13 +260,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
 
-            if (!InitProcessing())
+            if (!mEngineHost->InitProcessing())
                 return kResultFalse;
 
             mPresetLoading = true;
             {
-                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
-                SetUpSlotsInEngine(mParams.GetSlotContext(0));
+                ScopedSlotHold hold(mEngineHost->Manager()->GetActiveBusyFlag(0));
+                mEngineHost->SetUpSlotsInEngine(mParams.GetSlotContext(0));
             }
             mPresetLoading = false;
             // A host that restores a state gives the first sound itself; the default preset is read
@@ -274,7 +275,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // and this product is an instrument.
             const bool defaultPreset = !mState->IsStateReceived() && LoadDefaultPreset({});
             {
-                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
+                ScopedSlotHold hold(mEngineHost->Manager()->GetActiveBusyFlag(0));
                 ApplySlotPreferenceParams(0);
             }
 
@@ -448,8 +449,8 @@ void BaseController::FinishInitialize(bool openingPreset)
 
     // Nothing the process-data manager does differs under Live, so no flag is set for it there;
     // Digital Performer gets no MIDI from the instrument.
-    if (mProcessDataManager && mHostApplication == 14)
-        mProcessDataManager->SetMidiOutputEnabled(false);
+    if (mEngineHost->ProcessData() && mHostApplication == 14)
+        mEngineHost->ProcessData()->SetMidiOutputEnabled(false);
 
     if (const std::optional<ParamId> accessibility =
             mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Commands/IReservedParamCommandsSite.h"
+#include "EngineHosting/EngineHost.h"
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/HardwareControllerChoice.h"
@@ -68,7 +69,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
     }
 
     bool UpdateMpeSettings(ParamId id) override { return mOwner.UpdateMpeSettings(id); }
-    void TakeMultiCore(const ParamValue& value) override { mOwner.mMultiCore.Take(&value); }
+    void TakeMultiCore(const ParamValue& value) override { mOwner.mEngineHost->MultiCore().Take(&value); }
     void UpdateKeyboardLights(std::int32_t id) override { mOwner.UpdateKeyboardLights(id); }
 
     // BaseControllerInternalCommands.cpp

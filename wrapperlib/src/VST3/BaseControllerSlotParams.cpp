@@ -2,6 +2,7 @@
 // metadata, the slot preferences and the cached MPE settings.
 
 #include "VST3/BaseController.h"
+#include "EngineHosting/EngineHost.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Remote/RemoteController.h"
 
@@ -54,9 +55,9 @@ bool BaseController::TryApplyValueToParam(const SlotData& slot, const ParameterD
         return false;
     parameter->SetChanged(true);
     parameter->StoreValue(value, static_cast<std::int32_t>(origin));
-    if (!slot.mLoadingSet && mProcessDataManager && descriptor.mMapping.ShowsWholeUnitsDown() &&
+    if (!slot.mLoadingSet && mEngineHost->ProcessData() && descriptor.mMapping.ShowsWholeUnitsDown() &&
         parameter->GetValue().IsFloat())
-        mProcessDataManager->HoldWholeUnitValue(id, parameter->GetValue().GetFloat());
+        mEngineHost->ProcessData()->HoldWholeUnitValue(id, parameter->GetValue().GetFloat());
     value = ParamValue(0.0f);
     mParams.SetOf(slot.mLoadingSet).mListeners.Notify(id, parameter->GetValue(), static_cast<std::int32_t>(origin));
     return true;

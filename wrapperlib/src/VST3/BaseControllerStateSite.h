@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hardware/HardwarePresetDisplay.h"
+#include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
@@ -72,8 +73,8 @@ struct BaseController::StateSite final : IStateSite
     void EndEngineSilence() override { mOwner.mStateRestoreSilence.store(false); }
     void FenceEngineOutputs() override
     {
-        if (mOwner.mProcessDataManager)
-            mOwner.mProcessDataManager->FenceEngineOutputs();
+        if (ProcessDataManager* processData = mOwner.mEngineHost->ProcessData())
+            processData->FenceEngineOutputs();
     }
     void RefreshHardwarePresetState() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
 

@@ -2,6 +2,7 @@
 // the toolkit's message thread and act on an initialised plug-in object.
 
 #include "Database/Database.h"
+#include "EngineHosting/EngineHost.h"
 #include "InstrumentBundle.h"
 #include "ForeignEntry.h"
 #include "LogTestSupport.h"
@@ -806,10 +807,10 @@ TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
 {
     EXPECT_EQ(Execute("is_loading_preset"), "false");
     EXPECT_EQ(Execute("smooth_preset_transition on"), "Successfully enabled smooth preset transition");
-    EXPECT_NE(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+    EXPECT_NE(OnMessageThread<std::int32_t>([this] { return mController->Engine().Manager()->GetTransitionKind(); }),
               0);
     EXPECT_EQ(Execute("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
-    EXPECT_EQ(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+    EXPECT_EQ(OnMessageThread<std::int32_t>([this] { return mController->Engine().Manager()->GetTransitionKind(); }),
               0);
     EXPECT_EQ(Execute("get_preset2"), "Error: this instrument has no parts.");
 
