@@ -4,6 +4,7 @@
 // both engines, the outgoing one fading out, costs against a steady block.
 
 #include "BenchInstrument.h"
+#include "EngineHosting/EngineHost.h"
 #include "HostBlockSupport.h"
 #include "InstrumentBundle.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -50,7 +51,7 @@ void BM_EngineSwapLatency(benchmark::State& state)
         return;
     }
     BaseController& controller = Instance().Controller();
-    PlugInsManager& manager = *controller.GetPlugInsManager();
+    PlugInsManager& manager = *controller.Engine().Manager();
     TestSupport::HostBlock block(kBlock);
     double swapMicros = 0.0;
     double fadeMicros = 0.0;

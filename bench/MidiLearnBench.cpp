@@ -5,6 +5,7 @@
 
 #include "AllocationCounter.h"
 #include "BenchInstrument.h"
+#include "EngineHosting/EngineHost.h"
 #include "HostBlockSupport.h"
 #include "ProcessDataTestSupport.h"
 #include "MidiMapping/MidiMapping.h"
@@ -32,8 +33,8 @@ void BM_MidiControllerValuesOnTheAudioThread(benchmark::State& state)
 {
     BenchSupport::BenchInstrument instrument({.processing = true, .block = kBlock});
     BaseController& controller = instrument.Controller();
-    ProcessDataManager* processData = controller.GetProcessDataManager();
-    PlugInHandler* handler = controller.GetPlugInsManager() ? controller.GetPlugInsManager()->GetActiveHandler(0) : nullptr;
+    ProcessDataManager* processData = controller.Engine().ProcessData();
+    PlugInHandler* handler = controller.Engine().Manager() ? controller.Engine().Manager()->GetActiveHandler(0) : nullptr;
     const std::optional<ParamId> firstHelper = controller.Midi().GetFirstCcHelperId();
     if (!instrument.IsReady() || processData == nullptr || handler == nullptr || !firstHelper)
     {

@@ -3,6 +3,7 @@
 // loaded while the editor is open; the value line and the jack menus name parameters as musicians
 // read them, never by their code names.
 
+#include "EngineHosting/EngineHost.h"
 #include "RunningInstrumentSupport.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "PartTransfer/PartTransfer.h"
@@ -298,7 +299,7 @@ TEST_F(EditorTextsOnInstrumentTest, EverySemitoneTypedOrSetByTheHostIsTheOneTheP
     OnMessageThread([&] { instrument.PartTransfers().SendComputerKeyboardNote(60, true, false); });
     const auto played = [&] {
         std::array<float, ProcessDataManager::kPlayedFrequencies> list{};
-        const int count = instrument.GetProcessDataManager()->GetPlayedFrequencies(0, list);
+        const int count = instrument.Engine().ProcessData()->GetPlayedFrequencies(0, list);
         return count > 0 ? list[0] : 0.0f;
     };
     float untransposed = 0.0f;

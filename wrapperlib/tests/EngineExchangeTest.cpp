@@ -2,6 +2,7 @@
 // host's audio call swaps it in between two blocks and fades the old one out, so a sounding note
 // ends without a click; with no audio running the exchange happens at once.
 
+#include "EngineHosting/EngineHost.h"
 #include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
 
@@ -119,7 +120,7 @@ protected:
 
     static PlugInHandler* PlayingHandler(BaseController& instrument)
     {
-        return instrument.GetPlugInsManager()->GetActiveInstances()[0].mHandler.get();
+        return instrument.Engine().Manager()->GetActiveInstances()[0].mHandler.get();
     }
 
     std::map<std::string, std::string> mPaths;
@@ -249,7 +250,7 @@ protected:
     // What the engine of slot 0 computes for a parameter, read back as its audio call would.
     static void EngineComputes(BaseController& instrument, ParamId id, float value)
     {
-        PlugInsManager& manager = *instrument.GetPlugInsManager();
+        PlugInsManager& manager = *instrument.Engine().Manager();
         const std::int32_t engineIndex = GetParameterDescriptors(2).GetDescriptor(id).mEngineIndex;
         ASSERT_GT(engineIndex, 0);
         manager.GetActiveInstances()[0].mHandler->GetProcessor()->SetParameter(static_cast<std::uint32_t>(engineIndex),
@@ -273,7 +274,7 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
 
     OnMessageThread([&] {
         EngineComputes(instrument, ids.mLevel1, 0.625f);
-        instrument.DeliverPendingEngineValues();
+        instrument.Engine().DeliverPendingEngineValues();
         return 0;
     });
     const auto value = [&](ParamId id) {
@@ -287,13 +288,13 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
     OnMessageThread([&] {
         instrument.Presets().SetPresetLoadingFlag(true);
         EngineComputes(instrument, ids.mLevel1, 0.25f);
-        instrument.DeliverPendingEngineValues();
+        instrument.Engine().DeliverPendingEngineValues();
         return 0;
     });
     EXPECT_EQ(value(ids.mLevel1), 0.625f) << "a value the engine computed before a load overwrote the load";
     OnMessageThread([&] {
         instrument.Presets().SetPresetLoadingFlag(false);
-        instrument.DeliverPendingEngineValues();
+        instrument.Engine().DeliverPendingEngineValues();
         return 0;
     });
     EXPECT_EQ(value(ids.mLevel1), 0.25f);
@@ -370,7 +371,7 @@ TEST_F(EngineExchangeTest, AnExchangeNoBlockServesTimesOutAndIsWithdrawn)
     EXPECT_EQ(looks->load(), 11);
     for (std::uint32_t slot = 0; slot < BaseController::kSlotCount; ++slot)
         EXPECT_EQ(instrument.EngineExchanges().GetSwapStates()[slot].load(), 0) << "slot " << slot << " still asks for a block";
-    EXPECT_EQ(instrument.GetPlugInsManager()->GetStagingInstances()[0].mHandler, nullptr)
+    EXPECT_EQ(instrument.Engine().Manager()->GetStagingInstances()[0].mHandler, nullptr)
         << "the prepared engine did not go back";
 
     // The host plays again: the engine that stayed plays the loaded sound, and goes on playing.

@@ -3,6 +3,7 @@
 // configuration and takeover states (set 1).
 
 #include "AllocationCounter.h"
+#include "EngineHosting/EngineHost.h"
 #include "LockCounter.h"
 #include "RunningInstrumentSupport.h"
 #include "MidiMapping/MidiMapping.h"
@@ -108,7 +109,7 @@ TEST_F(AudioThreadMidiController, RepeatedValuesApplyAndOfflineRenderingPicksNot
     std::vector<Entry> entries = pickUps;
     entries.push_back({"FREQ_OSC1", 20, J::kTakeoverKnob, false, true});
     Assign(instrument, entries, J::kTakeoverHook);
-    ProcessDataManager& processData = *instrument.GetProcessDataManager();
+    ProcessDataManager& processData = *instrument.Engine().ProcessData();
     TestSupport::HostBlock block(kBlock);
 
     const ParamId unchanged = Id(instrument, "FREQ_OSC1");
@@ -208,7 +209,7 @@ TEST_F(AudioThreadMidiController, EveryModeRunsWithoutAllocatingOrLocking)
         }
     }
     // The values went the whole way: the controller in direct mode left its parameter at its last.
-    EXPECT_FLOAT_EQ(instrument.GetProcessDataManager()->ReadCachedValue(Id(instrument, "FREQ_OSC1")), float(last));
+    EXPECT_FLOAT_EQ(instrument.Engine().ProcessData()->ReadCachedValue(Id(instrument, "FREQ_OSC1")), float(last));
     EXPECT_EQ(allocations, 0u);
     if (TestSupport::LockCounter::Available())
     {

@@ -3,6 +3,7 @@
 // the engine while a note sounds.
 
 #include "AllocationCounter.h"
+#include "EngineHosting/EngineHost.h"
 #include "LogTestSupport.h"
 #include "RunningInstrumentSupport.h"
 #include "MidiMapping/MidiInputState.h"
@@ -733,7 +734,7 @@ TEST_F(ProcessingSetupTest, ABlockThatBringsANotePulsesTheMidiActivityOnceOnTheM
             ASSERT_TRUE(pulses.WaitFor(++expected));
         }
         // A drain more finds nothing left of the block to show.
-        OnMessageThread([&] { instrument.DeliverPendingEngineValues(); });
+        OnMessageThread([&] { instrument.Engine().DeliverPendingEngineValues(); });
         Flush();
         const std::vector<ActivityPulses::Pulse> heard = pulses.Pulses();
         ASSERT_EQ(heard.size(), expected);

@@ -2,6 +2,7 @@
 // folder of its own: its parameters are read once, it keeps its settings where the user has no
 // folder for it, and a broken description leaves the part empty.
 
+#include "EngineHosting/EngineHost.h"
 #include "LogTestSupport.h"
 #include "Macros/MacroHosting.h"
 #include "RunningInstrumentSupport.h"
@@ -193,7 +194,7 @@ TEST_F(SlotReloadOnInstrumentTest, InstrumentZeroEmptiesThePart)
         EXPECT_TRUE(instrument.Params().GetSlotState(1).mVstParams.empty());
         EXPECT_TRUE(instrument.Params().GetSlotState(1).mInternalParams.empty());
         // An engine set up for parts holds none for it either.
-        const std::vector<ProcessorInstance>& engines = instrument.GetPlugInsManager()->GetActiveInstances();
+        const std::vector<ProcessorInstance>& engines = instrument.Engine().Manager()->GetActiveInstances();
         if (engines.size() > 1)
         {
             EXPECT_EQ(engines[1].mHandler, nullptr);

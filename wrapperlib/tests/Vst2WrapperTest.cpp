@@ -2,6 +2,7 @@
 // the object learns of its VST2 host.
 
 #include "Macros/MacroHosting.h"
+#include "EngineHosting/EngineHost.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostChannel.h"
@@ -819,7 +820,7 @@ private:
             return;
         }
         case Step::Drain:
-            mController.GetProcessDataManager()->timerCallback();
+            mController.Engine().ProcessData()->timerCallback();
             return;
         case Step::ChunkLoads:
             ASSERT_EQ(Dispatch(effSetChunk, static_cast<VstIntPtr>(mChunk.size()), mChunk.data()), 1);
@@ -888,7 +889,7 @@ private:
         case Step::HostSetsAsTheMoveIsJudged:
             sInWindow = this;
             Vst2HostValueOrder::SetWindowHookForTests(
-                [](std::size_t) { sInWindow->mController.GetProcessDataManager()->timerCallback(); });
+                [](std::size_t) { sInWindow->mController.Engine().ProcessData()->timerCallback(); });
             mEffect->setParameter(mEffect, mLevel, c.hostValue);
             Vst2HostValueOrder::SetWindowHookForTests(nullptr);
             sInWindow = nullptr;
@@ -921,7 +922,7 @@ private:
     float ProcessorValue()
     {
         Render();
-        return mController.GetProcessDataManager()->ReadCachedValue(mLevelId);
+        return mController.Engine().ProcessData()->ReadCachedValue(mLevelId);
     }
 
     void Render()

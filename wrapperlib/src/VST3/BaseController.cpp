@@ -10,6 +10,7 @@
 #include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/BaseControllerEditorViewsSite.h"
 #include "VST3/BaseControllerEngineExchangeSite.h"
+#include "VST3/BaseControllerEngineHostSite.h"
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerHostLinkSite.h"
@@ -43,6 +44,7 @@
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineExchange.h"
+#include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiInputState.h"
@@ -173,6 +175,8 @@ BaseController::BaseController(const std::string& modulePath)
     , mHostLinkSite(std::make_unique<HostLinkSite>(*this))
     , mHostLink(std::make_unique<HostLink>(*mHostLinkSite))
 {
+    mEngineHostSite = std::make_unique<EngineHostSite>(*this);
+    mEngineHost = std::make_unique<EngineHost>(*mEngineHostSite);
     mEngineExchangeSite = std::make_unique<EngineExchangeSite>(*this);
     mEngineExchange = std::make_unique<EngineExchange>(*mEngineExchangeSite);
     mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
@@ -323,12 +327,9 @@ BaseController::~BaseController()
         // A host that lets go of the instrument without terminate gets its NKS interface back.
         mNksChannel->ReleaseHost();
         // The engine side first: its threads read the parameter sets.
-        mPlugInsMixer.reset();
-        mPlugInsManager.reset();
-        mProcessDataManager.reset();
+        mEngineHost->Release();
         if (mPresetManager)
             mPresetManager->Terminate();
-        mProcessorContentLoader.reset();
         mPresetBrowserStarter.reset();
         mPresetManager.reset();
         // The listener's registrations point into the listener tables, which go before it.
@@ -380,8 +381,8 @@ void BaseController::TerminateBase()
 
 void BaseController::StopOutputTimer()
 {
-    if (mProcessDataManager)
-        mProcessDataManager->stopTimer();
+    if (ProcessDataManager* processData = mEngineHost->ProcessData())
+        processData->stopTimer();
 }
 
 tresult PLUGIN_API BaseController::terminate()
@@ -437,8 +438,6 @@ tresult PLUGIN_API BaseController::terminate()
             }))
             return kResultFalse;
 
-        mProcessorContentLoader.reset();
-
         // The screen's last words go out before the parameters are reset; the output manager stops
         // following parameters then, so that the resets never reach the hardware (a blank screen
         // over the last words).
@@ -450,13 +449,11 @@ tresult PLUGIN_API BaseController::terminate()
 
         if (!guarded([&] {
                 mSlotParams->ResetDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
-                const std::uint32_t slots = mPlugInsManager ? mPlugInsManager->GetSlotCount() : 1;
+                const std::uint32_t slots = mEngineHost->Manager() ? mEngineHost->Manager()->GetSlotCount() : 1;
                 for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
                     if (mParams.Live().mSlots[slot].mInstrumentId != 0)
                         mSlotParams->ResetDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
-                mPlugInsMixer.reset();
-                mPlugInsManager.reset();
-                mProcessDataManager.reset();
+                mEngineHost->Release();
                 // The hardware hears the close actions before the manager and its port go.
                 mOutputMidi->TerminateOutputMidi();
                 mMacros->Detach();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
@@ -58,10 +57,6 @@ class IPerformanceManager;
 class PerformanceManagerImpl;
 } // namespace Norvane::JuceNorvaneLib::Performance
 
-namespace Norvane::Processor {
-struct Info_V6;
-}
-
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
 class UIBuilder;
@@ -85,6 +80,7 @@ class ContentLoader;
 class EditorViews;
 class MainEditor;
 class EngineExchange;
+class EngineHost;
 class EngineStreamBinder;
 class IProcessingController;
 class ParameterDescriptors;
@@ -94,13 +90,9 @@ class MidiMapping;
 class MidiInputState;
 class SlotParamSetter;
 class ParamMappingMgr;
-class PlugInsManager;
-struct EngineValueEntry;
-class PlugInsMixer;
 class PostMessageToMessageQueue;
 class PresetBrowserStarter;
 class PresetManager;
-class ProcessDataManager;
 class RemoteController;
 class OutputMidiHosting;
 class OutputMidiManager;
@@ -123,7 +115,6 @@ class JucedViewComp;
 struct EditorBuildServices;
 struct EditorGui;
 struct EditorParamServices;
-struct SlotConnectCallback;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
 // GUI toolkit's message manager exists for the object's whole life.
@@ -263,9 +254,6 @@ public:
     // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
     void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
                                      const std::string& name);
-    bool InitProcessing();
-    void AddEngineBuses(const Processor::Info_V6& info);
-    bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
     // Runs work on the message thread: at once when called there, else posted without waiting, in
     // order with the other requests (a state saved on the host's thread waits for them).
     void RunOnMessageThreadLater(std::function<void()> work);
@@ -277,7 +265,6 @@ public:
     // ---- The road of parameter changes and the edit history (HostValues/)
     ParamChangePath& Changes() { return mChanges; }
     EditHistory& History() { return mHistory; }
-    void PushParamToProcessor(ParamId id, const ParamValue& value);
     // Every value of the slot that its engine takes, pushed as an edit pushes it.
     void PushSlotValuesToEngine(std::uint32_t slot);
     bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
@@ -285,11 +272,6 @@ public:
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
     void AnnounceUnheardValues(std::uint32_t origin);
     void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
-    // Applies engine-reported values on the message thread (origin 3): none while a preset loads (the
-    // next tick after it brings the newest), none for an empty slot, the second list only where it is
-    // wanted, and a value only where it differs from the parameter's.
-    void DeliverPendingEngineValues();
-    void ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry);
 
     // ---- Part transfer and the computer keyboard (PartTransfer/PartTransfer.h)
     PartTransfer& PartTransfers() { return *mPartTransfer; }
@@ -344,6 +326,8 @@ public:
     void ToggleLikeFromHardware(bool stopTimer);
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 
+    // ---- The engine's managers, their set-up and values (EngineHosting/EngineHost.h)
+    EngineHost& Engine() { return *mEngineHost; }
     // ---- Engine exchanges (EngineHosting/EngineExchange.h)
     EngineExchange& EngineExchanges() { return *mEngineExchange; }
     virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
@@ -359,8 +343,6 @@ public:
     HostLink& Host() { return *mHostLink; }
     const HostLink& Host() const { return *mHostLink; }
     const ResourceFiles& ResourcePaths() const { return mResources; }
-    PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
-    ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
     PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
     // Null before initialize and after terminate.
     PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
@@ -397,10 +379,6 @@ public:
     void SetPreviewMode(bool on);
     bool IsPreviewMode() const { return mPreviewMode.load(); }
     void PreviewModeChanged();
-
-    // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
-    // Audio thread: neither locks nor allocates.
-    bool WantsSecondEngineValueList(std::uint32_t slot) const;
 
     // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
     StandaloneHost& Standalone() { return *mStandalone; }
@@ -526,6 +504,10 @@ protected:
     // the constructor; outlives the processor manager.
     struct ParametersModifier;
     std::unique_ptr<ParametersModifier> mParametersModifier;
+    // The engine's managers over their site (BaseControllerEngineHostSite.h); released by the destructor.
+    struct EngineHostSite;
+    std::unique_ptr<EngineHostSite> mEngineHostSite;
+    std::unique_ptr<EngineHost> mEngineHost;
     // What the reserved parameters' commands reach of this object (BaseControllerReservedCommandsSite.h),
     // then the commands. Made in the constructor; outlive the listener that hands them changes.
     struct ReservedCommandsSite;
@@ -577,8 +559,6 @@ protected:
     std::unique_ptr<HostLink> mHostLink;
 
     InstanceLife mLife;
-    // What the "MultiCore" reserved parameter asks of the processing.
-    MultiCoreRequest mMultiCore;
     // The opening load (Startup/OpeningLoad.h) and its site (BaseControllerOpeningLoadSite.h), made in the constructor.
     struct OpeningLoadSite;
     std::unique_ptr<OpeningLoadSite> mOpeningLoadSite;
@@ -655,10 +635,6 @@ protected:
     EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
 
-    std::unique_ptr<PlugInsManager> mPlugInsManager;
-    std::unique_ptr<ContentLoader> mProcessorContentLoader;
-    std::unique_ptr<ProcessDataManager> mProcessDataManager;
-    std::unique_ptr<PlugInsMixer> mPlugInsMixer;
     // The host's audio call and its set-up (Processing/AudioProcessing.h), over BaseControllerAudioProcessingSite.h.
     struct AudioProcessingSite;
     std::unique_ptr<AudioProcessingSite> mAudioCallSite;
@@ -669,8 +645,6 @@ protected:
     bool mApplyingStateData = false;
     bool mLoadingStartupPreset = false;
     std::atomic<bool> mPreviewMode{false};
-    std::array<std::atomic<bool>, 3> mSecondEngineList{};
-    bool mEngineSwapDeferred = false;
 
     // The preset load in progress, recorded as one undoable change when it ends.
     bool mPresetChangeBegun = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineHosting/EngineExchange.h"
+#include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "HostLink/HostLink.h"
 #include "MidiMapping/MidiInputState.h"
@@ -50,9 +51,9 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
 
     bool SetEngineSampleRate(float rate, std::optional<std::int32_t> fixedBlockSize) override
     {
-        if (!mOwner.mPlugInsMixer)
+        if (!mOwner.mEngineHost->Mixer())
             return false;
-        mOwner.mPlugInsMixer->SetSampleRate(rate, fixedBlockSize);
+        mOwner.mEngineHost->Mixer()->SetSampleRate(rate, fixedBlockSize);
         return true;
     }
     JuceNorvaneLib::SoundWatch* GetSoundWatch() override { return mOwner.mSoundWatch.get(); }
@@ -62,14 +63,14 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     }
     bool RebindEngineStreams(float rate) override
     {
-        return !mOwner.mProcessDataManager || mOwner.mEngineStreams->Rebind(rate);
+        return !mOwner.mEngineHost->ProcessData() || mOwner.mEngineStreams->Rebind(rate);
     }
     void SetExchangeSampleRate(float rate) override { mOwner.mEngineExchange->SetSampleRate(rate); }
     void SetSlotThreadsRunning(bool running) override
     {
-        if (!mOwner.mPlugInsMixer)
+        if (!mOwner.mEngineHost->Mixer())
             return;
-        mOwner.mPlugInsMixer->SetSlotThreads(running);
+        mOwner.mEngineHost->Mixer()->SetSlotThreads(running);
         if (!running)
             mOwner.mEngineExchange->ResetEngineExchanges();
     }
@@ -81,38 +82,38 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     }
     std::int32_t GetEngineLatency() override
     {
-        if (mOwner.mPlugInsManager && mOwner.mPlugInsManager->GetSlotCount() > 0)
-            if (PlugInHandler* handler = mOwner.mPlugInsManager->GetActiveHandler(0))
+        if (mOwner.mEngineHost->Manager() && mOwner.mEngineHost->Manager()->GetSlotCount() > 0)
+            if (PlugInHandler* handler = mOwner.mEngineHost->Manager()->GetActiveHandler(0))
                 return handler->GetLatency();
         return 0;
     }
 
     bool IsInitialized() const override { return mOwner.mLife.mInitialized.load(std::memory_order_acquire); }
-    bool HasEngine() const override { return mOwner.mPlugInsMixer && mOwner.mPlugInsManager; }
+    bool HasEngine() const override { return mOwner.mEngineHost->Mixer() && mOwner.mEngineHost->Manager(); }
     void ApplyHostParameterChanges(Steinberg::Vst::IParameterChanges* changes) override
     {
-        if (mOwner.mPlugInsMixer)
-            mOwner.mPlugInsMixer->ApplyHostParameterChanges(changes);
+        if (mOwner.mEngineHost->Mixer())
+            mOwner.mEngineHost->Mixer()->ApplyHostParameterChanges(changes);
     }
     void ServeEngineExchanges() override
     {
         SlotSwapState& swapState = mOwner.mEngineExchange->SwapState();
-        swapState.mode = mOwner.mPlugInsManager->GetTransitionKind();
-        swapState.waitForLoad = mOwner.mPlugInsManager->GetWaitForAsyncLoad();
+        swapState.mode = mOwner.mEngineHost->Manager()->GetTransitionKind();
+        swapState.waitForLoad = mOwner.mEngineHost->Manager()->GetWaitForAsyncLoad();
         swapState.hostKind = mOwner.mChanges.GetHostKind();
-        swapState.multiCore = mOwner.mMultiCore.IsRequested();
+        swapState.multiCore = mOwner.mEngineHost->MultiCore().IsRequested();
         mOwner.mEngineExchange->ServeEngineExchanges();
     }
     bool RenderEngine(Steinberg::Vst::ProcessData& data) override
     {
-        return mOwner.mPlugInsMixer->Process(data, mOwner.mEngineExchange->SwapState());
+        return mOwner.mEngineHost->Mixer()->Process(data, mOwner.mEngineExchange->SwapState());
     }
     void AdvanceEngineFades(Steinberg::int32 frames) override { mOwner.mEngineExchange->AdvanceEngineFades(frames); }
     void WakeIfPending(bool pending) override
     {
-        if (mOwner.mProcessDataManager)
-            mOwner.mProcessDataManager->WakeIfPending(
-                pending || (mOwner.mPlugInsManager && mOwner.mPlugInsManager->HasEngineValuesToSwap()));
+        if (mOwner.mEngineHost->ProcessData())
+            mOwner.mEngineHost->ProcessData()->WakeIfPending(
+                pending || (mOwner.mEngineHost->Manager() && mOwner.mEngineHost->Manager()->HasEngineValuesToSwap()));
     }
 
 private:

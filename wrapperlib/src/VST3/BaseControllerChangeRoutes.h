@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostValues/IChangePoster.h"
+#include "EngineHosting/EngineHost.h"
 #include "HostValues/IEditedSound.h"
 #include "HostValues/IEngineFeed.h"
 #include "HostValues/IHostEdits.h"
@@ -70,11 +71,11 @@ struct BaseController::ChangeRoutes final : IHostEdits,
     }
 
     // ---- IEngineFeed
-    void PushParamToProcessor(ParamId id, const ParamValue& value) override { mOwner.PushParamToProcessor(id, value); }
+    void PushParamToProcessor(ParamId id, const ParamValue& value) override { mOwner.mEngineHost->PushParamToProcessor(id, value); }
     void HoldWholeUnitValue(ParamId id, float value) override
     {
-        if (mOwner.mProcessDataManager)
-            mOwner.mProcessDataManager->HoldWholeUnitValue(id, value);
+        if (ProcessDataManager* processData = mOwner.mEngineHost->ProcessData())
+            processData->HoldWholeUnitValue(id, value);
     }
 
     // ---- IEditedSound

@@ -2,6 +2,7 @@
 
 #include "Macros/MacroHosting.h"
 #include "Remote/IConsoleHost.h"
+#include "EngineHosting/EngineHost.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 
@@ -19,7 +20,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
     PresetManager* GetPresetManagerObject() override { return mOwner.GetPresetManagerObject(); }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override { return mOwner.GetPresetBrowserStarter(); }
-    PlugInsManager* GetPlugInsManager() override { return mOwner.GetPlugInsManager(); }
+    PlugInsManager* GetPlugInsManager() override { return mOwner.mEngineHost->Manager(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
     {
         return mOwner.GetPerformanceRecorder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineHosting/EngineExchange.h"
+#include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineExchangeSite.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Processing/AudioProcessing.h"
@@ -28,37 +29,37 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
 
     explicit EngineExchangeSite(BaseController& owner) : mOwner(owner) {}
 
-    bool HasProcessorManager() const override { return mOwner.mPlugInsManager != nullptr; }
+    bool HasProcessorManager() const override { return mOwner.mEngineHost->Manager() != nullptr; }
     std::uint32_t GetSlotCount() const override
     {
-        return mOwner.mPlugInsManager ? mOwner.mPlugInsManager->GetSlotCount() : 0;
+        return mOwner.mEngineHost->Manager() ? mOwner.mEngineHost->Manager()->GetSlotCount() : 0;
     }
     ProcessorInstance& GetPlayingRecord(std::uint32_t slot) override
     {
-        return mOwner.mPlugInsManager->GetActiveInstances()[slot];
+        return mOwner.mEngineHost->Manager()->GetActiveInstances()[slot];
     }
     ProcessorInstance& GetPreparedRecord(std::uint32_t slot) override
     {
-        return mOwner.mPlugInsManager->GetStagingInstances()[slot];
+        return mOwner.mEngineHost->Manager()->GetStagingInstances()[slot];
     }
     ProcessorInstance& GetOutgoingRecord(std::uint32_t slot) override
     {
-        return mOwner.mPlugInsManager->GetRetiringInstances()[slot];
+        return mOwner.mEngineHost->Manager()->GetRetiringInstances()[slot];
     }
-    SlotBusyFlag& GetPlayingBusy(std::uint32_t slot) override { return mOwner.mPlugInsManager->GetActiveBusy(slot); }
+    SlotBusyFlag& GetPlayingBusy(std::uint32_t slot) override { return mOwner.mEngineHost->Manager()->GetActiveBusy(slot); }
     SlotBusyFlag& GetOutgoingBusy(std::uint32_t slot) override
     {
-        return mOwner.mPlugInsManager->GetRetiringBusy(slot);
+        return mOwner.mEngineHost->Manager()->GetRetiringBusy(slot);
     }
     void ReturnToEngineCache(ProcessorInstance&& record) override
     {
-        mOwner.mPlugInsManager->AddToCacheOrDestroy(std::move(record));
+        mOwner.mEngineHost->Manager()->AddToCacheOrDestroy(std::move(record));
     }
     void ReturnOutgoingToEngineCache(std::uint32_t slot) override
     {
-        mOwner.mPlugInsManager->RemoveProcessorFromSlot(slot);
+        mOwner.mEngineHost->Manager()->RemoveProcessorFromSlot(slot);
     }
-    bool HasMixer() const override { return mOwner.mPlugInsMixer != nullptr; }
+    bool HasMixer() const override { return mOwner.mEngineHost->Mixer() != nullptr; }
 
     bool IsEngineSwapPending(std::uint32_t slot, bool preparedSet) const override
     {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EngineStreams/IEngineStreamSite.h"
+#include "EngineHosting/EngineHost.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -29,29 +30,32 @@ struct BaseController::EngineStreamSite final : IEngineStreamSite
 
     explicit EngineStreamSite(BaseController& owner) : mOwner(owner) {}
 
-    bool HasEngine() const override { return mOwner.mProcessDataManager != nullptr; }
+    bool HasEngine() const override { return mOwner.mEngineHost->ProcessData() != nullptr; }
     std::size_t GetEngineStreamCount(std::uint32_t slot) const override
     {
-        return mOwner.mProcessDataManager ? mOwner.mProcessDataManager->GetFeedbackStreamCount(slot) : 0;
+        const ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
+        return processData ? processData->GetFeedbackStreamCount(slot) : 0;
     }
     FeedbackStream* GetEngineStream(std::uint32_t slot, std::size_t index) override
     {
-        return mOwner.mProcessDataManager ? mOwner.mProcessDataManager->GetFeedbackStream(slot, index) : nullptr;
+        ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
+        return processData ? processData->GetFeedbackStream(slot, index) : nullptr;
     }
     std::unique_ptr<FeedbackStream> RemakeEngineStream(std::uint32_t slot, std::size_t index,
                                                        std::size_t capacity) override
     {
-        return mOwner.mProcessDataManager ? mOwner.mProcessDataManager->CreateFeedbackStream(slot, index, capacity)
-                                          : nullptr;
+        ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
+        return processData ? processData->CreateFeedbackStream(slot, index, capacity) : nullptr;
     }
     int GetPlayedFrequencies(std::uint32_t slot, std::array<float, kPlayedFrequencies>& frequencies) const override
     {
-        return mOwner.mProcessDataManager ? mOwner.mProcessDataManager->GetPlayedFrequencies(slot, frequencies) : -1;
+        const ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
+        return processData ? processData->GetPlayedFrequencies(slot, frequencies) : -1;
     }
     std::array<std::uint64_t, 2> GetSoundingKeys(std::uint32_t slot) const override
     {
-        return mOwner.mProcessDataManager ? mOwner.mProcessDataManager->GetSoundingKeys(slot)
-                                          : std::array<std::uint64_t, 2>{};
+        const ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
+        return processData ? processData->GetSoundingKeys(slot) : std::array<std::uint64_t, 2>{};
     }
     std::optional<StreamRegistry::Handle> FindOutputTap(std::size_t tap) const override
     {

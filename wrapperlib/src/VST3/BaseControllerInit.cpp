@@ -13,6 +13,7 @@
 #include "State/StateKeeper.h"
 #include "Units/UnitTree.h"
 #include "VST3/BaseController.h"
+#include "EngineHosting/EngineHost.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -212,13 +213,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
 
-            if (!InitProcessing())
+            if (!mEngineHost->InitProcessing())
                 return kResultFalse;
 
             mPresetLoading = true;
             {
-                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
-                SetUpSlotsInEngine(mParams.GetSlotContext(0));
+                ScopedSlotHold hold(mEngineHost->Manager()->GetActiveBusyFlag(0));
+                mEngineHost->SetUpSlotsInEngine(mParams.GetSlotContext(0));
             }
             mPresetLoading = false;
             // A host that restores a state gives the first sound itself; the default preset is read
@@ -227,7 +228,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // and this product is an instrument.
             const bool defaultPreset = !mState->IsStateReceived() && mOpeningLoad->ReadDefaultPreset({});
             {
-                ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
+                ScopedSlotHold hold(mEngineHost->Manager()->GetActiveBusyFlag(0));
                 mSlotParams->ApplyPreferenceParams(0);
             }
 
@@ -300,8 +301,8 @@ void BaseController::OpeningLoadSite::CompleteSetUp()
 
     // Nothing the process-data manager does differs under Live, so no flag is set for it there;
     // Digital Performer gets no MIDI from the instrument.
-    if (mOwner.mProcessDataManager && mOwner.mHostLink->GetHostApplication() == 14)
-        mOwner.mProcessDataManager->SetMidiOutputEnabled(false);
+    if (mOwner.mEngineHost->ProcessData() && mOwner.mHostLink->GetHostApplication() == 14)
+        mOwner.mEngineHost->ProcessData()->SetMidiOutputEnabled(false);
 
     if (const std::optional<ParamId> accessibility =
             mOwner.mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))

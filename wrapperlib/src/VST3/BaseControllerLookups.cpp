@@ -20,11 +20,6 @@ namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
 
-bool BaseController::WantsSecondEngineValueList(std::uint32_t slot) const
-{
-    return slot < kSlotCount && mSecondEngineList[slot].load(std::memory_order_relaxed);
-}
-
 // ---- the editor
 
 void BaseController::editorAttached(Vst::EditorView* /*editor*/)

@@ -2,6 +2,7 @@
 // its undo history.
 
 #include "VST3/MacroControllerBridge.h"
+#include "EngineHosting/EngineHost.h"
 #include "VST3/BaseController.h"
 
 #include "HostValues/ParameterUndoableChange.h"
@@ -226,7 +227,7 @@ bool MacroControllerBridge::IsPartSlotAvailable(std::uint32_t part) const
 {
     if (part == 0 || part >= BaseController::kSlotCount)
         return false;
-    return !mOwner.mPlugInsManager || part < mOwner.mPlugInsManager->GetSlotCount();
+    return !mOwner.mEngineHost->Manager() || part < mOwner.mEngineHost->Manager()->GetSlotCount();
 }
 
 const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const

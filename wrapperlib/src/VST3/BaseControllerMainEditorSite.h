@@ -4,6 +4,7 @@
 #include "EditorViews/IMainEditorSite.h"
 #include "Macros/MacroHosting.h"
 #include "NKS/NKSHostChannel.h"
+#include "EngineHosting/EngineHost.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "Notices/UserNotices.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -103,12 +104,13 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
     void SetCpuLoadWanted(bool wanted) override
     {
-        if (mOwner.mPlugInsMixer)
-            mOwner.mPlugInsMixer->SetCpuLoadWanted(wanted);
+        if (PlugInsMixer* mixer = mOwner.mEngineHost->Mixer())
+            mixer->SetCpuLoadWanted(wanted);
     }
     bool IsCpuLoadWanted() const override
     {
-        return mOwner.mPlugInsMixer != nullptr && mOwner.mPlugInsMixer->IsCpuLoadWanted();
+        const PlugInsMixer* mixer = mOwner.mEngineHost->Mixer();
+        return mixer != nullptr && mixer->IsCpuLoadWanted();
     }
     void RequestKeyboardFocus(bool on) override
     {

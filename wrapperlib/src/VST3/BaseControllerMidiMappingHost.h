@@ -2,6 +2,7 @@
 
 #include "Hardware/HardwarePresetDisplay.h"
 #include "Macros/MacroHosting.h"
+#include "EngineHosting/EngineHost.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -40,7 +41,8 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     }
     bool TakeControllerHere(std::int32_t controller, std::int32_t channel) override
     {
-        return !mOwner.mProcessDataManager || mOwner.mProcessDataManager->TakeControllerForController(controller, channel);
+        ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
+        return !processData || processData->TakeControllerForController(controller, channel);
     }
     PresetBrowserReach GetPresetBrowserReach() const override
     {

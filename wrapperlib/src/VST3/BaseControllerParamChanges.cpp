@@ -43,23 +43,6 @@ void BaseController::SetParamValue(std::int32_t origin, ParamId id, const ParamV
     mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, copy);
 }
 
-void BaseController::PushParamToProcessor(ParamId id, const ParamValue& value)
-{
-    const void* bytes = value.IsFloat() ? static_cast<const void*>(value.GetData()) : value.GetData();
-    const std::uint64_t size = value.IsFloat() ? sizeof(float) : value.GetLength();
-    const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
-    const std::string name = parameter ? parameter->GetName() : std::string();
-    if (!mPlugInsManager || !mProcessDataManager)
-    {
-        Log().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
-                  ", name:", name, ") PluginManager or ProcessDataMgr not initialized");
-        return;
-    }
-    if (!mProcessDataManager->PushParamDataToProcessorFromUIThread(id, bytes, size))
-        Log().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
-                  ", name:", name, ")");
-}
-
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
 {
     return GuardEntry("IEditController::setParamNormalized", kResultFalse, [&]() -> tresult {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorvaneProcessor/IParametersModifier.h"
+#include "EngineHosting/EngineHost.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "ParamModel/ParamSet.h"
 #include "Params/ParamIds.h"
@@ -42,7 +43,7 @@ struct BaseController::ParametersModifier final : IParametersModifier
     }
     bool WantsSecondEngineValueList(std::uint32_t slot) const override
     {
-        return mOwner.WantsSecondEngineValueList(slot);
+        return mOwner.mEngineHost->WantsSecondEngineValueList(slot);
     }
 
 private:

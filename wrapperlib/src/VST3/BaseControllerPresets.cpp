@@ -1,6 +1,7 @@
 // What the preset manager and the parameter actions ask of the plug-in object.
 
 #include "VST3/BaseController.h"
+#include "EngineHosting/EngineHost.h"
 #include "VST3/BaseControllerPresetSite.h"
 #include "HostValues/PresetUndoableChange.h"
 #include "State/StateKeeper.h"
@@ -47,9 +48,9 @@ bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const
 
 void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
 {
-    if (!mPlugInsManager || !mProcessDataManager)
+    if (!mEngineHost->Manager() || !mEngineHost->ProcessData())
         return;
-    const std::vector<ProcessorInstance>& active = mPlugInsManager->GetActiveInstances();
+    const std::vector<ProcessorInstance>& active = mEngineHost->Manager()->GetActiveInstances();
     if (slot >= active.size() || active[slot].mHandler == nullptr)
         return;
     SlotState& state = mParams.Live().mSlots[slot];
@@ -68,7 +69,7 @@ void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
             return;
         const ParamValue& value = parameter.GetValue();
         const std::optional<float> converted = state.mActions.mValueConverter.Convert(id, value);
-        PushParamToProcessor(id, converted ? ParamValue(*converted) : value);
+        mEngineHost->PushParamToProcessor(id, converted ? ParamValue(*converted) : value);
     };
     for (const InternalParam& parameter : state.mInternalParams)
         send(parameter);

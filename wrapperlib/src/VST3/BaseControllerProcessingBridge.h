@@ -29,7 +29,7 @@ public:
     ParamValue GetParamValue(ParamId id) const override;
     void SetParamValueFromEngine(ParamId id, const ParamValue& value) override;
     void SetParamValueFromController(ParamId id, float value) override;
-    void DeliverPendingEngineValues() override { mOwner.DeliverPendingEngineValues(); }
+    void DeliverPendingEngineValues() override;
     bool IsMidiControllerSwitchOn() const override;
     MidiCcAssignment GetMidiAssignment(std::int32_t controller, std::int32_t channel) const override;
     bool ApplyMidiTakeover(std::int32_t controller, std::int32_t channel, std::int32_t mode, float& value,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Commands/IReservedParamCommandsSite.h"
+#include "EngineHosting/EngineHost.h"
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
@@ -74,7 +75,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
     }
 
     bool UpdateMpeSettings(ParamId id) override { return mOwner.mMidiInput->TakeMpeParam(id); }
-    void TakeMultiCore(const ParamValue& value) override { mOwner.mMultiCore.Take(&value); }
+    void TakeMultiCore(const ParamValue& value) override { mOwner.mEngineHost->MultiCore().Take(&value); }
     void UpdateKeyboardLights(std::int32_t id) override { mOwner.mNksChannel->UpdateKeyboardLights(id); }
 
     // BaseControllerInternalCommands.cpp

@@ -2,6 +2,7 @@
 // whether a load is under way.
 
 #include "VST3/BaseController.h"
+#include "EngineHosting/EngineHost.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Remote/RemoteController.h"
 #include "Slots/SlotParamSetter.h"
@@ -33,9 +34,9 @@ bool BaseController::TryApplyValueToParam(const SlotData& slot, const ParameterD
         return false;
     parameter->SetChanged(true);
     parameter->StoreValue(value, static_cast<std::int32_t>(origin));
-    if (!slot.mLoadingSet && mProcessDataManager && descriptor.mMapping.ShowsWholeUnitsDown() &&
+    if (!slot.mLoadingSet && mEngineHost->ProcessData() && descriptor.mMapping.ShowsWholeUnitsDown() &&
         parameter->GetValue().IsFloat())
-        mProcessDataManager->HoldWholeUnitValue(id, parameter->GetValue().GetFloat());
+        mEngineHost->ProcessData()->HoldWholeUnitValue(id, parameter->GetValue().GetFloat());
     value = ParamValue(0.0f);
     mParams.SetOf(slot.mLoadingSet).mListeners.Notify(id, parameter->GetValue(), static_cast<std::int32_t>(origin));
     return true;

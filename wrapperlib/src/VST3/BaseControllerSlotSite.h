@@ -2,6 +2,7 @@
 
 #include "EngineHosting/EngineExchange.h"
 #include "EditorViews/MainEditor.h"
+#include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "HostValues/EditHistory.h"
 #include "HostValues/ParamChangePath.h"
@@ -39,9 +40,9 @@ struct BaseController::SlotSite final : ISlotHostingSite
     explicit SlotSite(BaseController& owner) : mOwner(owner) {}
 
     ParameterModel& Params() override { return mOwner.mParams; }
-    PlugInsManager* GetPlugInsManager() const override { return mOwner.mPlugInsManager.get(); }
-    ProcessDataManager* GetProcessDataManager() const override { return mOwner.mProcessDataManager.get(); }
-    MultiCoreRequest& MultiCore() override { return mOwner.mMultiCore; }
+    PlugInsManager* GetPlugInsManager() const override { return mOwner.mEngineHost->Manager(); }
+    ProcessDataManager* GetProcessDataManager() const override { return mOwner.mEngineHost->ProcessData(); }
+    MultiCoreRequest& MultiCore() override { return mOwner.mEngineHost->MultiCore(); }
     JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override
     {
         return mOwner.mPerformanceRecorder.get();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Hardware/HardwarePresetDisplay.h"
+#include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
@@ -70,8 +71,8 @@ struct BaseController::StateSite final : IStateSite
     void EndEngineSilence() override { mOwner.mAudioCall->EndEngineSilence(); }
     void FenceEngineOutputs() override
     {
-        if (mOwner.mProcessDataManager)
-            mOwner.mProcessDataManager->FenceEngineOutputs();
+        if (ProcessDataManager* processData = mOwner.mEngineHost->ProcessData())
+            processData->FenceEngineOutputs();
     }
     void RefreshHardwarePresetState() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
 

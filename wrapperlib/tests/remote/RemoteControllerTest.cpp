@@ -4,6 +4,7 @@
 #include "../../../jucenorvanelib/tests/ChildProcessLine.h"
 #include "Database/Database.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "EngineHosting/EngineHost.h"
 #include "ForeignEntry.h"
 #include "InstrumentBundle.h"
 #include "ipc/IPCClient.h"
@@ -808,10 +809,10 @@ TEST_F(RemoteControllerTest, PresetCommandsThatNeedNoBrowserReportWhatHappened)
 {
     EXPECT_EQ(Execute("is_loading_preset"), "false");
     EXPECT_EQ(Execute("smooth_preset_transition on"), "Successfully enabled smooth preset transition");
-    EXPECT_NE(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+    EXPECT_NE(OnMessageThread<std::int32_t>([this] { return mController->Engine().Manager()->GetTransitionKind(); }),
               0);
     EXPECT_EQ(Execute("smooth_preset_transition off"), "Successfully disabled smooth preset transition");
-    EXPECT_EQ(OnMessageThread<std::int32_t>([this] { return mController->GetPlugInsManager()->GetTransitionKind(); }),
+    EXPECT_EQ(OnMessageThread<std::int32_t>([this] { return mController->Engine().Manager()->GetTransitionKind(); }),
               0);
     EXPECT_EQ(Execute("get_preset2"), "Error: this instrument has no parts.");
 

@@ -1,0 +1,210 @@
+// The engine hosting: the managers' set-up, the slots' connection to their processors, and the
+// engine's values on their way in and out.
+
+#include "EngineHosting/EngineHost.h"
+#include "EngineHosting/IEngineHostSite.h"
+
+#include "NorvaneProcessor/EngineValueLists.h"
+#include "NorvaneProcessor/IMidiTakeoverReset.h"
+#include "NorvaneProcessor/IParametersModifier.h"
+#include "NorvaneProcessor/IProcessingController.h"
+#include "NorvaneProcessor/PlugInHandler.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/PlugInsMixer.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "Params/ParameterDescriptor.h"
+#include "actions/EngineCache.h"
+
+#include "CLog.h"
+#include "IPerformanceManager.h"
+
+#include <chrono>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+CLog& EngineHostLog()
+{
+    return CSingleton<CLog>::GetInstance();
+}
+
+} // namespace
+
+EngineHost::EngineHost(IEngineHostSite& site) : mSite(site) {}
+
+EngineHost::~EngineHost()
+{
+    Release();
+}
+
+void EngineHost::Release()
+{
+    mMixer.reset();
+    mManager.reset();
+    mProcessData.reset();
+}
+
+bool EngineHost::InitProcessing()
+{
+    mSite.ResetBuses();
+
+    mMixer.reset();
+    mManager = std::make_unique<PlugInsManager>();
+    if (!mManager->Init(&mSite.ParametersModifier(), &mSite.PerformanceRecorder()))
+    {
+        NORVANE_LOG("init", CLog::Error, "mPlugInsManager->Init(this) failed: ");
+        return false;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    const bool loaded = mManager->LoadPlugInsFactories();
+    if (!loaded)
+    {
+        NORVANE_LOG("init", CLog::Error, "mPlugInsManager->LoadPlugInsFactories() failed: ");
+        return false;
+    }
+    mSite.PerformanceRecorder().AddValue(
+        "Audio Engine Creation", "ms",
+        std::floor(std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - start).count()));
+    if (const EngineCache* cache = mSite.FindEngineCache())
+    {
+        mManager->SetEngineCacheSettings(cache->GetSettings());
+        mManager->InitEngineCache();
+    }
+
+    mProcessData = std::make_unique<ProcessDataManager>(mManager->GetSlotCount());
+    mProcessData->SetUp(&mSite.ProcessingController(), mManager.get());
+    mMixer = std::make_unique<PlugInsMixer>(*mManager, *mProcessData);
+    mMixer->SetPerformanceManager(&mSite.PerformanceRecorder());
+    mMixer->SetMidiTakeoverReset(&mSite.TakeoverReset());
+    if (const std::optional<ParamId> cpu = mSite.GetCpuParamId())
+        mMixer->SetCpuParamId(*cpu);
+    mMixer->SetCpuLoadWanted(mSite.IsCpuLoadShown());
+    mMixer->SetSampleRate(mSite.GetProcessingRate(), std::nullopt);
+    // No slot lock is taken for what follows: the manager was made above, inside initialize, which
+    // a host calls before it may activate the instance, so no audio call can hold its slots. Nor is
+    // a preview player made: the instrument plays no audio previews into its output. The streams'
+    // places are sized here; the streams themselves come with the host's rate (setupProcessing).
+    for (std::uint32_t slot = 0; slot < mManager->GetSlotCount(); ++slot)
+        if (PlugInHandler* handler = mManager->GetActiveHandler(slot))
+            mProcessData->ResizeFeedbackStreams(slot, static_cast<std::size_t>(handler->GetInfo().mLayoutC));
+
+    PlugInHandler* main = mManager->GetSlotCount() > 0 ? mManager->GetActiveHandler(0) : nullptr;
+    if (main == nullptr)
+        return true;
+    const Processor::Info_V6& info = main->GetInfo();
+    // An engine that reports no usable range keeps the default one rather than refusing every rate.
+    std::optional<std::pair<float, float>> rates;
+    if (info.mMinSampleRate > 0.0f && info.mMinSampleRate <= info.mMaxSampleRate)
+        rates = std::pair{info.mMinSampleRate, info.mMaxSampleRate};
+    mSite.AdoptEngineSampleRates(rates);
+    mSite.AddEngineBuses(info);
+    return true;
+}
+
+bool EngineHost::SetUpSlotsInEngine(const SlotData& slotData, const SlotConnectCallback* callback)
+{
+    if (!mManager)
+        return true;
+    const bool bothParts = mSite.GetSlotInstrument(1) != 0 && mSite.GetSlotInstrument(2) != 0;
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        mSite.SetPolyLimiterInstrument(slot, mSite.GetSlotInstrument(slot), bothParts);
+
+    bool result = true;
+    const auto setUp = [&](std::uint32_t slot) {
+        std::vector<ProcessorInstance>& active = mManager->GetActiveInstances();
+        if (slot < active.size() && mSite.GetSlotInstrument(slot) != 0 && active[slot].mHandler)
+        {
+            const SlotData context = slot == slotData.mSlotIndex ? slotData : mSite.GetSlotContext(slot);
+            result = mManager->ConnectSlotProcessor(active[slot], !mSite.IsRestoringState(), context,
+                                                    callback ? *callback : SlotConnectCallback{}) &&
+                     result;
+        }
+        if (mProcessData && slot < mManager->GetSlotCount())
+            mProcessData->InitSlotValues(slot);
+        mSite.OnSlotReady(slot);
+    };
+    if (slotData.mSlotIndex != 0)
+        setUp(slotData.mSlotIndex);
+    else
+        for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+            setUp(slot);
+    return result;
+}
+
+void EngineHost::PushParamToProcessor(ParamId id, const ParamValue& value)
+{
+    const void* bytes = value.IsFloat() ? static_cast<const void*>(value.GetData()) : value.GetData();
+    const std::uint64_t size = value.IsFloat() ? sizeof(float) : value.GetLength();
+    const std::string name = mSite.GetParamName(id);
+    if (!mManager || !mProcessData)
+    {
+        EngineHostLog().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
+                            ", name:", name, ") PluginManager or ProcessDataMgr not initialized");
+        return;
+    }
+    if (!mProcessData->PushParamDataToProcessorFromUIThread(id, bytes, size))
+        EngineHostLog().Log("parameters", CLog::Error, "Processor: could not process internal paramdata (id:", id,
+                            ", name:", name, ")");
+}
+
+void EngineHost::DeliverPendingEngineValues()
+{
+    mSite.OnEngineValuesDue();
+    // A load writes the whole sound; what the engine computed for the sound before it would undo
+    // part of it.
+    if (!mManager || mSite.IsPresetLoading())
+        return;
+    ApplyEngineValueLists(mManager->SwapEngineValueLists());
+}
+
+void EngineHost::ApplyEngineValueLists(const std::vector<EngineValueLists>& lists)
+{
+    if (mSite.IsPresetLoading())
+        return;
+    for (std::uint32_t slot = 0; slot < lists.size() && slot < kSlotCount; ++slot)
+    {
+        if (mSite.GetSlotInstrument(slot) == 0)
+            continue;
+        for (const EngineValueEntry& entry : lists[slot].mListA)
+            ApplyEngineOutputValue(slot, entry);
+        // The audio side reads the second list only where it is wanted: elsewhere it holds old values.
+        if (WantsSecondEngineValueList(slot))
+            for (const EngineValueEntry& entry : lists[slot].mListB)
+                ApplyEngineOutputValue(slot, entry);
+    }
+}
+
+void EngineHost::ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry)
+{
+    const ParamId id = MakeSlotParamId(entry.mParamIndex, slot);
+    ParamValue value(entry.mValue);
+    if (value.IsFloat())
+    {
+        value.SetFloat(PlugInHandler::ScaleIProcessorValueToParam(mSite.DescriptorOf(id), entry.mEngineValueCount,
+                                                                  value.GetFloat(),
+                                                                  {mSite.GetSlotInstrument(slot), id}));
+        // The same value again would only wake the parameter's listeners and the host.
+        const std::optional<ParamValue> current = mSite.GetParamValue(id);
+        if (current && current->IsFloat() && current->GetFloat() == value.GetFloat())
+            return;
+    }
+    mSite.ApplyEngineValue(id, value);
+}
+
+bool EngineHost::WantsSecondEngineValueList(std::uint32_t slot) const
+{
+    return slot < kSlotCount && mSecondEngineList[slot].load(std::memory_order_relaxed);
+}
+
+void EngineHost::SetSecondEngineListWanted(std::uint32_t slot, bool wanted)
+{
+    if (slot < kSlotCount)
+        mSecondEngineList[slot].store(wanted, std::memory_order_relaxed);
+}
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "NorvaneProcessor/MultiCoreRequest.h"
+#include "NorvaneProcessor/SlotData.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+class IEngineHostSite;
+class PlugInsManager;
+class PlugInsMixer;
+class ProcessDataManager;
+struct EngineValueEntry;
+struct EngineValueLists;
+struct SlotConnectCallback;
+
+// Hosts the instrument's engine: makes the processor manager, the process-data manager and the
+// slot mixer at the processing set-up, connects the slots' processors, pushes edited values to the
+// engine and brings the values the engine computes back into the parameters. It reaches the
+// instrument only through the site it is handed, which outlives it.
+//
+// Threads: InitProcessing and Release on the thread that initialises or terminates the instrument,
+// while no audio runs; SetUpSlotsInEngine on the thread that loads a part; the pushes and the
+// engine values on the message thread. The audio call reads the managers through the accessors and
+// WantsSecondEngineValueList, which neither allocate, lock nor wait; the managers change only
+// while no audio runs.
+class EngineHost
+{
+public:
+    static constexpr std::uint32_t kSlotCount = 3;
+
+    explicit EngineHost(IEngineHostSite& site);
+    ~EngineHost();
+    EngineHost(const EngineHost&) = delete;
+    EngineHost& operator=(const EngineHost&) = delete;
+
+    // ---- The managers; null before InitProcessing and after Release.
+    PlugInsManager* Manager() const { return mManager.get(); }
+    ProcessDataManager* ProcessData() const { return mProcessData.get(); }
+    PlugInsMixer* Mixer() const { return mMixer.get(); }
+    // What the "MultiCore" reserved parameter asks of the processing.
+    MultiCoreRequest& MultiCore() { return mMultiCore; }
+
+    // Loads the engine: the managers made anew, the engine cache set up, the buses and supported
+    // rates the main engine describes; false (logged) when the engine cannot be loaded.
+    bool InitProcessing();
+    // The mixer, then the processor manager, then the process-data manager go: their threads read
+    // the parameter sets.
+    void Release();
+    // Connects the processors of the slot's part (every slot for slot 0) to their parameters and
+    // readies the slots; true without a processor manager, false when a connection failed.
+    bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
+    // The value goes to the engine's input queue (logged when it cannot).
+    void PushParamToProcessor(ParamId id, const ParamValue& value);
+
+    // ---- The engine's values (message thread)
+    // The site's delivery hook, then the lists the engine filled since the last delivery: none
+    // while a preset loads (the lists wait for the next one).
+    void DeliverPendingEngineValues();
+    // Applies the lists: nothing while a preset loads, nothing for an empty slot, the second list
+    // only where it is wanted, and a value only where it differs from the parameter's.
+    void ApplyEngineValueLists(const std::vector<EngineValueLists>& lists);
+    // Audio thread too: neither locks nor allocates.
+    bool WantsSecondEngineValueList(std::uint32_t slot) const;
+    void SetSecondEngineListWanted(std::uint32_t slot, bool wanted);
+
+private:
+    void ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry);
+
+    IEngineHostSite& mSite;
+    std::unique_ptr<PlugInsManager> mManager;
+    std::unique_ptr<ProcessDataManager> mProcessData;
+    std::unique_ptr<PlugInsMixer> mMixer;
+    MultiCoreRequest mMultiCore;
+    std::array<std::atomic<bool>, kSlotCount> mSecondEngineList{};
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "EditorViews/MainEditor.h"
+#include "EngineHosting/EngineHost.h"
+#include "EngineHosting/IEngineHostSite.h"
+#include "HostLink/HostLink.h"
+#include "Processing/AudioProcessing.h"
+#include "Standalone/StandaloneHost.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerParametersModifier.h"
+#include "VST3/BaseControllerProcessingBridge.h"
+#include "VST3/SampleRateRange.h"
+
+#include "Params/ParameterDescriptor.h"
+#include "actions/SlotActions.h"
+
+#include "PerformanceManagerImpl.h"
+
+#include <NorvaneProcessor/Info.h>
+#include <pluginterfaces/vst/vstspeaker.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+// What the engine hosting reaches of the plug-in object: the parts it hands the managers, the
+// component's buses and supported rates, the parameter sets and the road of changes. On the threads
+// of the hosting's calls (EngineHosting/EngineHost.h).
+struct BaseController::EngineHostSite final : IEngineHostSite
+{
+    static_assert(EngineHost::kSlotCount == kSlotCount);
+
+    explicit EngineHostSite(BaseController& owner) : mOwner(owner) {}
+
+    IParametersModifier& ParametersModifier() override { return *mOwner.mParametersModifier; }
+    JuceNorvaneLib::Performance::IPerformanceManager& PerformanceRecorder() override
+    {
+        return *mOwner.mPerformanceRecorder;
+    }
+    IProcessingController& ProcessingController() override { return *mOwner.mProcessingBridge; }
+    IMidiTakeoverReset& TakeoverReset() override { return *mOwner.mProcessingBridge; }
+    const EngineCache* FindEngineCache() const override
+    {
+        return mOwner.mParams.Live().mSlots[0].mActions.FindEngineCache();
+    }
+    std::optional<ParamId> GetCpuParamId() const override
+    {
+        return mOwner.mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0);
+    }
+    bool IsCpuLoadShown() const override { return mOwner.mMainEditor->IsCpuLoadShown(); }
+    float GetProcessingRate() const override
+    {
+        return mOwner.mAudioCall->GetSupportedSampleRates().Clamp(static_cast<float>(mOwner.mProcessSetup.sampleRate));
+    }
+
+    void ResetBuses() override
+    {
+        namespace Vst = Steinberg::Vst;
+        mOwner.RemoveAllBusses();
+        mOwner.AddAudioOutput(STR16("Stereo Out"), Vst::SpeakerArr::kStereo, Vst::kMain, Vst::BusInfo::kDefaultActive);
+        mOwner.AddEventInput(STR16("Midi In"), 16, Vst::kMain, Vst::BusInfo::kDefaultActive);
+    }
+    void AddEngineBuses(const Processor::Info_V6& info) override
+    {
+        namespace Vst = Steinberg::Vst;
+        const bool stereoIn = info.mLayoutB != 0;
+        if (stereoIn)
+            mOwner.AddAudioInput(STR16("Stereo In"), Vst::SpeakerArr::kStereo, Vst::kMain,
+                                 Vst::BusInfo::kDefaultActive);
+        if (info.mLayoutD != 0)
+        {
+            Vst::BusType type = Vst::kAux;
+            if (mOwner.mHostLink->GetHostName() == HostLink::kVst2WrapperName)
+                type = Vst::kMain;
+            else if (mOwner.mHostLink->IsStandalone())
+                type = stereoIn ? Vst::kAux : Vst::kMain;
+            mOwner.AddAudioInput(STR16("Sidechain"),
+                                 mOwner.mHostLink->IsAAXWrapper() ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo, type,
+                                 Vst::BusInfo::kDefaultActive);
+        }
+        if (info.mInterfaceVersion >= 5 && info.mLayoutFlag != 0)
+            mOwner.AddEventOutput(STR16("Midi Out"), 0, Vst::kMain, Vst::BusInfo::kDefaultActive);
+    }
+    void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) override
+    {
+        if (range)
+            mOwner.mAudioCall->SetSupportedSampleRates(SampleRateRange{range->first, range->second});
+        const std::int32_t minimum = mOwner.mAudioCall->GetSupportedSampleRates().MinimumHz();
+        const std::int32_t maximum = mOwner.mAudioCall->GetSupportedSampleRates().MaximumHz();
+        mOwner.mStandalone->SendOrStore(StandaloneHost::kMinSampleRate, &minimum, sizeof(minimum));
+        mOwner.mStandalone->SendOrStore(StandaloneHost::kMaxSampleRate, &maximum, sizeof(maximum));
+    }
+
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override
+    {
+        return mOwner.mParams.Live().mSlots[slot].mInstrumentId;
+    }
+    SlotData GetSlotContext(std::uint32_t slot) const override { return mOwner.mParams.GetSlotContext(slot); }
+    void SetPolyLimiterInstrument(std::uint32_t slot, InstrumentId instrument, bool bothParts) override
+    {
+        mOwner.mParams.Live().mSlots[slot].mActions.mPolyLimiter.SetInstrument(instrument, bothParts ? 1 : 0);
+    }
+    bool IsRestoringState() const override { return mOwner.mApplyingStateData; }
+    // The object's virtual: an instrument that derives from it hears of each slot made ready.
+    void OnSlotReady(std::uint32_t slot) override { mOwner.OnSlotReady(slot); }
+    std::string GetParamName(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
+        return parameter ? parameter->GetName() : std::string();
+    }
+
+    // BaseControllerProcessing.cpp, beside the audio call whose failures and note pulse it passes on.
+    void OnEngineValuesDue() override;
+    bool IsPresetLoading() const override { return mOwner.mPresetLoading.load(std::memory_order_acquire); }
+    const ParameterDescriptor& DescriptorOf(ParamId id) const override { return mOwner.mParams.DescriptorOf(id); }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id);
+        return parameter ? std::optional<ParamValue>(parameter->GetValue()) : std::nullopt;
+    }
+    void ApplyEngineValue(ParamId id, ParamValue& value) override
+    {
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, value);
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

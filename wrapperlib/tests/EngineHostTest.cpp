@@ -1,0 +1,260 @@
+// The engine hosting on a site of the tests' making: which engine values reach the parameters, and
+// the processing set-up and slot connection with a real processor manager over the counter engine.
+
+#include "EngineHosting/EngineHost.h"
+#include "EngineHosting/IEngineHostSite.h"
+#include "ManagerTestSupport.h"
+#include "ProcessDataTestSupport.h"
+
+#include "NorvaneProcessor/EngineValueLists.h"
+#include "NorvaneProcessor/IMidiTakeoverReset.h"
+#include "NorvaneProcessor/PlugInsMixer.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+
+#include "PerformanceManagerImpl.h"
+
+#include <NorvaneProcessor/Info.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <map>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using namespace Norvane;
+using namespace Norvane::WrapperLib;
+
+class TakeoverResetStub final : public IMidiTakeoverReset
+{
+public:
+    void UpdateTakeoverForTransport(bool) override {}
+};
+
+// Answers from tables and records what the hosting does to the instrument.
+class RecordingEngineHostSite final : public IEngineHostSite
+{
+public:
+    IParametersModifier& ParametersModifier() override { return mModifier; }
+    JuceNorvaneLib::Performance::IPerformanceManager& PerformanceRecorder() override { return mRecorder; }
+    IProcessingController& ProcessingController() override { return mProcessing; }
+    IMidiTakeoverReset& TakeoverReset() override { return mTakeover; }
+    const EngineCache* FindEngineCache() const override { return nullptr; }
+    std::optional<ParamId> GetCpuParamId() const override { return std::nullopt; }
+    bool IsCpuLoadShown() const override { return mCpuLoadShown; }
+    float GetProcessingRate() const override { return 48000.0f; }
+
+    void ResetBuses() override { ++mBusResets; }
+    void AddEngineBuses(const Processor::Info_V6& info) override { mEngineBuses.push_back(info.mLayoutB); }
+    void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) override { mRates.push_back(range); }
+
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mInstruments.at(slot); }
+    SlotData GetSlotContext(std::uint32_t slot) const override { return {slot, mInstruments.at(slot), false}; }
+    void SetPolyLimiterInstrument(std::uint32_t slot, InstrumentId instrument, bool bothParts) override
+    {
+        mPolyLimits.emplace_back(slot, instrument, bothParts);
+    }
+    bool IsRestoringState() const override { return false; }
+    void OnSlotReady(std::uint32_t slot) override { mReadySlots.push_back(slot); }
+    std::string GetParamName(ParamId) const override { return "Gain"; }
+
+    void OnEngineValuesDue() override { ++mDeliveries; }
+    bool IsPresetLoading() const override { return mPresetLoading; }
+    const ParameterDescriptor& DescriptorOf(ParamId) const override { return mDescriptor; }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override
+    {
+        const auto found = mValues.find(id);
+        return found != mValues.end() ? std::optional<ParamValue>(found->second) : std::nullopt;
+    }
+    void ApplyEngineValue(ParamId id, ParamValue& value) override { mApplied.emplace_back(id, value.GetFloat()); }
+
+    ManagerTest::TestController mModifier;
+    JuceNorvaneLib::Performance::PerformanceManagerImpl mRecorder;
+    ProcessDataTest::TestController mProcessing;
+    TakeoverResetStub mTakeover;
+    ParameterDescriptor mDescriptor;
+    bool mCpuLoadShown = true;
+    bool mPresetLoading = false;
+    std::array<InstrumentId, EngineHost::kSlotCount> mInstruments{7, 0, 0};
+    std::map<ParamId, ParamValue> mValues;
+
+    int mBusResets = 0;
+    std::vector<std::int32_t> mEngineBuses;
+    std::vector<std::optional<std::pair<float, float>>> mRates;
+    std::vector<std::tuple<std::uint32_t, InstrumentId, bool>> mPolyLimits;
+    std::vector<std::uint32_t> mReadySlots;
+    int mDeliveries = 0;
+    std::vector<std::pair<ParamId, float>> mApplied;
+};
+
+EngineValueEntry EngineEntry(ParamId index, float value)
+{
+    EngineValueEntry entry;
+    entry.mParamIndex = index;
+    entry.mValue = ParamValue(value);
+    return entry;
+}
+
+ParamValue EngineDataValue()
+{
+    ParamValue value;
+    value.SetData("text", 4);
+    return value;
+}
+
+std::vector<EngineValueLists> EngineLists(std::vector<EngineValueEntry> listA, std::vector<EngineValueEntry> listB = {},
+                                    std::uint32_t slot = 0)
+{
+    std::vector<EngineValueLists> lists(EngineHost::kSlotCount);
+    lists[slot].mListA = std::move(listA);
+    lists[slot].mListB = std::move(listB);
+    return lists;
+}
+
+class EngineHostValuesTest : public ::testing::Test
+{
+protected:
+    RecordingEngineHostSite mSite;
+    EngineHost mHost{mSite};
+};
+
+TEST_F(EngineHostValuesTest, AValueIsAppliedOnlyWhereItDiffersFromTheParameters)
+{
+    struct Case
+    {
+        const char* mName;
+        std::optional<ParamValue> mCurrent;
+        bool mApplied;
+    };
+    const std::vector<Case> cases{
+        {"the same value", ParamValue(0.5f), false},
+        {"another value", ParamValue(0.25f), true},
+        {"no such parameter", std::nullopt, true},
+        {"a parameter holding data", EngineDataValue(), true},
+    };
+    for (const Case& c : cases)
+    {
+        mSite.mApplied.clear();
+        mSite.mValues.clear();
+        if (c.mCurrent)
+            mSite.mValues[3] = *c.mCurrent;
+        mHost.ApplyEngineValueLists(EngineLists({EngineEntry(3, 0.5f)}));
+        const std::vector<std::pair<ParamId, float>> expected =
+            c.mApplied ? std::vector<std::pair<ParamId, float>>{{3, 0.5f}} : std::vector<std::pair<ParamId, float>>{};
+        EXPECT_EQ(mSite.mApplied, expected) << c.mName;
+    }
+}
+
+TEST_F(EngineHostValuesTest, NothingIsAppliedWhileAPresetLoadsNorForAnEmptySlot)
+{
+    mSite.mPresetLoading = true;
+    mHost.ApplyEngineValueLists(EngineLists({EngineEntry(1, 0.75f)}));
+    EXPECT_TRUE(mSite.mApplied.empty()) << "a loading preset writes the whole sound";
+
+    mSite.mPresetLoading = false;
+    mSite.mInstruments = {7, 0, 9};
+    mHost.ApplyEngineValueLists(EngineLists({EngineEntry(1, 0.75f)}, {}, 1));
+    EXPECT_TRUE(mSite.mApplied.empty()) << "slot 1 holds no instrument";
+
+    // Slot 2's values land on slot 2's parameters.
+    mHost.ApplyEngineValueLists(EngineLists({EngineEntry(1, 0.75f)}, {}, 2));
+    EXPECT_EQ(mSite.mApplied, (std::vector<std::pair<ParamId, float>>{{MakeSlotParamId(1, 2), 0.75f}}));
+}
+
+TEST_F(EngineHostValuesTest, TheSecondListIsReadOnlyWhereItIsWanted)
+{
+    const auto lists = EngineLists({EngineEntry(1, 0.25f)}, {EngineEntry(2, 0.5f)});
+    mHost.ApplyEngineValueLists(lists);
+    EXPECT_EQ(mSite.mApplied, (std::vector<std::pair<ParamId, float>>{{1, 0.25f}}));
+    EXPECT_FALSE(mHost.WantsSecondEngineValueList(0));
+
+    mSite.mApplied.clear();
+    mHost.SetSecondEngineListWanted(0, true);
+    mHost.ApplyEngineValueLists(lists);
+    EXPECT_EQ(mSite.mApplied, (std::vector<std::pair<ParamId, float>>{{1, 0.25f}, {2, 0.5f}}));
+    // Only the slot asked for, and nothing beyond the slots.
+    EXPECT_FALSE(mHost.WantsSecondEngineValueList(1));
+    mHost.SetSecondEngineListWanted(EngineHost::kSlotCount, true);
+    EXPECT_FALSE(mHost.WantsSecondEngineValueList(EngineHost::kSlotCount));
+}
+
+TEST_F(EngineHostValuesTest, WithoutAnEngineEveryCallIsHarmless)
+{
+    mHost.DeliverPendingEngineValues();
+    EXPECT_EQ(mSite.mDeliveries, 1) << "the delivery's hook runs even before the engine is loaded";
+    EXPECT_TRUE(mSite.mApplied.empty());
+    EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{0, 7, false}));
+    EXPECT_TRUE(mSite.mReadySlots.empty());
+    mHost.PushParamToProcessor(1, ParamValue(0.5f));
+    mHost.Release();
+    EXPECT_EQ(mHost.Manager(), nullptr);
+    EXPECT_EQ(mHost.ProcessData(), nullptr);
+    EXPECT_EQ(mHost.Mixer(), nullptr);
+}
+
+// A real processor manager over the counter engine.
+class EngineHostSetUpTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ManagerTest::ManagerWorld::AddProcessor(TARSEL_TEST_COUNTER_ENGINE, "Main", true);
+        ManagerTest::ManagerWorld::AddInstrument({{"Gain", "Gain"}, {"Level", "Level", true}});
+        mSite.mInstruments = {ManagerTest::kInstrument, 0, 0};
+    }
+
+    ManagerTest::ManagerWorld mWorld;
+    RecordingEngineHostSite mSite;
+    EngineHost mHost{mSite};
+};
+
+TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBusesAndRates)
+{
+    ASSERT_TRUE(mHost.InitProcessing());
+    EXPECT_EQ(mSite.mBusResets, 1);
+    ASSERT_NE(mHost.Manager(), nullptr);
+    ASSERT_NE(mHost.ProcessData(), nullptr);
+    ASSERT_NE(mHost.Mixer(), nullptr);
+    EXPECT_TRUE(mHost.Mixer()->IsCpuLoadWanted());
+    // The counter engine reads a stereo input and supports 44.1 to 96 kHz.
+    EXPECT_EQ(mSite.mEngineBuses, std::vector<std::int32_t>{1});
+    EXPECT_EQ(mSite.mRates, (std::vector<std::optional<std::pair<float, float>>>{std::pair{44100.0f, 96000.0f}}));
+
+    // A second set-up replaces the managers; a release takes them all.
+    ASSERT_TRUE(mHost.InitProcessing());
+    EXPECT_EQ(mSite.mBusResets, 2);
+    mHost.Release();
+    EXPECT_EQ(mHost.Manager(), nullptr);
+    EXPECT_EQ(mHost.ProcessData(), nullptr);
+    EXPECT_EQ(mHost.Mixer(), nullptr);
+}
+
+TEST_F(EngineHostSetUpTest, SettingUpSlot0ConnectsItsProcessorAndReadiesEverySlot)
+{
+    ManagerTest::ProbeHandle probe(TARSEL_TEST_COUNTER_ENGINE);
+    ASSERT_TRUE(mHost.InitProcessing());
+    mSite.mModifier.mValues[0] = ParamValue(0.75f);
+    probe->Reset();
+
+    EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{0, ManagerTest::kInstrument, false}));
+    EXPECT_EQ(mSite.mReadySlots, (std::vector<std::uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mSite.mPolyLimits, (std::vector<std::tuple<std::uint32_t, InstrumentId, bool>>{
+                                     {0, ManagerTest::kInstrument, false}, {1, 0, false}, {2, 0, false}}));
+    // The connection sent slot 0's value to its engine.
+    bool gainSent = false;
+    for (std::uint32_t i = 0; i < probe->mSetCount; ++i)
+        gainSent = gainSent || probe->mSets[i].mValue == 0.75f;
+    EXPECT_TRUE(gainSent);
+
+    // A part's slot alone is readied for its own load.
+    mSite.mReadySlots.clear();
+    EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{2, 0, false}));
+    EXPECT_EQ(mSite.mReadySlots, std::vector<std::uint32_t>{2});
+}
+
+} // namespace
