@@ -6,6 +6,8 @@
 #include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "MidiMapping/MidiMapping.h"
 
@@ -635,8 +637,8 @@ TEST_F(HardwareActionsOnInstrumentTest, WhileTheSaveDialogShowsTheHardwareNeithe
     const ParamId knob = Command(instrument, ReservedVst::SelectPresetTimeout);
     const ParamId next = Command(instrument, ReservedVst::NextPreset);
     juce::Component* dialog = OnMessageThread([&]() -> juce::Component* {
-        EXPECT_TRUE(instrument.LoadGuiDescription(false)) << instrument.GetGuiBuilder()->GetLastError();
-        return instrument.GetGuiBuilder()->FindComponent("PresetSavePopup");
+        EXPECT_TRUE(instrument.Editor().BuildInterface(false)) << instrument.Editor().GetBuilder()->GetLastError();
+        return instrument.Editor().GetBuilder()->FindComponent("PresetSavePopup");
     });
     ASSERT_NE(dialog, nullptr);
     LoadOrder loads(ManagerOf(instrument));
@@ -1428,7 +1430,7 @@ TEST_F(ControllersFileOnInstrumentTest, OnlyAControllerLinkedToOneInstanceAnnoun
         mFactory->mFail = true;
         OnMessageThread([&] { instrument.TryOpenMidiPort("Tonedeck mk3"); });
         EXPECT_FALSE(OnMessageThread([&] { return instrument.GetOutputMidiManager()->HasOpenPort(); }));
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), c.mNotices);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Views().GetDeferredActionCount(); }), c.mNotices);
     }
 }
 

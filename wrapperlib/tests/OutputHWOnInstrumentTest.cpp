@@ -4,6 +4,7 @@
 #include "LogTestSupport.h"
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
+#include "EditorViews/MainEditor.h"
 #include "MidiMapping/MidiMapping.h"
 #include "State/StateKeeper.h"
 #include "TempFolder.h"
@@ -366,8 +367,8 @@ TEST_F(OutputHWOnInstrumentTest, AKnobTurnShownOnTheScreenEndsTheEditorsReadOut)
     Learn(74, "RANGE_OSC1", false);
     JNL::Widgets::MessageManagerControlled* line = nullptr;
     OnMessageThread([&] {
-        const bool built = mInstrument->LoadGuiDescription(false);
-        JucedUIBuilder* builder = mInstrument->GetGuiBuilder();
+        const bool built = mInstrument->Editor().BuildInterface(false);
+        JucedUIBuilder* builder = mInstrument->Editor().GetBuilder();
         ASSERT_NE(builder, nullptr);
         ASSERT_TRUE(built) << builder->GetLastError();
         line = dynamic_cast<JNL::Widgets::MessageManagerControlled*>(

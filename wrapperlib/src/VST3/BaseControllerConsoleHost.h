@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/MainEditor.h"
 #include "Remote/IConsoleHost.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
@@ -25,9 +26,9 @@ struct BaseController::ConsoleHost final : IConsoleHost
     }
     JucedUIBuilder* GetOpenEditorBuilder() const override
     {
-        return mOwner.GetOpenView() != nullptr ? mOwner.GetGuiBuilder() : nullptr;
+        return mOwner.GetOpenView() != nullptr ? mOwner.mMainEditor->GetBuilder() : nullptr;
     }
-    JucedViewComp* GetRootView() const override { return mOwner.GetRootView(); }
+    JucedViewComp* GetRootView() const override { return mOwner.mMainEditor->GetRootView(); }
     JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mOwner.Standalone(); }
 
 private:

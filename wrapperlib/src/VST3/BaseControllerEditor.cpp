@@ -1,7 +1,6 @@
 // The editor of the plug-in object: the host views made around the kept interface at each opening.
 
 #include "VST3/BaseController.h"
-#include "EditorViews/MainEditor.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/EntryGuard.h"
@@ -9,18 +8,14 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
-#include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Params/DiagnosticLog.h"
 
-#include <cstdint>
 #include <cstring>
 #include <exception>
-#include <memory>
 
 namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
-using namespace JuceNorvaneLib::DeclarativeUI;
 
 namespace {
 
@@ -91,53 +86,6 @@ IPlugView* BaseController::CreateEditorView()
     }
     DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
     return view;
-}
-
-// The interface and the visible state are the main editor's (EditorViews/MainEditor.h); the
-// plug-in object's calls hand them on. A product's own build overrides LoadGuiDescription.
-bool BaseController::LoadGuiDescription(bool checkCase)
-{
-    return mMainEditor->BuildInterface(checkCase);
-}
-
-void BaseController::SetGuiVisible(bool visible)
-{
-    mMainEditor->SetVisible(visible);
-}
-
-bool BaseController::IsGuiVisible() const
-{
-    return mMainEditor->IsVisible();
-}
-
-bool BaseController::IsFirstEditorDone()
-{
-    return MainEditor::IsFirstEditorDone();
-}
-
-bool BaseController::IsCpuLoadSent() const
-{
-    return mMainEditor->IsCpuLoadSent();
-}
-
-JucedViewComp* BaseController::GetRootView() const
-{
-    return mMainEditor->GetRootView();
-}
-
-JucedUIBuilder* BaseController::GetGuiBuilder() const
-{
-    return mMainEditor->GetBuilder();
-}
-
-std::shared_ptr<UIBuilder> BaseController::CreateUIBuilder(std::uint32_t slot, SmartComponent* root)
-{
-    return mMainEditor->CreateUIBuilder(slot, root);
-}
-
-UIBuilder* BaseController::GetUIBuilder() const
-{
-    return mMainEditor->GetUIBuilder();
 }
 
 JucedBaseView* BaseController::GetOpenView() const

@@ -2,6 +2,7 @@
 
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/IMainEditorSite.h"
+#include "EditorViews/MainEditor.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "Notices/UserNotices.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -40,7 +41,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         return mOwner.mPerformanceRecorder;
     }
 
-    bool LoadGuiDescription(bool checkCase) override { return mOwner.LoadGuiDescription(checkCase); }
+    bool LoadGuiDescription(bool checkCase) override { return mOwner.mMainEditor->BuildInterface(checkCase); }
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     std::uint32_t GetSlotCount() const override { return kSlotCount; }
     std::string GetGuiDescriptionPath() const override { return mOwner.mGUIXML; }
@@ -51,8 +52,11 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
     bool HasStandaloneHost() const override { return mOwner.mStandalone->GetHost() != nullptr; }
     ParamMappingMgr& GetMacroMappings() override { return mOwner.GetParamMappingMgr(); }
-    void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.CloseSlotView(slot, notify); }
-    bool IsSlotViewOpen(std::uint32_t slot) const override { return mOwner.GetSlotGuiBuilder(slot) != nullptr; }
+    void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.mEditorViews->CloseSlotView(slot, notify); }
+    bool IsSlotViewOpen(std::uint32_t slot) const override
+    {
+        return mOwner.mEditorViews->GetSlotGuiBuilder(slot) != nullptr;
+    }
 
     void RestoreEditorSettings() override
     {
@@ -64,7 +68,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     {
         mOwner.AnnounceUnheardValues(static_cast<std::uint32_t>(kOriginInternal));
     }
-    void RunDeferredCalls() override { mOwner.RunDeferredEditorActions(); }
+    void RunDeferredCalls() override { mOwner.mEditorViews->RunDeferredActions(); }
     void FinishOpening() override
     {
         // An NKS host lights its keyboard in the keys' colours: they go out again once the editor is up.

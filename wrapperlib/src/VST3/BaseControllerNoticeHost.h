@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Notices/INoticeHost.h"
 #include "Standalone/StandaloneHost.h"
@@ -21,7 +23,10 @@ struct BaseController::NoticeHost final : INoticeHost
 {
     explicit NoticeHost(BaseController& owner) : mOwner(owner) {}
 
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override { return mOwner.GetGuiBuilder(); }
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override
+    {
+        return mOwner.mMainEditor->GetBuilder();
+    }
     const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mSampleRates; }
     bool IsSampleRateSupported() const override { return mOwner.IsSampleRateSupported(); }
     void TellHostLatencyChanged() override { mOwner.RestartHostComponent(Steinberg::Vst::kLatencyChanged); }
@@ -59,7 +64,7 @@ struct BaseController::NoticeHost final : INoticeHost
 
     void RunWhenEditorCreated(std::function<void()> work) override
     {
-        mOwner.PostDeferredEditorAction([work = std::move(work)](BaseController&) { work(); });
+        mOwner.mEditorViews->PostDeferredAction(std::move(work));
     }
     void RunOnMessageThread(std::function<void()> work) override
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/MainEditor.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseController.h"
 #include "VST3/IOutputHWCommands.h"
@@ -38,7 +39,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
     void ValidateFilterFromHardware(bool pressed) override { mOwner.Hardware().ValidateFilterFromHardware(pressed); }
     void MakeWaitingBrowserPage() override
     {
-        if (JucedUIBuilder* builder = mOwner.GetGuiBuilder())
+        if (JucedUIBuilder* builder = mOwner.mMainEditor->GetBuilder())
             builder->MakeWaitingBrowserPage();
     }
 

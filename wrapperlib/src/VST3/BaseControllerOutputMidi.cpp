@@ -2,6 +2,8 @@
 // the managers and the choice of the controller answer, and the notice of a taken port.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
 #include "Notices/UserNotices.h"
 
@@ -66,14 +68,13 @@ void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& co
     if (mOwner.mHostApplication == kHostProTools || mOwner.mHostApplication == kHostDigitalPerformer)
         return;
     // A built interface shows the notice now; otherwise it waits for the next editor.
-    if (mOwner.GetGuiBuilder() != nullptr)
+    if (mOwner.mMainEditor->GetBuilder() != nullptr)
     {
         mOwner.mNotices->ShowPortFailureNotice(controllerName);
         return;
     }
-    mOwner.PostDeferredEditorAction([controllerName](BaseController& controller) {
-        controller.Notices().ShowPortFailureNotice(controllerName);
-    });
+    mOwner.mEditorViews->PostDeferredAction(
+        [&owner = mOwner, controllerName] { owner.mNotices->ShowPortFailureNotice(controllerName); });
 }
 
 const std::string& BaseController::GetHardwareControllerName() const

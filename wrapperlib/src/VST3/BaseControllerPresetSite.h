@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/EditorViews.h"
 #include "Macros/MacroHosting.h"
 #include "MidiOut/OutputHWManager.h"
 #include "Params/ParamIds.h"
@@ -112,8 +113,8 @@ struct BaseController::PresetSite final : IPresetController
         return mOwner.mState->SetStateFromPresetData(preset, applyModified);
     }
 
-    void ShowPartView(std::uint32_t part) override { mOwner.ShowPartView(part); }
-    void SelectMidiController(const std::string& name) override { mOwner.SelectMidiController(name); }
+    void ShowPartView(std::uint32_t part) override { mOwner.mEditorViews->ShowPartView(part); }
+    void SelectMidiController(const std::string& name) override { mOwner.SelectMidiControllerByName(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.GetOutputHWManager(); }
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.AnnounceForAccessibility(text); }
     bool IsStandalone() const override { return mOwner.IsStandalone(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Commands/IReservedParamCommandsSite.h"
+#include "EditorViews/EditorViews.h"
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/HardwareControllerChoice.h"
@@ -52,7 +53,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
 
     bool HandleEditorCommand(ParamId id, const ParamValue& value, std::int32_t origin) override
     {
-        return mOwner.HandleEditorCommand(id, value, origin) == EditorCommandFlow::Stop;
+        return mOwner.mEditorViews->HandleCommand(id, value, origin) == EditorCommandFlow::Stop;
     }
     bool HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin) override
     {
