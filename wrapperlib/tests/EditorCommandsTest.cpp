@@ -5,6 +5,7 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "VST3/JucedBaseView.h"
@@ -298,7 +299,7 @@ TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
             EXPECT_EQ(instrument.Editor().GetBuilder()->GetContext().mCurrentResolution, size.name);
             EXPECT_FLOAT_EQ(instrument.Editor().GetBuilder()->GetScaleFactor(), size.scale);
             EXPECT_FLOAT_EQ(root->GetScale(), size.scale) << "the widgets' scale";
-            JucedBaseView* editor = instrument.GetOpenView();
+            JucedBaseView* editor = instrument.HostView().GetOpenView();
             EXPECT_NE(editor, nullptr);
             if (editor != nullptr)
             {

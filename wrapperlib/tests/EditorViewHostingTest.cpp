@@ -7,6 +7,7 @@
 #include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
 
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
@@ -189,7 +190,7 @@ TEST_F(EditorViewHostingTest, AWrongFirstSizeFromTheHostNeitherCutsTheInterfaceN
         EXPECT_LE(frame.mAsked.size(), 4u);
         EXPECT_EQ(RootSize(instrument), own);
         OnMessageThread([&] {
-            EXPECT_EQ(instrument.GetOpenView()->getWidth(), own.first) << "the view's window was cut";
+            EXPECT_EQ(instrument.HostView().GetOpenView()->getWidth(), own.first) << "the view's window was cut";
         });
         ASSERT_EQ(view->removed(), kResultTrue);
         view->setFrame(nullptr);

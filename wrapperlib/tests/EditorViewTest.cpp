@@ -8,6 +8,7 @@
 #include "LogTestSupport.h"
 
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
@@ -406,14 +407,14 @@ TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsS
             }
             EXPECT_EQ(instrument.Editor().GetRootView(), root);
             EXPECT_EQ(instrument.Editor().GetBuilder(), builder);
-            EXPECT_EQ(root->GetBaseView(), instrument.GetOpenView());
+            EXPECT_EQ(root->GetBaseView(), instrument.HostView().GetOpenView());
             EXPECT_TRUE(root->IsSizePolling());
-            EXPECT_EQ(instrument.GetOpenView()->getBounds(), root->getLocalBounds());
+            EXPECT_EQ(instrument.HostView().GetOpenView()->getBounds(), root->getLocalBounds());
         });
         EXPECT_EQ(view->removed(), kResultTrue);
         view = nullptr;
         OnMessageThread([&] {
-            EXPECT_EQ(instrument.GetOpenView(), nullptr);
+            EXPECT_EQ(instrument.HostView().GetOpenView(), nullptr);
             EXPECT_EQ(root->GetBaseView(), nullptr);
             EXPECT_FALSE(root->IsSizePolling());
         });
@@ -462,7 +463,7 @@ TEST_F(EditorViewTest, TheLastEditorClosedLetsTheDecodedPicturesGoAndAReopenDraw
     };
     const auto snapshot = [](BaseController& instrument) {
         return OnMessageThread([&] {
-            JucedBaseView* open = instrument.GetOpenView();
+            JucedBaseView* open = instrument.HostView().GetOpenView();
             return open != nullptr ? open->createComponentSnapshot(open->getLocalBounds()) : juce::Image();
         });
     };
@@ -929,7 +930,7 @@ TEST_F(EditorViewTest, GiantSizesInTheDescriptionOpenAnEditorNoLargerThanTheLarg
     EXPECT_LE(size.getWidth(), kLargestScreen);
     EXPECT_LE(size.getHeight(), kLargestScreen);
     OnMessageThread([&] {
-        JucedBaseView* open = instrument.GetOpenView();
+        JucedBaseView* open = instrument.HostView().GetOpenView();
         ASSERT_NE(open, nullptr);
         EXPECT_LE(open->getWidth(), kLargestScreen);
         EXPECT_LE(open->getHeight(), kLargestScreen);
@@ -974,7 +975,7 @@ TEST_F(EditorViewTest, AnUnreadableDescriptionSaysWhyInTheEditor)
     EXPECT_GE(size.getWidth(), JucedBaseView::kErrorScreenWidth);
     EXPECT_GE(size.getHeight(), JucedBaseView::kErrorScreenHeight);
     OnMessageThread([&] {
-        JucedBaseView* open = instrument.GetOpenView();
+        JucedBaseView* open = instrument.HostView().GetOpenView();
         ASSERT_NE(open, nullptr);
         const std::vector<std::string> lines = open->GetErrorScreenText();
         ASSERT_EQ(lines.size(), 2u);
@@ -1037,7 +1038,7 @@ TEST_F(EditorViewTest, AnUnreadableDescriptionShowsTheReinstallAlert)
         JucedViewComp* root = instrument->Editor().GetRootView();
         ASSERT_NE(root, nullptr);
         root->SetUrlLauncher([&](const std::string& url) { opened.push_back(url); });
-        EXPECT_FALSE(instrument->GetOpenView()->mGuiUsable) << "the error screen";
+        EXPECT_FALSE(instrument->HostView().GetOpenView()->mGuiUsable) << "the error screen";
         juce::AlertWindow* alert = root->GetLoadingErrorAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alerts(), 1);
@@ -1156,7 +1157,7 @@ TEST_F(EditorViewTest, EachAttachStartsItsSizeTimerAfreshForTheHostItIsInThen)
             // The delay ends; then the root is placed in the view again, as a rebuilt interface is.
             if (root.GetSizeTimer() != nullptr)
                 const_cast<SizeUpdaterTimer*>(root.GetSizeTimer())->timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
-            root.AttachToView(instrument.GetOpenView());
+            root.AttachToView(instrument.HostView().GetOpenView());
             const SizeUpdaterTimer* timer = root.GetSizeTimer();
             return std::make_pair(attachedResult, timer != nullptr && !timer->IsPolling()
                                                       && timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer));
@@ -1225,7 +1226,7 @@ TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll
         const auto wholePaintsOfAPoll = [&](bool viewModeSet) {
             return OnMessageThread([&] {
                 JucedViewComp& root = *instrument.Editor().GetRootView();
-                JucedBaseView& editor = *instrument.GetOpenView();
+                JucedBaseView& editor = *instrument.HostView().GetOpenView();
                 root.UpdateSizeFromDisplay();
                 editor.createComponentSnapshot(editor.getLocalBounds());
                 const std::uint64_t before = root.GetFrameCache()->GetFullRenderCount();

@@ -84,6 +84,7 @@ class ActionsBuildContext;
 class BaseControllerMessageListener;
 class ContentLoader;
 class EditorViews;
+class HostEditorView;
 class MainEditor;
 class EngineExchange;
 class EngineStreamBinder;
@@ -219,7 +220,7 @@ public:
     const MainEditor& Editor() const { return *mMainEditor; }
     EditorViews& Views() { return *mEditorViews; }
     const EditorViews& Views() const { return *mEditorViews; }
-    JucedBaseView* GetOpenView() const;
+    const HostEditorView& HostView() const { return *mHostView; }
 
     // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
@@ -724,21 +725,16 @@ protected:
     // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
     // interface (whose displays wait on it) and the streams (which ring it).
     std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
-    // Not owned; the editor view while one exists.
-    Steinberg::Vst::EditorView* mPlugView = nullptr;
     // What the editor views ask of the object (BaseControllerEditorViewHost.h).
     struct EditorViewHost;
     std::unique_ptr<EditorViewHost> mEditorViewHost;
-    // The editor view kept across the host's views (through a reference of its own, given up by
-    // the main editor's Destroy): a reopening hands it out again, its window and the window's
-    // image with it. Message thread.
-    JucedBaseView* mKeptView = nullptr;
+    // The host's editor view and the one kept across its views (EditorViews/HostEditorView.h).
+    std::unique_ptr<HostEditorView> mHostView;
     // The editor's interface and visible state (EditorViews/MainEditor.h), and what it reaches of
     // this object (BaseControllerMainEditorSite.h). Made in the constructor; the site outlives it.
     struct MainEditorSite;
     std::unique_ptr<MainEditorSite> mMainEditorSite;
     std::unique_ptr<MainEditor> mMainEditor;
-    Steinberg::IPlugView* CreateEditorView();
     std::int32_t mNextActionId = kOriginFirstAction;
 
     // The parameter sets; slot 0's live host parameters are the SDK's container.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "Remote/IConsoleHost.h"
 #include "Standalone/StandaloneHost.h"
@@ -26,7 +27,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
     }
     JucedUIBuilder* GetOpenEditorBuilder() const override
     {
-        return mOwner.GetOpenView() != nullptr ? mOwner.mMainEditor->GetBuilder() : nullptr;
+        return mOwner.mHostView->GetOpenView() != nullptr ? mOwner.mMainEditor->GetBuilder() : nullptr;
     }
     JucedViewComp* GetRootView() const override { return mOwner.mMainEditor->GetRootView(); }
     JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mOwner.Standalone(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/IEditorViewsSite.h"
 #include "EditorViews/MainEditor.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -72,7 +73,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
         mOwner.mEditorViews->CloseSlotView(slot, notify);
     }
 
-    JucedBaseView* GetOpenView() const override { return mOwner.GetOpenView(); }
+    JucedBaseView* GetOpenView() const override { return mOwner.mHostView->GetOpenView(); }
     ParamId GetLiveEditorSettingId(std::int32_t index) const override
     {
         return mOwner.mParams.Live().mReserved[0].mState[static_cast<std::size_t>(index)];

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/IMainEditorSite.h"
 #include "EditorViews/MainEditor.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
@@ -23,7 +24,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -35,7 +35,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
 
     bool IsReady() const override { return mOwner.IsInitialized() && !mOwner.IsTerminating(); }
     bool IsInitialized() const override { return mOwner.IsInitialized(); }
-    JucedBaseView* GetOpenView() const override { return mOwner.GetOpenView(); }
+    JucedBaseView* GetOpenView() const override { return mOwner.mHostView->GetOpenView(); }
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() override
     {
         return mOwner.mPerformanceRecorder;
@@ -144,11 +144,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
 
-    void LetGoOfKeptView() override
-    {
-        if (JucedBaseView* kept = std::exchange(mOwner.mKeptView, nullptr))
-            kept->LetGo();
-    }
+    void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
 
 private:
     // "PluginHostType" among the reserved internal parameters (ReservedIdTables::kInternalNames):

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Notices/INoticeHost.h"
@@ -40,7 +41,7 @@ struct BaseController::NoticeHost final : INoticeHost
     // The editor's own request, which reaches the application through the plug-in object.
     void OpenAudioSettings() override
     {
-        if (JucedBaseView* view = mOwner.GetOpenView())
+        if (JucedBaseView* view = mOwner.mHostView->GetOpenView())
             view->OpenAudioSettings();
     }
 

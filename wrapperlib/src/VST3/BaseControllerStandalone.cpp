@@ -3,6 +3,7 @@
 // reaches of the object (the parameters the application sets, the welcome popup, the console).
 
 #include "VST3/BaseController.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
@@ -124,7 +125,7 @@ void BaseController::StandaloneHostSite::SetTempo(float beatsPerMinute, bool ext
 void BaseController::StandaloneHostSite::FocusFirstStartPopup()
 {
     JucedUIBuilder* builder = mOwner.mMainEditor->GetBuilder();
-    if (builder == nullptr || mOwner.GetOpenView() == nullptr)
+    if (builder == nullptr || mOwner.mHostView->GetOpenView() == nullptr)
         return;
     const auto& components = builder->GetContext().mComponents;
     const auto found = components.find(kFirstStartPopupName);
