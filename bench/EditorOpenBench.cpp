@@ -5,6 +5,7 @@
 // while it shows and nothing moves, and a full repaint of its interface. Needs a display (run
 // under xvfb-run); without one the benchmarks skip.
 
+#include "EditorViews/MainEditor.h"
 #include "VST3/BaseController.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/LinuxMessageThread.h"
@@ -298,7 +299,7 @@ void BM_EditorFullRepaint(benchmark::State& state)
     int width = 0;
     for (auto _ : state)
         OnMessageThread([&] {
-            juce::Component* root = controller.GetRootView();
+            juce::Component* root = controller.Editor().GetRootView();
             if (root == nullptr)
                 return;
             width = root->getWidth();

@@ -5,6 +5,7 @@
 #include "OutputMidi/OutputMidiHosting.h"
 #include "RealInstrumentTest.h"
 
+#include "EditorViews/EditorViews.h"
 #include "MidiOut/OutputHWManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "VST3/OutputHWHostAdaptor.h"
@@ -105,28 +106,28 @@ TEST_F(ControllerServicesTest, EditorCallsRunInOrderOnceAndAThrowLeavesTheRest)
     CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
     auto controller = Steinberg::owned(new BaseController(sBundle->ModulePath()));
     std::string ran;
-    const auto note = [&ran](char c) { return [&ran, c](BaseController&) { ran += c; }; };
-    controller->PostDeferredEditorAction(note('a'));
-    controller->PostDeferredEditorAction([](BaseController&) { throw std::runtime_error("no browser"); });
-    controller->PostDeferredEditorAction(note('b'));
-    controller->PostDeferredEditorAction({});
-    EXPECT_EQ(controller->GetDeferredEditorActionCount(), 3u) << "an empty call is not queued";
+    const auto note = [&ran](char c) { return [&ran, c] { ran += c; }; };
+    controller->Views().PostDeferredAction(note('a'));
+    controller->Views().PostDeferredAction([] { throw std::runtime_error("no browser"); });
+    controller->Views().PostDeferredAction(note('b'));
+    controller->Views().PostDeferredAction({});
+    EXPECT_EQ(controller->Views().GetDeferredActionCount(), 3u) << "an empty call is not queued";
 
-    EXPECT_THROW(controller->RunDeferredEditorActions(), std::runtime_error);
+    EXPECT_THROW(controller->Views().RunDeferredActions(), std::runtime_error);
     EXPECT_EQ(ran, "a");
-    EXPECT_EQ(controller->GetDeferredEditorActionCount(), 1u);
+    EXPECT_EQ(controller->Views().GetDeferredActionCount(), 1u);
 
-    controller->RunDeferredEditorActions();
-    controller->RunDeferredEditorActions();
+    controller->Views().RunDeferredActions();
+    controller->Views().RunDeferredActions();
     EXPECT_EQ(ran, "ab");
-    EXPECT_EQ(controller->GetDeferredEditorActionCount(), 0u);
+    EXPECT_EQ(controller->Views().GetDeferredActionCount(), 0u);
 
     // The missing-files notice needs no presets: without a preset manager (nor an interface to show
     // it in) the editor's creation goes on.
     controller->Notices().DisplayMissingFilePopup();
-    EXPECT_EQ(controller->GetDeferredEditorActionCount(), 1u);
-    EXPECT_NO_THROW(controller->RunDeferredEditorActions());
-    EXPECT_EQ(controller->GetDeferredEditorActionCount(), 0u);
+    EXPECT_EQ(controller->Views().GetDeferredActionCount(), 1u);
+    EXPECT_NO_THROW(controller->Views().RunDeferredActions());
+    EXPECT_EQ(controller->Views().GetDeferredActionCount(), 0u);
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "EditorViews/HostEditorView.h"
+#include "EditorViews/MainEditor.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -166,7 +168,7 @@ TEST_F(EditorCommandsTest, TheOpenedEditorTakesTheKeyboardFocusThenStopsAsking)
     EXPECT_FALSE(asking());
     EXPECT_TRUE(OnMessageThread([&] {
         const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
-        JucedViewComp* root = instrument.GetRootView();
+        JucedViewComp* root = instrument.Editor().GetRootView();
         return focused != nullptr && root != nullptr && (focused == root || root->isParentOf(focused));
     })) << "the focus is not inside the editor";
     CloseEditor(view);
@@ -187,16 +189,16 @@ TEST_F(EditorCommandsTest, TheLoadIsSentOnlyWhileAShownEditorHasAMeterOfIt)
         void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override {}
     };
     OnMessageThread([&] {
-        instrument.SetGuiVisible(true);
-        EXPECT_FALSE(instrument.IsCpuLoadSent()) << "the shipped editor shows no load";
+        instrument.Editor().SetVisible(true);
+        EXPECT_FALSE(instrument.Editor().IsCpuLoadSent()) << "the shipped editor shows no load";
         const std::optional<ParamId> cpu = instrument.Params().GetReservedInternalParamId(ReservedInternal::Cpu, 0);
         ASSERT_TRUE(cpu.has_value());
         Meter meter;
         instrument.Params().AddParamListener(*cpu, &meter);
-        instrument.SetGuiVisible(true);
-        EXPECT_TRUE(instrument.IsCpuLoadSent()) << "a shown meter of the load";
-        instrument.SetGuiVisible(false);
-        EXPECT_FALSE(instrument.IsCpuLoadSent()) << "the meter's editor hidden";
+        instrument.Editor().SetVisible(true);
+        EXPECT_TRUE(instrument.Editor().IsCpuLoadSent()) << "a shown meter of the load";
+        instrument.Editor().SetVisible(false);
+        EXPECT_FALSE(instrument.Editor().IsCpuLoadSent()) << "the meter's editor hidden";
         instrument.Params().RemoveParamListenerById(*cpu, meter);
     });
     CloseEditor(view);
@@ -214,13 +216,13 @@ TEST_F(EditorCommandsTest, TheFocusTimerAsksAgainEachTickUntilTheFocusIsInside)
     OnMessageThread([&] {
         BaseControllerMessageListener& listener = *instrument.GetMessageListener();
         constexpr int kTimer = BaseControllerMessageListener::kEditorFocusTimer;
-        JucedViewComp* root = instrument.GetRootView();
+        JucedViewComp* root = instrument.Editor().GetRootView();
         ASSERT_NE(root, nullptr);
         const auto focusInside = [&] {
             const juce::Component* focused = juce::Component::getCurrentlyFocusedComponent();
             return focused != nullptr && (focused == root || root->isParentOf(focused));
         };
-        instrument.SetGuiVisible(true);
+        instrument.Editor().SetVisible(true);
         ASSERT_TRUE(listener.isTimerRunning(kTimer));
         EXPECT_EQ(listener.getTimerInterval(kTimer), 50);
 
@@ -245,7 +247,7 @@ TEST_F(EditorCommandsTest, TheStandaloneApplicationsFocusRequestGivesTheShownWel
     IPtr<IPlugView> view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);
     OnMessageThread([&] {
-        JucedUIBuilder* builder = instrument.GetGuiBuilder();
+        JucedUIBuilder* builder = instrument.Editor().GetBuilder();
         ASSERT_NE(builder, nullptr);
         const auto found = builder->GetContext().mComponents.find("First Start MessagePopup");
         ASSERT_NE(found, builder->GetContext().mComponents.end());
@@ -293,11 +295,11 @@ TEST_F(EditorCommandsTest, TheEditorSizeResizesTheOpenEditorAndTheHostWindow)
         const std::size_t asked = mFrame.Resizes().size();
         WriteNamed(instrument, "GUI Size", size.value, BaseController::kOriginInternal);
         const int height = OnMessageThread([&] {
-            JucedViewComp* root = instrument.GetRootView();
-            EXPECT_EQ(instrument.GetGuiBuilder()->GetContext().mCurrentResolution, size.name);
-            EXPECT_FLOAT_EQ(instrument.GetGuiBuilder()->GetScaleFactor(), size.scale);
+            JucedViewComp* root = instrument.Editor().GetRootView();
+            EXPECT_EQ(instrument.Editor().GetBuilder()->GetContext().mCurrentResolution, size.name);
+            EXPECT_FLOAT_EQ(instrument.Editor().GetBuilder()->GetScaleFactor(), size.scale);
             EXPECT_FLOAT_EQ(root->GetScale(), size.scale) << "the widgets' scale";
-            JucedBaseView* editor = instrument.GetOpenView();
+            JucedBaseView* editor = instrument.HostView().GetOpenView();
             EXPECT_NE(editor, nullptr);
             if (editor != nullptr)
             {
@@ -359,7 +361,7 @@ TEST_F(EditorCommandsTest, AntiAliasingAndTheFrameLimitReachTheOpenEditorsRender
     IPtr<IPlugView> view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);
     ViewOpenGLRenderLayer* layer = OnMessageThread([&] {
-        JucedViewComp* root = instrument.GetRootView();
+        JucedViewComp* root = instrument.Editor().GetRootView();
         auto renderer = std::make_unique<ViewOpenGLRenderLayer>(*root);
         ViewOpenGLRenderLayer* raw = renderer.get();
         root->SetRenderLayer(std::move(renderer));
@@ -396,7 +398,7 @@ TEST_F(EditorCommandsTest, AntiAliasingAndTheFrameLimitReachTheOpenEditorsRender
         SCOPED_TRACE(item);
         WriteNamed(instrument, "FrameLimiter", itemValue(item), BaseController::kOriginInternal);
         EXPECT_EQ(frameRate(), rate);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetRootView()->GetFrameRate(); }), rate);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Editor().GetRootView()->GetFrameRate(); }), rate);
     }
     WriteNamed(instrument, "FrameLimiter", itemValue(20), BaseController::kOriginHost);
     EXPECT_EQ(frameRate(), static_cast<int>(items - 1));

@@ -7,6 +7,8 @@
 #include "HostWindowSupport.h"
 #include "RunningInstrumentSupport.h"
 
+#include "EditorViews/HostEditorView.h"
+#include "EditorViews/MainEditor.h"
 #include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/Builder/PagesBuiltWhenShown.h"
 #include "DeclarativeUI/Builder/SShared.h"
@@ -117,7 +119,7 @@ protected:
     static std::pair<int, int> RootSize(BaseController& instrument)
     {
         return OnMessageThread([&] {
-            JucedViewComp* root = instrument.GetRootView();
+            JucedViewComp* root = instrument.Editor().GetRootView();
             return std::make_pair(root->getWidth(), root->getHeight());
         });
     }
@@ -188,7 +190,7 @@ TEST_F(EditorViewHostingTest, AWrongFirstSizeFromTheHostNeitherCutsTheInterfaceN
         EXPECT_LE(frame.mAsked.size(), 4u);
         EXPECT_EQ(RootSize(instrument), own);
         OnMessageThread([&] {
-            EXPECT_EQ(instrument.GetOpenView()->getWidth(), own.first) << "the view's window was cut";
+            EXPECT_EQ(instrument.HostView().GetOpenView()->getWidth(), own.first) << "the view's window was cut";
         });
         ASSERT_EQ(view->removed(), kResultTrue);
         view->setFrame(nullptr);
@@ -318,7 +320,7 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
     using Norvane::JuceNorvaneLib::Widgets::MessageManagerControlled;
     const auto line = [&]() -> MessageManagerControlled* {
         MessageManager* shown =
-            Norvane::JuceNorvaneLib::Assembly::MessageLineOf(instrument.GetGuiBuilder()->GetContext());
+            Norvane::JuceNorvaneLib::Assembly::MessageLineOf(instrument.Editor().GetBuilder()->GetContext());
         if (shown != nullptr && shown->GetDelegate() != nullptr)
             shown = shown->GetDelegate();
         return dynamic_cast<MessageManagerControlled*>(shown);
@@ -329,7 +331,7 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
             // The view asks whether it shows by polling or, hearing the host's window, once after each
             // change it heard.
             return std::vector<bool>{editor->IsPolling() || editor->IsHearingHostWindow(),
-                                     instrument.GetRootView()->IsSizePolling(),
+                                     instrument.Editor().GetRootView()->IsSizePolling(),
                                      shown != nullptr && shown->IsRequesting()};
         });
     };
@@ -337,7 +339,7 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
     OnMessageThread([&] {
         ASSERT_NE(line(), nullptr) << "the description has no value line";
         auto* cutoff = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::IViewControlled*>(
-            instrument.GetGuiBuilder()->FindComponent("Ctl_FREQ_FILTRE1"));
+            instrument.Editor().GetBuilder()->FindComponent("Ctl_FREQ_FILTRE1"));
         ASSERT_NE(cutoff, nullptr);
         line()->SetDisplayedParam(cutoff);
     });
@@ -405,7 +407,7 @@ TEST_F(EditorViewHostingTest, AltLSwitchesLoggingOnWithTheDesktopsConfigurationA
     EXPECT_EQ(logFiles().size(), 1u);
     OnMessageThread([&] {
         Norvane::JuceNorvaneLib::Widgets::MessageManager* line =
-            Norvane::JuceNorvaneLib::Assembly::MessageLineOf(instrument.GetGuiBuilder()->GetContext());
+            Norvane::JuceNorvaneLib::Assembly::MessageLineOf(instrument.Editor().GetBuilder()->GetContext());
         ASSERT_NE(line, nullptr);
         ASSERT_NE(line->GetLabel(), nullptr);
         EXPECT_EQ(line->GetLabel()->GetText(), "Logs activated on this session.");
@@ -442,16 +444,16 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
         const auto layer = [&]() -> ViewOpenGLRenderLayer* {
-            return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.GetRootView()->GetRenderLayer());
+            return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.Editor().GetRootView()->GetRenderLayer());
         };
-        ASSERT_TRUE(OnMessageThread([&] { return layer() != nullptr && instrument.GetRootView()->IsRenderLayerAttached(); }));
+        ASSERT_TRUE(OnMessageThread([&] { return layer() != nullptr && instrument.Editor().GetRootView()->IsRenderLayerAttached(); }));
         EXPECT_EQ(OnMessageThread([&] { return layer()->GetLayer().GetFramePacer().GetFrameRate(); }), 40);
         EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > 0; })) << "no frame was drawn";
         const std::uint64_t drawn = OnMessageThread([&] { return layer()->GetLayer().GetFramesRendered(); });
-        OnMessageThread([&] { instrument.GetRootView()->repaint(); });
+        OnMessageThread([&] { instrument.Editor().GetRootView()->repaint(); });
         EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > drawn; }))
             << "a repaint drew no frame";
-        EXPECT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsFrameRendered(); }));
+        EXPECT_TRUE(OnMessageThread([&] { return instrument.Editor().GetRootView()->IsFrameRendered(); }));
 
         WriteNamed(instrument, "Anti-aliasing", 1.0f, BaseController::kOriginInternal);
         EXPECT_TRUE(OnMessageThread([&] { return layer()->GetLayer().IsMultisampling(); }));
@@ -470,8 +472,8 @@ TEST_F(EditorViewHostingTest, TheEditorDrawsThroughOpenGLWhereOfferedAndInSoftwa
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
         OnMessageThread([&] {
-            EXPECT_EQ(instrument.GetRootView()->GetRenderLayer(), nullptr);
-            EXPECT_FALSE(instrument.GetRootView()->IsRenderLayerAttached());
+            EXPECT_EQ(instrument.Editor().GetRootView()->GetRenderLayer(), nullptr);
+            EXPECT_FALSE(instrument.Editor().GetRootView()->IsRenderLayerAttached());
         });
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
@@ -525,7 +527,7 @@ TEST_F(EditorViewHostingTest, OnASoftwareRasteriserTheEditorDrawsInSoftwareUnles
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(window->mHandle, kX11), kResultTrue);
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetRootView()->GetRenderLayer() != nullptr; }),
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Editor().GetRootView()->GetRenderLayer() != nullptr; }),
                   choice != nullptr);
         ASSERT_EQ(view->removed(), kResultTrue);
         view = nullptr;
@@ -549,20 +551,20 @@ TEST_F(EditorViewHostingTest, AnEditorWhoseHostHidesItsWindowDrawsNothingUntilSh
     auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
     ASSERT_NE(juced, nullptr);
     const auto layer = [&]() -> ViewOpenGLRenderLayer* {
-        return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.GetRootView()->GetRenderLayer());
+        return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.Editor().GetRootView()->GetRenderLayer());
     };
     ASSERT_TRUE(WaitFor([&] { return layer() != nullptr && layer()->GetLayer().GetFramesRendered() > 0; }));
 
     OnMessageThread([&] { window.mWindow->setVisible(false); });
     EXPECT_TRUE(WaitFor([&] { return !juced->IsEditorVisible(); })) << "the hidden window went unnoticed";
     EXPECT_FALSE(OnMessageThread([&] { return layer()->GetLayer().HasContext(); }));
-    EXPECT_FALSE(OnMessageThread([&] { return instrument.GetRootView()->IsRenderLayerAttached(); }));
+    EXPECT_FALSE(OnMessageThread([&] { return instrument.Editor().GetRootView()->IsRenderLayerAttached(); }));
 
     OnMessageThread([&] { window.mWindow->setVisible(true); });
     EXPECT_TRUE(WaitFor([&] { return juced->IsEditorVisible() && layer()->GetLayer().HasContext(); }))
         << "the shown window got no context back";
     const std::uint64_t drawn = OnMessageThread([&] { return layer()->GetLayer().GetFramesRendered(); });
-    OnMessageThread([&] { instrument.GetRootView()->repaint(); });
+    OnMessageThread([&] { instrument.Editor().GetRootView()->repaint(); });
     EXPECT_TRUE(WaitFor([&] { return layer()->GetLayer().GetFramesRendered() > drawn; })) << "no frame after showing";
 
     ASSERT_EQ(view->removed(), kResultTrue);
@@ -578,7 +580,7 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
     HostWindow window = MakeHostWindow();
     const auto counts = [&] {
         return OnMessageThread([&] {
-            const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+            const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.Editor().GetRootView()->GetFrameCache();
             return cache == nullptr ? std::make_pair(std::uint64_t{0}, std::uint64_t{0})
                                     : std::make_pair(cache->GetFullRenderCount(), cache->GetDrawCount());
         });
@@ -598,8 +600,8 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
     };
     IPtr<IPlugView> view = open();
     ASSERT_NE(view, nullptr);
-    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->GetFrameCache() != nullptr; }));
-    EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount() > 0; }))
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.Editor().GetRootView()->GetFrameCache() != nullptr; }));
+    EXPECT_TRUE(WaitFor([&] { return instrument.Editor().GetRootView()->GetFrameCache()->GetDrawCount() > 0; }))
         << "the editor was never drawn";
     close(view);
 
@@ -608,7 +610,7 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
     const auto [renders, draws] = counts();
     EXPECT_GT(renders, 0u);
     view = open();
-    EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount() > draws; }))
+    EXPECT_TRUE(WaitFor([&] { return instrument.Editor().GetRootView()->GetFrameCache()->GetDrawCount() > draws; }))
         << "the reopened editor was not drawn";
     EXPECT_EQ(counts().first, renders) << "the reopened editor painted its whole interface again";
     close(view);
@@ -617,12 +619,12 @@ TEST_F(EditorViewHostingTest, AReopenedEditorShowsItsKeptFrameAndPaintsOnlyWhatC
     ASSERT_NE(cutoff, kNoParamId);
     instrument.setParamNormalized(cutoff, instrument.getParamNormalized(cutoff) > 0.5 ? 0.1 : 0.9);
     const auto [rendersBefore, drawsBefore] = OnMessageThread([&] {
-        const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+        const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.Editor().GetRootView()->GetFrameCache();
         return std::make_pair(cache->GetRenderCount(), cache->GetDrawCount());
     });
     view = open();
     EXPECT_TRUE(WaitFor([&] {
-        const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.GetRootView()->GetFrameCache();
+        const Norvane::WrapperLib::RetainedFrameCache* cache = instrument.Editor().GetRootView()->GetFrameCache();
         return cache->GetDrawCount() > drawsBefore && cache->GetRenderCount() > rendersBefore;
     })) << "what changed while the editor was closed was not painted";
     close(view);
@@ -638,7 +640,7 @@ TEST_F(EditorViewHostingTest, OfTheClosedEditorsOnlyTheOneClosedLastKeepsItsFram
     BaseController& second = MakeInstance();
     HostWindow firstWindow = MakeHostWindow();
     HostWindow secondWindow = MakeHostWindow();
-    const auto cacheOf = [](BaseController& instrument) { return instrument.GetRootView()->GetFrameCache(); };
+    const auto cacheOf = [](BaseController& instrument) { return instrument.Editor().GetRootView()->GetFrameCache(); };
     // Whether its frame is kept, and how often it painted its whole interface.
     const auto frameOf = [&](BaseController& instrument) {
         return OnMessageThread([&] {
@@ -648,7 +650,7 @@ TEST_F(EditorViewHostingTest, OfTheClosedEditorsOnlyTheOneClosedLastKeepsItsFram
     };
     const auto openDrawn = [&](BaseController& instrument, HostWindow& window) {
         const std::uint64_t draws =
-            OnMessageThread([&] { return instrument.GetRootView() != nullptr && cacheOf(instrument) != nullptr
+            OnMessageThread([&] { return instrument.Editor().GetRootView() != nullptr && cacheOf(instrument) != nullptr
                                              ? cacheOf(instrument)->GetDrawCount()
                                              : 0; });
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
@@ -707,12 +709,12 @@ TEST_F(EditorViewHostingTest, TheEditorsWindowRefreshesOnlyWhileItsInterfaceAsks
     ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
     ASSERT_NE(juced, nullptr);
-    const auto draws = [&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount(); };
+    const auto draws = [&] { return instrument.Editor().GetRootView()->GetFrameCache()->GetDrawCount(); };
     EXPECT_TRUE(WaitFor([&] { return draws() > 0 && !juced->GetRefreshGate().IsRefreshing(); }))
         << "the idle editor's window kept refreshing";
     const auto [drawn, restarts] = OnMessageThread([&] {
         const auto before = std::make_pair(draws(), juced->GetRefreshGate().GetRestarts());
-        instrument.GetRootView()->repaint();
+        instrument.Editor().GetRootView()->repaint();
         EXPECT_TRUE(juced->GetRefreshGate().IsRefreshing()) << "a repaint did not start the window's refresh";
         return before;
     });
@@ -739,7 +741,7 @@ TEST_F(EditorViewHostingTest, AnAreaAskedWhileTheDisplayHoldsTheLastImageIsPaint
     ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     auto* juced = dynamic_cast<Norvane::WrapperLib::JucedBaseView*>(view.get());
     ASSERT_NE(juced, nullptr);
-    const auto draws = [&] { return instrument.GetRootView()->GetFrameCache()->GetDrawCount(); };
+    const auto draws = [&] { return instrument.Editor().GetRootView()->GetFrameCache()->GetDrawCount(); };
     ASSERT_TRUE(WaitFor([&] { return draws() > 0 && !juced->GetRefreshGate().IsRefreshing(); }));
 
     // Counts the window's refreshes.
@@ -759,7 +761,7 @@ TEST_F(EditorViewHostingTest, AnAreaAskedWhileTheDisplayHoldsTheLastImageIsPaint
     const auto drawn = OnMessageThread([&] {
         juced->getPeer()->addVBlankListener(&counter);
         const auto before = draws();
-        instrument.GetRootView()->repaint();
+        instrument.Editor().GetRootView()->repaint();
         return before;
     });
     constexpr int kHeldRefreshes =
@@ -779,7 +781,7 @@ TEST_F(EditorViewHostingTest, AnAreaAskedWhileTheDisplayHoldsTheLastImageIsPaint
     using Gate = Norvane::JuceNorvaneLib::DeclarativeUI::WindowRefreshGate;
     ASSERT_TRUE(OnMessageThread([&] { return TestSupport::HoldBackDisplayAnswer(*juced->getPeer()); }));
     const int refreshesBefore = OnMessageThread([&] {
-        instrument.GetRootView()->repaint();
+        instrument.Editor().GetRootView()->repaint();
         return counter.mRefreshes;
     });
     EXPECT_TRUE(WaitFor([&] { return !juced->GetRefreshGate().IsRefreshing(); }))
@@ -813,14 +815,14 @@ TEST_F(EditorViewHostingTest, ReopeningsThroughOpenGLHoldResidentMemoryFlat)
         GTEST_SKIP() << "the display offers no OpenGL";
     HostWindow window = MakeHostWindow();
     const auto layer = [&]() -> ViewOpenGLRenderLayer* {
-        return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.GetRootView()->GetRenderLayer());
+        return dynamic_cast<ViewOpenGLRenderLayer*>(instrument.Editor().GetRootView()->GetRenderLayer());
     };
     const auto openUntilDrawn = [&] {
         IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
-        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->IsRenderLayerAttached(); }));
-        EXPECT_TRUE(WaitFor([&] { return instrument.GetRootView()->IsFrameRendered(); })) << "no frame was drawn";
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.Editor().GetRootView()->IsRenderLayerAttached(); }));
+        EXPECT_TRUE(WaitFor([&] { return instrument.Editor().GetRootView()->IsFrameRendered(); })) << "no frame was drawn";
         ASSERT_EQ(view->removed(), kResultTrue);
     };
     // All on the message thread, which a frame needs: the render thread can make and set up its
@@ -1083,7 +1085,7 @@ TEST_F(EditorViewHostingTest, AnEditorClosedAfterEveryPageShowedLeavesNothingTic
     ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     const auto showPage = [&](const std::string& tab) {
         DUI::SignalInfo slot;
-        ASSERT_TRUE(instrument.GetGuiBuilder()->GetContext().GetSlots("Pages")->GetSlot("SetActivePage_" + tab, slot))
+        ASSERT_TRUE(instrument.Editor().GetBuilder()->GetContext().GetSlots("Pages")->GetSlot("SetActivePage_" + tab, slot))
             << tab;
         boost::any_cast<std::function<void()>>(slot.mValue)();
     };
@@ -1091,12 +1093,12 @@ TEST_F(EditorViewHostingTest, AnEditorClosedAfterEveryPageShowedLeavesNothingTic
         for (const char* tab : {"Tab_Oscillators", "Tab_Modulation", "Tab_Mixer_and_Effects", "Tab_Sequencer",
                                 "Tab_Envelopes", "Tab_Browser", "Tab_MIDI", "Tab_Patch"})
             showPage(tab);
-        EXPECT_TRUE(DUI::PagesBuiltWhenShown::WaitingPagesOf(&instrument.GetGuiBuilder()->GetContext()).empty())
+        EXPECT_TRUE(DUI::PagesBuiltWhenShown::WaitingPagesOf(&instrument.Editor().GetBuilder()->GetContext()).empty())
             << "a page was never shown";
     });
     double importProgress = 0.25;
     const auto bar = [&] {
-        return dynamic_cast<Widgets::IPollingStatusBar*>(instrument.GetGuiBuilder()->FindComponent("Browser Progress"));
+        return dynamic_cast<Widgets::IPollingStatusBar*>(instrument.Editor().GetBuilder()->FindComponent("Browser Progress"));
     };
     struct Case
     {
@@ -1116,7 +1118,7 @@ TEST_F(EditorViewHostingTest, AnEditorClosedAfterEveryPageShowedLeavesNothingTic
          [&] {
              showPage("Tab_Mixer_and_Effects");
              auto* histogram =
-                 dynamic_cast<Widgets::Histogram*>(instrument.GetGuiBuilder()->FindComponent("FilterBank_Gains"));
+                 dynamic_cast<Widgets::Histogram*>(instrument.Editor().GetBuilder()->FindComponent("FilterBank_Gains"));
              ASSERT_NE(histogram, nullptr);
              ASSERT_TRUE(histogram->isShowing());
              histogram->Animate();

@@ -9,6 +9,9 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
+#include "EditorViews/MainEditor.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
 #include "NKS/NKSHostChannel.h"
@@ -55,6 +58,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -63,6 +67,7 @@
 #include <optional>
 #include <regex>
 #include <sstream>
+#include <string>
 #include <thread>
 #include <tuple>
 #include <vector>
@@ -238,7 +243,7 @@ protected:
     static void CallRootSlot(BaseController& instrument, const std::string& name)
     {
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo slot;
-        ASSERT_TRUE(instrument.GetRootView()->GetSlot(name, slot)) << name;
+        ASSERT_TRUE(instrument.Editor().GetRootView()->GetSlot(name, slot)) << name;
         boost::any_cast<std::function<void()>>(slot.mValue)();
     }
 };
@@ -288,7 +293,7 @@ TEST_F(EditorViewTest, AHostRunLoopDrivesTheEditorsTimersOnTheHostsThread)
     }
     EXPECT_EQ(editor->GetLastPollThread(), std::this_thread::get_id());
     EXPECT_TRUE(editor->IsEditorVisible());
-    EXPECT_TRUE(instrument.IsGuiVisible());
+    EXPECT_TRUE(instrument.Editor().IsVisible());
 
     EXPECT_EQ(view->removed(), kResultTrue);
     EXPECT_EQ(view->setFrame(nullptr), kResultTrue);
@@ -312,7 +317,7 @@ TEST_F(EditorViewTest, AViewTheHostOnlyAsksForBuildsNothingUntilItIsUsed)
         EXPECT_EQ(view->isPlatformTypeSupported(kX11), kResultTrue);
         view = nullptr;
     }
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.GetRootView() == nullptr && instrument.GetGuiBuilder() == nullptr; }))
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Editor().GetRootView() == nullptr && instrument.Editor().GetBuilder() == nullptr; }))
         << "a view nobody used built the interface";
 
     // Each of the host's first calls builds the interface for a fresh instance.
@@ -330,17 +335,55 @@ TEST_F(EditorViewTest, AViewTheHostOnlyAsksForBuildsNothingUntilItIsUsed)
         ViewRect size;
         EXPECT_EQ(call(*view, size), kResultTrue);
         EXPECT_GT(size.getWidth(), 400);
-        const auto [root, builder] = OnMessageThread([&] { return std::make_pair(fresh.GetRootView(), fresh.GetGuiBuilder()); });
+        const auto [root, builder] = OnMessageThread([&] { return std::make_pair(fresh.Editor().GetRootView(), fresh.Editor().GetBuilder()); });
         ASSERT_NE(root, nullptr);
         ASSERT_NE(builder, nullptr);
         view = nullptr;
         // The next view (a reopening) takes the kept interface, also when only asked.
         view = owned(fresh.createView(Vst::ViewType::kEditor));
         ASSERT_EQ(view->getSize(&size), kResultTrue);
-        EXPECT_EQ(OnMessageThread([&] { return std::make_pair(fresh.GetRootView(), fresh.GetGuiBuilder()); }),
+        EXPECT_EQ(OnMessageThread([&] { return std::make_pair(fresh.Editor().GetRootView(), fresh.Editor().GetBuilder()); }),
                   std::make_pair(root, builder));
         view = nullptr;
     }
+}
+
+// The calls waiting for an editor run when an opened editor first shows the interface, in the
+// order they came and each once; a view the host only asks about runs none, and a call queued
+// while the editor is closed waits for the next opening.
+TEST_F(EditorViewTest, CallsThatWaitForAnEditorRunAtItsOpeningInOrderAndEachOnce)
+{
+    BaseController& instrument = MakeInstance();
+    std::string ran;
+    const auto post = [&](char c) {
+        OnMessageThread([&] { instrument.Views().PostDeferredAction([&ran, c] { ran += c; }); });
+    };
+    const auto queued = [&] { return OnMessageThread([&] { return instrument.Views().GetDeferredActionCount(); }); };
+    post('a');
+    post('b');
+    const std::size_t waiting = queued();
+    ASSERT_GE(waiting, 2u);
+
+    IPtr<IPlugView> asked = owned(instrument.createView(Vst::ViewType::kEditor));
+    ASSERT_NE(asked, nullptr);
+    asked = nullptr;
+    EXPECT_TRUE(OnMessageThread([&] { return ran.empty(); })) << "a view nobody used ran the calls";
+    EXPECT_EQ(queued(), waiting);
+
+    HostWindow window = MakeHostWindow();
+    IPtr<IPlugView> view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OnMessageThread([&] { return ran; }), "ab");
+    EXPECT_EQ(queued(), 0u);
+    CloseEditor(view);
+
+    post('c');
+    view = OpenEditorIn(instrument, window);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(OnMessageThread([&] { return ran; }), "abc") << "a call ran twice or the new one did not run";
+    EXPECT_EQ(queued(), 0u);
+    CloseEditor(view);
+    DropHostWindow(window);
 }
 
 TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsSize)
@@ -360,21 +403,21 @@ TEST_F(EditorViewTest, ReopeningKeepsTheInterfaceAndEveryOpeningFollowsTheRootsS
         OnMessageThread([&] {
             if (opening == 0)
             {
-                root = instrument.GetRootView();
-                builder = instrument.GetGuiBuilder();
+                root = instrument.Editor().GetRootView();
+                builder = instrument.Editor().GetBuilder();
                 EXPECT_EQ(builder->GetLastError(), "");
                 EXPECT_NE(builder->FindComponent("Ctl_FREQ_FILTRE1"), nullptr);
             }
-            EXPECT_EQ(instrument.GetRootView(), root);
-            EXPECT_EQ(instrument.GetGuiBuilder(), builder);
-            EXPECT_EQ(root->GetBaseView(), instrument.GetOpenView());
+            EXPECT_EQ(instrument.Editor().GetRootView(), root);
+            EXPECT_EQ(instrument.Editor().GetBuilder(), builder);
+            EXPECT_EQ(root->GetBaseView(), instrument.HostView().GetOpenView());
             EXPECT_TRUE(root->IsSizePolling());
-            EXPECT_EQ(instrument.GetOpenView()->getBounds(), root->getLocalBounds());
+            EXPECT_EQ(instrument.HostView().GetOpenView()->getBounds(), root->getLocalBounds());
         });
         EXPECT_EQ(view->removed(), kResultTrue);
         view = nullptr;
         OnMessageThread([&] {
-            EXPECT_EQ(instrument.GetOpenView(), nullptr);
+            EXPECT_EQ(instrument.HostView().GetOpenView(), nullptr);
             EXPECT_EQ(root->GetBaseView(), nullptr);
             EXPECT_FALSE(root->IsSizePolling());
         });
@@ -423,7 +466,7 @@ TEST_F(EditorViewTest, TheLastEditorClosedLetsTheDecodedPicturesGoAndAReopenDraw
     };
     const auto snapshot = [](BaseController& instrument) {
         return OnMessageThread([&] {
-            JucedBaseView* open = instrument.GetOpenView();
+            JucedBaseView* open = instrument.HostView().GetOpenView();
             return open != nullptr ? open->createComponentSnapshot(open->getLocalBounds()) : juce::Image();
         });
     };
@@ -475,7 +518,7 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
     const auto shownItem = [&] {
         return OnMessageThread([&] {
             auto* combo = dynamic_cast<Norvane::JuceNorvaneLib::Widgets::Combobox*>(
-                instrument.GetGuiBuilder()->FindComponent("Ctl_SELECT_FILTRE1"));
+                instrument.Editor().GetBuilder()->FindComponent("Ctl_SELECT_FILTRE1"));
             return combo != nullptr ? combo->GetParamIdxDisplayed() : -2;
         });
     };
@@ -567,7 +610,7 @@ TEST_F(EditorViewTest, TheRootViewsSignalsAndSlotsServeTheEditorHoldingIt)
     auto* editor = dynamic_cast<JucedBaseView*>(view.get());
     ASSERT_NE(editor, nullptr);
     OnMessageThread([&] {
-        JucedViewComp& root = *instrument.GetRootView();
+        JucedViewComp& root = *instrument.Editor().GetRootView();
         const std::vector<std::pair<std::string, DUI::SignalSignature>> signals{
             {"CurrentGuiVariation", DUI::e_void_string}, {"CurrentGuiBuildInvalid", DUI::e_void_void},
             {"CurrentSlotEdited", DUI::e_void_int},      {"SlotLoaded", DUI::e_void_void},
@@ -801,7 +844,7 @@ TEST_F(EditorViewTest, RefusedAttachmentsAndShortcutsNeverLeaveTheHostsCall)
         EXPECT_TRUE(editor->keyPressed(juce::KeyPress('f', ctrl, 'f')));
         EXPECT_TRUE(editor->keyPressed(juce::KeyPress(juce::KeyPress::escapeKey)));
         EXPECT_FALSE(editor->keyPressed(juce::KeyPress('q', 0, 'q')));
-        auto* root = instrument.GetRootView();
+        auto* root = instrument.Editor().GetRootView();
         EXPECT_TRUE(root->keyPressed(juce::KeyPress(juce::KeyPress::leftKey)));
     });
     view = nullptr;
@@ -834,8 +877,8 @@ TEST_F(EditorViewTest, ABrokenDescriptionStillGivesTheHostAView)
     }
     ASSERT_NE(view, nullptr);
     OnMessageThread([&] {
-        ASSERT_NE(instrument.GetGuiBuilder(), nullptr);
-        EXPECT_NE(instrument.GetGuiBuilder()->GetLastError(), "");
+        ASSERT_NE(instrument.Editor().GetBuilder(), nullptr);
+        EXPECT_NE(instrument.Editor().GetBuilder()->GetLastError(), "");
     });
     view = nullptr;
 }
@@ -890,7 +933,7 @@ TEST_F(EditorViewTest, GiantSizesInTheDescriptionOpenAnEditorNoLargerThanTheLarg
     EXPECT_LE(size.getWidth(), kLargestScreen);
     EXPECT_LE(size.getHeight(), kLargestScreen);
     OnMessageThread([&] {
-        JucedBaseView* open = instrument.GetOpenView();
+        JucedBaseView* open = instrument.HostView().GetOpenView();
         ASSERT_NE(open, nullptr);
         EXPECT_LE(open->getWidth(), kLargestScreen);
         EXPECT_LE(open->getHeight(), kLargestScreen);
@@ -935,12 +978,12 @@ TEST_F(EditorViewTest, AnUnreadableDescriptionSaysWhyInTheEditor)
     EXPECT_GE(size.getWidth(), JucedBaseView::kErrorScreenWidth);
     EXPECT_GE(size.getHeight(), JucedBaseView::kErrorScreenHeight);
     OnMessageThread([&] {
-        JucedBaseView* open = instrument.GetOpenView();
+        JucedBaseView* open = instrument.HostView().GetOpenView();
         ASSERT_NE(open, nullptr);
         const std::vector<std::string> lines = open->GetErrorScreenText();
         ASSERT_EQ(lines.size(), 2u);
         EXPECT_NE(lines[1].find("Tarsel3_gui.xml"), std::string::npos) << lines[1];
-        EXPECT_EQ(lines[1], instrument.GetGuiBuilder()->GetLastError());
+        EXPECT_EQ(lines[1], instrument.Editor().GetBuilder()->GetLastError());
         // The screen is drawn: white text on the black box in the middle of the view.
         const juce::Image shot = open->createComponentSnapshot(open->getLocalBounds());
         int white = 0;
@@ -995,10 +1038,10 @@ TEST_F(EditorViewTest, AnUnreadableDescriptionShowsTheReinstallAlert)
     // No browser on this machine: the launcher records what it would open.
     std::vector<std::string> opened;
     OnMessageThread([&] {
-        JucedViewComp* root = instrument->GetRootView();
+        JucedViewComp* root = instrument->Editor().GetRootView();
         ASSERT_NE(root, nullptr);
         root->SetUrlLauncher([&](const std::string& url) { opened.push_back(url); });
-        EXPECT_FALSE(instrument->GetOpenView()->mGuiUsable) << "the error screen";
+        EXPECT_FALSE(instrument->HostView().GetOpenView()->mGuiUsable) << "the error screen";
         juce::AlertWindow* alert = root->GetLoadingErrorAlert();
         ASSERT_NE(alert, nullptr);
         EXPECT_EQ(alerts(), 1);
@@ -1019,7 +1062,7 @@ TEST_F(EditorViewTest, AnUnreadableDescriptionShowsTheReinstallAlert)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     OnMessageThread([&] {
-        ASSERT_NE(instrument->GetRootView()->GetLoadingErrorAlert(), nullptr) << "shown again";
+        ASSERT_NE(instrument->Editor().GetRootView()->GetLoadingErrorAlert(), nullptr) << "shown again";
         EXPECT_EQ(alerts(), 1);
     });
     EXPECT_EQ(view->removed(), kResultTrue);
@@ -1045,7 +1088,7 @@ TEST_F(EditorViewTest, AnInstrumentTerminatedUnderAnOpenEditorLeavesTheViewHarml
         ASSERT_NE(view, nullptr);
         ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
         ASSERT_EQ(instrument->terminate(), kResultOk);
-        OnMessageThread([&] { EXPECT_EQ(instrument->GetRootView(), nullptr); });
+        OnMessageThread([&] { EXPECT_EQ(instrument->Editor().GetRootView(), nullptr); });
     }
     // The interface went with the instrument's terminate: the view answers without one, and the
     // instrument goes with the host's last reference, the view's.
@@ -1064,7 +1107,7 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
     // Read on the message thread in the same call as what starts the timers: between two calls a
     // busy machine may let the second's delay run out.
     const auto timers = [&] {
-        const SizeUpdaterTimer* timer = instrument.GetRootView()->GetSizeTimer();
+        const SizeUpdaterTimer* timer = instrument.Editor().GetRootView()->GetSizeTimer();
         return timer == nullptr ? std::make_pair(false, false)
                                 : std::make_pair(timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer),
                                                  timer->IsPolling());
@@ -1085,9 +1128,9 @@ TEST_F(EditorViewTest, InAnNksHostTheSizePollingWaitsASecondAtFirstAndAfterEvery
         EXPECT_EQ(atFirst, inNksHost ? delayed : polling);
         const std::pair<bool, bool> afterLayout = OnMessageThread([&] {
             // The delay ends: the view's polls reach the root; then a layout.
-            auto* timer = const_cast<SizeUpdaterTimer*>(instrument.GetRootView()->GetSizeTimer());
+            auto* timer = const_cast<SizeUpdaterTimer*>(instrument.Editor().GetRootView()->GetSizeTimer());
             timer->timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
-            instrument.GetRootView()->LayoutChildren();
+            instrument.Editor().GetRootView()->LayoutChildren();
             return timers();
         });
         EXPECT_EQ(afterLayout, inNksHost ? delayed : polling);
@@ -1113,11 +1156,11 @@ TEST_F(EditorViewTest, EachAttachStartsItsSizeTimerAfreshForTheHostItIsInThen)
         const auto [result, delayed] = OnMessageThread([&] {
             instrument.NksChannel().Notifier().SetHostInterface(inNksHost ? &nks : nullptr);
             const tresult attachedResult = view->attached(window.mHandle, kX11);
-            JucedViewComp& root = *instrument.GetRootView();
+            JucedViewComp& root = *instrument.Editor().GetRootView();
             // The delay ends; then the root is placed in the view again, as a rebuilt interface is.
             if (root.GetSizeTimer() != nullptr)
                 const_cast<SizeUpdaterTimer*>(root.GetSizeTimer())->timerCallback(SizeUpdaterTimer::kDelayedStartTimer);
-            root.AttachToView(instrument.GetOpenView());
+            root.AttachToView(instrument.HostView().GetOpenView());
             const SizeUpdaterTimer* timer = root.GetSizeTimer();
             return std::make_pair(attachedResult, timer != nullptr && !timer->IsPolling()
                                                       && timer->isTimerRunning(SizeUpdaterTimer::kDelayedStartTimer));
@@ -1157,7 +1200,7 @@ TEST_F(EditorViewTest, AutomapGivesTheMacrosTheirDefaultDestinationsAgain)
             instrument.Macros().Manager().SetMappedParameterModel(brightness, kNoParamId, slot);
         const std::vector<ParamId> none = macrosDrivingTheCutoff();
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo automap;
-        EXPECT_TRUE(instrument.GetRootView()->GetSlot("Automap", automap));
+        EXPECT_TRUE(instrument.Editor().GetRootView()->GetSlot("Automap", automap));
         if (const auto* call = boost::any_cast<std::function<void()>>(&automap.mValue))
             (*call)();
         return std::make_tuple(atFirst, none, macrosDrivingTheCutoff());
@@ -1185,8 +1228,8 @@ TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll
         // Whole paints of the interface over one poll, with or without the host's view mode before it.
         const auto wholePaintsOfAPoll = [&](bool viewModeSet) {
             return OnMessageThread([&] {
-                JucedViewComp& root = *instrument.GetRootView();
-                JucedBaseView& editor = *instrument.GetOpenView();
+                JucedViewComp& root = *instrument.Editor().GetRootView();
+                JucedBaseView& editor = *instrument.HostView().GetOpenView();
                 root.UpdateSizeFromDisplay();
                 editor.createComponentSnapshot(editor.getLocalBounds());
                 const std::uint64_t before = root.GetFrameCache()->GetFullRenderCount();
@@ -1201,7 +1244,7 @@ TEST_F(EditorViewTest, AViewModeAnNksHostSetsRepaintsTheWholeEditorAtTheNextPoll
                                       instrument.NksChannel().Notifier().IsViewModeChanged());
             });
         };
-        ASSERT_TRUE(OnMessageThread([&] { return instrument.GetRootView()->GetFrameCache() != nullptr; }));
+        ASSERT_TRUE(OnMessageThread([&] { return instrument.Editor().GetRootView()->GetFrameCache() != nullptr; }));
         EXPECT_EQ(wholePaintsOfAPoll(false), std::make_pair(std::uint64_t{0}, false));
         EXPECT_EQ(wholePaintsOfAPoll(true), std::make_pair(std::uint64_t{inNksHost ? 1u : 0u}, !inNksHost));
         OnMessageThread([&] { instrument.NksChannel().Notifier().TakeViewModeChanged(); });
@@ -1238,7 +1281,7 @@ TEST_F(EditorViewTest, InLogicTheEditorMayTakeTheDisplaysWholeHeightElsewhereWha
         const auto availableNow = [&] {
             return OnMessageThread([&] {
                 area = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
-                return instrument.GetRootView()->GetAvailableScreenHeight();
+                return instrument.Editor().GetRootView()->GetAvailableScreenHeight();
             });
         };
         available.push_back(availableNow());
@@ -1266,7 +1309,7 @@ TEST_F(EditorViewTest, CanOptimizeSizeIsSentWhenTheRootCouldGrowAndWhenItNoLonge
     ASSERT_EQ(view->attached(window.mHandle, kX11), kResultTrue);
     const std::vector<int> sent = OnMessageThread([&] {
         std::vector<int> received;
-        JucedViewComp& root = *instrument.GetRootView();
+        JucedViewComp& root = *instrument.Editor().GetRootView();
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
         EXPECT_TRUE(root.GetSignal("CanOptimizeSize", info));
         auto* const* signal = boost::any_cast<boost::signals2::signal<void(int)>*>(&info.mValue);
@@ -1370,11 +1413,11 @@ TEST_F(EditorViewTest, TheHostsAboutRequestShowsTheAboutPanelOfTheOpenEditor)
     ASSERT_NE(view, nullptr);
     const auto panelShown = [&] {
         return OnMessageThread([&] {
-            const juce::Component* panel = instrument.GetGuiBuilder()->FindComponent("AboutPanel");
+            const juce::Component* panel = instrument.Editor().GetBuilder()->FindComponent("AboutPanel");
             return panel != nullptr && panel->isVisible();
         });
     };
-    ASSERT_TRUE(OnMessageThread([&] { return instrument.GetGuiBuilder()->FindComponent("AboutPanel") != nullptr; }));
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.Editor().GetBuilder()->FindComponent("AboutPanel") != nullptr; }));
     EXPECT_FALSE(panelShown());
     EXPECT_EQ(editController.openAboutBox(true), kResultOk);
     EXPECT_FALSE(panelShown()) << "only a check";
@@ -1390,7 +1433,7 @@ TEST_F(EditorViewTest, TheHostsAboutRequestShowsTheAboutPanelOfTheOpenEditor)
 TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceTheLoadOnce)
 {
     BaseController& instrument = MakeInstance();
-    const bool firstInProcess = OnMessageThread([] { return !BaseController::IsFirstEditorDone(); });
+    const bool firstInProcess = OnMessageThread([] { return !MainEditor::IsFirstEditorDone(); });
     const auto sinceLoad = std::chrono::duration<float>(std::chrono::steady_clock::now() -
                                                         Norvane::WrapperLib::StartupTiming::GetLoadReference());
     HostWindow window = MakeHostWindow();
@@ -1423,7 +1466,7 @@ TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceThe
     }
     else
         EXPECT_FALSE(firstEditor().has_value()) << "an earlier editor of this process was first";
-    EXPECT_TRUE(OnMessageThread([] { return BaseController::IsFirstEditorDone(); }));
+    EXPECT_TRUE(OnMessageThread([] { return MainEditor::IsFirstEditorDone(); }));
     CloseEditor(view);
     OnMessageThread([&] { recorder.ClearDataPoints(); });
     view = OpenEditorIn(instrument, window);

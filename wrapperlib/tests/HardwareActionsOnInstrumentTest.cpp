@@ -3,6 +3,8 @@
 // description gains the reserved keyboard and part parameters that the product's own description
 // does not declare; its stream parameters are the product's own.
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "LogTestSupport.h"
 #include "Macros/MacroHosting.h"
@@ -639,8 +641,8 @@ TEST_F(HardwareActionsOnInstrumentTest, WhileTheSaveDialogShowsTheHardwareNeithe
     const ParamId knob = Command(instrument, ReservedVst::SelectPresetTimeout);
     const ParamId next = Command(instrument, ReservedVst::NextPreset);
     juce::Component* dialog = OnMessageThread([&]() -> juce::Component* {
-        EXPECT_TRUE(instrument.LoadGuiDescription(false)) << instrument.GetGuiBuilder()->GetLastError();
-        return instrument.GetGuiBuilder()->FindComponent("PresetSavePopup");
+        EXPECT_TRUE(instrument.Editor().BuildInterface(false)) << instrument.Editor().GetBuilder()->GetLastError();
+        return instrument.Editor().GetBuilder()->FindComponent("PresetSavePopup");
     });
     ASSERT_NE(dialog, nullptr);
     LoadOrder loads(ManagerOf(instrument));
@@ -1432,7 +1434,7 @@ TEST_F(ControllersFileOnInstrumentTest, OnlyAControllerLinkedToOneInstanceAnnoun
         mFactory->mFail = true;
         OnMessageThread([&] { instrument.OutputMidi().TryOpenMidiPort("Tonedeck mk3"); });
         EXPECT_FALSE(OnMessageThread([&] { return instrument.OutputMidi().GetOutputMidiManager()->HasOpenPort(); }));
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), c.mNotices);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Views().GetDeferredActionCount(); }), c.mNotices);
     }
 }
 

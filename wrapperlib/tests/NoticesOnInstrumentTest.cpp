@@ -3,6 +3,8 @@
 
 #include "MessagePopupSupport.h"
 #include "RunningInstrumentSupport.h"
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "Notices/UserNotices.h"
 
 #include "Assembly/WidgetLibraryServices.h"
@@ -183,7 +185,7 @@ TEST_F(NoticesOnInstrumentTest, TheEditorOffersTheStandaloneApplicationsAudioSet
     ASSERT_NE(view, nullptr);
     std::vector<int> told;
     OnMessageThread([&] {
-        JucedViewComp* root = instrument->GetRootView();
+        JucedViewComp* root = instrument->Editor().GetRootView();
         ASSERT_NE(root, nullptr);
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
         ASSERT_TRUE(root->GetSignal("SetAudioSettingsEnabled", info));
@@ -200,13 +202,13 @@ TEST_F(NoticesOnInstrumentTest, TheEditorOffersTheStandaloneApplicationsAudioSet
     EXPECT_EQ(OnMessageThread([&] { return told; }), std::vector<int>{1});
 
     // The debug reload builds the tree again: the new toolbar learns it too.
-    OnMessageThread([&] { instrument->LoadGuiDescription(false); });
+    OnMessageThread([&] { instrument->Editor().BuildInterface(false); });
     EXPECT_EQ(OnMessageThread([&] { return told; }), (std::vector<int>{1, 1}));
 
     OnMessageThread([&] {
         application.mReceived.clear();
         Norvane::JuceNorvaneLib::DeclarativeUI::SignalInfo info;
-        ASSERT_TRUE(instrument->GetRootView()->GetSlot("OpenAudioSettings", info));
+        ASSERT_TRUE(instrument->Editor().GetRootView()->GetSlot("OpenAudioSettings", info));
         boost::any_cast<std::function<void()>>(info.mValue)();
     });
     EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), std::vector<std::int32_t>{0});
@@ -227,7 +229,7 @@ TEST_F(NoticesOnInstrumentTest, TheSettingsMenuOffersAudioMidiSettingsInTheStand
     // The entry's id in the toolbar's settings menu, 0 when it is not offered.
     const auto audioEntry = [](BaseController& instrument) {
         return OnMessageThread([&] {
-            auto* toolbar = dynamic_cast<Toolbar*>(instrument.GetGuiBuilder()->FindComponent("ToolbarPreset"));
+            auto* toolbar = dynamic_cast<Toolbar*>(instrument.Editor().GetBuilder()->FindComponent("ToolbarPreset"));
             EXPECT_NE(toolbar, nullptr);
             if (toolbar == nullptr)
                 return 0;
@@ -239,7 +241,7 @@ TEST_F(NoticesOnInstrumentTest, TheSettingsMenuOffersAudioMidiSettingsInTheStand
     };
     const auto choose = [](BaseController& instrument, int id) {
         OnMessageThread([&] {
-            dynamic_cast<Toolbar&>(*instrument.GetGuiBuilder()->FindComponent("ToolbarPreset")).ChooseSetting(id);
+            dynamic_cast<Toolbar&>(*instrument.Editor().GetBuilder()->FindComponent("ToolbarPreset")).ChooseSetting(id);
         });
     };
 
@@ -267,7 +269,7 @@ TEST_F(NoticesOnInstrumentTest, TheSettingsMenuOffersAudioMidiSettingsInTheStand
     EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), std::vector<std::int32_t>{0});
 
     // The tree built again has a toolbar of its own, wired as the first.
-    OnMessageThread([&] { instrument->LoadGuiDescription(false); });
+    OnMessageThread([&] { instrument->Editor().BuildInterface(false); });
     const int rebuiltId = audioEntry(*instrument);
     ASSERT_NE(rebuiltId, 0) << "after a rebuild";
     OnMessageThread([&] { application.mReceived.clear(); });
@@ -305,7 +307,7 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationTheUndoKeysSayWhatThey
     const auto lineText = [](BaseController& on) {
         return OnMessageThread([&] {
             Norvane::JuceNorvaneLib::Widgets::MessageManager* line =
-                Norvane::JuceNorvaneLib::Assembly::MessageLineOf(on.GetGuiBuilder()->GetContext());
+                Norvane::JuceNorvaneLib::Assembly::MessageLineOf(on.Editor().GetBuilder()->GetContext());
             return line != nullptr && line->GetLabel() != nullptr ? line->GetLabel()->GetText() : std::string("no line");
         });
     };
@@ -362,9 +364,9 @@ TEST_F(NoticesOnInstrumentTest, TheInterfaceKnowsWhetherItRunsInTheStandaloneApp
 TEST_F(NoticesOnInstrumentTest, MissingFilesAreShownWhenTheEditorOpens)
 {
     BaseController& instrument = MakeInstance();
-    const std::size_t queued = OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); });
+    const std::size_t queued = OnMessageThread([&] { return instrument.Views().GetDeferredActionCount(); });
     OnMessageThread([&] { instrument.Notices().DisplayMissingFilePopup(); });
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), queued + 1);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Views().GetDeferredActionCount(); }), queued + 1);
     Steinberg::IPlugView* view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);
     const PopupState popup = Popup(instrument);

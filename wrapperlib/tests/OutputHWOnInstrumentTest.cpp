@@ -1,6 +1,7 @@
 // The hardware state manager on the real instrument: what a controller's screen and LEDs receive
 // through a recording port standing in for the device, with a clock the test moves.
 
+#include "EditorViews/MainEditor.h"
 #include "LogTestSupport.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
@@ -368,8 +369,8 @@ TEST_F(OutputHWOnInstrumentTest, AKnobTurnShownOnTheScreenEndsTheEditorsReadOut)
     Learn(74, "RANGE_OSC1", false);
     JNL::Widgets::MessageManagerControlled* line = nullptr;
     OnMessageThread([&] {
-        const bool built = mInstrument->LoadGuiDescription(false);
-        JucedUIBuilder* builder = mInstrument->GetGuiBuilder();
+        const bool built = mInstrument->Editor().BuildInterface(false);
+        JucedUIBuilder* builder = mInstrument->Editor().GetBuilder();
         ASSERT_NE(builder, nullptr);
         ASSERT_TRUE(built) << builder->GetLastError();
         line = dynamic_cast<JNL::Widgets::MessageManagerControlled*>(

@@ -7,6 +7,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "EditorViews/EditorViews.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -273,7 +274,7 @@ TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditor
     mFactory->mFail = true;
     OnMessageThread([&] { instrument.OutputMidi().TryOpenMidiPort("Tonedeck mk3"); });
     EXPECT_FALSE(Manager().HasOpenPort());
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), 1u);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Views().GetDeferredActionCount(); }), 1u);
 
     // Made and asked its size as a host does first, which builds the interface.
     Steinberg::IPlugView* view = OnMessageThread([&] {
@@ -290,7 +291,7 @@ TEST_F(OutputMidiOnInstrumentTest, APortThatCannotBeOpenedIsAnnouncedInTheEditor
     EXPECT_EQ(shown.mTitle, "Information");
     EXPECT_EQ(shown.mMessage, "cannot open Tonedeck mk3 DAW");
     EXPECT_EQ(shown.mButtons, (std::vector<std::string>{"Retry", "Cancel"}));
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetDeferredEditorActionCount(); }), 0u);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Views().GetDeferredActionCount(); }), 0u);
 
     // Still busy: the retry fails and the notice comes back.
     // The click and the look at the popup share one message-thread turn: the retry's timer may

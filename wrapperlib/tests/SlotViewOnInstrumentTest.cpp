@@ -10,6 +10,8 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "Actions/LocalPresetManager.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "DeclarativeUI/SignalInfo.h"
@@ -191,14 +193,14 @@ protected:
         AddPart();
         OnMessageThread([&] {
             instrument.Slots().SetSlotInstrument(1, kPartInstrument);
-            EXPECT_TRUE(instrument.LoadGuiDescription(false));
+            EXPECT_TRUE(instrument.Editor().BuildInterface(false));
         });
         return instrument;
     }
 
     static SmartComponent* MainComponent(BaseController& instrument, const std::string& name)
     {
-        return instrument.GetGuiBuilder()->FindComponent(name);
+        return instrument.Editor().GetBuilder()->FindComponent(name);
     }
 
     static inline std::unique_ptr<TestSupport::TempFolder> sPartFolder;
@@ -208,8 +210,8 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
 {
     BaseController& instrument = MakeInstanceWithPart();
     OnMessageThread([&] {
-        ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false));
-        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+        ASSERT_TRUE(instrument.Views().BuildSlotView(1, PartName(), false));
+        EXPECT_TRUE(instrument.Views().IsSlotViewOpen(1));
         SmartComponent* view = MainComponent(instrument, "Slot 1 View");
         ASSERT_NE(view, nullptr);
         SmartComponent* adapter = view->FindChild("Slot 1 View Comp", false);
@@ -218,7 +220,7 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
         EXPECT_EQ(view->getWidth(), 620);
 
         // The part's widgets are bound to the part's parameters.
-        JucedUIBuilder* partBuilder = instrument.GetSlotGuiBuilder(1);
+        JucedUIBuilder* partBuilder = instrument.Views().GetSlotGuiBuilder(1);
         ASSERT_NE(partBuilder, nullptr);
         EXPECT_NE(partBuilder->FindComponent("Part_Drive"), nullptr);
         EXPECT_EQ(partBuilder->GetSlot(), 1u);
@@ -244,14 +246,14 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
     }
 
     OnMessageThread([&] {
-        instrument.CloseSlotView(1, true);
-        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
-        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        instrument.Views().CloseSlotView(1, true);
+        EXPECT_FALSE(instrument.Views().IsSlotViewOpen(1));
+        EXPECT_EQ(instrument.Views().GetSlotGuiBuilder(1), nullptr);
         EXPECT_EQ(MainComponent(instrument, "Slot 1 View")->GetNumChildEntries(), 0u);
         EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
         EXPECT_EQ(MainComponent(instrument, "Settings Slot 1 Content")->GetNumChildEntries(), 0u);
         // A second close finds nothing to do.
-        instrument.CloseSlotView(1, true);
+        instrument.Views().CloseSlotView(1, true);
     });
     if (const std::optional<ParamId> shown =
             OnMessageThread([&] { return instrument.Params().GetReservedInternalParamId(ReservedInternal::GuiVisible, 1); }))
@@ -261,9 +263,9 @@ TEST_F(SlotViewOnInstrumentTest, APartsViewIsBuiltIntoItsSlotWithItsToolbarAndPa
 
     // Built again after the close, and taken down when the part's instrument goes.
     OnMessageThread([&] {
-        EXPECT_TRUE(instrument.BuildSlotView(1, PartName(), false));
+        EXPECT_TRUE(instrument.Views().BuildSlotView(1, PartName(), false));
         instrument.Slots().SetSlotInstrument(1, 0);
-        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
+        EXPECT_FALSE(instrument.Views().IsSlotViewOpen(1));
         EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
     });
 }
@@ -283,15 +285,15 @@ TEST_F(SlotViewOnInstrumentTest, APartsSharedPanelPresetsLiveUnderThePartsInstru
         EXPECT_EQ(manager.GetSlotInstrumentName(0), Norvane::JuceNorvaneLib::GetInstrumentName(2, true));
         EXPECT_EQ(manager.GetSlotInstrumentName(1), PartName());
         EXPECT_EQ(manager.GetSlotInstrumentName(2), "") << "an empty slot plays no instrument";
-        ASSERT_TRUE(instrument.BuildSlotView(1, "PartWithPanelPresets", false));
-        JucedUIBuilder* partBuilder = instrument.GetSlotGuiBuilder(1);
+        ASSERT_TRUE(instrument.Views().BuildSlotView(1, "PartWithPanelPresets", false));
+        JucedUIBuilder* partBuilder = instrument.Views().GetSlotGuiBuilder(1);
         ASSERT_NE(partBuilder, nullptr);
         auto* presets = dynamic_cast<Norvane::JuceNorvaneLib::Actions::LocalPresetManager*>(
             partBuilder->FindAction("Part Panels"));
         ASSERT_NE(presets, nullptr);
         EXPECT_EQ(presets->GetBaseFolder(), std::filesystem::path(resources.GetSharedFolder()) / PartName() / "Panels");
         EXPECT_TRUE(std::filesystem::is_directory(presets->GetUserFolder()));
-        instrument.CloseSlotView(1, true);
+        instrument.Views().CloseSlotView(1, true);
     });
     if (!hadShared)
         std::filesystem::remove_all(made);
@@ -318,7 +320,7 @@ TEST_F(SlotViewOnInstrumentTest, APartsMissingSampleShowsInTheMissingSamplePopup
     };
     // The samples the shown popup names.
     const auto shownRows = [&] {
-        auto* popup = dynamic_cast<SampleMissingPopup*>(instrument.GetGuiBuilder()->GetSampleMissingPopup());
+        auto* popup = dynamic_cast<SampleMissingPopup*>(instrument.Editor().GetBuilder()->GetSampleMissingPopup());
         EXPECT_NE(popup, nullptr);
         std::vector<std::int32_t> rows;
         if (popup != nullptr && popup->isVisible())
@@ -330,7 +332,7 @@ TEST_F(SlotViewOnInstrumentTest, APartsMissingSampleShowsInTheMissingSamplePopup
         instrument.Slots().SetSlotInstrument(1, kSamplePartInstrument);
         const std::optional<ParamId> wave = missWave("/no/such/folder/kick.wav");
         ASSERT_TRUE(wave.has_value());
-        ASSERT_TRUE(instrument.LoadGuiDescription(false));
+        ASSERT_TRUE(instrument.Editor().BuildInterface(false));
         const auto waveRow = std::vector<std::int32_t>{static_cast<std::int32_t>(*wave)};
         EXPECT_EQ(shownRows(), waveRow) << "reported at the build";
 
@@ -356,7 +358,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
         instrument.Slots().SetSlotInstrument(1, kSamplePartInstrument);
         instrument.Slots().SetSlotInstrument(1, kOtherSamplePartInstrument);
     });
-    ASSERT_TRUE(OnMessageThread([&] { return instrument.LoadGuiDescription(false); }));
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.Editor().BuildInterface(false); }));
     std::thread loader([&] {
         const SlotData loading{1, kSamplePartInstrument, true};
         instrument.Params().CreateSlotParameters(loading, kSamplePartInstrument);
@@ -374,7 +376,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
             return rows;
         wave = static_cast<std::int32_t>(*id);
         samples->LoadSampleFile("/no/such/folder/kick.wav", *id, false);
-        auto* popup = dynamic_cast<SampleMissingPopup*>(instrument.GetGuiBuilder()->GetSampleMissingPopup());
+        auto* popup = dynamic_cast<SampleMissingPopup*>(instrument.Editor().GetBuilder()->GetSampleMissingPopup());
         if (popup != nullptr && popup->isVisible())
             for (const SampleMissingPopup::MissingSampleRow& row : popup->GetRows())
                 rows.push_back(row.mSampleId);
@@ -403,13 +405,13 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
         std::thread loader([&] { instrument.Params().CreateSlotParameters(SlotData{1, next, true}, next); });
         loader.join();
     };
-    OnMessageThread([&] { ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false)); });
+    OnMessageThread([&] { ASSERT_TRUE(instrument.Views().BuildSlotView(1, PartName(), false)); });
 
     prepare(kPartInstrument);
     OnMessageThread([&] {
-        JucedUIBuilder* before = instrument.GetSlotGuiBuilder(1);
+        JucedUIBuilder* before = instrument.Views().GetSlotGuiBuilder(1);
         instrument.Slots().SwapSlotSets(1, true);
-        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), before) << "the same instrument keeps its view";
+        EXPECT_EQ(instrument.Views().GetSlotGuiBuilder(1), before) << "the same instrument keeps its view";
         EXPECT_EQ(docked(), 1u);
     });
 
@@ -417,19 +419,19 @@ TEST_F(SlotViewOnInstrumentTest, APartGoingLiveWithAnotherInstrumentHasItsViewBu
     OnMessageThread([&] {
         EXPECT_EQ(docked(), 1u) << "preparing leaves the live view alone";
         instrument.Slots().SwapSlotSets(1, true);
-        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
-        ASSERT_NE(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_TRUE(instrument.Views().IsSlotViewOpen(1));
+        ASSERT_NE(instrument.Views().GetSlotGuiBuilder(1), nullptr);
         EXPECT_NE(MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false), nullptr);
         EXPECT_EQ(docked(), 0u) << "the view is the new instrument's";
     });
 
     // A part taken down meanwhile stays down.
-    OnMessageThread([&] { instrument.CloseSlotView(1, false); });
+    OnMessageThread([&] { instrument.Views().CloseSlotView(1, false); });
     prepare(kPartInstrument);
     OnMessageThread([&] {
         instrument.Slots().SwapSlotSets(1, true);
-        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
-        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_FALSE(instrument.Views().IsSlotViewOpen(1));
+        EXPECT_EQ(instrument.Views().GetSlotGuiBuilder(1), nullptr);
         instrument.Slots().SetSlotInstrument(1, 0);
         instrument.Params().CreateSlotParameters(SlotData{1, 0, true}, 0);
     });
@@ -445,7 +447,7 @@ TEST_F(SlotViewOnInstrumentTest, TheDockedToolbarAndTheCloseButtonTakeThePartsCo
     const juce::Colour first(0xFF00FF00u);
     const juce::Colour second(0xFFFF0000u);
     OnMessageThread([&] {
-        ASSERT_TRUE(instrument.BuildSlotView(1, "PartWithColours", false));
+        ASSERT_TRUE(instrument.Views().BuildSlotView(1, "PartWithColours", false));
         auto* close = dynamic_cast<Button*>(MainComponent(instrument, "Close Instrument View 1"));
         ASSERT_NE(close, nullptr);
         EXPECT_EQ(close->GetTextPart().GetColour(), first);
@@ -460,7 +462,7 @@ TEST_F(SlotViewOnInstrumentTest, TheDockedToolbarAndTheCloseButtonTakeThePartsCo
         auto* tool = dynamic_cast<Button*>(toolbar->FindChild("Part_Tool_A", false));
         ASSERT_NE(tool, nullptr);
         EXPECT_EQ(tool->GetHoverColour(), second);
-        instrument.CloseSlotView(1, false);
+        instrument.Views().CloseSlotView(1, false);
     });
 }
 
@@ -483,21 +485,21 @@ TEST_F(SlotViewOnInstrumentTest, AMisfitToolbarFailsTheBuildButTheViewIsStillSho
         TestSupport::LogRecorder recorder;
         TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
         OnMessageThread([&] {
-            EXPECT_FALSE(instrument.BuildSlotView(1, c.gui, false));
-            EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+            EXPECT_FALSE(instrument.Views().BuildSlotView(1, c.gui, false));
+            EXPECT_TRUE(instrument.Views().IsSlotViewOpen(1));
             EXPECT_NE(MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false), nullptr);
             EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), c.docked);
             // The settings panel is docked whatever became of the toolbar.
             EXPECT_NE(MainComponent(instrument, "Settings Slot 1 Content")->FindChild("settingsPanel", false), nullptr);
-            instrument.CloseSlotView(1, false);
+            instrument.Views().CloseSlotView(1, false);
         });
         std::lock_guard lock(recorder.mutex);
         EXPECT_TRUE(std::any_of(recorder.lines.begin(), recorder.lines.end(),
                                 [&](const std::string& line) { return line.find(c.message) != std::string::npos; }));
     }
     // No interface file, or a main interface without the slot's view: nothing is built.
-    OnMessageThread([&] { EXPECT_FALSE(instrument.BuildSlotView(1, "NoSuchPart", false)); });
-    OnMessageThread([&] { EXPECT_FALSE(instrument.BuildSlotView(2, PartName(), false)); });
+    OnMessageThread([&] { EXPECT_FALSE(instrument.Views().BuildSlotView(1, "NoSuchPart", false)); });
+    OnMessageThread([&] { EXPECT_FALSE(instrument.Views().BuildSlotView(2, PartName(), false)); });
 }
 
 
@@ -524,7 +526,7 @@ protected:
         explicit RootSignals(BaseController& instrument)
         {
             OnMessageThread([&] {
-                JucedViewComp* root = instrument.GetRootView();
+                JucedViewComp* root = instrument.Editor().GetRootView();
                 ASSERT_NE(root, nullptr);
                 Connect<void(int)>(*root, "CurrentSlotEdited",
                                    [this](int part) { Add("CurrentSlotEdited " + std::to_string(part)); });
@@ -567,22 +569,22 @@ TEST_F(PartViewOnInstrumentTest, APartsViewIsBuiltOnceForItsInstrumentBehindItsS
     SetParts(instrument, {kPartInstrument, 0});
     RootSignals signals(instrument);
 
-    OnMessageThread([&] { instrument.ShowPartView(1); });
+    OnMessageThread([&] { instrument.Views().ShowPartView(1); });
     EXPECT_EQ(signals.Take(), (std::vector<std::string>{"CurrentSlotEdited 1", Splash(kPartInstrument), "SlotLoaded",
                                                         "Variation "}));
     JucedUIBuilder* built = OnMessageThread([&] {
-        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+        EXPECT_TRUE(instrument.Views().IsSlotViewOpen(1));
         EXPECT_NE(MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false), nullptr);
         EXPECT_NE(MainComponent(instrument, "Slot 1 Toolbar_Specific")->FindChild("Toolbar_Specific", false), nullptr);
-        return instrument.GetSlotGuiBuilder(1);
+        return instrument.Views().GetSlotGuiBuilder(1);
     });
     ASSERT_NE(built, nullptr);
     EXPECT_NE(OnMessageThread([&] { return built->FindComponent("Part_Drive"); }), nullptr);
 
     // The same instrument again: no splash, nothing rebuilt.
-    OnMessageThread([&] { instrument.ShowPartView(1); });
+    OnMessageThread([&] { instrument.Views().ShowPartView(1); });
     EXPECT_EQ(signals.Take(), (std::vector<std::string>{"CurrentSlotEdited 1", "SlotLoaded", "Variation "}));
-    EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotGuiBuilder(1); }), built);
+    EXPECT_EQ(OnMessageThread([&] { return instrument.Views().GetSlotGuiBuilder(1); }), built);
 
     // An empty part, a part the preset does not have, and no part at all: nothing is told or built.
     struct Case
@@ -596,9 +598,9 @@ TEST_F(PartViewOnInstrumentTest, APartsViewIsBuiltOnceForItsInstrumentBehindItsS
     {
         SCOPED_TRACE(testing::Message() << "part " << c.shown << " of " << c.parts.size());
         SetParts(instrument, c.parts);
-        OnMessageThread([&] { instrument.ShowPartView(c.shown); });
+        OnMessageThread([&] { instrument.Views().ShowPartView(c.shown); });
         EXPECT_TRUE(signals.Take().empty());
-        EXPECT_EQ(OnMessageThread([&] { return instrument.GetSlotGuiBuilder(1); }), built);
+        EXPECT_EQ(OnMessageThread([&] { return instrument.Views().GetSlotGuiBuilder(1); }), built);
     }
 }
 
@@ -611,25 +613,25 @@ TEST_F(PartViewOnInstrumentTest, AFailedBuildIsLoggedTakenDownAndAnnouncedAsInva
     {
         TestSupport::LogRecorder recorder;
         TestSupport::ScopedLogCapture logging(TestSupport::CategoryLevels{{"gui", CLog::Error}}, &recorder);
-        OnMessageThread([&] { instrument.ShowPartView(1); });
+        OnMessageThread([&] { instrument.Views().ShowPartView(1); });
         EXPECT_TRUE(recorder.WaitForLine("Building gui failed for " + misfit, std::chrono::seconds(0)));
     }
     EXPECT_EQ(signals.Take(), (std::vector<std::string>{"CurrentSlotEdited 1", Splash(kMisfitInstrument), "SlotLoaded",
                                                         "Variation ", "CurrentGuiBuildInvalid"}));
     OnMessageThread([&] {
-        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
-        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_FALSE(instrument.Views().IsSlotViewOpen(1));
+        EXPECT_EQ(instrument.Views().GetSlotGuiBuilder(1), nullptr);
         EXPECT_EQ(MainComponent(instrument, "Slot 1 View")->GetNumChildEntries(), 0u);
         EXPECT_EQ(MainComponent(instrument, "Slot 1 Toolbar_Specific")->GetNumChildEntries(), 0u);
     });
 
     // Nothing was kept as shown: the same part tries again, and a good instrument is built.
-    OnMessageThread([&] { instrument.ShowPartView(1); });
+    OnMessageThread([&] { instrument.Views().ShowPartView(1); });
     EXPECT_EQ(signals.Take().back(), "CurrentGuiBuildInvalid");
     SetParts(instrument, {kPartInstrument});
-    OnMessageThread([&] { instrument.ShowPartView(1); });
+    OnMessageThread([&] { instrument.Views().ShowPartView(1); });
     EXPECT_EQ(signals.Take().back(), "Variation ");
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }));
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Views().IsSlotViewOpen(1); }));
 }
 
 TEST_F(PartViewOnInstrumentTest, WithoutABrowserShowingAPartThrowsButThePresetManagerOnlyLogsIt)
@@ -640,14 +642,14 @@ TEST_F(PartViewOnInstrumentTest, WithoutABrowserShowingAPartThrowsButThePresetMa
     OnMessageThread([&] {
         try
         {
-            instrument.ShowPartView(1);
+            instrument.Views().ShowPartView(1);
             ADD_FAILURE() << "no exception";
         }
         catch (const std::runtime_error& e)
         {
             EXPECT_STREQ(e.what(), "The preset Browser Controller hasn't been created yet");
         }
-        EXPECT_FALSE(instrument.IsSlotViewOpen(1));
+        EXPECT_FALSE(instrument.Views().IsSlotViewOpen(1));
     });
 
     TestSupport::LogRecorder recorder;
@@ -676,7 +678,7 @@ TEST_F(PartViewOnInstrumentTest, SwitchingTheEditedPartShowsItsViewInTheOpenEdit
                                                         "Variation "}));
     OnMessageThread([&] {
         EXPECT_EQ(ManagerOf(instrument).GetCurrentPart(), 1);
-        EXPECT_TRUE(instrument.IsSlotViewOpen(1));
+        EXPECT_TRUE(instrument.Views().IsSlotViewOpen(1));
         SmartComponent* adapter = MainComponent(instrument, "Slot 1 View")->FindChild("Slot 1 View Comp", false);
         ASSERT_NE(adapter, nullptr);
         EXPECT_TRUE(adapter->isShowing());
@@ -685,7 +687,7 @@ TEST_F(PartViewOnInstrumentTest, SwitchingTheEditedPartShowsItsViewInTheOpenEdit
     // Back to the whole preset: the part's view stays as it is.
     OnMessageThread([&] { ManagerOf(instrument).SetCurrentPart(0); });
     EXPECT_TRUE(signals.Take().empty());
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }));
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Views().IsSlotViewOpen(1); }));
 
     EXPECT_EQ(view->removed(), Steinberg::kResultTrue);
     view = nullptr;
@@ -731,12 +733,12 @@ TEST_F(PartViewOnInstrumentTest, TheEditedPartHearsTheEditorShowAndHideAsTheInst
     Steinberg::IPtr<Steinberg::IPlugView> view = open();
     ASSERT_NE(view, nullptr);
     OnMessageThread([&] { ManagerOf(instrument).SetCurrentPart(1); });
-    ASSERT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }));
+    ASSERT_TRUE(OnMessageThread([&] { return instrument.Views().IsSlotViewOpen(1); }));
     EXPECT_EQ(shown(), std::make_pair(1.0f, 1.0f));
 
     close(view);
     EXPECT_EQ(shown(), std::make_pair(0.0f, 0.0f)) << "the edited part was not told that the editor went";
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.IsSlotViewOpen(1); })) << "the part's view is kept";
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Views().IsSlotViewOpen(1); })) << "the part's view is kept";
     view = open();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(shown(), std::make_pair(1.0f, 1.0f));
@@ -753,18 +755,18 @@ TEST_F(PartViewOnInstrumentTest, TheEditedPartHearsTheEditorShowAndHideAsTheInst
 TEST_F(SlotViewOnInstrumentTest, PreviewModeTakesThePartsViewsDown)
 {
     BaseController& instrument = MakeInstanceWithPart();
-    const auto open = [&] { return OnMessageThread([&] { return instrument.IsSlotViewOpen(1); }); };
-    OnMessageThread([&] { ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false)); });
+    const auto open = [&] { return OnMessageThread([&] { return instrument.Views().IsSlotViewOpen(1); }); };
+    OnMessageThread([&] { ASSERT_TRUE(instrument.Views().BuildSlotView(1, PartName(), false)); });
 
     OnMessageThread([&] { instrument.SetPreviewMode(false); });
     EXPECT_TRUE(open()) << "leaving the mode keeps the view";
     OnMessageThread([&] { instrument.SetPreviewMode(true); });
     EXPECT_FALSE(open());
     OnMessageThread([&] {
-        EXPECT_EQ(instrument.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_EQ(instrument.Views().GetSlotGuiBuilder(1), nullptr);
         EXPECT_EQ(MainComponent(instrument, "Slot 1 View")->GetNumChildEntries(), 0u);
         instrument.SetPreviewMode(false);
-        ASSERT_TRUE(instrument.BuildSlotView(1, PartName(), false));
+        ASSERT_TRUE(instrument.Views().BuildSlotView(1, PartName(), false));
     });
 
     std::thread worker([&] { instrument.SetPreviewMode(true); });

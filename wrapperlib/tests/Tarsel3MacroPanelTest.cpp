@@ -11,6 +11,7 @@
 #include "WindowManagerAtoms.h"
 #include "XmlTestSupport.h"
 
+#include "EditorViews/MainEditor.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "MacroViews/MacroContentPanel.h"
 #include "MacroViews/MacroWidgetCreators.h"
@@ -843,7 +844,7 @@ TEST_F(Tarsel3MacroPanelTest, TheEditorsFirstOpeningKeepsTheMacroAssignmentsAndN
         const ParamMappingMgr& macros = instrument.Macros().Manager();
         for (int n = 1; n <= 4; ++n)
         {
-            SmartComponent* tab = instrument.GetGuiBuilder()->FindComponent("Macro Select " + std::to_string(n));
+            SmartComponent* tab = instrument.Editor().GetBuilder()->FindComponent("Macro Select " + std::to_string(n));
             ASSERT_NE(tab, nullptr);
             EXPECT_EQ(tab->GetText(), macros.mPages[0].mMacroNames.at(std::size_t(n - 1))) << "tab " << n;
         }

@@ -12,6 +12,7 @@
 #include "ResultListTestSupport.h"
 #include "WindowManagerAtoms.h"
 
+#include "EditorViews/MainEditor.h"
 #include "Authoring/TutorialEditor/TutoEditorController.h"
 #include "Authoring/TutorialEditor/TutoEditorOpening.h"
 #include "Authoring/TutorialEditor/TutoEditorWindow.h"
@@ -416,9 +417,9 @@ TEST_F(TutorialsOnInstrumentTest, TheToursPanelClosesOnEscapeInAHostsWindow)
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(view->attached(window.mHandle, "X11EmbedWindowID"), Steinberg::kResultTrue);
     OnMessageThread([&] {
-        UIBuilder* builder = instrument.GetUIBuilder();
+        UIBuilder* builder = instrument.Editor().GetUIBuilder();
         ASSERT_NE(builder, nullptr);
-        juce::Component* root = instrument.GetRootView();
+        juce::Component* root = instrument.Editor().GetRootView();
         ASSERT_NE(root, nullptr);
         juce::ComponentPeer* peer = root->getPeer();
         ASSERT_NE(peer, nullptr);

@@ -3,6 +3,7 @@
 // description's styles and bound to the instrument's parameter, and its pixels follow that value.
 #include "RunningInstrumentSupport.h"
 
+#include "EditorViews/MainEditor.h"
 #include "Authoring/WidgetEditor/WidgetPreview.h"
 #include "DeclarativeUI/Builder/IEditorBuilders.h"
 #include "DeclarativeUI/SmartComponent.h"
@@ -81,7 +82,7 @@ TEST_F(WidgetPreviewOnInstrumentTest, TheControllerRefusesItsBuilderUntilAnEdito
         ASSERT_NE(manager, nullptr);
         try
         {
-            instrument.GetUIBuilder();
+            instrument.Editor().GetUIBuilder();
             ADD_FAILURE() << "no editor is built yet";
         }
         catch (const std::runtime_error& error)
@@ -90,10 +91,10 @@ TEST_F(WidgetPreviewOnInstrumentTest, TheControllerRefusesItsBuilderUntilAnEdito
         }
         EXPECT_EQ(manager->GetUIBuilder(), nullptr);
 
-        ASSERT_TRUE(instrument.LoadGuiDescription(false));
-        ASSERT_NE(instrument.GetGuiBuilder(), nullptr);
-        EXPECT_EQ(instrument.GetUIBuilder(), instrument.GetGuiBuilder());
-        EXPECT_EQ(manager->GetUIBuilder(), instrument.GetGuiBuilder());
+        ASSERT_TRUE(instrument.Editor().BuildInterface(false));
+        ASSERT_NE(instrument.Editor().GetBuilder(), nullptr);
+        EXPECT_EQ(instrument.Editor().GetUIBuilder(), instrument.Editor().GetBuilder());
+        EXPECT_EQ(manager->GetUIBuilder(), instrument.Editor().GetBuilder());
     });
 }
 

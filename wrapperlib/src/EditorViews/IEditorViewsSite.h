@@ -50,8 +50,7 @@ public:
     virtual std::string GetInstrumentSplashName(std::int32_t instrument) = 0;
     // Whether the slot plays an instrument.
     virtual bool IsSlotPlaying(std::uint32_t slot) const = 0;
-    // The slot's view built and closed as the plug-in does it (a product or a test may do it
-    // otherwise).
+    // The slot's view built and closed as the plug-in does it (a test may do it otherwise).
     virtual bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) = 0;
     virtual void ClosePluginSlotView(std::uint32_t slot, bool notify) = 0;
 

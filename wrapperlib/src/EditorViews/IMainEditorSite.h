@@ -15,8 +15,8 @@ class ParamMappingMgr;
 class SamplesManager;
 struct EditorBuildServices;
 
-// What the main editor reaches of the plug-in: the host's open view, the build it may be
-// overridden with, what its builders are handed, the announcements a connected interface needs,
+// What the main editor reaches of the plug-in: the host's open view, the build it runs through,
+// what its builders are handed, the announcements a connected interface needs,
 // the writes of its visibility and the processing's wish for the load read-out.
 //
 // Thread: the message thread only.
@@ -31,8 +31,8 @@ public:
     // Where the builds record their timings; may be null.
     virtual std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() = 0;
 
-    // The build of the interface as the plug-in does it (a product may build otherwise); true when
-    // it succeeded.
+    // The build of the interface as the plug-in does it (a test may record it); true when it
+    // succeeded.
     virtual bool LoadGuiDescription(bool checkCase) = 0;
     // What the interface's builders reach: the edits, the parameters, the macros, the history, the
     // streams.

@@ -42,6 +42,7 @@
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EngineHosting/EngineHost.h"
@@ -238,6 +239,7 @@ BaseController::BaseController(const std::string& modulePath)
     mServices = std::make_unique<ControllerServices>(*mServicesSite);
     mNoticeHost = std::make_unique<NoticeHost>(*this);
     mEditorViewHost = std::make_unique<EditorViewHost>(*this);
+    mHostView = std::make_unique<HostEditorView>(*mEditorViewHost);
     mEditorViewsSite = std::make_unique<EditorViewsSite>(*this);
     mEditorViews = std::make_unique<EditorViews>(*mEditorViewsSite);
     mMainEditorSite = std::make_unique<MainEditorSite>(*this);
@@ -316,7 +318,7 @@ BaseController::~BaseController()
             ShutdownGui();
         Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
                   static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
-        if (mPlugView != nullptr)
+        if (mHostView->IsOpen())
             Log().Log("internal", CLog::Error, "Condition failed  => mPlugView == 0\nin file : ",
                       Detail::SourceFileName(__FILE__), ':', __LINE__, "\nPlugView should have been reset in terminate");
         // No queued request may reach a half-destroyed object: the toolkit checks the listener
@@ -458,7 +460,7 @@ tresult PLUGIN_API BaseController::terminate()
                 mOutputMidi->TerminateOutputMidi();
                 mMacros->Detach();
                 // The editor view belongs to the editor's own code; the record is only forgotten here.
-                mPlugView = nullptr;
+                mHostView->Forget();
                 // The parameters go below: a listener that outlives them must neither hear the next
                 // initialisation's parameters nor reach into these tables when it goes.
                 mParams.Live().mListeners.Close();
@@ -542,7 +544,7 @@ std::size_t BaseController::GetOpenEditorCount()
 {
     const std::vector<const BaseController*>& instances = GuiInstances();
     return static_cast<std::size_t>(
-        std::count_if(instances.begin(), instances.end(), [](const BaseController* c) { return c->mPlugView != nullptr; }));
+        std::count_if(instances.begin(), instances.end(), [](const BaseController* c) { return c->mHostView->IsOpen(); }));
 }
 
 JuceNorvaneLib::Performance::PerformanceManagerImpl& BaseController::GetPerformanceRecorder()

@@ -9,7 +9,6 @@
 #include "Preset/IPresetController.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
-#include "EditorViews/EditorCommandFlow.h"
 #include "Hardware/HardwareCommands.h"
 #include "HostValues/IControllerCore.h"
 #include "ParamModel/ParameterModel.h"
@@ -57,11 +56,6 @@ class IPerformanceManager;
 class PerformanceManagerImpl;
 } // namespace Norvane::JuceNorvaneLib::Performance
 
-namespace Norvane::JuceNorvaneLib::DeclarativeUI {
-class SmartComponent;
-class UIBuilder;
-} // namespace Norvane::JuceNorvaneLib::DeclarativeUI
-
 namespace Norvane::JuceNorvaneLib {
 class SoundWatch;
 }
@@ -78,6 +72,7 @@ class AudioProcessing;
 class BaseControllerMessageListener;
 class ContentLoader;
 class EditorViews;
+class HostEditorView;
 class MainEditor;
 class EngineExchange;
 class EngineHost;
@@ -107,13 +102,10 @@ class StateKeeper;
 class MessageHandling;
 class UserNotices;
 class JucedBaseView;
-class JucedUIBuilder;
 class NKSHostChannel;
 class OpeningLoad;
 class UnitTree;
-class JucedViewComp;
 struct EditorBuildServices;
-struct EditorGui;
 struct EditorParamServices;
 
 // Held before every other part of the plug-in object and released after all of them, so that the
@@ -204,40 +196,13 @@ public:
     // The host's editor: a new view, empty until the host asks it something that needs the
     // interface; then the interface is built (at the first opening) or the kept one placed in it.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
-    // Builds the interface from the GUI description (again); true when the build succeeded.
-    virtual bool LoadGuiDescription(bool checkCase);
-    void SetGuiVisible(bool visible);
-    bool IsGuiVisible() const;
-    static bool IsFirstEditorDone();
-    // Whether the engine sends its load to the controller every half second of audio.
-    bool IsCpuLoadSent() const;
-    JucedViewComp* GetRootView() const;
-    JucedUIBuilder* GetGuiBuilder() const;
-    JucedBaseView* GetOpenView() const;
-    // What the editor's own commands do ("GUI Size", "Anti-aliasing", "FrameLimiter"): they act on
-    // the controller's own writes only (origin 2); any other change of them goes no further.
-    using EditorCommandFlow = WrapperLib::EditorCommandFlow;
-    EditorCommandFlow HandleEditorCommand(ParamId id, const ParamValue& value, std::int32_t origin);
-    // ---- Part slot views (BaseControllerSlotViews.cpp); message thread
-    // Builds the view of the slot's instrument from "<instrumentName>_gui.xml" into the main
-    // interface's "Slot <n> View" and docks the instrument's toolbars and settings panel into the
-    // main interface's places; true when the view was built and every docked panel fitted.
-    virtual bool BuildSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase);
-    // Gives the docked toolbars and panel back and deletes the slot's view; notify also writes the slot's
-    // "GUI Visible" to 0 (not after terminate).
-    virtual void CloseSlotView(std::uint32_t slot, bool notify);
-    bool IsSlotViewOpen(std::uint32_t slot) const;
-    JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
-    // The edited part's view shown (EditorViews::ShowPartView).
-    void ShowPartView(std::uint32_t part);
-    void SelectMidiController(const std::string& name) { SelectMidiControllerByName(name); }
-    // A builder like the editor's (the slot's parameter names, this instrument's widgets) building
-    // into root, null for a slot it has not or no root; the open editor's builder (std::runtime_error
-    // while none is built). For the widget editor's previews, through the preset manager
-    // (EditorPresetManager).
-    std::shared_ptr<JuceNorvaneLib::DeclarativeUI::UIBuilder> CreateUIBuilder(
-        std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root);
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const;
+    // The interface and whether it shows (EditorViews/MainEditor.h); the part slots' views, the
+    // editor's own commands and the calls that wait for an editor (EditorViews/EditorViews.h).
+    MainEditor& Editor() { return *mMainEditor; }
+    const MainEditor& Editor() const { return *mMainEditor; }
+    EditorViews& Views() { return *mEditorViews; }
+    const EditorViews& Views() const { return *mEditorViews; }
+    const HostEditorView& HostView() const { return *mHostView; }
 
     // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
@@ -410,14 +375,6 @@ public:
     const OutputMidiHosting& OutputMidi() const { return *mOutputMidi; }
     bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
 
-    // ---- Calls that wait for the editor (BaseControllerDeferredCalls.cpp); message thread
-    using DeferredEditorAction = std::function<void(BaseController&)>;
-    // Queued until an editor is created; never run when none is.
-    void PostDeferredEditorAction(DeferredEditorAction action);
-    // The editor's creation: runs the queued calls in order, each once. What a call throws stops
-    // the run and reaches the caller; the calls after it stay queued.
-    void RunDeferredEditorActions();
-    std::size_t GetDeferredEditorActionCount() const;
     // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing.
     void ReportMidiPortLockState(std::int32_t state);
 
@@ -581,21 +538,16 @@ protected:
     // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
     // interface (whose displays wait on it) and the streams (which ring it).
     std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
-    // Not owned; the editor view while one exists.
-    Steinberg::Vst::EditorView* mPlugView = nullptr;
     // What the editor views ask of the object (BaseControllerEditorViewHost.h).
     struct EditorViewHost;
     std::unique_ptr<EditorViewHost> mEditorViewHost;
-    // The editor view kept across the host's views (through a reference of its own, given up by
-    // the main editor's Destroy): a reopening hands it out again, its window and the window's
-    // image with it. Message thread.
-    JucedBaseView* mKeptView = nullptr;
+    // The host's editor view and the one kept across its views (EditorViews/HostEditorView.h).
+    std::unique_ptr<HostEditorView> mHostView;
     // The editor's interface and visible state (EditorViews/MainEditor.h), and what it reaches of
     // this object (BaseControllerMainEditorSite.h). Made in the constructor; the site outlives it.
     struct MainEditorSite;
     std::unique_ptr<MainEditorSite> mMainEditorSite;
     std::unique_ptr<MainEditor> mMainEditor;
-    Steinberg::IPlugView* CreateEditorView();
     std::int32_t mNextActionId = kOriginFirstAction;
 
     // The parameter sets; slot 0's live host parameters are the SDK's container.

@@ -1,6 +1,7 @@
 // The parameter actions of a slot, built from the actions file of its instrument.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerActionsSite.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -56,7 +57,7 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
     // the message thread: an asynchronous load's actions, built on the loader's thread, are heard
     // once their part goes live (SwapSlotSets).
     if (SamplesManager* samples = state.mActions.mSamplesManager.get(); samples != nullptr && IsMessageThread())
-        if (JucedUIBuilder* builder = GetGuiBuilder())
+        if (JucedUIBuilder* builder = mMainEditor->GetBuilder())
             builder->RegisterWithSamplePopup(*samples, false);
 }
 

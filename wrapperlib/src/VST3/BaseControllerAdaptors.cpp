@@ -1,5 +1,6 @@
 #include "VST3/BaseController.h"
 
+#include "EditorViews/HostEditorView.h"
 #include "VST2/Vst2MessageThread.h"
 #include "VST3/EntryGuard.h"
 #include "VST3/JucedBaseView.h"
@@ -16,7 +17,7 @@ tresult PLUGIN_API BaseController::openAboutBox(TBool onlyCheck)
         // to show it, the open editor shows its about panel.
         if (!onlyCheck)
             CallOnMessageThread([this] {
-                if (auto* view = dynamic_cast<JucedBaseView*>(mPlugView))
+                if (JucedBaseView* view = mHostView->GetOpenView())
                     view->OpenAbout();
             });
         return kResultOk;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "EditorViews/HostEditorView.h"
+#include "EditorViews/MainEditor.h"
+#include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
 #include "Remote/IConsoleHost.h"
-#include "EngineHosting/EngineHost.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 
@@ -27,9 +29,9 @@ struct BaseController::ConsoleHost final : IConsoleHost
     }
     JucedUIBuilder* GetOpenEditorBuilder() const override
     {
-        return mOwner.GetOpenView() != nullptr ? mOwner.GetGuiBuilder() : nullptr;
+        return mOwner.mHostView->GetOpenView() != nullptr ? mOwner.mMainEditor->GetBuilder() : nullptr;
     }
-    JucedViewComp* GetRootView() const override { return mOwner.GetRootView(); }
+    JucedViewComp* GetRootView() const override { return mOwner.mMainEditor->GetRootView(); }
     JuceNorvaneLib::StandaloneHostNotifier& StandaloneApplication() override { return mOwner.Standalone(); }
 
 private:

@@ -1,15 +1,13 @@
-// What must reach another part when it happens: calls that wait for the editor and the port lock
-// state. The notices themselves are shown by BaseControllerNotices.cpp.
+// The port lock state reaches the browser and the lock parameter. The calls that wait for the
+// editor are the editor views' (EditorViews/EditorViews.h).
 
 #include "VST3/BaseController.h"
 
-#include "EditorViews/EditorViews.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 
-#include <cstddef>
+#include <cstdint>
 #include <optional>
-#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -18,23 +16,6 @@ namespace {
 constexpr std::int32_t kMidiControllerLock = 67;
 
 } // namespace
-
-// The queue and its rules are the editor views'; a call still receives this object.
-void BaseController::PostDeferredEditorAction(DeferredEditorAction action)
-{
-    if (action)
-        mEditorViews->PostDeferredAction([this, call = std::move(action)] { call(*this); });
-}
-
-void BaseController::RunDeferredEditorActions()
-{
-    mEditorViews->RunDeferredActions();
-}
-
-std::size_t BaseController::GetDeferredEditorActionCount() const
-{
-    return mEditorViews->GetDeferredActionCount();
-}
 
 void BaseController::ReportMidiPortLockState(std::int32_t state)
 {

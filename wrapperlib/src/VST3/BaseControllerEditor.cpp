@@ -1,26 +1,21 @@
-// The editor of the plug-in object: the host views made around the kept interface at each opening.
+// The editor of the plug-in object: the host's editor view, kept across its openings by the
+// host's view record (EditorViews/HostEditorView.h).
 
 #include "VST3/BaseController.h"
-#include "EditorViews/MainEditor.h"
+#include "EditorViews/HostEditorView.h"
 #include "VST2/Vst2MessageThread.h"
-#include "VST3/BaseControllerEditorViewHost.h"
 #include "VST3/EntryGuard.h"
-#include "VST3/JucedBaseView.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
-#include "DeclarativeUI/Builder/UIBuilder.h"
 #include "Params/DiagnosticLog.h"
 
-#include <cstdint>
 #include <cstring>
 #include <exception>
-#include <memory>
 
 namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
-using namespace JuceNorvaneLib::DeclarativeUI;
 
 namespace {
 
@@ -36,10 +31,27 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString name)
     return GuardEntry("IEditController::createView", nullptr, [&]() -> IPlugView* {
         if (name == nullptr || std::strcmp(name, Vst::ViewType::kEditor) != 0)
             return nullptr;
+        // The kept view handed out again, or a new one; the interface is built (at the first
+        // opening) or the kept one placed once the host asks the view something that needs it
+        // (ConnectEditorView).
+        const auto openView = [this]() -> IPlugView* {
+            DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
+            if (!IsInitialized() || IsTerminating())
+            {
+                Log().Log("gui", CLog::Error, "gui not loaded");
+                return nullptr;
+            }
+            IPlugView* made = mHostView->Create();
+            if (made == nullptr)
+                Log().Log("gui", CLog::Error, "createView called while an editor view exists");
+            else
+                DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
+            return made;
+        };
         IPlugView* view = nullptr;
         try
         {
-            CallOnMessageThread([&] { view = CreateEditorView(); });
+            CallOnMessageThread([&] { view = openView(); });
         }
         catch (const std::exception& e)
         {
@@ -51,98 +63,6 @@ IPlugView* PLUGIN_API BaseController::createView(FIDString name)
         }
         return view;
     });
-}
-
-IPlugView* BaseController::CreateEditorView()
-{
-    DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
-    if (!IsInitialized() || IsTerminating())
-    {
-        Log().Log("gui", CLog::Error, "gui not loaded");
-        return nullptr;
-    }
-    if (mPlugView != nullptr)
-    {
-        // One editor at a time: the interface has one place to be in.
-        Log().Log("gui", CLog::Error, "createView called while an editor view exists");
-        return nullptr;
-    }
-    // The same view under every wrapper: the one that would pass the controls' touches on as host
-    // gestures (the maker's AAX wrapper) does not run on this platform.
-    // The interface is built (or the kept one placed) once the host asks the view something that
-    // needs it (ConnectEditorView).
-    if (mKeptView != nullptr && mKeptView->IsParked())
-    {
-        // The view the host let go of last, with its window and that window's image: a reopening
-        // makes no native window (the host's is all that is new).
-        mKeptView->ReturnToHost();
-        mKeptView->addRef();
-        mPlugView = mKeptView;
-        return mKeptView;
-    }
-    // An empty view: a host that only asks whether there is an editor makes one and lets go of it.
-    // The controller keeps it (and the window of its first attach) for the openings to come.
-    auto* view = new JucedBaseView(*mEditorViewHost, nullptr, nullptr, false);
-    mPlugView = view;
-    if (mKeptView == nullptr)
-    {
-        view->KeepForController();
-        mKeptView = view;
-    }
-    DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", __LINE__, "createView");
-    return view;
-}
-
-// The interface and the visible state are the main editor's (EditorViews/MainEditor.h); the
-// plug-in object's calls hand them on. A product's own build overrides LoadGuiDescription.
-bool BaseController::LoadGuiDescription(bool checkCase)
-{
-    return mMainEditor->BuildInterface(checkCase);
-}
-
-void BaseController::SetGuiVisible(bool visible)
-{
-    mMainEditor->SetVisible(visible);
-}
-
-bool BaseController::IsGuiVisible() const
-{
-    return mMainEditor->IsVisible();
-}
-
-bool BaseController::IsFirstEditorDone()
-{
-    return MainEditor::IsFirstEditorDone();
-}
-
-bool BaseController::IsCpuLoadSent() const
-{
-    return mMainEditor->IsCpuLoadSent();
-}
-
-JucedViewComp* BaseController::GetRootView() const
-{
-    return mMainEditor->GetRootView();
-}
-
-JucedUIBuilder* BaseController::GetGuiBuilder() const
-{
-    return mMainEditor->GetBuilder();
-}
-
-std::shared_ptr<UIBuilder> BaseController::CreateUIBuilder(std::uint32_t slot, SmartComponent* root)
-{
-    return mMainEditor->CreateUIBuilder(slot, root);
-}
-
-UIBuilder* BaseController::GetUIBuilder() const
-{
-    return mMainEditor->GetUIBuilder();
-}
-
-JucedBaseView* BaseController::GetOpenView() const
-{
-    return dynamic_cast<JucedBaseView*>(mPlugView);
 }
 
 } // namespace Norvane::WrapperLib

@@ -17,8 +17,8 @@ struct BaseController::EditorViewHost final : IEditorViewHost
 
     Steinberg::Vst::EditController& GetEditController() override { return mOwner; }
     bool ConnectEditorView(JucedBaseView& view) override { return mOwner.mMainEditor->ConnectView(view); }
-    void ReloadGuiDescription() override { mOwner.LoadGuiDescription(false); }
-    void SetGuiVisible(bool visible) override { mOwner.SetGuiVisible(visible); }
+    void ReloadGuiDescription() override { mOwner.mMainEditor->BuildInterface(false); }
+    void SetGuiVisible(bool visible) override { mOwner.mMainEditor->SetVisible(visible); }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     bool IsNksHost() const override { return mOwner.mNksChannel->Notifier().IsNksHost(); }

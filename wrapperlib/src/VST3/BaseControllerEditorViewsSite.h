@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/IEditorViewsSite.h"
 #include "EditorViews/MainEditor.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -64,11 +66,14 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.GetSlotState(slot).mInstrumentId != 0; }
     bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) override
     {
-        return mOwner.BuildSlotView(slot, instrumentName, checkCase);
+        return mOwner.mEditorViews->BuildSlotView(slot, instrumentName, checkCase);
     }
-    void ClosePluginSlotView(std::uint32_t slot, bool notify) override { mOwner.CloseSlotView(slot, notify); }
+    void ClosePluginSlotView(std::uint32_t slot, bool notify) override
+    {
+        mOwner.mEditorViews->CloseSlotView(slot, notify);
+    }
 
-    JucedBaseView* GetOpenView() const override { return mOwner.GetOpenView(); }
+    JucedBaseView* GetOpenView() const override { return mOwner.mHostView->GetOpenView(); }
     ParamId GetLiveEditorSettingId(std::int32_t index) const override
     {
         return mOwner.mParams.Live().mReserved[0].mState[static_cast<std::size_t>(index)];

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwarePresetDisplaySite.h"
 #include "OutputMidi/OutputMidiHosting.h"
@@ -44,7 +46,8 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
     void BindBrowseHardware() override { mOwner.Hardware().BindBrowseHardware(); }
     void HideTransientDisplays() override
     {
-        for (JucedUIBuilder* builder : {mOwner.GetGuiBuilder(), mOwner.GetSlotGuiBuilder(1), mOwner.GetSlotGuiBuilder(2)})
+        for (JucedUIBuilder* builder : {mOwner.mMainEditor->GetBuilder(), mOwner.mEditorViews->GetSlotGuiBuilder(1),
+                                          mOwner.mEditorViews->GetSlotGuiBuilder(2)})
             if (builder != nullptr)
                 builder->HideTransientDisplays();
     }

@@ -1,5 +1,8 @@
 // initialize: the constructed object becomes a running instrument.
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
+#include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
@@ -13,7 +16,6 @@
 #include "State/StateKeeper.h"
 #include "Units/UnitTree.h"
 #include "VST3/BaseController.h"
-#include "EngineHosting/EngineHost.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -159,9 +161,9 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             InstallShippedFactoryBank();
             EditorBuilderCalls builders;
             builders.mCreate = [this](std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) {
-                return CreateUIBuilder(slot, root);
+                return mMainEditor->CreateUIBuilder(slot, root);
             };
-            builders.mCurrent = [this] { return GetUIBuilder(); };
+            builders.mCurrent = [this] { return mMainEditor->GetUIBuilder(); };
             mPresetManager = std::make_unique<EditorPresetManager>(&Presets(), std::move(builders));
             mPresetManager->mListeners.insert(mPresetListener.get());
             mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
@@ -169,14 +171,14 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // disk with a browser that only reads it: the user hears why, not only the log.
             mPresetBrowserStarter->Start();
             if (std::string notice = mPresetBrowserStarter->GetUserNotice(); !notice.empty())
-                PostDeferredEditorAction(
-                    [notice = std::move(notice)](BaseController& controller) { controller.Notices().ShowRefusedFileNotice(notice); });
+                mEditorViews->PostDeferredAction(
+                    [this, notice = std::move(notice)] { mNotices->ShowRefusedFileNotice(notice); });
             mParams.Live().mSlots[0].mPreferences.Load();
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
             // neither read nor saved: the user hears why, not only the log.
             if (std::string notice = mParams.Live().mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
-                PostDeferredEditorAction(
-                    [notice = std::move(notice)](BaseController& controller) { controller.Notices().ShowRefusedFileNotice(notice); });
+                mEditorViews->PostDeferredAction(
+                    [this, notice = std::move(notice)] { mNotices->ShowRefusedFileNotice(notice); });
 
             if (mParams.Live().mSlots[0].mInstrumentId == 0)
                 mParams.Live().mSlots[0].mInstrumentId = kMainInstrument;

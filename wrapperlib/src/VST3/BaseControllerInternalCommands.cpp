@@ -3,6 +3,8 @@
 // changes made elsewhere reach here posted.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "Commands/ReservedParamCommands.h"
 
@@ -49,7 +51,7 @@ bool BaseController::IsCommandOriginIgnored(std::int32_t origin) const
 
 bool BaseController::ReservedCommandsSite::IsPresetSaveDialogShowing() const
 {
-    return IsSaveDialogShowingIn(mOwner.GetGuiBuilder());
+    return IsSaveDialogShowingIn(mOwner.mMainEditor->GetBuilder());
 }
 
 void BaseController::ReservedCommandsSite::LogCommandFailure(const char* reason)
@@ -82,8 +84,8 @@ void BaseController::PreviewModeChanged()
         // An auditioned preset is not the sound the parts' views are bound to: they are taken down.
         if (on)
             for (const std::uint32_t part : {1u, 2u})
-                if (IsSlotViewOpen(part) || GetSlotGuiBuilder(part) != nullptr)
-                    CloseSlotView(part, true);
+                if (mEditorViews->IsSlotViewOpen(part) || mEditorViews->GetSlotGuiBuilder(part) != nullptr)
+                    mEditorViews->CloseSlotView(part, true);
     };
     if (IsMessageThread())
         notify();

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "EditorViews/HostEditorView.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Toolkit/ToolkitWakeups.h"
 
@@ -48,13 +49,12 @@ void BaseController::editorDestroyed(Vst::EditorView* editor)
     if (editor == nullptr)
     {
         CSingleton<CLog>::GetInstance().Log("gui", CLog::Error, "BaseController:4159 inView is null");
-        if (mPlugView != nullptr)
+        if (mHostView->IsOpen())
             CSingleton<CLog>::GetInstance().Log("gui", CLog::Warning, "BaseController:4168 ",
                                                 "mPlugView != null but inView == null -> we delete mPlugView anyway");
     }
-    if (mPlugView != nullptr)
+    if (mHostView->Forget())
     {
-        mPlugView = nullptr;
         // The fields that lost the focus as the view went started the toolkit's pointer poll
         // again; the closed editor needs none.
         if (juce::MessageManager::existsAndIsCurrentThread())

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/IMainEditorSite.h"
+#include "EditorViews/MainEditor.h"
+#include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
 #include "NKS/NKSHostChannel.h"
-#include "EngineHosting/EngineHost.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "Notices/UserNotices.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -25,7 +27,6 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -37,13 +38,13 @@ struct BaseController::MainEditorSite final : IMainEditorSite
 
     bool IsReady() const override { return mOwner.IsInitialized() && !mOwner.IsTerminating(); }
     bool IsInitialized() const override { return mOwner.IsInitialized(); }
-    JucedBaseView* GetOpenView() const override { return mOwner.GetOpenView(); }
+    JucedBaseView* GetOpenView() const override { return mOwner.mHostView->GetOpenView(); }
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() override
     {
         return mOwner.mPerformanceRecorder;
     }
 
-    bool LoadGuiDescription(bool checkCase) override { return mOwner.LoadGuiDescription(checkCase); }
+    bool LoadGuiDescription(bool checkCase) override { return mOwner.mMainEditor->BuildInterface(checkCase); }
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     std::uint32_t GetSlotCount() const override { return kSlotCount; }
     std::string GetGuiDescriptionPath() const override { return mOwner.mResources.GuiXml(); }
@@ -54,8 +55,11 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
     bool HasStandaloneHost() const override { return mOwner.mStandalone->GetHost() != nullptr; }
     ParamMappingMgr& GetMacroMappings() override { return mOwner.mMacros->Manager(); }
-    void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.CloseSlotView(slot, notify); }
-    bool IsSlotViewOpen(std::uint32_t slot) const override { return mOwner.GetSlotGuiBuilder(slot) != nullptr; }
+    void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.mEditorViews->CloseSlotView(slot, notify); }
+    bool IsSlotViewOpen(std::uint32_t slot) const override
+    {
+        return mOwner.mEditorViews->GetSlotGuiBuilder(slot) != nullptr;
+    }
 
     void RestoreEditorSettings() override
     {
@@ -67,7 +71,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     {
         mOwner.AnnounceUnheardValues(static_cast<std::uint32_t>(kOriginInternal));
     }
-    void RunDeferredCalls() override { mOwner.RunDeferredEditorActions(); }
+    void RunDeferredCalls() override { mOwner.mEditorViews->RunDeferredActions(); }
     void FinishOpening() override
     {
         mOwner.mNksChannel->StartColourRefresh();
@@ -139,11 +143,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
 
-    void LetGoOfKeptView() override
-    {
-        if (JucedBaseView* kept = std::exchange(mOwner.mKeptView, nullptr))
-            kept->LetGo();
-    }
+    void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
 
 private:
     // "PluginHostType" among the reserved internal parameters (ReservedIdTables::kInternalNames):

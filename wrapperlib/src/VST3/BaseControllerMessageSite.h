@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineExchange.h"
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/HardwarePresetDisplay.h"
@@ -70,7 +71,7 @@ struct BaseController::MessageSite final : IMessageSite
     bool ReleaseRetiredProcessors() override { return mOwner.mEngineExchange->ReleaseRetiredProcessors(); }
     void OnHardwareLongPress() override { mOwner.mHardware->OnHardwareLongPress(); }
     void OnPartButtonLongPress() override { mOwner.mHardware->OnPartButtonLongPress(); }
-    juce::Component* GetRootView() const override { return mOwner.GetRootView(); }
+    juce::Component* GetRootView() const override { return mOwner.mMainEditor->GetRootView(); }
     void StopTimer(int timerId) override
     {
         if (mOwner.mMessageListener)

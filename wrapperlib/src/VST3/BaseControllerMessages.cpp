@@ -2,6 +2,7 @@
 // timers to the message handling, the slots' update, and the host's run loop.
 
 #include "VST3/BaseController.h"
+#include "EditorViews/EditorViews.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -176,8 +177,9 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
     // multi-part sounds (PresetManager::IsCurrentPresetMulti), and this one-slot instrument's parts
     // never hold an instrument.
     for (const std::uint32_t part : {1u, 2u})
-        if (IsSlotViewOpen(part) && mParams.Live().mSlots[part].mInstrumentId != 0)
-            BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(mParams.Live().mSlots[part].mInstrumentId, true), false);
+        if (mEditorViews->IsSlotViewOpen(part) && mParams.Live().mSlots[part].mInstrumentId != 0)
+            mEditorViews->BuildSlotView(
+                part, JuceNorvaneLib::GetInstrumentName(mParams.Live().mSlots[part].mInstrumentId, true), false);
     if (!mPresetManager)
         return true;
     if (!mPresetManager->mPresetBrowserController)

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/HostEditorView.h"
+#include "EditorViews/MainEditor.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Notices/INoticeHost.h"
 #include "OutputMidi/OutputMidiHosting.h"
@@ -23,7 +26,10 @@ struct BaseController::NoticeHost final : INoticeHost
 {
     explicit NoticeHost(BaseController& owner) : mOwner(owner) {}
 
-    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override { return mOwner.GetGuiBuilder(); }
+    JuceNorvaneLib::DeclarativeUI::UIBuilder* GetInterfaceBuilder() const override
+    {
+        return mOwner.mMainEditor->GetBuilder();
+    }
     const SampleRateRange& GetSupportedSampleRates() const override { return mOwner.mAudioCall->GetSupportedSampleRates(); }
     bool IsSampleRateSupported() const override { return mOwner.mAudioCall->IsSampleRateSupported(); }
     void TellHostLatencyChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kLatencyChanged); }
@@ -37,7 +43,7 @@ struct BaseController::NoticeHost final : INoticeHost
     // The editor's own request, which reaches the application through the plug-in object.
     void OpenAudioSettings() override
     {
-        if (JucedBaseView* view = mOwner.GetOpenView())
+        if (JucedBaseView* view = mOwner.mHostView->GetOpenView())
             view->OpenAudioSettings();
     }
 
@@ -61,7 +67,7 @@ struct BaseController::NoticeHost final : INoticeHost
 
     void RunWhenEditorCreated(std::function<void()> work) override
     {
-        mOwner.PostDeferredEditorAction([work = std::move(work)](BaseController&) { work(); });
+        mOwner.mEditorViews->PostDeferredAction(std::move(work));
     }
     void RunOnMessageThread(std::function<void()> work) override
     {

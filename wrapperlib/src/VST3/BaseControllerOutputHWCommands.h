@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/MainEditor.h"
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
@@ -40,7 +41,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
     void ValidateFilterFromHardware(bool pressed) override { mOwner.Hardware().ValidateFilterFromHardware(pressed); }
     void MakeWaitingBrowserPage() override
     {
-        if (JucedUIBuilder* builder = mOwner.GetGuiBuilder())
+        if (JucedUIBuilder* builder = mOwner.mMainEditor->GetBuilder())
             builder->MakeWaitingBrowserPage();
     }
 

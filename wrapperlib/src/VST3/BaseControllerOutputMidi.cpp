@@ -1,10 +1,12 @@
 // The instrument's side of the MIDI output to the maker's hardware controllers: what the hosting of
 // the managers and the choice of the controller answer, and the notice of a taken port.
 
-#include "VST3/BaseController.h"
-#include "VST3/BaseControllerProcessingBridge.h"
-#include "VST3/BaseControllerOutputMidiSite.h"
+#include "EditorViews/EditorViews.h"
+#include "EditorViews/MainEditor.h"
 #include "Notices/UserNotices.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerOutputMidiSite.h"
+#include "VST3/BaseControllerProcessingBridge.h"
 
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -23,14 +25,13 @@ void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& co
     if (application == kHostProTools || application == kHostDigitalPerformer)
         return;
     // A built interface shows the notice now; otherwise it waits for the next editor.
-    if (mOwner.GetGuiBuilder() != nullptr)
+    if (mOwner.mMainEditor->GetBuilder() != nullptr)
     {
         mOwner.mNotices->ShowPortFailureNotice(controllerName);
         return;
     }
-    mOwner.PostDeferredEditorAction([controllerName](BaseController& controller) {
-        controller.Notices().ShowPortFailureNotice(controllerName);
-    });
+    mOwner.mEditorViews->PostDeferredAction(
+        [&owner = mOwner, controllerName] { owner.mNotices->ShowPortFailureNotice(controllerName); });
 }
 
 OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "EditorViews/EditorViews.h"
 #include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
 #include "MidiOut/OutputHWManager.h"
-#include "OutputMidi/OutputMidiHosting.h"
 #include "NKS/NKSHostChannel.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
@@ -115,8 +116,8 @@ struct BaseController::PresetSite final : IPresetController
         return mOwner.mState->SetStateFromPresetData(preset, applyModified);
     }
 
-    void ShowPartView(std::uint32_t part) override { mOwner.ShowPartView(part); }
-    void SelectMidiController(const std::string& name) override { mOwner.SelectMidiController(name); }
+    void ShowPartView(std::uint32_t part) override { mOwner.mEditorViews->ShowPartView(part); }
+    void SelectMidiController(const std::string& name) override { mOwner.SelectMidiControllerByName(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.OutputMidi().GetOutputHWManager(); }
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Commands/IReservedParamCommandsSite.h"
+#include "EditorViews/EditorViews.h"
 #include "EngineHosting/EngineHost.h"
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiInputState.h"
@@ -59,7 +60,7 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
 
     bool HandleEditorCommand(ParamId id, const ParamValue& value, std::int32_t origin) override
     {
-        return mOwner.HandleEditorCommand(id, value, origin) == EditorCommandFlow::Stop;
+        return mOwner.mEditorViews->HandleCommand(id, value, origin) == EditorCommandFlow::Stop;
     }
     bool HandleHardwareBrowsingCommand(ParamId id, const ParamValue& value, std::int32_t origin) override
     {

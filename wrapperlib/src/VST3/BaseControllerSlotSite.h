@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/EditorViews.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
@@ -68,18 +69,18 @@ struct BaseController::SlotSite final : ISlotHostingSite
         mOwner.mEngineStreams->Bind(instrument, slot);
     }
 
-    bool IsSlotViewOpen(std::uint32_t slot) const override { return mOwner.IsSlotViewOpen(slot); }
-    void CloseSlotView(std::uint32_t slot) override { mOwner.CloseSlotView(slot, false); }
+    bool IsSlotViewOpen(std::uint32_t slot) const override { return mOwner.mEditorViews->IsSlotViewOpen(slot); }
+    void CloseSlotView(std::uint32_t slot) override { mOwner.mEditorViews->CloseSlotView(slot, false); }
     void RebuildSlotView(std::uint32_t slot, const std::string& instrumentName) override
     {
-        mOwner.BuildSlotView(slot, instrumentName, false);
+        mOwner.mEditorViews->BuildSlotView(slot, instrumentName, false);
         // Built for the instrument it now holds: showing the part again keeps it.
-        if (mOwner.IsSlotViewOpen(slot) && mOwner.mMainEditor->GetGui() != nullptr)
+        if (mOwner.mEditorViews->IsSlotViewOpen(slot) && mOwner.mMainEditor->GetGui() != nullptr)
             mOwner.mMainEditor->GetGui()->mSlots[slot].mInstrumentName = instrumentName;
     }
     void HearMissingSamples(SamplesManager& samples) override
     {
-        if (JucedUIBuilder* builder = mOwner.GetGuiBuilder())
+        if (JucedUIBuilder* builder = mOwner.mMainEditor->GetBuilder())
             builder->RegisterWithSamplePopup(samples, true);
     }
 

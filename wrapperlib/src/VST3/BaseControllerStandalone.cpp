@@ -3,6 +3,8 @@
 // reaches of the object (the parameters the application sets, the welcome popup, the console).
 
 #include "VST3/BaseController.h"
+#include "EditorViews/HostEditorView.h"
+#include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerStandaloneHostLink.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
@@ -123,8 +125,8 @@ void BaseController::StandaloneHostSite::SetTempo(float beatsPerMinute, bool ext
 
 void BaseController::StandaloneHostSite::FocusFirstStartPopup()
 {
-    JucedUIBuilder* builder = mOwner.GetGuiBuilder();
-    if (builder == nullptr || mOwner.GetOpenView() == nullptr)
+    JucedUIBuilder* builder = mOwner.mMainEditor->GetBuilder();
+    if (builder == nullptr || mOwner.mHostView->GetOpenView() == nullptr)
         return;
     const auto& components = builder->GetContext().mComponents;
     const auto found = components.find(kFirstStartPopupName);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EditorViews/MainEditor.h"
 #include "MidiOut/ControllerDefinitions.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
@@ -40,7 +41,7 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
 
     void OfferAudioSettingsInEditor() override
     {
-        if (JucedViewComp* root = mOwner.GetRootView())
+        if (JucedViewComp* root = mOwner.mMainEditor->GetRootView())
             root->EmitSetAudioSettingsEnabled(true);
     }
     void ChooseMidiController(const std::string& controllerName) override;

@@ -4,6 +4,7 @@
 #include "../../../jucenorvanelib/tests/ChildProcessLine.h"
 #include "Database/Database.h"
 #include "DeclarativeUI/SmartComponent.h"
+#include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
 #include "ForeignEntry.h"
 #include "InstrumentBundle.h"
@@ -1955,7 +1956,7 @@ TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWh
     using Component = Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
     using Look = std::function<bool(const Component&)>;
     const auto shown = [&](const std::string& name, const Look& what) {
-        return OnMessageThread<bool>([&, name] { return what(*mController->GetGuiBuilder()->FindComponent(name)); });
+        return OnMessageThread<bool>([&, name] { return what(*mController->Editor().GetBuilder()->FindComponent(name)); });
     };
     const Look hovered = [](const Component& c) { return c.IsHovered(); };
     const Look visible = [](const Component& c) { return c.isVisible(); };
@@ -1970,7 +1971,7 @@ TEST_F(RemoteControllerTest, EditorCommandsDriveTheOpenEditorsComponentsAndSayWh
     EXPECT_EQ(Ask("signal CloseComponentVoid MessagePopup"), "CloseComponentVoidMessagePopup");
     EXPECT_FALSE(shown("MessagePopup", visible));
 
-    const auto showsRepaints = [&] { return OnMessageThread<bool>([&] { return mController->GetRootView()->mShowRepaints; }); };
+    const auto showsRepaints = [&] { return OnMessageThread<bool>([&] { return mController->Editor().GetRootView()->mShowRepaints; }); };
     EXPECT_EQ(Ask("debug_repaint 1"), "");
     EXPECT_TRUE(showsRepaints());
     EXPECT_EQ(Ask("debug_repaint"), "");
@@ -2011,10 +2012,10 @@ TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsS
     const std::string first = OnMessageThread<std::string>([&] {
         // The page as the user opens it: the browser fills its filter lists at its first showing.
         if (auto* page = dynamic_cast<Norvane::JuceNorvaneLib::Browser::Views::PresetBrowser*>(
-                mController->GetGuiBuilder()->FindComponent("PresetBrowser")))
+                mController->Editor().GetBuilder()->FindComponent("PresetBrowser")))
             page->OnShowingChanged(true);
         auto* banks = dynamic_cast<Norvane::JuceNorvaneLib::Browser::Views::SmartFilledComponent*>(
-            mController->GetGuiBuilder()->FindComponent("Banks Filter"));
+            mController->Editor().GetBuilder()->FindComponent("Banks Filter"));
         return banks == nullptr || banks->GetChips().empty() ? std::string() : banks->GetChips().front().mName;
     });
     ASSERT_FALSE(first.empty());
@@ -2039,7 +2040,7 @@ TEST_F(RemoteControllerTest, EditorCommandsClickTheBrowsersFilterItemsAndRunItsS
     // The playlists menu's rows by index.
     const auto playlists = [&] {
         return dynamic_cast<Norvane::JuceNorvaneLib::Browser::Views::PlaylistsMenu*>(
-            mController->GetGuiBuilder()->FindComponent("Playlist Titles"));
+            mController->Editor().GetBuilder()->FindComponent("Playlist Titles"));
     };
     OnMessageThread<int>([&] {
         EXPECT_NE(playlists(), nullptr);

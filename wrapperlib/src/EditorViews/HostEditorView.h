@@ -1,0 +1,48 @@
+#pragma once
+
+namespace Steinberg {
+class IPlugView;
+namespace Vst {
+class EditorView;
+}
+} // namespace Steinberg
+
+namespace Norvane::WrapperLib {
+
+class IEditorViewHost;
+class JucedBaseView;
+
+// The editor view the host holds, one at a time, and the one kept across the host's views: a
+// reopening hands the kept view out again, its window and that window's image with it, so it makes
+// no native window (the host's is all that is new). The kept view holds a reference of its own,
+// given up by LetGoOfKept (the interface going); the host's view is only recorded, never owned.
+//
+// Thread: the message thread only.
+class HostEditorView
+{
+public:
+    // The host outlives this record and every view it hands out.
+    explicit HostEditorView(IEditorViewHost& host);
+    HostEditorView(const HostEditorView&) = delete;
+    HostEditorView& operator=(const HostEditorView&) = delete;
+
+    // A view for the host: the kept one when the host let go of it last, else a new empty one (the
+    // interface is placed once the host asks it something that needs it), kept when none is. Null
+    // while the host holds a view.
+    Steinberg::IPlugView* Create();
+    // The host's view; null while none is out (or it is not one of ours).
+    JucedBaseView* GetOpenView() const;
+    bool IsOpen() const { return mOpen != nullptr; }
+    // The host's view went (destroyed, or the plug-in terminates); false when none was recorded.
+    bool Forget();
+    // The kept view gives up its own reference: it goes now when no host holds it, else with the
+    // host's last reference; the next Create makes and keeps a new one.
+    void LetGoOfKept();
+
+private:
+    IEditorViewHost& mHost;
+    Steinberg::Vst::EditorView* mOpen = nullptr;
+    JucedBaseView* mKept = nullptr;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,146 @@
+// The record of the host's editor view on a host of its own: one view out at a time, the first kept
+// and handed out again once the host let go of it, and the kept one given up on request.
+
+#include "RunningInstrumentSupport.h"
+
+#include "EditorViews/HostEditorView.h"
+#include "VST3/IEditorViewHost.h"
+#include "VST3/JucedBaseView.h"
+
+#include <pluginterfaces/gui/iplugview.h>
+#include <public.sdk/source/vst/vsteditcontroller.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+using namespace Norvane::WrapperLib;
+using namespace RunningInstrument;
+using namespace Steinberg;
+
+// The controller the views are made from: hears each view's end as the plug-in object does, and
+// tells the record so.
+class RecordingController final : public Vst::EditController
+{
+public:
+    void editorDestroyed(Vst::EditorView* editor) override
+    {
+        mDestroyed.push_back(editor);
+        if (mRecord != nullptr)
+            mRecord->Forget();
+    }
+
+    HostEditorView* mRecord = nullptr;
+    std::vector<Vst::EditorView*> mDestroyed;
+};
+
+// What the views ask of the plug-in; nothing of it is built here, so no view connects an interface.
+class EmptyViewHost final : public IEditorViewHost
+{
+public:
+    explicit EmptyViewHost(Vst::EditController& controller) : mController(controller) {}
+
+    Vst::EditController& GetEditController() override { return mController; }
+    bool ConnectEditorView(JucedBaseView& /*view*/) override { return false; }
+    void ReloadGuiDescription() override {}
+    void SetGuiVisible(bool /*visible*/) override {}
+    bool IsStandalone() const override { return false; }
+    bool IsNksHost() const override { return false; }
+    bool TakeViewModeChanged() override { return false; }
+    std::int32_t GetHostApplication() const override { return 0; }
+    UndoSystem& GetUndo() override { throw std::logic_error("no undo history on this host"); }
+    ParamMappingMgr& GetMacros() override { throw std::logic_error("no macros on this host"); }
+    void OpenAudioSettings() override {}
+
+private:
+    Vst::EditController& mController;
+};
+
+// A running instrument only keeps the message loop going: the views are toolkit components.
+class HostEditorViewTest : public RunningInstrumentTest
+{
+};
+
+TEST_F(HostEditorViewTest, OneViewIsOutAtATimeAndTheFirstIsKeptAndHandedOutAgainOnceTheHostLetGo)
+{
+    MakeInstance();
+    OnMessageThread([&] {
+        IPtr<RecordingController> controller = owned(new RecordingController);
+        EmptyViewHost host(*controller);
+        HostEditorView record(host);
+        controller->mRecord = &record;
+        EXPECT_FALSE(record.IsOpen());
+        EXPECT_EQ(record.GetOpenView(), nullptr);
+        EXPECT_FALSE(record.Forget()) << "no view was out";
+
+        IPlugView* first = record.Create();
+        ASSERT_NE(first, nullptr);
+        auto* kept = dynamic_cast<JucedBaseView*>(first);
+        ASSERT_NE(kept, nullptr);
+        EXPECT_TRUE(record.IsOpen());
+        EXPECT_EQ(record.GetOpenView(), kept);
+        EXPECT_EQ(record.Create(), nullptr) << "a second view while the host holds one";
+
+        // The host lets go: the kept view parks and its end is heard, so the record forgets it.
+        first->release();
+        EXPECT_TRUE(kept->IsParked());
+        EXPECT_EQ(controller->mDestroyed, (std::vector<Vst::EditorView*>{kept}));
+        EXPECT_FALSE(record.IsOpen());
+
+        IPlugView* again = record.Create();
+        EXPECT_EQ(again, first) << "the kept view, not a new one";
+        EXPECT_FALSE(kept->IsParked());
+        EXPECT_EQ(record.GetOpenView(), kept);
+
+        // Forgotten while the host still holds it (the plug-in terminates): the next view is a new
+        // one, and the kept view stays the first.
+        EXPECT_TRUE(record.Forget());
+        IPlugView* other = record.Create();
+        ASSERT_NE(other, nullptr);
+        EXPECT_NE(other, first);
+        auto* otherView = dynamic_cast<Vst::EditorView*>(other);
+        controller->mRecord = nullptr;
+        other->release();
+        EXPECT_EQ(controller->mDestroyed.back(), otherView) << "a view that is not kept goes with the host's last reference";
+
+        again->release();
+        EXPECT_TRUE(kept->IsParked()) << "the kept view outlives the host's references";
+        record.LetGoOfKept();
+    });
+}
+
+TEST_F(HostEditorViewTest, AKeptViewGivenUpGoesAndTheNextViewIsKeptInItsPlace)
+{
+    MakeInstance();
+    OnMessageThread([&] {
+        IPtr<RecordingController> controller = owned(new RecordingController);
+        EmptyViewHost host(*controller);
+        HostEditorView record(host);
+        controller->mRecord = &record;
+
+        IPlugView* first = record.Create();
+        ASSERT_NE(first, nullptr);
+        // Given up while the host holds it: the view stays the host's until its last reference.
+        record.LetGoOfKept();
+        EXPECT_EQ(record.GetOpenView(), dynamic_cast<JucedBaseView*>(first));
+        first->release();
+        EXPECT_FALSE(record.IsOpen());
+        ASSERT_EQ(controller->mDestroyed.size(), 1u) << "the view went with the host's reference";
+
+        IPlugView* next = record.Create();
+        ASSERT_NE(next, nullptr);
+        auto* nextView = dynamic_cast<JucedBaseView*>(next);
+        ASSERT_NE(nextView, nullptr);
+        next->release();
+        EXPECT_TRUE(nextView->IsParked()) << "the new view is the kept one now";
+        EXPECT_EQ(record.Create(), next);
+        next->release();
+        record.LetGoOfKept();
+    });
+}
+
+} // namespace
