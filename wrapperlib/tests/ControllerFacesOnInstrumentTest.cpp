@@ -8,6 +8,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "ParamModel/BaseParameter.h"
 #include "Preset/IPresetController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "actions/IActionsController.h"
 
@@ -69,10 +70,10 @@ TEST_F(ControllerFacesOnInstrumentTest, ThePresetFaceIsWhatThePresetManagerHolds
         EXPECT_FLOAT_EQ(instrument.Params().GetParamValue(volume)->GetFloat(), 0.75f);
 
         presets.SetPresetLoadingFlag(true);
-        EXPECT_TRUE(instrument.GetPresetLoadingFlag());
+        EXPECT_TRUE(instrument.PresetHost().GetPresetLoadingFlag());
         EXPECT_TRUE(presets.GetPresetLoadingFlag());
         presets.SetPresetLoadingFlag(false);
-        EXPECT_FALSE(instrument.GetPresetLoadingFlag());
+        EXPECT_FALSE(instrument.PresetHost().GetPresetLoadingFlag());
 
         presets.SetSlotSetting(0, "FaceCheck", "kept", false);
         EXPECT_EQ(instrument.Params().GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));

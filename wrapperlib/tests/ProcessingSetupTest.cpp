@@ -7,6 +7,7 @@
 #include "RunningInstrumentSupport.h"
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -403,7 +404,7 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
 
     // The preview mode is mirrored into its parameter.
     OnMessageThread([&] {
-        instrument.SetPreviewMode(true);
+        instrument.PresetHost().SetPreviewMode(true);
         return 0;
     });
     Flush();
@@ -756,7 +757,7 @@ public:
     }
     void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override
     {
-        if (mHeld || !mInstrument.IsRestoringState())
+        if (mHeld || !mInstrument.PresetHost().IsRestoringState())
             return;
         mHeld = true;
         mInside.set_value();

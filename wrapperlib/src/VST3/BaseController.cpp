@@ -23,6 +23,8 @@
 #include "VST3/BaseControllerPartTransferSite.h"
 #include "VST3/BaseControllerServicesSite.h"
 #include "VST3/BaseControllerPresetSite.h"
+#include "VST3/BaseControllerPresetHostingSite.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSlotSite.h"
@@ -202,6 +204,8 @@ BaseController::BaseController(const std::string& modulePath)
     mReservedCommands = std::make_unique<ReservedParamCommands>(*mReservedCommandsSite);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
     mActionsSite = std::make_unique<ActionsSite>(*this);
+    mPresetHostingSite = std::make_unique<PresetHostingSite>(*this);
+    mPresetHosting = std::make_unique<PresetHosting>(*mPresetHostingSite);
     mPresetSite = std::make_unique<PresetSite>(*this);
     mHardwareSite = std::make_unique<HardwareSite>(*this);
     mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);

@@ -105,6 +105,7 @@ class PlugInsMixer;
 class PostMessageToMessageQueue;
 class PresetBrowserStarter;
 class PresetManager;
+class PresetHosting;
 class ProcessDataManager;
 class RemoteController;
 class OutputMidiHosting;
@@ -455,12 +456,9 @@ public:
     // ---- What the preset manager, its loader and its parameter bridge ask (BaseControllerPresetSite.h)
     IPresetController& Presets();
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
-    bool IsRestoringState() const { return mApplyingStateData; }
-    bool GetPresetLoadingFlag() const { return mPresetLoading; }
-    // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
-    void SetPreviewMode(bool on);
-    bool IsPreviewMode() const { return mPreviewMode.load(); }
-    void PreviewModeChanged();
+    // The load's record, the preview mode and the loading flags (PresetHosting/PresetHosting.h).
+    PresetHosting& PresetHost() { return *mPresetHosting; }
+    const PresetHosting& PresetHost() const { return *mPresetHosting; }
 
     // ---- What the processor manager asks, through its modifier (BaseControllerParametersModifier.h)
     // Audio thread: neither locks nor allocates.
@@ -549,7 +547,6 @@ public:
     // The performance page, the navigation groups, the metadata blob and the desktop's
     // "<instrument>_NKS2.txt" (NKS/NKSParameterDescription.h).
     const NKSParameterDescription& NksDescription() const { return *mNksDescription; }
-    JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
 
@@ -709,6 +706,10 @@ protected:
     // constructor; outlives the preset manager and the hardware browsing that hold it.
     struct PresetSite;
     std::unique_ptr<PresetSite> mPresetSite;
+    // The presets' hosting over its site (BaseControllerPresetHostingSite.h); outlives the preset manager.
+    struct PresetHostingSite;
+    std::unique_ptr<PresetHostingSite> mPresetHostingSite;
+    std::unique_ptr<PresetHosting> mPresetHosting;
     // What the undo system, the parameter objects and the editor's bindings reach of this object
     // (BaseControllerCore.h). Made by the constructor's initialisers, before the edit history
     // below, which is handed it as it is built; outlives the history and every part handed it.
@@ -865,23 +866,8 @@ protected:
 
     ParamId mPanicParamId = kNoParamId;
     std::int32_t mMidiInputChannel = 0;
-    // Set by the preset loader's thread, read on the message thread.
-    std::atomic<bool> mPresetLoading = false;
-    bool mApplyingStateData = false;
-    bool mLoadingStartupPreset = false;
-    std::atomic<bool> mPreviewMode{false};
     std::array<std::atomic<bool>, 3> mSecondEngineList{};
     bool mEngineSwapDeferred = false;
-
-    // The preset load in progress, recorded as one undoable change when it ends.
-    bool mPresetChangeBegun = false;
-    std::int32_t mPresetChangeArgument = 0;
-    bool mModifiedBefore = false;
-    JuceNorvaneLib::PresetData mPresetBefore;
-    // The browser's selected entry when the load began.
-    std::string mSelectionBefore;
-    // The live playlist's entry played when the load began.
-    std::string mPlaylistEntryBefore;
 
     // Cached MPE settings.
     bool mMpeEnabled = false;

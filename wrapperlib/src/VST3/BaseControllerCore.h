@@ -5,6 +5,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <cstdint>
 #include <string>
@@ -61,7 +62,10 @@ struct BaseController::CoreSite final : IControllerCore
     bool IsMidiAssignParam(ParamId id) const override { return mOwner.mMidi->IsMidiAssignParam(id); }
     bool IsMacroAssignModeOn() const override { return mOwner.IsMacroAssignModeOn(); }
     bool TakesAsMacroDestination(ParamId id) const override { return mOwner.TakesAsMacroDestination(id); }
-    bool IsBusy() const override { return mOwner.mPresetLoading || mOwner.mApplyingStateData; }
+    bool IsBusy() const override
+    {
+        return mOwner.mPresetHosting->GetPresetLoadingFlag() || mOwner.mPresetHosting->IsRestoringState();
+    }
 
 private:
     BaseController& mOwner;

@@ -1,6 +1,7 @@
 // initialize: the constructed object becomes a running instrument.
 
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -262,12 +263,12 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (!InitProcessing())
                 return kResultFalse;
 
-            mPresetLoading = true;
+            mPresetHosting->SetPresetLoadingFlag(true);
             {
                 ScopedSlotHold hold(mPlugInsManager->GetActiveBusyFlag(0));
                 SetUpSlotsInEngine(mParams.GetSlotContext(0));
             }
-            mPresetLoading = false;
+            mPresetHosting->SetPresetLoadingFlag(false);
             // A host that restores a state gives the first sound itself; the default preset is read
             // now and loaded over the connected engine like any preset once everything is set up.
             // No bank name: only effect products look for their default sound in the "Stereo" bank,

@@ -10,6 +10,7 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <cstdint>
 #include <functional>
@@ -252,7 +253,7 @@ const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
     const bool startingSound = current.mId.mName.empty() && current.mId.mBank.empty();
     view.mIsFactory = current.mId.mIsFactory || startingSound;
     view.mMode = current.mId.mMode;
-    view.mFromState = mOwner.IsRestoringState();
+    view.mFromState = mOwner.mPresetHosting->IsRestoringState();
     view.mPlaylist = current.mId.mPlaylistPreset;
     view.mFirstVersion = current.mId.mTimbrehallVersionFirst;
     mPresetView = std::move(view);

@@ -11,6 +11,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 
@@ -147,7 +148,7 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
     if (slot >= kSlotCount)
         return false;
     const std::optional<ParamId> loadingParam =
-        slot != 0 && !mApplyingStateData ? mParams.GetReservedStateParamId(ReservedState::PresetLoading, slot) : std::nullopt;
+        slot != 0 && !mPresetHosting->IsRestoringState() ? mParams.GetReservedStateParamId(ReservedState::PresetLoading, slot) : std::nullopt;
     if (loadingParam)
     {
         Log().Log("gui", CLog::Notice, "[Controller] set param PresetLoading to 1");
@@ -167,7 +168,7 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
             if (origin == kOriginSilentAction)
             {
                 const bool wanted = d.HasFlag(ParamFlags::SavedInPreset) ||
-                                    (!host && mLife.IsInitialized() && mApplyingStateData &&
+                                    (!host && mLife.IsInitialized() && mPresetHosting->IsRestoringState() &&
                                      d.HasFlag(ParamFlags::SavedInState));
                 if (!wanted)
                     return;

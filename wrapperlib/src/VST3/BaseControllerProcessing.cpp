@@ -3,6 +3,7 @@
 // the object.
 
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerParametersModifier.h"
 #include "EngineHosting/EngineExchange.h"
@@ -316,7 +317,7 @@ bool BaseController::SetUpSlotsInEngine(const SlotData& slotData, const SlotConn
         if (slot < active.size() && mParams.Live().mSlots[slot].mInstrumentId != 0 && active[slot].mHandler)
         {
             const SlotData context = slot == slotData.mSlotIndex ? slotData : mParams.GetSlotContext(slot);
-            result = mPlugInsManager->ConnectSlotProcessor(active[slot], !mApplyingStateData, context,
+            result = mPlugInsManager->ConnectSlotProcessor(active[slot], !mPresetHosting->IsRestoringState(), context,
                                                            callback ? *callback : SlotConnectCallback{}) &&
                      result;
         }
@@ -534,7 +535,7 @@ void BaseController::DeliverPendingEngineValues()
     mEngineStreams->PublishHeldNoteFrequencies();
     // A load writes the whole sound; what the engine computed for the sound before it would undo
     // part of it.
-    if (!mPlugInsManager || mPresetLoading.load(std::memory_order_acquire))
+    if (!mPlugInsManager || mPresetHosting->GetPresetLoadingFlag())
         return;
     const std::vector<EngineValueLists> lists = mPlugInsManager->SwapEngineValueLists();
     for (std::uint32_t slot = 0; slot < lists.size() && slot < kSlotCount; ++slot)

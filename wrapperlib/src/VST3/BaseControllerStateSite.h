@@ -7,6 +7,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "State/IStateSite.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/LinuxMessageThread.h"
 #include "Params/ParamValue.h"
@@ -67,7 +68,7 @@ struct BaseController::StateSite final : IStateSite
     void TellHostValuesChanged() override { mOwner.TellHostValuesChanged(); }
     void OnStateSet() override { mOwner.OnStateSet(); }
 
-    void SetApplyingState(bool on) override { mOwner.mApplyingStateData = on; }
+    void SetApplyingState(bool on) override { mOwner.mPresetHosting->SetApplyingState(on); }
     bool SilenceEngine() override { return !mOwner.mStateRestoreSilence.exchange(true); }
     void EndEngineSilence() override { mOwner.mStateRestoreSilence.store(false); }
     void FenceEngineOutputs() override
