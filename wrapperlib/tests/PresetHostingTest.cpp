@@ -10,6 +10,7 @@
 #include "HostValues/UndoSystem.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamChangeOrigin.h"
+#include "Preset/IPresetBrowserSelection.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/IPresetHostingSite.h"
@@ -43,6 +44,16 @@ public:
 
     std::string mSelected;
     std::string mPlaying;
+};
+
+// A browser that keeps playlists: the MIDI mapping selects in them.
+class PlaylistBrowser final : public PresetBrowserController, public IPresetBrowserSelection
+{
+public:
+    void NotifyMidiCcHelper() override {}
+    bool SelectPlaylistAt(int) override { return true; }
+    bool SelectSongAt(int) override { return true; }
+    bool SelectSongPresetAt(int) override { return true; }
 };
 
 // What the hosting asks of its instrument, each post, view close and value write written down.
@@ -344,6 +355,20 @@ TEST_F(PresetHostingTest, AListenerThatLeavesWhileTheModeIsAnnouncedIsNotToldAft
     EXPECT_EQ(first.mChanged + second.mChanged, 1);
     EXPECT_EQ(mPresets->mListeners.size(), 1u);
     mPresets->mListeners.clear();
+}
+
+TEST_F(PresetHostingTest, TheBrowsersSelectionSideIsFoundOnlyInABrowserThatKeepsPlaylists)
+{
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "a browser without playlists";
+    auto playlists = std::make_unique<PlaylistBrowser>();
+    PlaylistBrowser* const browser = playlists.get();
+    mPresets->mPresetBrowserController = std::move(playlists);
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), static_cast<IPresetBrowserSelection*>(browser));
+    mSite.mWithManager = false;
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no preset manager yet";
+    mSite.mWithManager = true;
+    mPresets->mPresetBrowserController.reset();
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no browser yet";
 }
 
 } // namespace PresetHostingTesting

@@ -3,6 +3,7 @@
 #include "HostValues/PresetUndoableChange.h"
 #include "HostValues/UndoSystem.h"
 #include "Params/ParamChangeOrigin.h"
+#include "Preset/IPresetBrowserSelection.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 
@@ -111,6 +112,16 @@ JuceNorvaneLib::PresetData PresetHosting::GetCurrentPresetData() const
 {
     const PresetManager* const manager = mSite.GetPresetManager();
     return manager != nullptr ? manager->mCurrentPreset : JuceNorvaneLib::PresetData{};
+}
+
+IPresetBrowserSelection* PresetHosting::GetPresetBrowserSelection() const
+{
+    // The browser is made after the controller: a message that comes first finds none, which is
+    // no fault of anyone's.
+    const PresetManager* const manager = mSite.GetPresetManager();
+    if (manager == nullptr || manager->mPresetBrowserController == nullptr)
+        return nullptr;
+    return dynamic_cast<IPresetBrowserSelection*>(manager->mPresetBrowserController.get());
 }
 
 std::string PresetHosting::LivePlaylistEntry() const

@@ -9,6 +9,8 @@
 
 namespace Norvane::WrapperLib {
 
+class IPresetBrowserSelection;
+
 // What the instrument keeps of its presets beside the preset manager: the load in progress, noted
 // when it begins and recorded in the history as one undoable change when it ends (with the
 // browser's selection and the live playlist's entry it began from, so that undoing it selects them
@@ -58,6 +60,9 @@ public:
 
     // The preset loaded; an empty one without a preset manager. Message thread.
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
+    // The browser's selection side; null when the browser keeps no playlists, and while the
+    // preset manager has no browser yet. Message thread.
+    IPresetBrowserSelection* GetPresetBrowserSelection() const;
 
 private:
     // What the load in progress began from.

@@ -94,7 +94,6 @@ class MainEditor;
 class EngineExchange;
 class EngineStreamBinder;
 class ParameterDescriptors;
-class IPresetBrowserSelection;
 class MacroControllerBridge;
 class MidiMapping;
 class NKSParameterDescription;
@@ -629,9 +628,6 @@ protected:
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
-    // The browser's selection side; null when the browser keeps no playlists, and while the
-    // preset manager has no browser yet.
-    IPresetBrowserSelection* GetPresetBrowserSelection();
     // The road of changes and the history reach the other parts through the routes; the followers
     // hear of each stored value.
     void ConnectChangeRoutes();

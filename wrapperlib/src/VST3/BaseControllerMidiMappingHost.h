@@ -4,6 +4,7 @@
 #include "MidiMapping/IMidiMappingHost.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -49,7 +50,10 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
         return mOwner.mPresetManager->mPresetBrowserController ? PresetBrowserReach::Ready
                                                                : PresetBrowserReach::NotReady;
     }
-    IPresetBrowserSelection* GetPresetBrowserSelection() override { return mOwner.GetPresetBrowserSelection(); }
+    IPresetBrowserSelection* GetPresetBrowserSelection() override
+    {
+        return mOwner.mPresetHosting->GetPresetBrowserSelection();
+    }
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override
     {
         mOwner.ShowHardwareReadOut(id, controller, applied, value);
