@@ -46,7 +46,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheActionsFaceNumbersNewActionsInTurnAnd
         EXPECT_EQ(actions.GetParamValue(kNoParamId), std::nullopt);
 
         EXPECT_NE(actions.GetPresetManager(), nullptr);
-        EXPECT_EQ(actions.GetPresetManager(), instrument.GetPresetManager());
+        EXPECT_EQ(actions.GetPresetManager(), instrument.PresetHost().Manager());
         EXPECT_EQ(actions.GetUserSamplesFolder(), "");
     });
 }
@@ -97,7 +97,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheCoreFaceIsWhatTheHistoryAndTheBinding
         EXPECT_THROW(core.GetParamInterface(kNoParamId), std::out_of_range);
         EXPECT_NE(core.GetParamDescriptorById(volume), nullptr);
         EXPECT_EQ(core.GetParamDescriptorById(volume), instrument.Params().GetParamDescriptorById(volume));
-        EXPECT_EQ(core.GetPresetManager(), instrument.GetPresetManager());
+        EXPECT_EQ(core.GetPresetManager(), instrument.PresetHost().Manager());
         EXPECT_EQ(core.GetSlotInstrument(0, false), instrument.Params().GetSlotInstrument(0, false));
         EXPECT_FALSE(core.IsAsyncLoadOnCallingThread());
         EXPECT_EQ(core.MIDICCAssignmentParamChanged(), instrument.Midi().GetLearnTarget());

@@ -1,5 +1,5 @@
-// The presets' hosting on its own, over a site of the test's own instead of the plug-in object, a
-// real preset manager over a small value store and a real history on the test's clock: a load is
+// The presets' hosting on its own, over a site of the test's own instead of the plug-in object, with
+// a real preset manager of its own over a small value store and a real history on the test's clock: a load is
 // recorded as one undoable change when it ends, with the sound, edited mark, browser selection and
 // playlist entry it began from; a load that is not applied records nothing; the preview mode is
 // mirrored and announced once per change, from the message thread or posted there.
@@ -60,7 +60,6 @@ public:
 class RecordingHostingSite final : public IPresetHostingSite
 {
 public:
-    PresetManager* GetPresetManager() const override { return mWithManager ? mPresets : nullptr; }
     UndoSystem& GetUndo() override { return mUndo; }
     bool IsRecordingHistory() const override { return mRecording; }
     bool IsInitialized() const override { return mInitialized; }
@@ -90,8 +89,6 @@ public:
             work();
     }
 
-    PresetManager* mPresets = nullptr;
-    bool mWithManager = true;
     bool mRecording = true;
     bool mInitialized = true;
     bool mOnMessageThread = true;
@@ -124,30 +121,44 @@ public:
 class PresetHostingTest : public ::testing::Test
 {
 protected:
-    PresetHostingTest()
-    {
-        mPresets->mPresetBrowserController = std::make_unique<EntryBrowser>();
-        mSite.mPresets = mPresets.get();
-    }
+    PresetHostingTest() { mPresets = &GiveManager(mHosting); }
     ~PresetHostingTest() override
     {
-        mPresets.reset();
+        mHosting.ReleaseManager();
         CSingleton<InstrumentParamDescArray>::DestroyInstance();
     }
 
-    EntryBrowser& Browser() { return static_cast<EntryBrowser&>(*mPresets->mPresetBrowserController); }
+    // A preset manager over the value store, with a browser of the test's, made the hosting's.
+    PresetManager& GiveManager(PresetHosting& hosting)
+    {
+        auto manager = std::make_unique<PresetManager>(mStore.get());
+        manager->mPresetBrowserController = std::make_unique<EntryBrowser>();
+        PresetManager& given = *manager;
+        hosting.SetManager(std::move(manager));
+        return given;
+    }
 
-    // The sound "name" from the file "path", the browser and the playlist showing the entries given.
+    // The sound "name" from the file "path", the browser and the playlist showing the entries given;
+    // only the values without a preset manager.
     void Show(const std::string& name, float cutoff, bool modified, const std::string& path,
               const std::string& selected, const std::string& playing)
     {
-        mPresets->mCurrentPreset.mId.mInstrument = PresetTestSupport::kInstrument;
-        mPresets->mCurrentPreset.mId.mName = name;
-        mPresets->mCurrentPath = path;
-        mPresets->mModified = modified;
+        Show(mHosting, name, cutoff, modified, path, selected, playing);
+    }
+    void Show(PresetHosting& hosting, const std::string& name, float cutoff, bool modified, const std::string& path,
+              const std::string& selected, const std::string& playing)
+    {
         mStore->SetLive(PresetTestSupport::kCutoff, cutoff);
-        Browser().mSelected = selected;
-        Browser().mPlaying = playing;
+        PresetManager* const presets = hosting.Manager();
+        if (presets == nullptr)
+            return;
+        presets->mCurrentPreset.mId.mInstrument = PresetTestSupport::kInstrument;
+        presets->mCurrentPreset.mId.mName = name;
+        presets->mCurrentPath = path;
+        presets->mModified = modified;
+        auto& browser = static_cast<EntryBrowser&>(*presets->mPresetBrowserController);
+        browser.mSelected = selected;
+        browser.mPlaying = playing;
     }
 
     // Each transaction's preset loads, in order.
@@ -165,9 +176,10 @@ protected:
         PresetTestSupport::RegisterTestInstrument();
         return std::make_unique<PresetTestSupport::ValueStoreController>();
     }();
-    std::unique_ptr<PresetManager> mPresets = std::make_unique<PresetManager>(mStore.get());
     RecordingHostingSite mSite;
     PresetHosting mHosting{mSite};
+    // The hosting's.
+    PresetManager* mPresets = nullptr;
 };
 
 TEST_F(PresetHostingTest, ALoadIsRecordedWhenItEndsAsOneChangeFromWhatItBeganWith)
@@ -237,15 +249,15 @@ TEST_F(PresetHostingTest, ALoadThatIsNotAppliedRecordsNothing)
          },
          plainEnd, true},
         {"begun without a preset manager",
-         [](PresetHosting& hosting, RecordingHostingSite& site) {
-             site.mWithManager = false;
+         [this](PresetHosting& hosting, RecordingHostingSite&) {
+             hosting.ReleaseManager();
              hosting.BeginPresetChange(0);
-             site.mWithManager = true;
+             GiveManager(hosting);
          },
          plainEnd, true},
         {"ended without a preset manager", plainBegin,
-         [](PresetHosting& hosting, RecordingHostingSite& site) {
-             site.mWithManager = false;
+         [](PresetHosting& hosting, RecordingHostingSite&) {
+             hosting.ReleaseManager();
              hosting.EndPresetChange();
          },
          true},
@@ -273,24 +285,25 @@ TEST_F(PresetHostingTest, ALoadThatIsNotAppliedRecordsNothing)
     {
         SCOPED_TRACE(c.name);
         RecordingHostingSite site;
-        site.mPresets = mPresets.get();
         PresetHosting hosting(site);
+        GiveManager(hosting);
         site.mUndo.AddLambdaChange([] { return true; }, [] { return true; }, "Edit");
         ASSERT_EQ(site.mUndo.GetTransactionCount(), 1u);
-        Show("Before", 0.25f, false, "/presets/Before.preset", "/presets/Before.preset", "");
+        Show(hosting, "Before", 0.25f, false, "/presets/Before.preset", "/presets/Before.preset", "");
         c.begin(hosting, site);
-        Show("After", 0.75f, false, "/presets/After.preset", "/presets/After.preset", "");
+        Show(hosting, "After", 0.75f, false, "/presets/After.preset", "/presets/After.preset", "");
         c.end(hosting, site);
         EXPECT_EQ(site.mUndo.GetTransactionCount(), c.historyKept ? 1u : 0u);
 
         // Nothing of the load is left over for the next one, which records from its own start.
         site.mRecording = true;
         site.mInitialized = true;
-        site.mWithManager = true;
+        if (hosting.Manager() == nullptr)
+            GiveManager(hosting);
         hosting.SetApplyingState(false);
         site.mNow += std::chrono::seconds(10);
         hosting.BeginPresetChange(2);
-        Show("Next", 0.5f, false, "/presets/Next.preset", "/presets/Next.preset", "");
+        Show(hosting, "Next", 0.5f, false, "/presets/Next.preset", "/presets/Next.preset", "");
         hosting.EndPresetChange();
         ASSERT_FALSE(site.mUndo.GetTransactions().empty());
         const auto* next =
@@ -333,12 +346,12 @@ TEST_F(PresetHostingTest, ThePreviewModeIsMirroredAndAnnouncedOncePerChange)
     // An instrument without the parameter and without a preset manager only keeps the mode.
     mSite.mOnMessageThread = true;
     mSite.mWithPreviewParam = false;
-    mSite.mWithManager = false;
+    mPresets->mListeners.erase(&listener);
+    mHosting.ReleaseManager();
     mHosting.SetPreviewMode(false);
     EXPECT_FALSE(mHosting.IsPreviewMode());
     EXPECT_EQ(listener.mChanged, 3);
     EXPECT_TRUE(mSite.TakeCalls().empty());
-    mPresets->mListeners.erase(&listener);
 }
 
 TEST_F(PresetHostingTest, AListenerThatLeavesWhileTheModeIsAnnouncedIsNotToldAfterwards)
@@ -364,11 +377,10 @@ TEST_F(PresetHostingTest, TheBrowsersSelectionSideIsFoundOnlyInABrowserThatKeeps
     PlaylistBrowser* const browser = playlists.get();
     mPresets->mPresetBrowserController = std::move(playlists);
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), static_cast<IPresetBrowserSelection*>(browser));
-    mSite.mWithManager = false;
-    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no preset manager yet";
-    mSite.mWithManager = true;
     mPresets->mPresetBrowserController.reset();
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no browser yet";
+    mHosting.ReleaseManager();
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no preset manager yet";
 }
 
 } // namespace PresetHostingTesting

@@ -9,10 +9,9 @@
 
 namespace Norvane::WrapperLib {
 
-class PresetManager;
 class UndoSystem;
 
-// What the presets' hosting reaches of the instrument: its preset manager, the history a load is
+// What the presets' hosting reaches of the instrument: the history a load is
 // recorded in, the instrument's life, the message thread, the parts' views and the reserved
 // parameter the preview mode is mirrored into. The plug-in object answers it for the collaborator
 // it holds.
@@ -22,8 +21,6 @@ class UndoSystem;
 class IPresetHostingSite
 {
 public:
-    // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManager() const = 0;
     virtual UndoSystem& GetUndo() = 0;
     // False while the history is switched off (its own moves, the first load).
     virtual bool IsRecordingHistory() const = 0;

@@ -5,6 +5,7 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "Preset/PresetBrowserController.h"
+#include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
 
 #include <memory>
@@ -23,9 +24,30 @@ constexpr std::int32_t kPresetHostingPreviewModeIndex = 10;
 
 PresetHosting::PresetHosting(IPresetHostingSite& site) : mSite(site) {}
 
+PresetHosting::~PresetHosting()
+{
+    ReleaseManager();
+}
+
+void PresetHosting::SetManager(std::unique_ptr<PresetManager> manager)
+{
+    mManager = std::move(manager);
+}
+
+void PresetHosting::SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter)
+{
+    mBrowserStarter = std::move(starter);
+}
+
+void PresetHosting::ReleaseManager()
+{
+    mBrowserStarter.reset();
+    mManager.reset();
+}
+
 void PresetHosting::BeginPresetChange(std::int32_t kind)
 {
-    PresetManager* const manager = mSite.GetPresetManager();
+    PresetManager* const manager = mManager.get();
     // The preset manager has switched the recording of single edits off for the load.
     if (mLoad.mBegun || mSite.GetUndo().IsBusy() || mApplyingState || !mSite.IsInitialized() ||
         !mSite.IsRecordingHistory() || manager == nullptr)
@@ -58,7 +80,7 @@ void PresetHosting::EndPresetChange()
         undo.Clear();
         return;
     }
-    PresetManager* const manager = mSite.GetPresetManager();
+    PresetManager* const manager = mManager.get();
     if (!begun || undo.IsBusy() || manager == nullptr)
         return;
     const JuceNorvaneLib::PresetData after = manager->GetCurrentPresetData();
@@ -95,7 +117,7 @@ void PresetHosting::SetPreviewMode(bool on)
 
 void PresetHosting::AnnouncePreviewMode(bool on)
 {
-    if (PresetManager* const manager = mSite.GetPresetManager())
+    if (PresetManager* const manager = mManager.get())
     {
         // A listener may leave the manager while it hears of the mode (a view closing).
         const std::vector<JuceNorvaneLib::IPresetManager::IListener*> listeners(manager->mListeners.begin(),
@@ -110,7 +132,7 @@ void PresetHosting::AnnouncePreviewMode(bool on)
 
 JuceNorvaneLib::PresetData PresetHosting::GetCurrentPresetData() const
 {
-    const PresetManager* const manager = mSite.GetPresetManager();
+    const PresetManager* const manager = mManager.get();
     return manager != nullptr ? manager->mCurrentPreset : JuceNorvaneLib::PresetData{};
 }
 
@@ -118,7 +140,7 @@ IPresetBrowserSelection* PresetHosting::GetPresetBrowserSelection() const
 {
     // The browser is made after the controller: a message that comes first finds none, which is
     // no fault of anyone's.
-    const PresetManager* const manager = mSite.GetPresetManager();
+    const PresetManager* const manager = mManager.get();
     if (manager == nullptr || manager->mPresetBrowserController == nullptr)
         return nullptr;
     return dynamic_cast<IPresetBrowserSelection*>(manager->mPresetBrowserController.get());
@@ -126,7 +148,7 @@ IPresetBrowserSelection* PresetHosting::GetPresetBrowserSelection() const
 
 std::string PresetHosting::LivePlaylistEntry() const
 {
-    const PresetManager* const manager = mSite.GetPresetManager();
+    const PresetManager* const manager = mManager.get();
     if (manager == nullptr || manager->mPresetBrowserController == nullptr)
         return {};
     return manager->mPresetBrowserController->GetLivePlaylistCurrentPath();
@@ -135,7 +157,7 @@ std::string PresetHosting::LivePlaylistEntry() const
 std::string PresetHosting::SelectedBrowserEntry() const
 {
     // An instrument without a browser (a presets folder it cannot write) has nothing selected.
-    const PresetManager* const manager = mSite.GetPresetManager();
+    const PresetManager* const manager = mManager.get();
     if (manager == nullptr || manager->mPresetBrowserController == nullptr)
         return {};
     return manager->mPresetBrowserController->GetSelectedEntry();

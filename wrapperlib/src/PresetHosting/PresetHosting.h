@@ -5,13 +5,17 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Norvane::WrapperLib {
 
 class IPresetBrowserSelection;
+class PresetBrowserStarter;
+class PresetManager;
 
-// What the instrument keeps of its presets beside the preset manager: the load in progress, noted
+// The instrument's preset manager and the start of its browser, and what the instrument keeps of
+// its presets beside them: the load in progress, noted
 // when it begins and recorded in the history as one undoable change when it ends (with the
 // browser's selection and the live playlist's entry it began from, so that undoing it selects them
 // again); the preview mode of an auditioned preset, mirrored into its reserved parameter and
@@ -19,7 +23,8 @@ class IPresetBrowserSelection;
 // state being applied, which the parameter road, the history and the engine's set-up read. It
 // reaches the instrument only through the site it is handed.
 //
-// Threads: the load's record on the message thread. SetPreviewMode and IsPreviewMode on any
+// Threads: the manager and its starter made and released on the message thread, the manager also
+// read on the preset loader's thread; the load's record on the message thread. SetPreviewMode and IsPreviewMode on any
 // thread: the listeners hear of the mode on the message thread, posted there from others. The
 // preset loading flag is set by the preset loader's thread and read on any thread, the audio
 // call's included (an atomic: no lock, no wait). The state flag is set on the message thread and
@@ -29,8 +34,18 @@ class PresetHosting final
 public:
     // The site outlives the hosting.
     explicit PresetHosting(IPresetHostingSite& site);
+    ~PresetHosting();
     PresetHosting(const PresetHosting&) = delete;
     PresetHosting& operator=(const PresetHosting&) = delete;
+
+    // ---- The preset manager and its browser's start: made by initialize, gone at terminate
+    // Null before initialize and after terminate.
+    PresetManager* Manager() const { return mManager.get(); }
+    PresetBrowserStarter* BrowserStarter() const { return mBrowserStarter.get(); }
+    void SetManager(std::unique_ptr<PresetManager> manager);
+    void SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter);
+    // The starter first: it starts the browser of the manager.
+    void ReleaseManager();
 
     // ---- The load in progress
     // Notes the sound, its edited mark, the browser's selection and the playlist's entry the load
@@ -85,6 +100,9 @@ private:
     std::string LivePlaylistEntry() const;
 
     IPresetHostingSite& mSite;
+    std::unique_ptr<PresetManager> mManager;
+    // Goes before the preset manager it starts the browser of.
+    std::unique_ptr<PresetBrowserStarter> mBrowserStarter;
     LoadRecord mLoad;
     std::atomic<bool> mPresetLoading{false};
     bool mApplyingState = false;

@@ -182,7 +182,10 @@ BaseController::BaseController(const std::string& modulePath)
     counts.RegisterStartupTiming(
         std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
     // The preset loader's thread applies an asynchronous load in the loading set.
-    mParams.SetLoadingSetQuery([this] { return mPresetManager && mPresetManager->GetLoader().UsesLoadingSet(); });
+    mParams.SetLoadingSetQuery([this] {
+        PresetManager* const presets = mPresetHosting->Manager();
+        return presets != nullptr && presets->GetLoader().UsesLoadingSet();
+    });
     // The console names a slot's parameters afresh once they are made again.
     mParams.SetSlotRemadeHandler([this](std::uint32_t slot) {
         if (mRemoteController)
@@ -229,8 +232,8 @@ BaseController::BaseController(const std::string& modulePath)
     ConnectChangeRoutes();
     // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
     mHistory.GetUndo().SetMoveEndedHandler([this] {
-        if (mPresetManager != nullptr)
-            mPresetManager->FollowLoadedSound();
+        if (mPresetHosting->Manager() != nullptr)
+            mPresetHosting->Manager()->FollowLoadedSound();
     });
 
     LocateResourceFiles(stlutils::RemoveLibPrefix(stlutils::GetFileName(modulePath)));
@@ -328,11 +331,10 @@ BaseController::~BaseController()
         mPlugInsMixer.reset();
         mPlugInsManager.reset();
         mProcessDataManager.reset();
-        if (mPresetManager)
-            mPresetManager->Terminate();
+        if (mPresetHosting->Manager())
+            mPresetHosting->Manager()->Terminate();
         mProcessorContentLoader.reset();
-        mPresetBrowserStarter.reset();
-        mPresetManager.reset();
+        mPresetHosting->ReleaseManager();
         // The listener's registrations point into the listener tables, which go before it.
         const IParamListener::Registrations registrations = mReservedParamListener->GetRegistrations();
         for (const auto& [id, registry] : registrations)
@@ -439,8 +441,8 @@ tresult PLUGIN_API BaseController::terminate()
         };
 
         if (!guarded([&] {
-                if (mPresetManager)
-                    mPresetManager->Terminate();
+                if (mPresetHosting->Manager())
+                    mPresetHosting->Manager()->Terminate();
             }))
             return kResultFalse;
 
@@ -485,8 +487,7 @@ tresult PLUGIN_API BaseController::terminate()
         for (ParamSet* set : {&mParams.Live(), &mParams.Loading()})
             for (SlotState& slot : set->mSlots)
                 slot.mActions.Clear();
-        mPresetBrowserStarter.reset();
-        mPresetManager.reset();
+        mPresetHosting->ReleaseManager();
 
         mParams.Live().mSlots[0].mInternalParams.clear();
         mParams.Loading().mSlots[0].mInternalParams.clear();

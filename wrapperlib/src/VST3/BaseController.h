@@ -102,8 +102,6 @@ class PlugInsManager;
 struct EngineValueEntry;
 class PlugInsMixer;
 class PostMessageToMessageQueue;
-class PresetBrowserStarter;
-class PresetManager;
 class PresetHosting;
 class ProcessDataManager;
 class RemoteController;
@@ -420,9 +418,6 @@ public:
     const std::string& GetAccessibilityStatePath() const { return mAccessibilityStatePath; }
     PlugInsManager* GetPlugInsManager() const { return mPlugInsManager.get(); }
     ProcessDataManager* GetProcessDataManager() const { return mProcessDataManager.get(); }
-    PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
-    // Null before initialize and after terminate.
-    PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
     IProcessingController& GetProcessingController() { return mProcessingBridge; }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
     std::int32_t GetMidiInputChannel() const { return mMidiInputChannel; }
@@ -438,7 +433,6 @@ public:
     // (BaseControllerCore.h)
     IControllerCore& Core();
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
-    JuceNorvaneLib::IPresetManager* GetPresetManager();
     void TryOpenMidiPort(const std::string& controllerName);
     bool IsMacroAssignModeOn() const;
 
@@ -450,12 +444,11 @@ public:
 
     // ---- What the parameter actions ask (BaseControllerActionsSite.h)
     IActionsController& Actions();
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const;
 
     // ---- What the preset manager, its loader and its parameter bridge ask (BaseControllerPresetSite.h)
     IPresetController& Presets();
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
-    // The load's record, the preview mode and the loading flags (PresetHosting/PresetHosting.h).
+    // The preset manager, the load's record, the preview mode and the loading flags (PresetHosting/PresetHosting.h).
     PresetHosting& PresetHost() { return *mPresetHosting; }
     const PresetHosting& PresetHost() const { return *mPresetHosting; }
 
@@ -702,7 +695,7 @@ protected:
     // constructor; outlives the preset manager and the hardware browsing that hold it.
     struct PresetSite;
     std::unique_ptr<PresetSite> mPresetSite;
-    // The presets' hosting over its site (BaseControllerPresetHostingSite.h); outlives the preset manager.
+    // The presets' hosting, owner of the preset manager, over its site (BaseControllerPresetHostingSite.h).
     struct PresetHostingSite;
     std::unique_ptr<PresetHostingSite> mPresetHostingSite;
     std::unique_ptr<PresetHosting> mPresetHosting;
@@ -786,9 +779,6 @@ protected:
     ParameterModel mParams{parameters, kMainInstrument};
     std::set<ParamId> mReservedListenerIds;
 
-    std::unique_ptr<PresetManager> mPresetManager;
-    // Goes before the preset manager it starts the browser of.
-    std::unique_ptr<PresetBrowserStarter> mPresetBrowserStarter;
     // The message thread's work and what it reaches of this object (BaseControllerMessageSite.h).
     // Made in the constructor; outlive the message listener that hands them the requests and timers.
     struct MessageSite;

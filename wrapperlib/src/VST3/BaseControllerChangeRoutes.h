@@ -78,12 +78,12 @@ struct BaseController::ChangeRoutes final : IHostEdits,
     }
 
     // ---- IEditedSound
-    bool HasPresets() const override { return mOwner.mPresetManager != nullptr; }
-    bool IsPresetBeingApplied() const override { return mOwner.mPresetManager->IsPresetBeingApplied(); }
+    bool HasPresets() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
+    bool IsPresetBeingApplied() const override { return mOwner.mPresetHosting->Manager()->IsPresetBeingApplied(); }
     bool IsApplyingState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
     void MarkPresetModified(ParamId id, std::uint32_t slot) override
     {
-        mOwner.mPresetManager->MarkPresetModified(id, static_cast<int>(slot), 0);
+        mOwner.mPresetHosting->Manager()->MarkPresetModified(id, static_cast<int>(slot), 0);
     }
 
     // ---- IProgramChanges

@@ -5,6 +5,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
+#include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 
 #include <cstdint>
@@ -39,7 +40,7 @@ struct BaseController::CoreSite final : IControllerCore
     {
         return mOwner.mParams.GetParamDescriptorById(id);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.mPresetHosting->Manager(); }
 
     InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override
     {

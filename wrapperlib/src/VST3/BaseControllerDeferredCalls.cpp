@@ -2,6 +2,7 @@
 // state. The notices themselves are shown by BaseControllerNotices.cpp.
 
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include "EditorViews/EditorViews.h"
 #include "Preset/PresetBrowserController.h"
@@ -39,8 +40,8 @@ std::size_t BaseController::GetDeferredEditorActionCount() const
 void BaseController::ReportMidiPortLockState(std::int32_t state)
 {
     // The browser hears of every state; only the three known ones move the lock parameter.
-    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
-        mPresetManager->mPresetBrowserController->SetMidiPortLockState(state);
+    if (mPresetHosting->Manager() != nullptr && mPresetHosting->Manager()->mPresetBrowserController != nullptr)
+        mPresetHosting->Manager()->mPresetBrowserController->SetMidiPortLockState(state);
     if (state < 0 || state > 2)
         return;
     if (const std::optional<ParamId> lock = mParams.GetReservedStateParamId(kMidiControllerLock, 0))

@@ -5,6 +5,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostNotifier.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 
 #include <cstdint>
@@ -21,7 +22,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     const ParameterModel& Params() const override { return mOwner.mParams; }
     ParamChangePath& Changes() override { return mOwner.mChanges; }
 
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     OutputMidiManager* GetOutputMidiManager() const override { return mOwner.GetOutputMidiManager(); }
     OutputHWManager* GetOutputHWManager() const override { return mOwner.GetOutputHWManager(); }
     const std::string& GetHardwareControllerName() const override { return mOwner.GetHardwareControllerName(); }

@@ -204,13 +204,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 return CreateUIBuilder(slot, root);
             };
             builders.mCurrent = [this] { return GetUIBuilder(); };
-            mPresetManager = std::make_unique<EditorPresetManager>(&Presets(), std::move(builders));
-            mPresetManager->mListeners.insert(mPresetListener.get());
-            mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
+            mPresetHosting->SetManager(std::make_unique<EditorPresetManager>(&Presets(), std::move(builders)));
+            mPresetHosting->Manager()->mListeners.insert(mPresetListener.get());
+            mPresetHosting->SetBrowserStarter(std::make_unique<PresetBrowserStarter>(*mPresetHosting->Manager()));
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full
             // disk with a browser that only reads it: the user hears why, not only the log.
-            mPresetBrowserStarter->Start();
-            if (std::string notice = mPresetBrowserStarter->GetUserNotice(); !notice.empty())
+            mPresetHosting->BrowserStarter()->Start();
+            if (std::string notice = mPresetHosting->BrowserStarter()->GetUserNotice(); !notice.empty())
                 PostDeferredEditorAction(
                     [notice = std::move(notice)](BaseController& controller) { controller.Notices().ShowRefusedFileNotice(notice); });
             mParams.Live().mSlots[0].mPreferences.Load();
@@ -296,7 +296,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (IsMessageThread() || LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
                 CreateOutputHWManager();
             else
-                mPresetManager->RunOnMessageThreadAndWait([this] { CreateOutputHWManager(); });
+                mPresetHosting->Manager()->RunOnMessageThreadAndWait([this] { CreateOutputHWManager(); });
             // Last: the choice may be made on the message thread at once, where it drives the hardware
             // manager, which must not be under construction here then.
             if (controllersRead)
@@ -309,7 +309,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             mLife.mInitialized.store(true);
             mLife.mTerminating.store(false);
-            for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
+            for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetHosting->Manager()->mListeners)
                 listener->OnPresetLoaded();
             // The rest belongs to the message thread. While that is a thread of ours, this call waits
             // for it: a host may set or read values as soon as initialize returns, and the opening sound
@@ -336,7 +336,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (IsMessageThread())
                 FinishInitialize(defaultPreset);
             else if (!LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
-                mPresetManager->RunOnMessageThreadAndWait(finish);
+                mPresetHosting->Manager()->RunOnMessageThreadAndWait(finish);
             else
             {
                 {
@@ -476,8 +476,8 @@ void BaseController::FinishInitialize(bool openingPreset)
     if (openingPreset)
         ApplyDefaultPreset();
     // Also the sound of an instance that opens with no preset: an undo back to it is no edit.
-    if (mPresetManager)
-        mPresetManager->RememberLoadedSound();
+    if (mPresetHosting->Manager())
+        mPresetHosting->Manager()->RememberLoadedSound();
 }
 
 void BaseController::RegisterReservedListeners()
@@ -535,7 +535,7 @@ void BaseController::ApplyDefaultPreset()
         mOpeningLoadPending = false;
         return std::exchange(mHostValuesBeforeOpening, {});
     };
-    if (mState->IsStateReceived() || mPresetManager == nullptr)
+    if (mState->IsStateReceived() || mPresetHosting->Manager() == nullptr)
     {
         hostValues();
         return;
@@ -549,7 +549,7 @@ void BaseController::ApplyDefaultPreset()
     mHistory.SetRecording(false, false);
     // Loaded under the path the browser lists it by, so that its list marks the opening sound.
     const JuceNorvaneLib::PresetLoader::PresetToLoadInfo opening{.mPath = mDefaultPresetListedPath};
-    bool loaded = mPresetManager->Load(mDefaultPresetData, opening);
+    bool loaded = mPresetHosting->Manager()->Load(mDefaultPresetData, opening);
     if (!loaded && !mDefaultPresetIsStartingVoice)
     {
         // A saved opening preset that reads but does not load is passed over like one that does
@@ -559,7 +559,7 @@ void BaseController::ApplyDefaultPreset()
         const std::string voice = FindStartingVoicePath(CSingleton<Resources>::GetInstance().GetResourcesFolder());
         if (std::optional<JuceNorvaneLib::PresetData> starting =
                 voice.empty() ? std::nullopt : ReadOpeningPreset(voice, JuceNorvaneLib::GetPresetsRootFolder()))
-            loaded = mPresetManager->Load(
+            loaded = mPresetHosting->Manager()->Load(
                 *starting, {.mPath = FindInstalledStartingVoicePath(JuceNorvaneLib::GetPresetsRootFolder())});
     }
     if (!loaded)

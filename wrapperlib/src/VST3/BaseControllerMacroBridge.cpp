@@ -213,13 +213,13 @@ std::int32_t MacroControllerBridge::GetPresetGroup(ParamId /*id*/) const
 
 void MacroControllerBridge::MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t presetGroup)
 {
-    if (PresetManager* presets = mOwner.mPresetManager.get())
+    if (PresetManager* presets = mOwner.mPresetHosting->Manager())
         presets->MarkPresetModified(static_cast<ParamId>(id), static_cast<int>(slot), presetGroup);
 }
 
 bool MacroControllerBridge::IsControllerBusy() const
 {
-    PresetManager* presets = mOwner.mPresetManager.get();
+    PresetManager* presets = mOwner.mPresetHosting->Manager();
     return presets != nullptr && presets->IsControllerBusy();
 }
 
@@ -232,7 +232,7 @@ bool MacroControllerBridge::IsPartSlotAvailable(std::uint32_t part) const
 
 const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
 {
-    PresetManager* presets = mOwner.mPresetManager.get();
+    PresetManager* presets = mOwner.mPresetHosting->Manager();
     if (presets == nullptr)
         return nullptr;
     const JuceNorvaneLib::PresetData& current = presets->mCurrentPreset;

@@ -45,9 +45,9 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     }
     PresetBrowserReach GetPresetBrowserReach() const override
     {
-        if (!mOwner.mPresetManager)
+        if (!mOwner.mPresetHosting->Manager())
             return PresetBrowserReach::NoPresetManager;
-        return mOwner.mPresetManager->mPresetBrowserController ? PresetBrowserReach::Ready
+        return mOwner.mPresetHosting->Manager()->mPresetBrowserController ? PresetBrowserReach::Ready
                                                                : PresetBrowserReach::NotReady;
     }
     IPresetBrowserSelection* GetPresetBrowserSelection() override

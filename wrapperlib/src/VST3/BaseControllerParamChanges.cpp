@@ -68,7 +68,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
             if (mOpeningLoadPending)
                 mHostValuesBeforeOpening.emplace_back(id, value);
         }
-        if (mPresetManager && mPresetManager->IsPresetBeingApplied())
+        if (mPresetHosting->Manager() && mPresetHosting->Manager()->IsPresetBeingApplied())
         {
             Log().Log("parameters", CLog::Info, "Preset is loading : do not process host event.");
             return kResultFalse;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "PresetHosting/IPresetHostingSite.h"
-#include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
 
 #include <juce_events/juce_events.h>
@@ -21,7 +20,6 @@ struct BaseController::PresetHostingSite final : IPresetHostingSite
 {
     explicit PresetHostingSite(BaseController& owner) : mOwner(owner) {}
 
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
     bool IsRecordingHistory() const override { return mOwner.mHistory.IsRecording(); }
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }

@@ -1,6 +1,7 @@
 // What the preset manager and the parameter actions ask of the plug-in object.
 
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerPresetSite.h"
 #include "State/StateKeeper.h"
 
@@ -22,16 +23,6 @@ namespace Norvane::WrapperLib {
 IPresetController& BaseController::Presets()
 {
     return *mPresetSite;
-}
-
-JuceNorvaneLib::IPresetManager* BaseController::GetPresetManager()
-{
-    return mPresetManager.get();
-}
-
-JuceNorvaneLib::IPresetManager* BaseController::GetPresetManager() const
-{
-    return mPresetManager.get();
 }
 
 bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)

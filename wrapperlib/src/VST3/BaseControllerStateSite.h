@@ -31,7 +31,7 @@ struct BaseController::StateSite final : IStateSite
 {
     explicit StateSite(BaseController& owner) : mOwner(owner) {}
 
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
     bool SavesMidiConfig() const override
     {

@@ -40,6 +40,7 @@
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
 #include "ipc/SocketFrame.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -272,7 +273,7 @@ protected:
     StatePresetBrowserController& UseBrowserOver(const std::string& root)
     {
         return *OnMessageThread<StatePresetBrowserController*>([this, root] {
-            PresetManager& manager = *mController->GetPresetManagerObject();
+            PresetManager& manager = *mController->PresetHost().Manager();
             std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
             EXPECT_NE(browser, nullptr);
             browser->Initialize(true, false, false);
@@ -296,7 +297,7 @@ protected:
     {
         const auto loaded = [&] {
             return OnMessageThread<bool>([&] {
-                PresetManager& manager = *mController->GetPresetManagerObject();
+                PresetManager& manager = *mController->PresetHost().Manager();
                 std::error_code error;
                 return !manager.IsLoadingPreset() && browser.GetCurrentRow() == row &&
                        std::filesystem::weakly_canonical(manager.mCurrentPath, error).string() ==
@@ -666,8 +667,8 @@ TEST_F(RemoteControllerTest, ABrowserOffForARefusedIndexSaysWhy)
     TestSupport::TempFolder folder;
     const std::string decoy = folder.Write("notes.txt", "the user's notes");
     const std::string root = OnMessageThread<std::string>([this] {
-        mController->GetPresetManager()->mPresetBrowserController.reset();
-        return mController->GetPresetManager()->GetPresetsFolder();
+        mController->PresetHost().Manager()->mPresetBrowserController.reset();
+        return mController->PresetHost().Manager()->GetPresetsFolder();
     });
     const std::filesystem::path index = std::filesystem::path(root) / "db.db3";
     const std::filesystem::path kept = std::filesystem::path(root) / "db.db3.kept-by-test";
@@ -675,7 +676,7 @@ TEST_F(RemoteControllerTest, ABrowserOffForARefusedIndexSaysWhy)
         std::filesystem::rename(index, kept);
     std::filesystem::create_symlink(decoy, index);
     EXPECT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>(
-                  [this] { return mController->GetPresetBrowserStarter()->Start(); }),
+                  [this] { return mController->PresetHost().BrowserStarter()->Start(); }),
               PresetBrowserStarter::Outcome::Off);
     EXPECT_EQ(Ask("next"), "Error: the preset browser is not available: the index is not opened: " + index.string() +
                                " is a symbolic link, which is never followed there.");
@@ -687,7 +688,7 @@ TEST_F(RemoteControllerTest, ABrowserOffForARefusedIndexSaysWhy)
     if (std::filesystem::exists(std::filesystem::symlink_status(kept)))
         std::filesystem::rename(kept, index);
     EXPECT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>(
-                  [this] { return mController->GetPresetBrowserStarter()->Start(); }),
+                  [this] { return mController->PresetHost().BrowserStarter()->Start(); }),
               PresetBrowserStarter::Outcome::Started);
 }
 
@@ -696,7 +697,7 @@ TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClient
     // The instrument made a browser over the user's presets folder; without one, the browser's
     // commands fail.
     OnMessageThread<int>([this] {
-        mController->GetPresetManager()->mPresetBrowserController.reset();
+        mController->PresetHost().Manager()->mPresetBrowserController.reset();
         return 0;
     });
     EXPECT_EQ(Execute("next"), "thrown: the preset browser is not available.");
@@ -863,7 +864,7 @@ TEST_F(RemoteControllerTest, IsLoadingPresetIsTrueFromAnAsynchronousRequestUntil
     const auto ended = std::make_shared<std::promise<int>>();
     std::future<int> status = ended->get_future();
     const std::string atRequest = OnMessageThread<std::string>([&] {
-        AsyncPresetLoader& loader = mController->GetPresetManagerObject()->GetLoader();
+        AsyncPresetLoader& loader = mController->PresetHost().Manager()->GetLoader();
         loader.SetBeforeReadForTesting([gate] {
             std::unique_lock lock(gate->mutex);
             gate->reading = true;
@@ -877,7 +878,7 @@ TEST_F(RemoteControllerTest, IsLoadingPresetIsTrueFromAnAsynchronousRequestUntil
         request.mPath = path;
         request.mInstrumentId = Norvane::JuceNorvaneLib::ThisInstrumentId;
         request.mAsync = 1;
-        EXPECT_TRUE(mController->GetPresetManagerObject()->RequestLoad(request));
+        EXPECT_TRUE(mController->PresetHost().Manager()->RequestLoad(request));
         // Queued, or just taken by the worker: either way the load has not begun to apply.
         return mConsole->ExecuteCommand("is_loading_preset");
     });
@@ -895,7 +896,7 @@ TEST_F(RemoteControllerTest, IsLoadingPresetIsTrueFromAnAsynchronousRequestUntil
     EXPECT_EQ(status.get(), AsyncPresetLoader::kPrepared);
     EXPECT_EQ(Ask("is_loading_preset"), "false");
     EXPECT_EQ(OnMessageThread<std::string>(
-                  [this] { return mController->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
+                  [this] { return mController->PresetHost().Manager()->mCurrentPreset.mId.mName; }),
               "Slow");
 }
 
@@ -1057,14 +1058,14 @@ TEST_F(RemoteControllerTest, ImportHandsASysexDumpToTheProductsConverter)
             std::unique_ptr<RecordingConverter> converter;
             if (c.written)
                 converter = std::make_unique<RecordingConverter>(calls, *c.written, c.throws);
-            mController->GetPresetManagerObject()->SetSysexConverter(std::move(converter));
+            mController->PresetHost().Manager()->SetSysexConverter(std::move(converter));
             return 0;
         });
         EXPECT_EQ(Ask("import " + c.dump), c.reply);
         EXPECT_EQ(calls, c.calls);
     }
     OnMessageThread<int>([&] {
-        mController->GetPresetManagerObject()->SetSysexConverter(nullptr);
+        mController->PresetHost().Manager()->SetSysexConverter(nullptr);
         return 0;
     });
 }
@@ -1073,7 +1074,7 @@ TEST_F(RemoteControllerTest, SteppingThroughAnEmptyPresetListIsRefused)
 {
     // The instrument's own saves go where its own browser looks.
     EXPECT_TRUE(OnMessageThread<bool>([this] {
-        PresetManager& manager = *mController->GetPresetManagerObject();
+        PresetManager& manager = *mController->PresetHost().Manager();
         return std::filesystem::path(manager.mPresetsRoot).is_absolute() &&
                manager.mPresetsRoot == manager.GetPresetsFolder();
     }));
@@ -1119,7 +1120,7 @@ TEST_F(RemoteControllerTest, PartCommandsAreRefusedAndSaveWritesOverTheLoadedFil
     // A current preset whose save would land beside its file (another instrument's folder) is not
     // saved at all.
     OnMessageThread<int>([this] {
-        mController->GetPresetManagerObject()->mCurrentPreset.mId.mInstrument = Norvane::JuceNorvaneLib::TimbrehallId;
+        mController->PresetHost().Manager()->mCurrentPreset.mId.mInstrument = Norvane::JuceNorvaneLib::TimbrehallId;
         return 0;
     });
     ASSERT_EQ(Execute("set VOLUME_VCA1 0.75n"), "\"VOLUME_VCA1\" -> 0.750000n\n");
@@ -1230,11 +1231,11 @@ TEST_F(RemoteControllerTest, AnotherUsersSoundDesignMarkerLeavesTheUsersSavesThe
 // disk is a small file system of the test's own over the presets folder.
 TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChangesNothingUntilThereIsRoom)
 {
-    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    PresetBrowserStarter& starter = *mController->PresetHost().BrowserStarter();
     const auto dropBrowser = [this] {
         return OnMessageThread<std::string>([this] {
-            mController->GetPresetManager()->mPresetBrowserController.reset();
-            return mController->GetPresetManager()->GetPresetsFolder();
+            mController->PresetHost().Manager()->mPresetBrowserController.reset();
+            return mController->PresetHost().Manager()->GetPresetsFolder();
         });
     };
     const std::string root = dropBrowser();
@@ -1273,7 +1274,7 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChang
         if (starter.IsFillPending())
             starter.Tick();
         starter.Tick();
-        return dynamic_cast<StatePresetBrowserController*>(mController->GetPresetManager()->mPresetBrowserController.get());
+        return dynamic_cast<StatePresetBrowserController*>(mController->PresetHost().Manager()->mPresetBrowserController.get());
     });
     ASSERT_NE(browser, nullptr);
     browser->WaitForPopulationTask();
@@ -1287,10 +1288,10 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChang
 // and lists the presets of the folder (root only, as above).
 TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsTheBrowserOnceThereIsRoom)
 {
-    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    PresetBrowserStarter& starter = *mController->PresetHost().BrowserStarter();
     const std::string root = OnMessageThread<std::string>([this] {
-        mController->GetPresetManager()->mPresetBrowserController.reset();
-        return mController->GetPresetManager()->GetPresetsFolder();
+        mController->PresetHost().Manager()->mPresetBrowserController.reset();
+        return mController->PresetHost().Manager()->GetPresetsFolder();
     });
     const TestSupport::SmallDisk disk(root, "4m");
     if (!disk.IsMounted())
@@ -1339,7 +1340,7 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
         starter.Tick();
         if (starter.IsFillPending())
             starter.Tick();
-        return dynamic_cast<StatePresetBrowserController*>(mController->GetPresetManager()->mPresetBrowserController.get());
+        return dynamic_cast<StatePresetBrowserController*>(mController->PresetHost().Manager()->mPresetBrowserController.get());
     });
     ASSERT_NE(browser, nullptr);
     browser->WaitForPopulationTask();
@@ -1356,11 +1357,11 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
 // again, and once there is room it starts and lists the presets of the folder (root only, as above).
 TEST_F(RemoteControllerTest, AStartOnAFullDiskThatCanNeitherMakeNorReadTheIndexSaysSoAndStartsOnceThereIsRoom)
 {
-    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    PresetBrowserStarter& starter = *mController->PresetHost().BrowserStarter();
     const auto dropBrowser = [this] {
         return OnMessageThread<std::string>([this] {
-            mController->GetPresetManager()->mPresetBrowserController.reset();
-            return mController->GetPresetManager()->GetPresetsFolder();
+            mController->PresetHost().Manager()->mPresetBrowserController.reset();
+            return mController->PresetHost().Manager()->GetPresetsFolder();
         });
     };
     const std::string root = dropBrowser();
@@ -1410,7 +1411,7 @@ TEST_F(RemoteControllerTest, AStartOnAFullDiskThatCanNeitherMakeNorReadTheIndexS
             if (starter.IsFillPending())
                 starter.Tick();
             return dynamic_cast<StatePresetBrowserController*>(
-                mController->GetPresetManager()->mPresetBrowserController.get());
+                mController->PresetHost().Manager()->mPresetBrowserController.get());
         });
         ASSERT_NE(browser, nullptr);
         browser->WaitForPopulationTask();
@@ -1462,7 +1463,7 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
     const std::string root = folder.MakeFolder("presets");
     StatePresetBrowserController& browser = UseBrowserOver(root);
     ASSERT_EQ(OnMessageThread<std::int32_t>(
-                  [this] { return mController->GetPresetManagerObject()->mCurrentPreset.mId.mInstrument; }),
+                  [this] { return mController->PresetHost().Manager()->mCurrentPreset.mId.mInstrument; }),
               0);
 
     EXPECT_EQ(Execute("saveas MyBank P1"), "saved");
@@ -3423,7 +3424,7 @@ TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAn
             {
                 // The index is opened as the instrument opens it at its start: the reason is logged there.
                 EXPECT_TRUE(OnMessageThread<bool>([&] {
-                    PresetManager& manager = *mController->GetPresetManagerObject();
+                    PresetManager& manager = *mController->PresetHost().Manager();
                     manager.mPresetsRoot = root;
                     manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
                     return manager.mPresetBrowserController == nullptr;
