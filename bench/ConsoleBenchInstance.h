@@ -14,6 +14,7 @@
 
 #include "InstrumentBundle.h"
 #include "Resources.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
@@ -98,7 +99,7 @@ public:
     {
         Norvane::JuceNorvaneLib::Browser::PresetBrowserController* raw = nullptr;
         RunOnMessageThread([&] {
-            PresetManager& manager = *mController->GetPresetManagerObject();
+            PresetManager& manager = *mController->PresetHost().Manager();
             std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
             browser->Initialize(true, false, false);
             raw = browser.get();

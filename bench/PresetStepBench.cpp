@@ -15,6 +15,7 @@
 #include "Preset/StatePresetBrowserController.h"
 #include "TempFolder.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,7 +67,7 @@ std::vector<std::pair<std::string, double>> StepVoice(double cutoff)
 // The instrument's state under the voice, written as a user preset below root.
 void WriteStepPreset(BaseController& controller, const std::string& root, const std::string& name, double cutoff)
 {
-    auto& manager = dynamic_cast<Norvane::WrapperLib::PresetManager&>(*controller.GetPresetManager());
+    auto& manager = dynamic_cast<Norvane::WrapperLib::PresetManager&>(*controller.PresetHost().Manager());
     Norvane::JuceNorvaneLib::PresetData preset = TestSupport::OnMessageThread([&] {
         for (const auto& [parameter, value] : StepVoice(cutoff))
             controller.setParamNormalized(*controller.Params().FindParamId(0, parameter), value);
@@ -91,7 +92,7 @@ void BM_NextPresetToSound(benchmark::State& state)
         return;
     }
     BaseController& controller = StepInstance().Controller();
-    auto& manager = dynamic_cast<Norvane::WrapperLib::PresetManager&>(*controller.GetPresetManager());
+    auto& manager = dynamic_cast<Norvane::WrapperLib::PresetManager&>(*controller.PresetHost().Manager());
     static TestSupport::TempFolder folder;
     const std::string root = folder.MakeFolder("Presets");
     WriteStepPreset(controller, root, "Closed", 0.15);

@@ -7,6 +7,8 @@
 #include "Authoring/WidgetEditor/WidgetPreview.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "Resources.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +30,7 @@ void BM_WidgetEditorPreviewRebuild(benchmark::State& state)
     const std::string resources = CSingleton<Norvane::Resources>::GetInstance().GetResourcesFolder();
     auto preview = TestSupport::OnMessageThread([&] {
         return std::make_unique<Norvane::JuceNorvaneLib::Debug::WidgetPreview>(
-            instrument.Controller().GetPresetManager(), *target,
+            instrument.Controller().PresetHost().Manager(), *target,
             Norvane::JuceNorvaneLib::Debug::WidgetEditorSettings{resources, "Tarsel3"});
     });
     bool built = true;

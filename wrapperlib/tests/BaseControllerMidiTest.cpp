@@ -23,6 +23,7 @@
 #include "VST3/DozozOreParamController.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 
@@ -181,7 +182,7 @@ protected:
     {
         auto browser = std::make_unique<PlaylistBrowser>();
         PlaylistBrowser& result = *browser;
-        mController->GetPresetManagerObject()->mPresetBrowserController = std::move(browser);
+        mController->PresetHost().Manager()->mPresetBrowserController = std::move(browser);
         return result;
     }
 
@@ -634,7 +635,7 @@ TEST_F(ControllerMidi, BankSelectAndProgramChangeBeforeTheBrowserSayItIsNotReady
     OnMessageThread([&] {
         Controller& c = *mController;
         // As before the browser was made (the controller's start makes it once the host asks).
-        c.GetPresetManagerObject()->mPresetBrowserController.reset();
+        c.PresetHost().Manager()->mPresetBrowserController.reset();
         const ParamId programChange0 = *c.Params().GetReservedVstParamId(3, 0);
         TestSupport::LogRecorder recorder;
         {

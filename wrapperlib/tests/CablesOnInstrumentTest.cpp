@@ -9,6 +9,7 @@
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <gtest/gtest.h>
 
@@ -52,7 +53,7 @@ protected:
         settings.mNbOutputs = 3;
         settings.mNoneIndex = 0;
         mView = std::make_unique<CableManager>("Patch", settings, &generator, std::vector<std::uint32_t>{mFilterIn, mAmpIn},
-                                               instrument.GetPresetManager());
+                                               instrument.PresetHost().Manager());
         mView->setBounds(0, 0, 400, 300);
         mView->setVisible(true);
         const std::vector<std::string>& names = mView->GetParamItemList(static_cast<int>(mFilterIn));

@@ -8,6 +8,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "ParamModel/BaseParameter.h"
 #include "Preset/IPresetController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "actions/IActionsController.h"
 
@@ -45,7 +46,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheActionsFaceNumbersNewActionsInTurnAnd
         EXPECT_EQ(actions.GetParamValue(kNoParamId), std::nullopt);
 
         EXPECT_NE(actions.GetPresetManager(), nullptr);
-        EXPECT_EQ(actions.GetPresetManager(), instrument.GetPresetManager());
+        EXPECT_EQ(actions.GetPresetManager(), instrument.PresetHost().Manager());
         EXPECT_EQ(actions.GetUserSamplesFolder(), "");
     });
 }
@@ -69,10 +70,10 @@ TEST_F(ControllerFacesOnInstrumentTest, ThePresetFaceIsWhatThePresetManagerHolds
         EXPECT_FLOAT_EQ(instrument.Params().GetParamValue(volume)->GetFloat(), 0.75f);
 
         presets.SetPresetLoadingFlag(true);
-        EXPECT_TRUE(instrument.GetPresetLoadingFlag());
+        EXPECT_TRUE(instrument.PresetHost().GetPresetLoadingFlag());
         EXPECT_TRUE(presets.GetPresetLoadingFlag());
         presets.SetPresetLoadingFlag(false);
-        EXPECT_FALSE(instrument.GetPresetLoadingFlag());
+        EXPECT_FALSE(instrument.PresetHost().GetPresetLoadingFlag());
 
         presets.SetSlotSetting(0, "FaceCheck", "kept", false);
         EXPECT_EQ(instrument.Params().GetSlotSetting(0, "FaceCheck"), std::optional<std::string>("kept"));
@@ -96,7 +97,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheCoreFaceIsWhatTheHistoryAndTheBinding
         EXPECT_THROW(core.GetParamInterface(kNoParamId), std::out_of_range);
         EXPECT_NE(core.GetParamDescriptorById(volume), nullptr);
         EXPECT_EQ(core.GetParamDescriptorById(volume), instrument.Params().GetParamDescriptorById(volume));
-        EXPECT_EQ(core.GetPresetManager(), instrument.GetPresetManager());
+        EXPECT_EQ(core.GetPresetManager(), instrument.PresetHost().Manager());
         EXPECT_EQ(core.GetSlotInstrument(0, false), instrument.Params().GetSlotInstrument(0, false));
         EXPECT_FALSE(core.IsAsyncLoadOnCallingThread());
         EXPECT_EQ(core.MIDICCAssignmentParamChanged(), instrument.Midi().GetLearnTarget());

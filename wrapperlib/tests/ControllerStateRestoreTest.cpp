@@ -15,6 +15,7 @@
 #include "RealInstrumentTest.h"
 #include "LogTestSupport.h"
 #include "Resources.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -250,7 +251,7 @@ TEST_F(ControllerStateRestoreTest, APlaylistEntryIsSelectedOnlyWhenTheStateNames
     BaseController& controller = MakeInstance();
     auto owned = std::make_unique<PlaylistBrowser>();
     PlaylistBrowser& browser = *owned;
-    controller.GetPresetManager()->mPresetBrowserController = std::move(owned);
+    controller.PresetHost().Manager()->mPresetBrowserController = std::move(owned);
     PresetData record;
     {
         HostStream saved(SavedState(controller));

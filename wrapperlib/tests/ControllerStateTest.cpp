@@ -18,6 +18,8 @@
 #include "SmartComponentTestSupport.h"
 #include "PresetBrowser/Views/TagDetailComponent.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/common/memorystream.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>
@@ -153,7 +155,7 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
 {
     BaseController& liked = MakeInstance();
     auto* browser = dynamic_cast<StatePresetBrowserController*>(
-        liked.GetPresetManager()->mPresetBrowserController.get());
+        liked.PresetHost().Manager()->mPresetBrowserController.get());
     ASSERT_NE(browser, nullptr);
     // The instance's own fill holds the index's write lock in batches; on a busy machine a save
     // meanwhile has its row put off to the timer. This test reads the row at once.
@@ -185,7 +187,7 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
         return value.get();
     };
     const auto loadedName = [&](BaseController& controller) {
-        return onMessageThread([&controller] { return controller.GetPresetManager()->mCurrentPreset.mId.mName; });
+        return onMessageThread([&controller] { return controller.PresetHost().Manager()->mCurrentPreset.mId.mName; });
     };
     // The load runs on the loader thread and finishes on the message thread.
     for (const auto until = std::chrono::steady_clock::now() + 20s;
@@ -199,7 +201,7 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
 
     BaseController& fresh = MakeInstance();
     auto* restored = dynamic_cast<StatePresetBrowserController*>(
-        fresh.GetPresetManager()->mPresetBrowserController.get());
+        fresh.PresetHost().Manager()->mPresetBrowserController.get());
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->GetBrowserMode(), 0);
     // An open editor's tags list hears of the liked presets restored, as of any way into them.
@@ -227,7 +229,7 @@ TEST_F(ControllerStateTest, BrowserEntriesAreWrittenAndRestored)
     EXPECT_EQ(restored->GetResultRows()[0].mId.mName, "Liked One");
     // The entries go to the browser, never into the preset.
     EXPECT_FALSE(onMessageThread(
-        [&fresh] { return fresh.GetPresetManager()->mCurrentPreset.mDataParamValues.contains(kStateLiked); }));
+        [&fresh] { return fresh.PresetHost().Manager()->mCurrentPreset.mDataParamValues.contains(kStateLiked); }));
 }
 
 // A project restored with an editor open leaves its tags list showing the view the state holds:
@@ -237,7 +239,7 @@ TEST_F(ControllerStateTest, ARestoreLeavesTheTagsListShowingTheViewTheStateHolds
 {
     namespace Views = Norvane::JuceNorvaneLib::Browser::Views;
     BaseController& saved = MakeInstance();
-    auto* browser = dynamic_cast<StatePresetBrowserController*>(saved.GetPresetManager()->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<StatePresetBrowserController*>(saved.PresetHost().Manager()->mPresetBrowserController.get());
     ASSERT_NE(browser, nullptr);
     browser->WaitForPopulationTask();
     PresetData preset = StateOf(saved);
@@ -262,10 +264,10 @@ TEST_F(ControllerStateTest, ARestoreLeavesTheTagsListShowingTheViewTheStateHolds
         return value.get();
     };
     for (const auto until = std::chrono::steady_clock::now() + 20s;
-         onMessageThread([&] { return saved.GetPresetManager()->mCurrentPreset.mId.mName; }) != "Liked One" &&
+         onMessageThread([&] { return saved.PresetHost().Manager()->mCurrentPreset.mId.mName; }) != "Liked One" &&
          std::chrono::steady_clock::now() < until;)
         Flush();
-    ASSERT_EQ(onMessageThread([&] { return saved.GetPresetManager()->mCurrentPreset.mId.mName; }), "Liked One");
+    ASSERT_EQ(onMessageThread([&] { return saved.PresetHost().Manager()->mCurrentPreset.mId.mName; }), "Liked One");
     const auto stateOf = [&] {
         auto stream = Steinberg::owned(new Steinberg::MemoryStream());
         EXPECT_EQ(saved.getState(stream), Steinberg::kResultOk);
@@ -281,12 +283,12 @@ TEST_F(ControllerStateTest, ARestoreLeavesTheTagsListShowingTheViewTheStateHolds
 
     BaseController& restored = MakeInstance();
     auto* restoredBrowser =
-        dynamic_cast<StatePresetBrowserController*>(restored.GetPresetManager()->mPresetBrowserController.get());
+        dynamic_cast<StatePresetBrowserController*>(restored.PresetHost().Manager()->mPresetBrowserController.get());
     ASSERT_NE(restoredBrowser, nullptr);
     restoredBrowser->WaitForPopulationTask();
     std::vector<std::string> told;
     auto list = onMessageThread([&] {
-        auto made = std::make_shared<Views::TagsListComponent>("Tags List", restored.GetPresetManager(),
+        auto made = std::make_shared<Views::TagsListComponent>("Tags List", restored.PresetHost().Manager(),
                                                                Views::TagsListComponent::Look{});
         for (const char* signal : {"OpenTagsView", "OpenFavoritesView", "OpenAllSoundsView"})
             UiTest::SignalOf<void()>(*made, signal).connect([&told, signal] { told.emplace_back(signal); });
@@ -362,7 +364,7 @@ TEST_F(ControllerStateTest, ARestoreLeavesTheTagsListShowingTheViewTheStateHolds
 TEST_F(ControllerStateTest, TheLivePlaylistAndItsEntryComeBackWithTheProject)
 {
     BaseController& played = MakeInstance();
-    auto* browser = dynamic_cast<StatePresetBrowserController*>(played.GetPresetManager()->mPresetBrowserController.get());
+    auto* browser = dynamic_cast<StatePresetBrowserController*>(played.PresetHost().Manager()->mPresetBrowserController.get());
     ASSERT_NE(browser, nullptr);
     browser->WaitForPopulationTask();
     std::vector<std::string> paths;
@@ -394,7 +396,7 @@ TEST_F(ControllerStateTest, TheLivePlaylistAndItsEntryComeBackWithTheProject)
     EXPECT_EQ(saved.mDataParamValues.at(kStatePlaylistEntry), uuid);
 
     BaseController& fresh = MakeInstance();
-    auto* restored = dynamic_cast<StatePresetBrowserController*>(fresh.GetPresetManager()->mPresetBrowserController.get());
+    auto* restored = dynamic_cast<StatePresetBrowserController*>(fresh.PresetHost().Manager()->mPresetBrowserController.get());
     ASSERT_NE(restored, nullptr);
     Steinberg::MemoryStream stream;
     ASSERT_EQ(played.getState(&stream), Steinberg::kResultOk);
@@ -409,7 +411,7 @@ TEST_F(ControllerStateTest, TheLivePlaylistAndItsEntryComeBackWithTheProject)
     // An entry removed since the project was saved: the playlist's first preset becomes current.
     EXPECT_TRUE(Norvane::JuceNorvaneLib::PlaylistController(*browser).RemovePreset("Stage Set", uuid, error)) << error;
     BaseController& later = MakeInstance();
-    auto* again = dynamic_cast<StatePresetBrowserController*>(later.GetPresetManager()->mPresetBrowserController.get());
+    auto* again = dynamic_cast<StatePresetBrowserController*>(later.PresetHost().Manager()->mPresetBrowserController.get());
     ASSERT_NE(again, nullptr);
     stream.seek(0, Steinberg::IBStream::kIBSeekSet, nullptr);
     ASSERT_EQ(later.setState(&stream), Steinberg::kResultOk);
@@ -435,7 +437,7 @@ TEST_F(ControllerStateTest, UnusablePresetsFolderLeavesTheInstrumentWorkingWitho
     ::setenv("XDG_DATA_HOME", userData.c_str(), 1);
 
     BaseController& instrument = MakeInstance(); // initialises: checked inside
-    EXPECT_EQ(instrument.GetPresetManager()->mPresetBrowserController, nullptr);
+    EXPECT_EQ(instrument.PresetHost().Manager()->mPresetBrowserController, nullptr);
     EXPECT_TRUE(StateOf(instrument).mDataParamValues.contains(kStateModified));
 
     if (previous != nullptr)
@@ -511,7 +513,7 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
     listener->postMessage(new PostMessageToMessageQueue(BaseController::eNotifySamplerateUnsupported, 0, -1,
                                                         ParamValue(0.0f)));
     // Without a preset browser the like button's timer throws on its first tick.
-    controller.GetPresetManager()->mPresetBrowserController.reset();
+    controller.PresetHost().Manager()->mPresetBrowserController.reset();
     listener->startTimer(BaseControllerMessageListener::kLikeFromHardwareTimer, 20);
     EXPECT_TRUE(recorder.WaitForLine(
         "Exception caught in timerCallback: The preset Browser Controller hasn't been created yet"));
@@ -575,7 +577,7 @@ TEST_F(ControllerStateTest, StateSavedOnTheHostsThreadWhileThePresetIsBuiltHolds
     EditSome(edited);
     Flush();
     const PresetData alone = StateOf(edited);
-    const auto buildPreset = [&edited] { return edited.GetPresetManager()->GetCurrentPresetData(); };
+    const auto buildPreset = [&edited] { return edited.PresetHost().Manager()->GetCurrentPresetData(); };
     const PresetData presetAlone = TestSupport::OnMessageThread(buildPreset);
     ASSERT_NE(alone.mParamValues.size(), presetAlone.mParamValues.size()) << "the two kinds hold the same";
 

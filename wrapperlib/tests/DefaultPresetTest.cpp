@@ -12,6 +12,7 @@
 #include "Preset/DefaultPresetPath.h"
 #include "VST3/StartupTiming.h"
 #include "VST3/StateStream.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -129,7 +130,7 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     };
     const double fresh = volume(first);
 
-    auto* manager = first.GetPresetManagerObject();
+    auto* manager = first.PresetHost().Manager();
     ASSERT_NE(manager, nullptr);
     Norvane::JuceNorvaneLib::PresetData preset = manager->GetCurrentPresetData();
     preset.mId.mName = "My start";
@@ -336,7 +337,7 @@ TEST_F(DefaultPresetTest, InitializeOnAWorkerReturnsWhileTheHostsUiThreadWaitsFo
 {
     using Norvane::WrapperLib::BaseController;
     Norvane::WrapperLib::BaseController& first = MakeInstance();
-    auto* manager = first.GetPresetManagerObject();
+    auto* manager = first.PresetHost().Manager();
     ASSERT_NE(manager, nullptr);
     // The bundle's starting voice, told apart from the description by its filter frequency.
     Norvane::JuceNorvaneLib::PresetData voice = manager->GetCurrentPresetData();
@@ -401,7 +402,7 @@ TEST_F(DefaultPresetTest, InitializeOnAWorkerReturnsWhileTheHostsUiThreadWaitsFo
 
     Flush();
     const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->Params().FindParamId(0, name)); };
-    EXPECT_EQ(OnMessageThread([&] { return controller->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
+    EXPECT_EQ(OnMessageThread([&] { return controller->PresetHost().Manager()->mCurrentPreset.mId.mName; }),
               Norvane::WrapperLib::kStartingVoiceName);
     EXPECT_NEAR(value("FREQ_FILTRE1"), 0.375, 1e-6);
     EXPECT_DOUBLE_EQ(value("VOLUME_VCA1"), 0.125) << "the opening load overwrote the host's value";
@@ -469,7 +470,7 @@ public:
     StartingVoiceFile(Norvane::WrapperLib::BaseController& from, const std::string& resources)
         : mFolder(fs::path(resources) / "FactoryPresets" / Norvane::WrapperLib::kStartingVoiceBank)
     {
-        Norvane::JuceNorvaneLib::PresetData voice = from.GetPresetManagerObject()->GetCurrentPresetData();
+        Norvane::JuceNorvaneLib::PresetData voice = from.PresetHost().Manager()->GetCurrentPresetData();
         voice.mId.mName = Norvane::WrapperLib::kStartingVoiceName;
         voice.mId.mBank = Norvane::WrapperLib::kStartingVoiceBank;
         voice.mId.mInstrument = 2;
@@ -568,7 +569,7 @@ TEST_F(DefaultPresetTest, ARequestQueuedBeforeTheOnlyAttachedInstanceEndsRunsOnl
         Steinberg::tresult terminated = Steinberg::kResultOk;
         EXPECT_TRUE(UiThreadWaitsForAWorker(host.ui, [&] {
             juce::MessageManager::callAsync([&tornDown, &c, instance, counted] {
-                tornDown.set_value(c.terminate ? instance->GetPresetManagerObject() == nullptr
+                tornDown.set_value(c.terminate ? instance->PresetHost().Manager() == nullptr
                                                : StartupTiming::GetLiveInstanceCount() < counted);
             });
             if (c.terminate)
@@ -668,7 +669,7 @@ TEST_F(DefaultPresetTest, TheProcesssLastInstanceEndingOnAWorkerRunsNoRequestInt
                                                   [&] {
                                                       juce::MessageManager::callAsync([tornDown, &c, instance, counted] {
                                                           tornDown->set_value(
-                                                              c.terminate ? instance->GetPresetManagerObject() == nullptr
+                                                              c.terminate ? instance->PresetHost().Manager() == nullptr
                                                                           : StartupTiming::GetLiveInstanceCount() < counted);
                                                       });
                                                       if (c.terminate)
@@ -729,7 +730,7 @@ TEST_F(DefaultPresetTest, AnInstanceTerminatedBeforeItsOpeningLoadOpensAfreshWhe
     ASSERT_EQ(OnMessageThread([&] { return controller->initialize(&host.host); }), Steinberg::kResultOk);
     Flush();
     const auto value = [&](const char* name) { return controller->getParamNormalized(*controller->Params().FindParamId(0, name)); };
-    EXPECT_EQ(OnMessageThread([&] { return controller->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
+    EXPECT_EQ(OnMessageThread([&] { return controller->PresetHost().Manager()->mCurrentPreset.mId.mName; }),
               Norvane::WrapperLib::kStartingVoiceName);
     EXPECT_NEAR(value("FREQ_FILTRE1"), StartingVoiceFile::kFilter, 1e-6);
     EXPECT_NEAR(value("VOLUME_VCA1"), StartingVoiceFile::kLevel, 1e-6)

@@ -35,6 +35,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/StateStream.h"
 #include "Widgets/MessageManagerControlled.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -677,7 +678,7 @@ TEST_F(OutputHWOnInstrumentTest, AStateRestoredAsEditedLightsTheSaveLed)
     });
     Flush();
     OnMessageThread([&] {
-        EXPECT_TRUE(instrument.GetPresetManagerObject()->IsModified());
+        EXPECT_TRUE(instrument.PresetHost().Manager()->IsModified());
         EXPECT_FLOAT_EQ(instrument.Params().GetParamFloatValue(led), 0.5f);
     });
 }

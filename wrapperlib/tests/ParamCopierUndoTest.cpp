@@ -8,6 +8,8 @@
 #include "VST3/BaseController.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "HostValues/UndoSystem.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <juce_events/juce_events.h>
 
@@ -57,7 +59,7 @@ protected:
                                                 IdOf("FREQ_FILTRE1"), IdOf("FREQ_FILTRE2"),
                                                 IdOf("FREQ_FILTRE3"), IdOf("VOLUME_VCA2"),
                                                 IdOf("INPUT_VCA1")};
-        return std::make_unique<ParamCopier>("copier", &generator, ids, 2, 2, options, mController->GetPresetManager());
+        return std::make_unique<ParamCopier>("copier", &generator, ids, 2, 2, options, mController->PresetHost().Manager());
     }
 
     static void CallSlot(ParamCopier& copier, const std::string& name)

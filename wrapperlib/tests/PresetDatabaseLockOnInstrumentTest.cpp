@@ -31,6 +31,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/module/RunningTimersText.h"
 #include "Widgets/BrowserCombobox.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/common/memorystream.h>
 
@@ -74,7 +75,7 @@ protected:
     static LockedBrowser* CaughtUp(BaseController& instance)
     {
         return OnMessageThread([&instance]() -> LockedBrowser* {
-            instance.GetPresetBrowserStarter()->Start();
+            instance.PresetHost().BrowserStarter()->Start();
             auto* browser = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
             if (browser != nullptr && browser->IsClaimPending())
                 browser->timerCallback(0);
@@ -149,7 +150,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALocke
             const bool unreadable = journal == DatabaseLockHolder::Journal::Rollback;
             EXPECT_EQ(OnMessageThread([instance] { return ManagerOf(*instance).mPresetBrowserController == nullptr; }),
                       unreadable);
-            EXPECT_EQ(OnMessageThread([instance] { return instance->GetPresetBrowserStarter()->IsTryingAgain(); }),
+            EXPECT_EQ(OnMessageThread([instance] { return instance->PresetHost().BrowserStarter()->IsTryingAgain(); }),
                       unreadable);
         }
         LockedBrowser* browser = CaughtUp(*instance);
@@ -278,7 +279,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsF
     // Held until the start below lets it go on the message thread: the views are judged without
     // a browser, and no tick of the starter's comes between the lock's end and that start.
     DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-    ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
+    ASSERT_EQ(OnMessageThread([&instance] { return instance.PresetHost().BrowserStarter()->Start(); }),
               PresetBrowserStarter::Outcome::Later);
     OnMessageThread([&] {
         builder = BuildShippedEditor(instance, *view);
@@ -306,7 +307,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, AnEditorOpenedBeforeTheBrowserStartsF
     // The starter's retry, as its timer's tick would make it.
     LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
         holder.Release();
-        instance.GetPresetBrowserStarter()->Start();
+        instance.PresetHost().BrowserStarter()->Start();
         return dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
     });
     ASSERT_NE(browser, nullptr);
@@ -369,7 +370,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ALateStartTakesUpThePagesHeaderLayout
     // Held until the start below lets it go on the message thread: the views are judged without
     // a browser, and no tick of the starter's comes between the lock's end and that start.
     DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
-    ASSERT_EQ(OnMessageThread([&instance] { return instance.GetPresetBrowserStarter()->Start(); }),
+    ASSERT_EQ(OnMessageThread([&instance] { return instance.PresetHost().BrowserStarter()->Start(); }),
               PresetBrowserStarter::Outcome::Later);
     OnMessageThread([&] {
         builder = BuildShippedEditor(instance, *view);
@@ -419,7 +420,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, ALateStartTakesUpThePagesHeaderLayout
 
     LockedBrowser* browser = OnMessageThread([&]() -> LockedBrowser* {
         holder.Release();
-        instance.GetPresetBrowserStarter()->Start();
+        instance.PresetHost().BrowserStarter()->Start();
         return dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
     });
     ASSERT_NE(browser, nullptr);
@@ -491,7 +492,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, TheStarterTriesAgainEveryTwoSecondsAn
     {
         DatabaseLockHolder holder(root + "/db.db3", DatabaseLockHolder::Journal::Rollback);
         OnMessageThread([&] {
-            PresetBrowserStarter& starter = *instance.GetPresetBrowserStarter();
+            PresetBrowserStarter& starter = *instance.PresetHost().BrowserStarter();
             EXPECT_EQ(starter.Start(), PresetBrowserStarter::Outcome::Later);
             for (const char* when : {"after the start", "after a tick under the lock"})
             {
@@ -513,7 +514,7 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, TheStarterTriesAgainEveryTwoSecondsAn
     // The toolkit's own tick may have come first since the lock went: the one played here then
     // finds the browser started.
     OnMessageThread([&] {
-        PresetBrowserStarter& starter = *instance.GetPresetBrowserStarter();
+        PresetBrowserStarter& starter = *instance.PresetHost().BrowserStarter();
         starter.Tick();
         EXPECT_NE(ManagerOf(instance).mPresetBrowserController, nullptr);
         EXPECT_FALSE(starter.IsTryingAgain());

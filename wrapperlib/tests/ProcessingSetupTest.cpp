@@ -10,6 +10,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "Notices/UserNotices.h"
 #include "Processing/AudioProcessing.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -406,7 +407,7 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
 
     // The preview mode is mirrored into its parameter.
     OnMessageThread([&] {
-        instrument.SetPreviewMode(true);
+        instrument.PresetHost().SetPreviewMode(true);
         return 0;
     });
     Flush();
@@ -759,7 +760,7 @@ public:
     }
     void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override
     {
-        if (mHeld || !mInstrument.IsRestoringState())
+        if (mHeld || !mInstrument.PresetHost().IsRestoringState())
             return;
         mHeld = true;
         mInside.set_value();

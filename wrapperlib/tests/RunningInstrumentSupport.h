@@ -15,6 +15,7 @@
 #include "Preset/StatePresetBrowserController.h"
 
 #include "Resources.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
@@ -416,7 +417,7 @@ protected:
 
     static PresetManager& ManagerOf(BaseController& controller)
     {
-        auto* manager = dynamic_cast<PresetManager*>(controller.GetPresetManager());
+        auto* manager = dynamic_cast<PresetManager*>(controller.PresetHost().Manager());
         EXPECT_NE(manager, nullptr);
         return *manager;
     }

@@ -18,6 +18,7 @@
 #include "Dialogs/SampleMissingPopup.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -758,22 +759,22 @@ TEST_F(SlotViewOnInstrumentTest, PreviewModeTakesThePartsViewsDown)
     const auto open = [&] { return OnMessageThread([&] { return instrument.Views().IsSlotViewOpen(1); }); };
     OnMessageThread([&] { ASSERT_TRUE(instrument.Views().BuildSlotView(1, PartName(), false)); });
 
-    OnMessageThread([&] { instrument.SetPreviewMode(false); });
+    OnMessageThread([&] { instrument.PresetHost().SetPreviewMode(false); });
     EXPECT_TRUE(open()) << "leaving the mode keeps the view";
-    OnMessageThread([&] { instrument.SetPreviewMode(true); });
+    OnMessageThread([&] { instrument.PresetHost().SetPreviewMode(true); });
     EXPECT_FALSE(open());
     OnMessageThread([&] {
         EXPECT_EQ(instrument.Views().GetSlotGuiBuilder(1), nullptr);
         EXPECT_EQ(MainComponent(instrument, "Slot 1 View")->GetNumChildEntries(), 0u);
-        instrument.SetPreviewMode(false);
+        instrument.PresetHost().SetPreviewMode(false);
         ASSERT_TRUE(instrument.Views().BuildSlotView(1, PartName(), false));
     });
 
-    std::thread worker([&] { instrument.SetPreviewMode(true); });
+    std::thread worker([&] { instrument.PresetHost().SetPreviewMode(true); });
     worker.join();
     Flush();
     EXPECT_FALSE(open()) << "the posted step ran on the message thread";
-    OnMessageThread([&] { instrument.SetPreviewMode(false); });
+    OnMessageThread([&] { instrument.PresetHost().SetPreviewMode(false); });
 }
 
 } // namespace

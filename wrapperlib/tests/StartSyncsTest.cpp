@@ -14,6 +14,7 @@
 #include "Preset/StatePresetBrowserController.h"
 
 #include "Resources.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 
@@ -54,7 +55,7 @@ protected:
 
     static StatePresetBrowserController* BrowserOf(BaseController& controller)
     {
-        auto& browser = controller.GetPresetManager()->mPresetBrowserController;
+        auto& browser = controller.PresetHost().Manager()->mPresetBrowserController;
         return dynamic_cast<StatePresetBrowserController*>(browser.get());
     }
 
@@ -105,7 +106,7 @@ TEST_F(StartSyncsTest, NoHostThreadWaitsForTheDiskWhileAStartWritesTheIndex)
                 // From initialize until the starter's turn has started the fill.
                 ASSERT_EQ(TestSupport::OnMessageThread([&] { return controller->initialize(&mHost); }),
                           Steinberg::kResultOk);
-                const auto fillPending = [&] { return controller->GetPresetBrowserStarter()->IsFillPending(); };
+                const auto fillPending = [&] { return controller->PresetHost().BrowserStarter()->IsFillPending(); };
                 while (TestSupport::OnMessageThread(fillPending))
                 {
                 }
@@ -116,7 +117,7 @@ TEST_F(StartSyncsTest, NoHostThreadWaitsForTheDiskWhileAStartWritesTheIndex)
             EXPECT_GT(vfs.Opened(), 0) << "the index was not opened through the recording file system";
             StatePresetBrowserController* browser = BrowserOf(*controller);
             ASSERT_NE(browser, nullptr);
-            presetsFolder = controller->GetPresetManager()->GetPresetsFolder();
+            presetsFolder = controller->PresetHost().Manager()->GetPresetsFolder();
             EXPECT_TRUE(std::filesystem::exists(presetsFolder + "/db.db3"));
             // The fill ends before the next start, whose index is then the one it filled.
             browser->WaitForPopulationTask();

@@ -21,6 +21,7 @@
 #include "NorvaneProcessor/IProcessingController.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/Button.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <gtest/gtest.h>
 
@@ -628,7 +629,7 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
         attributes.mMappingIndex = 0;
         attributes.mArrowColour = juce::Colour(0xffff8000);
         ParamSelector selector("Slot Selector", instrument.Macros().Manager(), attributes,
-                               instrument.GetPresetManager());
+                               instrument.PresetHost().Manager());
         // The arrow's corners for two sizes, the second collapsed to a point.
         struct ArrowCase
         {

@@ -9,6 +9,7 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "UiTestHarness.h"
 #include "VST3/JucedUIBuilder.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ TEST_F(WidgetPreviewOnInstrumentTest, AnInstrumentWidgetIsPreviewedWithTheInstru
 {
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
-        auto* manager = instrument.GetPresetManager();
+        auto* manager = instrument.PresetHost().Manager();
         ASSERT_NE(manager, nullptr);
         auto* builders = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::IEditorBuilders*>(manager);
         ASSERT_NE(builders, nullptr) << "the plug-in's preset manager offers its builders";
@@ -78,7 +79,7 @@ TEST_F(WidgetPreviewOnInstrumentTest, TheControllerRefusesItsBuilderUntilAnEdito
     BaseController& instrument = MakeInstance();
     OnMessageThread([&] {
         auto* manager = dynamic_cast<Norvane::JuceNorvaneLib::DeclarativeUI::IEditorBuilders*>(
-            instrument.GetPresetManager());
+            instrument.PresetHost().Manager());
         ASSERT_NE(manager, nullptr);
         try
         {

@@ -30,6 +30,8 @@
 #include "VST3/BaseControllerServicesSite.h"
 #include "VST3/BaseControllerPresetSite.h"
 #include "VST3/BaseControllerProcessingBridge.h"
+#include "VST3/BaseControllerPresetHostingSite.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSlotSite.h"
@@ -202,7 +204,10 @@ BaseController::BaseController(const std::string& modulePath)
     counts.RegisterStartupTiming(
         std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
     // The preset loader's thread applies an asynchronous load in the loading set.
-    mParams.SetLoadingSetQuery([this] { return mPresetManager && mPresetManager->GetLoader().UsesLoadingSet(); });
+    mParams.SetLoadingSetQuery([this] {
+        PresetManager* const presets = mPresetHosting->Manager();
+        return presets != nullptr && presets->GetLoader().UsesLoadingSet();
+    });
     // The console names a slot's parameters afresh once they are made again.
     mParams.SetSlotRemadeHandler([this](std::uint32_t slot) {
         if (mRemoteController)
@@ -228,6 +233,8 @@ BaseController::BaseController(const std::string& modulePath)
     mReservedCommands = std::make_unique<ReservedParamCommands>(*mReservedCommandsSite);
     mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
     mActionsSite = std::make_unique<ActionsSite>(*this);
+    mPresetHostingSite = std::make_unique<PresetHostingSite>(*this);
+    mPresetHosting = std::make_unique<PresetHosting>(*mPresetHostingSite);
     mPresetSite = std::make_unique<PresetSite>(*this);
     mHardwareSite = std::make_unique<HardwareSite>(*this);
     mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
@@ -252,8 +259,8 @@ BaseController::BaseController(const std::string& modulePath)
     ConnectChangeRoutes();
     // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
     mHistory.GetUndo().SetMoveEndedHandler([this] {
-        if (mPresetManager != nullptr)
-            mPresetManager->FollowLoadedSound();
+        if (mPresetHosting->Manager() != nullptr)
+            mPresetHosting->Manager()->FollowLoadedSound();
     });
 
     mResources = ResourceFiles::FromModulePath(modulePath);
@@ -330,10 +337,9 @@ BaseController::~BaseController()
         mNksChannel->ReleaseHost();
         // The engine side first: its threads read the parameter sets.
         mEngineHost->Release();
-        if (mPresetManager)
-            mPresetManager->Terminate();
-        mPresetBrowserStarter.reset();
-        mPresetManager.reset();
+        if (mPresetHosting->Manager())
+            mPresetHosting->Manager()->Terminate();
+        mPresetHosting->ReleaseManager();
         // The listener's registrations point into the listener tables, which go before it.
         const IParamListener::Registrations registrations = mReservedParamListener->GetRegistrations();
         for (const auto& [id, registry] : registrations)
@@ -435,8 +441,8 @@ tresult PLUGIN_API BaseController::terminate()
         };
 
         if (!guarded([&] {
-                if (mPresetManager)
-                    mPresetManager->Terminate();
+                if (mPresetHosting->Manager())
+                    mPresetHosting->Manager()->Terminate();
             }))
             return kResultFalse;
 
@@ -477,8 +483,7 @@ tresult PLUGIN_API BaseController::terminate()
         for (ParamSet* set : {&mParams.Live(), &mParams.Loading()})
             for (SlotState& slot : set->mSlots)
                 slot.mActions.Clear();
-        mPresetBrowserStarter.reset();
-        mPresetManager.reset();
+        mPresetHosting->ReleaseManager();
 
         mParams.Live().mSlots[0].mInternalParams.clear();
         mParams.Loading().mSlots[0].mInternalParams.clear();

@@ -79,15 +79,13 @@ class EngineHost;
 class EngineStreamBinder;
 class IProcessingController;
 class ParameterDescriptors;
-class IPresetBrowserSelection;
 class MacroControllerBridge;
 class MidiMapping;
 class MidiInputState;
 class SlotParamSetter;
 class ParamMappingMgr;
 class PostMessageToMessageQueue;
-class PresetBrowserStarter;
-class PresetManager;
+class PresetHosting;
 class RemoteController;
 class OutputMidiHosting;
 class OutputMidiManager;
@@ -308,9 +306,6 @@ public:
     HostLink& Host() { return *mHostLink; }
     const HostLink& Host() const { return *mHostLink; }
     const ResourceFiles& ResourcePaths() const { return mResources; }
-    PresetManager* GetPresetManagerObject() const { return mPresetManager.get(); }
-    // Null before initialize and after terminate.
-    PresetBrowserStarter* GetPresetBrowserStarter() const { return mPresetBrowserStarter.get(); }
     IProcessingController& GetProcessingController();
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
     // The MIDI input channel and MPE zone (MidiMapping/MidiInputState.h).
@@ -322,7 +317,6 @@ public:
     // (BaseControllerCore.h)
     IControllerCore& Core();
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
-    JuceNorvaneLib::IPresetManager* GetPresetManager();
     bool IsMacroAssignModeOn() const;
 
 private:
@@ -333,17 +327,13 @@ public:
 
     // ---- What the parameter actions ask (BaseControllerActionsSite.h)
     IActionsController& Actions();
-    JuceNorvaneLib::IPresetManager* GetPresetManager() const;
 
     // ---- What the preset manager, its loader and its parameter bridge ask (BaseControllerPresetSite.h)
     IPresetController& Presets();
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
-    bool IsRestoringState() const { return mApplyingStateData; }
-    bool GetPresetLoadingFlag() const { return mPresetLoading; }
-    // Any thread: the mode, mirrored into "Preview Mode" and announced to the preset listeners.
-    void SetPreviewMode(bool on);
-    bool IsPreviewMode() const { return mPreviewMode.load(); }
-    void PreviewModeChanged();
+    // The preset manager, the load's record, the preview mode and the loading flags (PresetHosting/PresetHosting.h).
+    PresetHosting& PresetHost() { return *mPresetHosting; }
+    const PresetHosting& PresetHost() const { return *mPresetHosting; }
 
     // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
     StandaloneHost& Standalone() { return *mStandalone; }
@@ -395,7 +385,6 @@ public:
     // ---- The NKS host channel, its description and key lights (NKS/NKSHostChannel.h)
     NKSHostChannel& NksChannel() { return *mNksChannel; }
     const NKSHostChannel& NksChannel() const { return *mNksChannel; }
-    JuceNorvaneLib::PresetData GetCurrentPresetData() const;
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
 
@@ -421,9 +410,6 @@ protected:
     void RegisterReservedListeners();
     void TerminateBase();
     void StopOutputTimer();
-    // The browser's selection side; null when the browser keeps no playlists, and while the
-    // preset manager has no browser yet.
-    IPresetBrowserSelection* GetPresetBrowserSelection();
     // The road of changes and the history reach the other parts through the routes; the followers
     // hear of each stored value.
     void ConnectChangeRoutes();
@@ -505,6 +491,10 @@ protected:
     // constructor; outlives the preset manager and the hardware browsing that hold it.
     struct PresetSite;
     std::unique_ptr<PresetSite> mPresetSite;
+    // The presets' hosting, owner of the preset manager, over its site (BaseControllerPresetHostingSite.h).
+    struct PresetHostingSite;
+    std::unique_ptr<PresetHostingSite> mPresetHostingSite;
+    std::unique_ptr<PresetHosting> mPresetHosting;
     // What the undo system, the parameter objects and the editor's bindings reach of this object
     // (BaseControllerCore.h). Made by the constructor's initialisers, before the edit history
     // below, which is handed it as it is built; outlives the history and every part handed it.
@@ -554,9 +544,6 @@ protected:
     ParameterModel mParams{parameters, kMainInstrument};
     std::set<ParamId> mReservedListenerIds;
 
-    std::unique_ptr<PresetManager> mPresetManager;
-    // Goes before the preset manager it starts the browser of.
-    std::unique_ptr<PresetBrowserStarter> mPresetBrowserStarter;
     // The message thread's work and what it reaches of this object (BaseControllerMessageSite.h).
     // Made in the constructor; outlive the message listener that hands them the requests and timers.
     struct MessageSite;
@@ -592,21 +579,6 @@ protected:
     std::unique_ptr<AudioProcessingSite> mAudioCallSite;
     std::unique_ptr<AudioProcessing> mAudioCall;
 
-    // Set by the preset loader's thread, read on the message thread.
-    std::atomic<bool> mPresetLoading = false;
-    bool mApplyingStateData = false;
-    bool mLoadingStartupPreset = false;
-    std::atomic<bool> mPreviewMode{false};
-
-    // The preset load in progress, recorded as one undoable change when it ends.
-    bool mPresetChangeBegun = false;
-    std::int32_t mPresetChangeArgument = 0;
-    bool mModifiedBefore = false;
-    JuceNorvaneLib::PresetData mPresetBefore;
-    // The browser's selected entry when the load began.
-    std::string mSelectionBefore;
-    // The live playlist's entry played when the load began.
-    std::string mPlaylistEntryBefore;
 
     // The choice of the hardware controller (OutputMidi/HardwareControllerChoice.h), over what it
     // reaches of this object (BaseControllerHardwareControllerChoiceSite.h). Made in the

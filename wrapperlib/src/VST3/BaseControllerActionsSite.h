@@ -3,6 +3,8 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "actions/IActionsController.h"
 
 #include <cstdint>
@@ -42,7 +44,7 @@ struct BaseController::ActionsSite final : IActionsController
     }
     JuceNorvaneLib::IPresetManager* GetPresetManager() const override
     {
-        return std::as_const(mOwner).GetPresetManager();
+        return mOwner.mPresetHosting->Manager();
     }
     // This instrument keeps no samples of the user's.
     std::string GetUserSamplesFolder() const override { return {}; }

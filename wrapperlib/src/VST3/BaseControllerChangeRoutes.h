@@ -12,6 +12,7 @@
 #include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 
@@ -79,12 +80,12 @@ struct BaseController::ChangeRoutes final : IHostEdits,
     }
 
     // ---- IEditedSound
-    bool HasPresets() const override { return mOwner.mPresetManager != nullptr; }
-    bool IsPresetBeingApplied() const override { return mOwner.mPresetManager->IsPresetBeingApplied(); }
-    bool IsApplyingState() const override { return mOwner.mApplyingStateData; }
+    bool HasPresets() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
+    bool IsPresetBeingApplied() const override { return mOwner.mPresetHosting->Manager()->IsPresetBeingApplied(); }
+    bool IsApplyingState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
     void MarkPresetModified(ParamId id, std::uint32_t slot) override
     {
-        mOwner.mPresetManager->MarkPresetModified(id, static_cast<int>(slot), 0);
+        mOwner.mPresetHosting->Manager()->MarkPresetModified(id, static_cast<int>(slot), 0);
     }
 
     // ---- IProgramChanges

@@ -5,6 +5,8 @@
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
 #include "Remote/IConsoleHost.h"
+#include "PresetHosting/PresetHosting.h"
+#include "Preset/PresetManager.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 
@@ -19,9 +21,12 @@ struct BaseController::ConsoleHost final : IConsoleHost
     ParameterModel& Params() override { return mOwner.mParams; }
     ParamChangePath& Changes() override { return mOwner.mChanges; }
     ParamMappingMgr& Macros() override { return mOwner.mMacros->Manager(); }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
-    PresetManager* GetPresetManagerObject() override { return mOwner.GetPresetManagerObject(); }
-    const PresetBrowserStarter* GetPresetBrowserStarter() const override { return mOwner.GetPresetBrowserStarter(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.mPresetHosting->Manager(); }
+    PresetManager* GetPresetManagerObject() override { return mOwner.mPresetHosting->Manager(); }
+    const PresetBrowserStarter* GetPresetBrowserStarter() const override
+    {
+        return mOwner.mPresetHosting->BrowserStarter();
+    }
     PlugInsManager* GetPlugInsManager() override { return mOwner.mEngineHost->Manager(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
     {

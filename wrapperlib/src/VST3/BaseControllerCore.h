@@ -7,6 +7,8 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "VST3/BaseController.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <cstdint>
 #include <string>
@@ -40,7 +42,7 @@ struct BaseController::CoreSite final : IControllerCore
     {
         return mOwner.mParams.GetParamDescriptorById(id);
     }
-    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.GetPresetManager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.mPresetHosting->Manager(); }
 
     InstrumentId GetSlotInstrument(std::uint32_t slot, bool prepared) const override
     {
@@ -63,7 +65,10 @@ struct BaseController::CoreSite final : IControllerCore
     bool IsMidiAssignParam(ParamId id) const override { return mOwner.mMidi->IsMidiAssignParam(id); }
     bool IsMacroAssignModeOn() const override { return mOwner.IsMacroAssignModeOn(); }
     bool TakesAsMacroDestination(ParamId id) const override { return mOwner.TakesAsMacroDestination(id); }
-    bool IsBusy() const override { return mOwner.mPresetLoading || mOwner.mApplyingStateData; }
+    bool IsBusy() const override
+    {
+        return mOwner.mPresetHosting->GetPresetLoadingFlag() || mOwner.mPresetHosting->IsRestoringState();
+    }
 
 private:
     BaseController& mOwner;

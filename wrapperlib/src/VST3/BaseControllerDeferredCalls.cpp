@@ -2,6 +2,7 @@
 // editor are the editor views' (EditorViews/EditorViews.h).
 
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
@@ -20,8 +21,8 @@ constexpr std::int32_t kMidiControllerLock = 67;
 void BaseController::ReportMidiPortLockState(std::int32_t state)
 {
     // The browser hears of every state; only the three known ones move the lock parameter.
-    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
-        mPresetManager->mPresetBrowserController->SetMidiPortLockState(state);
+    if (mPresetHosting->Manager() != nullptr && mPresetHosting->Manager()->mPresetBrowserController != nullptr)
+        mPresetHosting->Manager()->mPresetBrowserController->SetMidiPortLockState(state);
     if (state < 0 || state > 2)
         return;
     if (const std::optional<ParamId> lock = mParams.GetReservedStateParamId(kMidiControllerLock, 0))

@@ -9,6 +9,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/EditorGui.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -50,9 +51,9 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
 
     std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const override
     {
-        if (mOwner.mPresetManager == nullptr)
+        if (mOwner.mPresetHosting->Manager() == nullptr)
             return std::nullopt;
-        const std::vector<JuceNorvaneLib::PresetDataId>& parts = mOwner.mPresetManager->mCurrentPreset.mChildren;
+        const std::vector<JuceNorvaneLib::PresetDataId>& parts = mOwner.mPresetHosting->Manager()->mCurrentPreset.mChildren;
         return parts.size() < part || part == 0 ? 0 : parts[part - 1].mInstrument;
     }
     std::string GetInstrumentName(std::int32_t instrument) const override
@@ -61,7 +62,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     std::string GetInstrumentSplashName(std::int32_t instrument) override
     {
-        return mOwner.mPresetManager->GetPresetBrowserController().GetInstrumentSplashName(instrument);
+        return mOwner.mPresetHosting->Manager()->GetPresetBrowserController().GetInstrumentSplashName(instrument);
     }
     bool IsSlotPlaying(std::uint32_t slot) const override { return mOwner.mParams.GetSlotState(slot).mInstrumentId != 0; }
     bool BuildPluginSlotView(std::uint32_t slot, const std::string& instrumentName, bool checkCase) override

@@ -4,6 +4,7 @@
 #include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineHostSite.h"
 #include "HostLink/HostLink.h"
+#include "PresetHosting/PresetHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
@@ -103,7 +104,7 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     {
         mOwner.mParams.Live().mSlots[slot].mActions.mPolyLimiter.SetInstrument(instrument, bothParts ? 1 : 0);
     }
-    bool IsRestoringState() const override { return mOwner.mApplyingStateData; }
+    bool IsRestoringState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
     // The object's virtual: an instrument that derives from it hears of each slot made ready.
     void OnSlotReady(std::uint32_t slot) override { mOwner.OnSlotReady(slot); }
     std::string GetParamName(ParamId id) const override
@@ -114,7 +115,7 @@ struct BaseController::EngineHostSite final : IEngineHostSite
 
     // BaseControllerProcessing.cpp, beside the audio call whose failures and note pulse it passes on.
     void OnEngineValuesDue() override;
-    bool IsPresetLoading() const override { return mOwner.mPresetLoading.load(std::memory_order_acquire); }
+    bool IsPresetLoading() const override { return mOwner.mPresetHosting->GetPresetLoadingFlag(); }
     const ParameterDescriptor& DescriptorOf(ParamId id) const override { return mOwner.mParams.DescriptorOf(id); }
     std::optional<ParamValue> GetParamValue(ParamId id) const override
     {

@@ -8,6 +8,7 @@
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 
@@ -48,7 +49,7 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
     void ForgetBrowsedPreset() override
     {
         if (auto* browser = dynamic_cast<JuceNorvaneLib::Browser::PresetBrowserController*>(
-                mOwner.mPresetManager ? mOwner.mPresetManager->mPresetBrowserController.get() : nullptr);
+                mOwner.mPresetHosting->Manager() ? mOwner.mPresetHosting->Manager()->mPresetBrowserController.get() : nullptr);
             browser != nullptr && browser->GetPendingRow() >= 0)
         {
             browser->GetModel().mPendingRow = -1;

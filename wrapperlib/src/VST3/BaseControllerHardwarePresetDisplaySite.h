@@ -8,6 +8,7 @@
 #include "Params/ParamValue.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/JucedUIBuilder.h"
@@ -42,7 +43,11 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
         return true;
     }
 
-    bool IsPresetModified() const override { return mOwner.mPresetManager ? mOwner.mPresetManager->IsModified() : false; }
+    bool IsPresetModified() const override
+    {
+        const PresetManager* const presets = mOwner.mPresetHosting->Manager();
+        return presets != nullptr ? presets->IsModified() : false;
+    }
     void BindBrowseHardware() override { mOwner.Hardware().BindBrowseHardware(); }
     void HideTransientDisplays() override
     {

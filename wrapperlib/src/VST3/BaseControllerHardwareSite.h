@@ -8,6 +8,7 @@
 #include "NKS/NKSHostNotifier.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 
 #include <cstdint>
@@ -24,7 +25,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     const ParameterModel& Params() const override { return mOwner.mParams; }
     ParamChangePath& Changes() override { return mOwner.mChanges; }
 
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
     OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }

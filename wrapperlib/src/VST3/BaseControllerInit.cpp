@@ -16,6 +16,7 @@
 #include "State/StateKeeper.h"
 #include "Units/UnitTree.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
@@ -164,13 +165,13 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 return mMainEditor->CreateUIBuilder(slot, root);
             };
             builders.mCurrent = [this] { return mMainEditor->GetUIBuilder(); };
-            mPresetManager = std::make_unique<EditorPresetManager>(&Presets(), std::move(builders));
-            mPresetManager->mListeners.insert(mPresetListener.get());
-            mPresetBrowserStarter = std::make_unique<PresetBrowserStarter>(*mPresetManager);
+            mPresetHosting->SetManager(std::make_unique<EditorPresetManager>(&Presets(), std::move(builders)));
+            mPresetHosting->Manager()->mListeners.insert(mPresetListener.get());
+            mPresetHosting->SetBrowserStarter(std::make_unique<PresetBrowserStarter>(*mPresetHosting->Manager()));
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full
             // disk with a browser that only reads it: the user hears why, not only the log.
-            mPresetBrowserStarter->Start();
-            if (std::string notice = mPresetBrowserStarter->GetUserNotice(); !notice.empty())
+            mPresetHosting->BrowserStarter()->Start();
+            if (std::string notice = mPresetHosting->BrowserStarter()->GetUserNotice(); !notice.empty())
                 mEditorViews->PostDeferredAction(
                     [this, notice = std::move(notice)] { mNotices->ShowRefusedFileNotice(notice); });
             mParams.Live().mSlots[0].mPreferences.Load();
@@ -218,12 +219,12 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (!mEngineHost->InitProcessing())
                 return kResultFalse;
 
-            mPresetLoading = true;
+            mPresetHosting->SetPresetLoadingFlag(true);
             {
                 ScopedSlotHold hold(mEngineHost->Manager()->GetActiveBusyFlag(0));
                 mEngineHost->SetUpSlotsInEngine(mParams.GetSlotContext(0));
             }
-            mPresetLoading = false;
+            mPresetHosting->SetPresetLoadingFlag(false);
             // A host that restores a state gives the first sound itself; the default preset is read
             // now and loaded over the connected engine like any preset once everything is set up.
             // No bank name: only effect products look for their default sound in the "Stereo" bank,
@@ -250,7 +251,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (IsMessageThread() || LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
                 mOutputMidi->CreateOutputHWManager();
             else
-                mPresetManager->RunOnMessageThreadAndWait([this] { mOutputMidi->CreateOutputHWManager(); });
+                mPresetHosting->Manager()->RunOnMessageThreadAndWait([this] { mOutputMidi->CreateOutputHWManager(); });
             // Last: the choice may be made on the message thread at once, where it drives the hardware
             // manager, which must not be under construction here then.
             if (controllersRead)
@@ -263,7 +264,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             mLife.mInitialized.store(true);
             mLife.mTerminating.store(false);
-            for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetManager->mListeners)
+            for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetHosting->Manager()->mListeners)
                 listener->OnPresetLoaded();
             // The rest belongs to the message thread. While that is a thread of ours, this call waits
             // for it: a host may set or read values as soon as initialize returns, and the opening sound

@@ -1,6 +1,5 @@
 // What the reserved parameters' commands (Commands/ReservedParamCommands.h) reach here: the editor's
-// save dialog and the log; and the preview mode its reserved parameter mirrors. Message thread only:
-// changes made elsewhere reach here posted.
+// save dialog and the log. Message thread only: changes made elsewhere reach here posted.
 
 #include "VST3/BaseController.h"
 #include "EditorViews/EditorViews.h"
@@ -10,7 +9,6 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
-#include "Preset/PresetManager.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "VST3/JucedUIBuilder.h"
@@ -19,8 +17,6 @@
 namespace Norvane::WrapperLib {
 
 namespace {
-
-constexpr std::int32_t kInternalPreviewMode = 10;
 
 bool IsSaveDialogShowingIn(const JucedUIBuilder* builder)
 {
@@ -61,47 +57,6 @@ void BaseController::ReservedCommandsSite::LogCommandFailure(const char* reason)
         log.Log("internal", CLog::Error, "Internal parameter command failed: ", reason);
     else
         log.Log("internal", CLog::Error, "Internal parameter command failed");
-}
-
-void BaseController::SetPreviewMode(bool on)
-{
-    mPreviewMode.store(on);
-    PreviewModeChanged();
-}
-
-void BaseController::PreviewModeChanged()
-{
-    const bool on = mPreviewMode.load();
-    const auto notify = [this, on] {
-        if (mPresetManager != nullptr)
-        {
-            const std::vector<JuceNorvaneLib::IPresetManager::IListener*> listeners(
-                mPresetManager->mListeners.begin(), mPresetManager->mListeners.end());
-            for (JuceNorvaneLib::IPresetManager::IListener* listener : listeners)
-                if (mPresetManager->mListeners.contains(listener))
-                    listener->OnPresetManagerChanged();
-        }
-        // An auditioned preset is not the sound the parts' views are bound to: they are taken down.
-        if (on)
-            for (const std::uint32_t part : {1u, 2u})
-                if (mEditorViews->IsSlotViewOpen(part) || mEditorViews->GetSlotGuiBuilder(part) != nullptr)
-                    mEditorViews->CloseSlotView(part, true);
-    };
-    if (IsMessageThread())
-        notify();
-    else
-    {
-        const std::weak_ptr<const void> alive = mAliveToken;
-        juce::MessageManager::callAsync([alive, notify] {
-            if (alive.lock())
-                notify();
-        });
-    }
-    if (const std::optional<ParamId> mode = mParams.GetReservedInternalParamId(kInternalPreviewMode, 0))
-    {
-        ParamValue mirrored(on ? 1.0f : 0.0f);
-        mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *mode, mirrored);
-    }
 }
 
 } // namespace Norvane::WrapperLib

@@ -11,6 +11,7 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <cstdint>
 #include <functional>
@@ -213,13 +214,13 @@ std::int32_t MacroControllerBridge::GetPresetGroup(ParamId /*id*/) const
 
 void MacroControllerBridge::MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t presetGroup)
 {
-    if (PresetManager* presets = mOwner.mPresetManager.get())
+    if (PresetManager* presets = mOwner.mPresetHosting->Manager())
         presets->MarkPresetModified(static_cast<ParamId>(id), static_cast<int>(slot), presetGroup);
 }
 
 bool MacroControllerBridge::IsControllerBusy() const
 {
-    PresetManager* presets = mOwner.mPresetManager.get();
+    PresetManager* presets = mOwner.mPresetHosting->Manager();
     return presets != nullptr && presets->IsControllerBusy();
 }
 
@@ -232,7 +233,7 @@ bool MacroControllerBridge::IsPartSlotAvailable(std::uint32_t part) const
 
 const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
 {
-    PresetManager* presets = mOwner.mPresetManager.get();
+    PresetManager* presets = mOwner.mPresetHosting->Manager();
     if (presets == nullptr)
         return nullptr;
     const JuceNorvaneLib::PresetData& current = presets->mCurrentPreset;
@@ -253,7 +254,7 @@ const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
     const bool startingSound = current.mId.mName.empty() && current.mId.mBank.empty();
     view.mIsFactory = current.mId.mIsFactory || startingSound;
     view.mMode = current.mId.mMode;
-    view.mFromState = mOwner.IsRestoringState();
+    view.mFromState = mOwner.mPresetHosting->IsRestoringState();
     view.mPlaylist = current.mId.mPlaylistPreset;
     view.mFirstVersion = current.mId.mTimbrehallVersionFirst;
     mPresetView = std::move(view);

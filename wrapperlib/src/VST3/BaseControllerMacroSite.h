@@ -3,6 +3,7 @@
 #include "Macros/IMacroSite.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/MacroControllerBridge.h"
 
 #include <cstdint>
@@ -38,8 +39,8 @@ struct BaseController::MacroSite final : IMacroSite
 
     void RunOnMessageThreadAndWait(const std::function<void()>& work) override
     {
-        if (mOwner.mPresetManager)
-            mOwner.mPresetManager->RunOnMessageThreadAndWait(work);
+        if (mOwner.mPresetHosting->Manager())
+            mOwner.mPresetHosting->Manager()->RunOnMessageThreadAndWait(work);
         else
             work();
     }

@@ -14,6 +14,7 @@
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -132,7 +133,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     }
     std::int32_t GetCurrentPart() const override
     {
-        return mOwner.mPresetManager ? mOwner.mPresetManager->GetCurrentPart() : 0;
+        return mOwner.mPresetHosting->Manager() ? mOwner.mPresetHosting->Manager()->GetCurrentPart() : 0;
     }
     void WriteSlotGuiVisible(std::uint32_t slot, bool shown) override
     {

@@ -12,6 +12,7 @@
 #include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/JucedViewComp.h"
 
@@ -57,10 +58,10 @@ struct BaseController::MessageSite final : IMessageSite
                 mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), parameter.GetId(), value);
             }
         if (const JuceNorvaneLib::VariationSet* variations = JuceNorvaneLib::FindInstrumentVariations(2);
-            variations != nullptr && mOwner.mPresetManager != nullptr)
+            variations != nullptr && mOwner.mPresetHosting->Manager() != nullptr)
         {
             const auto n = static_cast<float>(variations->variationNames.size());
-            mOwner.mPresetManager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * variation);
+            mOwner.mPresetHosting->Manager()->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * variation);
         }
     }
     void ApplyDefaultPreset() override
@@ -77,7 +78,7 @@ struct BaseController::MessageSite final : IMessageSite
         if (mOwner.mMessageListener)
             mOwner.mMessageListener->stopTimer(timerId);
     }
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
 
 private:
     BaseController& mOwner;

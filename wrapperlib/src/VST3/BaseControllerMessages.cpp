@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "EditorViews/EditorViews.h"
+#include "PresetHosting/PresetHosting.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseControllerMessageListener.h"
@@ -165,9 +166,9 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
         // A new sound: no controller is caught by its parameter any more.
         mMidi->ResetTakeoverStates();
     }
-    else if (mPresetManager)
+    else if (mPresetHosting->Manager())
     {
-        const std::vector<JuceNorvaneLib::PresetDataId>& parts = mPresetManager->mCurrentPreset.mChildren;
+        const std::vector<JuceNorvaneLib::PresetDataId>& parts = mPresetHosting->Manager()->mCurrentPreset.mChildren;
         if (parts.size() < target)
             Log().Log("preset", CLog::Info, "Cannot get instrument on slot ", target, " - only ", parts.size(),
                       " slots availables");
@@ -180,12 +181,12 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
         if (mEditorViews->IsSlotViewOpen(part) && mParams.Live().mSlots[part].mInstrumentId != 0)
             mEditorViews->BuildSlotView(
                 part, JuceNorvaneLib::GetInstrumentName(mParams.Live().mSlots[part].mInstrumentId, true), false);
-    if (!mPresetManager)
+    if (!mPresetHosting->Manager())
         return true;
-    if (!mPresetManager->mPresetBrowserController)
+    if (!mPresetHosting->Manager()->mPresetBrowserController)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
-    mPresetManager->mPresetBrowserController->OnPresetLoaded(mPresetManager->mCurrentPreset);
-    mPresetManager->NotifyPresetLoaded();
+    mPresetHosting->Manager()->mPresetBrowserController->OnPresetLoaded(mPresetHosting->Manager()->mCurrentPreset);
+    mPresetHosting->Manager()->NotifyPresetLoaded();
     return true;
 }
 
@@ -220,8 +221,8 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
 
     // The browser shows the connected controller. A state restore calls this, and a browser may
     // start only later (another process holding its database): its absence is logged, not thrown.
-    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
-        mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
+    if (mPresetHosting->Manager() != nullptr && mPresetHosting->Manager()->mPresetBrowserController != nullptr)
+        mPresetHosting->Manager()->mPresetBrowserController->SetConnectedControllerName(name);
     else
         Log().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
 }

@@ -11,8 +11,6 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "Preset/IPresetBrowserSelection.h"
-#include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 
 namespace Norvane::WrapperLib {
@@ -25,15 +23,6 @@ namespace {
 constexpr std::int32_t kStateMapAssignModeOn = 12;
 
 } // namespace
-
-IPresetBrowserSelection* BaseController::GetPresetBrowserSelection()
-{
-    // The browser is made after the controller: a message that comes first finds none, which is
-    // no fault of anyone's.
-    if (!mPresetManager || !mPresetManager->mPresetBrowserController)
-        return nullptr;
-    return dynamic_cast<IPresetBrowserSelection*>(mPresetManager->mPresetBrowserController.get());
-}
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
                                                                Vst::CtrlNumber midiControllerNumber,

@@ -8,6 +8,7 @@
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
@@ -46,12 +47,15 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     }
     PresetBrowserReach GetPresetBrowserReach() const override
     {
-        if (!mOwner.mPresetManager)
+        if (!mOwner.mPresetHosting->Manager())
             return PresetBrowserReach::NoPresetManager;
-        return mOwner.mPresetManager->mPresetBrowserController ? PresetBrowserReach::Ready
+        return mOwner.mPresetHosting->Manager()->mPresetBrowserController ? PresetBrowserReach::Ready
                                                                : PresetBrowserReach::NotReady;
     }
-    IPresetBrowserSelection* GetPresetBrowserSelection() override { return mOwner.GetPresetBrowserSelection(); }
+    IPresetBrowserSelection* GetPresetBrowserSelection() override
+    {
+        return mOwner.mPresetHosting->GetPresetBrowserSelection();
+    }
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override
     {
         mOwner.mHardwarePresetDisplay->ShowReadOut(id, controller, applied, value);

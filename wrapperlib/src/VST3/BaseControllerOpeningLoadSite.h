@@ -5,6 +5,7 @@
 #include "Preset/PresetFileChecks.h"
 #include "Preset/PresetLoader.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "Startup/IOpeningLoadSite.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
@@ -40,15 +41,15 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     bool IsStateReceived() const override { return mOwner.mState->IsStateReceived(); }
     // BaseControllerInit.cpp: the steps of initialize it completes.
     void CompleteSetUp() override;
-    bool HasPresetManager() const override { return mOwner.mPresetManager != nullptr; }
+    bool HasPresetManager() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
     bool LoadPreset(const JuceNorvaneLib::PresetData& preset, const std::string& listedPath) override
     {
-        return mOwner.mPresetManager->Load(preset, JuceNorvaneLib::PresetLoader::PresetToLoadInfo{.mPath = listedPath});
+        return mOwner.mPresetHosting->Manager()->Load(preset, JuceNorvaneLib::PresetLoader::PresetToLoadInfo{.mPath = listedPath});
     }
     void RememberLoadedSound() override
     {
-        if (mOwner.mPresetManager)
-            mOwner.mPresetManager->RememberLoadedSound();
+        if (mOwner.mPresetHosting->Manager())
+            mOwner.mPresetHosting->Manager()->RememberLoadedSound();
     }
     bool IsRecordingHistory() const override { return mOwner.mHistory.IsRecording(); }
     void SetRecordingHistory(bool on) override { mOwner.mHistory.SetRecording(on, false); }
@@ -61,7 +62,7 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     bool IsHostRunLoopAttached() const override { return LinuxMessageThread::Acquire()->IsHostRunLoopAttached(); }
     void RunOnMessageThreadAndWait(const std::function<void()>& work) override
     {
-        mOwner.mPresetManager->RunOnMessageThreadAndWait(work);
+        mOwner.mPresetHosting->Manager()->RunOnMessageThreadAndWait(work);
     }
     void PostToMessageThread(std::function<void()> work) override { mOwner.RunOnMessageThreadLater(std::move(work)); }
 

@@ -4,6 +4,7 @@
 #include "Hardware/HardwareCommands.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/IOutputHWCommands.h"
 #include "VST3/JucedUIBuilder.h"
@@ -16,7 +17,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
 {
     explicit OutputHWCommands(BaseController& owner) : mOwner(owner) {}
 
-    PresetManager* GetPresetManagerObject() const override { return mOwner.GetPresetManagerObject(); }
+    PresetManager* GetPresetManagerObject() const override { return mOwner.mPresetHosting->Manager(); }
     OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
 
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override

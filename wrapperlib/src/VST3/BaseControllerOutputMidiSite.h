@@ -12,6 +12,7 @@
 #include "Preset/PresetManager.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerOutputHWCommands.h"
 #include "VST3/OutputHWHostAdaptor.h"
 
@@ -57,8 +58,8 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     }
     void ShowConnectedControllerName(const std::string& name) override
     {
-        if (mOwner.mPresetManager != nullptr && mOwner.mPresetManager->mPresetBrowserController != nullptr)
-            mOwner.mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
+        if (mOwner.mPresetHosting->Manager() != nullptr && mOwner.mPresetHosting->Manager()->mPresetBrowserController != nullptr)
+            mOwner.mPresetHosting->Manager()->mPresetBrowserController->SetConnectedControllerName(name);
     }
     void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
     void DisplayMissingFilePopup() override { mOwner.Notices().DisplayMissingFilePopup(); }

@@ -13,6 +13,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/ControllerCallbacks.h"
 
@@ -48,7 +49,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
     return GuardEntry("IEditController::setParamNormalized", kResultFalse, [&]() -> tresult {
         // Set now, and again once the opening load has run on the message thread.
         mOpeningLoad->KeepHostValue(id, value);
-        if (mPresetManager && mPresetManager->IsPresetBeingApplied())
+        if (mPresetHosting->Manager() && mPresetHosting->Manager()->IsPresetBeingApplied())
         {
             Log().Log("parameters", CLog::Info, "Preset is loading : do not process host event.");
             return kResultFalse;
@@ -128,7 +129,7 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
     if (slot >= kSlotCount)
         return false;
     const std::optional<ParamId> loadingParam =
-        slot != 0 && !mApplyingStateData ? mParams.GetReservedStateParamId(ReservedState::PresetLoading, slot) : std::nullopt;
+        slot != 0 && !mPresetHosting->IsRestoringState() ? mParams.GetReservedStateParamId(ReservedState::PresetLoading, slot) : std::nullopt;
     if (loadingParam)
     {
         Log().Log("gui", CLog::Notice, "[Controller] set param PresetLoading to 1");
@@ -148,7 +149,7 @@ bool BaseController::SetPresetLoading(std::uint32_t slot, std::uint32_t origin, 
             if (origin == kOriginSilentAction)
             {
                 const bool wanted = d.HasFlag(ParamFlags::SavedInPreset) ||
-                                    (!host && mLife.IsInitialized() && mApplyingStateData &&
+                                    (!host && mLife.IsInitialized() && mPresetHosting->IsRestoringState() &&
                                      d.HasFlag(ParamFlags::SavedInState));
                 if (!wanted)
                     return;

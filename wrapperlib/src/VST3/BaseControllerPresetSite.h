@@ -9,6 +9,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "Slots/SlotHosting.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
@@ -90,25 +91,20 @@ struct BaseController::PresetSite final : IPresetController
         return mOwner.mMacros->ReloadSlotMappings(slot, macroIndex, single);
     }
 
-    bool IsRestoringState() const override { return mOwner.IsRestoringState(); }
-    bool IsApplyingPresetData() const override { return mOwner.mApplyingStateData; }
-    bool IsLoadingStartupPreset() const override { return mOwner.mLoadingStartupPreset; }
+    bool IsRestoringState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
+    bool IsApplyingPresetData() const override { return mOwner.mPresetHosting->IsRestoringState(); }
+    bool IsLoadingStartupPreset() const override { return mOwner.mPresetHosting->IsLoadingStartupPreset(); }
     bool IsSlotLoading() const override { return mOwner.mParams.IsSlotLoading(); }
-    void SetPresetLoadingFlag(bool on) override { mOwner.mPresetLoading = on; }
-    bool GetPresetLoadingFlag() const override { return mOwner.GetPresetLoadingFlag(); }
-    void SetPreviewMode(bool on) override { mOwner.SetPreviewMode(on); }
-    bool IsPreviewMode() const override { return mOwner.IsPreviewMode(); }
+    void SetPresetLoadingFlag(bool on) override { mOwner.mPresetHosting->SetPresetLoadingFlag(on); }
+    bool GetPresetLoadingFlag() const override { return mOwner.mPresetHosting->GetPresetLoadingFlag(); }
+    void SetPreviewMode(bool on) override { mOwner.mPresetHosting->SetPreviewMode(on); }
+    bool IsPreviewMode() const override { return mOwner.mPresetHosting->IsPreviewMode(); }
 
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return &mOwner.mHistory.GetUndo(); }
-    // A load is recorded as one undoable change from its beginning to its end
-    // (BaseControllerPresets.cpp).
-    void BeginPresetChange(int kind) override;
-    void EndPresetChange() override;
-    void CancelPresetChange() override
-    {
-        mOwner.mPresetChangeBegun = false;
-        mOwner.mPresetChangeArgument = 0;
-    }
+    // A load is recorded as one undoable change from its beginning to its end.
+    void BeginPresetChange(int kind) override { mOwner.mPresetHosting->BeginPresetChange(kind); }
+    void EndPresetChange() override { mOwner.mPresetHosting->EndPresetChange(); }
+    void CancelPresetChange() override { mOwner.mPresetHosting->CancelPresetChange(); }
     void PrepareLoadUndo(std::uint32_t /*slot*/) override {}
 
     bool SetStateFromPresetData(const JuceNorvaneLib::PresetData& preset, bool applyModified) override
@@ -133,11 +129,6 @@ struct BaseController::PresetSite final : IPresetController
     }
 
 private:
-    // The file of the preset browser's selected entry; empty without a browser or a selection.
-    std::string SelectedBrowserEntry() const;
-    // The file of the live playlist's entry played; empty without one (or without a browser).
-    std::string LivePlaylistEntry() const;
-
     BaseController& mOwner;
 };
 

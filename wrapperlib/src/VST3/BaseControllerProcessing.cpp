@@ -2,6 +2,7 @@
 // of the engine's values, and the engine hosting's view of the object.
 
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerEngineHostSite.h"
 #include "EngineHosting/EngineExchange.h"

@@ -7,7 +7,6 @@
 #include "NorvaneProcessor/ContentLoader.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/InstrumentTable.h"
-#include "Preset/PresetManager.h"
 #include "stlutils/PlatformFolders.h"
 
 #include <fstream>
@@ -47,11 +46,6 @@ std::string BaseController::NKSParameterSource::GetDescriptionPath() const
 {
     return DesktopFolder() + "/" + JuceNorvaneLib::GetInstrumentName(mOwner.mParams.GetSlotInstrument(0, false), false) +
            "_NKS2.txt";
-}
-
-JuceNorvaneLib::PresetData BaseController::GetCurrentPresetData() const
-{
-    return mPresetManager ? mPresetManager->mCurrentPreset : JuceNorvaneLib::PresetData{};
 }
 
 bool BaseController::SetMonoInputOutput(bool monoInput, bool monoOutput)

@@ -5,6 +5,7 @@
 #include "Preset/PresetManager.h"
 #include "Services/IControllerServicesSite.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "stlutils/PlatformFolders.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct BaseController::ServicesSite final : IControllerServicesSite
     }
     InstrumentId GetLiveInstrument() const override { return mOwner.mParams.Live().mSlots[0].mInstrumentId; }
     const VstParam* FindHostParameter(ParamId id) const override { return mOwner.mParams.FindHostParameter(id); }
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     std::string GetDesktopFolder() const override
     {
         constexpr std::int32_t desktopFolder = 3;

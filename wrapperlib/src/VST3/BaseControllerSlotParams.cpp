@@ -9,6 +9,7 @@
 
 #include "Params/SharedPreferenceStrings.h"
 #include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include "CTiming.h"
 
@@ -20,7 +21,8 @@ using namespace Steinberg;
 
 void BaseController::SetParamName(ParamId id, const std::string& name)
 {
-    if (mParams.SetParamName(id, name) && mLife.IsInitialized() && !mPresetLoading && !mApplyingStateData)
+    if (mParams.SetParamName(id, name) && mLife.IsInitialized() && !mPresetHosting->GetPresetLoadingFlag() &&
+        !mPresetHosting->IsRestoringState())
         mHostLink->RestartComponent(Vst::kParamTitlesChanged);
 }
 
@@ -45,7 +47,7 @@ bool BaseController::TryApplyValueToParam(const SlotData& slot, const ParameterD
 bool BaseController::IsLoading() const
 {
     return std::any_of(mParams.Live().mSlots.begin(), mParams.Live().mSlots.end(), [](const SlotState& s) { return s.mLoading; }) ||
-           mPresetLoading || mApplyingStateData;
+           mPresetHosting->GetPresetLoadingFlag() || mPresetHosting->IsRestoringState();
 }
 
 } // namespace Norvane::WrapperLib

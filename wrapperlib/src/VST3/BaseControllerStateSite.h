@@ -10,6 +10,7 @@
 #include "Startup/OpeningLoad.h"
 #include "State/IStateSite.h"
 #include "VST3/BaseController.h"
+#include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/LinuxMessageThread.h"
 #include "Params/ParamValue.h"
@@ -32,7 +33,7 @@ struct BaseController::StateSite final : IStateSite
 {
     explicit StateSite(BaseController& owner) : mOwner(owner) {}
 
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
     bool SavesMidiConfig() const override
     {
@@ -66,7 +67,7 @@ struct BaseController::StateSite final : IStateSite
     void TellHostValuesChanged() override { mOwner.Host().TellValuesChanged(); }
     void OnStateSet() override { mOwner.OnStateSet(); }
 
-    void SetApplyingState(bool on) override { mOwner.mApplyingStateData = on; }
+    void SetApplyingState(bool on) override { mOwner.mPresetHosting->SetApplyingState(on); }
     bool SilenceEngine() override { return mOwner.mAudioCall->SilenceEngine(); }
     void EndEngineSilence() override { mOwner.mAudioCall->EndEngineSilence(); }
     void FenceEngineOutputs() override

@@ -28,6 +28,7 @@
 #include "PresetBrowser/Views/PlaylistsMenu.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/SmartFilledComponent.h"
+#include "PresetHosting/PresetHosting.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/RemoteController.h"
 #include "Resources.h"
@@ -276,7 +277,7 @@ protected:
     StatePresetBrowserController& UseBrowserOver(const std::string& root)
     {
         return *OnMessageThread<StatePresetBrowserController*>([this, root] {
-            PresetManager& manager = *mController->GetPresetManagerObject();
+            PresetManager& manager = *mController->PresetHost().Manager();
             std::unique_ptr<StatePresetBrowserController> browser = StatePresetBrowserController::Create(root, manager);
             EXPECT_NE(browser, nullptr);
             browser->Initialize(true, false, false);
@@ -300,7 +301,7 @@ protected:
     {
         const auto loaded = [&] {
             return OnMessageThread<bool>([&] {
-                PresetManager& manager = *mController->GetPresetManagerObject();
+                PresetManager& manager = *mController->PresetHost().Manager();
                 std::error_code error;
                 return !manager.IsLoadingPreset() && browser.GetCurrentRow() == row &&
                        std::filesystem::weakly_canonical(manager.mCurrentPath, error).string() ==
@@ -670,8 +671,8 @@ TEST_F(RemoteControllerTest, ABrowserOffForARefusedIndexSaysWhy)
     TestSupport::TempFolder folder;
     const std::string decoy = folder.Write("notes.txt", "the user's notes");
     const std::string root = OnMessageThread<std::string>([this] {
-        mController->GetPresetManager()->mPresetBrowserController.reset();
-        return mController->GetPresetManager()->GetPresetsFolder();
+        mController->PresetHost().Manager()->mPresetBrowserController.reset();
+        return mController->PresetHost().Manager()->GetPresetsFolder();
     });
     const std::filesystem::path index = std::filesystem::path(root) / "db.db3";
     const std::filesystem::path kept = std::filesystem::path(root) / "db.db3.kept-by-test";
@@ -679,7 +680,7 @@ TEST_F(RemoteControllerTest, ABrowserOffForARefusedIndexSaysWhy)
         std::filesystem::rename(index, kept);
     std::filesystem::create_symlink(decoy, index);
     EXPECT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>(
-                  [this] { return mController->GetPresetBrowserStarter()->Start(); }),
+                  [this] { return mController->PresetHost().BrowserStarter()->Start(); }),
               PresetBrowserStarter::Outcome::Off);
     EXPECT_EQ(Ask("next"), "Error: the preset browser is not available: the index is not opened: " + index.string() +
                                " is a symbolic link, which is never followed there.");
@@ -691,7 +692,7 @@ TEST_F(RemoteControllerTest, ABrowserOffForARefusedIndexSaysWhy)
     if (std::filesystem::exists(std::filesystem::symlink_status(kept)))
         std::filesystem::rename(kept, index);
     EXPECT_EQ(OnMessageThread<PresetBrowserStarter::Outcome>(
-                  [this] { return mController->GetPresetBrowserStarter()->Start(); }),
+                  [this] { return mController->PresetHost().BrowserStarter()->Start(); }),
               PresetBrowserStarter::Outcome::Started);
 }
 
@@ -700,7 +701,7 @@ TEST_F(RemoteControllerTest, AHandlerExceptionReachesTheDirectCallerButTheClient
     // The instrument made a browser over the user's presets folder; without one, the browser's
     // commands fail.
     OnMessageThread<int>([this] {
-        mController->GetPresetManager()->mPresetBrowserController.reset();
+        mController->PresetHost().Manager()->mPresetBrowserController.reset();
         return 0;
     });
     EXPECT_EQ(Execute("next"), "thrown: the preset browser is not available.");
@@ -867,7 +868,7 @@ TEST_F(RemoteControllerTest, IsLoadingPresetIsTrueFromAnAsynchronousRequestUntil
     const auto ended = std::make_shared<std::promise<int>>();
     std::future<int> status = ended->get_future();
     const std::string atRequest = OnMessageThread<std::string>([&] {
-        AsyncPresetLoader& loader = mController->GetPresetManagerObject()->GetLoader();
+        AsyncPresetLoader& loader = mController->PresetHost().Manager()->GetLoader();
         loader.SetBeforeReadForTesting([gate] {
             std::unique_lock lock(gate->mutex);
             gate->reading = true;
@@ -881,7 +882,7 @@ TEST_F(RemoteControllerTest, IsLoadingPresetIsTrueFromAnAsynchronousRequestUntil
         request.mPath = path;
         request.mInstrumentId = Norvane::JuceNorvaneLib::ThisInstrumentId;
         request.mAsync = 1;
-        EXPECT_TRUE(mController->GetPresetManagerObject()->RequestLoad(request));
+        EXPECT_TRUE(mController->PresetHost().Manager()->RequestLoad(request));
         // Queued, or just taken by the worker: either way the load has not begun to apply.
         return mConsole->ExecuteCommand("is_loading_preset");
     });
@@ -899,7 +900,7 @@ TEST_F(RemoteControllerTest, IsLoadingPresetIsTrueFromAnAsynchronousRequestUntil
     EXPECT_EQ(status.get(), AsyncPresetLoader::kPrepared);
     EXPECT_EQ(Ask("is_loading_preset"), "false");
     EXPECT_EQ(OnMessageThread<std::string>(
-                  [this] { return mController->GetPresetManagerObject()->mCurrentPreset.mId.mName; }),
+                  [this] { return mController->PresetHost().Manager()->mCurrentPreset.mId.mName; }),
               "Slow");
 }
 
@@ -1061,14 +1062,14 @@ TEST_F(RemoteControllerTest, ImportHandsASysexDumpToTheProductsConverter)
             std::unique_ptr<RecordingConverter> converter;
             if (c.written)
                 converter = std::make_unique<RecordingConverter>(calls, *c.written, c.throws);
-            mController->GetPresetManagerObject()->SetSysexConverter(std::move(converter));
+            mController->PresetHost().Manager()->SetSysexConverter(std::move(converter));
             return 0;
         });
         EXPECT_EQ(Ask("import " + c.dump), c.reply);
         EXPECT_EQ(calls, c.calls);
     }
     OnMessageThread<int>([&] {
-        mController->GetPresetManagerObject()->SetSysexConverter(nullptr);
+        mController->PresetHost().Manager()->SetSysexConverter(nullptr);
         return 0;
     });
 }
@@ -1077,7 +1078,7 @@ TEST_F(RemoteControllerTest, SteppingThroughAnEmptyPresetListIsRefused)
 {
     // The instrument's own saves go where its own browser looks.
     EXPECT_TRUE(OnMessageThread<bool>([this] {
-        PresetManager& manager = *mController->GetPresetManagerObject();
+        PresetManager& manager = *mController->PresetHost().Manager();
         return std::filesystem::path(manager.mPresetsRoot).is_absolute() &&
                manager.mPresetsRoot == manager.GetPresetsFolder();
     }));
@@ -1123,7 +1124,7 @@ TEST_F(RemoteControllerTest, PartCommandsAreRefusedAndSaveWritesOverTheLoadedFil
     // A current preset whose save would land beside its file (another instrument's folder) is not
     // saved at all.
     OnMessageThread<int>([this] {
-        mController->GetPresetManagerObject()->mCurrentPreset.mId.mInstrument = Norvane::JuceNorvaneLib::TimbrehallId;
+        mController->PresetHost().Manager()->mCurrentPreset.mId.mInstrument = Norvane::JuceNorvaneLib::TimbrehallId;
         return 0;
     });
     ASSERT_EQ(Execute("set VOLUME_VCA1 0.75n"), "\"VOLUME_VCA1\" -> 0.750000n\n");
@@ -1234,11 +1235,11 @@ TEST_F(RemoteControllerTest, AnotherUsersSoundDesignMarkerLeavesTheUsersSavesThe
 // disk is a small file system of the test's own over the presets folder.
 TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChangesNothingUntilThereIsRoom)
 {
-    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    PresetBrowserStarter& starter = *mController->PresetHost().BrowserStarter();
     const auto dropBrowser = [this] {
         return OnMessageThread<std::string>([this] {
-            mController->GetPresetManager()->mPresetBrowserController.reset();
-            return mController->GetPresetManager()->GetPresetsFolder();
+            mController->PresetHost().Manager()->mPresetBrowserController.reset();
+            return mController->PresetHost().Manager()->GetPresetsFolder();
         });
     };
     const std::string root = dropBrowser();
@@ -1277,7 +1278,7 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChang
         if (starter.IsFillPending())
             starter.Tick();
         starter.Tick();
-        return dynamic_cast<StatePresetBrowserController*>(mController->GetPresetManager()->mPresetBrowserController.get());
+        return dynamic_cast<StatePresetBrowserController*>(mController->PresetHost().Manager()->mPresetBrowserController.get());
     });
     ASSERT_NE(browser, nullptr);
     browser->WaitForPopulationTask();
@@ -1291,10 +1292,10 @@ TEST_F(RemoteControllerTest, OnAFullDiskTheBrowserListsWhatItsIndexHoldsAndChang
 // and lists the presets of the folder (root only, as above).
 TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsTheBrowserOnceThereIsRoom)
 {
-    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    PresetBrowserStarter& starter = *mController->PresetHost().BrowserStarter();
     const std::string root = OnMessageThread<std::string>([this] {
-        mController->GetPresetManager()->mPresetBrowserController.reset();
-        return mController->GetPresetManager()->GetPresetsFolder();
+        mController->PresetHost().Manager()->mPresetBrowserController.reset();
+        return mController->PresetHost().Manager()->GetPresetsFolder();
     });
     const TestSupport::SmallDisk disk(root, "4m");
     if (!disk.IsMounted())
@@ -1343,7 +1344,7 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
         starter.Tick();
         if (starter.IsFillPending())
             starter.Tick();
-        return dynamic_cast<StatePresetBrowserController*>(mController->GetPresetManager()->mPresetBrowserController.get());
+        return dynamic_cast<StatePresetBrowserController*>(mController->PresetHost().Manager()->mPresetBrowserController.get());
     });
     ASSERT_NE(browser, nullptr);
     browser->WaitForPopulationTask();
@@ -1360,11 +1361,11 @@ TEST_F(RemoteControllerTest, AFirstStartOnAFullDiskSaysTheDiskIsFullAndStartsThe
 // again, and once there is room it starts and lists the presets of the folder (root only, as above).
 TEST_F(RemoteControllerTest, AStartOnAFullDiskThatCanNeitherMakeNorReadTheIndexSaysSoAndStartsOnceThereIsRoom)
 {
-    PresetBrowserStarter& starter = *mController->GetPresetBrowserStarter();
+    PresetBrowserStarter& starter = *mController->PresetHost().BrowserStarter();
     const auto dropBrowser = [this] {
         return OnMessageThread<std::string>([this] {
-            mController->GetPresetManager()->mPresetBrowserController.reset();
-            return mController->GetPresetManager()->GetPresetsFolder();
+            mController->PresetHost().Manager()->mPresetBrowserController.reset();
+            return mController->PresetHost().Manager()->GetPresetsFolder();
         });
     };
     const std::string root = dropBrowser();
@@ -1414,7 +1415,7 @@ TEST_F(RemoteControllerTest, AStartOnAFullDiskThatCanNeitherMakeNorReadTheIndexS
             if (starter.IsFillPending())
                 starter.Tick();
             return dynamic_cast<StatePresetBrowserController*>(
-                mController->GetPresetManager()->mPresetBrowserController.get());
+                mController->PresetHost().Manager()->mPresetBrowserController.get());
         });
         ASSERT_NE(browser, nullptr);
         browser->WaitForPopulationTask();
@@ -1466,7 +1467,7 @@ TEST_F(RemoteControllerTest, SaveAsOnAFreshInstanceSavesAPresetOfThisInstrument)
     const std::string root = folder.MakeFolder("presets");
     StatePresetBrowserController& browser = UseBrowserOver(root);
     ASSERT_EQ(OnMessageThread<std::int32_t>(
-                  [this] { return mController->GetPresetManagerObject()->mCurrentPreset.mId.mInstrument; }),
+                  [this] { return mController->PresetHost().Manager()->mCurrentPreset.mId.mInstrument; }),
               0);
 
     EXPECT_EQ(Execute("saveas MyBank P1"), "saved");
@@ -3427,7 +3428,7 @@ TEST_F(RemoteControllerTest, AnImportIntoAnIndexThatCannotTakeItAnswersAnErrorAn
             {
                 // The index is opened as the instrument opens it at its start: the reason is logged there.
                 EXPECT_TRUE(OnMessageThread<bool>([&] {
-                    PresetManager& manager = *mController->GetPresetManagerObject();
+                    PresetManager& manager = *mController->PresetHost().Manager();
                     manager.mPresetsRoot = root;
                     manager.mPresetBrowserController = StatePresetBrowserController::Create(root, manager);
                     return manager.mPresetBrowserController == nullptr;

@@ -1,0 +1,166 @@
+#include "PresetHosting/PresetHosting.h"
+
+#include "HostValues/PresetUndoableChange.h"
+#include "HostValues/UndoSystem.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Preset/IPresetBrowserSelection.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetBrowserStarter.h"
+#include "Preset/PresetManager.h"
+
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace Norvane::WrapperLib {
+
+namespace {
+
+// Slot 0's reserved internal parameter that shows the preview mode.
+constexpr std::int32_t kPresetHostingPreviewModeIndex = 10;
+
+} // namespace
+
+PresetHosting::PresetHosting(IPresetHostingSite& site) : mSite(site) {}
+
+PresetHosting::~PresetHosting()
+{
+    ReleaseManager();
+}
+
+void PresetHosting::SetManager(std::unique_ptr<PresetManager> manager)
+{
+    mManager = std::move(manager);
+}
+
+void PresetHosting::SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter)
+{
+    mBrowserStarter = std::move(starter);
+}
+
+void PresetHosting::ReleaseManager()
+{
+    mBrowserStarter.reset();
+    mManager.reset();
+}
+
+void PresetHosting::BeginPresetChange(std::int32_t kind)
+{
+    PresetManager* const manager = mManager.get();
+    // The preset manager has switched the recording of single edits off for the load.
+    if (mLoad.mBegun || mSite.GetUndo().IsBusy() || mApplyingState || !mSite.IsInitialized() ||
+        !mSite.IsRecordingHistory() || manager == nullptr)
+        return;
+    mLoad.mKind = kind;
+    mLoad.mPreset = manager->GetCurrentPresetData();
+    // The sound an instance starts with names no preset: the values' own identity stands then.
+    if (const JuceNorvaneLib::PresetData& current = manager->mCurrentPreset; current.mId.mInstrument != 0)
+    {
+        mLoad.mPreset.mId = current.mId;
+        mLoad.mPreset.mChildren = current.mChildren;
+        mLoad.mPreset.mChildLists = current.mChildLists;
+    }
+    mLoad.mModified = manager->IsModified();
+    // The browser may already show the preset being loaded: the sound heard until now is the
+    // entry of the file it came from.
+    mLoad.mSelection = manager->mCurrentPath;
+    mLoad.mPlaylistEntry = LivePlaylistEntry();
+    mLoad.mBegun = true;
+}
+
+void PresetHosting::EndPresetChange()
+{
+    const bool begun = std::exchange(mLoad.mBegun, false);
+    if (!mSite.IsRecordingHistory())
+        return;
+    UndoSystem& undo = mSite.GetUndo();
+    if (mApplyingState || !mSite.IsInitialized())
+    {
+        undo.Clear();
+        return;
+    }
+    PresetManager* const manager = mManager.get();
+    if (!begun || undo.IsBusy() || manager == nullptr)
+        return;
+    const JuceNorvaneLib::PresetData after = manager->GetCurrentPresetData();
+    // A load is a step of its own, however soon after the last edit it comes.
+    undo.SetPendingName({});
+    undo.AddChange(std::make_unique<PresetUndoableChange>(
+        *manager, mLoad.mModified, mLoad.mPreset, after, mLoad.mKind, std::string(), manager->IsModified(),
+        PresetSelection{std::move(mLoad.mSelection), SelectedBrowserEntry(), std::move(mLoad.mPlaylistEntry),
+                        LivePlaylistEntry()}));
+    mLoad.mKind = 0;
+}
+
+void PresetHosting::CancelPresetChange()
+{
+    mLoad.mBegun = false;
+    mLoad.mKind = 0;
+}
+
+void PresetHosting::SetPreviewMode(bool on)
+{
+    mPreviewMode.store(on);
+    // The mode read back, not the argument: a call on another thread meanwhile has the last word.
+    const bool current = mPreviewMode.load();
+    if (mSite.IsMessageThread())
+        AnnouncePreviewMode(current);
+    else
+        mSite.PostToMessageThread([this, current] { AnnouncePreviewMode(current); });
+    if (const std::optional<ParamId> mode = mSite.GetReservedInternalParamId(kPresetHostingPreviewModeIndex))
+    {
+        ParamValue mirrored(current ? 1.0f : 0.0f);
+        mSite.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *mode, mirrored);
+    }
+}
+
+void PresetHosting::AnnouncePreviewMode(bool on)
+{
+    if (PresetManager* const manager = mManager.get())
+    {
+        // A listener may leave the manager while it hears of the mode (a view closing).
+        const std::vector<JuceNorvaneLib::IPresetManager::IListener*> listeners(manager->mListeners.begin(),
+                                                                               manager->mListeners.end());
+        for (JuceNorvaneLib::IPresetManager::IListener* listener : listeners)
+            if (manager->mListeners.contains(listener))
+                listener->OnPresetManagerChanged();
+    }
+    if (on)
+        mSite.ClosePartViews();
+}
+
+JuceNorvaneLib::PresetData PresetHosting::GetCurrentPresetData() const
+{
+    const PresetManager* const manager = mManager.get();
+    return manager != nullptr ? manager->mCurrentPreset : JuceNorvaneLib::PresetData{};
+}
+
+IPresetBrowserSelection* PresetHosting::GetPresetBrowserSelection() const
+{
+    // The browser is made after the controller: a message that comes first finds none, which is
+    // no fault of anyone's.
+    const PresetManager* const manager = mManager.get();
+    if (manager == nullptr || manager->mPresetBrowserController == nullptr)
+        return nullptr;
+    return dynamic_cast<IPresetBrowserSelection*>(manager->mPresetBrowserController.get());
+}
+
+std::string PresetHosting::LivePlaylistEntry() const
+{
+    const PresetManager* const manager = mManager.get();
+    if (manager == nullptr || manager->mPresetBrowserController == nullptr)
+        return {};
+    return manager->mPresetBrowserController->GetLivePlaylistCurrentPath();
+}
+
+std::string PresetHosting::SelectedBrowserEntry() const
+{
+    // An instrument without a browser (a presets folder it cannot write) has nothing selected.
+    const PresetManager* const manager = mManager.get();
+    if (manager == nullptr || manager->mPresetBrowserController == nullptr)
+        return {};
+    return manager->mPresetBrowserController->GetSelectedEntry();
+}
+
+} // namespace Norvane::WrapperLib

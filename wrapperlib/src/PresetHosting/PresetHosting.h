@@ -1,0 +1,112 @@
+#pragma once
+
+#include "PresetHosting/IPresetHostingSite.h"
+#include "Preset/PresetData.h"
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Norvane::WrapperLib {
+
+class IPresetBrowserSelection;
+class PresetBrowserStarter;
+class PresetManager;
+
+// The instrument's preset manager and the start of its browser, and what the instrument keeps of
+// its presets beside them: the load in progress, noted
+// when it begins and recorded in the history as one undoable change when it ends (with the
+// browser's selection and the live playlist's entry it began from, so that undoing it selects them
+// again); the preview mode of an auditioned preset, mirrored into its reserved parameter and
+// announced to the preset manager's listeners; and the flags of a preset load and of a host's
+// state being applied, which the parameter road, the history and the engine's set-up read. It
+// reaches the instrument only through the site it is handed.
+//
+// Threads: the manager and its starter made and released on the message thread, the manager also
+// read on the preset loader's thread; the load's record on the message thread. SetPreviewMode and IsPreviewMode on any
+// thread: the listeners hear of the mode on the message thread, posted there from others. The
+// preset loading flag is set by the preset loader's thread and read on any thread, the audio
+// call's included (an atomic: no lock, no wait). The state flag is set on the message thread and
+// read there and by the set-up of a part's engine.
+class PresetHosting final
+{
+public:
+    // The site outlives the hosting.
+    explicit PresetHosting(IPresetHostingSite& site);
+    ~PresetHosting();
+    PresetHosting(const PresetHosting&) = delete;
+    PresetHosting& operator=(const PresetHosting&) = delete;
+
+    // ---- The preset manager and its browser's start: made by initialize, gone at terminate
+    // Null before initialize and after terminate.
+    PresetManager* Manager() const { return mManager.get(); }
+    PresetBrowserStarter* BrowserStarter() const { return mBrowserStarter.get(); }
+    void SetManager(std::unique_ptr<PresetManager> manager);
+    void SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter);
+    // The starter first: it starts the browser of the manager.
+    void ReleaseManager();
+
+    // ---- The load in progress
+    // Notes the sound, its edited mark, the browser's selection and the playlist's entry the load
+    // of that kind (0 the whole preset, N a part) starts from. Nothing while a load is noted
+    // already, the history moves, records nothing or a state is applied, before initialize and
+    // without a preset manager.
+    void BeginPresetChange(std::int32_t kind);
+    // The noted load as one step of the history. A load that a restored state or the instance's
+    // start made clears the history instead: its steps would undo into a sound that is gone.
+    void EndPresetChange();
+    // The noted load is not recorded.
+    void CancelPresetChange();
+
+    // ---- The preview mode; any thread
+    // Announced to the preset manager's listeners and mirrored into "Preview Mode" at each call;
+    // switching it on closes the parts' views (an auditioned preset is not the sound they show).
+    void SetPreviewMode(bool on);
+    bool IsPreviewMode() const { return mPreviewMode.load(); }
+
+    // ---- The flags of what is being loaded
+    void SetPresetLoadingFlag(bool on) { mPresetLoading.store(on); }
+    bool GetPresetLoadingFlag() const { return mPresetLoading.load(); }
+    void SetApplyingState(bool on) { mApplyingState = on; }
+    bool IsRestoringState() const { return mApplyingState; }
+    // The opening preset loads as any other here: never set.
+    bool IsLoadingStartupPreset() const { return false; }
+
+    // The preset loaded; an empty one without a preset manager. Message thread.
+    JuceNorvaneLib::PresetData GetCurrentPresetData() const;
+    // The browser's selection side; null when the browser keeps no playlists, and while the
+    // preset manager has no browser yet. Message thread.
+    IPresetBrowserSelection* GetPresetBrowserSelection() const;
+
+private:
+    // What the load in progress began from.
+    struct LoadRecord
+    {
+        bool mBegun = false;
+        std::int32_t mKind = 0;
+        bool mModified = false;
+        JuceNorvaneLib::PresetData mPreset;
+        // The browser's selected entry and the live playlist's entry played.
+        std::string mSelection;
+        std::string mPlaylistEntry;
+    };
+
+    // The listeners hear of the mode, and the parts' views close for an auditioned preset.
+    void AnnouncePreviewMode(bool on);
+    // The file of the preset browser's selected entry; empty without a browser or a selection.
+    std::string SelectedBrowserEntry() const;
+    // The file of the live playlist's entry played; empty without one (or without a browser).
+    std::string LivePlaylistEntry() const;
+
+    IPresetHostingSite& mSite;
+    std::unique_ptr<PresetManager> mManager;
+    // Goes before the preset manager it starts the browser of.
+    std::unique_ptr<PresetBrowserStarter> mBrowserStarter;
+    LoadRecord mLoad;
+    std::atomic<bool> mPresetLoading{false};
+    bool mApplyingState = false;
+    std::atomic<bool> mPreviewMode{false};
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "EditorViews/EditorViews.h"
+#include "PresetHosting/IPresetHostingSite.h"
+#include "VST3/BaseController.h"
+
+#include <juce_events/juce_events.h>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+// What the presets' hosting reaches of the plug-in object, answered by the parts that own each.
+// The thread test, the post and the mirror's write on any thread that sets the preview mode; the
+// rest on the message thread.
+struct BaseController::PresetHostingSite final : IPresetHostingSite
+{
+    explicit PresetHostingSite(BaseController& owner) : mOwner(owner) {}
+
+    UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
+    bool IsRecordingHistory() const override { return mOwner.mHistory.IsRecording(); }
+    bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
+
+    bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
+    void PostToMessageThread(std::function<void()> work) override
+    {
+        const std::weak_ptr<const void> alive = mOwner.mAliveToken;
+        juce::MessageManager::callAsync([alive, work = std::move(work)] {
+            if (alive.lock())
+                work();
+        });
+    }
+    void ClosePartViews() override
+    {
+        for (const std::uint32_t part : {1u, 2u})
+            if (mOwner.mEditorViews->IsSlotViewOpen(part) || mOwner.mEditorViews->GetSlotGuiBuilder(part) != nullptr)
+                mOwner.mEditorViews->CloseSlotView(part, true);
+    }
+
+    std::optional<ParamId> GetReservedInternalParamId(std::int32_t index) const override
+    {
+        return mOwner.mParams.GetReservedInternalParamId(index, 0);
+    }
+    void SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override
+    {
+        mOwner.mChanges.SetParamValue(origin, id, value);
+    }
+
+private:
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib

@@ -1,0 +1,386 @@
+// The presets' hosting on its own, over a site of the test's own instead of the plug-in object, with
+// a real preset manager of its own over a small value store and a real history on the test's clock: a load is
+// recorded as one undoable change when it ends, with the sound, edited mark, browser selection and
+// playlist entry it began from; a load that is not applied records nothing; the preview mode is
+// mirrored and announced once per change, from the message thread or posted there.
+
+#include "PresetControllerSupport.h"
+
+#include "HostValues/PresetUndoableChange.h"
+#include "HostValues/UndoSystem.h"
+#include "Params/InstrumentParamDescArray.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Preset/IPresetBrowserSelection.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/IPresetHostingSite.h"
+#include "PresetHosting/PresetHosting.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace PresetHostingTesting {
+
+using namespace Norvane::WrapperLib;
+using Norvane::JuceNorvaneLib::IPresetManager;
+using Norvane::JuceNorvaneLib::PresetBrowserController;
+
+constexpr ParamId kPreviewModeParam = 77;
+
+// A browser whose selected entry and live playlist entry the test sets.
+class EntryBrowser final : public PresetBrowserController
+{
+public:
+    std::string GetSelectedEntry() const override { return mSelected; }
+    std::string GetLivePlaylistCurrentPath() const override { return mPlaying; }
+
+    std::string mSelected;
+    std::string mPlaying;
+};
+
+// A browser that keeps playlists: the MIDI mapping selects in them.
+class PlaylistBrowser final : public PresetBrowserController, public IPresetBrowserSelection
+{
+public:
+    void NotifyMidiCcHelper() override {}
+    bool SelectPlaylistAt(int) override { return true; }
+    bool SelectSongAt(int) override { return true; }
+    bool SelectSongPresetAt(int) override { return true; }
+};
+
+// What the hosting asks of its instrument, each post, view close and value write written down.
+class RecordingHostingSite final : public IPresetHostingSite
+{
+public:
+    UndoSystem& GetUndo() override { return mUndo; }
+    bool IsRecordingHistory() const override { return mRecording; }
+    bool IsInitialized() const override { return mInitialized; }
+
+    bool IsMessageThread() const override { return mOnMessageThread; }
+    void PostToMessageThread(std::function<void()> work) override
+    {
+        mCalls.push_back("post");
+        mPosted.push_back(std::move(work));
+    }
+    void ClosePartViews() override { mCalls.push_back("close part views"); }
+
+    std::optional<ParamId> GetReservedInternalParamId(std::int32_t index) const override
+    {
+        return mWithPreviewParam && index == 10 ? std::optional<ParamId>(kPreviewModeParam) : std::nullopt;
+    }
+    void SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override
+    {
+        mCalls.push_back("set " + std::to_string(id) + " to " + std::to_string(value.GetFloat()) + " from " +
+                         std::to_string(origin));
+    }
+
+    std::vector<std::string> TakeCalls() { return std::exchange(mCalls, {}); }
+    void RunPosted()
+    {
+        for (std::function<void()>& work : std::exchange(mPosted, {}))
+            work();
+    }
+
+    bool mRecording = true;
+    bool mInitialized = true;
+    bool mOnMessageThread = true;
+    bool mWithPreviewParam = true;
+    // Far from the clock's start: the history drops what comes in the seconds after a clear.
+    UndoSystem::TimePoint mNow = UndoSystem::TimePoint{} + std::chrono::hours(1);
+    UndoSystem mUndo{[this] { return mNow; }, [](const std::function<void()>&) {}};
+
+private:
+    std::vector<std::string> mCalls;
+    std::vector<std::function<void()>> mPosted;
+};
+
+// Counts what the preset manager tells it.
+class CountingListener final : public IPresetManager::IListener
+{
+public:
+    void OnPresetManagerChanged() override
+    {
+        ++mChanged;
+        if (mOnChanged)
+            mOnChanged();
+    }
+    void OnPresetLoaded() override {}
+
+    int mChanged = 0;
+    std::function<void()> mOnChanged;
+};
+
+class PresetHostingTest : public ::testing::Test
+{
+protected:
+    PresetHostingTest() { mPresets = &GiveManager(mHosting); }
+    ~PresetHostingTest() override
+    {
+        mHosting.ReleaseManager();
+        CSingleton<InstrumentParamDescArray>::DestroyInstance();
+    }
+
+    // A preset manager over the value store, with a browser of the test's, made the hosting's.
+    PresetManager& GiveManager(PresetHosting& hosting)
+    {
+        auto manager = std::make_unique<PresetManager>(mStore.get());
+        manager->mPresetBrowserController = std::make_unique<EntryBrowser>();
+        PresetManager& given = *manager;
+        hosting.SetManager(std::move(manager));
+        return given;
+    }
+
+    // The sound "name" from the file "path", the browser and the playlist showing the entries given;
+    // only the values without a preset manager.
+    void Show(const std::string& name, float cutoff, bool modified, const std::string& path,
+              const std::string& selected, const std::string& playing)
+    {
+        Show(mHosting, name, cutoff, modified, path, selected, playing);
+    }
+    void Show(PresetHosting& hosting, const std::string& name, float cutoff, bool modified, const std::string& path,
+              const std::string& selected, const std::string& playing)
+    {
+        mStore->SetLive(PresetTestSupport::kCutoff, cutoff);
+        PresetManager* const presets = hosting.Manager();
+        if (presets == nullptr)
+            return;
+        presets->mCurrentPreset.mId.mInstrument = PresetTestSupport::kInstrument;
+        presets->mCurrentPreset.mId.mName = name;
+        presets->mCurrentPath = path;
+        presets->mModified = modified;
+        auto& browser = static_cast<EntryBrowser&>(*presets->mPresetBrowserController);
+        browser.mSelected = selected;
+        browser.mPlaying = playing;
+    }
+
+    // Each transaction's preset loads, in order.
+    std::vector<const PresetUndoableChange*> RecordedLoads() const
+    {
+        std::vector<const PresetUndoableChange*> loads;
+        for (const auto& transaction : mSite.mUndo.GetTransactions())
+            for (const auto& change : transaction->mChanges)
+                if (const auto* load = dynamic_cast<const PresetUndoableChange*>(change.get()))
+                    loads.push_back(load);
+        return loads;
+    }
+
+    std::unique_ptr<PresetTestSupport::ValueStoreController> mStore = [] {
+        PresetTestSupport::RegisterTestInstrument();
+        return std::make_unique<PresetTestSupport::ValueStoreController>();
+    }();
+    RecordingHostingSite mSite;
+    PresetHosting mHosting{mSite};
+    // The hosting's.
+    PresetManager* mPresets = nullptr;
+};
+
+TEST_F(PresetHostingTest, ALoadIsRecordedWhenItEndsAsOneChangeFromWhatItBeganWith)
+{
+    Show("Before", 0.25f, true, "/presets/Before.preset", "/presets/Before.preset", "/playlist/1");
+    mHosting.BeginPresetChange(0);
+    // A load nested in the first (a part's preset the whole one brings) keeps the first's start.
+    Show("Between", 0.5f, false, "/presets/Between.preset", "/presets/Between.preset", "/playlist/9");
+    mHosting.BeginPresetChange(2);
+    Show("After", 0.75f, false, "/presets/After.preset", "/presets/After.preset", "/playlist/2");
+    EXPECT_TRUE(RecordedLoads().empty()) << "nothing is recorded before the load ends";
+    mHosting.EndPresetChange();
+
+    std::vector<const PresetUndoableChange*> loads = RecordedLoads();
+    ASSERT_EQ(loads.size(), 1u);
+    const PresetUndoableChange& load = *loads[0];
+    EXPECT_EQ(load.mBefore.mId.mName, "Before");
+    EXPECT_FLOAT_EQ(load.mBefore.mParamValues.at("Cutoff"), 0.25f);
+    EXPECT_FLOAT_EQ(load.mAfter.mParamValues.at("Cutoff"), 0.75f);
+    EXPECT_TRUE(load.mBeforeModified);
+    EXPECT_FALSE(load.mAfterModified);
+    EXPECT_EQ(load.mPart, 0);
+    EXPECT_EQ(load.mSelection.mBefore, "/presets/Before.preset");
+    EXPECT_EQ(load.mSelection.mAfter, "/presets/After.preset");
+    EXPECT_EQ(load.mSelection.mPlaylistBefore, "/playlist/1");
+    EXPECT_EQ(load.mSelection.mPlaylistAfter, "/playlist/2");
+
+    // The next load, of a part, is a step of its own with its own kind, however soon it comes.
+    mHosting.BeginPresetChange(1);
+    Show("Part", 0.1f, true, "/presets/Part.preset", "/presets/Part.preset", "");
+    mHosting.EndPresetChange();
+    loads = RecordedLoads();
+    ASSERT_EQ(loads.size(), 2u);
+    EXPECT_EQ(mSite.mUndo.GetTransactionCount(), 2u);
+    EXPECT_EQ(loads[1]->mPart, 1);
+    EXPECT_FLOAT_EQ(loads[1]->mBefore.mParamValues.at("Cutoff"), 0.75f);
+    EXPECT_EQ(loads[1]->mSelection.mBefore, "/presets/After.preset");
+    EXPECT_EQ(loads[1]->mSelection.mPlaylistBefore, "/playlist/2");
+    EXPECT_EQ(loads[1]->mSelection.mPlaylistAfter, "");
+}
+
+TEST_F(PresetHostingTest, ALoadThatIsNotAppliedRecordsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::function<void(PresetHosting&, RecordingHostingSite&)> begin;
+        std::function<void(PresetHosting&, RecordingHostingSite&)> end;
+        // Whether the edit recorded before the load is still in the history.
+        bool historyKept;
+    };
+    const auto plainBegin = [](PresetHosting& hosting, RecordingHostingSite&) { hosting.BeginPresetChange(0); };
+    const auto plainEnd = [](PresetHosting& hosting, RecordingHostingSite&) { hosting.EndPresetChange(); };
+    const std::vector<Case> cases = {
+        {"given up", plainBegin,
+         [](PresetHosting& hosting, RecordingHostingSite&) {
+             hosting.CancelPresetChange();
+             hosting.EndPresetChange();
+         },
+         true},
+        {"never begun", [](PresetHosting&, RecordingHostingSite&) {}, plainEnd, true},
+        {"begun while the history recorded nothing",
+         [](PresetHosting& hosting, RecordingHostingSite& site) {
+             site.mRecording = false;
+             hosting.BeginPresetChange(0);
+             site.mRecording = true;
+         },
+         plainEnd, true},
+        {"begun without a preset manager",
+         [this](PresetHosting& hosting, RecordingHostingSite&) {
+             hosting.ReleaseManager();
+             hosting.BeginPresetChange(0);
+             GiveManager(hosting);
+         },
+         plainEnd, true},
+        {"ended without a preset manager", plainBegin,
+         [](PresetHosting& hosting, RecordingHostingSite&) {
+             hosting.ReleaseManager();
+             hosting.EndPresetChange();
+         },
+         true},
+        {"ended while the history recorded nothing", plainBegin,
+         [](PresetHosting& hosting, RecordingHostingSite& site) {
+             site.mRecording = false;
+             hosting.EndPresetChange();
+         },
+         true},
+        // A restored state or the instance's start replaces the sound the history was recorded over.
+        {"made by a restored state",
+         [](PresetHosting& hosting, RecordingHostingSite&) {
+             hosting.SetApplyingState(true);
+             hosting.BeginPresetChange(0);
+         },
+         plainEnd, false},
+        {"made by the instance's start",
+         [](PresetHosting& hosting, RecordingHostingSite& site) {
+             site.mInitialized = false;
+             hosting.BeginPresetChange(0);
+         },
+         plainEnd, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingHostingSite site;
+        PresetHosting hosting(site);
+        GiveManager(hosting);
+        site.mUndo.AddLambdaChange([] { return true; }, [] { return true; }, "Edit");
+        ASSERT_EQ(site.mUndo.GetTransactionCount(), 1u);
+        Show(hosting, "Before", 0.25f, false, "/presets/Before.preset", "/presets/Before.preset", "");
+        c.begin(hosting, site);
+        Show(hosting, "After", 0.75f, false, "/presets/After.preset", "/presets/After.preset", "");
+        c.end(hosting, site);
+        EXPECT_EQ(site.mUndo.GetTransactionCount(), c.historyKept ? 1u : 0u);
+
+        // Nothing of the load is left over for the next one, which records from its own start.
+        site.mRecording = true;
+        site.mInitialized = true;
+        if (hosting.Manager() == nullptr)
+            GiveManager(hosting);
+        hosting.SetApplyingState(false);
+        site.mNow += std::chrono::seconds(10);
+        hosting.BeginPresetChange(2);
+        Show(hosting, "Next", 0.5f, false, "/presets/Next.preset", "/presets/Next.preset", "");
+        hosting.EndPresetChange();
+        ASSERT_FALSE(site.mUndo.GetTransactions().empty());
+        const auto* next =
+            dynamic_cast<const PresetUndoableChange*>(site.mUndo.GetTransactions().back()->mChanges.back().get());
+        ASSERT_NE(next, nullptr);
+        EXPECT_EQ(next->mPart, 2);
+        EXPECT_FLOAT_EQ(next->mBefore.mParamValues.at("Cutoff"), 0.75f);
+    }
+}
+
+TEST_F(PresetHostingTest, ThePreviewModeIsMirroredAndAnnouncedOncePerChange)
+{
+    CountingListener listener;
+    mPresets->mListeners.insert(&listener);
+
+    // On the message thread: the listeners at once, the parts' views closed for an audition, then
+    // the reserved parameter written as the controller's own write.
+    mHosting.SetPreviewMode(true);
+    EXPECT_TRUE(mHosting.IsPreviewMode());
+    EXPECT_EQ(listener.mChanged, 1);
+    EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"close part views", "set 77 to 1.000000 from 2"}));
+    mHosting.SetPreviewMode(false);
+    EXPECT_FALSE(mHosting.IsPreviewMode());
+    EXPECT_EQ(listener.mChanged, 2);
+    EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"set 77 to 0.000000 from 2"}));
+
+    // From another thread: the mode and its parameter at once, the listeners and the views on the
+    // message thread, once.
+    mSite.mOnMessageThread = false;
+    mHosting.SetPreviewMode(true);
+    EXPECT_TRUE(mHosting.IsPreviewMode());
+    EXPECT_EQ(listener.mChanged, 2);
+    EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"post", "set 77 to 1.000000 from 2"}));
+    mSite.RunPosted();
+    EXPECT_EQ(listener.mChanged, 3);
+    EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"close part views"}));
+    mSite.RunPosted();
+    EXPECT_EQ(listener.mChanged, 3) << "announced once";
+
+    // An instrument without the parameter and without a preset manager only keeps the mode.
+    mSite.mOnMessageThread = true;
+    mSite.mWithPreviewParam = false;
+    mPresets->mListeners.erase(&listener);
+    mHosting.ReleaseManager();
+    mHosting.SetPreviewMode(false);
+    EXPECT_FALSE(mHosting.IsPreviewMode());
+    EXPECT_EQ(listener.mChanged, 3);
+    EXPECT_TRUE(mSite.TakeCalls().empty());
+}
+
+TEST_F(PresetHostingTest, AListenerThatLeavesWhileTheModeIsAnnouncedIsNotToldAfterwards)
+{
+    CountingListener first;
+    CountingListener second;
+    // Whichever the set holds first takes the other out of it while it hears of the mode.
+    first.mOnChanged = [&] { mPresets->mListeners.erase(&second); };
+    second.mOnChanged = [&] { mPresets->mListeners.erase(&first); };
+    mPresets->mListeners.insert(&first);
+    mPresets->mListeners.insert(&second);
+
+    mHosting.SetPreviewMode(true);
+    EXPECT_EQ(first.mChanged + second.mChanged, 1);
+    EXPECT_EQ(mPresets->mListeners.size(), 1u);
+    mPresets->mListeners.clear();
+}
+
+TEST_F(PresetHostingTest, TheBrowsersSelectionSideIsFoundOnlyInABrowserThatKeepsPlaylists)
+{
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "a browser without playlists";
+    auto playlists = std::make_unique<PlaylistBrowser>();
+    PlaylistBrowser* const browser = playlists.get();
+    mPresets->mPresetBrowserController = std::move(playlists);
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), static_cast<IPresetBrowserSelection*>(browser));
+    mPresets->mPresetBrowserController.reset();
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no browser yet";
+    mHosting.ReleaseManager();
+    EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no preset manager yet";
+}
+
+} // namespace PresetHostingTesting
