@@ -2,6 +2,7 @@
 // editor are the editor views' (EditorViews/EditorViews.h).
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerOutputMidiSite.h"
 
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
@@ -17,15 +18,15 @@ constexpr std::int32_t kMidiControllerLock = 67;
 
 } // namespace
 
-void BaseController::ReportMidiPortLockState(std::int32_t state)
+void BaseController::OutputMidiSite::ReportMidiPortLockState(int state)
 {
     // The browser hears of every state; only the three known ones move the lock parameter.
-    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
-        mPresetManager->mPresetBrowserController->SetMidiPortLockState(state);
+    if (mOwner.mPresetManager != nullptr && mOwner.mPresetManager->mPresetBrowserController != nullptr)
+        mOwner.mPresetManager->mPresetBrowserController->SetMidiPortLockState(state);
     if (state < 0 || state > 2)
         return;
-    if (const std::optional<ParamId> lock = mParams.GetReservedStateParamId(kMidiControllerLock, 0))
-        SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
+    if (const std::optional<ParamId> lock = mOwner.mParams.GetReservedStateParamId(kMidiControllerLock, 0))
+        mOwner.SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
 }
 
 } // namespace Norvane::WrapperLib
