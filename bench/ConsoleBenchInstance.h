@@ -7,6 +7,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "Preset/StatePresetBrowserController.h"
+#include "Remote/ConsoleHosting.h"
 #include "Remote/RemoteController.h"
 #include "VST3/BaseController.h"
 #include "ipc/IPCClient.h"
@@ -45,7 +46,7 @@ public:
         CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(mBundle.ResourcesFolder());
         mController = Steinberg::owned(new BaseController(mBundle.ModulePath()));
         mReady = mController->initialize(&mHost) == Steinberg::kResultOk;
-        mConsole = mController->CreateRemoteController(mName);
+        mConsole = mController->Console().Create(mName);
     }
     ~ConsoleBenchInstance()
     {

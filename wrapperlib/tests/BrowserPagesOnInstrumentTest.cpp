@@ -8,6 +8,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "Actions/TabbedGroup.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "TempFolder.h"
 #include "UiTestHarness.h"
 
@@ -1621,7 +1622,7 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePageShowsTheConnectedControllerAndItsPor
         using Shown = std::pair<std::int32_t, int>;
         for (const auto& [state, shown] : {Shown{2, 1}, Shown{1, 0}, Shown{2, 1}, Shown{3, 0}})
         {
-            instrument.ReportMidiPortLockState(state);
+            instrument.OutputMidi().OnOutputPortState(state);
             ASSERT_FALSE(focus.empty());
             EXPECT_EQ(focus.back(), shown) << "state " << state;
         }

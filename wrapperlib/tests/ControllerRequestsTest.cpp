@@ -4,6 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 #include "MidiMapping/MidiMapping.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "State/StateKeeper.h"
 
 #include "LogTestSupport.h"
@@ -201,7 +202,7 @@ TEST_F(ControllerRequestsTest, TheBrowserHearsTheConnectedControllerAndItsPortLo
 
     for (const std::int32_t state : {2, 1, 3, 0})
     {
-        OnMessageThread([&] { instrument.ReportMidiPortLockState(state); });
+        OnMessageThread([&] { instrument.OutputMidi().OnOutputPortState(state); });
         EXPECT_EQ(OnMessageThread([&] { return browser().GetMidiPortLockState(); }), state);
     }
 }

@@ -4,6 +4,7 @@
 #include "Notices/UserNotices.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "RealInstrumentTest.h"
+#include "Services/ControllerServices.h"
 
 #include "EditorViews/EditorViews.h"
 #include "MidiOut/OutputHWManager.h"
@@ -44,10 +45,10 @@ protected:
 TEST_F(ControllerServicesTest, TheInstrumentIsNoPassThroughEffect)
 {
     BaseController& controller = MakeInstance();
-    EXPECT_FALSE(controller.IsProductKindPassThrough());
-    EXPECT_EQ(&controller.GetPluginParameterDescriptors(),
+    EXPECT_FALSE(controller.Services().IsProductKindPassThrough());
+    EXPECT_EQ(&controller.Services().GetPluginParameterDescriptors(),
               &Norvane::WrapperLib::GetParameterDescriptors(BaseController::kMainInstrument));
-    EXPECT_EQ(&controller.Services().GetCurrentParameterDescriptors(), &controller.GetPluginParameterDescriptors());
+    EXPECT_EQ(&controller.Services().GetCurrentParameterDescriptors(), &controller.Services().GetPluginParameterDescriptors());
 }
 
 TEST_F(ControllerServicesTest, RemadeHardwareManagersLeaveOneUndoListener)

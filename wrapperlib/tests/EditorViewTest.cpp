@@ -6,6 +6,8 @@
 #include "LogTestSupport.h"
 #include "Macros/MacroHosting.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "Remote/ConsoleHosting.h"
+#include "Remote/IConsoleHost.h"
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
@@ -1437,7 +1439,8 @@ TEST_F(EditorViewTest, EveryOpeningsTimeIsRecordedAndTheFirstEditorsTimeSinceThe
     const auto sinceLoad = std::chrono::duration<float>(std::chrono::steady_clock::now() -
                                                         Norvane::WrapperLib::StartupTiming::GetLoadReference());
     HostWindow window = MakeHostWindow();
-    Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl& recorder = instrument.GetPerformanceRecorder();
+    Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl& recorder =
+        instrument.Console().Host().GetPerformanceRecorder();
     const auto firstEditor = [&] { return OnMessageThread([&] { return recorder.FindValue("First CreateView finished"); }); };
     TestSupport::LogRecorder log;
     IPtr<IPlugView> view;

@@ -3,6 +3,7 @@
 // description gains the reserved keyboard and part parameters that the product's own description
 // does not declare; its stream parameters are the product's own.
 
+#include "Commands/ReservedParamCommands.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineStreams/EngineStreamBinder.h"
@@ -184,7 +185,7 @@ protected:
     {
         return OnMessageThread([&] {
             const BaseParameter* parameter = instrument.Params().FindParamInterface(id);
-            const auto index = instrument.ItemIndexOf(id, parameter->GetValue().GetFloat());
+            const auto index = instrument.ReservedCommands().ItemIndexOf(id, parameter->GetValue().GetFloat());
             return parameter->GetValueList().mTexts.at(static_cast<std::size_t>(index));
         });
     }
@@ -384,7 +385,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingCommandsIgnoreOriginsOtherThanHo
     for (std::int32_t origin = 0; origin < 20; ++origin)
     {
         const bool accepted = origin == 0 || origin == 5 || origin == 11;
-        EXPECT_EQ(OnMessageThread([&] { return instrument.IsCommandOriginIgnored(origin); }), !accepted) << origin;
+        EXPECT_EQ(OnMessageThread([&] { return instrument.ReservedCommands().IsCommandOriginIgnored(origin); }), !accepted) << origin;
     }
     // Without a browser a browsing command fails inside the instrument, never towards its caller.
     OnMessageThread([&] { ManagerOf(instrument).mPresetBrowserController.reset(); });
@@ -649,7 +650,7 @@ TEST_F(HardwareActionsOnInstrumentTest, WhileTheSaveDialogShowsTheHardwareNeithe
     OnMessageThread([&] { ManagerOf(instrument).mListeners.insert(&loads); });
     const auto pending = [&] { return OnMessageThread([&] { return browser->GetPendingRow(); }); };
     const auto ignored = [&] {
-        return OnMessageThread([&] { return instrument.IsCommandOriginIgnored(BaseController::kOriginMidiController); });
+        return OnMessageThread([&] { return instrument.ReservedCommands().IsCommandOriginIgnored(BaseController::kOriginMidiController); });
     };
     ASSERT_EQ(pending(), -1);
     EXPECT_FALSE(ignored());

@@ -13,6 +13,8 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamIdLookup.h"
 #include "PerformanceManagerImpl.h"
+#include "Params/ParamValue.h"
+#include "Remote/ConsoleHosting.h"
 #include "Remote/IConsoleHost.h"
 #include "Remote/RemoteController.h"
 #include "Standalone/StandaloneHostNotifier.h"
@@ -175,6 +177,38 @@ TEST_F(RemoteConsoleHostTest, RequestsThatNeedWhatTheHostLacksAreRefused)
 
     RemoteController alone(nullptr, UniqueConsoleName());
     EXPECT_EQ(alone.ExecuteCommand("get Cutoff"), "Error: no access to controller.");
+}
+
+// The hosting holds the console the standalone application asks for: none before, one under the
+// name last asked, gone on Stop; a console made for a caller is the caller's own and reaches the
+// same host. What the instrument plays reaches no console while none is held.
+TEST_F(RemoteConsoleHostTest, ConsoleHostingHoldsOneConsoleUnderTheNameLastAsked)
+{
+    mConsole.reset();
+    ConsoleHosting hosting(*mHost);
+    EXPECT_EQ(hosting.Held(), nullptr);
+    EXPECT_FALSE(hosting.IsServing());
+    hosting.ReportNote(ModelId("Cutoff"), ParamValue(1.0f));
+    hosting.ForgetParamNames(0);
+
+    const std::string firstName = UniqueConsoleName();
+    hosting.Start(firstName);
+    ASSERT_NE(hosting.Held(), nullptr);
+    EXPECT_EQ(hosting.Held()->GetServer().GetName(), firstName);
+    const std::string secondName = UniqueConsoleName();
+    hosting.Start(secondName);
+    ASSERT_NE(hosting.Held(), nullptr);
+    EXPECT_EQ(hosting.Held()->GetServer().GetName(), secondName);
+    EXPECT_TRUE(hosting.IsServing());
+
+    const std::unique_ptr<RemoteController> made = hosting.Create(UniqueConsoleName());
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made.get(), hosting.Held());
+    EXPECT_TRUE(made->ExecuteCommand("get Cutoff").starts_with("Cutoff: "));
+
+    hosting.Stop();
+    EXPECT_EQ(hosting.Held(), nullptr);
+    EXPECT_FALSE(hosting.IsServing());
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 // panel and the selector's menu choices are one undo step and one host gesture each.
 
 #include "GalleryPageSupport.h"
+#include "HostValues/IControllerCore.h"
 #include "Macros/MacroHosting.h"
 #include "RunningInstrumentSupport.h"
 #include "UiTestHarness.h"
@@ -292,10 +293,10 @@ TEST_F(Tarsel3MacroPanelTest, TheDrawerShowsTheEditedMacrosRowsSelectionAndAssig
 
         MacroClick(editor->Find("Panel Macro Add Destination"));
         shot = snap();
-        EXPECT_TRUE(instrument.IsMacroAssignModeOn());
+        EXPECT_TRUE(instrument.Core().IsMacroAssignModeOn());
         EXPECT_TRUE(UiTest::PixelIs(shot, inside(add).x, inside(add).y, kButtonOn, 6));
         MacroClick(editor->Find("Panel Macro Add Destination"));
-        EXPECT_FALSE(instrument.IsMacroAssignModeOn());
+        EXPECT_FALSE(instrument.Core().IsMacroAssignModeOn());
 
         // Time's tab: its four destinations fill every row, each with its view; the mark moves
         // to its tab.
@@ -390,7 +391,7 @@ TEST_F(Tarsel3MacroPanelTest, InAssignModeTheControlsShowWhatTheMacroMayTakeWhat
             before.push_back(UiTest::RenderSnapshot(*c));
 
         MacroClick(editor->Find("Panel Macro Add Destination"));
-        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        ASSERT_TRUE(instrument.Core().IsMacroAssignModeOn());
         struct Expected
         {
             const char* what;
@@ -413,7 +414,7 @@ TEST_F(Tarsel3MacroPanelTest, InAssignModeTheControlsShowWhatTheMacroMayTakeWhat
         // The row of the mixer level picked in the drawer: its fader is the target, outlined; the
         // other controls are not.
         MacroClick(editor->Row(2));
-        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        ASSERT_TRUE(instrument.Core().IsMacroAssignModeOn());
         for (std::size_t i = 0; i < std::size(controls); ++i)
         {
             SCOPED_TRACE(expected[i].what);
@@ -427,7 +428,7 @@ TEST_F(Tarsel3MacroPanelTest, InAssignModeTheControlsShowWhatTheMacroMayTakeWhat
 
         // The mode left: every control looks as before it.
         MacroClick(editor->Find("Panel Macro Add Destination"));
-        ASSERT_FALSE(instrument.IsMacroAssignModeOn());
+        ASSERT_FALSE(instrument.Core().IsMacroAssignModeOn());
         for (std::size_t i = 0; i < std::size(controls); ++i)
             EXPECT_EQ(CountTint(before[i], UiTest::RenderSnapshot(*controls[i])).mChanged, 0) << expected[i].what;
     });
@@ -438,7 +439,7 @@ TEST_F(Tarsel3MacroPanelTest, InAssignModeTheControlsShowWhatTheMacroMayTakeWhat
     OnMessageThread([&] {
         SmartComponent& free = editor->Find("Ctl_RES_FILTRE2");
         MacroClick(editor->Find("Panel Macro Add Destination"));
-        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        ASSERT_TRUE(instrument.Core().IsMacroAssignModeOn());
         const juce::Point<float> centre = free.getLocalBounds().getCentre().toFloat();
         const auto mouse = [&](juce::Point<float> at, juce::ModifierKeys mods) {
             return juce::MouseEvent(juce::Desktop::getInstance().getMainMouseSource(), at, mods, 0.0f, 0.0f, 0.0f,
@@ -452,7 +453,7 @@ TEST_F(Tarsel3MacroPanelTest, InAssignModeTheControlsShowWhatTheMacroMayTakeWhat
     Flush();
     OnMessageThread([&] {
         EXPECT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{Id(instrument, "Macro2")});
-        EXPECT_FALSE(instrument.IsMacroAssignModeOn());
+        EXPECT_FALSE(instrument.Core().IsMacroAssignModeOn());
         EXPECT_EQ(instrument.getParamNormalized(reso), was) << "the press was the pick, not an edit";
         CloseEditor(editor);
     });
@@ -473,7 +474,7 @@ TEST_F(Tarsel3MacroPanelTest, AKnobTouchedInAssignModeBecomesADestinationOfMacro
         instrument.History().GetUndo().SetEnabled(true);
         ASSERT_TRUE(MacrosOf(instrument, "RES_FILTRE2").empty());
         MacroClick(editor->Find("Panel Macro Add Destination"));
-        ASSERT_TRUE(instrument.IsMacroAssignModeOn());
+        ASSERT_TRUE(instrument.Core().IsMacroAssignModeOn());
         host.Clear();
         before = instrument.History().GetUndo().GetTransactionCount();
         MacroClick(editor->Find("Ctl_RES_FILTRE2"));
@@ -481,7 +482,7 @@ TEST_F(Tarsel3MacroPanelTest, AKnobTouchedInAssignModeBecomesADestinationOfMacro
     Flush();
     OnMessageThread([&] {
         EXPECT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
-        EXPECT_FALSE(instrument.IsMacroAssignModeOn()) << "one destination per press of Add Destination";
+        EXPECT_FALSE(instrument.Core().IsMacroAssignModeOn()) << "one destination per press of Add Destination";
         EXPECT_FALSE(editor->Panel().GetAddDestination()->GetToggleState());
         EXPECT_NE(RowTexts(*editor)[3], "(hidden)") << "the free fourth slot took it";
         EXPECT_EQ(instrument.History().GetUndo().GetTransactionCount(), before + 1);
@@ -675,7 +676,7 @@ TEST_F(Tarsel3MacroPanelTest, ASelectorsArrowMenuAndChoicesFollowItsSlot)
 
         // "Assign" starts map-assign mode for the selector's macro.
         selector.HandleMenuChoice(-2);
-        EXPECT_TRUE(instrument.IsMacroAssignModeOn());
+        EXPECT_TRUE(instrument.Core().IsMacroAssignModeOn());
         instrument.Macros().Manager().SetAssignMode(false);
         CloseEditor(editor);
     });

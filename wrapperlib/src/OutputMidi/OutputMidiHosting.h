@@ -74,11 +74,14 @@ public:
     void SetHardwareDisplayText(const std::string& text) { mHardwareDisplayText = text; }
     const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
 
+    // The output port's state as the output manager reports it (0: no port open for the current
+    // controller): logged, then handed to the site as the instrument's lock.
+    void OnOutputPortState(int state);
+
 private:
     // The output manager's host: answers from here what the managers own, the rest from the site.
     class ManagerHost;
 
-    void OnOutputPortState(int state);
     void OnCurrentControllerChanged(const ControllerDefinition& definition);
     void OnControllerReplaced();
     void ListenToParam(std::uint32_t paramId);

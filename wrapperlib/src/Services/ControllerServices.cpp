@@ -1,17 +1,38 @@
 #include "Services/ControllerServices.h"
 
 #include "Instruments/InstrumentTable.h"
+#include "NorvaneProcessor/ContentLoader.h"
 #include "ParamModel/VstParam.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Services/IControllerServicesSite.h"
 
+#include <memory>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
 ControllerServices::ControllerServices(IControllerServicesSite& site) : mSite(site) {}
+
+bool ControllerServices::IsProductKindPassThrough() const
+{
+    return JuceNorvaneLib::IsEffectInstrument(kMainInstrument);
+}
+
+std::unique_ptr<ContentLoader> ControllerServices::CreateContentLoader(InstrumentId instrument, bool mainInstrument,
+                                                                       std::vector<std::string> constructionList) const
+{
+    return std::make_unique<ContentLoader>(instrument, mainInstrument, std::move(constructionList));
+}
+
+const ParameterDescriptors& ControllerServices::GetPluginParameterDescriptors() const
+{
+    return GetParameterDescriptors(kMainInstrument);
+}
 
 const ParameterDescriptors& ControllerServices::GetCurrentParameterDescriptors() const
 {

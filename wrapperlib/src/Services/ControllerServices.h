@@ -3,10 +3,13 @@
 #include "Params/ParamIds.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
+class ContentLoader;
 class IControllerServicesSite;
 class ParameterDescriptors;
 
@@ -14,12 +17,21 @@ class ParameterDescriptors;
 // parameter-names file, the host's facts of one parameter, the descriptors of what plays now and
 // the browser's filter refresh. It reaches the instrument only through the site it is handed.
 //
-// Threads: the message thread.
+// Threads: the message thread; the product queries and the loader factory on any thread (constant data).
 class ControllerServices
 {
 public:
     // The site outlives this object.
     explicit ControllerServices(IControllerServicesSite& site);
+
+    // Whether this product is an effect, which passes its input through.
+    bool IsProductKindPassThrough() const;
+    // A content loader built from exactly these arguments, owned by the caller.
+    std::unique_ptr<ContentLoader> CreateContentLoader(InstrumentId instrument, bool mainInstrument,
+                                                       std::vector<std::string> constructionList) const;
+    // The descriptors of this product's own instrument; throws std::out_of_range when the instrument
+    // has no descriptors.
+    const ParameterDescriptors& GetPluginParameterDescriptors() const;
 
     // The descriptors of slot 0's instrument now; throws std::out_of_range when it has none.
     const ParameterDescriptors& GetCurrentParameterDescriptors() const;

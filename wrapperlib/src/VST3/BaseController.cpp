@@ -65,7 +65,7 @@
 #include "VST3/EntryGuard.h"
 
 #include "Streams/SoundWatch.h"
-#include "Remote/RemoteController.h"
+#include "Remote/ConsoleHosting.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "VST3/OutputHWHostAdaptor.h"
@@ -208,11 +208,10 @@ BaseController::BaseController(const std::string& modulePath)
         PresetManager* const presets = mPresetHosting->Manager();
         return presets != nullptr && presets->GetLoader().UsesLoadingSet();
     });
+    mConsoleHost = std::make_unique<ConsoleHost>(*this);
+    mConsole = std::make_unique<ConsoleHosting>(*mConsoleHost);
     // The console names a slot's parameters afresh once they are made again.
-    mParams.SetSlotRemadeHandler([this](std::uint32_t slot) {
-        if (mRemoteController)
-            mRemoteController->ClearParamNames(slot);
-    });
+    mParams.SetSlotRemadeHandler([this](std::uint32_t slot) { mConsole->ForgetParamNames(slot); });
     mMidiInputSite = std::make_unique<MidiInputSite>(*this);
     mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, *mMidiInputSite);
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
@@ -280,7 +279,7 @@ void BaseController::ConnectChangeRoutes()
     // What a stored value brings about, in this order, before the macros hear of it.
     mChanges.AddFollower([this](const AppliedChange& change) {
         if (change.mSlot == 0 && change.mOrigin != kOriginMidiTakeover)
-            ReportNoteToConsole(change.mId, change.mParameter.GetValue());
+            mConsole->ReportNote(change.mId, change.mParameter.GetValue());
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
         if (change.mSlot == 0 && change.mId == mParams.Live().mReserved[0].mState[ReservedState::MultiCore])
@@ -317,7 +316,7 @@ BaseController::~BaseController()
         // they read goes, and the host's run loop is handed back only at the end (see terminate).
         const MessageThreadHold messageThreadHeld;
         const HostRunLoopHandBack handBack(*mHostLink);
-        mRemoteController.reset();
+        mConsole->Stop();
         mMainEditor->Destroy();
         // Still counted among the instances (never terminated): the count would keep the pictures
         // of every editor for good, and the open-editor count would read this object after it went.
@@ -408,7 +407,7 @@ tresult PLUGIN_API BaseController::terminate()
         mLife.mTerminating.store(true);
         // The console's commands reach what is torn down below; a request waiting for this thread is
         // abandoned.
-        mRemoteController.reset();
+        mConsole->Stop();
         // The editor's widgets listen to the parameters that go below.
         mMainEditor->Destroy();
         // The engine streams go with the engine hosting below: the handles the stream parameters hold
@@ -550,11 +549,6 @@ std::size_t BaseController::GetOpenEditorCount()
     const std::vector<const BaseController*>& instances = GuiInstances();
     return static_cast<std::size_t>(
         std::count_if(instances.begin(), instances.end(), [](const BaseController* c) { return c->mHostView->IsOpen(); }));
-}
-
-JuceNorvaneLib::Performance::PerformanceManagerImpl& BaseController::GetPerformanceRecorder()
-{
-    return *mPerformanceRecorder;
 }
 
 bool BaseController::IsMessageThread() const

@@ -70,6 +70,7 @@ namespace Norvane::WrapperLib {
 class ActionsBuildContext;
 class AudioProcessing;
 class BaseControllerMessageListener;
+class ConsoleHosting;
 class ContentLoader;
 class EditorViews;
 class HostEditorView;
@@ -86,7 +87,6 @@ class SlotParamSetter;
 class ParamMappingMgr;
 class PostMessageToMessageQueue;
 class PresetHosting;
-class RemoteController;
 class OutputMidiHosting;
 class OutputMidiManager;
 struct ControllerDefinition;
@@ -307,7 +307,6 @@ public:
     const HostLink& Host() const { return *mHostLink; }
     const ResourceFiles& ResourcePaths() const { return mResources; }
     IProcessingController& GetProcessingController();
-    JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder();
     // The MIDI input channel and MPE zone (MidiMapping/MidiInputState.h).
     MidiInputState& MidiInput() { return *mMidiInput; }
     // The host parameter whose gesture began last of those still open (a widget of two parameters,
@@ -317,13 +316,6 @@ public:
     // (BaseControllerCore.h)
     IControllerCore& Core();
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
-    bool IsMacroAssignModeOn() const;
-
-private:
-    // Asked only through the face.
-    bool TakesAsMacroDestination(ParamId id) const;
-
-public:
 
     // ---- What the parameter actions ask (BaseControllerActionsSite.h)
     IActionsController& Actions();
@@ -338,19 +330,11 @@ public:
     // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
     StandaloneHost& Standalone() { return *mStandalone; }
     const StandaloneHost& Standalone() const { return *mStandalone; }
-    // The console's name: the product title followed by ".control".
-    static constexpr const char* kRemoteControllerName = "Tarsel3.control";
-    // A new console serving this object, under the given name.
-    std::unique_ptr<RemoteController> CreateRemoteController(std::string_view name = kRemoteControllerName);
-    // Null until the standalone application asks for the console.
-    RemoteController* GetRemoteController() const { return mRemoteController.get(); }
-    // The console learns which notes sound from slot 0's 128 note parameters ("KeyboardNote1" on).
-    void ReportNoteToConsole(ParamId id, const ParamValue& value);
+    ConsoleHosting& Console() { return *mConsole; }
 
     // ---- The reserved parameters the object watches itself: their commands
     // (Commands/ReservedParamCommands.h), heard by its listener (BaseControllerReservedParamListener.h)
-    bool IsCommandOriginIgnored(std::int32_t origin) const;
-    std::int32_t ItemIndexOf(ParamId id, float value) const;
+    ReservedParamCommands& ReservedCommands() { return *mReservedCommands; }
 
     // ---- Units and program lists (Units/UnitTree.h; getUnitByBus in BaseControllerUnits.cpp)
     Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
@@ -365,20 +349,8 @@ public:
     const OutputMidiHosting& OutputMidi() const { return *mOutputMidi; }
     bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
 
-    // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing.
-    void ReportMidiPortLockState(std::int32_t state);
-
-    // ---- Services for views and tools (BaseControllerServices.cpp)
-    // Whether this product is an effect, which passes its input through; any thread (constant data).
-    virtual bool IsProductKindPassThrough() const;
-    // A content loader built from exactly these arguments, owned by the caller.
-    virtual std::unique_ptr<ContentLoader> CreateContentLoader(InstrumentId instrument, bool mainInstrument,
-                                                               std::vector<std::string> constructionList) const;
-    // The descriptors of this product's own instrument; throws std::out_of_range when the instrument
-    // has no descriptors.
-    virtual const ParameterDescriptors& GetPluginParameterDescriptors() const;
-    // The parameter names, host parameter facts, current descriptors and browser refresh
-    // (Services/ControllerServices.h).
+    // ---- Services for views and tools: the product queries, the parameter names, host parameter facts,
+    // current descriptors and browser refresh (Services/ControllerServices.h).
     ControllerServices& Services() { return *mServices; }
     const ControllerServices& Services() const { return *mServices; }
 
@@ -624,8 +596,8 @@ protected:
     // What the console reaches of this object; outlives the console.
     struct ConsoleHost;
     std::unique_ptr<ConsoleHost> mConsoleHost;
-    // Last: it reaches everything above, so it goes first.
-    std::unique_ptr<RemoteController> mRemoteController;
+    // Last: its console reaches everything above, so it goes first (Remote/ConsoleHosting.h).
+    std::unique_ptr<ConsoleHosting> mConsole;
 };
 
 // Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.

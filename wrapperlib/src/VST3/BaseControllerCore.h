@@ -63,8 +63,9 @@ struct BaseController::CoreSite final : IControllerCore
     std::int32_t MIDICCAssignmentParamChanged() const override { return mOwner.mMidi->GetLearnTarget(); }
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
     bool IsMidiAssignParam(ParamId id) const override { return mOwner.mMidi->IsMidiAssignParam(id); }
-    bool IsMacroAssignModeOn() const override { return mOwner.IsMacroAssignModeOn(); }
-    bool TakesAsMacroDestination(ParamId id) const override { return mOwner.TakesAsMacroDestination(id); }
+    // From slot 0's "Map Assign Mode On" and the clicked parameter's descriptor (BaseControllerMidi.cpp).
+    bool IsMacroAssignModeOn() const override;
+    bool TakesAsMacroDestination(ParamId id) const override;
     bool IsBusy() const override
     {
         return mOwner.mPresetHosting->GetPresetLoadingFlag() || mOwner.mPresetHosting->IsRestoringState();

@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
+#include "VST3/BaseControllerOutputMidiSite.h"
 
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
@@ -18,15 +19,15 @@ constexpr std::int32_t kMidiControllerLock = 67;
 
 } // namespace
 
-void BaseController::ReportMidiPortLockState(std::int32_t state)
+void BaseController::OutputMidiSite::ReportMidiPortLockState(int state)
 {
     // The browser hears of every state; only the three known ones move the lock parameter.
-    if (mPresetHosting->Manager() != nullptr && mPresetHosting->Manager()->mPresetBrowserController != nullptr)
-        mPresetHosting->Manager()->mPresetBrowserController->SetMidiPortLockState(state);
+    if (mOwner.mPresetHosting->Manager() != nullptr && mOwner.mPresetHosting->Manager()->mPresetBrowserController != nullptr)
+        mOwner.mPresetHosting->Manager()->mPresetBrowserController->SetMidiPortLockState(state);
     if (state < 0 || state > 2)
         return;
-    if (const std::optional<ParamId> lock = mParams.GetReservedStateParamId(kMidiControllerLock, 0))
-        SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
+    if (const std::optional<ParamId> lock = mOwner.mParams.GetReservedStateParamId(kMidiControllerLock, 0))
+        mOwner.SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
 }
 
 } // namespace Norvane::WrapperLib

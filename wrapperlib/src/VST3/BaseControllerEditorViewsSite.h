@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Commands/ReservedParamCommands.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/IEditorViewsSite.h"
@@ -85,7 +86,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     const BaseParameter* FindParam(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
     std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
-    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
     std::optional<float> GetSavedGuiSize() const override
     {
         float saved = 0.0f;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Commands/ReservedParamCommands.h"
 #include "Hardware/IHardwareSite.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
@@ -10,6 +11,7 @@
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
+#include "VST3/BaseControllerOutputMidiSite.h"
 
 #include <cstdint>
 
@@ -31,8 +33,8 @@ struct BaseController::HardwareSite final : IHardwareSite
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 
-    bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.IsCommandOriginIgnored(origin); }
-    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.ItemIndexOf(id, value); }
+    bool IsCommandOriginIgnored(std::int32_t origin) const override { return mOwner.mReservedCommands->IsCommandOriginIgnored(origin); }
+    std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
     std::int32_t GetRelativeEncoderStep(ParamId id, float value) override
     {
         return mOwner.mMidi->Encoders().GetRelativeEncoderStep(id, value);
@@ -56,7 +58,7 @@ struct BaseController::HardwareSite final : IHardwareSite
         mOwner.mNksChannel->Notifier().SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
-    void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }
+    void ReportMidiPortLockState(int state) override { mOwner.mOutputMidiSite->ReportMidiPortLockState(state); }
 
     void StartTimer(HardwareTimer timer) override
     {

@@ -10,6 +10,7 @@
 #include "Notices/UserNotices.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "Services/ControllerServices.h"
 #include "Slots/SlotParamSetter.h"
 #include "Startup/AccessibilityStateFile.h"
 #include "Startup/OpeningLoad.h"
@@ -188,7 +189,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mControllerNames = ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
             mOutputMidi->CreateOutputMidiManager();
-            mContentLoader = CreateContentLoader(instrument, true, mControllerNames);
+            mContentLoader = mServices->CreateContentLoader(instrument, true, mControllerNames);
 
             mHostLink->ReadHostName(context);
 

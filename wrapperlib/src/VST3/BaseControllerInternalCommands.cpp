@@ -35,16 +35,6 @@ bool IsSaveDialogShowingIn(const JucedUIBuilder* builder)
 
 } // namespace
 
-std::int32_t BaseController::ItemIndexOf(ParamId id, float value) const
-{
-    return mReservedCommands->ItemIndexOf(id, value);
-}
-
-bool BaseController::IsCommandOriginIgnored(std::int32_t origin) const
-{
-    return mReservedCommands->IsCommandOriginIgnored(origin);
-}
-
 bool BaseController::ReservedCommandsSite::IsPresetSaveDialogShowing() const
 {
     return IsSaveDialogShowingIn(mOwner.mMainEditor->GetBuilder());

@@ -3,6 +3,7 @@
 // macro-assign clicks.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerCore.h"
 #include "VST3/BaseControllerProcessingBridge.h"
 #include "VST3/EntryGuard.h"
 
@@ -89,9 +90,9 @@ void BaseController::ProcessingBridge::LearnHeardController(std::int32_t control
     mOwner.mMidi->LearnHeardController(controller, channel);
 }
 
-bool BaseController::IsMacroAssignModeOn() const
+bool BaseController::CoreSite::IsMacroAssignModeOn() const
 {
-    const BaseParameter* mapAssign = mParams.GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
+    const BaseParameter* mapAssign = mOwner.mParams.GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
     if (mapAssign == nullptr)
         return false;
     // A data value logs as a float read does and counts as off.
@@ -102,9 +103,9 @@ bool BaseController::IsMacroAssignModeOn() const
 // The controls a click in macro-assign mode gives the edited macro (SetLastSelectedParameterId,
 // AssignClickedToMacros): a host parameter MIDI learn may take, that no mapping role makes part of
 // the macros themselves.
-bool BaseController::TakesAsMacroDestination(ParamId id) const
+bool BaseController::CoreSite::TakesAsMacroDestination(ParamId id) const
 {
-    const ParameterDescriptor* descriptor = mParams.GetParamDescriptorById(id);
+    const ParameterDescriptor* descriptor = mOwner.mParams.GetParamDescriptorById(id);
     return descriptor != nullptr && !IsInternalParamId(id) && descriptor->HasFlag(ParamFlags::MidiAssignable) &&
            descriptor->nb_mapping <= 1 && (descriptor->mMappingRoles & kMappingRoleMask) == 0;
 }

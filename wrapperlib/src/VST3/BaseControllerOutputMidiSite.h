@@ -51,7 +51,9 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     bool IsHostAutomating() const override { return mOwner.IsHostAutomating(); }
     const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }
 
-    void ReportMidiPortLockState(int state) override { mOwner.ReportMidiPortLockState(state); }
+    // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing; the
+    // browser hears of every state (BaseControllerDeferredCalls.cpp). The hardware's site hands on here.
+    void ReportMidiPortLockState(int state) override;
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override
     {
         mOwner.mControllerChoice->OnCurrentControllerChanged(definition);

@@ -1,10 +1,8 @@
-// Services for views and tools that stay with the plug-in object: the product hooks an instrument
-// overrides, the current preset and the mono switches.
+// Services for views and tools that stay with the plug-in object: the current preset and the mono switches.
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
 
-#include "NorvaneProcessor/ContentLoader.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/InstrumentTable.h"
 #include "stlutils/PlatformFolders.h"
@@ -63,26 +61,6 @@ bool BaseController::SetMonoInputOutput(bool monoInput, bool monoOutput)
     const bool hasInput = set(kStateMonoInput, monoInput ? 1.0f : 0.0f);
     const bool hasOutput = set(kStateMonoOutput, monoOutput ? 1.0f : 0.0f);
     return hasInput || hasOutput ? true : hasMono;
-}
-
-} // namespace Norvane::WrapperLib
-
-namespace Norvane::WrapperLib {
-
-bool BaseController::IsProductKindPassThrough() const
-{
-    return JuceNorvaneLib::IsEffectInstrument(kMainInstrument);
-}
-
-std::unique_ptr<ContentLoader> BaseController::CreateContentLoader(InstrumentId instrument, bool mainInstrument,
-                                                                   std::vector<std::string> constructionList) const
-{
-    return std::make_unique<ContentLoader>(instrument, mainInstrument, std::move(constructionList));
-}
-
-const ParameterDescriptors& BaseController::GetPluginParameterDescriptors() const
-{
-    return GetParameterDescriptors(kMainInstrument);
 }
 
 } // namespace Norvane::WrapperLib

@@ -11,6 +11,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "Processing/AudioProcessing.h"
+#include "Services/ControllerServices.h"
 #include "Slots/ISlotHostingSite.h"
 #include "Slots/SlotParamSetter.h"
 #include "State/StateKeeper.h"
@@ -101,7 +102,7 @@ struct BaseController::SlotSite final : ISlotHostingSite
     void ApplySlotPreferenceParams(std::uint32_t slot) override { mOwner.mSlotParams->ApplyPreferenceParams(slot); }
     std::unique_ptr<ContentLoader> CreatePartContentLoader(InstrumentId instrument) override
     {
-        return mOwner.CreateContentLoader(instrument, false, mOwner.mControllerNames);
+        return mOwner.mServices->CreateContentLoader(instrument, false, mOwner.mControllerNames);
     }
 
     void TellLoadGoesToEngine(std::uint32_t slot) override { mOwner.mChanges.TellLoadGoesToEngine(slot); }

@@ -5,12 +5,10 @@
 #include "VST3/BaseController.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
-#include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerStandaloneHostLink.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/EntryGuard.h"
 
-#include "Remote/RemoteController.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/JucedUIBuilder.h"
 
@@ -39,10 +37,6 @@ constexpr std::string_view kFirstStartPopupName = "First Start MessagePopup";
 constexpr std::int32_t kStandaloneTempo = 19;
 constexpr std::int32_t kStandaloneTempoExternalSync = 20;
 
-// The reserved state parameter "KeyboardNote1", the first of the 128 note parameters.
-constexpr std::int32_t kFirstNoteReservedIndex = 0;
-constexpr ParamId kNoteCount = 128;
-
 // Runs call on the toolkit's message thread and returns once it has run there. False when the
 // toolkit is gone or refused the call.
 bool RunOnMessageThread(const std::function<void()>& call)
@@ -66,22 +60,6 @@ bool RunOnMessageThread(const std::function<void()>& call)
 }
 
 } // namespace
-
-std::unique_ptr<RemoteController> BaseController::CreateRemoteController(std::string_view name)
-{
-    if (!mConsoleHost)
-        mConsoleHost = std::make_unique<ConsoleHost>(*this);
-    return std::make_unique<RemoteController>(mConsoleHost.get(), name);
-}
-
-void BaseController::ReportNoteToConsole(ParamId id, const ParamValue& value)
-{
-    if (!mRemoteController || !value.IsFloat())
-        return;
-    const std::optional<ParamId> first = mParams.GetReservedStateParamId(kFirstNoteReservedIndex, 0);
-    if (first && id >= *first && id < *first + kNoteCount)
-        mRemoteController->SetNoteOn(id - *first, value.GetFloat() > 0.0f);
-}
 
 void BaseController::StandaloneHostSite::ChooseMidiController(const std::string& controllerName)
 {

@@ -4,7 +4,7 @@
 #include "MidiOut/ControllerDefinitions.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
-#include "Remote/RemoteController.h"
+#include "Remote/ConsoleHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/IStandaloneHostSite.h"
 #include "VST3/BaseController.h"
@@ -49,14 +49,9 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
     void FocusFirstStartPopup() override;
     void StartRemoteConsole(std::optional<std::string_view> name) override
     {
-        // The old console goes first: the new one takes over its socket.
-        mOwner.mRemoteController.reset();
-        mOwner.mRemoteController = mOwner.CreateRemoteController(name.value_or(kRemoteControllerName));
+        mOwner.mConsole->Start(name.value_or(ConsoleHosting::kDefaultName));
     }
-    bool IsRemoteConsoleServing() const override
-    {
-        return mOwner.mRemoteController != nullptr && mOwner.mRemoteController->IsServing();
-    }
+    bool IsRemoteConsoleServing() const override { return mOwner.mConsole->IsServing(); }
 
 private:
     // Sets the value with the host's origin unless the parameter holds it already.

@@ -3,6 +3,8 @@
 #include "RunningInstrumentSupport.h"
 
 #include "PerformanceManagerImpl.h"
+#include "Remote/ConsoleHosting.h"
+#include "Remote/IConsoleHost.h"
 #include "Remote/RemoteController.h"
 #include "ipc/IPCClient.h"
 #include "ipc/IPCConstants.h"
@@ -35,7 +37,7 @@ protected:
     void OpenConsole(BaseController& instrument)
     {
         mName = "tarsel-perf-test-" + std::to_string(::getpid());
-        OnMessageThread([&] { mConsole = instrument.CreateRemoteController(mName); });
+        OnMessageThread([&] { mConsole = instrument.Console().Create(mName); });
     }
 
     std::string Ask(const std::string& request)
@@ -69,7 +71,7 @@ TEST_F(PerfReportOnInstrumentTest, ARunOfThePlayingInstrumentDumpsAsJsonWithEver
     OpenConsole(instrument);
     HostAudioThread audio(instrument, HostOf(instrument));
     audio.WaitForBlocks(5);
-    EXPECT_TRUE(instrument.GetPerformanceRecorder().IsEnabled());
+    EXPECT_TRUE(instrument.Console().Host().GetPerformanceRecorder().IsEnabled());
 
     // Counted before the start and after the stop: the audio thread goes on rendering while the
     // console's replies travel, so the run lies inside this count.
@@ -79,8 +81,8 @@ TEST_F(PerfReportOnInstrumentTest, ARunOfThePlayingInstrumentDumpsAsJsonWithEver
     EXPECT_EQ(Ask("perf stop"), "Stopped recording performance statistics.");
     const int blocksAtStop = audio.Blocks();
     // Names and values no document could hold as they are.
-    instrument.GetPerformanceRecorder().AddValue("a\"b", "ms", 1.5f);
-    instrument.GetPerformanceRecorder().AddValue("back\\slash\ttab", "ms",
+    instrument.Console().Host().GetPerformanceRecorder().AddValue("a\"b", "ms", 1.5f);
+    instrument.Console().Host().GetPerformanceRecorder().AddValue("back\\slash\ttab", "ms",
                                                  std::numeric_limits<float>::infinity());
 
     const std::string reply = Ask("perf dump run.json");

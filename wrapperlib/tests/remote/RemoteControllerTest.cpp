@@ -30,6 +30,7 @@
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Remote/CommandTokenizer.h"
+#include "Remote/ConsoleHosting.h"
 #include "Remote/RemoteController.h"
 #include "Resources.h"
 #include "SmallDisk.h"
@@ -145,7 +146,7 @@ protected:
         mController = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         ASSERT_EQ(mController->initialize(&mHost), Steinberg::kResultOk);
         mName = UniqueConsoleName();
-        mConsole = mController->CreateRemoteController(mName);
+        mConsole = mController->Console().Create(mName);
     }
 
     void TearDown() override
@@ -781,23 +782,23 @@ TEST_F(RemoteControllerTest, TheStandaloneApplicationStartsTheConsoleThroughItsL
     // Called from this thread, as the application's own thread would: carried over to the message thread.
     EXPECT_EQ(link->attachStandaloneHost(&host), Steinberg::kResultOk);
     EXPECT_EQ(mController->Standalone().GetHost(), &host);
-    EXPECT_EQ(mController->GetRemoteController(), nullptr);
+    EXPECT_EQ(mController->Console().Held(), nullptr);
 
     // A name that is no plain name does not reach the socket's path: the console keeps its own.
     // The answer says whether the console serves (another process may hold the default name).
     const Steinberg::tresult defaultStarted = link->sendStandaloneHostMessage(2, "../elsewhere");
-    ASSERT_NE(mController->GetRemoteController(), nullptr);
+    ASSERT_NE(mController->Console().Held(), nullptr);
     EXPECT_EQ(defaultStarted,
-              mController->GetRemoteController()->IsServing() ? Steinberg::kResultOk : Steinberg::kResultFalse);
-    EXPECT_EQ(mController->GetRemoteController()->GetServer().GetName(), "Tarsel3.control");
+              mController->Console().Held()->IsServing() ? Steinberg::kResultOk : Steinberg::kResultFalse);
+    EXPECT_EQ(mController->Console().Held()->GetServer().GetName(), "Tarsel3.control");
     const std::string name = UniqueConsoleName();
     EXPECT_EQ(link->sendStandaloneHostMessage(2, name.c_str()), Steinberg::kResultOk);
-    const RemoteController* first = mController->GetRemoteController();
+    const RemoteController* first = mController->Console().Held();
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetServer().GetName(), name);
     EXPECT_TRUE(first->GetServer().IsRunning());
     EXPECT_EQ(link->sendStandaloneHostMessage(99, nullptr), Steinberg::kResultOk);
-    EXPECT_EQ(mController->GetRemoteController(), first);
+    EXPECT_EQ(mController->Console().Held(), first);
 
     // The instrument's keyboard-note parameters are what the engine reports sounding notes through.
     EXPECT_TRUE(mController->Params().GetReservedStateParamId(0, 0).has_value());
@@ -3034,7 +3035,7 @@ TEST_F(RemoteControllerTest, AnImportCutByTheCloseAnswersThatItWasStopped)
         std::error_code error;
         EXPECT_EQ(std::filesystem::exists(c.folder, error) && !std::filesystem::is_empty(c.folder, error), said->there)
             << answer;
-        mConsole = mController->CreateRemoteController(mName = UniqueConsoleName());
+        mConsole = mController->Console().Create(mName = UniqueConsoleName());
     }
 }
 
