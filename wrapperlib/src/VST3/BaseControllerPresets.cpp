@@ -3,6 +3,8 @@
 #include "VST3/BaseController.h"
 #include "EngineHosting/EngineHost.h"
 #include "VST3/BaseControllerPresetSite.h"
+#include "VST3/BaseControllerChangeRoutes.h"
+#include "Slots/SlotParamSetter.h"
 #include "HostValues/PresetUndoableChange.h"
 #include "State/StateKeeper.h"
 
@@ -43,7 +45,7 @@ bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const
     if (slot >= kSlotCount)
         return false;
     ParamValue copy(value);
-    return TryApplyValueToParam(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy);
+    return mSlotParams->TryApplyValue(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy, *mChangeRoutes);
 }
 
 void BaseController::PushSlotValuesToEngine(std::uint32_t slot)
