@@ -21,6 +21,7 @@
 #include "TempFolder.h"
 #include "Units/UnitTree.h"
 #include "VST3/DozozOreParamController.h"
+#include "VST3/MacroControllerBridge.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "PresetHosting/PresetHosting.h"
@@ -1149,11 +1150,13 @@ TEST_F(ControllerMidi, HostTitlesAreTheDisplayNamesAndAnEmptyRenameRestoresThem)
     EXPECT_EQ(titles(mTune), Titles("Osc 1 Fine Tune", "Osc 1 Fine Tune"));
 
     mHost.restarts.clear();
-    c.SetParamName(mFreq, "M1 Sweep");
+    // The macros' manager names a parameter through the bridge the object hands it.
+    MacroControllerBridge macros(c);
+    macros.SetParamName(mFreq, "M1 Sweep");
     EXPECT_EQ(titles(mFreq), Titles("M1 Sweep", "M1 Sweep"));
-    c.SetParamName(mFreq, "");
+    macros.SetParamName(mFreq, "");
     EXPECT_EQ(titles(mFreq), Titles("Osc 1 Frequency", "Osc 1 Frequency"));
-    c.SetParamName(mFreq, "");
+    macros.SetParamName(mFreq, "");
     EXPECT_EQ(mHost.restarts, (std::vector<int32>{Vst::kParamTitlesChanged, Vst::kParamTitlesChanged}));
 
     bool isList = true;

@@ -5,12 +5,14 @@
 
 #include "ChangeRoadTestSupport.h"
 #include "DescriptionTestSupport.h"
+#include "HostValues/IEngineFeed.h"
 #include "HostValues/ParamChangePath.h"
 #include "MidiMapping/IMidiInputSite.h"
 #include "MidiMapping/MidiInputState.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
+#include "NorvaneProcessor/SlotData.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
@@ -192,6 +194,64 @@ TEST_F(SlotParamSetterTest, TheDataParametersAreEmptiedButThoseALoadSkips)
     EXPECT_FLOAT_EQ(Get("Theme"), 0.0f);
     EXPECT_EQ(heard.mOrigins[Id("Scope")], (std::vector<std::int32_t>{kOriginEngine}));
     mWired.mModel.RemoveParamListenerById(Id("Scope"), heard);
+}
+
+// Where an applied value would hold a whole-units-down display value.
+class HeldValues final : public IEngineFeed
+{
+public:
+    void PushParamToProcessor(ParamId, const ParamValue&) override { ADD_FAILURE() << "an applied value is not pushed"; }
+    void HoldWholeUnitValue(ParamId id, float) override { mHeld.push_back(id); }
+    std::vector<ParamId> mHeld;
+};
+
+// A value applied to a slot's parameter is stored in the set the slot's context names and told to
+// that set's listeners with its origin; a value of the wrong kind, one larger than its descriptor
+// takes, or an unknown parameter is refused with nothing stored or told.
+TEST_F(SlotParamSetterTest, AnAppliedValueIsStoredInItsSetUnlessItDoesNotFit)
+{
+    OriginRecorder heard;
+    for (const char* name : {"Theme", "Layout"})
+        mWired.mModel.AddParamListener(Id(name), &heard);
+    HeldValues engine;
+    const SlotData live{0, kInstrument, false};
+    const auto apply = [&](const SlotData& slot, ParamId id, ParamValue value) {
+        return mSetter.TryApplyValue(slot, mWired.mModel.DescriptorOf(id), static_cast<std::uint32_t>(kOriginInternal),
+                                     id, value, engine);
+    };
+
+    ParamValue wide;
+    wide.SetData("wide!", 5);
+    ParamValue fits;
+    fits.SetData("tall", 4);
+    EXPECT_FALSE(apply(live, Id("Layout"), wide)) << "5 bytes for a 4-byte parameter";
+    EXPECT_FALSE(apply(live, Id("Layout"), ParamValue(0.5f))) << "a number for a data parameter";
+    EXPECT_FALSE(apply(live, Id("Theme"), fits)) << "data for a number parameter";
+    EXPECT_EQ(Data("Layout"), std::string(4, '\0'));
+    EXPECT_TRUE(heard.mOrigins.empty());
+
+    ParamValue taken(0.75f);
+    EXPECT_TRUE(mSetter.TryApplyValue(live, mWired.mModel.DescriptorOf(Id("Theme")),
+                                      static_cast<std::uint32_t>(kOriginInternal), Id("Theme"), taken, engine));
+    EXPECT_FLOAT_EQ(taken.GetFloat(), 0.0f) << "emptied once taken";
+    EXPECT_TRUE(apply(live, Id("Layout"), fits));
+    EXPECT_FLOAT_EQ(Get("Theme"), 0.75f);
+    EXPECT_EQ(Data("Layout"), "tall");
+    const std::map<ParamId, std::vector<std::int32_t>> origins = {{Id("Theme"), {kOriginInternal}},
+                                                                  {Id("Layout"), {kOriginInternal}}};
+    EXPECT_EQ(heard.mOrigins, origins);
+    EXPECT_TRUE(engine.mHeld.empty()) << "no parameter here counts in whole units down";
+    for (const char* name : {"Theme", "Layout"})
+        mWired.mModel.RemoveParamListenerById(Id(name), heard);
+
+    // The loading set's parameter takes a value for a slot being loaded; the live one keeps its own.
+    // Before that set exists there is no parameter to take it.
+    const SlotData loading{0, kInstrument, true};
+    EXPECT_FALSE(apply(loading, Id("Theme"), ParamValue(0.25f)));
+    mWired.mModel.CreateSlotParameters(loading, kInstrument);
+    EXPECT_TRUE(apply(loading, Id("Theme"), ParamValue(0.25f)));
+    EXPECT_FLOAT_EQ(mWired.mModel.FindParamInterface(Id("Theme"), 1)->GetValue().GetFloat(), 0.25f);
+    EXPECT_FLOAT_EQ(Get("Theme"), 0.75f);
 }
 
 } // namespace SlotParamSetterTesting

@@ -74,6 +74,8 @@ public:
     virtual void ForgetHistoryValues() = 0;
     // The parameter actions of a prepared or live part; throws what the actions file's reading throws.
     virtual void CreateParamActions(const SlotData& slot, const std::string& instrumentName) = 0;
+    // The part's table of MIDI controller parameters: its own parameters of those names, else what
+    // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
     virtual void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
                                              const std::string& instrumentName) = 0;
     // The live part's values kept in its preferences file put back.

@@ -1,5 +1,6 @@
 #include "Slots/SlotParamSetter.h"
 
+#include "HostValues/IEngineFeed.h"
 #include "HostValues/ParamChangePath.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
@@ -89,6 +90,23 @@ void SlotParamSetter::ResetDataParams(InstrumentId instrument, std::uint32_t slo
         mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine),
                                kInternalParamBit + slot * kParamIdsPerSlot + k, empty);
     }
+}
+
+bool SlotParamSetter::TryApplyValue(const SlotData& slot, const ParameterDescriptor& descriptor,
+                                    std::uint32_t origin, ParamId id, ParamValue& value, IEngineFeed& engine)
+{
+    if (!ValueFitsDescriptor(descriptor, value))
+        return false;
+    BaseParameter* parameter = mParams.FindParamInterface(id, slot.mLoadingSet ? 1 : 0);
+    if (parameter == nullptr)
+        return false;
+    parameter->SetChanged(true);
+    parameter->StoreValue(value, static_cast<std::int32_t>(origin));
+    if (!slot.mLoadingSet && descriptor.mMapping.ShowsWholeUnitsDown() && parameter->GetValue().IsFloat())
+        engine.HoldWholeUnitValue(id, parameter->GetValue().GetFloat());
+    value = ParamValue(0.0f);
+    mParams.SetOf(slot.mLoadingSet).mListeners.Notify(id, parameter->GetValue(), static_cast<std::int32_t>(origin));
+    return true;
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "NorvaneProcessor/SlotData.h"
 #include "Params/ParamIds.h"
 #include "Slots/ISlotPreferenceFollower.h"
 
@@ -7,6 +8,7 @@
 
 namespace Norvane::WrapperLib {
 
+class IEngineFeed;
 class ParamChangePath;
 class ParamValue;
 class ParameterModel;
@@ -37,6 +39,12 @@ public:
     // takes the value: stored silently (nothing goes to the engine), its listeners told, the follower
     // told. Nothing for a slot past the last or a part slot without an instrument.
     void ApplyPreferenceParams(std::uint32_t slot);
+    // A value stored in the parameter of the slot's live or loading set and told to that set's
+    // listeners with the origin; the engine keeps a live whole-units-down value for its display.
+    // False, with nothing stored, for a value that does not fit the descriptor or an unknown
+    // parameter. The value is emptied (0) once taken.
+    bool TryApplyValue(const SlotData& slot, const ParameterDescriptor& descriptor, std::uint32_t origin, ParamId id,
+                       ParamValue& value, IEngineFeed& engine);
     // Each data parameter of the instrument's own ones (those a load does not skip) set to an empty
     // block of 8 bytes in the slot, as the engine would.
     void ResetDataParams(InstrumentId instrument, std::uint32_t slot);

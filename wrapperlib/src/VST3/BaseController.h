@@ -60,14 +60,8 @@ namespace Norvane::JuceNorvaneLib {
 class SoundWatch;
 }
 
-namespace rapidxml {
-template <class Ch>
-class xml_node;
-}
-
 namespace Norvane::WrapperLib {
 
-class ActionsBuildContext;
 class AudioProcessing;
 class BaseControllerMessageListener;
 class ConsoleHosting;
@@ -213,10 +207,6 @@ public:
     // ---- Initialisation and its steps
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
-    // The part's table of MIDI controller parameters: its own parameters of those names, else what
-    // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
-    void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
-                                     const std::string& name);
     // Runs work on the message thread: at once when called there, else posted without waiting, in
     // order with the other requests (a state saved on the host's thread waits for them).
     void RunOnMessageThreadLater(std::function<void()> work);
@@ -247,14 +237,6 @@ public:
     EditorParamServices EditorParams();
     // What the editor's interface builders reach: the above, the macros, the history, the streams.
     EditorBuildServices EditorBuild();
-    // As the model's, and the host hears of new titles once the instrument is set up and no
-    // preset or state is being applied.
-    void SetParamName(ParamId id, const std::string& name);
-    bool TryApplyValueToParam(const SlotData& slot, const ParameterDescriptor& descriptor, std::uint32_t origin,
-                              ParamId id, ParamValue& value);
-    bool IsLoading() const;
-    void BuildActionsNode(const SlotData& slot, rapidxml::xml_node<char>* node, ActionsBuildContext& context,
-                          const std::string& folder);
     bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
     bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
 

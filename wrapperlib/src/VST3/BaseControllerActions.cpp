@@ -61,23 +61,4 @@ void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const
             builder->RegisterWithSamplePopup(*samples, false);
 }
 
-void BaseController::BuildActionsNode(const SlotData& slotData, rapidxml::xml_node<char>* node,
-                                      ActionsBuildContext& context, const std::string& folder)
-{
-    if (node == nullptr || slotData.mSlotIndex >= kSlotCount)
-        return;
-    SlotActions& actions = mParams.SetOf(slotData.mLoadingSet).mSlots[slotData.mSlotIndex].mActions;
-    for (rapidxml::xml_node<char>* child = node->first_node(); child != nullptr; child = child->next_sibling())
-    {
-        if (child->type() != rapidxml::node_element)
-            continue;
-        if (std::unique_ptr<IParamAction> action = ParamActionsCreator::CreateParamAction(*child, context, folder, actions))
-        {
-            for (const ParamId id : action->GetWatchedParamIds())
-                mParams.AddParamListener(id, action.get());
-            actions.mActions.push_back(std::move(action));
-        }
-    }
-}
-
 } // namespace Norvane::WrapperLib

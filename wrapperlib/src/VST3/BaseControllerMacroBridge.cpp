@@ -3,6 +3,7 @@
 
 #include "VST3/MacroControllerBridge.h"
 #include "EngineHosting/EngineHost.h"
+#include "HostLink/HostLink.h"
 #include "VST3/BaseController.h"
 
 #include "HostValues/ParameterUndoableChange.h"
@@ -12,6 +13,8 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
 #include <cstdint>
 #include <functional>
@@ -89,7 +92,11 @@ bool MacroControllerBridge::SetParamValueFromAnyThread(std::int32_t origin, Para
 
 void MacroControllerBridge::SetParamName(ParamId id, const std::string& name)
 {
-    mOwner.SetParamName(id, name);
+    // The host hears of new titles once the instrument is set up and no preset or state is being
+    // applied: those announce every value and title when they end.
+    if (mOwner.mParams.SetParamName(id, name) && mOwner.mLife.IsInitialized() &&
+        !mOwner.mPresetHosting->GetPresetLoadingFlag() && !mOwner.mPresetHosting->IsRestoringState())
+        mOwner.mHostLink->RestartComponent(Steinberg::Vst::kParamTitlesChanged);
 }
 
 void MacroControllerBridge::BeginEdit(std::int32_t origin, ParamId id)

@@ -8,8 +8,6 @@
 #include "VST3/EntryGuard.h"
 
 #include "MidiMapping/MidiMapping.h"
-#include "MidiMapping/PartMidiControllers.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
@@ -41,16 +39,6 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
 bool BaseController::HandleProgramChange(ParamId id, std::int32_t inputChannel, float value)
 {
     return mMidi->HandleProgramChange(id, inputChannel, value);
-}
-
-void BaseController::FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
-                                                 const std::string& name)
-{
-    ParamSet& set = mParams.SetOf(prepared);
-    PartMidiControllerSource source{slot, instrument, name, set.mSlots[0].mInstrumentId};
-    if (const OutputMidiManager* output = mOutputMidi->GetOutputMidiManager())
-        source.mControllerName = output->GetCurrentControllerName();
-    FillPartMidiControllers(set.mReserved[slot], source);
 }
 
 void BaseController::ProcessingBridge::UpdateTakeoverForTransport(bool playingOrOffline)

@@ -1,10 +1,12 @@
 // What the preset manager and the parameter actions ask of the plug-in object.
 
-#include "VST3/BaseController.h"
 #include "EngineHosting/EngineHost.h"
 #include "PresetHosting/PresetHosting.h"
-#include "VST3/BaseControllerPresetSite.h"
+#include "Slots/SlotParamSetter.h"
 #include "State/StateKeeper.h"
+#include "VST3/BaseController.h"
+#include "VST3/BaseControllerChangeRoutes.h"
+#include "VST3/BaseControllerPresetSite.h"
 
 #include <memory>
 #include <utility>
@@ -32,7 +34,7 @@ bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const
     if (slot >= kSlotCount)
         return false;
     ParamValue copy(value);
-    return TryApplyValueToParam(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy);
+    return mSlotParams->TryApplyValue(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy, *mChangeRoutes);
 }
 
 void BaseController::PushSlotValuesToEngine(std::uint32_t slot)

@@ -9,7 +9,10 @@
 #include "HostValues/ParamChangePath.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
+#include "MidiMapping/PartMidiControllers.h"
+#include "MidiOut/OutputMidiManager.h"
 #include "NorvaneProcessor/ContentLoader.h"
+#include "OutputMidi/OutputMidiHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Services/ControllerServices.h"
 #include "Slots/ISlotHostingSite.h"
@@ -97,7 +100,11 @@ struct BaseController::SlotSite final : ISlotHostingSite
     void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
                                      const std::string& instrumentName) override
     {
-        mOwner.FillPartMidiControllerTable(slot, prepared, instrument, instrumentName);
+        ParamSet& set = mOwner.mParams.SetOf(prepared);
+        PartMidiControllerSource source{slot, instrument, instrumentName, set.mSlots[0].mInstrumentId};
+        if (const OutputMidiManager* output = mOwner.mOutputMidi->GetOutputMidiManager())
+            source.mControllerName = output->GetCurrentControllerName();
+        FillPartMidiControllers(set.mReserved[slot], source);
     }
     void ApplySlotPreferenceParams(std::uint32_t slot) override { mOwner.mSlotParams->ApplyPreferenceParams(slot); }
     std::unique_ptr<ContentLoader> CreatePartContentLoader(InstrumentId instrument) override
