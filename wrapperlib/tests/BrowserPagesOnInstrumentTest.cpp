@@ -17,6 +17,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/FactoryBankInstaller.h"
 #include "Dialogs/MessagePopup.h"
+#include "Messages/MessageHandling.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/BrowserProgress.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
@@ -388,7 +389,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheControllersLikeAndClearShowInTheOpenList
         ASSERT_TRUE(browser->SyncCurrentPresetRow(oak.mPath));
         editor.page->ShowResults();
         ASSERT_EQ(list.getTitle(), "Oak");
-        instrument.ToggleLikeFromHardware(false);
+        instrument.Messages().ToggleLikeFromHardware(false);
         EXPECT_TRUE(ManagerOf(instrument).mCurrentPreset.mId.mIsFavorite);
         EXPECT_EQ(list.getTitle(), "Oak, liked") << "before any message is delivered";
 

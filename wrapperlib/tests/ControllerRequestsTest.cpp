@@ -3,6 +3,7 @@
 // stereo track, and the refresh of the slots with its full mode.
 
 #include "RunningInstrumentSupport.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "State/StateKeeper.h"
 
@@ -116,7 +117,7 @@ TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayTo
     TestSupport::LogRecorder log;
     {
         TestSupport::ScopedLogCapture capture({{"preset", CLog::Warning}}, &log);
-        OnMessageThread([&] { instrument.LoadMonoStereoDefaultPreset(ParamValue(0.0f)); });
+        OnMessageThread([&] { instrument.Messages().LoadMonoStereoDefaultPreset(ParamValue(0.0f)); });
     }
     EXPECT_TRUE(log.WaitForLine("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
                                 "not load a default preset.",
@@ -128,7 +129,7 @@ TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayTo
         TestSupport::LogRecorder lines;
         {
             TestSupport::ScopedLogCapture capture({{"state", CLog::Info}}, &lines);
-            OnMessageThread([&] { target.LoadMonoStereoDefaultPreset(ParamValue(1.0f)); });
+            OnMessageThread([&] { target.Messages().LoadMonoStereoDefaultPreset(ParamValue(1.0f)); });
         }
         return lines.WaitForLine("[loadMonoStereoDefault]", std::chrono::milliseconds(0));
     };

@@ -258,7 +258,6 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             // The hardware filter display needs no reset to its first item: made just now, the
             // parameter is at its default, which is that item, and no preference restores it.
-            OnSlotsSetUp();
             mSlots->PublishMultiCoreRequest();
 
             mLife.mInitialized.store(true);

@@ -119,7 +119,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
         if (const auto* state = dynamic_cast<const ApplyStateRequest*>(&message))
             mController.State().ApplyStateRecord(state->mRecord);
         else if (const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message))
-            mController.HandleMessage(*request);
+            mController.Messages().HandleMessage(*request);
         else if (const auto* work = dynamic_cast<const WorkRequest*>(&message))
             work->mWork();
     });
@@ -129,15 +129,10 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 
 void BaseControllerMessageListener::timerCallback(int timerId)
 {
-    RunGuarded("timerCallback", [&] { mController.OnListenerTimer(timerId); });
+    RunGuarded("timerCallback", [&] { mController.Messages().OnListenerTimer(timerId); });
 }
 
 // ---- Requests
-
-void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
-{
-    mMessages->HandleMessage(message);
-}
 
 bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
 {
@@ -224,26 +219,6 @@ void BaseController::SelectMidiControllerByName(const std::string& name)
         mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
     else
         Log().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
-}
-
-void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
-{
-    mMessages->LoadMonoStereoDefaultPreset(value);
-}
-
-void BaseController::ToggleLikeFromHardware(bool stopTimer)
-{
-    mMessages->ToggleLikeFromHardware(stopTimer);
-}
-
-bool BaseController::AskFocusForRootView()
-{
-    return mMessages->AskFocusForRootView();
-}
-
-void BaseController::OnListenerTimer(int timerId)
-{
-    mMessages->OnListenerTimer(timerId);
 }
 
 } // namespace Norvane::WrapperLib

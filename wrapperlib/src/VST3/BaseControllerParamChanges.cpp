@@ -7,6 +7,7 @@
 #include "Startup/OpeningLoad.h"
 
 #include "Macros/ParamMappingMgr.h"
+#include "Messages/MessageHandling.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/DiagnosticLog.h"
@@ -216,7 +217,7 @@ void BaseController::PostControllerRequest(std::int32_t kind, std::int32_t argum
         return;
     }
     const std::unique_ptr<PostMessageToMessageQueue> owned(request);
-    HandleMessage(*owned);
+    mMessages->HandleMessage(*owned);
 }
 
 } // namespace Norvane::WrapperLib

@@ -64,7 +64,8 @@ struct BaseController::StateSite final : IStateSite
     bool WaitForPosted(std::chrono::milliseconds limit) override { return mOwner.mMessageListener->WaitForPosted(limit); }
 
     void TellHostValuesChanged() override { mOwner.Host().TellValuesChanged(); }
-    void OnStateSet() override { mOwner.OnStateSet(); }
+    // No part of this plug-in acts once a state is set.
+    void OnStateSet() override {}
 
     void SetApplyingState(bool on) override { mOwner.mApplyingStateData = on; }
     bool SilenceEngine() override { return mOwner.mAudioCall->SilenceEngine(); }
