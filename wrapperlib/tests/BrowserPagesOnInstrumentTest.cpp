@@ -1616,7 +1616,7 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePageShowsTheConnectedControllerAndItsPor
         boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect(
             [&](int state) { focus.push_back(state); });
         // Choosing the model also opens its port, which reports its own state.
-        instrument.SelectMidiControllerByName("Tonedeck mk3");
+        instrument.Messages().SelectMidiControllerByName("Tonedeck mk3");
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.back(), "Tonedeck mk3");
         using Shown = std::pair<std::int32_t, int>;

@@ -103,7 +103,7 @@ TEST_F(ControllerRequestsTest, ASavedControllerNameFindsItsModelWithoutItsKeyCou
     };
     for (const Case& c : cases)
     {
-        OnMessageThread([&] { instrument.SelectMidiControllerByName(c.saved); });
+        OnMessageThread([&] { instrument.Messages().SelectMidiControllerByName(c.saved); });
         EXPECT_FLOAT_EQ(ValueOf(instrument, *controller), c.expected) << c.saved;
     }
 }
@@ -197,7 +197,7 @@ TEST_F(ControllerRequestsTest, TheBrowserHearsTheConnectedControllerAndItsPortLo
             throw std::runtime_error("no preset browser");
         return *found;
     };
-    OnMessageThread([&] { instrument.SelectMidiControllerByName("tonedeck 49 MK3"); });
+    OnMessageThread([&] { instrument.Messages().SelectMidiControllerByName("tonedeck 49 MK3"); });
     EXPECT_EQ(OnMessageThread([&] { return browser().GetConnectedControllerName(); }), "tonedeck 49 MK3");
 
     for (const std::int32_t state : {2, 1, 3, 0})

@@ -3,6 +3,8 @@
 #include "Params/ParamValue.h"
 #include "VST3/ControllerCallbacks.h"
 
+#include <string>
+
 namespace Norvane::WrapperLib {
 
 class IMessageSite;
@@ -37,6 +39,11 @@ public:
     // reach it) unless the focus is already inside it. False once there is nothing more to ask: the
     // focus is inside, or no editor shows.
     bool AskFocusForRootView();
+    // The MIDI controller a state or a preset names becomes slot 0's "MIDI Controller" choice: its
+    // item of that name, case and a two-digit key count ignored, else the first item; written only
+    // when it changes. The browser is told it is connected; without a browser (one may start
+    // later) that is logged.
+    void SelectMidiControllerByName(const std::string& name);
 
 private:
     using Handler = void (MessageHandling::*)(const PostMessageToMessageQueue&);

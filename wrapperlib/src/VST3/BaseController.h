@@ -272,7 +272,6 @@ public:
     // ---- Message thread: the listener in BaseControllerMessages.cpp, the requests' and timers' work
     // in Messages/MessageHandling.h
     MessageHandling& Messages() { return *mMessages; }
-    void SelectMidiControllerByName(const std::string& name);
     // The notices the user must see (Notices/UserNotices.h).
     UserNotices& Notices() { return *mNotices; }
     const UserNotices& Notices() const { return *mNotices; }

@@ -6,6 +6,9 @@
 #include "Hardware/HardwarePresetDisplay.h"
 #include "Messages/IMessageSite.h"
 #include "Notices/UserNotices.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
@@ -16,6 +19,9 @@
 #include "VST3/JucedViewComp.h"
 
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -78,6 +84,21 @@ struct BaseController::MessageSite final : IMessageSite
             mOwner.mMessageListener->stopTimer(timerId);
     }
     PresetManager* GetPresetManager() const override { return mOwner.mPresetManager.get(); }
+
+    std::optional<ParamId> GetMidiControllerParamId() const override
+    {
+        return mOwner.mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+    }
+    std::vector<std::string> GetParamItems(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
+        return parameter != nullptr ? parameter->GetValueList().mTexts : std::vector<std::string>{};
+    }
+    ParamValue GetParamValue(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
+        return parameter != nullptr ? parameter->GetValue() : ParamValue(-1.0f);
+    }
 
 private:
     BaseController& mOwner;

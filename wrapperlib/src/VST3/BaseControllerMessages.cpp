@@ -16,10 +16,7 @@
 
 #include "CLog.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -48,16 +45,6 @@ void RunGuarded(const char* where, Work&& work)
     {
         Log().Log("message", CLog::Error, "Exception caught in ", where, ": unknown exception");
     }
-}
-
-// A saved name is untrusted: it is cut before it reaches the pattern matcher.
-constexpr std::size_t kMaxControllerNameBytes = 256;
-
-std::string ToUpper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 } // namespace
@@ -182,43 +169,6 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
     mPresetManager->mPresetBrowserController->OnPresetLoaded(mPresetManager->mCurrentPreset);
     mPresetManager->NotifyPresetLoaded();
     return true;
-}
-
-void BaseController::SelectMidiControllerByName(const std::string& name)
-{
-    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0))
-    {
-        BaseParameter* controllerParam = mParams.FindParamInterface(*id, 0);
-        // The model is chosen before anything is written: passing through the generic one would
-        // close the controller's port and open it again, with its init and close messages.
-        float target = 0.0f;
-        if (controllerParam != nullptr && name.size() <= kMaxControllerNameBytes)
-        {
-            static const std::regex keyCount("( [1-9][1-9] )", std::regex::ECMAScript);
-            const std::string key = ToUpper(std::regex_replace(name, keyCount, " "));
-            const std::vector<std::string>& items = controllerParam->GetValueList().mTexts;
-            for (std::size_t i = 0; i < items.size(); ++i)
-            {
-                if (ToUpper(items[i]) != key)
-                    continue;
-                target = items.size() > 1 ? static_cast<float>(i) / static_cast<float>(items.size() - 1) : 0.0f;
-                break;
-            }
-        }
-        const ParamValue& current = controllerParam != nullptr ? controllerParam->GetValue() : ParamValue(-1.0f);
-        if (!current.IsFloat() || current.GetFloat() != target)
-        {
-            ParamValue selected(target);
-            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, selected);
-        }
-    }
-
-    // The browser shows the connected controller. A state restore calls this, and a browser may
-    // start only later (another process holding its database): its absence is logged, not thrown.
-    if (mPresetManager != nullptr && mPresetManager->mPresetBrowserController != nullptr)
-        mPresetManager->mPresetBrowserController->SetConnectedControllerName(name);
-    else
-        Log().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
 }
 
 } // namespace Norvane::WrapperLib

@@ -3,6 +3,7 @@
 #include "Hardware/HardwarePresetDisplay.h"
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -87,7 +88,7 @@ struct BaseController::StateSite final : IStateSite
         const std::string text(bytes, static_cast<std::size_t>(value.GetLength()));
         return text.substr(0, text.find('\0'));
     }
-    void SelectMidiControllerByName(const std::string& name) override { mOwner.SelectMidiControllerByName(name); }
+    void SelectMidiControllerByName(const std::string& name) override { mOwner.mMessages->SelectMidiControllerByName(name); }
     bool SetMidiConfigFromXml(const std::string& xml) override { return mOwner.mMidi->SetCurrentMidiConfigFromXml(xml); }
     void SelectFallbackMidiConfig() override
     {
