@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -108,6 +109,14 @@ public:
     std::vector<std::string> GetParamItems(ParamId /*id*/) const override { return mControllerItems; }
     ParamValue GetParamValue(ParamId /*id*/) const override { return mControllerValue; }
 
+    bool IsMessageThread() const override { return mOnMessageThread; }
+    bool HasMessageQueue() const override { return mHasQueue; }
+    void PostWork(std::function<void()> work) override
+    {
+        Note("posted");
+        mPosted.push_back(std::move(work));
+    }
+
     void Note(std::string call) { mCalls.push_back(std::move(call)); }
 
     bool mThrowOnApplyState = false;
@@ -123,6 +132,9 @@ public:
     std::optional<ParamId> mControllerId;
     std::vector<std::string> mControllerItems;
     ParamValue mControllerValue;
+    bool mOnMessageThread = true;
+    bool mHasQueue = true;
+    std::vector<std::function<void()>> mPosted;
     HandledCalls mCalls;
 };
 
@@ -348,6 +360,38 @@ TEST_F(MessageHandlingTest, ANamedMidiControllerIsChosenByItsModelAndWrittenOnly
     EXPECT_TRUE(Logged("No preset browser to tell the connected controller Keystage"));
     mSite.mPresets = std::make_unique<PresetManager>(nullptr);
     EXPECT_NO_THROW(mHandling.SelectMidiControllerByName("Keystage"));
+}
+
+// Work from another thread waits its turn behind the requests posted before it; on the message
+// thread, or once no queue is left to post to, it runs at once.
+TEST_F(MessageHandlingTest, WorkRunsAtOnceOnTheMessageThreadOrWithoutAQueueAndIsPostedOtherwise)
+{
+    struct Case
+    {
+        const char* what;
+        bool onMessageThread;
+        bool hasQueue;
+        HandledCalls calls;
+    };
+    const std::vector<Case> cases{
+        {"on the message thread", true, true, {"work"}},
+        {"on the message thread, no queue", true, false, {"work"}},
+        {"another thread, no queue", false, false, {"work"}},
+        {"another thread", false, true, {"posted"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        mSite.mPosted.clear();
+        mSite.mOnMessageThread = c.onMessageThread;
+        mSite.mHasQueue = c.hasQueue;
+        mHandling.RunOnMessageThreadLater([this] { mSite.Note("work"); });
+        EXPECT_EQ(mSite.mCalls, c.calls);
+    }
+    ASSERT_EQ(mSite.mPosted.size(), 1u);
+    mSite.mPosted.front()();
+    EXPECT_EQ(mSite.mCalls, (HandledCalls{"posted", "work"}));
 }
 
 } // namespace

@@ -24,10 +24,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <regex>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -214,6 +216,16 @@ void MessageHandling::SelectMidiControllerByName(const std::string& name)
         manager->mPresetBrowserController->SetConnectedControllerName(name);
     else
         MessageLog().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
+}
+
+void MessageHandling::RunOnMessageThreadLater(std::function<void()> work)
+{
+    if (mSite.IsMessageThread() || !mSite.HasMessageQueue())
+    {
+        work();
+        return;
+    }
+    mSite.PostWork(std::move(work));
 }
 
 void MessageHandling::ToggleLikeFromHardware(bool stopTimer)

@@ -219,9 +219,6 @@ public:
     // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
     void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
                                      const std::string& name);
-    // Runs work on the message thread: at once when called there, else posted without waiting, in
-    // order with the other requests (a state saved on the host's thread waits for them).
-    void RunOnMessageThreadLater(std::function<void()> work);
     void ShutdownGui();
     static std::size_t GetGuiInstanceCount();
     // The editors shown by the process's instances (each instance shows at most one).

@@ -338,14 +338,4 @@ void BaseController::RegisterReservedListeners()
         listen(tables.mInternal[i], i < 2 ? 20u : 1u);
 }
 
-void BaseController::RunOnMessageThreadLater(std::function<void()> work)
-{
-    if (IsMessageThread() || !mMessageListener)
-    {
-        work();
-        return;
-    }
-    mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
-}
-
 } // namespace Norvane::WrapperLib

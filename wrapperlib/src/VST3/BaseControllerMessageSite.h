@@ -19,8 +19,10 @@
 #include "VST3/JucedViewComp.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -98,6 +100,13 @@ struct BaseController::MessageSite final : IMessageSite
     {
         const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
         return parameter != nullptr ? parameter->GetValue() : ParamValue(-1.0f);
+    }
+
+    bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
+    bool HasMessageQueue() const override { return mOwner.mMessageListener != nullptr; }
+    void PostWork(std::function<void()> work) override
+    {
+        mOwner.mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
     }
 
 private:

@@ -73,7 +73,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
                 // the host reads its value back at once.
                 if (VstParam* helper = mParams.FindHostParameter(id))
                     helper->TakeHostValue(value);
-                RunOnMessageThreadLater([this, id, value] { mMidi->HandleCcHelperValue(id, value); });
+                mMessages->RunOnMessageThreadLater([this, id, value] { mMidi->HandleCcHelperValue(id, value); });
                 return kResultOk;
             }
         }
@@ -82,7 +82,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
 
         const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
         if (descriptors != nullptr && descriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
-            RunOnMessageThreadLater(
+            mMessages->RunOnMessageThreadLater(
                 [this, id, first = descriptors->mFirstMIDIHelper] { mMidi->ReleaseControllersOf(id, first); });
 
         // Read as any thread may: the value held and the host's own, which may be a newer one not
