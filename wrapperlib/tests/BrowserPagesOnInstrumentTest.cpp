@@ -18,6 +18,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/FactoryBankInstaller.h"
 #include "Dialogs/MessagePopup.h"
+#include "Messages/MessageHandling.h"
 #include "PresetBrowser/Views/PresetBrowser.h"
 #include "PresetBrowser/Views/BrowserProgress.h"
 #include "PresetBrowser/Views/EditableSmartFilledComponent.h"
@@ -389,7 +390,7 @@ TEST_F(BrowserPagesOnInstrumentTest, TheControllersLikeAndClearShowInTheOpenList
         ASSERT_TRUE(browser->SyncCurrentPresetRow(oak.mPath));
         editor.page->ShowResults();
         ASSERT_EQ(list.getTitle(), "Oak");
-        instrument.ToggleLikeFromHardware(false);
+        instrument.Messages().ToggleLikeFromHardware(false);
         EXPECT_TRUE(ManagerOf(instrument).mCurrentPreset.mId.mIsFavorite);
         EXPECT_EQ(list.getTitle(), "Oak, liked") << "before any message is delivered";
 
@@ -1616,7 +1617,7 @@ TEST_F(BrowserPagesOnInstrumentTest, ThePageShowsTheConnectedControllerAndItsPor
         boost::any_cast<boost::signals2::signal<void(int)>*>(info.mValue)->connect(
             [&](int state) { focus.push_back(state); });
         // Choosing the model also opens its port, which reports its own state.
-        instrument.SelectMidiControllerByName("Tonedeck mk3");
+        instrument.Messages().SelectMidiControllerByName("Tonedeck mk3");
         ASSERT_FALSE(names.empty());
         EXPECT_EQ(names.back(), "Tonedeck mk3");
         using Shown = std::pair<std::int32_t, int>;

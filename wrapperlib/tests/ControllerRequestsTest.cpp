@@ -3,6 +3,7 @@
 // stereo track, and the refresh of the slots with its full mode.
 
 #include "RunningInstrumentSupport.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "State/StateKeeper.h"
@@ -103,7 +104,7 @@ TEST_F(ControllerRequestsTest, ASavedControllerNameFindsItsModelWithoutItsKeyCou
     };
     for (const Case& c : cases)
     {
-        OnMessageThread([&] { instrument.SelectMidiControllerByName(c.saved); });
+        OnMessageThread([&] { instrument.Messages().SelectMidiControllerByName(c.saved); });
         EXPECT_FLOAT_EQ(ValueOf(instrument, *controller), c.expected) << c.saved;
     }
 }
@@ -117,7 +118,7 @@ TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayTo
     TestSupport::LogRecorder log;
     {
         TestSupport::ScopedLogCapture capture({{"preset", CLog::Warning}}, &log);
-        OnMessageThread([&] { instrument.LoadMonoStereoDefaultPreset(ParamValue(0.0f)); });
+        OnMessageThread([&] { instrument.Messages().LoadMonoStereoDefaultPreset(ParamValue(0.0f)); });
     }
     EXPECT_TRUE(log.WaitForLine("Unknown value sent to message eLoadMonoStereoDefaultPreset in BaseController, will "
                                 "not load a default preset.",
@@ -129,7 +130,7 @@ TEST_F(ControllerRequestsTest, TheMonoOrStereoDefaultFollowsTheHostAndGivesWayTo
         TestSupport::LogRecorder lines;
         {
             TestSupport::ScopedLogCapture capture({{"state", CLog::Info}}, &lines);
-            OnMessageThread([&] { target.LoadMonoStereoDefaultPreset(ParamValue(1.0f)); });
+            OnMessageThread([&] { target.Messages().LoadMonoStereoDefaultPreset(ParamValue(1.0f)); });
         }
         return lines.WaitForLine("[loadMonoStereoDefault]", std::chrono::milliseconds(0));
     };
@@ -197,7 +198,7 @@ TEST_F(ControllerRequestsTest, TheBrowserHearsTheConnectedControllerAndItsPortLo
             throw std::runtime_error("no preset browser");
         return *found;
     };
-    OnMessageThread([&] { instrument.SelectMidiControllerByName("tonedeck 49 MK3"); });
+    OnMessageThread([&] { instrument.Messages().SelectMidiControllerByName("tonedeck 49 MK3"); });
     EXPECT_EQ(OnMessageThread([&] { return browser().GetConnectedControllerName(); }), "tonedeck 49 MK3");
 
     for (const std::int32_t state : {2, 1, 3, 0})

@@ -7,6 +7,7 @@
 
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
+#include "Messages/MessageHandling.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
@@ -229,10 +230,10 @@ TEST_F(EditorCommandsTest, TheFocusTimerAsksAgainEachTickUntilTheFocusIsInside)
         mWindow->setWantsKeyboardFocus(true);
         mWindow->grabKeyboardFocus();
         ASSERT_FALSE(focusInside()) << "the focus did not leave the editor";
-        instrument.OnListenerTimer(kTimer);
+        instrument.Messages().OnListenerTimer(kTimer);
         EXPECT_TRUE(focusInside());
         EXPECT_TRUE(listener.isTimerRunning(kTimer)) << "the tick that took the focus stopped asking";
-        instrument.OnListenerTimer(kTimer);
+        instrument.Messages().OnListenerTimer(kTimer);
         EXPECT_FALSE(listener.isTimerRunning(kTimer));
         mWindow->setWantsKeyboardFocus(false);
     });

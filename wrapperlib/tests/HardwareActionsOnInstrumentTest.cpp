@@ -9,6 +9,7 @@
 #include "EngineStreams/EngineStreamBinder.h"
 #include "LogTestSupport.h"
 #include "Macros/MacroHosting.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "RecordingMidiPort.h"
@@ -430,7 +431,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     // Held: the long press takes it; the release loads nothing and the selection stays.
     OnMessageThread([&] {
         instrument.Hardware().ValidatePresetFromHardware(true);
-        instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+        instrument.Messages().OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
         instrument.Hardware().ValidatePresetFromHardware(false);
     });
     EXPECT_EQ(OnMessageThread([&] { return browser->GetPendingRow(); }), 2);
@@ -439,7 +440,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     // A long press of the filter button leaves nothing behind that would swallow the next release.
     OnMessageThread([&] {
         instrument.Hardware().ValidateFilterFromHardware(true);
-        instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+        instrument.Messages().OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
         instrument.Hardware().ValidateFilterFromHardware(false);
     });
     EXPECT_FALSE(OnMessageThread([&] { return instrument.Hardware().IsHardwareLongPressed(); }));
@@ -589,7 +590,7 @@ TEST_F(HardwareActionsOnInstrumentTest, ClosingTheControllerLetsGoOfAHeldValidat
         OnMessageThread([&] {
             instrument.Hardware().ValidatePresetFromHardware(true);
             if (c.longPressTaken)
-                instrument.OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+                instrument.Messages().OnListenerTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
         });
         EXPECT_EQ(TimerRunning(instrument, BaseControllerMessageListener::kLikeFromHardwareTimer), !c.longPressTaken);
         EXPECT_EQ(OnMessageThread([&] { return instrument.Hardware().IsHardwareLongPressed(); }), c.longPressTaken);
@@ -914,8 +915,8 @@ TEST_F(HardwareActionsOnInstrumentTest, PartButtonsCycleThePartPageOnShortAndLon
     // Held: the timer's first tick cycles, later ticks and the release do not.
     press(BaseController::kOriginMidiController, 1.0f);
     OnMessageThread([&] {
-        instrument.OnListenerTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
-        instrument.OnListenerTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
+        instrument.Messages().OnListenerTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
+        instrument.Messages().OnListenerTimer(BaseControllerMessageListener::kPartButtonLongPressTimer);
     });
     expected = (expected + 1) % 3;
     EXPECT_EQ(page(), expected);

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -104,6 +105,18 @@ public:
     void StopTimer(int timerId) override { Note("stop " + std::to_string(timerId)); }
     PresetManager* GetPresetManager() const override { return mPresets.get(); }
 
+    std::optional<ParamId> GetMidiControllerParamId() const override { return mControllerId; }
+    std::vector<std::string> GetParamItems(ParamId /*id*/) const override { return mControllerItems; }
+    ParamValue GetParamValue(ParamId /*id*/) const override { return mControllerValue; }
+
+    bool IsMessageThread() const override { return mOnMessageThread; }
+    bool HasMessageQueue() const override { return mHasQueue; }
+    void PostWork(std::function<void()> work) override
+    {
+        Note("posted");
+        mPosted.push_back(std::move(work));
+    }
+
     void Note(std::string call) { mCalls.push_back(std::move(call)); }
 
     bool mThrowOnApplyState = false;
@@ -116,6 +129,12 @@ public:
     bool mNoneRetired = false;
     juce::Component* mRoot = nullptr;
     std::unique_ptr<PresetManager> mPresets;
+    std::optional<ParamId> mControllerId;
+    std::vector<std::string> mControllerItems;
+    ParamValue mControllerValue;
+    bool mOnMessageThread = true;
+    bool mHasQueue = true;
+    std::vector<std::function<void()>> mPosted;
     HandledCalls mCalls;
 };
 
@@ -134,7 +153,7 @@ protected:
 
     TestSupport::LogRecorder mRecorder;
     TestSupport::ScopedLogging mLogging{
-        {{"message", CLog::Debug}, {"preset", CLog::Debug}, {"gui", CLog::Debug}, {"internal", CLog::Debug}},
+        {{"message", CLog::Debug}, {"preset", CLog::Debug}, {"gui", CLog::Debug}, {"internal", CLog::Debug}, {"state", CLog::Debug}},
         &mRecorder};
     RecordingMessageSite mSite;
     MessageHandling mHandling{mSite};
@@ -294,6 +313,85 @@ TEST_F(MessageHandlingTest, ALikeFromHardwareNeedsTheBrowserOnceThereIsAPresetMa
     mSite.mPresets = std::make_unique<PresetManager>(nullptr);
     EXPECT_THROW(mHandling.ToggleLikeFromHardware(true), std::runtime_error);
     EXPECT_EQ(mSite.mCalls, HandledCalls{});
+}
+
+// A state or a preset names the controller it was made with: slot 0's "MIDI Controller" takes the
+// item of that model, and is written only when that changes its choice (a write reopens the port).
+TEST_F(MessageHandlingTest, ANamedMidiControllerIsChosenByItsModelAndWrittenOnlyOnAChange)
+{
+    constexpr ParamId kController = 41;
+    const std::vector<std::string> models{"Generic", "Tonedeck mk3", "Keystage"};
+    const std::string longName(300, 'x');
+    ParamValue data;
+    data.SetData("1", 1);
+    struct Case
+    {
+        const char* what;
+        std::optional<ParamId> id;
+        std::vector<std::string> items;
+        ParamValue current;
+        std::string name;
+        HandledCalls calls;
+    };
+    const std::vector<Case> cases{
+        {"its model, case and key count ignored", kController, models, ParamValue(0.0f), "tonedeck 49 MK3",
+         {"set 2 41 0.5"}},
+        {"its model already chosen", kController, models, ParamValue(0.5f), "Tonedeck mk3", {}},
+        {"a model of no item: the first", kController, models, ParamValue(1.0f), "Pianola", {"set 2 41 0"}},
+        {"the first already chosen", kController, models, ParamValue(0.0f), "Pianola", {}},
+        {"a name too long to be matched", kController, {"Generic", longName}, ParamValue(1.0f), longName,
+         {"set 2 41 0"}},
+        {"a value holding data", kController, models, data, "Keystage", {"set 2 41 1"}},
+        {"a single item", kController, {"Keystage"}, ParamValue(1.0f), "Keystage", {"set 2 41 0"}},
+        {"no parameter under the id", kController, {}, ParamValue(-1.0f), "Keystage", {"set 2 41 0"}},
+        {"no MIDI Controller parameter", std::nullopt, models, ParamValue(1.0f), "Keystage", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        mSite.mControllerId = c.id;
+        mSite.mControllerItems = c.items;
+        mSite.mControllerValue = c.current;
+        mHandling.SelectMidiControllerByName(c.name);
+        EXPECT_EQ(mSite.mCalls, c.calls);
+    }
+    // A browser may start later: its absence is told, not thrown.
+    EXPECT_TRUE(Logged("No preset browser to tell the connected controller Keystage"));
+    mSite.mPresets = std::make_unique<PresetManager>(nullptr);
+    EXPECT_NO_THROW(mHandling.SelectMidiControllerByName("Keystage"));
+}
+
+// Work from another thread waits its turn behind the requests posted before it; on the message
+// thread, or once no queue is left to post to, it runs at once.
+TEST_F(MessageHandlingTest, WorkRunsAtOnceOnTheMessageThreadOrWithoutAQueueAndIsPostedOtherwise)
+{
+    struct Case
+    {
+        const char* what;
+        bool onMessageThread;
+        bool hasQueue;
+        HandledCalls calls;
+    };
+    const std::vector<Case> cases{
+        {"on the message thread", true, true, {"work"}},
+        {"on the message thread, no queue", true, false, {"work"}},
+        {"another thread, no queue", false, false, {"work"}},
+        {"another thread", false, true, {"posted"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        mSite.mPosted.clear();
+        mSite.mOnMessageThread = c.onMessageThread;
+        mSite.mHasQueue = c.hasQueue;
+        mHandling.RunOnMessageThreadLater([this] { mSite.Note("work"); });
+        EXPECT_EQ(mSite.mCalls, c.calls);
+    }
+    ASSERT_EQ(mSite.mPosted.size(), 1u);
+    mSite.mPosted.front()();
+    EXPECT_EQ(mSite.mCalls, (HandledCalls{"posted", "work"}));
 }
 
 } // namespace

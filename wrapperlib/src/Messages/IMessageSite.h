@@ -5,6 +5,10 @@
 #include "Preset/PresetData.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace juce {
 class Component;
@@ -16,10 +20,11 @@ class PresetManager;
 
 // What the message thread's work reaches of its instrument: the parameter road the posted values
 // take, the state and slots the requests refresh, the hardware controller's read-outs and long
-// presses, the default presets, the retired engines, the editor's root view and the listener's
-// timers. The plug-in object answers it for the message handling it owns.
+// presses, the default presets, the retired engines, the editor's root view, the listener's
+// timers and the MIDI controller parameter. The plug-in object answers it for the message handling it owns.
 //
-// Threads: the message thread only; calls made when a request or a timer runs there.
+// Threads: the message thread, where the requests and timers run, but for the work handed to it,
+// which any thread hands.
 class IMessageSite
 {
 public:
@@ -60,6 +65,20 @@ public:
     virtual void StopTimer(int timerId) = 0;
     // Null before initialize and after terminate.
     virtual PresetManager* GetPresetManager() const = 0;
+
+    // ---- The MIDI controller a state or a preset names
+    // Slot 0's "MIDI Controller" parameter; none when the instrument has none.
+    virtual std::optional<ParamId> GetMidiControllerParamId() const = 0;
+    // Slot 0's parameter's item names and value: no items and -1 when no parameter has the id.
+    virtual std::vector<std::string> GetParamItems(ParamId id) const = 0;
+    virtual ParamValue GetParamValue(ParamId id) const = 0;
+
+    // ---- Work handed to the message thread: any thread
+    virtual bool IsMessageThread() const = 0;
+    // Whether the listener the work is posted to is there (not before the set-up, nor at the end).
+    virtual bool HasMessageQueue() const = 0;
+    // Posts the work behind the requests posted before it; only while there is a queue.
+    virtual void PostWork(std::function<void()> work) = 0;
 
 protected:
     ~IMessageSite() = default;

@@ -5,6 +5,7 @@
 #include "Messages/IMessageSite.h"
 #include "Messages/MessageRequestKind.h"
 #include "Params/DiagnosticLog.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IStateBrowser.h"
@@ -17,10 +18,18 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
+#include <functional>
+#include <optional>
+#include <regex>
 #include <stdexcept>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace Norvane::WrapperLib {
@@ -35,6 +44,30 @@ CLog& MessageLog()
 IStateBrowser* LikeBrowserOf(PresetManager& manager)
 {
     return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
+}
+
+// A saved name is untrusted: it is cut before it reaches the pattern matcher.
+constexpr std::size_t kMaxControllerNameBytes = 256;
+
+std::string ControllerNameKey(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return text;
+}
+
+// The position of the controller's item among the parameter's items; the first without one.
+float ControllerItemPosition(const std::vector<std::string>& items, const std::string& name)
+{
+    if (name.size() > kMaxControllerNameBytes)
+        return 0.0f;
+    // The model is found by its name without the key count ("Tonedeck 49 MK3" is "TONEDECK MK3").
+    static const std::regex keyCount("( [1-9][1-9] )", std::regex::ECMAScript);
+    const std::string key = ControllerNameKey(std::regex_replace(name, keyCount, " "));
+    for (std::size_t i = 0; i < items.size(); ++i)
+        if (ControllerNameKey(items[i]) == key)
+            return items.size() > 1 ? static_cast<float>(i) / static_cast<float>(items.size() - 1) : 0.0f;
+    return 0.0f;
 }
 
 } // namespace
@@ -159,6 +192,40 @@ void MessageHandling::LoadMonoStereoDefaultPreset(const ParamValue& value)
     DiagnosticLog::LogStateCall("[loadMonoStereoDefault] Bank:", preset.mId.mBank, preset.mId.mName);
     mSite.SelectVariation(v);
     mSite.ApplyDefaultPreset();
+}
+
+void MessageHandling::SelectMidiControllerByName(const std::string& name)
+{
+    if (const std::optional<ParamId> id = mSite.GetMidiControllerParamId())
+    {
+        // The model is chosen before anything is written: passing through the generic one would
+        // close the controller's port and open it again, with its init and close messages.
+        const float target = ControllerItemPosition(mSite.GetParamItems(*id), name);
+        const ParamValue current = mSite.GetParamValue(*id);
+        if (!current.IsFloat() || current.GetFloat() != target)
+        {
+            ParamValue selected(target);
+            mSite.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, selected);
+        }
+    }
+
+    // The browser shows the connected controller. A state restore calls this, and a browser may
+    // start only later (another process holding its database): its absence is logged, not thrown.
+    PresetManager* manager = mSite.GetPresetManager();
+    if (manager != nullptr && manager->mPresetBrowserController != nullptr)
+        manager->mPresetBrowserController->SetConnectedControllerName(name);
+    else
+        MessageLog().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
+}
+
+void MessageHandling::RunOnMessageThreadLater(std::function<void()> work)
+{
+    if (mSite.IsMessageThread() || !mSite.HasMessageQueue())
+    {
+        work();
+        return;
+    }
+    mSite.PostWork(std::move(work));
 }
 
 void MessageHandling::ToggleLikeFromHardware(bool stopTimer)

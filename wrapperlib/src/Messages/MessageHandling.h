@@ -3,6 +3,9 @@
 #include "Params/ParamValue.h"
 #include "VST3/ControllerCallbacks.h"
 
+#include <functional>
+#include <string>
+
 namespace Norvane::WrapperLib {
 
 class IMessageSite;
@@ -13,7 +16,7 @@ class IMessageSite;
 // reaches the instrument only through the site it is handed, which outlives it.
 //
 // Threads: the message thread only (the listener's handleMessage and timerCallback, or a caller
-// already there). What a handler throws reaches the caller, but for the two requests that tell
+// already there), but RunOnMessageThreadLater, which any thread calls. What a handler throws reaches the caller, but for the two requests that tell
 // their failure in the log (the slots' update, the sample rate notice).
 class MessageHandling final
 {
@@ -37,6 +40,15 @@ public:
     // reach it) unless the focus is already inside it. False once there is nothing more to ask: the
     // focus is inside, or no editor shows.
     bool AskFocusForRootView();
+    // The MIDI controller a state or a preset names becomes slot 0's "MIDI Controller" choice: its
+    // item of that name, case and a two-digit key count ignored, else the first item; written only
+    // when it changes. The browser is told it is connected; without a browser (one may start
+    // later) that is logged.
+    void SelectMidiControllerByName(const std::string& name);
+    // Runs work on the message thread: at once when called there or when there is no queue to post
+    // to, else posted without waiting, in order with the other requests (a state saved on the host's
+    // thread waits for them). Any thread.
+    void RunOnMessageThreadLater(std::function<void()> work);
 
 private:
     using Handler = void (MessageHandling::*)(const PostMessageToMessageQueue&);

@@ -207,9 +207,10 @@ public:
     // ---- Initialisation and its steps
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
-    // Runs work on the message thread: at once when called there, else posted without waiting, in
-    // order with the other requests (a state saved on the host's thread waits for them).
-    void RunOnMessageThreadLater(std::function<void()> work);
+    // The part's table of MIDI controller parameters: its own parameters of those names, else what
+    // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
+    void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
+                                     const std::string& name);
     void ShutdownGui();
     static std::size_t GetGuiInstanceCount();
     // The editors shown by the process's instances (each instance shows at most one).
@@ -248,34 +249,21 @@ public:
     const MidiMapping& Midi() const { return *mMidi; }
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
-    virtual void OnSlotReady(std::uint32_t /*slot*/) {}
-    virtual void OnSlotsSetUp() {}
-    virtual void OnStateSet() {}
-    void HandleMessage(const PostMessageToMessageQueue& message);
 
-    // ---- Message thread (BaseControllerMessages.cpp; the work itself in Messages/MessageHandling.h)
-    // The message listener's timers: 0 retired engines, 1 like from hardware, 2 editor focus,
-    // 3 long press of the hardware part button.
-    void OnListenerTimer(int timerId);
-    void SelectMidiControllerByName(const std::string& name);
-    // The listener's focus timer: the open editor's root view takes the keyboard focus (so that
-    // its shortcuts reach it) unless the focus is already inside it. False once there is nothing
-    // more to ask: the focus is inside, or no editor shows.
-    bool AskFocusForRootView();
+    // ---- Message thread: the listener in BaseControllerMessages.cpp, the requests' and timers' work
+    // in Messages/MessageHandling.h
+    MessageHandling& Messages() { return *mMessages; }
     // The notices the user must see (Notices/UserNotices.h).
     UserNotices& Notices() { return *mNotices; }
     const UserNotices& Notices() const { return *mNotices; }
     AudioProcessing& AudioCall() { return *mAudioCall; }
     const AudioProcessing& AudioCall() const { return *mAudioCall; }
-    void LoadMonoStereoDefaultPreset(const ParamValue& value);
-    void ToggleLikeFromHardware(bool stopTimer);
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 
     // ---- The engine's managers, their set-up and values (EngineHosting/EngineHost.h)
     EngineHost& Engine() { return *mEngineHost; }
     // ---- Engine exchanges (EngineHosting/EngineExchange.h)
     EngineExchange& EngineExchanges() { return *mEngineExchange; }
-    virtual void OnBeforeEngineSwap(std::uint32_t /*slot*/) {}
 
     // ---- State (State/StateKeeper.h); getState, setState and setComponentState hand on to it
     StateKeeper& State() { return *mState; }

@@ -66,8 +66,8 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
         return mOwner.mParams.SetOf(preparedSet).mSlots[slot].mEngineSwapPending;
     }
     bool IsAudioRunning() const override { return mOwner.mAudioCall->IsProcessingActive(); }
-    // The object's virtual: an instrument that derives from it hears of each exchange.
-    void OnBeforeEngineSwap(std::uint32_t slot) override { mOwner.OnBeforeEngineSwap(slot); }
+    // No part of this plug-in acts before an exchange.
+    void OnBeforeEngineSwap(std::uint32_t /*slot*/) override {}
     void PublishMultiCoreRequest() override { mOwner.mSlots->PublishMultiCoreRequest(); }
     void StartRetiredProcessorsTimer() override
     {

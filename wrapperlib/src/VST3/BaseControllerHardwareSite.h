@@ -4,6 +4,7 @@
 #include "Hardware/IHardwareSite.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
@@ -44,7 +45,7 @@ struct BaseController::HardwareSite final : IHardwareSite
         mOwner.mMidi->Encoders().StepParamByEncoder(id, wholeSteps, fraction);
     }
 
-    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
+    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.mMessages->ToggleLikeFromHardware(stopTimer); }
     void Undo() override { mOwner.mHistory.GetUndo().Undo(); }
     void Redo() override { mOwner.mHistory.GetUndo().Redo(); }
     std::uint32_t GetMacroPage() const override { return mOwner.mMacros->Manager().mCurrentPage; }

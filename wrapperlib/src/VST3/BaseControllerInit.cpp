@@ -260,7 +260,6 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             // The hardware filter display needs no reset to its first item: made just now, the
             // parameter is at its default, which is that item, and no preference restores it.
-            OnSlotsSetUp();
             mSlots->PublishMultiCoreRequest();
 
             mLife.mInitialized.store(true);
@@ -339,16 +338,6 @@ void BaseController::RegisterReservedListeners()
         listen(tables.mVst[i], i < 4 ? 16u : 1u);
     for (std::size_t i = 0; i < ReservedIdTables::kInternalCount; ++i)
         listen(tables.mInternal[i], i < 2 ? 20u : 1u);
-}
-
-void BaseController::RunOnMessageThreadLater(std::function<void()> work)
-{
-    if (IsMessageThread() || !mMessageListener)
-    {
-        work();
-        return;
-    }
-    mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
 }
 
 } // namespace Norvane::WrapperLib

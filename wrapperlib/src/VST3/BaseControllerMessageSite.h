@@ -6,6 +6,9 @@
 #include "Hardware/HardwarePresetDisplay.h"
 #include "Messages/IMessageSite.h"
 #include "Notices/UserNotices.h"
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/ReservedIdTables.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
@@ -17,6 +20,11 @@
 #include "VST3/JucedViewComp.h"
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -79,6 +87,28 @@ struct BaseController::MessageSite final : IMessageSite
             mOwner.mMessageListener->stopTimer(timerId);
     }
     PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+
+    std::optional<ParamId> GetMidiControllerParamId() const override
+    {
+        return mOwner.mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0);
+    }
+    std::vector<std::string> GetParamItems(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
+        return parameter != nullptr ? parameter->GetValueList().mTexts : std::vector<std::string>{};
+    }
+    ParamValue GetParamValue(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
+        return parameter != nullptr ? parameter->GetValue() : ParamValue(-1.0f);
+    }
+
+    bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
+    bool HasMessageQueue() const override { return mOwner.mMessageListener != nullptr; }
+    void PostWork(std::function<void()> work) override
+    {
+        mOwner.mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
+    }
 
 private:
     BaseController& mOwner;

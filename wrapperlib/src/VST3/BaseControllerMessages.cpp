@@ -17,10 +17,7 @@
 
 #include "CLog.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
-#include <regex>
 #include <stdexcept>
 #include <thread>
 
@@ -49,16 +46,6 @@ void RunGuarded(const char* where, Work&& work)
     {
         Log().Log("message", CLog::Error, "Exception caught in ", where, ": unknown exception");
     }
-}
-
-// A saved name is untrusted: it is cut before it reaches the pattern matcher.
-constexpr std::size_t kMaxControllerNameBytes = 256;
-
-std::string ToUpper(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
 }
 
 } // namespace
@@ -120,7 +107,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
         if (const auto* state = dynamic_cast<const ApplyStateRequest*>(&message))
             mController.State().ApplyStateRecord(state->mRecord);
         else if (const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message))
-            mController.HandleMessage(*request);
+            mController.Messages().HandleMessage(*request);
         else if (const auto* work = dynamic_cast<const WorkRequest*>(&message))
             work->mWork();
     });
@@ -130,15 +117,10 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
 
 void BaseControllerMessageListener::timerCallback(int timerId)
 {
-    RunGuarded("timerCallback", [&] { mController.OnListenerTimer(timerId); });
+    RunGuarded("timerCallback", [&] { mController.Messages().OnListenerTimer(timerId); });
 }
 
 // ---- Requests
-
-void BaseController::HandleMessage(const PostMessageToMessageQueue& message)
-{
-    mMessages->HandleMessage(message);
-}
 
 bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
 {
@@ -188,63 +170,6 @@ bool BaseController::UpdateSlots(std::uint32_t slot, std::int32_t mode, const st
     mPresetHosting->Manager()->mPresetBrowserController->OnPresetLoaded(mPresetHosting->Manager()->mCurrentPreset);
     mPresetHosting->Manager()->NotifyPresetLoaded();
     return true;
-}
-
-void BaseController::SelectMidiControllerByName(const std::string& name)
-{
-    if (const std::optional<ParamId> id = mParams.GetReservedInternalParamId(ReservedInternal::MidiController, 0))
-    {
-        BaseParameter* controllerParam = mParams.FindParamInterface(*id, 0);
-        // The model is chosen before anything is written: passing through the generic one would
-        // close the controller's port and open it again, with its init and close messages.
-        float target = 0.0f;
-        if (controllerParam != nullptr && name.size() <= kMaxControllerNameBytes)
-        {
-            static const std::regex keyCount("( [1-9][1-9] )", std::regex::ECMAScript);
-            const std::string key = ToUpper(std::regex_replace(name, keyCount, " "));
-            const std::vector<std::string>& items = controllerParam->GetValueList().mTexts;
-            for (std::size_t i = 0; i < items.size(); ++i)
-            {
-                if (ToUpper(items[i]) != key)
-                    continue;
-                target = items.size() > 1 ? static_cast<float>(i) / static_cast<float>(items.size() - 1) : 0.0f;
-                break;
-            }
-        }
-        const ParamValue& current = controllerParam != nullptr ? controllerParam->GetValue() : ParamValue(-1.0f);
-        if (!current.IsFloat() || current.GetFloat() != target)
-        {
-            ParamValue selected(target);
-            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, selected);
-        }
-    }
-
-    // The browser shows the connected controller. A state restore calls this, and a browser may
-    // start only later (another process holding its database): its absence is logged, not thrown.
-    if (mPresetHosting->Manager() != nullptr && mPresetHosting->Manager()->mPresetBrowserController != nullptr)
-        mPresetHosting->Manager()->mPresetBrowserController->SetConnectedControllerName(name);
-    else
-        Log().Log("state", CLog::Info, "No preset browser to tell the connected controller ", name);
-}
-
-void BaseController::LoadMonoStereoDefaultPreset(const ParamValue& value)
-{
-    mMessages->LoadMonoStereoDefaultPreset(value);
-}
-
-void BaseController::ToggleLikeFromHardware(bool stopTimer)
-{
-    mMessages->ToggleLikeFromHardware(stopTimer);
-}
-
-bool BaseController::AskFocusForRootView()
-{
-    return mMessages->AskFocusForRootView();
-}
-
-void BaseController::OnListenerTimer(int timerId)
-{
-    mMessages->OnListenerTimer(timerId);
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Messages/MessageHandling.h"
 #include "Preset/DefaultPresetPath.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
@@ -64,7 +65,7 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     {
         mOwner.mPresetHosting->Manager()->RunOnMessageThreadAndWait(work);
     }
-    void PostToMessageThread(std::function<void()> work) override { mOwner.RunOnMessageThreadLater(std::move(work)); }
+    void PostToMessageThread(std::function<void()> work) override { mOwner.mMessages->RunOnMessageThreadLater(std::move(work)); }
 
 private:
     BaseController& mOwner;

@@ -2,6 +2,7 @@
 
 #include "EditorViews/MainEditor.h"
 #include "Hardware/HardwareCommands.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
@@ -34,7 +35,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
         mOwner.Hardware().StepPartDiscreteParam(part, steps);
     }
 
-    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.ToggleLikeFromHardware(stopTimer); }
+    void ToggleLikeFromHardware(bool stopTimer) override { mOwner.mMessages->ToggleLikeFromHardware(stopTimer); }
     void BrowseFiltersFromHardware(std::int32_t steps, float fraction, bool flag) override
     {
         mOwner.Hardware().BrowseFiltersFromHardware(steps, fraction, flag);

@@ -7,6 +7,7 @@
 #include "Startup/OpeningLoad.h"
 
 #include "Macros/ParamMappingMgr.h"
+#include "Messages/MessageHandling.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/DiagnosticLog.h"
@@ -73,7 +74,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
                 // the host reads its value back at once.
                 if (VstParam* helper = mParams.FindHostParameter(id))
                     helper->TakeHostValue(value);
-                RunOnMessageThreadLater([this, id, value] { mMidi->HandleCcHelperValue(id, value); });
+                mMessages->RunOnMessageThreadLater([this, id, value] { mMidi->HandleCcHelperValue(id, value); });
                 return kResultOk;
             }
         }
@@ -82,7 +83,7 @@ tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::Para
 
         const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument);
         if (descriptors != nullptr && descriptors->mFirstMIDIHelper != 0xFFFFFFFFu)
-            RunOnMessageThreadLater(
+            mMessages->RunOnMessageThreadLater(
                 [this, id, first = descriptors->mFirstMIDIHelper] { mMidi->ReleaseControllersOf(id, first); });
 
         // Read as any thread may: the value held and the host's own, which may be a newer one not
@@ -217,7 +218,7 @@ void BaseController::PostControllerRequest(std::int32_t kind, std::int32_t argum
         return;
     }
     const std::unique_ptr<PostMessageToMessageQueue> owned(request);
-    HandleMessage(*owned);
+    mMessages->HandleMessage(*owned);
 }
 
 } // namespace Norvane::WrapperLib

@@ -3,6 +3,7 @@
 #include "EditorViews/EditorViews.h"
 #include "Hardware/HardwareCommands.h"
 #include "Macros/MacroHosting.h"
+#include "Messages/MessageHandling.h"
 #include "MidiOut/OutputHWManager.h"
 #include "NKS/NKSHostChannel.h"
 #include "OutputMidi/OutputMidiHosting.h"
@@ -113,7 +114,7 @@ struct BaseController::PresetSite final : IPresetController
     }
 
     void ShowPartView(std::uint32_t part) override { mOwner.mEditorViews->ShowPartView(part); }
-    void SelectMidiController(const std::string& name) override { mOwner.SelectMidiControllerByName(name); }
+    void SelectMidiController(const std::string& name) override { mOwner.mMessages->SelectMidiControllerByName(name); }
     JuceNorvaneLib::IPlaylistHardware* GetPlaylistHardware() override { return mOwner.OutputMidi().GetOutputHWManager(); }
     void AnnounceForAccessibility(const std::string& text) const override { mOwner.mHardware->AnnounceForAccessibility(text); }
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }

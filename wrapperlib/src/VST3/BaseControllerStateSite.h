@@ -3,6 +3,7 @@
 #include "Hardware/HardwarePresetDisplay.h"
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
+#include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -65,7 +66,8 @@ struct BaseController::StateSite final : IStateSite
     bool WaitForPosted(std::chrono::milliseconds limit) override { return mOwner.mMessageListener->WaitForPosted(limit); }
 
     void TellHostValuesChanged() override { mOwner.Host().TellValuesChanged(); }
-    void OnStateSet() override { mOwner.OnStateSet(); }
+    // No part of this plug-in acts once a state is set.
+    void OnStateSet() override {}
 
     void SetApplyingState(bool on) override { mOwner.mPresetHosting->SetApplyingState(on); }
     bool SilenceEngine() override { return mOwner.mAudioCall->SilenceEngine(); }
@@ -87,7 +89,7 @@ struct BaseController::StateSite final : IStateSite
         const std::string text(bytes, static_cast<std::size_t>(value.GetLength()));
         return text.substr(0, text.find('\0'));
     }
-    void SelectMidiControllerByName(const std::string& name) override { mOwner.SelectMidiControllerByName(name); }
+    void SelectMidiControllerByName(const std::string& name) override { mOwner.mMessages->SelectMidiControllerByName(name); }
     bool SetMidiConfigFromXml(const std::string& xml) override { return mOwner.mMidi->SetCurrentMidiConfigFromXml(xml); }
     void SelectFallbackMidiConfig() override
     {
