@@ -207,10 +207,6 @@ public:
     // ---- Initialisation and its steps
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
-    // The part's table of MIDI controller parameters: its own parameters of those names, else what
-    // its MIDI configuration assigns to the controller slot 0's parameter of that name answers to.
-    void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
-                                     const std::string& name);
     void ShutdownGui();
     static std::size_t GetGuiInstanceCount();
     // The editors shown by the process's instances (each instance shows at most one).
