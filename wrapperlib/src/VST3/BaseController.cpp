@@ -2,6 +2,7 @@
 // by-name and by-id queries.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerSites.h"
 #include "VST3/BaseControllerActionsSite.h"
 #include "VST3/BaseControllerAudioProcessingSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
@@ -171,31 +172,22 @@ private:
 } // namespace
 
 BaseController::BaseController(const std::string& modulePath)
-    : mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
+    : mSites(std::make_unique<Sites>(*this))
+    , mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
     , mProcessingBridge(std::make_unique<ProcessingBridge>(*this))
     , mStandaloneHostLink(std::make_unique<StandaloneHostLinkBridge>(*this))
-    , mCoreSite(std::make_unique<CoreSite>(*this))
-    , mHostLinkSite(std::make_unique<HostLinkSite>(*this))
-    , mHostLink(std::make_unique<HostLink>(*mHostLinkSite))
+    , mHostLink(std::make_unique<HostLink>(mSites->mHostLinkSite))
 {
-    mEngineHostSite = std::make_unique<EngineHostSite>(*this);
-    mEngineHost = std::make_unique<EngineHost>(*mEngineHostSite);
-    mEngineExchangeSite = std::make_unique<EngineExchangeSite>(*this);
-    mEngineExchange = std::make_unique<EngineExchange>(*mEngineExchangeSite);
-    mStandaloneSite = std::make_unique<StandaloneHostSite>(*this);
-    mStandalone = std::make_unique<StandaloneHost>(*mStandaloneSite);
-    mStateSite = std::make_unique<StateSite>(*this);
-    mState = std::make_unique<StateKeeper>(*mStateSite);
-    mOpeningLoadSite = std::make_unique<OpeningLoadSite>(*this);
-    mOpeningLoad = std::make_unique<OpeningLoad>(*mOpeningLoadSite);
-    mMessageSite = std::make_unique<MessageSite>(*this);
-    mMessages = std::make_unique<MessageHandling>(*mMessageSite);
+    mEngineHost = std::make_unique<EngineHost>(mSites->mEngineHostSite);
+    mEngineExchange = std::make_unique<EngineExchange>(mSites->mEngineExchangeSite);
+    mStandalone = std::make_unique<StandaloneHost>(mSites->mStandaloneSite);
+    mState = std::make_unique<StateKeeper>(mSites->mStateSite);
+    mOpeningLoad = std::make_unique<OpeningLoad>(mSites->mOpeningLoadSite);
+    mMessages = std::make_unique<MessageHandling>(mSites->mMessageSite);
     mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
-    mAudioCallSite = std::make_unique<AudioProcessingSite>(*this);
-    mAudioCall = std::make_unique<AudioProcessing>(*mAudioCallSite);
-    mEngineStreamSite = std::make_unique<EngineStreamSite>(*this);
+    mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite);
     mEngineStreams =
-        std::make_unique<EngineStreamBinder>(*mEngineStreamSite, mAudioCall->GetStreamRegistry(),
+        std::make_unique<EngineStreamBinder>(mSites->mEngineStreamSite, mAudioCall->GetStreamRegistry(),
                                              EngineStreamBinder::Setup{kSlotCount, mSoundWatch.get()});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
@@ -208,53 +200,29 @@ BaseController::BaseController(const std::string& modulePath)
         PresetManager* const presets = mPresetHosting->Manager();
         return presets != nullptr && presets->GetLoader().UsesLoadingSet();
     });
-    mConsoleHost = std::make_unique<ConsoleHost>(*this);
-    mConsole = std::make_unique<ConsoleHosting>(*mConsoleHost);
+    mConsole = std::make_unique<ConsoleHosting>(mSites->mConsoleHost);
     // The console names a slot's parameters afresh once they are made again.
     mParams.SetSlotRemadeHandler([this](std::uint32_t slot) { mConsole->ForgetParamNames(slot); });
-    mMidiInputSite = std::make_unique<MidiInputSite>(*this);
-    mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, *mMidiInputSite);
+    mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, mSites->mMidiInputSite);
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
-    mMidiHost = std::make_unique<MidiMappingHost>(*this);
-    mMidi = std::make_unique<MidiMapping>(mParams, mChanges, *mMidiHost);
-    mNksChannelSite = std::make_unique<NKSHostChannelSite>(*this);
+    mMidi = std::make_unique<MidiMapping>(mParams, mChanges, mSites->mMidiHost);
     mNksChannel =
-        std::make_unique<NKSHostChannel>(*mNksChannelSite, mNksChannelSite->mParameters, mNksChannelSite->mKeyLights);
-    mUnitTreeSite = std::make_unique<UnitTreeSite>(*this);
-    mUnits = std::make_unique<UnitTree>(*mUnitTreeSite);
-    mOutputMidiSite = std::make_unique<OutputMidiSite>(*this);
-    mOutputMidi = std::make_unique<OutputMidiHosting>(*mOutputMidiSite);
-    mControllerChoiceSite = std::make_unique<HardwareControllerChoiceSite>(*this);
-    mControllerChoice = std::make_unique<HardwareControllerChoice>(*mControllerChoiceSite);
-    mPresetListener = std::make_unique<PresetListener>(*this);
-    mParametersModifier = std::make_unique<ParametersModifier>(*this);
-    mReservedCommandsSite = std::make_unique<ReservedCommandsSite>(*this);
-    mReservedCommands = std::make_unique<ReservedParamCommands>(*mReservedCommandsSite);
-    mReservedParamListener = std::make_unique<ReservedParamListener>(*this);
-    mActionsSite = std::make_unique<ActionsSite>(*this);
-    mPresetHostingSite = std::make_unique<PresetHostingSite>(*this);
-    mPresetHosting = std::make_unique<PresetHosting>(*mPresetHostingSite);
-    mPresetSite = std::make_unique<PresetSite>(*this);
-    mHardwareSite = std::make_unique<HardwareSite>(*this);
-    mHardware = std::make_unique<HardwareCommands>(*mHardwareSite);
-    mHardwarePresetDisplaySite = std::make_unique<HardwarePresetDisplaySite>(*this);
-    mHardwarePresetDisplay = std::make_unique<HardwarePresetDisplay>(*mHardwarePresetDisplaySite);
-    mPartTransferSite = std::make_unique<PartTransferSite>(*this);
-    mPartTransfer = std::make_unique<PartTransfer>(*mPartTransferSite);
-    mServicesSite = std::make_unique<ServicesSite>(*this);
-    mServices = std::make_unique<ControllerServices>(*mServicesSite);
-    mNoticeHost = std::make_unique<NoticeHost>(*this);
-    mEditorViewHost = std::make_unique<EditorViewHost>(*this);
-    mHostView = std::make_unique<HostEditorView>(*mEditorViewHost);
-    mEditorViewsSite = std::make_unique<EditorViewsSite>(*this);
-    mEditorViews = std::make_unique<EditorViews>(*mEditorViewsSite);
-    mMainEditorSite = std::make_unique<MainEditorSite>(*this);
-    mMainEditor = std::make_unique<MainEditor>(*mMainEditorSite);
-    mNotices = std::make_unique<UserNotices>(*mNoticeHost);
-    mMacroSite = std::make_unique<MacroSite>(*this);
-    mMacros = std::make_unique<MacroHosting>(*mMacroSite, &mParams.GetDescriptorProxy());
-    mSlotSite = std::make_unique<SlotSite>(*this);
-    mSlots = std::make_unique<SlotHosting>(*mSlotSite);
+        std::make_unique<NKSHostChannel>(mSites->mNksChannelSite, mSites->mNksChannelSite.mParameters, mSites->mNksChannelSite.mKeyLights);
+    mUnits = std::make_unique<UnitTree>(mSites->mUnitTreeSite);
+    mOutputMidi = std::make_unique<OutputMidiHosting>(mSites->mOutputMidiSite);
+    mControllerChoice = std::make_unique<HardwareControllerChoice>(mSites->mControllerChoiceSite);
+    mReservedCommands = std::make_unique<ReservedParamCommands>(mSites->mReservedCommandsSite);
+    mPresetHosting = std::make_unique<PresetHosting>(mSites->mPresetHostingSite);
+    mHardware = std::make_unique<HardwareCommands>(mSites->mHardwareSite);
+    mHardwarePresetDisplay = std::make_unique<HardwarePresetDisplay>(mSites->mHardwarePresetDisplaySite);
+    mPartTransfer = std::make_unique<PartTransfer>(mSites->mPartTransferSite);
+    mServices = std::make_unique<ControllerServices>(mSites->mServicesSite);
+    mHostView = std::make_unique<HostEditorView>(mSites->mEditorViewHost);
+    mEditorViews = std::make_unique<EditorViews>(mSites->mEditorViewsSite);
+    mMainEditor = std::make_unique<MainEditor>(mSites->mMainEditorSite);
+    mNotices = std::make_unique<UserNotices>(mSites->mNoticeHost);
+    mMacros = std::make_unique<MacroHosting>(mSites->mMacroSite, &mParams.GetDescriptorProxy());
+    mSlots = std::make_unique<SlotHosting>(mSites->mSlotSite);
     ConnectChangeRoutes();
     // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
     mHistory.GetUndo().SetMoveEndedHandler([this] {
@@ -272,8 +240,7 @@ BaseController::BaseController(const std::string& modulePath)
 
 void BaseController::ConnectChangeRoutes()
 {
-    mChangeRoutes = std::make_unique<ChangeRoutes>(*this);
-    ChangeRoutes& routes = *mChangeRoutes;
+    ChangeRoutes& routes = mSites->mChangeRoutes;
     mHistory.Connect(routes, routes);
     mChanges.Connect({routes, routes, routes, routes, routes, routes});
     // What a stored value brings about, in this order, before the macros hear of it.
@@ -340,10 +307,10 @@ BaseController::~BaseController()
             mPresetHosting->Manager()->Terminate();
         mPresetHosting->ReleaseManager();
         // The listener's registrations point into the listener tables, which go before it.
-        const IParamListener::Registrations registrations = mReservedParamListener->GetRegistrations();
+        const IParamListener::Registrations registrations = mSites->mReservedParamListener.GetRegistrations();
         for (const auto& [id, registry] : registrations)
             if (registry != nullptr)
-                registry->RemoveListener(id, *mReservedParamListener);
+                registry->RemoveListener(id, mSites->mReservedParamListener);
         mParams.ClearHostParameters(false);
         mParams.ClearHostParameters(true);
         StartupTiming::UnregisterInstance();

@@ -353,111 +353,82 @@ protected:
     void ConnectChangeRoutes();
 
     // ---- Members (declaration order is construction order)
+    // The face adaptors, one for each collaborator or manager that reaches this object, each named
+    // after its header (VST3/BaseController<Name>.h), held together (BaseControllerSites.h): made
+    // first and released last, so each outlives whatever it is handed to.
+    struct Sites;
+    struct ActionsSite;
+    struct AudioProcessingSite;
+    struct ChangeRoutes;
+    struct ConsoleHost;
+    struct CoreSite;
+    struct EditorViewHost;
+    struct EditorViewsSite;
+    struct EngineExchangeSite;
+    struct EngineHostSite;
+    struct EngineStreamSite;
+    struct HardwareControllerChoiceSite;
+    struct HardwarePresetDisplaySite;
+    struct HardwareSite;
+    struct HostLinkSite;
+    struct MacroSite;
+    struct MainEditorSite;
+    struct MessageSite;
+    struct MidiInputSite;
+    struct MidiMappingHost;
+    struct NKSHostChannelSite;
+    struct NKSKeyLightsSite;
+    struct NKSParameterSource;
+    struct NoticeHost;
+    struct OpeningLoadSite;
+    struct OutputHWCommands;
+    struct OutputMidiSite;
+    struct ParametersModifier;
+    struct PartTransferSite;
+    struct PresetHostingSite;
+    struct PresetListener;
+    struct PresetSite;
+    struct ReservedCommandsSite;
+    struct ReservedParamListener;
+    struct ServicesSite;
+    struct SlotSite;
+    struct StandaloneHostSite;
+    struct StateSite;
+    struct UnitTreeSite;
+    std::unique_ptr<Sites> mSites;
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
     std::unique_ptr<ProcessingBridge> mProcessingBridge;
     std::unique_ptr<StandaloneHostLinkBridge> mStandaloneHostLink;
-    // The channel to the standalone application and what it reaches of this object
-    // (BaseControllerStandaloneHostSite.h). Made first in the constructor and released after every
-    // part that may still tell the application something.
-    struct StandaloneHostSite;
-    std::unique_ptr<StandaloneHostSite> mStandaloneSite;
+    // Released after every part that may still tell the standalone application something.
     std::unique_ptr<StandaloneHost> mStandalone;
-    // The MIDI input settings over their site (BaseControllerMidiInputSite.h), then the slots' writes.
-    struct MidiInputSite;
-    std::unique_ptr<MidiInputSite> mMidiInputSite;
     std::unique_ptr<MidiInputState> mMidiInput;
     std::unique_ptr<SlotParamSetter> mSlotParams;
-    // The MIDI mapping and what it reaches of this object (BaseControllerMidiMappingHost.h). Made
-    // in the constructor, once the parameters and the road of changes exist; released after every
-    // part that listens to it.
-    struct MidiMappingHost;
-    std::unique_ptr<MidiMappingHost> mMidiHost;
+    // Made once the parameters and the road of changes exist; released after every part that
+    // listens to it.
     std::unique_ptr<MidiMapping> mMidi;
-    // What the hosting of the hardware controllers' managers reaches of this object
-    // (BaseControllerOutputMidiSite.h). Made in the constructor; outlives the hosting below.
-    struct OutputMidiSite;
-    std::unique_ptr<OutputMidiSite> mOutputMidiSite;
-    // What the preset manager tells this object (BaseControllerPresetListener.h). Made in the
-    // constructor; outlives the preset manager it listens to.
-    struct PresetListener;
-    std::unique_ptr<PresetListener> mPresetListener;
-    // What the processor manager asks of this object (BaseControllerParametersModifier.h). Made in
-    // the constructor; outlives the processor manager.
-    struct ParametersModifier;
-    std::unique_ptr<ParametersModifier> mParametersModifier;
-    // The engine's managers over their site (BaseControllerEngineHostSite.h); released by the destructor.
-    struct EngineHostSite;
-    std::unique_ptr<EngineHostSite> mEngineHostSite;
+    // The engine's managers; released by the destructor.
     std::unique_ptr<EngineHost> mEngineHost;
-    // What the reserved parameters' commands reach of this object (BaseControllerReservedCommandsSite.h),
-    // then the commands. Made in the constructor; outlive the listener that hands them changes.
-    struct ReservedCommandsSite;
-    std::unique_ptr<ReservedCommandsSite> mReservedCommandsSite;
+    // Outlive the listener that hands them changes (the reserved parameter listener's
+    // registrations point into the parameter sets' listener tables: the destructor takes them back
+    // before the sets go).
     std::unique_ptr<ReservedParamCommands> mReservedCommands;
-    // Hears the reserved parameters this object watches (BaseControllerReservedParamListener.h).
-    // Made in the constructor; its registrations point into the listener tables of the parameter
-    // sets below, so the destructor takes them back before the sets go.
-    struct ReservedParamListener;
-    std::unique_ptr<ReservedParamListener> mReservedParamListener;
-    // What the hardware controller's commands reach of this object (BaseControllerHardwareSite.h), then
-    // the commands. Made in the constructor; released after every manager that may still ask them.
-    struct HardwareSite;
-    std::unique_ptr<HardwareSite> mHardwareSite;
+    // Released after every manager that may still ask them.
     std::unique_ptr<HardwareCommands> mHardware;
-    // What the hardware shows of the preset and the played values (Hardware/HardwarePresetDisplay.h),
-    // over what it reaches of this object (BaseControllerHardwarePresetDisplaySite.h). Made in the
-    // constructor; it asks the commands above, and outlives the preset manager that reports to it.
-    struct HardwarePresetDisplaySite;
-    std::unique_ptr<HardwarePresetDisplaySite> mHardwarePresetDisplaySite;
+    // Asks the commands above; outlives the preset manager that reports to it.
     std::unique_ptr<HardwarePresetDisplay> mHardwarePresetDisplay;
-    // What the part transfer and the computer keyboard reach of this object
-    // (BaseControllerPartTransferSite.h), then the collaborator. Made in the constructor; it asks the
-    // commands above, and outlives the road of changes whose follower calls it.
-    struct PartTransferSite;
-    std::unique_ptr<PartTransferSite> mPartTransferSite;
+    // Asks the commands above; outlives the road of changes whose follower calls it.
     std::unique_ptr<PartTransfer> mPartTransfer;
-    // What the services for views and tools reach of this object (BaseControllerServicesSite.h), then
-    // the collaborator. Made in the constructor.
-    struct ServicesSite;
-    std::unique_ptr<ServicesSite> mServicesSite;
     std::unique_ptr<ControllerServices> mServices;
-    // What the parameter actions reach of this object (BaseControllerActionsSite.h). Made in the
-    // constructor; outlives the slots' actions, which hold it, and the set-up that builds them.
-    struct ActionsSite;
-    std::unique_ptr<ActionsSite> mActionsSite;
-    // What the preset manager reaches of this object (BaseControllerPresetSite.h). Made in the
-    // constructor; outlives the preset manager and the hardware browsing that hold it.
-    struct PresetSite;
-    std::unique_ptr<PresetSite> mPresetSite;
-    // The presets' hosting, owner of the preset manager, over its site (BaseControllerPresetHostingSite.h).
-    struct PresetHostingSite;
-    std::unique_ptr<PresetHostingSite> mPresetHostingSite;
+    // Owner of the preset manager and its browser's starter.
     std::unique_ptr<PresetHosting> mPresetHosting;
-    // What the undo system, the parameter objects and the editor's bindings reach of this object
-    // (BaseControllerCore.h). Made by the constructor's initialisers, before the edit history
-    // below, which is handed it as it is built; outlives the history and every part handed it.
-    struct CoreSite;
-    std::unique_ptr<CoreSite> mCoreSite;
-    // The link to the host over what it reaches of this object (BaseControllerHostLinkSite.h), from the first.
-    struct HostLinkSite;
-    std::unique_ptr<HostLinkSite> mHostLinkSite;
+    // From the first: the core's adaptor is made before the edit history it is handed to.
     std::unique_ptr<HostLink> mHostLink;
 
     InstanceLife mLife;
-    // The opening load (Startup/OpeningLoad.h) and its site (BaseControllerOpeningLoadSite.h), made in the constructor.
-    struct OpeningLoadSite;
-    std::unique_ptr<OpeningLoadSite> mOpeningLoadSite;
     std::unique_ptr<OpeningLoad> mOpeningLoad;
-    // The host's states and what they reach of this object (BaseControllerStateSite.h). Made in the
-    // constructor; the site outlives the keeper.
-    struct StateSite;
-    std::unique_ptr<StateSite> mStateSite;
     std::unique_ptr<StateKeeper> mState;
-    // The exchange of the slots' processors and what it reaches of this object
-    // (BaseControllerEngineExchangeSite.h). Made first in the constructor's body; outlives the
-    // message listener, whose timer releases the faded processors, and the processor manager.
-    struct EngineExchangeSite;
-    std::unique_ptr<EngineExchangeSite> mEngineExchangeSite;
+    // Made first in the constructor's body; outlives the message listener, whose timer releases the
+    // faded processors, and the processor manager.
     std::unique_ptr<EngineExchange> mEngineExchange;
     bool mSuppressSampleRatePopup = false;
 
@@ -466,15 +437,8 @@ protected:
     // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
     // interface (whose displays wait on it) and the streams (which ring it).
     std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
-    // What the editor views ask of the object (BaseControllerEditorViewHost.h).
-    struct EditorViewHost;
-    std::unique_ptr<EditorViewHost> mEditorViewHost;
-    // The host's editor view and the one kept across its views (EditorViews/HostEditorView.h).
+    // The host's editor view and the one kept across its views.
     std::unique_ptr<HostEditorView> mHostView;
-    // The editor's interface and visible state (EditorViews/MainEditor.h), and what it reaches of
-    // this object (BaseControllerMainEditorSite.h). Made in the constructor; the site outlives it.
-    struct MainEditorSite;
-    std::unique_ptr<MainEditorSite> mMainEditorSite;
     std::unique_ptr<MainEditor> mMainEditor;
     std::int32_t mNextActionId = kOriginFirstAction;
 
@@ -482,86 +446,35 @@ protected:
     ParameterModel mParams{parameters, kMainInstrument};
     std::set<ParamId> mReservedListenerIds;
 
-    // The message thread's work and what it reaches of this object (BaseControllerMessageSite.h).
-    // Made in the constructor; outlive the message listener that hands them the requests and timers.
-    struct MessageSite;
-    std::unique_ptr<MessageSite> mMessageSite;
+    // Outlives the message listener that hands it the requests and timers.
     std::unique_ptr<MessageHandling> mMessages;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
-    // What the macro hosting reaches of this object (BaseControllerMacroSite.h), with the bridge the
-    // manager reaches it through, then the hosting and its manager. Made in the constructor; the
-    // site goes last.
-    struct MacroSite;
-    std::unique_ptr<MacroSite> mMacroSite;
     std::unique_ptr<MacroHosting> mMacros;
     std::unique_ptr<ContentLoader> mContentLoader;
     std::vector<std::string> mControllerNames;
-    // The NKS host channel over its site and the two it hands on (BaseControllerNKSHostChannelSite.h).
-    struct NKSKeyLightsSite;
-    struct NKSParameterSource;
-    struct NKSHostChannelSite;
-    std::unique_ptr<NKSHostChannelSite> mNksChannelSite;
+    // The NKS host channel, its description and key lights.
     std::unique_ptr<NKSHostChannel> mNksChannel;
-    // The host's unit tree over its site, the format base's tables (BaseControllerUnitTreeSite.h).
-    struct UnitTreeSite;
-    std::unique_ptr<UnitTreeSite> mUnitTreeSite;
     std::unique_ptr<UnitTree> mUnits;
     // The history first: the road records into it. Both reach the other parts through the routes.
-    struct ChangeRoutes;
-    std::unique_ptr<ChangeRoutes> mChangeRoutes;
     EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
 
-    // The host's audio call and its set-up (Processing/AudioProcessing.h), over BaseControllerAudioProcessingSite.h.
-    struct AudioProcessingSite;
-    std::unique_ptr<AudioProcessingSite> mAudioCallSite;
     std::unique_ptr<AudioProcessing> mAudioCall;
 
-
-    // The choice of the hardware controller (OutputMidi/HardwareControllerChoice.h), over what it
-    // reaches of this object (BaseControllerHardwareControllerChoiceSite.h). Made in the
-    // constructor; outlives the hosting below, whose output manager reports the controller made
-    // current to it.
-    struct HardwareControllerChoiceSite;
-    std::unique_ptr<HardwareControllerChoiceSite> mControllerChoiceSite;
+    // Outlives the hosting below, whose output manager reports the controller made current to it.
     std::unique_ptr<HardwareControllerChoice> mControllerChoice;
-    // MIDI output: the output and hardware managers (OutputMidi/OutputMidiHosting.h). Made in the
-    // constructor.
+    // The output and hardware managers.
     std::unique_ptr<OutputMidiHosting> mOutputMidi;
-
-    // What the hardware's host asks of this object (BaseControllerOutputHWCommands.h); the site
-    // above holds it.
-    struct OutputHWCommands;
-
-    // The part slots' views and the calls that wait for the editor (EditorViews/EditorViews.h), and
-    // what they reach of this object (BaseControllerEditorViewsSite.h). Made in the constructor;
-    // the site outlives the views.
-    struct EditorViewsSite;
-    std::unique_ptr<EditorViewsSite> mEditorViewsSite;
+    // The part slots' views and the calls that wait for the editor.
     std::unique_ptr<EditorViews> mEditorViews;
-
-    // The stream parameters' binder and what it reaches of this object
-    // (BaseControllerEngineStreamSite.h); made in the constructor, after the registry it fills.
-    struct EngineStreamSite;
-    std::unique_ptr<EngineStreamSite> mEngineStreamSite;
+    // Made after the registry it fills.
     std::unique_ptr<EngineStreamBinder> mEngineStreams;
-
-    // The slots' parameter sets and instruments, and what they reach of this object
-    // (BaseControllerSlotSite.h). Made in the constructor, after every part the site hands on to;
-    // the site outlives the hosting.
-    struct SlotSite;
-    std::unique_ptr<SlotSite> mSlotSite;
+    // Made after every part its site hands on to.
     std::unique_ptr<SlotHosting> mSlots;
 
     // Lets posted work find out whether the object is still there.
     std::shared_ptr<const void> mAliveToken = std::make_shared<int>(0);
-    // What the notices reach of this object, then the notices, which go first.
-    struct NoticeHost;
-    std::unique_ptr<NoticeHost> mNoticeHost;
     std::unique_ptr<UserNotices> mNotices;
-    // What the console reaches of this object; outlives the console.
-    struct ConsoleHost;
-    std::unique_ptr<ConsoleHost> mConsoleHost;
     // Last: its console reaches everything above, so it goes first (Remote/ConsoleHosting.h).
     std::unique_ptr<ConsoleHosting> mConsole;
 };

@@ -1,6 +1,7 @@
 // The parameter actions of a slot, built from the actions file of its instrument.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerSites.h"
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerActionsSite.h"
 #include "VST3/JucedUIBuilder.h"
@@ -16,7 +17,7 @@ namespace Norvane::WrapperLib {
 
 IActionsController& BaseController::Actions()
 {
-    return *mActionsSite;
+    return mSites->mActionsSite;
 }
 
 void BaseController::CreateAndAddAllParamActions(const SlotData& slotData, const std::string& baseName)

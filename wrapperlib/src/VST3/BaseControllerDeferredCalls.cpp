@@ -2,6 +2,8 @@
 // editor are the editor views' (EditorViews/EditorViews.h).
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerSites.h"
+#include "VST3/BaseControllerHardwareSite.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
 
@@ -28,6 +30,11 @@ void BaseController::OutputMidiSite::ReportMidiPortLockState(int state)
         return;
     if (const std::optional<ParamId> lock = mOwner.mParams.GetReservedStateParamId(kMidiControllerLock, 0))
         mOwner.SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
+}
+
+void BaseController::HardwareSite::ReportMidiPortLockState(int state)
+{
+    mOwner.mSites->mOutputMidiSite.ReportMidiPortLockState(state);
 }
 
 } // namespace Norvane::WrapperLib

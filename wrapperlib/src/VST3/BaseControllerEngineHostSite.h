@@ -36,7 +36,8 @@ struct BaseController::EngineHostSite final : IEngineHostSite
 
     explicit EngineHostSite(BaseController& owner) : mOwner(owner) {}
 
-    IParametersModifier& ParametersModifier() override { return *mOwner.mParametersModifier; }
+    // BaseControllerProcessing.cpp, where the adaptors' holder is known.
+    IParametersModifier& ParametersModifier() override;
     JuceNorvaneLib::Performance::IPerformanceManager& PerformanceRecorder() override
     {
         return *mOwner.mPerformanceRecorder;

@@ -59,7 +59,8 @@ struct BaseController::HardwareSite final : IHardwareSite
         mOwner.mNksChannel->Notifier().SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
-    void ReportMidiPortLockState(int state) override { mOwner.mOutputMidiSite->ReportMidiPortLockState(state); }
+    // Handed on to the output site (BaseControllerDeferredCalls.cpp).
+    void ReportMidiPortLockState(int state) override;
 
     void StartTimer(HardwareTimer timer) override
     {

@@ -17,6 +17,7 @@
 #include "State/StateKeeper.h"
 #include "Units/UnitTree.h"
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerSites.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerReservedParamListener.h"
@@ -167,7 +168,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             };
             builders.mCurrent = [this] { return mMainEditor->GetUIBuilder(); };
             mPresetHosting->SetManager(std::make_unique<EditorPresetManager>(&Presets(), std::move(builders)));
-            mPresetHosting->Manager()->mListeners.insert(mPresetListener.get());
+            mPresetHosting->Manager()->mListeners.insert(&mSites->mPresetListener);
             mPresetHosting->SetBrowserStarter(std::make_unique<PresetBrowserStarter>(*mPresetHosting->Manager()));
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full
             // disk with a browser that only reads it: the user hears why, not only the log.
@@ -329,7 +330,7 @@ void BaseController::RegisterReservedListeners()
             if (mReservedListenerIds.contains(id) || mParams.FindParamInterface(id, 0) == nullptr)
                 continue;
             mReservedListenerIds.insert(id);
-            mParams.Live().mListeners.Add(id, *mReservedParamListener);
+            mParams.Live().mListeners.Add(id, mSites->mReservedParamListener);
         }
     };
     for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)

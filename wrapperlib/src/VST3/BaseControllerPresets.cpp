@@ -5,6 +5,7 @@
 #include "Slots/SlotParamSetter.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerSites.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerPresetSite.h"
 
@@ -25,7 +26,7 @@ namespace Norvane::WrapperLib {
 
 IPresetController& BaseController::Presets()
 {
-    return *mPresetSite;
+    return mSites->mPresetSite;
 }
 
 bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)
@@ -34,7 +35,7 @@ bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const
     if (slot >= kSlotCount)
         return false;
     ParamValue copy(value);
-    return mSlotParams->TryApplyValue(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy, *mChangeRoutes);
+    return mSlotParams->TryApplyValue(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy, mSites->mChangeRoutes);
 }
 
 void BaseController::PushSlotValuesToEngine(std::uint32_t slot)

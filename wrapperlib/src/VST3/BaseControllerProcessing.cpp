@@ -2,6 +2,7 @@
 // of the engine's values, and the engine hosting's view of the object.
 
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerSites.h"
 #include "PresetHosting/PresetHosting.h"
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerEngineHostSite.h"
@@ -73,6 +74,11 @@ IProcessingController& BaseController::GetProcessingController()
 
 // What comes with each delivery of the engine's values; the failures' lines name this file, where
 // the audio call records them.
+IParametersModifier& BaseController::EngineHostSite::ParametersModifier()
+{
+    return mOwner.mSites->mParametersModifier;
+}
+
 void BaseController::EngineHostSite::OnEngineValuesDue()
 {
     mOwner.mAudioCall->LogPendingFailures();
