@@ -184,17 +184,10 @@ public:
     void editorAttached(Steinberg::Vst::EditorView* editor) override;
     void editorRemoved(Steinberg::Vst::EditorView* editor) override;
     void editorDestroyed(Steinberg::Vst::EditorView* editor) override;
-    // ---- The editor (BaseControllerEditor.cpp; its interface: EditorViews/MainEditor.h); message thread
+    // ---- The editor (BaseControllerEditor.cpp); message thread
     // The host's editor: a new view, empty until the host asks it something that needs the
     // interface; then the interface is built (at the first opening) or the kept one placed in it.
     Steinberg::IPlugView* PLUGIN_API createView(Steinberg::FIDString name) override;
-    // The interface and whether it shows (EditorViews/MainEditor.h); the part slots' views, the
-    // editor's own commands and the calls that wait for an editor (EditorViews/EditorViews.h).
-    MainEditor& Editor() { return *mMainEditor; }
-    const MainEditor& Editor() const { return *mMainEditor; }
-    EditorViews& Views() { return *mEditorViews; }
-    const EditorViews& Views() const { return *mEditorViews; }
-    const HostEditorView& HostView() const { return *mHostView; }
 
     // ---- IEditController2 (BaseControllerAdaptors.cpp): always answers success.
     Steinberg::tresult PLUGIN_API openAboutBox(Steinberg::TBool onlyCheck) override;
@@ -204,139 +197,92 @@ public:
                                                               Steinberg::Vst::CtrlNumber midiControllerNumber,
                                                               Steinberg::Vst::ParamID& id) override;
 
-    // ---- Initialisation and its steps
-    // The parameter actions of a slot from its actions file; throws what the file's reading throws.
-    void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
-    void ShutdownGui();
-    static std::size_t GetGuiInstanceCount();
-    // The editors shown by the process's instances (each instance shows at most one).
-    static std::size_t GetOpenEditorCount();
+    // ---- IUnitInfo: the units and program lists are the unit tree's (BaseControllerUnits.cpp)
+    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
+                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
+                                               Steinberg::Vst::UnitID& unitId) override;
 
-    // ---- The road of parameter changes and the edit history (HostValues/)
-    ParamChangePath& Changes() { return mChanges; }
-    EditHistory& History() { return mHistory; }
+    // ---- The collaborators, one role each; the header named beside each says its threads
+    ParameterModel& Params() { return mParams; } // ParamModel/ParameterModel.h
+    const ParameterModel& Params() const { return mParams; }
+    ParamChangePath& Changes() { return mChanges; } // HostValues/ParamChangePath.h: the road of changes
+    EditHistory& History() { return mHistory; }     // HostValues/EditHistory.h
+    HostLink& Host() { return *mHostLink; } // HostLink/HostLink.h: component handler, host, run loop
+    const HostLink& Host() const { return *mHostLink; }
+    const ResourceFiles& ResourcePaths() const { return mResources; } // Startup/ResourceFiles.h
+    AudioProcessing& AudioCall() { return *mAudioCall; }              // Processing/AudioProcessing.h
+    const AudioProcessing& AudioCall() const { return *mAudioCall; }
+    EngineHost& Engine() { return *mEngineHost; }                    // EngineHosting/EngineHost.h
+    EngineExchange& EngineExchanges() { return *mEngineExchange; }   // EngineHosting/EngineExchange.h
+    EngineStreamBinder& EngineStreams() { return *mEngineStreams; } // EngineStreams/EngineStreamBinder.h
+    const EngineStreamBinder& EngineStreams() const { return *mEngineStreams; }
+    SlotHosting& Slots() { return *mSlots; } // Slots/SlotHosting.h: the slots' sets and instruments
+    StateKeeper& State() { return *mState; } // State/StateKeeper.h: getState, setState, setComponentState
+    const StateKeeper& State() const { return *mState; }
+    PresetHosting& PresetHost() { return *mPresetHosting; } // PresetHosting/PresetHosting.h
+    const PresetHosting& PresetHost() const { return *mPresetHosting; }
+    MidiMapping& Midi() { return *mMidi; } // MidiMapping/MidiMapping.h
+    const MidiMapping& Midi() const { return *mMidi; }
+    MidiInputState& MidiInput() { return *mMidiInput; } // MidiMapping/MidiInputState.h: channel, MPE
+    MacroHosting& Macros() { return *mMacros; }          // Macros/MacroHosting.h
+    PartTransfer& PartTransfers() { return *mPartTransfer; } // PartTransfer/PartTransfer.h
+    HardwareCommands& Hardware() { return *mHardware; }      // Hardware/HardwareCommands.h
+    const HardwareCommands& Hardware() const { return *mHardware; }
+    OutputMidiHosting& OutputMidi() { return *mOutputMidi; } // OutputMidi/OutputMidiHosting.h
+    const OutputMidiHosting& OutputMidi() const { return *mOutputMidi; }
+    ReservedParamCommands& ReservedCommands() { return *mReservedCommands; } // Commands/ReservedParamCommands.h
+    MessageHandling& Messages() { return *mMessages; } // Messages/MessageHandling.h
+    UserNotices& Notices() { return *mNotices; }       // Notices/UserNotices.h
+    const UserNotices& Notices() const { return *mNotices; }
+    MainEditor& Editor() { return *mMainEditor; } // EditorViews/MainEditor.h: the interface
+    const MainEditor& Editor() const { return *mMainEditor; }
+    EditorViews& Views() { return *mEditorViews; } // EditorViews/EditorViews.h: part views, waiting calls
+    const EditorViews& Views() const { return *mEditorViews; }
+    const HostEditorView& HostView() const { return *mHostView; } // EditorViews/HostEditorView.h
+    ControllerServices& Services() { return *mServices; }         // Services/ControllerServices.h
+    const ControllerServices& Services() const { return *mServices; }
+    StandaloneHost& Standalone() { return *mStandalone; } // Standalone/StandaloneHost.h
+    const StandaloneHost& Standalone() const { return *mStandalone; }
+    ConsoleHosting& Console() { return *mConsole; }       // Remote/ConsoleHosting.h
+    NKSHostChannel& NksChannel() { return *mNksChannel; } // NKS/NKSHostChannel.h
+    const NKSHostChannel& NksChannel() const { return *mNksChannel; }
+    UnitTree& Units() { return *mUnits; } // Units/UnitTree.h
+
+    // ---- The framework's faces of the object (BaseControllerCore.h, BaseControllerActionsSite.h,
+    // BaseControllerPresetSite.h), and what the editor's controllers and builders reach
+    IControllerCore& Core();
+    IActionsController& Actions();
+    IPresetController& Presets();
+    EditorParamServices EditorParams();
+    EditorBuildServices EditorBuild();
+    // The engine hosting's view of the object (BaseControllerProcessingBridge.h).
+    IProcessingController& GetProcessingController();
+
+    // ---- Left on the object: its life, and the calls its faces and tests share
+    bool IsInitialized() const { return mLife.IsInitialized(); }
+    bool IsTerminating() const { return mLife.IsTerminating(); }
+    bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
+    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
+    // True when the value was a program change of the channel and was handled.
+    virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
     // Every value of the slot that its engine takes, pushed as an edit pushes it.
     void PushSlotValuesToEngine(std::uint32_t slot);
     bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
     // Announces the values of slot 0 its listeners may not have heard: the ones last stored without
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
     void AnnounceUnheardValues(std::uint32_t origin);
+    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
+    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
+    // The parameter actions of a slot from its actions file; throws what the file's reading throws.
+    void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
+    void ShutdownGui();
+    static std::size_t GetGuiInstanceCount();
+    // The editors shown by the process's instances (each instance shows at most one).
+    static std::size_t GetOpenEditorCount();
     void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
-
-    // ---- Part transfer and the computer keyboard (PartTransfer/PartTransfer.h)
-    PartTransfer& PartTransfers() { return *mPartTransfer; }
-
-    // ---- The parameters (ParamModel/ParameterModel.h)
-    ParameterModel& Params() { return mParams; }
-    const ParameterModel& Params() const { return mParams; }
-    // What the editor's parameter controllers reach: the edits, the parameters, the MIDI
-    // assignments, the macros.
-    EditorParamServices EditorParams();
-    // What the editor's interface builders reach: the above, the macros, the history, the streams.
-    EditorBuildServices EditorBuild();
     bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
     bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
-
-    // ---- The slots' two parameter sets and their instruments (Slots/SlotHosting.h)
-    SlotHosting& Slots() { return *mSlots; }
-
-    // ---- MIDI controller mapping (MidiMapping/MidiMapping.h) and hooks the other parts of the object fill in
-    MidiMapping& Midi() { return *mMidi; }
-    const MidiMapping& Midi() const { return *mMidi; }
-    // True when the value was a program change of the channel and was handled.
-    virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
-
-    // ---- Message thread: the listener in BaseControllerMessages.cpp, the requests' and timers' work
-    // in Messages/MessageHandling.h
-    MessageHandling& Messages() { return *mMessages; }
-    // The notices the user must see (Notices/UserNotices.h).
-    UserNotices& Notices() { return *mNotices; }
-    const UserNotices& Notices() const { return *mNotices; }
-    AudioProcessing& AudioCall() { return *mAudioCall; }
-    const AudioProcessing& AudioCall() const { return *mAudioCall; }
-    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
-
-    // ---- The engine's managers, their set-up and values (EngineHosting/EngineHost.h)
-    EngineHost& Engine() { return *mEngineHost; }
-    // ---- Engine exchanges (EngineHosting/EngineExchange.h)
-    EngineExchange& EngineExchanges() { return *mEngineExchange; }
-
-    // ---- State (State/StateKeeper.h); getState, setState and setComponentState hand on to it
-    StateKeeper& State() { return *mState; }
-    const StateKeeper& State() const { return *mState; }
-
-    // ---- Queries
-    bool IsInitialized() const { return mLife.IsInitialized(); }
-    bool IsTerminating() const { return mLife.IsTerminating(); }
-    // The component handler, who the host is and its run loop (HostLink/HostLink.h).
-    HostLink& Host() { return *mHostLink; }
-    const HostLink& Host() const { return *mHostLink; }
-    const ResourceFiles& ResourcePaths() const { return mResources; }
-    IProcessingController& GetProcessingController();
-    // The MIDI input channel and MPE zone (MidiMapping/MidiInputState.h).
-    MidiInputState& MidiInput() { return *mMidiInput; }
-    // The host parameter whose gesture began last of those still open (a widget of two parameters,
-    // an XY pad, edits both at once), kNoParamId when none is open.
-
-    // ---- What the undo system, the parameter objects and the editor's bindings ask
-    // (BaseControllerCore.h)
-    IControllerCore& Core();
-    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
-
-    // ---- What the parameter actions ask (BaseControllerActionsSite.h)
-    IActionsController& Actions();
-
-    // ---- What the preset manager, its loader and its parameter bridge ask (BaseControllerPresetSite.h)
-    IPresetController& Presets();
-    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
-    // The preset manager, the load's record, the preview mode and the loading flags (PresetHosting/PresetHosting.h).
-    PresetHosting& PresetHost() { return *mPresetHosting; }
-    const PresetHosting& PresetHost() const { return *mPresetHosting; }
-
-    // ---- The channel to the standalone application (Standalone/StandaloneHost.h), and the console
-    StandaloneHost& Standalone() { return *mStandalone; }
-    const StandaloneHost& Standalone() const { return *mStandalone; }
-    ConsoleHosting& Console() { return *mConsole; }
-
-    // ---- The reserved parameters the object watches itself: their commands
-    // (Commands/ReservedParamCommands.h), heard by its listener (BaseControllerReservedParamListener.h)
-    ReservedParamCommands& ReservedCommands() { return *mReservedCommands; }
-
-    // ---- Units and program lists (Units/UnitTree.h; getUnitByBus in BaseControllerUnits.cpp)
-    Steinberg::tresult PLUGIN_API getUnitByBus(Steinberg::Vst::MediaType type, Steinberg::Vst::BusDirection dir,
-                                               Steinberg::int32 busIndex, Steinberg::int32 channel,
-                                               Steinberg::Vst::UnitID& unitId) override;
-    UnitTree& Units() { return *mUnits; }
-
-    // ---- MIDI output to the hardware controllers: both managers, the controller's ports and the hardware
-    // screen's read-out (OutputMidi/OutputMidiHosting.h); the controller's choice is
-    // OutputMidi/HardwareControllerChoice.h's.
-    OutputMidiHosting& OutputMidi() { return *mOutputMidi; }
-    const OutputMidiHosting& OutputMidi() const { return *mOutputMidi; }
-    bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
-
-    // ---- Services for views and tools: the product queries, the parameter names, host parameter facts,
-    // current descriptors and browser refresh (Services/ControllerServices.h).
-    ControllerServices& Services() { return *mServices; }
-    const ControllerServices& Services() const { return *mServices; }
-
-    // ---- The NKS host channel, its description and key lights (NKS/NKSHostChannel.h)
-    NKSHostChannel& NksChannel() { return *mNksChannel; }
-    const NKSHostChannel& NksChannel() const { return *mNksChannel; }
     bool SetMonoInputOutput(bool monoInput, bool monoOutput);
-
-
-    // ---- The macro manager and its hosting (Macros/MacroHosting.h)
-    MacroHosting& Macros() { return *mMacros; }
-
-    // ---- The hardware controller's commands (Hardware/HardwareCommands.h)
-    HardwareCommands& Hardware() { return *mHardware; }
-    const HardwareCommands& Hardware() const { return *mHardware; }
-
-    // ---- Stream parameters and held-note frequencies (EngineStreams/EngineStreamBinder.h)
-    EngineStreamBinder& EngineStreams() { return *mEngineStreams; }
-    const EngineStreamBinder& EngineStreams() const { return *mEngineStreams; }
-
 protected:
     friend class MacroControllerBridge;
 
