@@ -207,10 +207,6 @@ public:
     // ---- Initialisation and its steps
     // The parameter actions of a slot from its actions file; throws what the file's reading throws.
     void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
-    void ShutdownGui();
-    static std::size_t GetGuiInstanceCount();
-    // The editors shown by the process's instances (each instance shows at most one).
-    static std::size_t GetOpenEditorCount();
 
     // ---- The road of parameter changes and the edit history (HostValues/)
     ParamChangePath& Changes() { return mChanges; }
@@ -565,9 +561,6 @@ protected:
     // Last: its console reaches everything above, so it goes first (Remote/ConsoleHosting.h).
     std::unique_ptr<ConsoleHosting> mConsole;
 };
-
-// Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.
-void RegisterGuiInstance(const BaseController* controller);
 
 // The part of path after the last of count separators; the whole path when count is 0 or none occurs.
 const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count);
