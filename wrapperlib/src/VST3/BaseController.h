@@ -217,7 +217,6 @@ public:
     // Announces the values of slot 0 its listeners may not have heard: the ones last stored without
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
     void AnnounceUnheardValues(std::uint32_t origin);
-    void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
 
     // ---- Part transfer and the computer keyboard (PartTransfer/PartTransfer.h)
     PartTransfer& PartTransfers() { return *mPartTransfer; }
