@@ -318,7 +318,6 @@ public:
     // ---- The NKS host channel, its description and key lights (NKS/NKSHostChannel.h)
     NKSHostChannel& NksChannel() { return *mNksChannel; }
     const NKSHostChannel& NksChannel() const { return *mNksChannel; }
-    bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
 
     // ---- The macro manager and its hosting (Macros/MacroHosting.h)
