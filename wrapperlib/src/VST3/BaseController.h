@@ -229,8 +229,6 @@ public:
     EditorParamServices EditorParams();
     // What the editor's interface builders reach: the above, the macros, the history, the streams.
     EditorBuildServices EditorBuild();
-    bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
-    bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
 
     // ---- The slots' two parameter sets and their instruments (Slots/SlotHosting.h)
     SlotHosting& Slots() { return *mSlots; }

@@ -73,13 +73,4 @@ void BaseController::editorDestroyed(Vst::EditorView* editor)
                                         "BaseController:4164 [editorDestroyed] mPlugView already destroyed and null");
 }
 
-bool BaseController::RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
-{
-    if (slot < kSlotCount)
-        mParams.Live().mSlots[slot].mRefresh = true;
-    if (slot == 0)
-        mParams.Live().mSlots[1].mRefresh = mParams.Live().mSlots[2].mRefresh = true;
-    return UpdateSlots(slot, mode, callback);
-}
-
 } // namespace Norvane::WrapperLib

@@ -9,10 +9,12 @@
 #include "HostValues/ParamChangePath.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
+#include "MidiMapping/MidiMapping.h"
 #include "MidiMapping/PartMidiControllers.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "PresetHosting/PresetHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Services/ControllerServices.h"
 #include "Slots/ISlotHostingSite.h"
@@ -93,6 +95,16 @@ struct BaseController::SlotSite final : ISlotHostingSite
         mOwner.mSlotParams->SetSlotActive(slotNumber, active);
     }
     void ForgetHistoryValues() override { mOwner.mHistory.ForgetLastValues(); }
+    void AnnounceSlotValues(std::uint32_t slot, std::uint32_t origin) override
+    {
+        mOwner.SetPresetLoading(slot, origin);
+    }
+    void ResetControllerTakeover() override { mOwner.mMidi->ResetTakeoverStates(); }
+    void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) override
+    {
+        mOwner.mEditorViews->BuildSlotView(slot, instrumentName, false);
+    }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     void CreateParamActions(const SlotData& slot, const std::string& instrumentName) override
     {
         mOwner.CreateAndAddAllParamActions(slot, instrumentName);
