@@ -76,6 +76,12 @@ public:
     // Reads the parameter description of an instrument once per process; its parameters are made
     // not MIDI-assignable, since a part's controls are reached through the part's own table.
     InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);
+    // The parameter actions of the slot in the set it names, from its instrument's actions file;
+    // throws what the file's reading throws.
+    void CreateParamActions(const SlotData& slot, const std::string& instrumentName)
+    {
+        mSite.CreateParamActions(slot, instrumentName);
+    }
 
     // ---- a refresh of the slots' values (message thread)
     // The slots that await a refresh announce their values again (slot 0 or 0xFFFFFFFF: every

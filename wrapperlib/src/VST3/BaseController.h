@@ -205,8 +205,6 @@ public:
                                                               Steinberg::Vst::ParamID& id) override;
 
     // ---- Initialisation and its steps
-    // The parameter actions of a slot from its actions file; throws what the file's reading throws.
-    void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
 
     // ---- The road of parameter changes and the edit history (HostValues/)
     ParamChangePath& Changes() { return mChanges; }

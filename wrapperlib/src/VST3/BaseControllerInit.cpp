@@ -13,6 +13,7 @@
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Services/ControllerServices.h"
+#include "Slots/SlotHosting.h"
 #include "Slots/SlotParamSetter.h"
 #include "Startup/AccessibilityStateFile.h"
 #include "Startup/OpeningLoad.h"
@@ -217,7 +218,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 return kResultFalse;
             mUnits->Build();
 
-            CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
+            mSlots->CreateParamActions(SlotData{0, instrument, false}, {});
 
             if (!mEngineHost->InitProcessing())
                 return kResultFalse;
