@@ -5,6 +5,7 @@
 // initialize_syncs counts the syncs the index's engine asked for on the host's thread during
 // initialize (each the most of any iteration).
 
+#include "EditorViews/GuiInstances.h"
 #include "VST3/BaseController.h"
 
 #include "Resources.h"
@@ -59,7 +60,7 @@ void Flush()
 // refused while an instance uses them.
 bool ResetDescriptions(benchmark::State& state)
 {
-    if (BaseController::GetGuiInstanceCount() != 0)
+    if (GuiInstances::Count() != 0)
     {
         state.SkipWithError("another instance holds the process-wide descriptions");
         return false;

@@ -1272,7 +1272,7 @@ TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
     const auto monoIn = c.Params().GetReservedStateParamId(10, 0);
     const auto monoOut = c.Params().GetReservedStateParamId(11, 0);
     const bool expected = monoIn || monoOut || mono;
-    EXPECT_EQ(c.SetMonoInputOutput(true, false), expected);
+    EXPECT_EQ(c.Services().SetMonoInputOutput(true, false), expected);
     if (monoIn)
     {
         EXPECT_EQ(Value(*monoIn), 1.0f);

@@ -8,6 +8,7 @@
 #include "LogTestSupport.h"
 #include "LogUsers.h"
 
+#include "EditorViews/GuiInstances.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "VST3/MacroControllerBridge.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -472,7 +473,7 @@ TEST_F(ControllerLookupsTest, ATerminateThatFailsWhileEmptyingTheLastSlotStillRu
     ASSERT_EQ(instrument->initialize(&mHost), Steinberg::kResultOk);
     Flush();
     ASSERT_GT(instrument->getParameterCount(), 0);
-    const std::size_t initialised = BaseController::GetGuiInstanceCount();
+    const std::size_t initialised = GuiInstances::Count();
     ThrowingLogOutput output({"Out : ", "[terminate]"});
     Steinberg::tresult result = Steinberg::kResultOk;
     {
@@ -482,7 +483,7 @@ TEST_F(ControllerLookupsTest, ATerminateThatFailsWhileEmptyingTheLastSlotStillRu
     EXPECT_EQ(result, Steinberg::kResultFalse);
     EXPECT_TRUE(output.Received("could not terminate with exception : refused"));
     EXPECT_EQ(instrument->getParameterCount(), 0);
-    EXPECT_EQ(BaseController::GetGuiInstanceCount(), initialised - 1);
+    EXPECT_EQ(GuiInstances::Count(), initialised - 1);
     Flush();
 }
 

@@ -6,6 +6,7 @@
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "Slots/SlotHosting.h"
 #include "State/StateKeeper.h"
 
 #include "LogTestSupport.h"
@@ -168,19 +169,19 @@ TEST_F(ControllerRequestsTest, OnlyTheFullSlotRefreshTellsTheBrowserAndReleasesC
     ASSERT_TRUE(caughtAfter(0.5f)) << "the controller met the value";
 
     int calls = 0;
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.RefreshSlots(0, 2, [&calls] { ++calls; }); }));
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Slots().RefreshSlots(0, 2, [&calls] { ++calls; }); }));
     EXPECT_EQ(calls, 1) << "slot 0 holds the instrument; the other slots are empty";
     EXPECT_EQ(listener.loads, 0);
     EXPECT_TRUE(caughtAfter(0.55f)) << "a partial refresh keeps the controller caught";
 
-    EXPECT_TRUE(OnMessageThread([&] { return instrument.RefreshSlots(0, 4); }));
+    EXPECT_TRUE(OnMessageThread([&] { return instrument.Slots().RefreshSlots(0, 4); }));
     EXPECT_EQ(listener.loads, 1);
     EXPECT_FALSE(caughtAfter(0.9f)) << "after the full refresh the controller must meet the value again";
 
     OnMessageThread([&] {
         auto browser = std::move(ManagerOf(instrument).mPresetBrowserController);
-        EXPECT_THROW(instrument.UpdateSlots(0, 4), std::runtime_error);
-        EXPECT_NO_THROW(instrument.UpdateSlots(0, 2));
+        EXPECT_THROW(instrument.Slots().UpdateSlots(0, 4), std::runtime_error);
+        EXPECT_NO_THROW(instrument.Slots().UpdateSlots(0, 2));
         ManagerOf(instrument).mPresetBrowserController = std::move(browser);
         ManagerOf(instrument).mListeners.erase(&listener);
     });

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -39,11 +40,20 @@ public:
         mWritten.emplace_back(path, instrument);
         return mWriteSucceeds;
     }
+    bool SetReservedStateValue(std::int32_t index, float value) override
+    {
+        if (mStateIndices.count(index) == 0)
+            return false;
+        mStates[index] = value;
+        return true;
+    }
 
     std::vector<InstrumentId> mSlotInstruments{kServicesInstrument, 0, kServicesInstrument};
     std::map<ParamId, const VstParam*> mHostParameters;
     bool mWriteSucceeds = true;
     std::vector<std::pair<std::string, InstrumentId>> mWritten;
+    std::set<std::int32_t> mStateIndices;
+    std::map<std::int32_t, float> mStates;
 };
 
 TEST(ControllerServicesOnSite, ParamNamesGoToThePathOrTheDesktopForTheSlotsInstrument)
@@ -119,6 +129,37 @@ TEST(ControllerServicesOnSite, BrowserRefreshIsRefusedBeforeThePresetManager)
     FakeServicesSite site;
     ControllerServices services(site);
     EXPECT_THROW(services.RefreshBrowserFilters(), std::runtime_error);
+}
+
+// The whole-mono state (9) follows both sides (10 input, 11 output); the answer tells whether the
+// instrument has a mono state at all, a side one winning over the whole one.
+TEST(ControllerServicesOnSite, MonoSwitchesSetTheStatesTheInstrumentHas)
+{
+    struct Case
+    {
+        const char* mName;
+        std::set<std::int32_t> mIndices;
+        bool mInput;
+        bool mOutput;
+        bool mExpected;
+        std::map<std::int32_t, float> mStates;
+    };
+    const std::vector<Case> cases{
+        {"all three, input only", {9, 10, 11}, true, false, true, {{9, 0.0f}, {10, 1.0f}, {11, 0.0f}}},
+        {"all three, both mono", {9, 10, 11}, true, true, true, {{9, 1.0f}, {10, 1.0f}, {11, 1.0f}}},
+        {"the whole one only", {9}, false, false, true, {{9, 0.0f}}},
+        {"the output side only", {11}, false, true, true, {{11, 1.0f}}},
+        {"none", {}, true, true, false, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.mName);
+        FakeServicesSite site;
+        site.mStateIndices = c.mIndices;
+        ControllerServices services(site);
+        EXPECT_EQ(services.SetMonoInputOutput(c.mInput, c.mOutput), c.mExpected);
+        EXPECT_EQ(site.mStates, c.mStates);
+    }
 }
 
 } // namespace

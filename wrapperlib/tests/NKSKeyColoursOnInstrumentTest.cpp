@@ -2,6 +2,7 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "EditorViews/GuiInstances.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSInterfaces.h"
@@ -131,7 +132,7 @@ TEST_F(NKSKeyColoursOnInstrumentTest, TheHostsNksInterfaceIsHeldUntilTerminateOr
     for (const bool terminated : {true, false})
     {
         SCOPED_TRACE(terminated ? "terminated" : "released without terminate");
-        const std::size_t instances = BaseController::GetGuiInstanceCount();
+        const std::size_t instances = GuiInstances::Count();
         auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
         ASSERT_EQ(instrument->initialize(&context), Steinberg::kResultOk);
         EXPECT_EQ(host.mReferences, 1);
@@ -144,7 +145,7 @@ TEST_F(NKSKeyColoursOnInstrumentTest, TheHostsNksInterfaceIsHeldUntilTerminateOr
         }
         instrument = nullptr;
         EXPECT_EQ(host.mReferences, 0);
-        EXPECT_EQ(BaseController::GetGuiInstanceCount(), instances) << "a released instrument is still counted";
+        EXPECT_EQ(GuiInstances::Count(), instances) << "a released instrument is still counted";
     }
 }
 

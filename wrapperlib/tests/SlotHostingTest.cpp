@@ -110,6 +110,16 @@ public:
     void PushSlotValuesToEngine(std::uint32_t slot) override { mCalls.push_back("push " + std::to_string(slot)); }
     bool IsHostAwaitingState() const override { return mHostAwaitsState; }
     void TellHostValuesChanged() override { mCalls.push_back("host told"); }
+    void AnnounceSlotValues(std::uint32_t slot, std::uint32_t origin) override
+    {
+        mCalls.push_back("announce " + std::to_string(slot) + " from " + std::to_string(origin));
+    }
+    void ResetControllerTakeover() override { mCalls.push_back("takeover reset"); }
+    void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) override
+    {
+        mCalls.push_back("build view " + std::to_string(slot) + " " + instrumentName);
+    }
+    PresetManager* GetPresetManager() const override { return nullptr; }
 
     std::vector<std::string> mCalls;
     std::array<bool, kSlotCount> mOpenViews{};
@@ -299,6 +309,34 @@ TEST_F(SlotHostingTest, TheLoadedValuesGoToTheEngineAndTheHostIsToldUnlessItAwai
         mSlots.SendSlotValuesToEngine(3);
         EXPECT_EQ(mSite.mCalls, c.calls) << c.hostAwaitsState;
     }
+}
+
+// A refresh announces again only the slots that await it and hold an instrument; a silent action
+// on slot 0 also frees the controllers' takeover, and a part view is built again only when it is
+// open and its part holds an instrument.
+TEST_F(SlotHostingTest, ARefreshAnnouncesTheAwaitingSlotsAndASilentActionResetsTheTakeover)
+{
+    mModel.Live().mSlots[0].mInstrumentId = kInstrument;
+    mModel.Live().mSlots[1].mInstrumentId = 0;
+    mModel.Live().mSlots[2].mInstrumentId = kInstrument;
+    mSite.mOpenViews = {false, true, false};
+    mSite.mCalls.clear();
+
+    int callbacks = 0;
+    EXPECT_TRUE(mSlots.RefreshSlots(0, kOriginSilentAction, [&callbacks] { ++callbacks; }));
+    EXPECT_EQ(mSite.mCalls, (std::vector<std::string>{"announce 0 from 4", "announce 2 from 4", "takeover reset"}));
+    EXPECT_EQ(callbacks, 2);
+
+    mSite.mCalls.clear();
+    mModel.Live().mSlots[0].mRefresh = false;
+    mModel.Live().mSlots[2].mRefresh = false;
+    EXPECT_TRUE(mSlots.RefreshSlots(2, kOriginSilent));
+    EXPECT_EQ(mSite.mCalls, (std::vector<std::string>{"announce 2 from 1"}))
+        << "a part's refresh leaves slot 0 alone, and only a silent action resets the takeover";
+
+    mSite.mCalls.clear();
+    EXPECT_FALSE(mSlots.UpdateSlots(SlotHosting::kSlotCount, kOriginSilentAction));
+    EXPECT_TRUE(mSite.mCalls.empty());
 }
 
 TEST_F(SlotHostingTest, WithoutAnEngineALoadExchangesNoProcessors)

@@ -13,6 +13,7 @@
 #include "actions/SamplesManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
+#include "Slots/SlotHosting.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Preset/InstrumentTable.h"
@@ -340,7 +341,7 @@ TEST_F(SlotReloadOnInstrumentTest, APreparedPartsActionsNameTheIncomingInstrumen
         const SlotData prepared{1, kPreparedPartInstrument, true};
         EXPECT_TRUE(instrument.Slots().LoadInstrumentParamFile(kPreparedPartInstrument).mLoaded);
         instrument.Params().CreateSlotParameters(prepared, kPreparedPartInstrument);
-        instrument.CreateAndAddAllParamActions(prepared, NameOf(kPreparedPartInstrument));
+        instrument.Slots().CreateParamActions(prepared, NameOf(kPreparedPartInstrument));
         const SamplesManager* samples = instrument.Params().GetSlotState(1, true).mActions.mSamplesManager.get();
         return samples != nullptr ? samples->GetWatchedParamIds() : std::vector<ParamId>{};
     });
@@ -392,7 +393,7 @@ TEST_F(SlotReloadOnInstrumentTest, AReloadedPartsSampleListenersFollowItsNewSamp
     ISamplesManager* const prepared = OnMessageThread([&]() -> ISamplesManager* {
         const SlotData loading{1, kReloadedSamplesInstrument, true};
         instrument.Params().CreateSlotParameters(loading, kReloadedSamplesInstrument);
-        instrument.CreateAndAddAllParamActions(loading, NameOf(kReloadedSamplesInstrument));
+        instrument.Slots().CreateParamActions(loading, NameOf(kReloadedSamplesInstrument));
         return instrument.Params().GetSlotState(1, true).mActions.mSamplesManager.get();
     });
     ASSERT_NE(prepared, nullptr);

@@ -22,6 +22,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "ParamModel/ReservedIdTables.h"
+#include "Slots/SlotHosting.h"
 #include "Widgets/Button.h"
 #include "actions/SamplesManager.h"
 
@@ -363,7 +364,7 @@ TEST_F(SlotViewOnInstrumentTest, APartPreparedOnTheLoadersThreadShowsItsMissingS
     std::thread loader([&] {
         const SlotData loading{1, kSamplePartInstrument, true};
         instrument.Params().CreateSlotParameters(loading, kSamplePartInstrument);
-        instrument.CreateAndAddAllParamActions(loading,
+        instrument.Slots().CreateParamActions(loading,
                                                Norvane::JuceNorvaneLib::GetInstrumentName(kSamplePartInstrument, true));
     });
     loader.join();

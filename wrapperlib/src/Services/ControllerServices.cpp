@@ -16,6 +16,14 @@
 
 namespace Norvane::WrapperLib {
 
+namespace {
+
+constexpr std::int32_t kServicesStateMono = 9;
+constexpr std::int32_t kServicesStateMonoInput = 10;
+constexpr std::int32_t kServicesStateMonoOutput = 11;
+
+} // namespace
+
 ControllerServices::ControllerServices(IControllerServicesSite& site) : mSite(site) {}
 
 bool ControllerServices::IsProductKindPassThrough() const
@@ -68,6 +76,14 @@ bool ControllerServices::GetHostParamInfo(ParamId id, bool& isList, std::uint32_
     listSize = parameter->GetValueCount();
     name = parameter->GetName();
     return true;
+}
+
+bool ControllerServices::SetMonoInputOutput(bool monoInput, bool monoOutput)
+{
+    const bool hasMono = mSite.SetReservedStateValue(kServicesStateMono, monoInput && monoOutput ? 1.0f : 0.0f);
+    const bool hasInput = mSite.SetReservedStateValue(kServicesStateMonoInput, monoInput ? 1.0f : 0.0f);
+    const bool hasOutput = mSite.SetReservedStateValue(kServicesStateMonoOutput, monoOutput ? 1.0f : 0.0f);
+    return hasInput || hasOutput ? true : hasMono;
 }
 
 } // namespace Norvane::WrapperLib

@@ -43,6 +43,9 @@ public:
     bool WriteParamNames(const std::string& path, std::uint32_t slot);
     // False, leaving the outputs alone, when the host sees no parameter of that id.
     bool GetHostParamInfo(ParamId id, bool& isList, std::uint32_t& listSize, std::string& name) const;
+    // Sets slot 0's mono states as the engine sets them, the whole-mono one only when both sides are
+    // mono. True when the slot has a state of either side, else whether it has the whole-mono one.
+    bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 
 private:
     IControllerServicesSite& mSite;

@@ -33,6 +33,9 @@ public:
     // Writes the instrument's parameter names to the file; false when it has none or the file
     // cannot be written.
     virtual bool WriteParameterNames(const std::string& path, InstrumentId instrument) = 0;
+    // Sets slot 0's reserved state parameter of that index as the engine sets a value; false, setting
+    // nothing, when the slot has none.
+    virtual bool SetReservedStateValue(std::int32_t index, float value) = 0;
 
 protected:
     ~IControllerServicesSite() = default;

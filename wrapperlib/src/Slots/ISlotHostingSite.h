@@ -19,6 +19,7 @@ class ContentLoader;
 class MultiCoreRequest;
 class ParameterModel;
 class PlugInsManager;
+class PresetManager;
 class ProcessDataManager;
 class SamplesManager;
 
@@ -90,6 +91,16 @@ public:
     virtual bool IsHostAwaitingState() const = 0;
     // The host is told to read the values again, on the calling thread.
     virtual void TellHostValuesChanged() = 0;
+
+    // ---- a refresh of the slots' values (message thread)
+    // The slot's values announced again to their listeners, with that origin.
+    virtual void AnnounceSlotValues(std::uint32_t slot, std::uint32_t origin) = 0;
+    // No controller is caught by its parameter any more.
+    virtual void ResetControllerTakeover() = 0;
+    // The open part view built again for that instrument; the view's record of what it holds stays.
+    virtual void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) = 0;
+    // Null before initialize and after terminate.
+    virtual PresetManager* GetPresetManager() const = 0;
 
 protected:
     ~ISlotHostingSite() = default;

@@ -20,6 +20,9 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
 #include "Preset/InstrumentTable.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetData.h"
+#include "Preset/PresetManager.h"
 #include "actions/SamplesManager.h"
 
 #include "CLog.h"
@@ -34,7 +37,9 @@
 
 #include <exception>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 #include <utility>
 #include <vector>
@@ -524,6 +529,67 @@ InstrumentParamFile SlotHosting::LoadInstrumentParamFile(InstrumentId instrument
     }
     descriptors->ClearFlagOnAll(ParamFlags::MidiAssignable);
     return {true, path};
+}
+
+bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
+{
+    constexpr std::uint32_t kEverySlot = 0xFFFFFFFFu;
+    ParameterModel& params = mSite.Params();
+    const bool every = slot == 0 || slot == kEverySlot;
+    if (!every && slot >= kSlotCount)
+        return false;
+    // The slots whose views asked for a refresh are announced again, the mode being the origin of
+    // the announcement.
+    for (std::uint32_t s = every ? 0 : slot; s < (every ? kSlotCount : slot + 1); ++s)
+        if (params.Live().mSlots[s].mRefresh && params.Live().mSlots[s].mInstrumentId != 0)
+        {
+            mSite.AnnounceSlotValues(s, static_cast<std::uint32_t>(mode));
+            if (callback)
+                callback();
+        }
+    if (mode != kOriginSilentAction)
+        return true;
+
+    const std::uint32_t target = every ? 0 : slot;
+    PresetManager* manager = mSite.GetPresetManager();
+    // No hook is called for a part without an instrument or after the tracking reset: this
+    // instrument has nothing to do in either (its one engine slot has no parts).
+    if (target == 0)
+    {
+        // A new sound: no controller is caught by its parameter any more.
+        mSite.ResetControllerTakeover();
+    }
+    else if (manager)
+    {
+        const std::vector<JuceNorvaneLib::PresetDataId>& parts = manager->mCurrentPreset.mChildren;
+        if (parts.size() < target)
+            CSingleton<CLog>::GetInstance().Log("preset", CLog::Info, "Cannot get instrument on slot ", target,
+                                                " - only ", parts.size(), " slots availables");
+    }
+    // One part only: the part views of slots 1 and 2 are built again for what they now hold. The
+    // preset manager hears of no part occupancy: only the two-part instruments' presets are
+    // multi-part sounds (PresetManager::IsCurrentPresetMulti), and this one-slot instrument's parts
+    // never hold an instrument.
+    for (const std::uint32_t part : {1u, 2u})
+        if (mSite.IsSlotViewOpen(part) && params.Live().mSlots[part].mInstrumentId != 0)
+            mSite.BuildSlotView(part, JuceNorvaneLib::GetInstrumentName(params.Live().mSlots[part].mInstrumentId, true));
+    if (!manager)
+        return true;
+    if (!manager->mPresetBrowserController)
+        throw std::runtime_error("The preset Browser Controller hasn't been created yet");
+    manager->mPresetBrowserController->OnPresetLoaded(manager->mCurrentPreset);
+    manager->NotifyPresetLoaded();
+    return true;
+}
+
+bool SlotHosting::RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
+{
+    ParameterModel& params = mSite.Params();
+    if (slot < kSlotCount)
+        params.Live().mSlots[slot].mRefresh = true;
+    if (slot == 0)
+        params.Live().mSlots[1].mRefresh = params.Live().mSlots[2].mRefresh = true;
+    return UpdateSlots(slot, mode, callback);
 }
 
 } // namespace Norvane::WrapperLib

@@ -5,6 +5,7 @@
 #include "Slots/ISlotHostingSite.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -75,6 +76,22 @@ public:
     // Reads the parameter description of an instrument once per process; its parameters are made
     // not MIDI-assignable, since a part's controls are reached through the part's own table.
     InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);
+    // The parameter actions of the slot in the set it names, from its instrument's actions file;
+    // throws what the file's reading throws.
+    void CreateParamActions(const SlotData& slot, const std::string& instrumentName)
+    {
+        mSite.CreateParamActions(slot, instrumentName);
+    }
+
+    // ---- a refresh of the slots' values (message thread)
+    // The slots that await a refresh announce their values again (slot 0 or 0xFFFFFFFF: every
+    // slot), the mode being the origin; the callback runs after each. A silent action also resets
+    // the controllers' takeover (slot 0), builds the open part views again and tells the preset
+    // browser. False for a slot out of range; throws std::runtime_error when the preset manager has
+    // no browser controller yet.
+    bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
+    // UpdateSlots with the slot marked for a refresh first, slot 0 marking the parts too.
+    bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
 
 private:
     bool PrepareSlotEngine(std::uint32_t slot);

@@ -45,6 +45,7 @@
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/GuiInstances.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineExchange.h"
@@ -105,13 +106,6 @@ namespace Norvane::WrapperLib {
 using namespace Steinberg;
 
 namespace {
-
-// The initialised plug-in objects of the process; changed on the message thread only.
-std::vector<const BaseController*>& GuiInstances()
-{
-    static std::vector<const BaseController*> instances;
-    return instances;
-}
 
 CLog& Log()
 {
@@ -287,8 +281,8 @@ BaseController::~BaseController()
         mMainEditor->Destroy();
         // Still counted among the instances (never terminated): the count would keep the pictures
         // of every editor for good, and the open-editor count would read this object after it went.
-        if (std::find(GuiInstances().begin(), GuiInstances().end(), this) != GuiInstances().end())
-            ShutdownGui();
+        if (GuiInstances::IsRegistered(*mHostView))
+            GuiInstances::Release(*mHostView);
         Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
                   static_cast<const void*>(this), " FirstCtorLastDtor::Id ", StartupTiming::GetLiveInstanceCount());
         if (mHostView->IsOpen())
@@ -350,7 +344,7 @@ void BaseController::TerminateBase()
     mParams.ClearHostParameters(false);
     mParams.ClearHostParameters(true);
     SingleComponentEffect::terminate();
-    ShutdownGui();
+    GuiInstances::Release(*mHostView);
 }
 
 void BaseController::StopOutputTimer()
@@ -485,51 +479,15 @@ tresult PLUGIN_API BaseController::terminate()
 
         mOpeningLoad->ForgetPreset();
         mLife.mInitialized.store(false);
-        ShutdownGui();
+        GuiInstances::Release(*mHostView);
         return kResultOk;
     });
-}
-
-void BaseController::ShutdownGui()
-{
-    std::vector<const BaseController*>& instances = GuiInstances();
-    std::erase(instances, this);
-    if (!instances.empty())
-    {
-        Log().Log("gui", CLog::Error, "JUCE shutdowned asked, still ", instances.size(), " running.");
-        return;
-    }
-    Log().Log("gui", CLog::Notice, "JUCE SHUTDOWN GUI ", instances.size(), " instance");
-    // No instrument shows a picture any more: the registry's images and drawables go now, while the
-    // toolkit still runs, not after it at the process's end; the next editor builds it afresh. The
-    // look and feel needs nothing here: it goes with the last view that holds it.
-    CSingleton<JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::DestroyInstance();
-}
-
-std::size_t BaseController::GetGuiInstanceCount()
-{
-    return GuiInstances().size();
-}
-
-std::size_t BaseController::GetOpenEditorCount()
-{
-    const std::vector<const BaseController*>& instances = GuiInstances();
-    return static_cast<std::size_t>(
-        std::count_if(instances.begin(), instances.end(), [](const BaseController* c) { return c->mHostView->IsOpen(); }));
 }
 
 bool BaseController::IsMessageThread() const
 {
     juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
     return manager == nullptr || manager->isThisTheMessageThread();
-}
-
-// Registered with GuiInstances by initialize.
-void RegisterGuiInstance(const BaseController* controller)
-{
-    std::vector<const BaseController*>& instances = GuiInstances();
-    if (std::find(instances.begin(), instances.end(), controller) == instances.end())
-        instances.push_back(controller);
 }
 
 } // namespace Norvane::WrapperLib

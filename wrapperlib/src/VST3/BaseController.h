@@ -273,16 +273,6 @@ public:
     void AnnounceUnheardValues(std::uint32_t origin);
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
-    // The parameter actions of a slot from its actions file; throws what the file's reading throws.
-    void CreateAndAddAllParamActions(const SlotData& slot, const std::string& baseName);
-    void ShutdownGui();
-    static std::size_t GetGuiInstanceCount();
-    // The editors shown by the process's instances (each instance shows at most one).
-    static std::size_t GetOpenEditorCount();
-    void PostControllerRequest(std::int32_t kind, std::int32_t argument, float value);
-    bool RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
-    bool UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback = {});
-    bool SetMonoInputOutput(bool monoInput, bool monoOutput);
 protected:
     friend class MacroControllerBridge;
 
@@ -424,9 +414,6 @@ protected:
     // Last: its console reaches everything above, so it goes first (Remote/ConsoleHosting.h).
     std::unique_ptr<ConsoleHosting> mConsole;
 };
-
-// Adds an initialised plug-in object to the process-wide list of objects that use the toolkit.
-void RegisterGuiInstance(const BaseController* controller);
 
 // The part of path after the last of count separators; the whole path when count is 0 or none occurs.
 const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count);

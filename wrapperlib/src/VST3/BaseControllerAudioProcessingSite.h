@@ -4,13 +4,18 @@
 #include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
 #include "HostLink/HostLink.h"
+#include "Messages/MessageHandling.h"
+#include "Messages/MessageRequestKind.h"
 #include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Notices/UserNotices.h"
+#include "Params/ParamValue.h"
 #include "Processing/IAudioProcessingSite.h"
 #include "VST3/BaseController.h"
+#include "VST3/BaseControllerMessageListener.h"
+#include "VST3/ControllerCallbacks.h"
 
 #include <memory>
 #include <optional>
@@ -46,7 +51,12 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     void HideSampleRateNotice() override { mOwner.mNotices->HideSampleRateNotice(); }
     void NotifySampleRateUnsupported() override
     {
-        mOwner.PostControllerRequest(eNotifySamplerateUnsupported, 3, 0.0f);
+        auto request = std::make_unique<PostMessageToMessageQueue>(eNotifySamplerateUnsupported, 3, -1,
+                                                                   ParamValue(0.0f));
+        if (!mOwner.IsMessageThread() && mOwner.mMessageListener)
+            mOwner.mMessageListener->Post(request.release());
+        else
+            mOwner.Messages().HandleMessage(*request);
     }
 
     bool SetEngineSampleRate(float rate, std::optional<std::int32_t> fixedBlockSize) override

@@ -1,6 +1,8 @@
 // initialize: the constructed object becomes a running instrument.
 
 #include "EditorViews/EditorViews.h"
+#include "EditorViews/GuiInstances.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
@@ -11,6 +13,7 @@
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Services/ControllerServices.h"
+#include "Slots/SlotHosting.h"
 #include "Slots/SlotParamSetter.h"
 #include "Startup/AccessibilityStateFile.h"
 #include "Startup/OpeningLoad.h"
@@ -134,14 +137,14 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
         try
         {
-            if (GetGuiInstanceCount() != 0)
-                Log().Log("gui", CLog::Error, "JUCE already initialized, ", GetGuiInstanceCount(), " running.");
+            if (GuiInstances::Count() != 0)
+                Log().Log("gui", CLog::Error, "JUCE already initialized, ", GuiInstances::Count(), " running.");
             else
                 Log().Log("gui", CLog::Notice, "JUCE INITIALIZE GUI");
             // The instrument's look and feel is not made the toolkit's default here: each root view
             // sets it on its own tree, and the default belongs to the font store's look and feel
             // (made default when the GUI description is loaded), through which every typeface is made.
-            RegisterGuiInstance(this);
+            GuiInstances::Register(*mHostView);
 
             mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
             mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
@@ -216,7 +219,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 return kResultFalse;
             mUnits->Build();
 
-            CreateAndAddAllParamActions(SlotData{0, instrument, false}, {});
+            mSlots->CreateParamActions(SlotData{0, instrument, false}, {});
 
             if (!mEngineHost->InitProcessing())
                 return kResultFalse;

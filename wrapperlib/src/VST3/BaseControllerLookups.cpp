@@ -3,6 +3,7 @@
 
 #include "VST3/BaseController.h"
 
+#include "EditorViews/GuiInstances.h"
 #include "EditorViews/HostEditorView.h"
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Toolkit/ToolkitWakeups.h"
@@ -62,7 +63,7 @@ void BaseController::editorDestroyed(Vst::EditorView* editor)
             Toolkit::StopPointerPoll();
             // No instance shows an editor: the decoded pictures no kept widget holds go (a closed
             // instance keeps none); the next opening decodes what it draws.
-            if (GetOpenEditorCount() == 0)
+            if (GuiInstances::OpenEditorCount() == 0)
                 CSingleton<JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::GetInstance().ClearCaches();
         }
         DiagnosticLog::LogFunctionExit("exit", CLog::Debug, "BaseController", ":", 4172, "editorDestroyed");
@@ -70,15 +71,6 @@ void BaseController::editorDestroyed(Vst::EditorView* editor)
     }
     CSingleton<CLog>::GetInstance().Log("gui", CLog::Error,
                                         "BaseController:4164 [editorDestroyed] mPlugView already destroyed and null");
-}
-
-bool BaseController::RefreshSlots(std::uint32_t slot, std::int32_t mode, const std::function<void()>& callback)
-{
-    if (slot < kSlotCount)
-        mParams.Live().mSlots[slot].mRefresh = true;
-    if (slot == 0)
-        mParams.Live().mSlots[1].mRefresh = mParams.Live().mSlots[2].mRefresh = true;
-    return UpdateSlots(slot, mode, callback);
 }
 
 } // namespace Norvane::WrapperLib

@@ -11,6 +11,7 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "Preset/InstrumentTable.h"
+#include "Slots/SlotHosting.h"
 #include "Preset/PresetManager.h"
 #include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
@@ -44,7 +45,7 @@ struct BaseController::MessageSite final : IMessageSite
         mOwner.mChanges.SetParamValueFromAnyThread(origin, id, value);
     }
     void ApplyReceivedState() override { mOwner.mState->ApplyStateRecord(mOwner.mState->GetReceivedState()); }
-    void UpdateSlots(std::uint32_t slot, std::int32_t mode) override { mOwner.UpdateSlots(slot, mode); }
+    void UpdateSlots(std::uint32_t slot, std::int32_t mode) override { mOwner.mSlots->UpdateSlots(slot, mode); }
     void NotifySampleRateUnsupported() override { mOwner.mNotices->NotifySampleRateUnsupported(); }
     void ChooseHardwareController() override { mOwner.mControllerChoice->ChooseHardwareController(); }
     void ShowHardwareReadOut(ParamId id, std::int32_t controller, bool applied, float value) override

@@ -205,20 +205,4 @@ void BaseController::AnnounceUnheardValues(std::uint32_t origin)
             announce(*host);
 }
 
-void BaseController::PostControllerRequest(std::int32_t kind, std::int32_t argument, float value)
-{
-    if (kind == eUpdateSlots)
-        for (SlotState& slot : mParams.Live().mSlots)
-            slot.mRefresh = true;
-    const bool update = kind == eUpdateSlots;
-    auto* request = new PostMessageToMessageQueue(kind, argument, update ? 0 : -1, ParamValue(update ? 0.0f : value));
-    if (!IsMessageThread() && mMessageListener)
-    {
-        mMessageListener->Post(request);
-        return;
-    }
-    const std::unique_ptr<PostMessageToMessageQueue> owned(request);
-    mMessages->HandleMessage(*owned);
-}
-
 } // namespace Norvane::WrapperLib

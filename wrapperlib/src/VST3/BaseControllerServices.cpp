@@ -1,4 +1,4 @@
-// Services for views and tools that stay with the plug-in object: the current preset and the mono switches.
+// Services for views and tools that stay with the plug-in object: the current preset and the NKS parameter source.
 
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerNKSParameterSource.h"
@@ -14,9 +14,6 @@ namespace Norvane::WrapperLib {
 
 namespace {
 
-constexpr std::int32_t kStateMono = 9;
-constexpr std::int32_t kStateMonoInput = 10;
-constexpr std::int32_t kStateMonoOutput = 11;
 constexpr std::int32_t kDesktopFolder = 3;
 
 std::string DesktopFolder()
@@ -44,23 +41,6 @@ std::string BaseController::NKSParameterSource::GetDescriptionPath() const
 {
     return DesktopFolder() + "/" + JuceNorvaneLib::GetInstrumentName(mOwner.mParams.GetSlotInstrument(0, false), false) +
            "_NKS2.txt";
-}
-
-bool BaseController::SetMonoInputOutput(bool monoInput, bool monoOutput)
-{
-    const auto set = [this](std::int32_t index, float value) {
-        const std::optional<ParamId> id = mParams.GetReservedStateParamId(index, 0);
-        if (id)
-        {
-            ParamValue v(value);
-            mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), *id, v);
-        }
-        return id.has_value();
-    };
-    const bool hasMono = set(kStateMono, monoInput && monoOutput ? 1.0f : 0.0f);
-    const bool hasInput = set(kStateMonoInput, monoInput ? 1.0f : 0.0f);
-    const bool hasOutput = set(kStateMonoOutput, monoOutput ? 1.0f : 0.0f);
-    return hasInput || hasOutput ? true : hasMono;
 }
 
 } // namespace Norvane::WrapperLib

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "HostValues/ParamChangePath.h"
 #include "ParamModel/ParameterModel.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
 #include "Services/IControllerServicesSite.h"
@@ -9,6 +11,7 @@
 #include "stlutils/PlatformFolders.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Norvane::WrapperLib {
@@ -37,6 +40,15 @@ struct BaseController::ServicesSite final : IControllerServicesSite
     bool WriteParameterNames(const std::string& path, InstrumentId instrument) override
     {
         return FindParameterDescriptors(instrument) && DumpParameterDescriptors(path, instrument);
+    }
+    bool SetReservedStateValue(std::int32_t index, float value) override
+    {
+        const std::optional<ParamId> id = mOwner.mParams.GetReservedStateParamId(index, 0);
+        if (!id)
+            return false;
+        ParamValue engineValue(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), *id, engineValue);
+        return true;
     }
 
     BaseController& mOwner;

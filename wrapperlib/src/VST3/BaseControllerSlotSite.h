@@ -1,5 +1,7 @@
 #pragma once
 
+#include "actions/ISlotActionsSite.h"
+#include "actions/SlotActionsBuilder.h"
 #include "EditorViews/EditorViews.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EditorViews/MainEditor.h"
@@ -9,12 +11,15 @@
 #include "HostValues/ParamChangePath.h"
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
+#include "MidiMapping/MidiMapping.h"
 #include "MidiMapping/PartMidiControllers.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "PresetHosting/PresetHosting.h"
 #include "Processing/AudioProcessing.h"
 #include "Services/ControllerServices.h"
+#include "Startup/ResourceFiles.h"
 #include "Slots/ISlotHostingSite.h"
 #include "Slots/SlotParamSetter.h"
 #include "State/StateKeeper.h"
@@ -36,9 +41,10 @@ namespace Norvane::WrapperLib {
 
 // What the slots' hosting reaches of the plug-in object: its parameter sets and engine managers,
 // the engine exchange, the macro hosting, the stream binder, the editor's part views and the
-// object's own steps of a part's set-up. On the threads of the hosting's calls (SlotHosting.h): the
-// part views and the macros only from the message thread's calls.
-struct BaseController::SlotSite final : ISlotHostingSite
+// object's own steps of a part's set-up, and what a slot's actions are built from. On the threads
+// of the hosting's calls (SlotHosting.h): the part views and the macros only from the message
+// thread's calls.
+struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
 {
     static_assert(ISlotHostingSite::kSlotCount == kSlotCount);
 
@@ -93,9 +99,27 @@ struct BaseController::SlotSite final : ISlotHostingSite
         mOwner.mSlotParams->SetSlotActive(slotNumber, active);
     }
     void ForgetHistoryValues() override { mOwner.mHistory.ForgetLastValues(); }
+    void AnnounceSlotValues(std::uint32_t slot, std::uint32_t origin) override
+    {
+        mOwner.SetPresetLoading(slot, origin);
+    }
+    void ResetControllerTakeover() override { mOwner.mMidi->ResetTakeoverStates(); }
+    void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) override
+    {
+        mOwner.mEditorViews->BuildSlotView(slot, instrumentName, false);
+    }
+    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     void CreateParamActions(const SlotData& slot, const std::string& instrumentName) override
     {
-        mOwner.CreateAndAddAllParamActions(slot, instrumentName);
+        SlotActionsBuilder(*this).Build(slot, instrumentName);
+    }
+    IActionsController& ActionsController() override { return mOwner.Actions(); }
+    std::string MainActionsFile() const override { return mOwner.mResources.ParamActionsXml(); }
+    bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
+    void HearSamplesInEditor(SamplesManager& samples) override
+    {
+        if (JucedUIBuilder* builder = mOwner.mMainEditor->GetBuilder())
+            builder->RegisterWithSamplePopup(samples, false);
     }
     void FillPartMidiControllerTable(std::uint32_t slot, bool prepared, InstrumentId instrument,
                                      const std::string& instrumentName) override

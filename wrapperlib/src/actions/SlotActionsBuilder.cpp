@@ -1,0 +1,63 @@
+#include "actions/SlotActionsBuilder.h"
+
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamIdLookup.h"
+#include "actions/ActionsBuildContext.h"
+#include "actions/ActionsParameterControllerGenerator.h"
+#include "actions/ISlotActionsSite.h"
+#include "actions/ParamActionsCreator.h"
+#include "actions/SamplesManager.h"
+
+#include "CSingleton.h"
+#include "Resources.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace Norvane::WrapperLib {
+
+void SlotActionsBuilder::Build(const SlotData& slotData, const std::string& instrumentName)
+{
+    const std::uint32_t slot = slotData.mSlotIndex;
+    if (slot >= ParameterModel::kSlotCount)
+        return;
+    ParameterModel& params = mSite.Params();
+    SlotState& state = params.SetOf(slotData.mLoadingSet).mSlots[slot];
+    std::string path;
+    if (slot != 0)
+    {
+        state.mActions.Clear();
+        CSingleton<Resources>::GetInstance().GetFilePath(instrumentName + ParamActionsCreator::kFileSuffix, path,
+                                                         false, true);
+    }
+    else
+        path = mSite.MainActionsFile();
+    if (path.empty())
+        return;
+
+    IActionsController& controller = mSite.ActionsController();
+    ActionsParameterControllerGenerator generator(controller);
+    ActionsBuildContext context;
+    context.mResourcesFolder = CSingleton<Resources>::GetInstance().GetResourcesFolder();
+    context.mController = &controller;
+    context.mGenerator = &generator;
+    context.mSlot = slot;
+    context.mInstrumentId = state.mInstrumentId;
+    // Names resolve in the instrument of the set being built, whichever set the calling thread
+    // uses: a prepared part's rules name its incoming instrument's parameters.
+    context.mParamNameToId = [&params, slot, loading = slotData.mLoadingSet](const std::string& name) -> ParamId {
+        const std::optional<ParamId> index = GetParamIdFromName(params.GetSlotInstrument(slot, loading), name);
+        return index ? MakeSlotParamId(*index, slot) : kNoParamId;
+    };
+    // Throws, after logging, what the file's reading throws; the slot keeps what it had.
+    SlotActions built = ParamActionsCreator::CreateAndAddAllParamActions(path, context);
+    state.mActions = std::move(built);
+    // A manager made while the interface exists is heard by its missing-sample popup, which lives on
+    // the message thread: an asynchronous load's actions, built on the loader's thread, are heard
+    // once their part goes live (SwapSlotSets).
+    if (SamplesManager* samples = state.mActions.mSamplesManager.get(); samples != nullptr && mSite.IsMessageThread())
+        mSite.HearSamplesInEditor(*samples);
+}
+
+} // namespace Norvane::WrapperLib
