@@ -11,6 +11,7 @@
 #include "VST3/BaseController.h"
 
 #include "Resources.h"
+#include "Slots/SlotHosting.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 

@@ -25,6 +25,9 @@
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "PresetHosting/PresetHosting.h"
+#include "HostLink/HostLink.h"
+#include "Preset/IPresetController.h"
+#include "Services/ControllerServices.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 

@@ -9,6 +9,8 @@
 #include "Standalone/IStandaloneHost.h"
 #include "Standalone/StandaloneHost.h"
 #include "TempFolder.h"
+#include "HostValues/IControllerCore.h"
+#include "Preset/IPresetManager.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <pluginterfaces/vst/ivstmidicontrollers.h>

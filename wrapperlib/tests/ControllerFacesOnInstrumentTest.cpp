@@ -11,6 +11,7 @@
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/EditorParamControllerGenerator.h"
 #include "actions/IActionsController.h"
+#include "HostLink/HostLink.h"
 
 #include <cstdint>
 #include <optional>

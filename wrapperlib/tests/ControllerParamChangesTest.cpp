@@ -9,6 +9,7 @@
 #include "Params/ParamListener.h"
 #include "PartTransfer/PartTransfer.h"
 #include "VST3/BaseController.h"
+#include "Hardware/HardwareCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -34,6 +34,7 @@
 #include "TempFolder.h"
 #include "TimerCensusSupport.h"
 #include "WindowManagerAtoms.h"
+#include "HostLink/HostLink.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
 #undef KeyRelease

@@ -11,6 +11,7 @@
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "HostValues/UndoSystem.h"
+#include "Preset/IPresetController.h"
 
 #include <algorithm>
 #include <atomic>

@@ -30,6 +30,8 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/JucedUIBuilder.h"
 #include "Widgets/Visualizers/Spectrum.h"
+#include "Hardware/HardwareCommands.h"
+#include "actions/SampleExportHelper.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,6 +8,7 @@
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/LinuxMessageThread.h"
+#include "Slots/SlotHosting.h"
 
 #include <juce_events/juce_events.h>
 #include <public.sdk/source/vst/hosting/hostclasses.h>

@@ -20,6 +20,7 @@
 #include "Widgets/MessageManager.h"
 #include "CSingleton.h"
 #include "Resources.h"
+#include "HostLink/HostLink.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 
 #include "Params/ParameterDescriptor.h"
 #include "Preset/AsyncPresetLoader.h"
+#include "Slots/SlotHosting.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -27,6 +27,7 @@
 #include "actions/SamplesManager.h"
 
 #include "WindowManagerAtoms.h"
+#include "Slots/SlotHosting.h"
 // Names the X11 header takes as macros and the toolkit as its own.
 #undef KeyPress
 #undef KeyRelease

@@ -21,6 +21,8 @@
 #include "AllocationCounter.h"
 #include "LockCounter.h"
 #include "LogTestSupport.h"
+#include "HostLink/HostLink.h"
+#include "Slots/SlotHosting.h"
 
 #include <pluginterfaces/base/ustring.h>
 

@@ -1,54 +1,25 @@
 #pragma once
 
-#include "NorvaneProcessor/SlotData.h"
-#include "Params/ParamChangeOrigin.h"
-#include "Params/ParamIds.h"
-#include "Params/ParamListener.h"
-#include "Params/ParamValue.h"
-#include "Params/Preferences.h"
-#include "Preset/IPresetController.h"
-#include "Preset/IPresetManager.h"
-#include "Preset/PresetData.h"
-#include "Hardware/HardwareCommands.h"
-#include "HostValues/IControllerCore.h"
-#include "ParamModel/ParameterModel.h"
 #include "HostValues/EditHistory.h"
 #include "HostValues/InstanceLife.h"
-#include "HostLink/HostLink.h"
 #include "HostValues/ParamChangePath.h"
-#include "Macros/MacroHosting.h"
 #include "Messages/MessageRequestKind.h"
-#include "Slots/SlotHosting.h"
-#include "Startup/ResourceFiles.h"
-#include "Services/ControllerServices.h"
-#include "OutputMidi/OutputMidiOverrides.h"
-#include "VST3/LinuxMessageThread.h"
-#include "ParamModel/ParamListenerTables.h"
-#include "ParamModel/ReservedIdTables.h"
 #include "NorvaneProcessor/ToolkitInitialiser.h"
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamIds.h"
+#include "Startup/ResourceFiles.h"
+#include "VST3/LinuxMessageThread.h"
 #include "VST3/SingleComponentEffect.h"
-#include "ParamModel/VstParam.h"
-#include "actions/IActionsController.h"
-#include "actions/SampleExportHelper.h"
-#include "actions/SlotActions.h"
-
-#include <juce_events/juce_events.h>
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
-#include <public.sdk/source/vst/vstparameters.h>
 
-#include <array>
-#include <atomic>
-#include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <optional>
 #include <set>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace Norvane::JuceNorvaneLib::Performance {
@@ -63,6 +34,16 @@ class SoundWatch;
 namespace Norvane::WrapperLib {
 
 class AudioProcessing;
+class ControllerServices;
+class HardwareCommands;
+class HostLink;
+class IActionsController;
+class IControllerCore;
+class IPresetController;
+class MacroHosting;
+class ParamValue;
+class SlotHosting;
+struct SlotData;
 class BaseControllerMessageListener;
 class ConsoleHosting;
 class ContentLoader;
@@ -73,18 +54,12 @@ class EngineExchange;
 class EngineHost;
 class EngineStreamBinder;
 class IProcessingController;
-class ParameterDescriptors;
 class MacroControllerBridge;
 class MidiMapping;
 class MidiInputState;
 class SlotParamSetter;
-class ParamMappingMgr;
-class PostMessageToMessageQueue;
 class PresetHosting;
 class OutputMidiHosting;
-class OutputMidiManager;
-struct ControllerDefinition;
-class OutputHWManager;
 class HardwarePresetDisplay;
 class HardwareControllerChoice;
 class PartTransfer;
@@ -93,7 +68,6 @@ class StandaloneHost;
 class StateKeeper;
 class MessageHandling;
 class UserNotices;
-class JucedBaseView;
 class NKSHostChannel;
 class OpeningLoad;
 class UnitTree;

@@ -6,6 +6,7 @@
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "VST3/IEditorViewHost.h"
+#include "HostLink/HostLink.h"
 
 namespace Norvane::WrapperLib {
 

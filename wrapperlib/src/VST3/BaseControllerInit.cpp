@@ -45,6 +45,8 @@
 #include "CTiming.h"
 #include "Resources.h"
 #include "stlutils/PathUtils.h"
+#include "HostLink/HostLink.h"
+#include "Slots/SlotHosting.h"
 
 #include <filesystem>
 #include <optional>

@@ -21,6 +21,7 @@
 
 #include "CLog.h"
 #include "CSingleton.h"
+#include "HostLink/HostLink.h"
 
 #include <cstddef>
 #include <cstdint>

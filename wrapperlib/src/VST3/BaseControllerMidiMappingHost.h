@@ -10,6 +10,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
+#include "HostLink/HostLink.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 

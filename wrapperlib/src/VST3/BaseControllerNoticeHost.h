@@ -11,6 +11,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/JucedBaseView.h"
 #include "VST3/JucedUIBuilder.h"
+#include "HostLink/HostLink.h"
 
 #include <juce_events/juce_events.h>
 

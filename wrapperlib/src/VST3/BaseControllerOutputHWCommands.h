@@ -9,6 +9,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/IOutputHWCommands.h"
 #include "VST3/JucedUIBuilder.h"
+#include "HostLink/HostLink.h"
 
 namespace Norvane::WrapperLib {
 

@@ -13,6 +13,7 @@
 #include "NorvaneProcessor/HostApplication.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
+#include "HostLink/HostLink.h"
 
 #include <string>
 #include <utility>

@@ -14,6 +14,7 @@
 #include "Slots/SlotHosting.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
+#include "HostLink/HostLink.h"
 
 #include <cstdint>
 #include <optional>

@@ -12,6 +12,7 @@
 #include "Standalone/StandaloneHost.h"
 #include "Startup/AccessibilityStateFile.h"
 #include "VST3/BaseController.h"
+#include "HostLink/HostLink.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 

@@ -28,6 +28,7 @@
 #include "VST3/JucedUIBuilder.h"
 
 #include "PerformanceManagerImpl.h"
+#include "HostLink/HostLink.h"
 
 #include <pluginterfaces/vst/ivsteditcontroller.h>
 

@@ -15,6 +15,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/LinuxMessageThread.h"
 #include "Params/ParamValue.h"
+#include "HostLink/HostLink.h"
 
 #include <chrono>
 #include <cstddef>
