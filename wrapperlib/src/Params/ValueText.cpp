@@ -1,6 +1,6 @@
 #include "Params/ValueText.h"
 
-#include "Macros/ValueFormatting.h"
+#include "stlutils/ValueFormatting.h"
 
 #include <algorithm>
 #include <cctype>
@@ -126,7 +126,7 @@ std::string FormatValueText(const ValueTextRule& rule, float normalized, bool wi
     {
         static const MappingTools::PotardMappingHolder kLinear;
         const MappingTools::PotardMappingHolder& mapping = rule.mMapping != nullptr ? *rule.mMapping : kLinear;
-        text = FormatValueWithPrecision(mapping.GetIntegerSettings()[0], mapping.ShownPlain(normalized));
+        text = ::stlutils::FormatValueWithPrecision(mapping.GetIntegerSettings()[0], mapping.ShownPlain(normalized));
         if (withUnit)
             if (std::optional<std::string> scaled = ScaledUnitText(rule.mUnit, text))
                 return std::move(*scaled);
