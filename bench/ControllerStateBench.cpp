@@ -4,7 +4,7 @@
 
 #include "BenchInstrument.h"
 #include "VST3/BaseController.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 
 #include "Resources.h"
 #include "InstrumentBundle.h"

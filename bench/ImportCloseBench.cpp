@@ -36,7 +36,7 @@
 #include "PlaylistAtTheLimits.h"
 
 #include "Preset/PresetArchive.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 #include "UserPresets/PlaylistController.h"
 #include "ZipFile.h"
 

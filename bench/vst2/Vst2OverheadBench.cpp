@@ -7,7 +7,7 @@
 
 #include "HostBlockSupport.h"
 #include "WindowManagerAtoms.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 
 #include <pluginterfaces/base/ipluginbase.h>
 #include <pluginterfaces/fst/aeffectx.h>

@@ -46,7 +46,7 @@
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "ResultListTestSupport.h"
 #include "UiTestHarness.h"
-#include "VST3/HardwareBrowserAdaptor.h"
+#include "Hardware/HardwareBrowserAdaptor.h"
 #include "VST3/JucedUIBuilder.h"
 
 #include <gtest/gtest.h>

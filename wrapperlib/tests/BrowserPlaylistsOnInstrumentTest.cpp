@@ -9,7 +9,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "PresetIndex/PresetBrowserModel.h"
 #include "UserPresets/PlaylistFile.h"
-#include "VST3/HardwareBrowserAdaptor.h"
+#include "Hardware/HardwareBrowserAdaptor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "ControllerCoreTestSupport.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include <gtest/gtest.h>
 

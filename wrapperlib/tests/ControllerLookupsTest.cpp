@@ -12,7 +12,7 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "VST3/MacroControllerBridge.h"
 #include "ParamModel/ReservedIdTables.h"
-#include "VST3/StartupTiming.h"
+#include "Startup/StartupTiming.h"
 
 #include <gtest/gtest.h>
 

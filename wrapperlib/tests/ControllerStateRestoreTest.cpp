@@ -6,7 +6,7 @@
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "Preset/IStateBrowser.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 #include "Params/ParameterDescriptor.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"

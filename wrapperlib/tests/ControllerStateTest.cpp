@@ -2,7 +2,7 @@
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetFile.h"
 #include "Preset/StatePresetBrowserController.h"

@@ -10,8 +10,8 @@
 #include "Preset/PresetManager.h"
 #include "Preset/PresetFileChecks.h"
 #include "Preset/DefaultPresetPath.h"
-#include "VST3/StartupTiming.h"
-#include "VST3/StateStream.h"
+#include "Startup/StartupTiming.h"
+#include "State/StateStream.h"
 #include "PresetHosting/PresetHosting.h"
 
 #include <public.sdk/source/common/memorystream.h>

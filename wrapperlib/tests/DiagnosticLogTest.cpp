@@ -1,7 +1,7 @@
 #include "ControllerCoreTestSupport.h"
 #include "PerformanceManagerImpl.h"
 #include "Params/DiagnosticLog.h"
-#include "VST3/StartupTiming.h"
+#include "Startup/StartupTiming.h"
 #include "XmlTestSupport.h"
 
 #include <juce_events/juce_events.h>

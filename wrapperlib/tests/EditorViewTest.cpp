@@ -31,7 +31,7 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/RetainedFrameCache.h"
-#include "VST3/StartupTiming.h"
+#include "Startup/StartupTiming.h"
 #include "Resources.h"
 #include "stlutils/PlatformFolders.h"
 #include "PerformanceManagerImpl.h"

@@ -7,7 +7,7 @@
 #include "Messages/MessageRequestKind.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include "LogTestSupport.h"
 

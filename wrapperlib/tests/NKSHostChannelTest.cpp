@@ -7,7 +7,7 @@
 #include "NKS/INKSParameterSource.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSInterfaces.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSInterfaces.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "PresetControllerSupport.h"
 
 #include "Preset/PresetData.h"
-#include "VST3/OutputHWBrowseAdaptor.h"
+#include "Hardware/OutputHWBrowseAdaptor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "Params/ParameterDescriptor.h"
-#include "VST3/ParameterGroups.h"
+#include "Units/ParameterGroups.h"
 
 #include <gtest/gtest.h>
 

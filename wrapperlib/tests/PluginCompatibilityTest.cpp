@@ -1,5 +1,5 @@
 #include "VST3/PluginCompatibility.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 
 #include "LogTestSupport.h"
 

@@ -1,6 +1,6 @@
 #include "VST3/IPluginCompatibility.h"
 #include "VST3/PluginFactoryEntry.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 #include "VST3/SingleComponentEffect.h"
 
 #include "LogTestSupport.h"

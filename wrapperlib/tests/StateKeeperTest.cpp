@@ -9,7 +9,7 @@
 #include "PresetControllerSupport.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 
 #include "LogTestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "StateTestSupport.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 
 #include "LogTestSupport.h"
 

@@ -3,7 +3,7 @@
 
 #include "Units/IUnitTreeSite.h"
 #include "Units/UnitTree.h"
-#include "VST3/UnitsAndProgramLists.h"
+#include "Units/UnitsAndProgramLists.h"
 
 #include <public.sdk/source/vst/vsteditcontroller.h>
 #include <public.sdk/source/vst/vstparameters.h>

@@ -1,5 +1,5 @@
 #include "VST3/SingleComponentEffect.h"
-#include "VST3/UnitsAndProgramLists.h"
+#include "Units/UnitsAndProgramLists.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "Assembly/WidgetLibraryTables.h"
 #include "Notices/INoticeHost.h"
 #include "Notices/UserNotices.h"
-#include "VST3/SampleRateRange.h"
+#include "Processing/SampleRateRange.h"
 #include "ui/MessagePopupSnippet.h"
 #include "ui/builder/UIBuilderTestSupport.h"
 

@@ -6,7 +6,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostChannel.h"
-#include "VST2/Vst2MessageThread.h"
+#include "Messages/CallOnMessageThread.h"
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/BaseController.h"
 
@@ -17,7 +17,7 @@
 #include "Resources.h"
 #include "InstrumentFolders.h"
 #include "TempFolder.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 #include "AllocationCounter.h"
 #include "LockCounter.h"
 #include "LogTestSupport.h"

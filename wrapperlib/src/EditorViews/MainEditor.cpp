@@ -17,8 +17,8 @@
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
 #include "VST3/MessageThreadHold.h"
-#include "VST3/ProductInfo.h"
-#include "VST3/StartupTiming.h"
+#include "Services/ProductInfo.h"
+#include "Startup/StartupTiming.h"
 #include "actions/SamplesManager.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "VST3/HardwareBrowserAdaptor.h"
+#include "Hardware/HardwareBrowserAdaptor.h"
 
 #include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"

@@ -13,8 +13,8 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/HardwareBrowserAdaptor.h"
-#include "VST3/OutputHWBrowseAdaptor.h"
+#include "Hardware/HardwareBrowserAdaptor.h"
+#include "Hardware/OutputHWBrowseAdaptor.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

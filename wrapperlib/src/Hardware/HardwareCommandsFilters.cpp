@@ -15,7 +15,7 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/PresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
-#include "VST3/OutputHWBrowseAdaptor.h"
+#include "Hardware/OutputHWBrowseAdaptor.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "VST3/OutputHWBrowseAdaptor.h"
+#include "Hardware/OutputHWBrowseAdaptor.h"
 
 #include "MidiOut/OutputHWManager.h"
 #include "Preset/IPresetController.h"

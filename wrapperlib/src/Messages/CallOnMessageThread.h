@@ -2,6 +2,8 @@
 
 #include <juce_events/juce_events.h>
 
+#include <type_traits>
+
 namespace Norvane::WrapperLib {
 
 // Runs the call on the toolkit's message thread and waits for it when the caller is another thread

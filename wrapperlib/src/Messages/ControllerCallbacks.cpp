@@ -1,4 +1,4 @@
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include "HostValues/IControllerCore.h"
 

@@ -3,6 +3,7 @@
 #include "Messages/MessageHandling.h"
 
 #include "Messages/IMessageSite.h"
+#include "Messages/ListenerTimers.h"
 #include "Messages/MessageRequestKind.h"
 #include "Params/DiagnosticLog.h"
 #include "Params/ParamChangeOrigin.h"
@@ -12,7 +13,6 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetTaxonomy.h"
-#include "VST3/BaseControllerMessageListener.h"
 
 #include "CLog.h"
 
@@ -238,7 +238,7 @@ void MessageHandling::ToggleLikeFromHardware(bool stopTimer)
     if (IStateBrowser* browser = LikeBrowserOf(*manager); browser != nullptr && browser->IsReadyForLikeToggle())
         browser->ToggleLikeCurrentPreset();
     if (stopTimer)
-        mSite.StopTimer(BaseControllerMessageListener::kLikeFromHardwareTimer);
+        mSite.StopTimer(ListenerTimers::kLikeFromHardwareTimer);
 }
 
 bool MessageHandling::AskFocusForRootView()
@@ -258,17 +258,17 @@ void MessageHandling::OnListenerTimer(int timerId)
 {
     switch (timerId)
     {
-    case BaseControllerMessageListener::kRetiredEnginesTimer:
+    case ListenerTimers::kRetiredEnginesTimer:
         if (mSite.ReleaseRetiredProcessors())
             mSite.StopTimer(timerId);
         break;
-    case BaseControllerMessageListener::kLikeFromHardwareTimer:
+    case ListenerTimers::kLikeFromHardwareTimer:
         mSite.OnHardwareLongPress();
         break;
-    case BaseControllerMessageListener::kPartButtonLongPressTimer:
+    case ListenerTimers::kPartButtonLongPressTimer:
         mSite.OnPartButtonLongPress();
         break;
-    case BaseControllerMessageListener::kEditorFocusTimer:
+    case ListenerTimers::kEditorFocusTimer:
         if (!AskFocusForRootView())
             mSite.StopTimer(timerId);
         break;

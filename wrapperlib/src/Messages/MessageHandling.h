@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Params/ParamValue.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "NKS/INKSHostChannelSite.h"
 #include "NKS/NKSDescriptionMenu.h"
 #include "NKS/NKSInterfaces.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -4,7 +4,7 @@
 #include "NKS/NKSAttributeRules.h"
 #include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
-#include "VST3/ParameterGroups.h"
+#include "Units/ParameterGroups.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "VST3/SampleRateRange.h"
+#include "Processing/SampleRateRange.h"
 
 #include <memory>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "VST3/AudioCallFailures.h"
+#include "Processing/AudioCallFailures.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -2,8 +2,8 @@
 
 #include "NorvaneProcessor/FeedbackStream.h"
 #include "NorvaneProcessor/StreamRegistry.h"
-#include "VST3/AudioCallFailures.h"
-#include "VST3/SampleRateRange.h"
+#include "Processing/AudioCallFailures.h"
+#include "Processing/SampleRateRange.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 

@@ -1,10 +1,10 @@
-#include "actions/SlotActionsBuilder.h"
+#include "Slots/SlotActionsBuilder.h"
 
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamIdLookup.h"
+#include "Slots/ISlotActionsSite.h"
 #include "actions/ActionsBuildContext.h"
 #include "actions/ActionsParameterControllerGenerator.h"
-#include "actions/ISlotActionsSite.h"
 #include "actions/ParamActionsCreator.h"
 #include "actions/SamplesManager.h"
 

@@ -1,4 +1,4 @@
-#include "VST3/StartupTiming.h"
+#include "Startup/StartupTiming.h"
 
 #include "IPerformanceManager.h"
 

@@ -3,7 +3,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/PresetData.h"
-#include "VST3/PostedChanges.h"
+#include "State/PostedChanges.h"
 
 #include <chrono>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "VST3/PostedChanges.h"
+#include "State/PostedChanges.h"
 
 namespace Norvane::WrapperLib {
 

@@ -14,7 +14,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetParamWrapper.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 
 #include "CLog.h"
 #include "Resources.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Preset/PresetData.h"
-#include "VST3/PostedChanges.h"
+#include "State/PostedChanges.h"
 
 #include <pluginterfaces/base/ftypes.h>
 #include <pluginterfaces/base/ibstream.h>

@@ -1,4 +1,4 @@
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 
 #include "Preset/PresetArchive.h"
 

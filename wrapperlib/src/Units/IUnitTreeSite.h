@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Params/ParamIds.h"
-#include "VST3/ParameterGroups.h"
+#include "Units/ParameterGroups.h"
 
 #include <optional>
 #include <vector>

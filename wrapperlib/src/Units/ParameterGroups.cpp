@@ -1,4 +1,4 @@
-#include "VST3/ParameterGroups.h"
+#include "Units/ParameterGroups.h"
 
 #include "Params/ParameterDescriptor.h"
 

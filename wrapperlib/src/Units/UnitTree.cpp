@@ -1,7 +1,7 @@
 #include "Units/UnitTree.h"
 
 #include "Units/IUnitTreeSite.h"
-#include "VST3/UnitsAndProgramLists.h"
+#include "Units/UnitsAndProgramLists.h"
 
 namespace Norvane::WrapperLib {
 

@@ -4,7 +4,7 @@ namespace Norvane::WrapperLib {
 
 class IUnitTreeSite;
 
-// The unit tree and program lists a host shows for the instrument (VST3/UnitsAndProgramLists.h),
+// The unit tree and program lists a host shows for the instrument (Units/UnitsAndProgramLists.h),
 // filled into the format's own tables from slot 0's host side, both reached only through the
 // site it is handed, which outlives it.
 //

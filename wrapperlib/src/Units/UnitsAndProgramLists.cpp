@@ -1,4 +1,4 @@
-#include "VST3/UnitsAndProgramLists.h"
+#include "Units/UnitsAndProgramLists.h"
 
 #include <pluginterfaces/vst/ivstcomponent.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Params/ParamIds.h"
-#include "VST3/ParameterGroups.h"
+#include "Units/ParameterGroups.h"
 
 #include <public.sdk/source/vst/vsteditcontroller.h>
 #include <public.sdk/source/vst/vstparameters.h>

@@ -1,6 +1,6 @@
 #include "VST2/Vst2Editor.h"
 
-#include "VST2/Vst2MessageThread.h"
+#include "Messages/CallOnMessageThread.h"
 
 #include "CLog.h"
 

@@ -3,13 +3,13 @@
 
 #include "VST2/Vst2Wrapper.h"
 
+#include "Messages/CallOnMessageThread.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "NorvaneProcessor/ReservedParameters.h"
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
-#include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2SilentStores.h"
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"

@@ -10,7 +10,7 @@
 #include "VST2/Vst2ParamQueue.h"
 #include "VST2/Vst2ParameterChanges.h"
 #include "VST2/Vst2TextRoom.h"
-#include "VST3/AudioCallFailures.h"
+#include "Processing/AudioCallFailures.h"
 #include "HostValues/ValueMirror.h"
 
 #include <pluginterfaces/base/ipluginbase.h>

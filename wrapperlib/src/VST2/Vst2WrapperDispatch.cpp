@@ -2,10 +2,10 @@
 
 #include "VST2/Vst2Wrapper.h"
 
+#include "Messages/CallOnMessageThread.h"
 #include "NKS/NKSHostNotifier.h"
 #include "VST2/Vst2ControllerFeed.h"
 #include "VST2/Vst2Editor.h"
-#include "VST2/Vst2MessageThread.h"
 #include "VST2/Vst2ShortTexts.h"
 #include "VST2/Vst2SilentStores.h"
 #include "VST3/EntryGuard.h"

@@ -63,7 +63,7 @@
 #include "Standalone/StandaloneHost.h"
 #include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 
 #include "Streams/SoundWatch.h"
@@ -85,7 +85,7 @@
 #include "VST3/BaseControllerMessageListener.h"
 #include "Params/DiagnosticLog.h"
 #include "VST3/MessageThreadHold.h"
-#include "VST3/StartupTiming.h"
+#include "Startup/StartupTiming.h"
 
 #include "LookAndFeel/NorvaneImageManager.h"
 

@@ -15,7 +15,7 @@
 #include "Processing/IAudioProcessingSite.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include <memory>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "EditorViews/HostEditorView.h"
-#include "VST2/Vst2MessageThread.h"
+#include "Messages/CallOnMessageThread.h"
 #include "VST3/EntryGuard.h"
 
 #include "CLog.h"

@@ -10,7 +10,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerParametersModifier.h"
 #include "VST3/BaseControllerProcessingBridge.h"
-#include "VST3/SampleRateRange.h"
+#include "Processing/SampleRateRange.h"
 
 #include "Params/ParameterDescriptor.h"
 #include "actions/SlotActions.h"

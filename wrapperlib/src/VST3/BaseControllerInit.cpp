@@ -37,7 +37,7 @@
 #include "Preset/PresetBrowserStarter.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/BaseControllerOpeningLoadSite.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 #include "Params/DiagnosticLog.h"
 #include "VST3/EditorPresetManager.h"
 

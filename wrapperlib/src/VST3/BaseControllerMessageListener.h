@@ -1,8 +1,9 @@
 #pragma once
 
 #include "Preset/PresetData.h"
-#include "VST3/ControllerCallbacks.h"
-#include "VST3/PostedChanges.h"
+#include "Messages/ControllerCallbacks.h"
+#include "Messages/ListenerTimers.h"
+#include "State/PostedChanges.h"
 
 #include <juce_events/juce_events.h>
 
@@ -18,7 +19,9 @@ class BaseController;
 // run here, on the toolkit's message thread, by the object; its timers run the object's delayed
 // and polling work. Nothing thrown by that work may reach the toolkit's loop, which would end the
 // host: both borders catch and log.
-class BaseControllerMessageListener final : public juce::MessageListener, public juce::MultiTimer
+// Its timer ids and periods are the ListenerTimers.
+class BaseControllerMessageListener final : public juce::MessageListener, public juce::MultiTimer,
+                                            public ListenerTimers
 {
 public:
     using PostMessageToMessageQueue = WrapperLib::PostMessageToMessageQueue;
@@ -39,16 +42,6 @@ public:
         explicit WorkRequest(std::function<void()> work) : mWork(std::move(work)) {}
         const std::function<void()> mWork;
     };
-
-    // Timer ids and periods.
-    static constexpr int kRetiredEnginesTimer = 0;
-    static constexpr int kRetiredEnginesPeriodMs = 10;
-    static constexpr int kLikeFromHardwareTimer = 1;
-    static constexpr int kLikeFromHardwarePeriodMs = 1000;
-    static constexpr int kEditorFocusTimer = 2;
-    static constexpr int kEditorFocusPeriodMs = 50;
-    static constexpr int kPartButtonLongPressTimer = 3;
-    static constexpr int kPartButtonLongPressPeriodMs = 1000;
 
     explicit BaseControllerMessageListener(BaseController& controller) : mController(controller) {}
     ~BaseControllerMessageListener() override;

@@ -7,7 +7,7 @@
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 #include "State/StateKeeper.h"
 
 #include "NorvaneProcessor/PlugInsManager.h"

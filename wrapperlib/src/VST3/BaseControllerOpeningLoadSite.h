@@ -11,7 +11,7 @@
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/LinuxMessageThread.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 
 #include "Resources.h"
 

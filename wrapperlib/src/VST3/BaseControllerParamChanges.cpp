@@ -16,7 +16,7 @@
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/ControllerCallbacks.h"
+#include "Messages/ControllerCallbacks.h"
 
 #include "CLog.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "actions/ISlotActionsSite.h"
-#include "actions/SlotActionsBuilder.h"
+#include "Slots/ISlotActionsSite.h"
+#include "Slots/SlotActionsBuilder.h"
 #include "EditorViews/EditorViews.h"
 #include "EngineHosting/EngineExchange.h"
 #include "EditorViews/MainEditor.h"

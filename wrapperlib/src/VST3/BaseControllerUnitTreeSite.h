@@ -4,8 +4,8 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Units/IUnitTreeSite.h"
 #include "VST3/BaseController.h"
-#include "VST3/ParameterGroups.h"
-#include "VST3/UnitsAndProgramLists.h"
+#include "Units/ParameterGroups.h"
+#include "Units/UnitsAndProgramLists.h"
 
 #include <cstdint>
 #include <optional>

@@ -3,7 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "VST3/EntryGuard.h"
-#include "VST3/UnitsAndProgramLists.h"
+#include "Units/UnitsAndProgramLists.h"
 
 namespace Norvane::WrapperLib {
 

@@ -17,7 +17,7 @@
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "stlutils/PlatformFolders.h"
-#include "VST2/Vst2MessageThread.h"
+#include "Messages/CallOnMessageThread.h"
 #include "VST3/IEditorViewHost.h"
 #include "Params/ParamChangeOrigin.h"
 #include "VST3/HostWindowViewable.h"

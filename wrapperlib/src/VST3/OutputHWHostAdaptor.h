@@ -1,7 +1,7 @@
 #pragma once
 
 #include "OutputMidi/IBindableOutputHWHost.h"
-#include "VST3/HardwareBrowserAdaptor.h"
+#include "Hardware/HardwareBrowserAdaptor.h"
 
 #include "Preset/IUndoSystem.h"
 

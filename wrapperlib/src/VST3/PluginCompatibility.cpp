@@ -1,6 +1,6 @@
 #include "PluginCompatibility.h"
 
-#include "ProductInfo.h"
+#include "Services/ProductInfo.h"
 #include "VST3/EntryGuard.h"
 
 #include "CLog.h"

@@ -2,7 +2,7 @@
 
 #include "IPluginCompatibility.h"
 #include "PluginCompatibility.h"
-#include "ProductInfo.h"
+#include "Services/ProductInfo.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 

@@ -8,7 +8,7 @@
 #include "ScratchBundle.h"
 #include "SineFrequency.h"
 #include "WindowManagerAtoms.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

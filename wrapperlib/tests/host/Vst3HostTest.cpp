@@ -5,7 +5,7 @@
 #include "NKS/NKSInterfaces.h"
 #include "VST3/IPluginCompatibility.h"
 #include "VST3/IStandaloneHostLink.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 
 #include "Resources.h"
 

@@ -44,7 +44,7 @@
 #include "VST3/IStandaloneHostLink.h"
 #include "VST3/JucedUIBuilder.h"
 #include "VST3/JucedViewComp.h"
-#include "VST3/StateStream.h"
+#include "State/StateStream.h"
 #include "ZipFile.h"
 
 #include <public.sdk/source/common/memorystream.h>

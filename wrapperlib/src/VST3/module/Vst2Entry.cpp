@@ -5,7 +5,7 @@
 #include "VST3/AudioModuleCreator.h"
 #include "VST3/EntryGuard.h"
 #include "VST3/PluginFactoryEntry.h"
-#include "VST3/ProductInfo.h"
+#include "Services/ProductInfo.h"
 
 extern "C" __attribute__((visibility("default"))) AEffect* VSTPluginMain(audioMasterCallback host)
 {
