@@ -7,7 +7,8 @@ includer's, or to the includer's own floor without closing a cycle of folders th
 listed bottom to top in scripts/floors.conf; an include that breaks the order and is listed in
 scripts/floors-pending.txt is an arrow still to be cut and is reported as such, not as a failure.
 
-Usage: check-floors.py [--root DIR] [--conf FILE] [--pending FILE] [--cmake FILE] [--write-pending]
+Usage: check-floors.py [--root DIR] [--conf FILE] [--pending FILE] [--cmake FILE] [--wrapper DIR]
+                       [--wrapper-conf FILE] [--wrapper-pending FILE] [--object-pending FILE] [--write-pending]
 Exits 1 and prints the offending includes when a new arrow runs up or sideways into a cycle, when
 the pending list names an include that is gone (so the list only ever shrinks), when a source file
 stands in a folder no floor holds (its includes, either way, would go unchecked), or when a folder of a
@@ -32,6 +33,12 @@ object's own files (VST3/BaseController*), the VST2 face (VST2/) and the module'
 Any other file reaches the parts it needs through the interfaces it is handed. A file of the wrapper that
 still includes it and is listed in scripts/object-includers-pending.txt (--object-pending) is counted as
 still to cut; an unlisted one fails, and so does a listed one that no longer includes it.
+
+The wrapper's own folders stand on floors too, listed bottom first in scripts/wrapper-floors.conf (--wrapper-conf,
+by default the one in the scripts folder beside the wrapper's folder; without it the wrapper's floors go unchecked)
+and checked as the library's are: its src is the root its includes resolve from, an include or a forward
+declaration that runs up fails, so does a cycle on one floor and a folder no floor holds, and
+scripts/wrapper-floors-pending.txt (--wrapper-pending, beside the conf) lists what is still to cut.
 """
 from __future__ import annotations
 
@@ -455,6 +462,59 @@ def wrapper_reaching_up(wrapper: Path, library: Path, ui: list[str], controller:
     return list(split.model_includes()) + list(split.declarations())
 
 
+def read_pending(path: Path) -> set[str]:
+    """The entries of a pending list: one a line, "#" lines are notes; none when the file is missing."""
+    if not path.is_file():
+        return set()
+    return {line.strip() for line in path.read_text().splitlines() if line.strip() and not line.startswith("#")}
+
+
+PENDING_HEADER = ("# Includes and forward declarations that still break the floors of scripts/{conf}, to be cut "
+                  "(never added to).\n")
+
+
+class FloorsOfATree:
+    """The floors of one tree (its src, its conf, its pending list) checked in one go: the includes, the forward
+    declarations and the folders on no floor."""
+
+    def __init__(self, root: Path, conf: Path, pending_path: Path):
+        self.root, self.conf, self.pending_path = root, conf, pending_path
+        floors = read_floors(conf)
+        pending = read_pending(pending_path)
+        declaring = {key for key in pending if " declares " in key}
+        self.new, self.gone, self.seen = check(root, floors, pending - declaring)
+        self.declared_new, self.declared_gone, self.declared = check_declarations(root, FloorMap(floors), declaring)
+        self.unplaced = unplaced_folders(root, FloorMap(floors))
+
+    def failed(self) -> bool:
+        return bool(self.new or self.gone or self.unplaced or self.declared_new or self.declared_gone)
+
+    def write_pending(self) -> None:
+        header = PENDING_HEADER.format(conf=self.conf.name)
+        self.pending_path.write_text(header + "".join(key + "\n" for key in sorted(self.seen | self.declared)))
+
+
+def report_wrapper_floors(floors: FloorsOfATree, wrapper_name: str) -> None:
+    """The wrapper's floors in the words of the library's, each path named from the checkout ("wrapperlib/src/...")
+    so that it is not taken for one of the library's; a folder on no floor is named for its line to be added."""
+    shown = f"{wrapper_name}/src/"
+    for text in floors.new:
+        print("new arrow against the wrapper's floors: " + shown + text)
+    for text in floors.declared_new:
+        print("new declaration against the wrapper's floors: " + shown + text)
+    for key in floors.gone + floors.declared_gone:
+        print("gone from the code, take it off " + floors.pending_path.name + ": " + key)
+    for folder in floors.unplaced:
+        if folder.startswith("("):
+            print(f"{shown} holds source files of its own, on no floor of {floors.conf.name}: give them a folder")
+        else:
+            print(f"{shown}{folder} is on no floor of {floors.conf.name}: add {folder} to the floor it stands on")
+    print(f"wrapper floors: {len(floors.seen) - len(floors.new)} includes still to cut, {len(floors.new)} new, "
+          f"{len(floors.gone)} listed but gone, {len(floors.unplaced)} folders on no floor")
+    print(f"wrapper floors: {len(floors.declared) - len(floors.declared_new)} forward declarations of higher floors' "
+          f"classes still to cut, {len(floors.declared_new)} new, {len(floors.declared_gone)} listed but gone")
+
+
 def main() -> int:
     here = Path(__file__).resolve().parent
     parser = argparse.ArgumentParser()
@@ -465,25 +525,34 @@ def main() -> int:
     parser.add_argument("--wrapper", type=Path,
                         help="the wrapper library's folder, with src and its CMake file (default: wrapperlib beside "
                              "the library's folder, if there)")
+    parser.add_argument("--wrapper-conf", type=Path,
+                        help="the floors of the wrapper's folders (default: scripts/wrapper-floors.conf beside the "
+                             "wrapper's folder, if there)")
+    parser.add_argument("--wrapper-pending", type=Path,
+                        help="the wrapper's includes and declarations still to cut (default: "
+                             "wrapper-floors-pending.txt beside its conf)")
     parser.add_argument("--object-pending", type=Path, default=here / "object-includers-pending.txt",
                         help="the wrapper's files outside the faces that still include the plug-in object")
     parser.add_argument("--write-pending", action="store_true",
                         help="write every offending include into the pending list (when the order is first set)")
     args = parser.parse_args()
     floors = read_floors(args.conf)
-    pending = set()
-    if args.pending.is_file():
-        pending = {line.strip() for line in args.pending.read_text().splitlines()
-                   if line.strip() and not line.startswith("#")}
-    declaring = {key for key in pending if " declares " in key}
-    new, gone, seen = check(args.root, floors, pending - declaring)
-    declared_new, declared_gone, declared = check_declarations(args.root, FloorMap(floors), declaring)
-    unplaced = unplaced_folders(args.root, FloorMap(floors))
+    library = FloorsOfATree(args.root, args.conf, args.pending)
+    new, gone, seen = library.new, library.gone, library.seen
+    declared_new, declared_gone, declared = library.declared_new, library.declared_gone, library.declared
+    unplaced = library.unplaced
+    wrapper = args.wrapper or args.root.resolve().parent.parent / "wrapperlib"
+    wrapper_conf = args.wrapper_conf or wrapper.resolve().parent / "scripts" / "wrapper-floors.conf"
+    wrapper_floors = None
+    if wrapper_conf.is_file() and (wrapper / "src").is_dir():
+        wrapper_floors = FloorsOfATree(wrapper / "src", wrapper_conf,
+                                       args.wrapper_pending or wrapper_conf.parent / "wrapper-floors-pending.txt")
     if args.write_pending:
-        header = ("# Includes and forward declarations that still break the floors of scripts/floors.conf, to be cut "
-                  "(never added to).\n")
-        args.pending.write_text(header + "".join(key + "\n" for key in sorted(seen | declared)))
+        library.write_pending()
         print(f"{len(seen)} offending includes written to {args.pending}")
+        if wrapper_floors is not None:
+            wrapper_floors.write_pending()
+            print(f"{len(wrapper_floors.seen)} offending includes of the wrapper written to {wrapper_floors.pending_path}")
         return 0
     for text in new:
         print("new arrow against the floors: " + text)
@@ -502,15 +571,11 @@ def main() -> int:
     model_naming_ui = model_declarations_of_ui(args.root, ui) if ui else []
     for text in model_reaching_ui + model_naming_ui:
         print(text)
-    wrapper = args.wrapper or args.root.resolve().parent.parent / "wrapperlib"
     controller = controller_folders(wrapper / "CMakeLists.txt")
     wrapper_breaches = wrapper_reaching_up(wrapper, args.root, ui, controller) if controller else []
     for text in wrapper_breaches:
         print(text)
-    object_pending = set()
-    if args.object_pending.is_file():
-        object_pending = {line.strip() for line in args.object_pending.read_text().splitlines()
-                          if line.strip() and not line.startswith("#")}
+    object_pending = read_pending(args.object_pending)
     # A tree without the plug-in object (a test's small one) has nothing to hold to the list.
     has_object = (wrapper / "src" / PLUGIN_OBJECT).is_file()
     includers = object_includers(wrapper, args.root) if has_object else {}
@@ -533,8 +598,11 @@ def main() -> int:
     if has_object:
         print(f"floors: {len(includers) - len(object_new)} includes of the plug-in object outside the faces still to "
               f"cut, {len(object_new)} new, {len(object_gone)} listed but gone")
+    if wrapper_floors is not None:
+        report_wrapper_floors(wrapper_floors, wrapper.name)
     return 1 if (new or gone or unplaced or split or declared_new or declared_gone or model_reaching_ui
-                 or model_naming_ui or wrapper_breaches or object_new or object_gone) else 0
+                 or model_naming_ui or wrapper_breaches or object_new or object_gone
+                 or (wrapper_floors is not None and wrapper_floors.failed())) else 0
 
 
 if __name__ == "__main__":

@@ -4,8 +4,8 @@ runs up, on a cycle within a floor, on a pending arrow that is gone from the cod
 folder that stands on no floor, on a header that forward-declares a class of a higher floor, on a
 file of the model target that includes one the UI target builds, on a header of the model target that
 declares a class only the UI target defines, where the wrapper above the library and the library
-itself cross the wrapper's split of its model and controller targets, and on a file outside the formats'
-faces that includes the plug-in object."""
+itself cross the wrapper's split of its model and controller targets, on a file outside the formats'
+faces that includes the plug-in object, and where the wrapper's own folders break their floors."""
 import shutil
 import subprocess
 import sys
@@ -430,6 +430,119 @@ class TheWrappersSplit(unittest.TestCase):
                       "jucenorvanelib/src/DeclarativeUI/Builder/UIBuilder.h, "
                       "which the widget library's UI target builds",
                       planted.stdout)
+
+
+class TheWrappersFloors(unittest.TestCase):
+    """The wrapper's folders stand on the floors of their own conf (found in the scripts folder beside the wrapper's
+    folder, its pending list beside it) and are held to them as the library's folders are."""
+    CONF = "base: Params\ncollaborators: Slots Hosting\nobject: VST3\nface: VST3/module\n"
+    KEEPS = {
+        "jucenorvanelib/src/Base/Value.h": "#pragma once\n",
+        "wrapperlib/src/Params/ParamIds.h": "namespace W {\nstruct ParamId\n{\n};\n}\n",
+        "wrapperlib/src/Slots/SlotHosting.h": '#include "Params/ParamIds.h"\n#include "Base/Value.h"\n'
+                                              "namespace W {\nclass SlotHosting\n{\n};\n}\n",
+        "wrapperlib/src/Hosting/Host.cpp": '#include "Slots/SlotHosting.h"\n',
+        "wrapperlib/src/VST3/BaseController.h": '#include "../Slots/SlotHosting.h"\n#include "Hosting/Host.cpp"\n'
+                                                "namespace W {\nclass BaseController\n{\n};\n}\n",
+        "wrapperlib/src/VST3/module/Entry.cpp": '#include "VST3/BaseController.h"\n',
+    }
+
+    def run_check(self, files, pending=None, conf=CONF):
+        with tempfile.TemporaryDirectory() as folder:
+            for name, text in files.items():
+                (Path(folder) / name).parent.mkdir(parents=True, exist_ok=True)
+                (Path(folder) / name).write_text(text)
+            (Path(folder) / "floors.conf").write_text(FLOORS)
+            (Path(folder) / "scripts").mkdir()
+            if conf is not None:
+                (Path(folder) / "scripts" / "wrapper-floors.conf").write_text(conf)
+            if pending is not None:
+                (Path(folder) / "scripts" / "wrapper-floors-pending.txt").write_text(pending)
+            done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(Path(folder) / "jucenorvanelib" / "src"),
+                                   "--conf", str(Path(folder) / "floors.conf"), "--pending",
+                                   str(Path(folder) / "none.txt")], capture_output=True, text=True)
+            return done.returncode, done.stdout
+
+    def test_a_wrapper_that_keeps_its_floors_passes(self):
+        code, out = self.run_check(self.KEEPS)
+        self.assertEqual(code, 0, out)
+        self.assertIn("wrapper floors: 0 includes still to cut, 0 new, 0 listed but gone, 0 folders on no floor", out)
+        self.assertIn("wrapper floors: 0 forward declarations of higher floors' classes still to cut, 0 new", out)
+        code, out = self.run_check({**self.KEEPS, "wrapperlib/src/Params/Up.h": '#include "Slots/SlotHosting.h"\n'},
+                                   conf=None)
+        self.assertEqual(code, 0, "without the wrapper's conf its floors go unchecked: " + out)
+        self.assertNotIn("wrapper floors", out)
+
+    def test_what_breaks_the_wrappers_floors_fails_and_is_named(self):
+        cases = [
+            ("a model file including a collaborator", "wrapperlib/src/Params/ParamIds.h",
+             '#include "Slots/SlotHosting.h"\n',
+             "new arrow against the wrapper's floors: wrapperlib/src/Params/ParamIds.h:1: includes "
+             "Slots/SlotHosting.h (floor 2 above 1)"),
+            ("a collaborator including the object beside it", "wrapperlib/src/Slots/SlotHosting.cpp",
+             '#include "Slots/SlotHosting.h"\n#include "../VST3/BaseController.h"\n',
+             "wrapperlib/src/Slots/SlotHosting.cpp:2: includes VST3/BaseController.h (floor 3 above 2)"),
+            ("the object including the module's entry", "wrapperlib/src/VST3/Factory.cpp",
+             '#include "VST3/module/Entry.cpp"\n',
+             "wrapperlib/src/VST3/Factory.cpp:1: includes VST3/module/Entry.cpp (floor 4 above 3)"),
+            ("a cycle of two collaborators", "wrapperlib/src/Slots/SlotHosting.cpp", '#include "Hosting/Host.cpp"\n',
+             "a cycle of Hosting, Slots"),
+            ("a header declaring the object's class", "wrapperlib/src/Slots/ISlotSite.h",
+             "namespace W {\nclass BaseController;\n}\n",
+             "new declaration against the wrapper's floors: wrapperlib/src/Slots/ISlotSite.h:2: declares "
+             "W::BaseController (defined on floor 3, above 2)"),
+            ("a new folder on no floor", "wrapperlib/src/Startup/Boot.h", '#include "Params/ParamIds.h"\n',
+             "wrapperlib/src/Startup is on no floor of wrapper-floors.conf: add Startup to the floor it stands on"),
+            ("a new subfolder of a folder on no floor", "wrapperlib/src/Startup/Steps/Step.cpp", "",
+             "wrapperlib/src/Startup/Steps is on no floor of wrapper-floors.conf"),
+            ("a file at the wrapper's root", "wrapperlib/src/Loose.h", "#pragma once\n",
+             "wrapperlib/src/ holds source files of its own, on no floor of wrapper-floors.conf"),
+        ]
+        for what, name, text, expected in cases:
+            with self.subTest(what):
+                code, out = self.run_check({**self.KEEPS, name: text})
+                self.assertEqual(code, 1, out)
+                self.assertIn(expected, out)
+        # The library's own floors are told apart: its summary still counts none of the wrapper's arrows.
+        code, out = self.run_check({**self.KEEPS, "wrapperlib/src/Params/ParamIds.h": '#include "Slots/SlotHosting.h"\n'})
+        self.assertIn("floors: 0 includes still to cut, 0 new, 0 listed but gone, 0 folders on no floor", out)
+
+    def test_a_pending_wrapper_arrow_is_reported_until_cut_and_its_entry_must_then_go(self):
+        up = {**self.KEEPS, "wrapperlib/src/Params/ParamIds.h": '#include "Slots/SlotHosting.h"\n',
+              "wrapperlib/src/Params/IHost.h": "namespace W {\nclass SlotHosting;\n}\n"}
+        pending = "# a note\nParams/ParamIds.h -> Slots/SlotHosting.h\nParams/IHost.h declares W::SlotHosting\n"
+        code, out = self.run_check(up, pending)
+        self.assertEqual(code, 0, out)
+        self.assertIn("wrapper floors: 1 includes still to cut, 0 new, 0 listed but gone", out)
+        self.assertIn("wrapper floors: 1 forward declarations of higher floors' classes still to cut, 0 new, 0 listed "
+                      "but gone", out)
+        code, out = self.run_check(self.KEEPS, pending)
+        self.assertEqual(code, 1, out)
+        self.assertIn("take it off wrapper-floors-pending.txt: Params/ParamIds.h -> Slots/SlotHosting.h", out)
+        self.assertIn("take it off wrapper-floors-pending.txt: Params/IHost.h declares W::SlotHosting", out)
+
+    def test_the_real_wrapper_keeps_its_floors_and_an_arrow_up_or_a_new_folder_fails(self):
+        top = SCRIPT.parent.parent
+        with tempfile.TemporaryDirectory() as folder:
+            for library in ("jucenorvanelib", "wrapperlib"):
+                shutil.copytree(top / library / "src", Path(folder) / library / "src")
+                shutil.copy(top / library / "CMakeLists.txt", Path(folder) / library / "CMakeLists.txt")
+            shutil.copytree(SCRIPT.parent, Path(folder) / "scripts", ignore=shutil.ignore_patterns("tests"))
+            command = [sys.executable, str(Path(folder) / "scripts" / "check-floors.py")]
+            kept = subprocess.run(command, capture_output=True, text=True)
+            ids = Path(folder) / "wrapperlib" / "src" / "Params" / "ParamIds.h"
+            text = ids.read_text()
+            text += "" if text.endswith("\n") else "\n"
+            line = text.count("\n") + 1
+            ids.write_text(text + '#include "Slots/SlotHosting.h"\n')
+            (Path(folder) / "wrapperlib" / "src" / "Lifecycle").mkdir()
+            (Path(folder) / "wrapperlib" / "src" / "Lifecycle" / "Lifecycle.h").write_text("#pragma once\n")
+            planted = subprocess.run(command, capture_output=True, text=True)
+        self.assertEqual(kept.returncode, 0, kept.stdout)
+        self.assertIn("0 new, 0 listed but gone, 0 folders on no floor", kept.stdout.splitlines()[-2])
+        self.assertEqual(planted.returncode, 1, planted.stdout)
+        self.assertIn(f"wrapperlib/src/Params/ParamIds.h:{line}: includes Slots/SlotHosting.h", planted.stdout)
+        self.assertIn("wrapperlib/src/Lifecycle is on no floor of wrapper-floors.conf", planted.stdout)
 
 
 if __name__ == "__main__":
