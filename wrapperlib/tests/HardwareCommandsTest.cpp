@@ -13,6 +13,7 @@
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwareSite.h"
 #include "MidiOut/OutputHWManager.h"
+#include "HostValues/IParamChanges.h"
 #include "HostValues/ParamChangePath.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "ParamModel/BaseParameter.h"
@@ -53,7 +54,7 @@ public:
 
     ParameterModel& Params() override { return mWired.mModel; }
     const ParameterModel& Params() const override { return mWired.mModel; }
-    ParamChangePath& Changes() override { return mWired.mRoad; }
+    IParamChanges& Changes() override { return mWired.mRoad; }
 
     PresetManager* GetPresetManager() const override { return mPresets.get(); }
     OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }

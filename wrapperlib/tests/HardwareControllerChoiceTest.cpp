@@ -10,6 +10,7 @@
 #include "DescriptionTestSupport.h"
 #include "RecordingMidiPort.h"
 
+#include "HostValues/IParamChanges.h"
 #include "HostValues/ParamChangePath.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -50,7 +51,7 @@ public:
     explicit RecordingChoiceSite(ChangeRoadTestSupport::RoadOverModel& wired) : mWired(wired) {}
 
     ParameterModel& Params() override { return mWired.mModel; }
-    ParamChangePath& Changes() override { return mWired.mRoad; }
+    IParamChanges& Changes() override { return mWired.mRoad; }
     OutputMidiManager* GetOutputMidiManager() const override { return mOutput.get(); }
     const std::string& GetOverriddenControllersFile() const override { return mOverriddenFile; }
     const std::string& GetInstrumentControllersFile() const override { return mInstrumentFile; }
