@@ -9,10 +9,12 @@
 #include "DescriptionTestSupport.h"
 #include "LedHostSupport.h"
 #include "PresetControllerSupport.h"
+#include "RecordedChangeRoad.h"
 
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwareSite.h"
 #include "MidiOut/OutputHWManager.h"
+#include "HostValues/IParamChanges.h"
 #include "HostValues/ParamChangePath.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "ParamModel/BaseParameter.h"
@@ -49,11 +51,12 @@ using DescriptionTestSupport::kInstrument;
 class RecordingSite final : public IHardwareSite
 {
 public:
-    explicit RecordingSite(ChangeRoadTestSupport::RoadOverModel& wired) : mWired(wired) {}
+    explicit RecordingSite(ChangeRoadTestSupport::RoadOverModel& wired) : RecordingSite(wired.mModel, wired.mRoad) {}
+    RecordingSite(ParameterModel& params, IParamChanges& road) : mParams(params), mRoad(road) {}
 
-    ParameterModel& Params() override { return mWired.mModel; }
-    const ParameterModel& Params() const override { return mWired.mModel; }
-    ParamChangePath& Changes() override { return mWired.mRoad; }
+    ParameterModel& Params() override { return mParams; }
+    const ParameterModel& Params() const override { return mParams; }
+    IParamChanges& Changes() override { return mRoad; }
 
     PresetManager* GetPresetManager() const override { return mPresets.get(); }
     OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }
@@ -67,7 +70,7 @@ public:
     }
     std::int32_t ItemIndexOf(ParamId id, float value) const override
     {
-        const BaseParameter* parameter = mWired.mModel.FindParamInterface(id, 0);
+        const BaseParameter* parameter = mParams.FindParamInterface(id, 0);
         const auto n = static_cast<std::int32_t>(parameter ? parameter->GetValueCount() : 0);
         return n < 1 ? 0 : std::clamp(static_cast<std::int32_t>(value * static_cast<float>(n)), 0, n - 1);
     }
@@ -75,10 +78,10 @@ public:
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
     {
         mCalls.push_back("encoder " + std::to_string(id) + " " + std::to_string(wholeSteps));
-        const BaseParameter& parameter = mWired.mModel.GetParamInterface(id);
+        const BaseParameter& parameter = mParams.GetParamInterface(id);
         const float delta = EncoderDecoding::EncoderDelta(wholeSteps, fraction, parameter.GetValueCount());
         ParamValue stepped(std::clamp(parameter.GetValue().GetFloat() + delta, 0.0f, 1.0f));
-        mWired.mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, stepped);
+        mRoad.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, stepped);
     }
 
     void ToggleLikeFromHardware(bool stopTimer) override
@@ -116,7 +119,8 @@ private:
         return timer == HardwareTimer::LikeLongPress ? "like timer" : "part timer";
     }
 
-    ChangeRoadTestSupport::RoadOverModel& mWired;
+    ParameterModel& mParams;
+    IParamChanges& mRoad;
     PresetTestSupport::ValueStoreController mAnnouncer;
     std::vector<std::string> mCalls;
 };
@@ -242,6 +246,40 @@ TEST_F(HardwareCommandsTest, APartSettingStepsByWholeItemsHeldWithinItsList)
         EXPECT_EQ(std::get<2>(heard.mChanges.back()), kOriginInternal) << "written as the instrument's own change";
     }
     EXPECT_FALSE(mCommands.StepPartSetting(kPart2LowNote, 1)) << "a setting the instrument lacks";
+}
+
+// What a step of a part setting sends down the road, on a road that only records: one value, the
+// object's own change of that setting, standing for the item the step reaches from the setting's
+// value (its last item here); nothing for a setting the instrument lacks.
+TEST_F(HardwareCommandsTest, APartSettingsStepSendsTheReachedItemAsTheObjectsOwnChange)
+{
+    const ParamId setting = Id("Slot1_MidiChannel");
+    const struct
+    {
+        std::int32_t steps;
+        const char* item;
+    } cases[] = {{-1, "D"}, {-10, "A"}, {3, "E"}, {0, "E"}};
+    ASSERT_EQ(Item("Slot1_MidiChannel"), "E");
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.steps);
+        ChangeRoadTestSupport::RecordedChangeRoad road;
+        RecordingSite site(mWired.mModel, road);
+        HardwareCommands commands(site);
+        EXPECT_TRUE(commands.StepPartSetting(kPart1EditedSetting, c.steps));
+        ASSERT_EQ(road.mSent.size(), 1u);
+        const ChangeRoadTestSupport::SentCall& sent = road.mSent.front();
+        EXPECT_EQ(sent.mKind, ChangeRoadTestSupport::SentCall::Kind::Value);
+        EXPECT_EQ(sent.mOrigin, kOriginInternal);
+        EXPECT_EQ(sent.mId, setting);
+        const auto index = static_cast<std::size_t>(site.ItemIndexOf(setting, sent.mFloat));
+        EXPECT_EQ(mWired.mModel.GetParamInterface(setting).GetValueList().mTexts.at(index), c.item);
+    }
+    ChangeRoadTestSupport::RecordedChangeRoad road;
+    RecordingSite site(mWired.mModel, road);
+    HardwareCommands commands(site);
+    EXPECT_FALSE(commands.StepPartSetting(kPart2LowNote, 1));
+    EXPECT_TRUE(road.mSent.empty());
 }
 
 TEST_F(HardwareCommandsTest, APartsTranspositionStepsItsSettingAndIsAnnounced)

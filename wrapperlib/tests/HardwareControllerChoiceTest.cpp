@@ -10,6 +10,7 @@
 #include "DescriptionTestSupport.h"
 #include "RecordingMidiPort.h"
 
+#include "HostValues/IParamChanges.h"
 #include "HostValues/ParamChangePath.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -20,6 +21,7 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamListener.h"
+#include "RecordedChangeRoad.h"
 
 #include "Midi/MidiConfigManager.h"
 
@@ -47,10 +49,14 @@ constexpr const char* kChoiceControllers = R"(<rootnode>
 class RecordingChoiceSite final : public IHardwareControllerChoiceSite
 {
 public:
-    explicit RecordingChoiceSite(ChangeRoadTestSupport::RoadOverModel& wired) : mWired(wired) {}
+    explicit RecordingChoiceSite(ChangeRoadTestSupport::RoadOverModel& wired)
+        : RecordingChoiceSite(wired.mModel, wired.mRoad)
+    {
+    }
+    RecordingChoiceSite(ParameterModel& params, IParamChanges& road) : mParams(params), mRoad(road) {}
 
-    ParameterModel& Params() override { return mWired.mModel; }
-    ParamChangePath& Changes() override { return mWired.mRoad; }
+    ParameterModel& Params() override { return mParams; }
+    IParamChanges& Changes() override { return mRoad; }
     OutputMidiManager* GetOutputMidiManager() const override { return mOutput.get(); }
     const std::string& GetOverriddenControllersFile() const override { return mOverriddenFile; }
     const std::string& GetInstrumentControllersFile() const override { return mInstrumentFile; }
@@ -76,7 +82,8 @@ public:
     bool mOffMessageThread = false;
 
 private:
-    ChangeRoadTestSupport::RoadOverModel& mWired;
+    ParameterModel& mParams;
+    IParamChanges& mRoad;
     Norvane::JuceNorvaneLib::MidiConfigManager mConfigs;
     std::vector<std::string> mCalls;
 };
@@ -213,6 +220,45 @@ TEST_F(HardwareControllerChoiceTest, TheControllerMadeCurrentIsKeptInTheStateAnd
     ASSERT_TRUE(after.IsData());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(after.GetData())), "Pad");
     EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{"forget browsed preset"});
+}
+
+// What the choice sends down the road, on a road that only records: an item of "MIDI Controller"
+// chosen by name as the object's own change of that parameter to the item's value, nothing for a
+// name that is no item, and the controller made current written into the state's name parameter
+// as its bytes, padded to the parameter's size.
+TEST_F(HardwareControllerChoiceTest, WhatTheChoiceSendsDownTheRoadIsTheItemAndTheNameAsTheObjectsOwnChanges)
+{
+    using ChangeRoadTestSupport::SentCall;
+    const auto internal = static_cast<std::int64_t>(kOriginInternal);
+    const struct
+    {
+        const char* name;
+        bool isItem;
+        std::vector<SentCall> sent;
+    } items[] = {{"Pad", true, {SentCall::Value(internal, mControllerId, 0.0f)}},
+                 {"Lights", true, {SentCall::Value(internal, mControllerId, 1.0f)}},
+                 {"Generic 9 Knobs", false, {}}};
+    for (const auto& item : items)
+    {
+        ChangeRoadTestSupport::RecordedChangeRoad road;
+        RecordingChoiceSite site(mWired.mModel, road);
+        HardwareControllerChoice choice(site);
+        EXPECT_EQ(choice.SelectMidiControllerItem(item.name), item.isItem) << item.name;
+        EXPECT_EQ(road.mSent, item.sent) << item.name;
+    }
+
+    const ParamId nameId = mWired.mModel.GetReservedInternalParamId(8, 0).value();
+    std::string padded(static_cast<std::size_t>(mWired.mModel.GetParamInterface(nameId).GetValue().GetLength()), '\0');
+    ASSERT_GT(padded.size(), 3u);
+    padded.replace(0, 3, "Pad");
+    ChangeRoadTestSupport::RecordedChangeRoad road;
+    RecordingChoiceSite site(mWired.mModel, road);
+    HardwareControllerChoice choice(site);
+    ControllerDefinition definition;
+    definition.mName = "Pad";
+    choice.OnCurrentControllerChanged(definition);
+    EXPECT_EQ(road.mSent, std::vector<SentCall>{SentCall::Data(internal, nameId, padded)});
+    EXPECT_EQ(site.TakeCalls(), std::vector<std::string>{"forget browsed preset"});
 }
 
 } // namespace HardwareControllerChoiceTesting

@@ -14,10 +14,12 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
+#include "RecordedChangeRoad.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -187,6 +189,53 @@ TEST_F(MidiInputStateTest, ThePanicPulseWritesOnThenOffOnceTheParameterIsFound)
     EXPECT_EQ(heard.mValues, (std::vector<float>{1.0f, 0.0f}));
     EXPECT_EQ(heard.mOrigins, (std::vector<std::int32_t>{kOriginInternal, kOriginInternal}));
     mWired.mModel.RemoveParamListenerById(Id("Panic"), heard);
+}
+
+// What the settings send down the road, on a road that only records: each pulse's two values with
+// the object's own origin, to the parameter it pulses, and nothing for the reads of parameters and
+// preferences or for a panic pulse before the parameter is found.
+TEST_F(MidiInputStateTest, WhatTheSettingsSendDownTheRoadIsEachPulseWithItsOriginAndParameter)
+{
+    const ParamId allSoundsOff =
+        mWired.mModel.Live().mReserved[0].mMidiControllers[MidiControllerRow::AllSoundsOff][0].mId;
+    const ParamId channel = *mWired.mModel.GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
+    const ParamId panic = Id("Panic");
+    const auto internal = static_cast<std::int64_t>(kOriginInternal);
+    using ChangeRoadTestSupport::SentCall;
+
+    const struct
+    {
+        const char* name;
+        std::function<void(MidiInputState&)> act;
+        std::vector<SentCall> sent;
+        int releases;
+    } cases[] = {
+        {"a change of channel", [](MidiInputState& input) { input.OnChannelChanged(); },
+         {SentCall::Value(internal, allSoundsOff, 1.0f), SentCall::Value(internal, allSoundsOff, 0.0f)}, 1},
+        {"a panic pulse before the parameter is found", [](MidiInputState& input) { input.PulsePanic(); }, {}, 0},
+        {"a panic pulse once it is found",
+         [](MidiInputState& input) {
+             input.FindPanicParam(kInstrument);
+             input.PulsePanic();
+         },
+         {SentCall::Value(internal, panic, 1.0f), SentCall::Value(internal, panic, 0.0f)}, 0},
+        {"a channel preference followed",
+         [&](MidiInputState& input) {
+             input.FollowPreference(channel, *mWired.mModel.FindParamInterface(channel, 0), ParamValue(1.0f));
+         },
+         {}, 0},
+        {"an MPE parameter read", [&](MidiInputState& input) { input.TakeMpeParam(Id("MPE_Enabled")); }, {}, 0},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ChangeRoadTestSupport::RecordedChangeRoad road;
+        KeyboardSite site;
+        MidiInputState input{mWired.mModel, road, site};
+        c.act(input);
+        EXPECT_EQ(road.mSent, c.sent);
+        EXPECT_EQ(site.mReleases, c.releases);
+    }
 }
 
 } // namespace MidiInputStateTesting

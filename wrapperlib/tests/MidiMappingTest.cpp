@@ -10,6 +10,7 @@
 #include "HostValues/ParamChangePath.h"
 #include "HostValues/ValueMirror.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
+#include "MidiMapping/EncoderDecoding.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "MidiMapping/MidiMapping.h"
 #include "ParamModel/ParameterModel.h"
@@ -18,11 +19,13 @@
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
 #include "Preset/IPresetBrowserSelection.h"
+#include "RecordedChangeRoad.h"
 
 #include <gtest/gtest.h>
 
 #include <pluginterfaces/base/funknown.h>
 
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -467,6 +470,103 @@ TEST_F(MidiMappingTest, AnEncoderReadsByTheConnectedControllerAndSteppedValuesSt
     EXPECT_FLOAT_EQ(ValueOf(mFreq), 1.0f);
     encoders.StepParamByEncoder(mFreq, -2000, 0.0f);
     EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.0f);
+}
+
+// What the mapping sends down the road, on a road that only records: each path's value with the
+// origin that path stands for (a controller's move, a value the processor applied, a host's own
+// value letting go of a helper, the object's own writes), and a value the processor applied told
+// to the host as untold only once the road took it.
+TEST_F(MidiMappingTest, WhatTheMappingSendsDownTheRoadCarriesTheOriginOfItsPath)
+{
+    using ChangeRoadTestSupport::RecordedChangeRoad;
+    using ChangeRoadTestSupport::SentCall;
+    const auto controller = static_cast<std::int64_t>(kOriginMidiController);
+    const auto internal = static_cast<std::int64_t>(kOriginInternal);
+    const auto host = static_cast<std::int64_t>(kOriginHost);
+    const ParamId freq = mFreq;
+    const ParamId midiController = mModel.GetReservedInternalParamId(ReservedInternal::MidiController, 0).value();
+    const auto nothing = [](MidiMapping&, RecordedChangeRoad&) {};
+
+    const struct
+    {
+        const char* name;
+        std::function<void(MidiMapping&, RecordedChangeRoad&)> arrange;
+        std::function<void(MidiMapping&)> act;
+        std::vector<SentCall> sent;
+    } cases[] = {
+        {"an assigned controller's move",
+         [&](MidiMapping& midi, RecordedChangeRoad&) {
+             midi.SetMIDICCAssigned(static_cast<std::int32_t>(freq), 30, 0, false, false);
+         },
+         [&](MidiMapping& midi) { midi.HandleCcHelperValue(Helper(0, 30), 0.75); },
+         {SentCall::Value(controller, freq, 0.75f)}},
+        {"a value the processor applied", nothing, [&](MidiMapping& midi) { midi.TakeValueFromProcessor(freq, 0.6f); },
+         {SentCall::Value(controller, freq, 0.6f), SentCall::Untold(freq)}},
+        {"a value the processor applied that the road refuses",
+         [](MidiMapping&, RecordedChangeRoad& road) { road.mAccepts = false; },
+         [&](MidiMapping& midi) { midi.TakeValueFromProcessor(freq, 0.6f); },
+         {SentCall::Value(controller, freq, 0.6f)}},
+        {"a host's own value letting go of the controller's helper",
+         [&](MidiMapping& midi, RecordedChangeRoad&) {
+             midi.SetMIDICCAssigned(static_cast<std::int32_t>(freq), 10, 3, false, false);
+         },
+         [&](MidiMapping& midi) { midi.ReleaseControllersOf(freq, mFirstHelper); },
+         {SentCall::Value(host, Helper(3, 10), -1.0f)}},
+        {"the MIDI controller reset", nothing, [](MidiMapping& midi) { midi.ResetMidiController(); },
+         {SentCall::Value(internal, midiController, 0.0f)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordedChangeRoad road;
+        MidiMapping midi{mModel, road, mHost};
+        c.arrange(midi, road);
+        road.mSent.clear();
+        c.act(midi);
+        EXPECT_EQ(road.mSent, c.sent);
+    }
+}
+
+// What the encoders on their own send down the road, on a road that only records: a relative
+// encoder's parameter set back to the centre and a stepped parameter's clamped value, each as the
+// object's own change, and nothing for a generic controller's knob, whose position is not set back.
+TEST_F(MidiMappingTest, TheEncodersSendTheCentreAndTheirStepsAsTheObjectsOwnChanges)
+{
+    using ChangeRoadTestSupport::RecordedChangeRoad;
+    using ChangeRoadTestSupport::SentCall;
+    const auto internal = static_cast<std::int64_t>(kOriginInternal);
+    const ParamId freq = mFreq;
+    const ParamId tune = mTune;
+    const struct
+    {
+        const char* name;
+        const char* controllerName;
+        std::function<void(HardwareEncoders&)> act;
+        std::vector<SentCall> sent;
+    } cases[] = {
+        {"a relative encoder's detent", "Tonedeck mk3",
+         [&](HardwareEncoders& encoders) { encoders.GetRelativeEncoderStep(tune, 70.0f / 127.0f); },
+         {SentCall::Value(internal, tune, EncoderDecoding::kEncoderCentre)}},
+        {"a relative encoder at rest", "Tonedeck mk3",
+         [&](HardwareEncoders& encoders) { encoders.GetRelativeEncoderStep(tune, 0.0f); }, {}},
+        {"a generic controller's knob", "Generic MIDI Controller",
+         [&](HardwareEncoders& encoders) { encoders.GetRelativeEncoderStep(tune, 0.4f); }, {}},
+        {"steps past the top", "Tonedeck mk3",
+         [&](HardwareEncoders& encoders) { encoders.StepParamByEncoder(freq, 1000, 0.0f); },
+         {SentCall::Value(internal, freq, 1.0f)}},
+        {"steps past the bottom", "Tonedeck mk3",
+         [&](HardwareEncoders& encoders) { encoders.StepParamByEncoder(freq, -1000, 0.0f); },
+         {SentCall::Value(internal, freq, 0.0f)}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        mHost.mControllerName = c.controllerName;
+        RecordedChangeRoad road;
+        HardwareEncoders encoders{mModel, road, mHost};
+        c.act(encoders);
+        EXPECT_EQ(road.mSent, c.sent);
+    }
 }
 
 } // namespace MidiMappingTesting

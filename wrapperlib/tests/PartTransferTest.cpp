@@ -16,11 +16,13 @@
 #include "Params/ParamListener.h"
 #include "PartTransfer/IPartTransferSite.h"
 #include "PartTransfer/PartTransfer.h"
+#include "RecordedChangeRoad.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -37,10 +39,11 @@ using DescriptionTestSupport::kInstrument;
 class RecordingSite final : public IPartTransferSite
 {
 public:
-    explicit RecordingSite(ChangeRoadTestSupport::RoadOverModel& wired) : mWired(wired) {}
+    explicit RecordingSite(ChangeRoadTestSupport::RoadOverModel& wired) : RecordingSite(wired.mModel, wired.mRoad) {}
+    RecordingSite(ParameterModel& params, IChangeRoad& road) : mParams(params), mRoad(road) {}
 
-    ParameterModel& Params() override { return mWired.mModel; }
-    ParamChangePath& Changes() override { return mWired.mRoad; }
+    ParameterModel& Params() override { return mParams; }
+    IChangeRoad& Changes() override { return mRoad; }
 
     bool IsPartSelected(std::uint32_t slot) const override { return mSelected.at(slot); }
     std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t, ParamId id,
@@ -60,7 +63,8 @@ public:
     mutable std::vector<std::string> mSaid;
 
 private:
-    ChangeRoadTestSupport::RoadOverModel& mWired;
+    ParameterModel& mParams;
+    IChangeRoad& mRoad;
 };
 
 // Each value heard, by parameter.
@@ -389,6 +393,66 @@ TEST_F(PartTransferTest, ReleasingTheKeyboardReleasesEveryHeldKeyByForce)
     ASSERT_EQ(recorder.mHeard.size(), 128u);
     for (const std::int32_t note : held)
         EXPECT_EQ(recorder.mHeard[Key(note)], std::vector<float>{0.0f}) << note;
+}
+
+// What the part transfer and the keyboard send down the road, on a road that only records and
+// stores nothing: a key's value inside a gesture of its own, as the object's own change; a switch of
+// the selected part's transfer and the screen's text once per outer change, whatever the road
+// counts; the dependent values with the origin of the change they follow.
+TEST_F(PartTransferTest, WhatItSendsDownTheRoadIsEachValueWithItsOriginInsideItsGestures)
+{
+    using ChangeRoadTestSupport::SentCall;
+    ChangeRoadTestSupport::RecordedChangeRoad road;
+    RecordingSite site(mWired.mModel, road);
+    PartTransfer transfer(site);
+    const auto internal = static_cast<std::int64_t>(kOriginInternal);
+    const ParamId cutoff = Id("Cutoff");
+    const ParamId key = Key(60);
+    const auto follow = [&](std::uint32_t origin) {
+        transfer.FollowChange(origin, cutoff, 0, mWired.mModel.GetParamInterface(cutoff),
+                              mWired.mModel.DescriptorOf(cutoff));
+    };
+    site.mDependents[cutoff] = Id("Reso");
+    const float dependent = 1.0f - Get("Cutoff");
+    const std::string switchedOn = "Filter Cutoff:\nPart 1 On";
+
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+        std::vector<SentCall> sent;
+    } steps[] = {
+        {"a key played", [&] { transfer.SendComputerKeyboardNote(60, true, false); },
+         {SentCall::Begin(internal, key), SentCall::Value(internal, key, kVelocity), SentCall::End(internal, key)}},
+        {"a key up released", [&] { transfer.SendComputerKeyboardNote(60, false, false); }, {}},
+        {"a key up released by force", [&] { transfer.SendComputerKeyboardNote(60, false, true); },
+         {SentCall::Begin(internal, key), SentCall::Value(internal, key, 0.0f), SentCall::End(internal, key)}},
+        {"a change without a selected part", [&] { follow(kOriginFirstAction); },
+         {SentCall::Value(kOriginFirstAction, Id("Reso"), dependent)}},
+        {"a change while part 1 is selected",
+         [&] {
+             site.mSelected = {false, true, false};
+             road.mOuterChangeNumber = 5;
+             follow(kOriginFirstAction);
+         },
+         {SentCall::Value(internal, Id("SlotTransfer1_Cutoff"), 1.0f),
+          SentCall::Data(internal, Display(), switchedOn)}},
+        {"the change coming back within the same outer change", [&] { follow(kOriginInternal); }, {}},
+        {"the next outer change",
+         [&] {
+             road.mOuterChangeNumber = 6;
+             follow(kOriginFirstAction);
+         },
+         {SentCall::Value(internal, Id("SlotTransfer1_Cutoff"), 1.0f),
+          SentCall::Data(internal, Display(), switchedOn)}},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        road.mSent.clear();
+        step.act();
+        EXPECT_EQ(road.mSent, step.sent);
+    }
 }
 
 } // namespace PartTransferTesting

@@ -7,6 +7,7 @@
 #include "MacroTestSupport.h"
 
 #include "HostValues/EditHistory.h"
+#include "HostValues/IChangeRoad.h"
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "NorvaneProcessor/SlotData.h"
@@ -14,6 +15,7 @@
 #include "Params/ParamIdLookup.h"
 #include "PerformanceManagerImpl.h"
 #include "Params/ParamValue.h"
+#include "RecordedChangeRoad.h"
 #include "Remote/ConsoleHosting.h"
 #include "Remote/IConsoleHost.h"
 #include "Remote/RemoteController.h"
@@ -42,13 +44,13 @@ using DescriptionTestSupport::kInstrument;
 class SmallConsoleHost final : public IConsoleHost
 {
 public:
-    SmallConsoleHost(ParameterModel& params, ParamChangePath& changes, ParamMappingMgr& macros)
+    SmallConsoleHost(ParameterModel& params, IChangeRoad& changes, ParamMappingMgr& macros)
         : mParams(params), mChanges(changes), mMacros(macros)
     {
     }
 
     ParameterModel& Params() override { return mParams; }
-    ParamChangePath& Changes() override { return mChanges; }
+    IChangeRoad& Changes() override { return mChanges; }
     ParamMappingMgr& Macros() override { return mMacros; }
     Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() override { return nullptr; }
     PresetManager* GetPresetManagerObject() override { return nullptr; }
@@ -64,7 +66,7 @@ public:
 
 private:
     ParameterModel& mParams;
-    ParamChangePath& mChanges;
+    IChangeRoad& mChanges;
     ParamMappingMgr& mMacros;
     Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl mRecorder;
     Norvane::JuceNorvaneLib::StandaloneHostNotifier mApplication;
@@ -148,6 +150,38 @@ TEST_F(RemoteConsoleHostTest, ParameterCommandsSetAndReadTheModelThroughTheRoad)
         EXPECT_EQ(Performed("Cutoff"), c.told);
     }
     EXPECT_FLOAT_EQ(ValueOf("Reso"), 0.1f);
+}
+
+// What the console's set sends down the road, on a road that only records: each value it reads as
+// a value the musician chose, the object's own change of the named parameter, in the order named;
+// nothing for a value out of range, one that is no number or a name the instrument lacks.
+TEST_F(RemoteConsoleHostTest, ASetSendsEachValueAsAChosenValueOfItsParameter)
+{
+    using ChangeRoadTestSupport::SentCall;
+    const auto internal = static_cast<std::int64_t>(kOriginInternal);
+    ChangeRoadTestSupport::RecordedChangeRoad road;
+    SmallConsoleHost host(mModel, road, *mManager);
+    RemoteController console(&host, UniqueConsoleName());
+    const struct
+    {
+        const char* request;
+        std::vector<SentCall> sent;
+    } cases[] = {
+        {"set Cutoff 0.5n", {SentCall::Chosen(internal, ModelId("Cutoff"), 0.5f)}},
+        {"set Cutoff 1.5n", {}},
+        {"set Cutoff 0.25xyz", {}},
+        {"set Nothing 0.5n", {}},
+        {"set Cutoff 0.75n Reso 0.1n",
+         {SentCall::Chosen(internal, ModelId("Cutoff"), 0.75f), SentCall::Chosen(internal, ModelId("Reso"), 0.1f)}},
+        {"get Cutoff", {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.request);
+        road.mSent.clear();
+        console.ExecuteCommand(c.request);
+        EXPECT_EQ(road.mSent, c.sent);
+    }
 }
 
 // A destination a macro drives is refused by set (the engine plays the macro's value, whatever it

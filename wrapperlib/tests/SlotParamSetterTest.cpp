@@ -17,6 +17,7 @@
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
 #include "Params/Preferences.h"
+#include "RecordedChangeRoad.h"
 #include "Slots/ISlotPreferenceFollower.h"
 #include "Slots/SlotParamSetter.h"
 
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -252,6 +254,58 @@ TEST_F(SlotParamSetterTest, AnAppliedValueIsStoredInItsSetUnlessItDoesNotFit)
     EXPECT_TRUE(apply(loading, Id("Theme"), ParamValue(0.25f)));
     EXPECT_FLOAT_EQ(mWired.mModel.FindParamInterface(Id("Theme"), 1)->GetValue().GetFloat(), 0.25f);
     EXPECT_FLOAT_EQ(Get("Theme"), 0.75f);
+}
+
+// What the setter sends down the road, on a road that only records: a slot's switch as the
+// object's own change of that slot's "SlotActive" parameter, the emptied data parameters as the
+// engine's writes of 8 zero bytes to the slot's own parameters (one a load skips left out), and
+// nothing for the preference values, which it stores itself.
+TEST_F(SlotParamSetterTest, WhatTheSetterSendsDownTheRoadCarriesTheOriginAndTheSlotsParameter)
+{
+    using ChangeRoadTestSupport::SentCall;
+    const auto internal = static_cast<std::int64_t>(kOriginInternal);
+    const ParamId firstSwitch = Id("SlotActive1");
+
+    const struct
+    {
+        std::uint32_t slotNumber;
+        std::int32_t active;
+        SentCall sent;
+    } switches[] = {{1, 7, SentCall::Value(internal, firstSwitch, 1.0f)},
+                    {2, -1, SentCall::Value(internal, firstSwitch + 1, 1.0f)},
+                    {3, 0, SentCall::Value(internal, firstSwitch + 2, 0.0f)}};
+    for (const auto& k : switches)
+    {
+        ChangeRoadTestSupport::RecordedChangeRoad road;
+        SlotParamSetter setter{mWired.mModel, road, mRecorder};
+        setter.SetSlotActive(k.slotNumber, k.active);
+        EXPECT_EQ(road.mSent, std::vector<SentCall>{k.sent}) << k.slotNumber << " " << k.active;
+    }
+
+    for (const std::uint32_t slot : {0u, 2u})
+    {
+        SCOPED_TRACE(slot);
+        ChangeRoadTestSupport::RecordedChangeRoad road;
+        SlotParamSetter setter{mWired.mModel, road, mRecorder};
+        setter.ResetDataParams(kInstrument, slot);
+        std::set<ParamId> emptied;
+        for (const SentCall& call : road.mSent)
+        {
+            EXPECT_EQ(call, SentCall::Data(static_cast<std::int64_t>(kOriginEngine), call.mId, std::string(8, '\0')));
+            emptied.insert(call.mId);
+        }
+        for (const char* name : {"Layout", "Scope"})
+            EXPECT_TRUE(emptied.contains(MakeSlotParamId(Id(name), slot))) << name;
+        for (const char* name : {"Kept", "Theme"})
+            EXPECT_FALSE(emptied.contains(MakeSlotParamId(Id(name), slot))) << name;
+    }
+
+    ChangeRoadTestSupport::RecordedChangeRoad road;
+    SlotParamSetter setter{mWired.mModel, road, mRecorder};
+    Slot0Preferences().mParams = {{"Theme", 0.75f}};
+    setter.ApplyPreferenceParams(0);
+    EXPECT_TRUE(road.mSent.empty());
+    EXPECT_FLOAT_EQ(Get("Theme"), 0.75f) << "stored by the setter itself";
 }
 
 } // namespace SlotParamSetterTesting

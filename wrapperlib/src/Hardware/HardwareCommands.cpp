@@ -4,7 +4,7 @@
 
 #include "Hardware/HardwareCommands.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IParamChanges.h"
 #include "MidiOut/HardwarePreset.h"
 #include "MidiOut/OutputHWManager.h"
 #include "ParamModel/BaseParameter.h"

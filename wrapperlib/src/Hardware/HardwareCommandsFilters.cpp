@@ -5,7 +5,7 @@
 
 #include "Hardware/HardwareCommands.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IParamChanges.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"

@@ -7,10 +7,10 @@
 
 namespace Norvane::WrapperLib {
 
+class IParamChanges;
 class IPresetController;
 class OutputHWManager;
 class OutputMidiManager;
-class ParamChangePath;
 class ParameterModel;
 class PresetManager;
 
@@ -33,7 +33,7 @@ class IHardwareSite
 public:
     virtual ParameterModel& Params() = 0;
     virtual const ParameterModel& Params() const = 0;
-    virtual ParamChangePath& Changes() = 0;
+    virtual IParamChanges& Changes() = 0;
 
     // Null before initialize and after terminate.
     virtual PresetManager* GetPresetManager() const = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HostValues/IChangeRoad.h"
 #include "HostValues/OpenGestures.h"
 #include "HostValues/ValueMirror.h"
 #include "Params/ParamIds.h"
@@ -39,11 +40,13 @@ struct AppliedChange
 // console's notes, the engine's core choice, the parts' transfer, the input channel, the macros),
 // tells the host when the change is not the host's own (inside a gesture of its parameter), and
 // hands the value to the engine. It also keeps the host's gestures open on each parameter.
+// The parts that only write values are handed it as an IParamChanges, those that also shape how
+// their changes are told as an IChangeRoad; only the owner sets it up.
 //
 // Threads: the message thread. SetParamValue and SetParamValueFromAnyThread called on another
 // thread post the change there (the value is moved into the request) and answer true; the
 // gestures' record is read from the host's threads too.
-class ParamChangePath final : public IValueMirrorSource
+class ParamChangePath final : public IValueMirrorSource, public IChangeRoad
 {
 public:
     struct Routes
@@ -68,17 +71,17 @@ public:
     void SetHostKind(std::int32_t kind) { mHostKind = kind; }
     std::int32_t GetHostKind() const { return mHostKind; }
 
-    bool SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value);
+    bool SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override;
     // As SetParamValue, skipping a value equal to the parameter's current one.
     bool SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value);
     // As SetParamValue, for a value the musician chose by other means than the editor or the host
     // (typed in the console): a whole unit it names is the unit the engine plays.
-    bool SetChosenParamValue(std::uint32_t origin, ParamId id, ParamValue& value);
+    bool SetChosenParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override;
 
     // Gestures of several parameters may be open together (a widget that edits two at once): each
     // begins and ends on its own, so the host never sees a gesture that does not end.
-    void BeginEdit(std::int32_t origin, ParamId id);
-    void EndEdit(std::int32_t origin, ParamId id);
+    void BeginEdit(std::int32_t origin, ParamId id) override;
+    void EndEdit(std::int32_t origin, ParamId id) override;
     // The host's gesture of a host parameter ends at once, the history's gestures left alone (a
     // widget's press that now moves a macro ends its own parameter's gesture).
     void CloseHostGesture(ParamId id);
@@ -89,7 +92,7 @@ public:
     // While a host's value of a host parameter is applied.
     bool IsHostAutomating() const { return mAutomatedId != kNoParamId; }
     // Counts the outermost changes: the changes one brings about in turn share its number.
-    std::uint64_t GetOuterChangeNumber() const { return mOuterChanges; }
+    std::uint64_t GetOuterChangeNumber() const override { return mOuterChanges; }
 
     // For a mapping the engine counts in whole units down from the value: the value raised to the
     // unit it falls a float's rounding short of (a chosen value plays as the unit it names).
@@ -98,7 +101,7 @@ public:
     // A value of one of the host's parameters that changed where the host could not see it (a
     // hardware controller the host handed the processor alone): a face whose host learns of values
     // only when told (the mirror) tells it. After the value was applied.
-    void TellValueChangedUntold(ParamId id);
+    void TellValueChangedUntold(ParamId id) override;
     // A load of this slot hands its values to the engine now, before it tells the host: a face
     // whose host learns of values only when told (the mirror) orders them from here.
     void TellLoadGoesToEngine(std::uint32_t slot);

@@ -2,7 +2,7 @@
 
 #include "MidiMapping/HardwareEncoders.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IParamChanges.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "MidiMapping/IMidiMappingHost.h"
 #include "ParamModel/BaseParameter.h"
@@ -14,7 +14,7 @@
 
 namespace Norvane::WrapperLib {
 
-HardwareEncoders::HardwareEncoders(ParameterModel& params, ParamChangePath& changes, const IMidiMappingHost& host)
+HardwareEncoders::HardwareEncoders(ParameterModel& params, IParamChanges& changes, const IMidiMappingHost& host)
     : mParams(params), mChanges(changes), mHost(host)
 {
 }

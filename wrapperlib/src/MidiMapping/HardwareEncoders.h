@@ -7,7 +7,7 @@
 namespace Norvane::WrapperLib {
 
 class IMidiMappingHost;
-class ParamChangePath;
+class IParamChanges;
 class ParameterModel;
 
 // The hardware controller's encoders and buttons as they reach the parameters: a relative
@@ -21,7 +21,7 @@ class HardwareEncoders
 {
 public:
     // All three outlive the encoders.
-    HardwareEncoders(ParameterModel& params, ParamChangePath& changes, const IMidiMappingHost& host);
+    HardwareEncoders(ParameterModel& params, IParamChanges& changes, const IMidiMappingHost& host);
 
     // The steps a value of a relative encoder's parameter stands for (0 at the centre and for 0);
     // an absolute knob of the generic controllers steps by its change.
@@ -35,7 +35,7 @@ public:
 
 private:
     ParameterModel& mParams;
-    ParamChangePath& mChanges;
+    IParamChanges& mChanges;
     const IMidiMappingHost& mHost;
     // The detents gathered towards the next step.
     float mAccumulator = 0.0f;

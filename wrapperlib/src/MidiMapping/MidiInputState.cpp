@@ -1,6 +1,6 @@
 #include "MidiMapping/MidiInputState.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IParamChanges.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"

@@ -9,7 +9,7 @@
 
 namespace Norvane::WrapperLib {
 
-class ParamChangePath;
+class IParamChanges;
 class ParameterModel;
 
 // How the instrument listens to MIDI input, as slot 0's parameters set it: the input channel (the
@@ -22,7 +22,7 @@ class MidiInputState final : public ISlotPreferenceFollower
 {
 public:
     // The parameters, the road and the site outlive the state.
-    MidiInputState(ParameterModel& params, ParamChangePath& changes, IMidiInputSite& site)
+    MidiInputState(ParameterModel& params, IParamChanges& changes, IMidiInputSite& site)
         : mParams(params), mChanges(changes), mSite(site)
     {
     }
@@ -54,7 +54,7 @@ public:
 
 private:
     ParameterModel& mParams;
-    ParamChangePath& mChanges;
+    IParamChanges& mChanges;
     IMidiInputSite& mSite;
     MidiInputSettings mSettings;
     ParamId mPanicParamId = kNoParamId;

@@ -4,7 +4,7 @@
 
 #include "MidiMapping/MidiMapping.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IChangeRoad.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -85,7 +85,7 @@ std::optional<ParamId> FindMpeParam(InstrumentId instrument, const MidiInputSett
 
 } // namespace
 
-MidiMapping::MidiMapping(ParameterModel& params, ParamChangePath& changes, IMidiMappingHost& host)
+MidiMapping::MidiMapping(ParameterModel& params, IChangeRoad& changes, IMidiMappingHost& host)
     : mParams(params), mChanges(changes), mHost(host), mEncoders(params, changes, host)
 {
 }

@@ -19,7 +19,7 @@
 
 namespace Norvane::WrapperLib {
 
-class ParamChangePath;
+class IChangeRoad;
 class ParameterModel;
 
 // The instrument's MIDI mapping: the MIDI-learn configurations and their assignments, learning a
@@ -37,7 +37,7 @@ class MidiMapping final : public JuceNorvaneLib::IMidiAssignmentManager
 {
 public:
     // All three outlive the mapping.
-    MidiMapping(ParameterModel& params, ParamChangePath& changes, IMidiMappingHost& host);
+    MidiMapping(ParameterModel& params, IChangeRoad& changes, IMidiMappingHost& host);
 
     // The configurations an instance starts with: the factory and the user's files, then the
     // hardware controllers' layouts of controllersFile (none when empty) and the user's changes to
@@ -154,7 +154,7 @@ private:
     void LogBrowserNotReady(const char* what, std::int32_t value) const;
 
     ParameterModel& mParams;
-    ParamChangePath& mChanges;
+    IChangeRoad& mChanges;
     IMidiMappingHost& mHost;
     // Written on the message thread by the learn switch, read by any thread.
     std::atomic<bool> mLearning{false};

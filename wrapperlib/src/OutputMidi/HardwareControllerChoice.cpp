@@ -1,6 +1,6 @@
 #include "OutputMidi/HardwareControllerChoice.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IParamChanges.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/ControllersFileOptions.h"

@@ -9,8 +9,8 @@ class MidiConfigManager;
 
 namespace Norvane::WrapperLib {
 
+class IParamChanges;
 class OutputMidiManager;
-class ParamChangePath;
 class ParameterModel;
 
 // What the choice of the hardware controller reaches of the instrument: its parameters and the
@@ -24,7 +24,7 @@ class IHardwareControllerChoiceSite
 {
 public:
     virtual ParameterModel& Params() = 0;
-    virtual ParamChangePath& Changes() = 0;
+    virtual IParamChanges& Changes() = 0;
     // Null before initialize and after terminate.
     virtual OutputMidiManager* GetOutputMidiManager() const = 0;
     // The file the overrides name instead of the instrument's; empty: none named.

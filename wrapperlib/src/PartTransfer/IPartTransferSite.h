@@ -9,7 +9,7 @@
 
 namespace Norvane::WrapperLib {
 
-class ParamChangePath;
+class IChangeRoad;
 class ParameterModel;
 
 // What the part transfer and the computer keyboard reach of the instrument: its parameters and the
@@ -21,7 +21,7 @@ class IPartTransferSite
 {
 public:
     virtual ParameterModel& Params() = 0;
-    virtual ParamChangePath& Changes() = 0;
+    virtual IChangeRoad& Changes() = 0;
 
     // Slot 0 or part 1 or 2, while the hardware controller has it selected.
     virtual bool IsPartSelected(std::uint32_t slot) const = 0;

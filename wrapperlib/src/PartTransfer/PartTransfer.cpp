@@ -4,7 +4,7 @@
 
 #include "PartTransfer/PartTransfer.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IChangeRoad.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -35,7 +35,7 @@ void PartTransfer::FollowChange(std::uint32_t origin, ParamId id, std::uint32_t 
         return;
     const bool part1 = mSite.IsPartSelected(1);
     const bool part2 = mSite.IsPartSelected(2);
-    ParamChangePath& changes = mSite.Changes();
+    IChangeRoad& changes = mSite.Changes();
     if (!part1 && !part2)
     {
         if (!parameter.GetValue().IsFloat())
@@ -123,7 +123,7 @@ void PartTransfer::SendComputerKeyboardNote(std::int32_t note, bool on, bool for
     if (key->GetValue() == 0.0f && !on && !force)
         return;
     const auto origin = static_cast<std::int32_t>(kOriginInternal);
-    ParamChangePath& changes = mSite.Changes();
+    IChangeRoad& changes = mSite.Changes();
     changes.BeginEdit(origin, id);
     ParamValue value(on ? kKeyboardNoteVelocity : 0.0f);
     changes.SetParamValue(static_cast<std::uint32_t>(origin), id, value);

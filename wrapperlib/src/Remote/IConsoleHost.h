@@ -10,9 +10,9 @@ class PerformanceManagerImpl;
 
 namespace Norvane::WrapperLib {
 
+class IChangeRoad;
 class JucedUIBuilder;
 class JucedViewComp;
-class ParamChangePath;
 class ParameterModel;
 class ParamMappingMgr;
 class PlugInsManager;
@@ -28,7 +28,7 @@ class IConsoleHost
 {
 public:
     virtual ParameterModel& Params() = 0;
-    virtual ParamChangePath& Changes() = 0;
+    virtual IChangeRoad& Changes() = 0;
     virtual ParamMappingMgr& Macros() = 0;
     // Null before the presets are set up.
     virtual JuceNorvaneLib::IPresetManager* GetPresetManager() = 0;

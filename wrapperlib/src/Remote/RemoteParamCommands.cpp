@@ -3,7 +3,7 @@
 #include "Remote/RemoteController.h"
 
 #include "CLog.h"
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IChangeRoad.h"
 #include "Macros/ParamMappingMgr.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"

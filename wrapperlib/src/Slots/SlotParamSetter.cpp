@@ -1,7 +1,7 @@
 #include "Slots/SlotParamSetter.h"
 
 #include "HostValues/IEngineFeed.h"
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IParamChanges.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/InstrumentParamDescArray.h"

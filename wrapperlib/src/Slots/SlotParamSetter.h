@@ -9,7 +9,7 @@
 namespace Norvane::WrapperLib {
 
 class IEngineFeed;
-class ParamChangePath;
+class IParamChanges;
 class ParamValue;
 class ParameterModel;
 struct ParameterDescriptor;
@@ -26,7 +26,7 @@ class SlotParamSetter
 {
 public:
     // The parameters, the road and the follower outlive the setter.
-    SlotParamSetter(ParameterModel& params, ParamChangePath& changes, ISlotPreferenceFollower& follower)
+    SlotParamSetter(ParameterModel& params, IParamChanges& changes, ISlotPreferenceFollower& follower)
         : mParams(params), mChanges(changes), mFollower(follower)
     {
     }
@@ -51,7 +51,7 @@ public:
 
 private:
     ParameterModel& mParams;
-    ParamChangePath& mChanges;
+    IParamChanges& mChanges;
     ISlotPreferenceFollower& mFollower;
 };
 

@@ -19,7 +19,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
     explicit ConsoleHost(BaseController& owner) : mOwner(owner) {}
 
     ParameterModel& Params() override { return mOwner.mParams; }
-    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    IChangeRoad& Changes() override { return mOwner.mChanges; }
     ParamMappingMgr& Macros() override { return mOwner.mMacros->Manager(); }
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.mPresetHosting->Manager(); }
     PresetManager* GetPresetManagerObject() override { return mOwner.mPresetHosting->Manager(); }

@@ -24,7 +24,7 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
     explicit HardwareControllerChoiceSite(BaseController& owner) : mOwner(owner) {}
 
     ParameterModel& Params() override { return mOwner.mParams; }
-    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    IParamChanges& Changes() override { return mOwner.mChanges; }
     OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
     const std::string& GetOverriddenControllersFile() const override
     {

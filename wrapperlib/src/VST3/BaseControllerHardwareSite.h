@@ -26,7 +26,7 @@ struct BaseController::HardwareSite final : IHardwareSite
 
     ParameterModel& Params() override { return mOwner.mParams; }
     const ParameterModel& Params() const override { return mOwner.mParams; }
-    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    IParamChanges& Changes() override { return mOwner.mChanges; }
 
     PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }

@@ -19,7 +19,7 @@ struct BaseController::PartTransferSite final : IPartTransferSite
     explicit PartTransferSite(BaseController& owner) : mOwner(owner) {}
 
     ParameterModel& Params() override { return mOwner.mParams; }
-    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    IChangeRoad& Changes() override { return mOwner.mChanges; }
 
     bool IsPartSelected(std::uint32_t slot) const override { return mOwner.mHardware->IsPartSelected(slot); }
     // No parameter of this plug-in sets others with it.
