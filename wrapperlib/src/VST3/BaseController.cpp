@@ -36,6 +36,7 @@
 #include "VST3/BaseControllerReservedCommandsSite.h"
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerSlotSite.h"
+#include "VST3/BaseControllerSlotValueAnnouncerSite.h"
 #include "VST3/BaseControllerPresetListener.h"
 #include "VST3/BaseControllerHardwarePresetDisplaySite.h"
 #include "Hardware/HardwarePresetDisplay.h"
@@ -59,6 +60,7 @@
 #include "Notices/UserNotices.h"
 #include "PartTransfer/PartTransfer.h"
 #include "Slots/SlotParamSetter.h"
+#include "Slots/SlotValueAnnouncer.h"
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "Startup/OpeningLoad.h"
@@ -199,6 +201,7 @@ BaseController::BaseController(const std::string& modulePath)
     mParams.SetSlotRemadeHandler([this](std::uint32_t slot) { mConsole->ForgetParamNames(slot); });
     mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, mSites->mMidiInputSite);
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
+    mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mSites->mSlotValueAnnouncerSite);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, mSites->mMidiHost);
     mNksChannel =
         std::make_unique<NKSHostChannel>(mSites->mNksChannelSite, mSites->mNksChannelSite.mParameters, mSites->mNksChannelSite.mKeyLights);

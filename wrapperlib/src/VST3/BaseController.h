@@ -16,7 +16,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -58,6 +57,7 @@ class MacroControllerBridge;
 class MidiMapping;
 class MidiInputState;
 class SlotParamSetter;
+class SlotValueAnnouncer;
 class PresetHosting;
 class OutputMidiHosting;
 class HardwarePresetDisplay;
@@ -239,12 +239,6 @@ public:
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
-    // Every value of the slot that its engine takes, pushed as an edit pushes it.
-    void PushSlotValuesToEngine(std::uint32_t slot);
-    bool SetPresetLoading(std::uint32_t slot, std::uint32_t origin, const std::function<void()>& callback = {});
-    // Announces the values of slot 0 its listeners may not have heard: the ones last stored without
-    // an announcement (silent loads), or all of them when the slot awaits a refresh.
-    void AnnounceUnheardValues(std::uint32_t origin);
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 protected:
@@ -302,6 +296,7 @@ protected:
     struct ReservedParamListener;
     struct ServicesSite;
     struct SlotSite;
+    struct SlotValueAnnouncerSite;
     struct StandaloneHostSite;
     struct StateSite;
     struct UnitTreeSite;
@@ -313,6 +308,8 @@ protected:
     std::unique_ptr<StandaloneHost> mStandalone;
     std::unique_ptr<MidiInputState> mMidiInput;
     std::unique_ptr<SlotParamSetter> mSlotParams;
+    // Tells a load's silently stored values to the slots' listeners and engines.
+    std::unique_ptr<SlotValueAnnouncer> mSlotAnnouncer;
     // Made once the parameters and the road of changes exist; released after every part that
     // listens to it.
     std::unique_ptr<MidiMapping> mMidi;

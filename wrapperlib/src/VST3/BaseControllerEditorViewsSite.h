@@ -9,6 +9,7 @@
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
+#include "Slots/SlotValueAnnouncer.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/EditorGui.h"
@@ -37,7 +38,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     }
     void AnnounceSlotValues(std::uint32_t slot) override
     {
-        mOwner.SetPresetLoading(slot, static_cast<std::uint32_t>(kOriginInternal));
+        mOwner.mSlotAnnouncer->AnnounceSlotValues(slot, static_cast<std::uint32_t>(kOriginInternal));
     }
     void WriteSlotGuiVisible(std::uint32_t slot, bool shown) override
     {

@@ -12,6 +12,7 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "Preset/PresetManager.h"
 #include "Processing/AudioProcessing.h"
+#include "Slots/SlotValueAnnouncer.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
@@ -68,10 +69,13 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         mOwner.mEditorViews->RestoreGuiSize();
         mOwner.mEditorViews->RestoreRendererSettings();
     }
-    void AnnounceAllValues() override { mOwner.SetPresetLoading(0, static_cast<std::uint32_t>(kOriginInternal)); }
+    void AnnounceAllValues() override
+    {
+        mOwner.mSlotAnnouncer->AnnounceSlotValues(0, static_cast<std::uint32_t>(kOriginInternal));
+    }
     void AnnounceUnheardValues() override
     {
-        mOwner.AnnounceUnheardValues(static_cast<std::uint32_t>(kOriginInternal));
+        mOwner.mSlotAnnouncer->AnnounceUnheardValues(static_cast<std::uint32_t>(kOriginInternal));
     }
     void RunDeferredCalls() override { mOwner.mEditorViews->RunDeferredActions(); }
     void FinishOpening() override

@@ -32,6 +32,7 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/BaseControllerServicesSite.h"
 #include "VST3/BaseControllerSlotSite.h"
+#include "VST3/BaseControllerSlotValueAnnouncerSite.h"
 #include "VST3/BaseControllerStandaloneHostSite.h"
 #include "VST3/BaseControllerStateSite.h"
 #include "VST3/BaseControllerUnitTreeSite.h"
@@ -82,6 +83,7 @@ struct BaseController::Sites
     EditorViewsSite mEditorViewsSite{mOwner};
     EngineStreamSite mEngineStreamSite{mOwner};
     SlotSite mSlotSite{mOwner};
+    SlotValueAnnouncerSite mSlotValueAnnouncerSite{mOwner};
     NoticeHost mNoticeHost{mOwner};
     ConsoleHost mConsoleHost{mOwner};
 };

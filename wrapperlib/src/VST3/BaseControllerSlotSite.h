@@ -22,6 +22,7 @@
 #include "Startup/ResourceFiles.h"
 #include "Slots/ISlotHostingSite.h"
 #include "Slots/SlotParamSetter.h"
+#include "Slots/SlotValueAnnouncer.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
 #include "VST3/EditorGui.h"
@@ -102,7 +103,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     void ForgetHistoryValues() override { mOwner.mHistory.ForgetLastValues(); }
     void AnnounceSlotValues(std::uint32_t slot, std::uint32_t origin) override
     {
-        mOwner.SetPresetLoading(slot, origin);
+        mOwner.mSlotAnnouncer->AnnounceSlotValues(slot, origin);
     }
     void ResetControllerTakeover() override { mOwner.mMidi->ResetTakeoverStates(); }
     void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) override
@@ -138,7 +139,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     }
 
     void TellLoadGoesToEngine(std::uint32_t slot) override { mOwner.mChanges.TellLoadGoesToEngine(slot); }
-    void PushSlotValuesToEngine(std::uint32_t slot) override { mOwner.PushSlotValuesToEngine(slot); }
+    void PushSlotValuesToEngine(std::uint32_t slot) override { mOwner.mSlotAnnouncer->PushSlotValuesToEngine(slot); }
     bool IsHostAwaitingState() const override { return mOwner.mState->IsHostAwaitingState(); }
     void TellHostValuesChanged() override { mOwner.Host().RestartComponent(Steinberg::Vst::kParamValuesChanged); }
 
