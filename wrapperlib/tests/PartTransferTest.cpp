@@ -43,20 +43,11 @@ public:
     ParamChangePath& Changes() override { return mWired.mRoad; }
 
     bool IsPartSelected(std::uint32_t slot) const override { return mSelected.at(slot); }
-    std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t, ParamId id,
-                                                                   float value) const override
-    {
-        const auto found = mDependents.find(id);
-        if (found == mDependents.end())
-            return {};
-        return {{found->second, 1.0f - value}};
-    }
     void AnnounceForAccessibility(const std::string& text) const override { mSaid.push_back(text); }
 
     // Slot 0 and the two parts.
     std::array<bool, 3> mSelected{};
     // A parameter whose change sets another to 1 - its value.
-    std::map<ParamId, ParamId> mDependents;
     mutable std::vector<std::string> mSaid;
 
 private:
@@ -127,7 +118,7 @@ protected:
         mWired.Connect();
         // As the plug-in object wires it: a follower of every stored change.
         mWired.mRoad.AddFollower([this](const AppliedChange& change) {
-            mTransfer.FollowChange(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
+            mTransfer.FollowChange(change.mId, change.mSlot, change.mParameter, change.mDescriptor);
         });
     }
 
@@ -274,14 +265,14 @@ TEST_F(PartTransferTest, AChangeComingBackWithinTheSameOuterChangeSwitchesTheTra
     mWired.mModel.RemoveParamListenerById(Id("Cutoff"), echo);
 }
 
-TEST_F(PartTransferTest, WithoutASelectedPartAChangeSetsItsDependentValuesAndWithOneOnlyTheTransfer)
+TEST_F(PartTransferTest, OnlyAChangeWhileAPartIsSelectedSwitchesItsTransferAndTouchesNothingElse)
 {
-    mSite.mDependents[Id("Cutoff")] = Id("Reso");
-    Set("Reso", 0.5f, kOriginSilent);
+    Set("Reso", 0.8f, kOriginSilent);
 
     Set("Cutoff", 0.2f);
     EXPECT_FLOAT_EQ(Get("Reso"), 0.8f);
     EXPECT_FLOAT_EQ(Get("SlotTransfer1_Cutoff"), 0.0f);
+    EXPECT_TRUE(mSite.mSaid.empty()) << "nothing to tell without a selected part";
 
     mSite.mSelected = {false, true, false};
     Set("Cutoff", 0.9f);

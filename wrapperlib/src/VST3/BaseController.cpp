@@ -247,7 +247,7 @@ void BaseController::ConnectChangeRoutes()
             mSlots->PublishMultiCoreRequest();
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
-        mPartTransfer->FollowChange(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
+        mPartTransfer->FollowChange(change.mId, change.mSlot, change.mParameter, change.mDescriptor);
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
         if (change.mOrigin > kOriginSingleGesture &&

@@ -14,7 +14,6 @@
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -340,7 +339,6 @@ protected:
     // Made first in the constructor's body; outlives the message listener, whose timer releases the
     // faded processors, and the processor manager.
     std::unique_ptr<EngineExchange> mEngineExchange;
-    bool mSuppressSampleRatePopup = false;
 
     ResourceFiles mResources;
 
@@ -388,8 +386,5 @@ protected:
     // Last: its console reaches everything above, so it goes first (Remote/ConsoleHosting.h).
     std::unique_ptr<ConsoleHosting> mConsole;
 };
-
-// The part of path after the last of count separators; the whole path when count is 0 or none occurs.
-const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count);
 
 } // namespace Norvane::WrapperLib
