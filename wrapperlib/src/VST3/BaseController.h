@@ -245,7 +245,6 @@ public:
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
     void AnnounceUnheardValues(std::uint32_t origin);
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
-    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 protected:
     friend class MacroControllerBridge;
 
@@ -348,7 +347,6 @@ protected:
     // The host's editor view and the one kept across its views.
     std::unique_ptr<HostEditorView> mHostView;
     std::unique_ptr<MainEditor> mMainEditor;
-    std::int32_t mNextActionId = kOriginFirstAction;
 
     // The parameter sets; slot 0's live host parameters are the SDK's container.
     ParameterModel mParams{parameters, kMainInstrument};
