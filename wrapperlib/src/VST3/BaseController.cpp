@@ -66,7 +66,6 @@
 #include "VST3/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 
-#include "Streams/SoundWatch.h"
 #include "Remote/ConsoleHosting.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -178,11 +177,10 @@ BaseController::BaseController(const std::string& modulePath)
     mState = std::make_unique<StateKeeper>(mSites->mStateSite);
     mOpeningLoad = std::make_unique<OpeningLoad>(mSites->mOpeningLoadSite);
     mMessages = std::make_unique<MessageHandling>(mSites->mMessageSite);
-    mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite);
     mEngineStreams =
         std::make_unique<EngineStreamBinder>(mSites->mEngineStreamSite, mAudioCall->GetStreamRegistry(),
-                                             EngineStreamBinder::Setup{kSlotCount, mSoundWatch.get()});
+                                             EngineStreamBinder::Setup{kSlotCount, &mAudioCall->GetSoundWatch()});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",

@@ -26,10 +26,6 @@ class IPerformanceManager;
 class PerformanceManagerImpl;
 } // namespace Norvane::JuceNorvaneLib::Performance
 
-namespace Norvane::JuceNorvaneLib {
-class SoundWatch;
-}
-
 namespace Norvane::WrapperLib {
 
 class AudioProcessing;
@@ -341,9 +337,6 @@ protected:
 
     ResourceFiles mResources;
 
-    // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
-    // interface (whose displays wait on it) and the streams (which ring it).
-    std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
     // The host's editor view and the one kept across its views.
     std::unique_ptr<HostEditorView> mHostView;
     std::unique_ptr<MainEditor> mMainEditor;
