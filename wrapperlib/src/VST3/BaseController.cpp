@@ -89,7 +89,6 @@
 #include "LookAndFeel/NorvaneImageManager.h"
 
 #include "CLog.h"
-#include "PerformanceManagerImpl.h"
 #include "Resources.h"
 
 #include <algorithm>
@@ -166,7 +165,6 @@ private:
 
 BaseController::BaseController(const std::string& modulePath)
     : mSites(std::make_unique<Sites>(*this))
-    , mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
     , mProcessingBridge(std::make_unique<ProcessingBridge>(*this))
     , mStandaloneHostLink(std::make_unique<StandaloneHostLinkBridge>(*this))
     , mHostLink(std::make_unique<HostLink>(mSites->mHostLinkSite))
@@ -185,8 +183,7 @@ BaseController::BaseController(const std::string& modulePath)
     counts.TakeLogUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));
-    counts.RegisterStartupTiming(
-        std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
+    counts.RegisterStartupTiming(mPerformance.Watch());
     // The preset loader's thread applies an asynchronous load in the loading set.
     mParams.SetLoadingSetQuery([this] {
         PresetManager* const presets = mPresetHosting->Manager();

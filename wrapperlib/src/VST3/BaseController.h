@@ -8,6 +8,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
+#include "Startup/PerformanceRecording.h"
 #include "Startup/ResourceFiles.h"
 #include "VST3/LinuxMessageThread.h"
 #include "VST3/SingleComponentEffect.h"
@@ -20,11 +21,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-namespace Norvane::JuceNorvaneLib::Performance {
-class IPerformanceManager;
-class PerformanceManagerImpl;
-} // namespace Norvane::JuceNorvaneLib::Performance
 
 namespace Norvane::WrapperLib {
 
@@ -300,7 +296,8 @@ protected:
     struct StateSite;
     struct UnitTreeSite;
     std::unique_ptr<Sites> mSites;
-    std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
+    // Right after the adaptors: every part may record into it while it lives.
+    PerformanceRecording mPerformance;
     std::unique_ptr<ProcessingBridge> mProcessingBridge;
     std::unique_ptr<StandaloneHostLinkBridge> mStandaloneHostLink;
     // Released after every part that may still tell the standalone application something.

@@ -40,7 +40,7 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     IParametersModifier& ParametersModifier() override;
     JuceNorvaneLib::Performance::IPerformanceManager& PerformanceRecorder() override
     {
-        return *mOwner.mPerformanceRecorder;
+        return mOwner.mPerformance.Recorder();
     }
     IProcessingController& ProcessingController() override { return *mOwner.mProcessingBridge; }
     IMidiTakeoverReset& TakeoverReset() override { return *mOwner.mProcessingBridge; }
