@@ -59,7 +59,6 @@ public:
         mEngineRate = rate;
         return true;
     }
-    Norvane::JuceNorvaneLib::SoundWatch* GetSoundWatch() override { return nullptr; }
     void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams) override
     {
         for (auto& stream : streams)
@@ -174,6 +173,7 @@ TEST_F(AudioProcessingOnSite, EachTapCarriesItsChannelAndASetUpReplacesTheTapsAn
         ASSERT_EQ(tap->Read(seen.data(), seen.size()), std::size_t(3 * kFrames));
         seen.pop_back();
         EXPECT_EQ(seen, std::vector<float>(3 * kFrames, c.sample));
+        EXPECT_EQ(tap->GetSoundWatch(), &mAudio.GetSoundWatch()) << "the displays waiting on the call's watch wake";
     }
     EXPECT_EQ(mAudio.GetOutputTapHandle(AudioProcessing::kOutputTaps), StreamRegistry::kNoStream);
 
@@ -190,6 +190,7 @@ TEST_F(AudioProcessingOnSite, EachTapCarriesItsChannelAndASetUpReplacesTheTapsAn
     {
         ASSERT_NE(Tap(tap), nullptr);
         EXPECT_NE(Tap(tap), firstTaps[tap]);
+        EXPECT_EQ(Tap(tap)->GetSoundWatch(), &mAudio.GetSoundWatch()) << "a new tap wakes the same displays";
     }
 }
 

@@ -1284,11 +1284,6 @@ TEST_F(ControllerMidi, HostParameterFactsAndTheMonoSwitches)
     {
         EXPECT_EQ(Value(*mono), 0.0f);
     }
-
-    EXPECT_STREQ(GetFileNameFromPath("/a/b/c.cpp", "/", 1), "c.cpp");
-    EXPECT_STREQ(GetFileNameFromPath("a\\b/c.cpp", "\\/", 2), "c.cpp");
-    EXPECT_STREQ(GetFileNameFromPath("/a/b/c.cpp", "/", 0), "/a/b/c.cpp");
-    EXPECT_STREQ(GetFileNameFromPath("plain", "/", 1), "plain");
 }
 
 TEST_F(ControllerMidi, EncodersStepParametersAndReturnToTheirCentre)

@@ -66,7 +66,6 @@ public:
         return (preparedSet ? mPendingInPrepared : mPendingInLive)[slot];
     }
     bool IsAudioRunning() const override { return mAudioRunning; }
-    void OnBeforeEngineSwap(std::uint32_t slot) override { mBeforeSwap.push_back(slot); }
     void PublishMultiCoreRequest() override { ++mMultiCorePublished; }
     void StartRetiredProcessorsTimer() override { ++mTimerStarts; }
 
@@ -80,7 +79,6 @@ public:
     bool mAudioRunning = false;
     std::vector<std::int32_t> mCached;
     std::array<int, kSlots> mOutgoingReturns{};
-    std::vector<std::uint32_t> mBeforeSwap;
     int mMultiCorePublished = 0;
     std::atomic<int> mTimerStarts{0};
 };
@@ -138,7 +136,6 @@ TEST_F(EngineExchangeOnSiteTest, TheAudioCallSwapsThePreparedProcessorInAndFades
     EXPECT_EQ(mSite.mPlaying[1].mProcessorId, 21);
     EXPECT_EQ(mSite.mOutgoing[1].mProcessorId, 11) << "the outgoing processor stays while it fades";
     EXPECT_FALSE(mSite.mPrepared[1].mHandler);
-    EXPECT_EQ(mSite.mBeforeSwap, std::vector<std::uint32_t>{1});
     const SlotSwapState& state = mExchange.SwapState();
     EXPECT_EQ(state.state[1], SlotSwapState::Crossing);
     EXPECT_EQ(state.fadeKind[1], SlotSwapState::FastFade);
@@ -168,7 +165,6 @@ TEST_F(EngineExchangeOnSiteTest, ASlot0RequestGoesLiveWholeInOneBlock)
     EXPECT_EQ(mSite.mPlaying[0].mProcessorId, 20);
     EXPECT_EQ(mSite.mPlaying[1].mProcessorId, 11) << "a slot without its mark takes no part";
     EXPECT_EQ(mSite.mPlaying[2].mProcessorId, 22);
-    EXPECT_EQ(mSite.mBeforeSwap, (std::vector<std::uint32_t>{0, 2}));
     EXPECT_EQ(SwapStateOf(1), EngineExchange::kSwapIdle);
 }
 

@@ -60,7 +60,6 @@ public:
         mPolyLimits.emplace_back(slot, instrument, bothParts);
     }
     bool IsRestoringState() const override { return false; }
-    void OnSlotReady(std::uint32_t slot) override { mReadySlots.push_back(slot); }
     std::string GetParamName(ParamId) const override { return "Gain"; }
 
     void OnEngineValuesDue() override { ++mDeliveries; }
@@ -87,7 +86,6 @@ public:
     std::vector<std::int32_t> mEngineBuses;
     std::vector<std::optional<std::pair<float, float>>> mRates;
     std::vector<std::tuple<std::uint32_t, InstrumentId, bool>> mPolyLimits;
-    std::vector<std::uint32_t> mReadySlots;
     int mDeliveries = 0;
     std::vector<std::pair<ParamId, float>> mApplied;
 };
@@ -189,7 +187,7 @@ TEST_F(EngineHostValuesTest, WithoutAnEngineEveryCallIsHarmless)
     EXPECT_EQ(mSite.mDeliveries, 1) << "the delivery's hook runs even before the engine is loaded";
     EXPECT_TRUE(mSite.mApplied.empty());
     EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{0, 7, false}));
-    EXPECT_TRUE(mSite.mReadySlots.empty());
+    EXPECT_TRUE(mSite.mPolyLimits.empty()) << "no slot is set up without an engine";
     mHost.PushParamToProcessor(1, ParamValue(0.5f));
     mHost.Release();
     EXPECT_EQ(mHost.Manager(), nullptr);
@@ -242,7 +240,6 @@ TEST_F(EngineHostSetUpTest, SettingUpSlot0ConnectsItsProcessorAndReadiesEverySlo
     probe->Reset();
 
     EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{0, ManagerTest::kInstrument, false}));
-    EXPECT_EQ(mSite.mReadySlots, (std::vector<std::uint32_t>{0, 1, 2}));
     EXPECT_EQ(mSite.mPolyLimits, (std::vector<std::tuple<std::uint32_t, InstrumentId, bool>>{
                                      {0, ManagerTest::kInstrument, false}, {1, 0, false}, {2, 0, false}}));
     // The connection sent slot 0's value to its engine.
@@ -251,10 +248,10 @@ TEST_F(EngineHostSetUpTest, SettingUpSlot0ConnectsItsProcessorAndReadiesEverySlo
         gainSent = gainSent || probe->mSets[i].mValue == 0.75f;
     EXPECT_TRUE(gainSent);
 
-    // A part's slot alone is readied for its own load.
-    mSite.mReadySlots.clear();
+    // A part's slot alone is set up for its own load: slot 0's processor is not connected again.
+    probe->Reset();
     EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{2, 0, false}));
-    EXPECT_EQ(mSite.mReadySlots, std::vector<std::uint32_t>{2});
+    EXPECT_EQ(probe->mSetCount, 0u);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "LogTestSupport.h"
+
 #include "EditorViews/HostEditorView.h"
 #include "VST3/IEditorViewHost.h"
 #include "VST3/JucedBaseView.h"
@@ -12,8 +14,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <mutex>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -141,6 +146,56 @@ TEST_F(HostEditorViewTest, AKeptViewGivenUpGoesAndTheNextViewIsKeptInItsPlace)
         next->release();
         record.LetGoOfKept();
     });
+}
+
+// The controller's notice that a view went: the recorded view is forgotten whether or not the notice
+// names it, and a notice without a view or without a record is told as a fault.
+TEST_F(HostEditorViewTest, TheEndOfTheHostsViewIsForgottenAndANoticeWithoutViewOrRecordIsLogged)
+{
+    struct Case
+    {
+        const char* what;
+        bool viewOut;
+        bool named;
+        std::vector<std::string> told;
+        std::vector<std::string> untold;
+    };
+    const std::vector<Case> cases{
+        {"the host's view ends", true, true, {}, {"inView is null", "already destroyed", "we delete mPlugView anyway"}},
+        {"a notice without its view", true, false, {"inView is null", "we delete mPlugView anyway"},
+         {"already destroyed"}},
+        {"a notice with nothing recorded", false, false, {"inView is null", "mPlugView already destroyed and null"},
+         {"we delete mPlugView anyway"}},
+    };
+    MakeInstance();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        TestSupport::LogRecorder log;
+        OnMessageThread([&] {
+            IPtr<RecordingController> controller = owned(new RecordingController);
+            EmptyViewHost host(*controller);
+            HostEditorView record(host);
+            IPlugView* view = c.viewOut ? record.Create() : nullptr;
+            {
+                TestSupport::ScopedLogCapture capture({{"gui", CLog::Warning}}, &log);
+                record.Destroyed(c.named ? dynamic_cast<Vst::EditorView*>(view) : nullptr);
+            }
+            EXPECT_FALSE(record.IsOpen());
+            if (view != nullptr)
+                view->release();
+            record.LetGoOfKept();
+        });
+        std::lock_guard lock(log.mutex);
+        const auto told = [&](const std::string& text) {
+            return std::any_of(log.lines.begin(), log.lines.end(),
+                               [&](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        for (const std::string& text : c.told)
+            EXPECT_TRUE(told(text)) << text;
+        for (const std::string& text : c.untold)
+            EXPECT_FALSE(told(text)) << text;
+    }
 }
 
 } // namespace

@@ -158,6 +158,25 @@ TEST(MainEditorTest, TheVisibleFlagAndTheLoadReadOutFollowTheEditorAndTheControl
     EXPECT_FALSE(editor.IsCpuLoadSent());
 }
 
+// The host's attach and removal of the view tell the engine through "GUI Visible" alone: the
+// window's showing (the focus, the load, the part's view) is SetVisible's.
+TEST(MainEditorTest, TheHostsAttachAndRemovalOfTheViewWriteOnlyTheInstrumentsGuiVisible)
+{
+    RecordingEditorSite site;
+    site.mControlsShowLoad = true;
+    site.mCurrentPart = 2;
+    site.mOpenSlotView = 2;
+    MainEditor editor(site);
+
+    editor.EditorAttached();
+    EXPECT_EQ(site.mCalls, std::vector<std::string>{"visible on"});
+    EXPECT_FALSE(editor.IsVisible());
+    EXPECT_FALSE(editor.IsCpuLoadShown());
+
+    editor.EditorRemoved();
+    EXPECT_EQ(site.mCalls, (std::vector<std::string>{"visible on", "visible off"}));
+}
+
 class MainEditorOnSiteTest : public RunningInstrumentTest
 {
 };

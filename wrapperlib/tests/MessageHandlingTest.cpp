@@ -116,6 +116,7 @@ public:
         Note("posted");
         mPosted.push_back(std::move(work));
     }
+    BaseControllerMessageListener* GetListener() const override { return nullptr; }
 
     void Note(std::string call) { mCalls.push_back(std::move(call)); }
 

@@ -34,8 +34,7 @@ namespace PartTransferTesting {
 using namespace Norvane::WrapperLib;
 using DescriptionTestSupport::kInstrument;
 
-// The hardware's part selection and the instrument's dependent values as the test sets them, and
-// what the screen reader was told.
+// The hardware's part selection as the test sets it, and what the screen reader was told.
 class RecordingSite final : public IPartTransferSite
 {
 public:
@@ -46,20 +45,10 @@ public:
     IChangeRoad& Changes() override { return mRoad; }
 
     bool IsPartSelected(std::uint32_t slot) const override { return mSelected.at(slot); }
-    std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t, ParamId id,
-                                                                   float value) const override
-    {
-        const auto found = mDependents.find(id);
-        if (found == mDependents.end())
-            return {};
-        return {{found->second, 1.0f - value}};
-    }
     void AnnounceForAccessibility(const std::string& text) const override { mSaid.push_back(text); }
 
     // Slot 0 and the two parts.
     std::array<bool, 3> mSelected{};
-    // A parameter whose change sets another to 1 - its value.
-    std::map<ParamId, ParamId> mDependents;
     mutable std::vector<std::string> mSaid;
 
 private:
@@ -131,7 +120,7 @@ protected:
         mWired.Connect();
         // As the plug-in object wires it: a follower of every stored change.
         mWired.mRoad.AddFollower([this](const AppliedChange& change) {
-            mTransfer.FollowChange(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
+            mTransfer.FollowChange(change.mId, change.mSlot, change.mParameter, change.mDescriptor);
         });
     }
 
@@ -278,14 +267,14 @@ TEST_F(PartTransferTest, AChangeComingBackWithinTheSameOuterChangeSwitchesTheTra
     mWired.mModel.RemoveParamListenerById(Id("Cutoff"), echo);
 }
 
-TEST_F(PartTransferTest, WithoutASelectedPartAChangeSetsItsDependentValuesAndWithOneOnlyTheTransfer)
+TEST_F(PartTransferTest, OnlyAChangeWhileAPartIsSelectedSwitchesItsTransferAndTouchesNothingElse)
 {
-    mSite.mDependents[Id("Cutoff")] = Id("Reso");
-    Set("Reso", 0.5f, kOriginSilent);
+    Set("Reso", 0.8f, kOriginSilent);
 
     Set("Cutoff", 0.2f);
     EXPECT_FLOAT_EQ(Get("Reso"), 0.8f);
     EXPECT_FLOAT_EQ(Get("SlotTransfer1_Cutoff"), 0.0f);
+    EXPECT_TRUE(mSite.mSaid.empty()) << "nothing to tell without a selected part";
 
     mSite.mSelected = {false, true, false};
     Set("Cutoff", 0.9f);
@@ -398,7 +387,7 @@ TEST_F(PartTransferTest, ReleasingTheKeyboardReleasesEveryHeldKeyByForce)
 // What the part transfer and the keyboard send down the road, on a road that only records and
 // stores nothing: a key's value inside a gesture of its own, as the object's own change; a switch of
 // the selected part's transfer and the screen's text once per outer change, whatever the road
-// counts; the dependent values with the origin of the change they follow.
+// counts; nothing for a change while no part is selected.
 TEST_F(PartTransferTest, WhatItSendsDownTheRoadIsEachValueWithItsOriginInsideItsGestures)
 {
     using ChangeRoadTestSupport::SentCall;
@@ -408,12 +397,10 @@ TEST_F(PartTransferTest, WhatItSendsDownTheRoadIsEachValueWithItsOriginInsideIts
     const auto internal = static_cast<std::int64_t>(kOriginInternal);
     const ParamId cutoff = Id("Cutoff");
     const ParamId key = Key(60);
-    const auto follow = [&](std::uint32_t origin) {
-        transfer.FollowChange(origin, cutoff, 0, mWired.mModel.GetParamInterface(cutoff),
+    const auto follow = [&] {
+        transfer.FollowChange(cutoff, 0, mWired.mModel.GetParamInterface(cutoff),
                               mWired.mModel.DescriptorOf(cutoff));
     };
-    site.mDependents[cutoff] = Id("Reso");
-    const float dependent = 1.0f - Get("Cutoff");
     const std::string switchedOn = "Filter Cutoff:\nPart 1 On";
 
     const struct
@@ -427,21 +414,20 @@ TEST_F(PartTransferTest, WhatItSendsDownTheRoadIsEachValueWithItsOriginInsideIts
         {"a key up released", [&] { transfer.SendComputerKeyboardNote(60, false, false); }, {}},
         {"a key up released by force", [&] { transfer.SendComputerKeyboardNote(60, false, true); },
          {SentCall::Begin(internal, key), SentCall::Value(internal, key, 0.0f), SentCall::End(internal, key)}},
-        {"a change without a selected part", [&] { follow(kOriginFirstAction); },
-         {SentCall::Value(kOriginFirstAction, Id("Reso"), dependent)}},
+        {"a change without a selected part", [&] { follow(); }, {}},
         {"a change while part 1 is selected",
          [&] {
              site.mSelected = {false, true, false};
              road.mOuterChangeNumber = 5;
-             follow(kOriginFirstAction);
+             follow();
          },
          {SentCall::Value(internal, Id("SlotTransfer1_Cutoff"), 1.0f),
           SentCall::Data(internal, Display(), switchedOn)}},
-        {"the change coming back within the same outer change", [&] { follow(kOriginInternal); }, {}},
+        {"the change coming back within the same outer change", [&] { follow(); }, {}},
         {"the next outer change",
          [&] {
              road.mOuterChangeNumber = 6;
-             follow(kOriginFirstAction);
+             follow();
          },
          {SentCall::Value(internal, Id("SlotTransfer1_Cutoff"), 1.0f),
           SentCall::Data(internal, Display(), switchedOn)}},

@@ -271,7 +271,6 @@ public:
     }
     bool IsRestoringState() const override { return mRestoring.load(); }
     bool IsApplyingPresetData() const override { return false; }
-    bool IsLoadingStartupPreset() const override { return false; }
     bool IsSlotLoading() const override { return false; }
     void SetPresetLoadingFlag(bool on) override
     {

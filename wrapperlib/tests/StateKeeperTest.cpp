@@ -59,7 +59,6 @@ public:
         return true;
     }
     void TellHostValuesChanged() override { mCalls.push_back("tell host"); }
-    void OnStateSet() override { mCalls.push_back("state set"); }
     void SetApplyingState(bool) override {}
     bool SilenceEngine() override { return true; }
     void EndEngineSilence() override {}
@@ -227,18 +226,18 @@ TEST_F(StateKeeperTest, AStateGivenBeforeInitializeIsAppliedOnceWhenInitializeEn
         HostStream stream(ArchiveText(MakeState("Project", 0.3f)));
         EXPECT_EQ(keeper.SetState(&stream), Steinberg::kResultOk);
         EXPECT_TRUE(keeper.IsStateReceived());
-        EXPECT_EQ(site.mCalls, Calls{"state set"}) << "kept, not applied";
+        EXPECT_TRUE(site.mCalls.empty()) << "kept, not applied";
 
         // Nothing can take it before the message thread's queue exists.
         keeper.ApplyPendingState();
-        EXPECT_EQ(site.mCalls, Calls{"state set"});
+        EXPECT_TRUE(site.mCalls.empty());
 
         site.mInitialized = true;
         site.mHasQueue = true;
         site.mOnMessageThread = onMessageThread;
         keeper.ApplyPendingState();
         keeper.ApplyPendingState();
-        EXPECT_EQ(site.mCalls, (Calls{"state set", onMessageThread ? "apply" : "post"}));
+        EXPECT_EQ(site.mCalls, Calls{onMessageThread ? "apply" : "post"});
         const std::vector<PresetData>& taken = onMessageThread ? site.mApplied : site.mPosted;
         ASSERT_EQ(taken.size(), 1u);
         EXPECT_EQ(taken[0].mId.mName, "Project");
@@ -258,7 +257,7 @@ TEST_F(StateKeeperTest, AStateIsAppliedOnTheMessageThreadWhileTheHostsOwnThreadW
         Calls calls;
     };
     const std::vector<Case> cases{
-        {"given on the message thread", true, false, true, Steinberg::kResultOk, {"apply", "state set"}},
+        {"given on the message thread", true, false, true, Steinberg::kResultOk, {"apply"}},
         {"whose sound does not load", true, false, false, Steinberg::kResultFalse, {"apply"}},
         // The host reads the values once setState returns: the call waits, and the host is told on
         // its own thread, before the state and after it.
@@ -267,13 +266,13 @@ TEST_F(StateKeeperTest, AStateIsAppliedOnTheMessageThreadWhileTheHostsOwnThreadW
          false,
          true,
          Steinberg::kResultOk,
-         {"tell host", "post", "wait, host awaits", "tell host", "state set"}},
+         {"tell host", "post", "wait, host awaits", "tell host"}},
         {"given on the host's thread, which serves the message thread",
          false,
          true,
          true,
          Steinberg::kResultOk,
-         {"post", "state set"}},
+         {"post"}},
     };
     for (const Case& c : cases)
     {

@@ -2,8 +2,16 @@
 
 #include "EditorViews/HostEditorView.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+#include "EditorViews/GuiInstances.h"
+#include "LookAndFeel/NorvaneImageManager.h"
+#include "Params/DiagnosticLog.h"
+#include "Toolkit/ToolkitWakeups.h"
 #include "VST3/IEditorViewHost.h"
 #include "VST3/JucedBaseView.h"
+
+#include <juce_events/juce_events.h>
 
 #include <utility>
 
@@ -43,6 +51,35 @@ JucedBaseView* HostEditorView::GetOpenView() const
 bool HostEditorView::Forget()
 {
     return std::exchange(mOpen, nullptr) != nullptr;
+}
+
+void HostEditorView::Destroyed(Steinberg::Vst::EditorView* editor)
+{
+    DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, "BaseController", ":", 4157, "editorDestroyed");
+    CLog& log = CSingleton<CLog>::GetInstance();
+    if (editor == nullptr)
+    {
+        log.Log("gui", CLog::Error, "BaseController:4159 inView is null");
+        if (IsOpen())
+            log.Log("gui", CLog::Warning, "BaseController:4168 ",
+                    "mPlugView != null but inView == null -> we delete mPlugView anyway");
+    }
+    if (!Forget())
+    {
+        log.Log("gui", CLog::Error, "BaseController:4164 [editorDestroyed] mPlugView already destroyed and null");
+        return;
+    }
+    // The fields that lost the focus as the view went started the toolkit's pointer poll again;
+    // the closed editor needs none.
+    if (juce::MessageManager::existsAndIsCurrentThread())
+    {
+        Toolkit::StopPointerPoll();
+        // No instance shows an editor: the decoded pictures no kept widget holds go (a closed
+        // instance keeps none); the next opening decodes what it draws.
+        if (GuiInstances::OpenEditorCount() == 0)
+            CSingleton<JuceNorvaneLib::LookAndFeel::NorvaneImageManager>::GetInstance().ClearCaches();
+    }
+    DiagnosticLog::LogFunctionExit("exit", CLog::Debug, "BaseController", ":", 4172, "editorDestroyed");
 }
 
 void HostEditorView::LetGoOfKept()

@@ -35,6 +35,10 @@ public:
     bool IsOpen() const { return mOpen != nullptr; }
     // The host's view went (destroyed, or the plug-in terminates); false when none was recorded.
     bool Forget();
+    // The edit controller heard that the host's view went (editorDestroyed): it is forgotten, and a
+    // notice without its view or with no view recorded is logged as a fault; once no instance shows
+    // an editor, the pictures no widget holds go.
+    void Destroyed(Steinberg::Vst::EditorView* editor);
     // The kept view gives up its own reference: it goes now when no host holds it, else with the
     // host's last reference; the next Create makes and keeps a new one.
     void LetGoOfKept();

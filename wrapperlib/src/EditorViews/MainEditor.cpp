@@ -10,6 +10,7 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "LookAndFeel/SharedTypefaces.h"
 #include "Macros/ParamMappingMgr.h"
+#include "Params/DiagnosticLog.h"
 #include "PerformanceManagerImpl.h"
 #include "VST3/EditorGui.h"
 #include "VST3/EditorParamControllerGenerator.h"
@@ -262,6 +263,18 @@ void MainEditor::SetVisible(bool visible)
     const std::int32_t part = mSite.GetCurrentPart();
     if ((part == 1 || part == 2) && mSite.IsSlotViewOpen(static_cast<std::uint32_t>(part)))
         mSite.WriteSlotGuiVisible(static_cast<std::uint32_t>(part), visible);
+}
+
+void MainEditor::EditorAttached()
+{
+    DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 4179, "editorAttached");
+    mSite.WriteGuiVisible(true);
+}
+
+void MainEditor::EditorRemoved()
+{
+    DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, "BaseController", ":", 4194, "editorRemoved");
+    mSite.WriteGuiVisible(false);
 }
 
 bool MainEditor::IsCpuLoadSent() const

@@ -41,6 +41,10 @@ public:
     // the part being edited when its view is built. The load is sent while the editor shows and a
     // control of it shows the load.
     void SetVisible(bool visible);
+    // The host attached the editor's view to its window, or removed it from there: the
+    // instrument's "GUI Visible" tells its engine, whatever the window shows.
+    void EditorAttached();
+    void EditorRemoved();
     bool IsVisible() const { return mVisible.load(); }
     bool IsCpuLoadShown() const { return mCpuLoadShown.load(); }
     // Whether the engine sends its load to the controller.

@@ -137,10 +137,7 @@ void EngineExchange::RequestSlot0EngineSwap(const std::array<std::int32_t, kSlot
     bool any = false;
     for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
         if ((taking[slot] = mSite.IsEngineSwapPending(slot, preparedSet)))
-        {
-            mSite.OnBeforeEngineSwap(slot);
             any = true;
-        }
     if (!any)
         return;
     if (!mSite.IsAudioRunning())
@@ -165,7 +162,6 @@ void EngineExchange::RequestSlotEngineSwap(std::uint32_t slot, std::int32_t engi
 {
     if (slot >= kSlotCount || !mSite.IsEngineSwapPending(slot, preparedSet))
         return;
-    mSite.OnBeforeEngineSwap(slot);
     if (!mSite.IsAudioRunning())
     {
         ExchangeWithoutAudio(slot, engineId);

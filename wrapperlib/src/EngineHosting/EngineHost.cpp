@@ -126,7 +126,6 @@ bool EngineHost::SetUpSlotsInEngine(const SlotData& slotData, const SlotConnectC
         }
         if (mProcessData && slot < mManager->GetSlotCount())
             mProcessData->InitSlotValues(slot);
-        mSite.OnSlotReady(slot);
     };
     if (slotData.mSlotIndex != 0)
         setUp(slotData.mSlotIndex);

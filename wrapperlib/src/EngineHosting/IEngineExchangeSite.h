@@ -41,8 +41,6 @@ public:
     virtual bool IsEngineSwapPending(std::uint32_t slot, bool preparedSet) const = 0;
     // Whether the host runs the audio call: an exchange then waits for it.
     virtual bool IsAudioRunning() const = 0;
-    // Before the slot's processor is exchanged, on the requesting thread.
-    virtual void OnBeforeEngineSwap(std::uint32_t slot) = 0;
     // When slot 0's processing locks are given back: the processing's multi-core request goes out.
     virtual void PublishMultiCoreRequest() = 0;
     // Any thread: the outgoing processors still fading are to be asked for again later (on the

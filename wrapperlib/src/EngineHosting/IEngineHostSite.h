@@ -65,7 +65,6 @@ public:
     virtual void SetPolyLimiterInstrument(std::uint32_t slot, InstrumentId instrument, bool bothParts) = 0;
     // Whether a host state is being applied: its values are not the engine's to overwrite.
     virtual bool IsRestoringState() const = 0;
-    virtual void OnSlotReady(std::uint32_t slot) = 0;
     virtual std::string GetParamName(ParamId id) const = 0;
 
     // ---- The engine's values (message thread)

@@ -1,11 +1,7 @@
 #pragma once
 
-#include "Params/ParamIds.h"
-
 #include <cstdint>
 #include <string>
-#include <utility>
-#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -13,8 +9,7 @@ class IChangeRoad;
 class ParameterModel;
 
 // What the part transfer and the computer keyboard reach of the instrument: its parameters and the
-// road of their changes, the parts the hardware controller has in hand, the instrument's dependent
-// values and the screen reader. The plug-in object answers it for the collaborator it holds.
+// road of their changes, the parts the hardware controller has in hand and the screen reader. The plug-in object answers it for the collaborator it holds.
 //
 // Threads: the message thread.
 class IPartTransferSite
@@ -25,9 +20,6 @@ public:
 
     // Slot 0 or part 1 or 2, while the hardware controller has it selected.
     virtual bool IsPartSelected(std::uint32_t slot) const = 0;
-    // Pairs (id, value) that a change of id to value in the slot sets as well.
-    virtual std::vector<std::pair<ParamId, float>> GetDependentParamValues(std::uint32_t slot, ParamId id,
-                                                                           float value) const = 0;
     // Spoken by the screen reader while the accessibility switch is on.
     virtual void AnnounceForAccessibility(const std::string& text) const = 0;
 

@@ -28,25 +28,16 @@ constexpr auto kTransferOrigin = static_cast<std::uint32_t>(kOriginInternal);
 
 } // namespace
 
-void PartTransfer::FollowChange(std::uint32_t origin, ParamId id, std::uint32_t slot, const BaseParameter& parameter,
+void PartTransfer::FollowChange(ParamId id, std::uint32_t slot, const BaseParameter& parameter,
                                 const ParameterDescriptor& descriptor)
 {
     if (mSite.IsPartSelected(0))
         return;
     const bool part1 = mSite.IsPartSelected(1);
     const bool part2 = mSite.IsPartSelected(2);
-    IChangeRoad& changes = mSite.Changes();
     if (!part1 && !part2)
-    {
-        if (!parameter.GetValue().IsFloat())
-            return;
-        for (const auto& [dependent, value] : mSite.GetDependentParamValues(slot, id, parameter.GetValue().GetFloat()))
-        {
-            ParamValue written(value);
-            changes.SetParamValue(origin, dependent, written);
-        }
         return;
-    }
+    IChangeRoad& changes = mSite.Changes();
 
     // Only the main part's parameters are transferred; a part's own changes (among them the values
     // a transfer hands it) must not switch the transfer back.

@@ -13,9 +13,8 @@ namespace Norvane::WrapperLib {
 class BaseParameter;
 struct ParameterDescriptor;
 
-// What a stored change of a parameter does besides setting it: its value handed to the dependent
-// parameters or, while the hardware controller has a part selected, the parameter's transfer to that
-// part switched, shown on the hardware's screen and spoken; and the computer keyboard's notes, played
+// What a stored change of a parameter does besides setting it: while the hardware controller has a
+// part selected, the parameter's transfer to that part switched, shown on the hardware's screen and spoken; and the computer keyboard's notes, played
 // and released through slot 0's 128 note parameters. It reaches the instrument only through the
 // site it is handed.
 //
@@ -29,11 +28,10 @@ public:
     PartTransfer(const PartTransfer&) = delete;
     PartTransfer& operator=(const PartTransfer&) = delete;
 
-    // A change the road has just stored (one of its followers): the dependent values while no part
-    // is selected, else the transfer of a slot-0 parameter to the selected parts, switched once per
-    // outermost change however often the change comes back to it. Nothing while slot 0 itself is
-    // selected.
-    void FollowChange(std::uint32_t origin, ParamId id, std::uint32_t slot, const BaseParameter& parameter,
+    // A change the road has just stored (one of its followers): the transfer of a slot-0 parameter
+    // to the selected parts, switched once per outermost change however often the change comes back
+    // to it. Nothing while no part or slot 0 itself is selected.
+    void FollowChange(ParamId id, std::uint32_t slot, const BaseParameter& parameter,
                       const ParameterDescriptor& descriptor);
     // Switches slot 0's "SlotTransfer<part>_<name>" parameter to 1 - value; its new value, or none
     // when the instrument has no such parameter.

@@ -88,7 +88,6 @@ public:
     // ---- controller states ----
     virtual bool IsRestoringState() const = 0;
     virtual bool IsApplyingPresetData() const = 0;
-    virtual bool IsLoadingStartupPreset() const = 0;
     virtual bool IsSlotLoading() const = 0;
     virtual void SetPresetLoadingFlag(bool on) = 0;
     virtual bool GetPresetLoadingFlag() const = 0;

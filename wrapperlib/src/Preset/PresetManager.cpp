@@ -298,11 +298,6 @@ bool PresetManager::IsControllerBusy()
     return mController && (mController->GetPresetLoadingFlag() || mController->IsApplyingPresetData());
 }
 
-bool PresetManager::IsLoadingPreset()
-{
-    return mController && mController->IsLoadingStartupPreset();
-}
-
 bool PresetManager::IsSlotLoading()
 {
     return mController && mController->IsSlotLoading();

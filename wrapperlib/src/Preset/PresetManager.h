@@ -89,7 +89,6 @@ public:
     // ---- state queries ----
     bool IsRestoringState() override;
     bool IsControllerBusy() override;
-    bool IsLoadingPreset() override;
     bool IsSlotLoading() override;
     bool IsPreviewMode() override;
     // True while a preset is being applied (the controller's preset-loading flag).

@@ -70,8 +70,6 @@ public:
     bool GetPresetLoadingFlag() const { return mPresetLoading.load(); }
     void SetApplyingState(bool on) { mApplyingState = on; }
     bool IsRestoringState() const { return mApplyingState; }
-    // The opening preset loads as any other here: never set.
-    bool IsLoadingStartupPreset() const { return false; }
 
     // The preset loaded; an empty one without a preset manager. Message thread.
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;

@@ -261,7 +261,7 @@ void AudioProcessing::SetUpTaps(float rate, std::size_t frames)
         mStreamRegistry.Remove(mOutputTapHandles[c]);
         replaced.push_back(std::exchange(
             mOutputTaps[c], std::make_unique<FeedbackStream>(static_cast<std::size_t>(rate * 0.2f) + frames, rate)));
-        mOutputTaps[c]->SetSoundWatch(mSite.GetSoundWatch());
+        mOutputTaps[c]->SetSoundWatch(&mSoundWatch);
         mOutputTapHandles[c] = mStreamRegistry.Add(*mOutputTaps[c]);
     }
     mSite.RetireStreams(std::move(replaced));

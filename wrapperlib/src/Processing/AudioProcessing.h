@@ -4,6 +4,7 @@
 #include "NorvaneProcessor/StreamRegistry.h"
 #include "Processing/AudioCallFailures.h"
 #include "Processing/SampleRateRange.h"
+#include "Streams/SoundWatch.h"
 
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 
@@ -76,6 +77,10 @@ public:
     {
         return tap < mOutputTapHandles.size() ? mOutputTapHandles[tap] : StreamRegistry::kNoStream;
     }
+    // Wakes the displays of the outputs and of the engine's streams when sound comes: the taps ring
+    // it, and the engine's streams are handed it. The editor's displays that wait on it go before
+    // this call does (the interface is destroyed at terminate and first thing in the plug-in's end).
+    JuceNorvaneLib::SoundWatch& GetSoundWatch() { return mSoundWatch; }
 
 private:
     void SetUpTaps(float rate, std::size_t frames);
@@ -98,6 +103,8 @@ private:
     // block; the host's channel receives their mean.
     std::array<std::vector<float>, 2> mMonoOutputPair;
     std::array<float*, 2> mMonoOutputPointers{};
+    // Before the streams that ring it, so that it outlives them.
+    JuceNorvaneLib::SoundWatch mSoundWatch;
     // What the audio call outputs, for the displays; replaced only while no audio runs.
     StreamRegistry mStreamRegistry;
     std::array<std::unique_ptr<FeedbackStream>, kOutputTaps> mOutputTaps;

@@ -10,10 +10,6 @@
 #include <optional>
 #include <vector>
 
-namespace Norvane::JuceNorvaneLib {
-class SoundWatch;
-}
-
 namespace Norvane::WrapperLib {
 
 // What the host's audio call reaches of the instrument: the component's own bus and activation
@@ -43,8 +39,6 @@ public:
     // ---- The engine hosting at set-up and activation
     // False when there is no engine to set the rate of yet.
     virtual bool SetEngineSampleRate(float rate, std::optional<std::int32_t> fixedBlockSize) = 0;
-    // Rung by the output taps when sound comes; null: none.
-    virtual JuceNorvaneLib::SoundWatch* GetSoundWatch() = 0;
     // Streams replaced by the set-up, freed once no display can be reading them.
     virtual void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams) = 0;
     // The engine's streams made anew for the rate; false when their descriptions clash.

@@ -60,8 +60,6 @@ public:
     // ---- The host
     // restartComponent(kParamValuesChanged) to the host's handler, on the calling thread.
     virtual void TellHostValuesChanged() = 0;
-    // After setState took a state.
-    virtual void OnStateSet() = 0;
 
     // ---- While a state is written into the parameters (message thread)
     virtual void SetApplyingState(bool on) = 0;

@@ -241,8 +241,6 @@ tresult StateKeeper::SetState(IBStream* state)
         ApplyStateWhileTheHostWaits(std::move(record));
     else
         mSite.PostStateRecord(std::move(record));
-
-    mSite.OnStateSet();
     return kResultOk;
 }
 

@@ -68,7 +68,6 @@
 #include "Messages/ControllerCallbacks.h"
 #include "VST3/EntryGuard.h"
 
-#include "Streams/SoundWatch.h"
 #include "Remote/ConsoleHosting.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -92,7 +91,6 @@
 #include "LookAndFeel/NorvaneImageManager.h"
 
 #include "CLog.h"
-#include "PerformanceManagerImpl.h"
 #include "Resources.h"
 
 #include <algorithm>
@@ -169,7 +167,6 @@ private:
 
 BaseController::BaseController(const std::string& modulePath)
     : mSites(std::make_unique<Sites>(*this))
-    , mPerformanceRecorder(std::make_shared<JuceNorvaneLib::Performance::PerformanceManagerImpl>())
     , mProcessingBridge(std::make_unique<ProcessingBridge>(*this))
     , mStandaloneHostLink(std::make_unique<StandaloneHostLinkBridge>(*this))
     , mHostLink(std::make_unique<HostLink>(mSites->mHostLinkSite))
@@ -180,17 +177,15 @@ BaseController::BaseController(const std::string& modulePath)
     mState = std::make_unique<StateKeeper>(mSites->mStateSite);
     mOpeningLoad = std::make_unique<OpeningLoad>(mSites->mOpeningLoadSite);
     mMessages = std::make_unique<MessageHandling>(mSites->mMessageSite);
-    mSoundWatch = std::make_unique<JuceNorvaneLib::SoundWatch>();
     mAudioCall = std::make_unique<AudioProcessing>(mSites->mAudioCallSite);
     mEngineStreams =
         std::make_unique<EngineStreamBinder>(mSites->mEngineStreamSite, mAudioCall->GetStreamRegistry(),
-                                             EngineStreamBinder::Setup{kSlotCount, mSoundWatch.get()});
+                                             EngineStreamBinder::Setup{kSlotCount, &mAudioCall->GetSoundWatch()});
     InstanceCountsTaken counts;
     counts.TakeLogUser();
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));
-    counts.RegisterStartupTiming(
-        std::weak_ptr<JuceNorvaneLib::Performance::IPerformanceManager>(mPerformanceRecorder));
+    counts.RegisterStartupTiming(mPerformance.Watch());
     // The preset loader's thread applies an asynchronous load in the loading set.
     mParams.SetLoadingSetQuery([this] {
         PresetManager* const presets = mPresetHosting->Manager();
@@ -250,7 +245,7 @@ void BaseController::ConnectChangeRoutes()
             mSlots->PublishMultiCoreRequest();
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
-        mPartTransfer->FollowChange(change.mOrigin, change.mId, change.mSlot, change.mParameter, change.mDescriptor);
+        mPartTransfer->FollowChange(change.mId, change.mSlot, change.mParameter, change.mDescriptor);
     });
     mChanges.AddFollower([this](const AppliedChange& change) {
         if (change.mOrigin > kOriginSingleGesture &&

@@ -8,27 +8,18 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
+#include "Startup/PerformanceRecording.h"
 #include "Startup/ResourceFiles.h"
 #include "VST3/LinuxMessageThread.h"
 #include "VST3/SingleComponentEffect.h"
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
 
-#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-namespace Norvane::JuceNorvaneLib::Performance {
-class IPerformanceManager;
-class PerformanceManagerImpl;
-} // namespace Norvane::JuceNorvaneLib::Performance
-
-namespace Norvane::JuceNorvaneLib {
-class SoundWatch;
-}
 
 namespace Norvane::WrapperLib {
 
@@ -240,7 +231,6 @@ public:
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
     bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
-    BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 protected:
     friend class MacroControllerBridge;
 
@@ -301,7 +291,8 @@ protected:
     struct StateSite;
     struct UnitTreeSite;
     std::unique_ptr<Sites> mSites;
-    std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> mPerformanceRecorder;
+    // Right after the adaptors: every part may record into it while it lives.
+    PerformanceRecording mPerformance;
     std::unique_ptr<ProcessingBridge> mProcessingBridge;
     std::unique_ptr<StandaloneHostLinkBridge> mStandaloneHostLink;
     // Released after every part that may still tell the standalone application something.
@@ -337,17 +328,12 @@ protected:
     // Made first in the constructor's body; outlives the message listener, whose timer releases the
     // faded processors, and the processor manager.
     std::unique_ptr<EngineExchange> mEngineExchange;
-    bool mSuppressSampleRatePopup = false;
 
     ResourceFiles mResources;
 
-    // Wakes the displays of the engine's streams and of the outputs when sound comes; outlives the
-    // interface (whose displays wait on it) and the streams (which ring it).
-    std::unique_ptr<JuceNorvaneLib::SoundWatch> mSoundWatch;
     // The host's editor view and the one kept across its views.
     std::unique_ptr<HostEditorView> mHostView;
     std::unique_ptr<MainEditor> mMainEditor;
-    std::int32_t mNextActionId = kOriginFirstAction;
 
     // The parameter sets; slot 0's live host parameters are the SDK's container.
     ParameterModel mParams{parameters, kMainInstrument};
@@ -385,8 +371,5 @@ protected:
     // Last: its console reaches everything above, so it goes first (Remote/ConsoleHosting.h).
     std::unique_ptr<ConsoleHosting> mConsole;
 };
-
-// The part of path after the last of count separators; the whole path when count is 0 or none occurs.
-const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count);
 
 } // namespace Norvane::WrapperLib

@@ -5,6 +5,7 @@
 #include "VST3/BaseController.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
+#include "actions/ActionOriginCounter.h"
 #include "actions/IActionsController.h"
 
 #include <cstdint>
@@ -22,8 +23,9 @@ namespace Norvane::WrapperLib {
 class IParamListener;
 
 // What the parameter actions reach of the plug-in object, answered by its parameter sets and its
-// one parameter-change path. Message thread; the preset loader's thread while it builds a prepared
-// part's actions.
+// one parameter-change path; it numbers the instrument's actions itself, so that each action's
+// changes carry an origin of their own for the instrument's whole life. Message thread; the preset
+// loader's thread while it builds a prepared part's actions.
 struct BaseController::ActionsSite final : IActionsController
 {
     explicit ActionsSite(BaseController& owner) : mOwner(owner) {}
@@ -37,7 +39,7 @@ struct BaseController::ActionsSite final : IActionsController
     {
         mOwner.mParams.AddParamListener(id, &listener);
     }
-    std::int32_t TakeNextActionId() override { return mOwner.mNextActionId++; }
+    std::int32_t TakeNextActionId() override { return mActionOrigins.TakeNext(); }
     std::function<ParamId(const std::string&)> GetFunParamNameToId(std::uint32_t slot) const override
     {
         return mOwner.mParams.GetFunParamNameToId(slot);
@@ -51,6 +53,7 @@ struct BaseController::ActionsSite final : IActionsController
 
 private:
     BaseController& mOwner;
+    ActionOriginCounter mActionOrigins;
 };
 
 } // namespace Norvane::WrapperLib

@@ -66,7 +66,6 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
         mOwner.mEngineHost->Mixer()->SetSampleRate(rate, fixedBlockSize);
         return true;
     }
-    JuceNorvaneLib::SoundWatch* GetSoundWatch() override { return mOwner.mSoundWatch.get(); }
     void RetireStreams(std::vector<std::unique_ptr<FeedbackStream>> streams) override
     {
         mOwner.mEngineStreams->Retire(std::move(streams));

@@ -30,7 +30,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
     PlugInsManager* GetPlugInsManager() override { return mOwner.mEngineHost->Manager(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
     {
-        return *mOwner.mPerformanceRecorder;
+        return mOwner.mPerformance.Recorder();
     }
     JucedUIBuilder* GetOpenEditorBuilder() const override
     {

@@ -34,7 +34,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     EditorBuildServices EditorBuild() override { return mOwner.EditorBuild(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() override
     {
-        return mOwner.mPerformanceRecorder.get();
+        return &mOwner.mPerformance.Recorder();
     }
     void AnnounceSlotValues(std::uint32_t slot) override
     {

@@ -66,8 +66,6 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
         return mOwner.mParams.SetOf(preparedSet).mSlots[slot].mEngineSwapPending;
     }
     bool IsAudioRunning() const override { return mOwner.mAudioCall->IsProcessingActive(); }
-    // No part of this plug-in acts before an exchange.
-    void OnBeforeEngineSwap(std::uint32_t /*slot*/) override {}
     void PublishMultiCoreRequest() override { mOwner.mSlots->PublishMultiCoreRequest(); }
     void StartRetiredProcessorsTimer() override
     {

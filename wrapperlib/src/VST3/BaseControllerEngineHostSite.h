@@ -40,7 +40,7 @@ struct BaseController::EngineHostSite final : IEngineHostSite
     IParametersModifier& ParametersModifier() override;
     JuceNorvaneLib::Performance::IPerformanceManager& PerformanceRecorder() override
     {
-        return *mOwner.mPerformanceRecorder;
+        return mOwner.mPerformance.Recorder();
     }
     IProcessingController& ProcessingController() override { return *mOwner.mProcessingBridge; }
     IMidiTakeoverReset& TakeoverReset() override { return *mOwner.mProcessingBridge; }
@@ -106,8 +106,6 @@ struct BaseController::EngineHostSite final : IEngineHostSite
         mOwner.mParams.Live().mSlots[slot].mActions.mPolyLimiter.SetInstrument(instrument, bothParts ? 1 : 0);
     }
     bool IsRestoringState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
-    // No part of this plug-in acts when a slot is made ready.
-    void OnSlotReady(std::uint32_t /*slot*/) override {}
     std::string GetParamName(ParamId id) const override
     {
         const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);

@@ -44,7 +44,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     JucedBaseView* GetOpenView() const override { return mOwner.mHostView->GetOpenView(); }
     std::shared_ptr<JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() override
     {
-        return mOwner.mPerformanceRecorder;
+        return mOwner.mPerformance.Share();
     }
 
     bool LoadGuiDescription(bool checkCase) override { return mOwner.mMainEditor->BuildInterface(checkCase); }

@@ -110,6 +110,7 @@ struct BaseController::MessageSite final : IMessageSite
     {
         mOwner.mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
     }
+    BaseControllerMessageListener* GetListener() const override { return mOwner.mMessageListener.get(); }
 
 private:
     BaseController& mOwner;

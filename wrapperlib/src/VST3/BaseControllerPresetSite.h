@@ -95,7 +95,6 @@ struct BaseController::PresetSite final : IPresetController
 
     bool IsRestoringState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
     bool IsApplyingPresetData() const override { return mOwner.mPresetHosting->IsRestoringState(); }
-    bool IsLoadingStartupPreset() const override { return mOwner.mPresetHosting->IsLoadingStartupPreset(); }
     bool IsSlotLoading() const override { return mOwner.mParams.IsSlotLoading(); }
     void SetPresetLoadingFlag(bool on) override { mOwner.mPresetHosting->SetPresetLoadingFlag(on); }
     bool GetPresetLoadingFlag() const override { return mOwner.mPresetHosting->GetPresetLoadingFlag(); }

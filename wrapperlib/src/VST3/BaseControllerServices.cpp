@@ -25,18 +25,6 @@ std::string DesktopFolder()
 
 } // namespace
 
-const char* GetFileNameFromPath(const char* path, const char* separators, std::size_t count)
-{
-    if (count == 0)
-        return path;
-    const char* name = path;
-    for (const char* p = path; *p != '\0'; ++p)
-        for (std::size_t i = 0; i < count; ++i)
-            if (*p == separators[i])
-                name = p + 1;
-    return name;
-}
-
 std::string BaseController::NKSParameterSource::GetDescriptionPath() const
 {
     return DesktopFolder() + "/" + JuceNorvaneLib::GetInstrumentName(mOwner.mParams.GetSlotInstrument(0, false), false) +

@@ -58,7 +58,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     MultiCoreRequest& MultiCore() override { return mOwner.mEngineHost->MultiCore(); }
     JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override
     {
-        return mOwner.mPerformanceRecorder.get();
+        return &mOwner.mPerformance.Recorder();
     }
     bool IsProcessingActive() const override { return mOwner.mAudioCall->IsProcessingActive(); }
 

@@ -67,8 +67,6 @@ struct BaseController::StateSite final : IStateSite
     bool WaitForPosted(std::chrono::milliseconds limit) override { return mOwner.mMessageListener->WaitForPosted(limit); }
 
     void TellHostValuesChanged() override { mOwner.Host().TellValuesChanged(); }
-    // No part of this plug-in acts once a state is set.
-    void OnStateSet() override {}
 
     void SetApplyingState(bool on) override { mOwner.mPresetHosting->SetApplyingState(on); }
     bool SilenceEngine() override { return mOwner.mAudioCall->SilenceEngine(); }
