@@ -37,6 +37,7 @@ class AudioProcessing;
 class ControllerServices;
 class HardwareCommands;
 class HostLink;
+class HostValueIntake;
 class IActionsController;
 class IControllerCore;
 class IPresetController;
@@ -281,6 +282,7 @@ protected:
     struct HardwarePresetDisplaySite;
     struct HardwareSite;
     struct HostLinkSite;
+    struct HostValueSite;
     struct MacroSite;
     struct MainEditorSite;
     struct MessageSite;
@@ -368,6 +370,8 @@ protected:
     // The history first: the road records into it. Both reach the other parts through the routes.
     EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
+    // The values the host sets and reads back; sends them down the road above.
+    std::unique_ptr<HostValueIntake> mHostValues;
 
     std::unique_ptr<AudioProcessing> mAudioCall;
 
