@@ -236,7 +236,6 @@ public:
     // ---- Left on the object: its life, and the calls its faces and tests share
     bool IsInitialized() const { return mLife.IsInitialized(); }
     bool IsTerminating() const { return mLife.IsTerminating(); }
-    bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
@@ -246,7 +245,6 @@ public:
     // Announces the values of slot 0 its listeners may not have heard: the ones last stored without
     // an announcement (silent loads), or all of them when the slot awaits a refresh.
     void AnnounceUnheardValues(std::uint32_t origin);
-    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
     BaseControllerMessageListener* GetMessageListener() const { return mMessageListener.get(); }
 protected:
     friend class MacroControllerBridge;
