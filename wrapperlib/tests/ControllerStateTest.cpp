@@ -1,5 +1,6 @@
 #include "StateTestSupport.h"
 #include "State/StateKeeper.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/StateStream.h"
@@ -72,7 +73,7 @@ void EditSome(BaseController& controller)
             continue;
         const double now = controller.getParamNormalized(info.id);
         ParamValue value(static_cast<float>(now > 0.5 ? now - 0.37 : now + 0.41));
-        controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), info.id, value);
+        controller.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), info.id, value);
     }
 }
 

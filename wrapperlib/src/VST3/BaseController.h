@@ -236,7 +236,6 @@ public:
     // ---- Left on the object: its life, and the calls its faces and tests share
     bool IsInitialized() const { return mLife.IsInitialized(); }
     bool IsTerminating() const { return mLife.IsTerminating(); }
-    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
     // Every value of the slot that its engine takes, pushed as an edit pushes it.

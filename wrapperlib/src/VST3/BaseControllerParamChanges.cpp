@@ -33,12 +33,6 @@ CLog& Log()
 
 } // namespace
 
-void BaseController::SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value)
-{
-    ParamValue copy(value);
-    mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, copy);
-}
-
 tresult PLUGIN_API BaseController::setParamNormalized(Vst::ParamID id, Vst::ParamValue value)
 {
     return GuardEntry("IEditController::setParamNormalized", kResultFalse, [&] { return mHostValues->SetFromHost(id, value); });
