@@ -291,7 +291,7 @@ void BM_EditorFullRepaint(benchmark::State& state)
             if (const std::optional<ParamId> id = controller.Params().FindParamId(0, "GUI Size"))
             {
                 ParamValue value(2.0f / 3.0f);
-                controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
+                controller.Changes().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
             }
         });
         OnMessageThread([] {});

@@ -4,6 +4,7 @@
 // on it, and go on with the instrument's own value; a missing state is written as before.
 #include "RunningInstrumentSupport.h"
 
+#include "HostValues/IControllerCore.h"
 #include "Resources.h"
 #include "TempFolder.h"
 
@@ -39,7 +40,7 @@ protected:
     {
         OnMessageThread([&] {
             const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
-            instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(value));
+            instrument.Core().SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(value));
         });
     }
 };

@@ -4,6 +4,7 @@
 
 #include "LogTestSupport.h"
 #include "MessageThreadCall.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
@@ -180,7 +181,7 @@ protected:
     void Set(ParamId id, float value)
     {
         ParamValue v(value);
-        mController->SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), id, v);
+        mController->Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), id, v);
     }
     PlaylistBrowser& AttachBrowser()
     {

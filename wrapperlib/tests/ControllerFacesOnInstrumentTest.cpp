@@ -114,7 +114,7 @@ TEST_F(ControllerFacesOnInstrumentTest, TheCoreFaceIsWhatTheHistoryAndTheBinding
         // makes through the face as well, brings the value back.
         auto& undo = instrument.History().GetUndo();
         undo.SetEnabled(true);
-        instrument.SetParamValue(BaseController::kOriginInternal, volume, ParamValue(0.2f));
+        instrument.Core().SetParamValue(BaseController::kOriginInternal, volume, ParamValue(0.2f));
         core.BeginEdit(BaseController::kOriginSingleGesture, volume);
         core.SetParamValue(BaseController::kOriginSingleGesture, volume, ParamValue(0.6f));
         core.EndEdit(BaseController::kOriginSingleGesture, volume);

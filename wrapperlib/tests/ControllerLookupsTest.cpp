@@ -5,6 +5,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "AllocationCounter.h"
+#include "HostValues/IControllerCore.h"
 #include "LogTestSupport.h"
 #include "LogUsers.h"
 
@@ -143,7 +144,7 @@ TEST_F(ControllerLookupsTest, TheAnyThreadReadOfAValueAllocatesNothing)
     ASSERT_TRUE(internal.has_value());
     OnMessageThread([&] {
         ParamValue value(0.625f);
-        return instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *host, value);
+        return instrument.Core().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *host, value);
     });
     const float internalValue = instrument.Params().FindParamInterface(*internal, 0)->ReadFloatFromAnyThread();
 
@@ -192,7 +193,7 @@ TEST_F(ControllerLookupsTest, RegisteringTwiceListensOnceAndCountsEachCall)
     const auto change = [&](float v) {
         OnMessageThread([&] {
             ParamValue value(v);
-            instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), level, value);
+            instrument.Core().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), level, value);
         });
     };
     change(0.31f);
@@ -252,7 +253,7 @@ TEST_F(ControllerLookupsTest, ChangingARegistrationMovesTheControllerToTheNewPar
             const int earlier = controller.heard;
             OnMessageThread([&] {
                 ParamValue value(next);
-                instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
+                instrument.Core().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
             });
             next += 0.05f;
             return controller.heard > earlier;
@@ -287,7 +288,7 @@ TEST_F(ControllerLookupsTest, ATerminatedInstrumentForgetsTheListenersOfItsParam
     Flush();
     OnMessageThread([&] {
         ParamValue value(0.37f);
-        instrument->SetParamValue(static_cast<std::uint32_t>(kOriginInternal), level, value);
+        instrument->Core().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), level, value);
     });
     EXPECT_EQ(survivor.heard, 0);
     EXPECT_EQ(OnMessageThread([&] { return instrument->terminate(); }), Steinberg::kResultOk);

@@ -8,6 +8,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/IProcessingController.h"
 #include "Params/ParamIdLookup.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 
 #include <gtest/gtest.h>
@@ -115,7 +116,7 @@ protected:
     void Set(std::uint32_t origin, const std::string& name, float value)
     {
         ParamValue written(value);
-        mController->SetParamValue(origin, Id(name), written);
+        mController->Core().SetParamValue(origin, Id(name), written);
     }
 
     // Maps the first macro's second slot to Cutoff, as an assignment from the macro panel does.

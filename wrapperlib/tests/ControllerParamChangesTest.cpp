@@ -8,6 +8,7 @@
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
 #include "PartTransfer/PartTransfer.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "Hardware/HardwareCommands.h"
 
@@ -135,7 +136,7 @@ TEST_F(ControllerParamChangesTest, AChangeWhileAPartIsSelectedSwitchesTheParamet
         ParamValue blank;
         blank.SetData(nullptr, 0);
         const ParamId display = Reserved(ReservedInternal::HardwareDisplay);
-        mController->SetParamValue(std::uint32_t(BaseController::kOriginSilent), display, blank);
+        mController->Core().SetParamValue(std::uint32_t(BaseController::kOriginSilent), display, blank);
         mController->SelectParts(c.selected);
         Set(BaseController::kOriginFirstAction, "Cutoff", 0.7f);
         EXPECT_FLOAT_EQ(Get("Cutoff"), 0.7f);
@@ -178,7 +179,7 @@ TEST_F(ControllerParamChangesTest, AChannelChangeFromAControlOrActionSilencesAnd
         Recorder panic;
         mController->Params().AddParamListener(allSoundsOff, &panic);
         ParamValue value(mController->Params().GetParamFloatValue(channel) < 0.5f ? 0.75f : 0.25f);
-        mController->SetParamValue(origin, channel, value);
+        mController->Core().SetParamValue(origin, channel, value);
         mController->Params().RemoveParamListenerById(allSoundsOff, panic);
 
         if (origin > BaseController::kOriginSingleGesture)

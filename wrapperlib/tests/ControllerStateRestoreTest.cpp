@@ -4,6 +4,7 @@
 #include "MessageThreadCall.h"
 #include "StateTestSupport.h"
 #include "State/StateKeeper.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "Preset/IStateBrowser.h"
 #include "State/StateStream.h"
@@ -57,7 +58,7 @@ protected:
     static void Set(BaseController& controller, const std::string& name, float value)
     {
         ParamValue v(value);
-        controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), IdOf(controller, name), v);
+        controller.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), IdOf(controller, name), v);
     }
     static std::string SavedState(BaseController& controller)
     {

@@ -1,6 +1,7 @@
 #include "StateTestSupport.h"
 #include "Messages/MessageHandling.h"
 #include "State/StateKeeper.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "State/StateStream.h"
@@ -73,7 +74,7 @@ void EditSome(BaseController& controller)
             continue;
         const double now = controller.getParamNormalized(info.id);
         ParamValue value(static_cast<float>(now > 0.5 ? now - 0.37 : now + 0.41));
-        controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), info.id, value);
+        controller.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), info.id, value);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "TempFolder.h"
 #include "LogTestSupport.h"
 
+#include "HostValues/IControllerCore.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetManager.h"
 #include "Preset/PresetFileChecks.h"
@@ -149,8 +150,8 @@ TEST_F(DefaultPresetTest, ANewInstanceStartsFromTheUsersDefaultPresetAndADamaged
     const auto id = *opened.Params().FindParamId(0, "VOLUME_VCA1");
     OnMessageThread([&] {
         undo.SetEnabled(true);
-        opened.SetParamValue(Norvane::WrapperLib::BaseController::kOriginSingleGesture, id,
-                             Norvane::WrapperLib::ParamValue(0.8f));
+        opened.Core().SetParamValue(Norvane::WrapperLib::BaseController::kOriginSingleGesture, id,
+                                    Norvane::WrapperLib::ParamValue(0.8f));
     });
     Flush();
     ASSERT_EQ(OnMessageThread([&] { return undo.GetTransactionCount(); }), 1u);

@@ -8,6 +8,7 @@
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Midi/MidiAssignmentChangeRecord.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EditorParamControllerGenerator.h"
@@ -130,7 +131,7 @@ TEST_F(EditorParamBindingTest, ChangesAnnouncedOffTheMessageThreadArriveOnIt)
     OnMessageThread([&] { meter = std::make_unique<CpuMeter>("Cpu", &generator, volume); });
     // The test's thread is not the message thread: the change is handed over.
     ParamValue value(0.3f);
-    controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), volume, value);
+    controller.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), volume, value);
     Flush();
     OnMessageThread([&] {
         EXPECT_EQ(meter->GetText(), "30%");
@@ -164,7 +165,7 @@ TEST_F(EditorParamBindingTest, AnAssignmentRecordOfTheWrongSizeIsReportedByEachW
             const std::vector<char> bytes(size, '\0');
             ParamValue value;
             value.SetData(bytes.data(), bytes.size());
-            controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), record, value);
+            controller.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), record, value);
         }
     });
     Flush();

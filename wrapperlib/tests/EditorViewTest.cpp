@@ -14,6 +14,7 @@
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
+#include "HostValues/IControllerCore.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
 #include "NKS/NKSHostChannel.h"
@@ -530,7 +531,7 @@ TEST_F(EditorViewTest, AReopenedEditorShowsWhatChangedWhileItWasClosed)
         {"silent", [&](int item) {
              OnMessageThread([&] {
                  ParamValue value(normalised(item));
-                 instrument.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSilent), id, value);
+                 instrument.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSilent), id, value);
              });
          }},
     };

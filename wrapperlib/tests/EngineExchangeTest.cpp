@@ -7,6 +7,7 @@
 #include "RunningInstrumentSupport.h"
 
 #include "EngineHosting/EngineExchange.h"
+#include "HostValues/IControllerCore.h"
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Params/InstrumentParamDescArray.h"
@@ -269,7 +270,7 @@ TEST_F(EngineValuesTest, EngineValuesWaitForALoadAndRepeatNeitherUnchangedNorUnr
         instrument.Params().AddParamListener(ids.mLevel2, &level2);
         // The wheel moved after the engine's lists were made: what they hold for it is older.
         ParamValue wheel(0.5f);
-        instrument.SetParamValue(static_cast<std::uint32_t>(kOriginHost), ids.mWheel, wheel);
+        instrument.Core().SetParamValue(static_cast<std::uint32_t>(kOriginHost), ids.mWheel, wheel);
         return 0;
     });
 

@@ -14,6 +14,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "HostValues/IControllerCore.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "VST3/JucedUIBuilder.h"
 #include "stlutils/PlatformFolders.h"
@@ -808,7 +809,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheLfoRateKnobDrawsTheLfoOutputTheEngineR
     Editor editor;
     OnMessageThread([&] { Build(instrument, editor); });
     const auto snapshot = [&](float reported) {
-        OnMessageThread([&] { instrument.SetParamValue(kOriginEngine, led, ParamValue(reported)); });
+        OnMessageThread([&] { instrument.Core().SetParamValue(kOriginEngine, led, ParamValue(reported)); });
         Flush();
         return OnMessageThread([&] {
             auto* knob = dynamic_cast<S::SoftKnob*>(editor.builder->FindComponent("Ctl_RATE_LFO1"));
@@ -1280,7 +1281,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
         Build(instrument, editor);
         // The host moves the level after the editor came: the heard state is no longer the other.
         ASSERT_EQ(instrument.setParamNormalized(volume, 0.75), Steinberg::kResultOk);
-        instrument.SetParamValue(kOriginEngine, heldKey, ParamValue(0.8f));
+        instrument.Core().SetParamValue(kOriginEngine, heldKey, ParamValue(0.8f));
     });
     const auto keyLit = [&] { return OnMessageThread([&] { return instrument.Params().GetParamFloatValue(heldKey); }); };
     const auto click = [&](const std::string& title) {
@@ -1307,7 +1308,7 @@ TEST_F(GuiDescriptionOnInstrumentTest, TheToolbarsABButtonsSwitchAndCopyTheSound
     EXPECT_EQ(shown(), "B");
     EXPECT_EQ(steps(), before + 1);
     EXPECT_FLOAT_EQ(keyLit(), 0.8f) << "the switch released the held note";
-    OnMessageThread([&] { instrument.SetParamValue(kOriginEngine, heldKey, ParamValue(0.0f)); });
+    OnMessageThread([&] { instrument.Core().SetParamValue(kOriginEngine, heldKey, ParamValue(0.0f)); });
     click("AB_Switch");
     EXPECT_FLOAT_EQ(level(), 0.75f);
     EXPECT_EQ(shown(), "A");

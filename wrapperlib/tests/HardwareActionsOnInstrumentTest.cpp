@@ -15,6 +15,7 @@
 #include "RecordingMidiPort.h"
 #include "RunningInstrumentSupport.h"
 
+#include "HostValues/IControllerCore.h"
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -194,7 +195,7 @@ protected:
     }
     void Set(BaseController& instrument, std::int32_t origin, ParamId id, float value)
     {
-        OnMessageThread([&] { instrument.SetParamValue(origin, id, ParamValue(value)); });
+        OnMessageThread([&] { instrument.Core().SetParamValue(origin, id, ParamValue(value)); });
     }
     ParamId Command(BaseController& instrument, std::int32_t index)
     {
@@ -207,7 +208,7 @@ protected:
         OnMessageThread([&] {
             instrument.Hardware().SetAnnouncer([said](const std::string& text) { said->push_back(text); });
             const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
-            instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(1.0f));
+            instrument.Core().SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(1.0f));
         });
         return said;
     }
@@ -465,7 +466,7 @@ TEST_F(HardwareActionsOnInstrumentTest, BrowsingAnnouncesAndValidatingLoadsUnles
     said->clear();
     OnMessageThread([&] {
         const ParamId accessibility = *instrument.Params().GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
-        instrument.SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(0.0f));
+        instrument.Core().SetParamValue(BaseController::kOriginHost, accessibility, ParamValue(0.0f));
         instrument.Hardware().BrowsePresetsFromHardware(-1, 0.0f);
     });
     EXPECT_TRUE(said->empty());
@@ -688,7 +689,7 @@ TEST_F(HardwareActionsOnInstrumentTest, TheUndoButtonUndoesOnItsReleaseFromTheHa
     const ParamId volume = Id("VOLUME_VCA1");
     OnMessageThread([&] {
         undo.SetEnabled(true);
-        instrument.SetParamValue(BaseController::kOriginSingleGesture, volume, ParamValue(0.8f));
+        instrument.Core().SetParamValue(BaseController::kOriginSingleGesture, volume, ParamValue(0.8f));
     });
     Flush();
     ASSERT_TRUE(OnMessageThread([&] { return undo.CanUndo(); }));
@@ -1290,7 +1291,7 @@ protected:
             const auto found = std::find(names.begin(), names.end(), name);
             ASSERT_NE(found, names.end()) << name;
             const float value = (static_cast<float>(found - names.begin()) + within) / static_cast<float>(names.size());
-            mInstrument->SetParamValue(origin, id, ParamValue(value));
+            mInstrument->Core().SetParamValue(origin, id, ParamValue(value));
         });
     }
     // The controller's name the state keeps ("MidiControllerName"), up to its end mark.
@@ -1360,18 +1361,18 @@ TEST_F(ControllersFileOnInstrumentTest, FixedBrowsingControlsFollowTheShiftButto
     const auto turn = [&](std::int32_t index) {
         const ParamId id = command(index);
         OnMessageThread(
-            [&] { instrument.SetParamValue(BaseController::kOriginMidiController, id, ParamValue(65.0f / 127.0f)); });
+            [&] { instrument.Core().SetParamValue(BaseController::kOriginMidiController, id, ParamValue(65.0f / 127.0f)); });
     };
     const auto pending = [&] { return OnMessageThread([&] { return browser->GetPendingRow(); }); };
     const ParamId shift = command(17);
 
     turn(7); // "Browse Filter" without shift browses presets
     EXPECT_EQ(pending(), 1);
-    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(1.0f)); });
+    OnMessageThread([&] { instrument.Core().SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(1.0f)); });
     EXPECT_TRUE(OnMessageThread([&] { return instrument.Hardware().IsHardwareShiftHeld(); }));
     turn(5); // "Browse Preset" with shift browses filters: the preset stays
     EXPECT_EQ(pending(), 1);
-    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(0.0f)); });
+    OnMessageThread([&] { instrument.Core().SetParamValue(BaseController::kOriginMidiController, shift, ParamValue(0.0f)); });
     turn(5);
     EXPECT_EQ(pending(), 2);
 }
@@ -1392,8 +1393,8 @@ TEST_F(ControllersFileOnInstrumentTest, ChoosingAControllerHandsItsBrowsingFlags
         return (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
     });
     OnMessageThread([&] {
-        instrument.SetParamValue(BaseController::kOriginInternal, mode, ParamValue(0.0f));
-        instrument.SetParamValue(BaseController::kOriginHost, controller, ParamValue(chosen));
+        instrument.Core().SetParamValue(BaseController::kOriginInternal, mode, ParamValue(0.0f));
+        instrument.Core().SetParamValue(BaseController::kOriginHost, controller, ParamValue(chosen));
     });
     const Norvane::JuceNorvaneLib::BrowseCapabilities copied =
         OnMessageThread([&] { return browser->GetBrowseCapabilities(); });

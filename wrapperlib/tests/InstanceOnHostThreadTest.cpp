@@ -5,6 +5,7 @@
 #include "InstrumentFolders.h"
 #include "Resources.h"
 #include "ToolkitLoopGate.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/LinuxMessageThread.h"
@@ -353,7 +354,7 @@ TEST_F(InstanceOnHostThreadTest, AControllerValueAHostThreadSetsReachesItsParame
     {
         MessageThreadBusyWith edits([&] {
             Norvane::WrapperLib::ParamValue value(0.25f);
-            controller->SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *target, value);
+            controller->Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *target, value);
         });
         for (int i = 0; i < 1000; ++i)
         {

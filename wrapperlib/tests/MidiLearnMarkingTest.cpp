@@ -7,6 +7,7 @@
 #include "RealInstrumentTest.h"
 
 #include "DeclarativeUI/MidiAssignable.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
 #include "VST3/EditorParamControllerGenerator.h"
@@ -123,8 +124,8 @@ TEST_F(MidiLearnMarkingTest, AnAssignmentRecordOfAnotherSizeIsReportedAndChanges
             const std::vector<std::uint8_t> bytes(size, 0xFF);
             ParamValue value;
             value.SetData(bytes.data(), bytes.size());
-            controller.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), recordId,
-                                     std::as_const(value));
+            controller.Core().SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), recordId,
+                                            std::as_const(value));
         });
         Flush();
         EXPECT_TRUE(log.WaitForLine("ParamIdMidiAssignmentChanged data value size is wrong for param :" +
@@ -204,8 +205,8 @@ TEST_F(MidiLearnMarkingTest, MacroAssignModeMarksTheCandidatesTheEditedMacrosDes
                 value = ParamValue(*step.number);
             else
                 value.SetData(step.data.data(), step.data.size());
-            controller.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), step.id,
-                                     std::as_const(value));
+            controller.Core().SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), step.id,
+                                            std::as_const(value));
         });
         Flush();
         OnMessageThread([&] {
@@ -231,14 +232,14 @@ TEST_F(MidiLearnMarkingTest, AMacroDestinationRecordOfAnotherSizeIsReportedAndRe
     std::unique_ptr<CpuMeter> meter;
     const auto setMode = [&](float on) {
         const ParamValue value(on);
-        controller.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), mode, value);
+        controller.Core().SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), mode, value);
     };
     const auto write = [&](ParamId id, const std::vector<std::uint8_t>& bytes) {
         OnMessageThread([&] {
             ParamValue value;
             value.SetData(bytes.data(), bytes.size());
-            controller.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), id,
-                                     std::as_const(value));
+            controller.Core().SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), id,
+                                            std::as_const(value));
         });
         Flush();
     };
@@ -310,7 +311,7 @@ TEST_F(TransferMarkingTest, TransferAssignModeMarksTheControlsATransferMayTake)
         SCOPED_TRACE(on);
         OnMessageThread([&] {
             const ParamValue value(on);
-            controller.SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), mode, value);
+            controller.Core().SetParamValue(static_cast<std::int32_t>(BaseController::kOriginInternal), mode, value);
         });
         Flush();
         OnMessageThread([&] {

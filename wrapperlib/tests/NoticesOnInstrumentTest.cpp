@@ -8,6 +8,7 @@
 #include "Notices/UserNotices.h"
 
 #include "Assembly/WidgetLibraryServices.h"
+#include "HostValues/IControllerCore.h"
 #include "Preset/PresetFile.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "Standalone/IStandaloneHost.h"
@@ -296,7 +297,7 @@ TEST_F(NoticesOnInstrumentTest, InTheStandaloneApplicationTheUndoKeysSayWhatThey
         OnMessageThread([&] {
             on.History().GetUndo().SetEnabled(true);
             ParamValue value(0.75f);
-            on.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture), level, value);
+            on.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSingleGesture), level, value);
         });
     };
     const auto press = [](Steinberg::IPlugView* view, int code, int modifiers) {

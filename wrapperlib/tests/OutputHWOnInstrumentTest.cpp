@@ -13,6 +13,7 @@
 
 #include "Assembly/WidgetLibraryServices.h"
 #include "DeclarativeUI/ViewComp.h"
+#include "HostValues/IControllerCore.h"
 #include "Macros/ParamMappingMgr.h"
 #include "Midi/MidiAssignmentConfig.h"
 #include "MidiOut/Controllers/ControllerEvent.h"
@@ -231,7 +232,7 @@ protected:
     }
     void Set(std::int32_t origin, ParamId id, float value)
     {
-        OnMessageThread([&] { mInstrument->SetParamValue(origin, id, ParamValue(value)); });
+        OnMessageThread([&] { mInstrument->Core().SetParamValue(origin, id, ParamValue(value)); });
     }
     // A controller on channel 1 learnt to drive the parameter; hook: picked up only when it meets the value.
     void Learn(int controller, const char* name, bool hook)
@@ -760,7 +761,7 @@ TEST_F(OutputHWOnInstrumentTest, ScreenTextsAndTheControllersNameAreNotReadAsNum
         const auto found = std::find(names.begin(), names.end(), "Palmkeys 3");
         ASSERT_NE(found, names.end());
         const float value = (static_cast<float>(found - names.begin()) + 0.5f) / static_cast<float>(names.size());
-        instrument.SetParamValue(BaseController::kOriginHost, id, ParamValue(value));
+        instrument.Core().SetParamValue(BaseController::kOriginHost, id, ParamValue(value));
     });
     ASSERT_EQ(OnMessageThread([&] { return instrument.OutputMidi().GetHardwareControllerName(); }), "Palmkeys 3");
     CSingleton<CLog>::GetInstance().Log("internal", CLog::Error, "The test's changes are made.");

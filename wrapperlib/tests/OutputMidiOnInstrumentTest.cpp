@@ -8,6 +8,7 @@
 #include "TempFolder.h"
 
 #include "EditorViews/EditorViews.h"
+#include "HostValues/IControllerCore.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "Params/ParamIdLookup.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -145,7 +146,7 @@ protected:
     }
     void Edit(std::int32_t origin, const char* name, float value)
     {
-        OnMessageThread([&] { mInstrument->SetParamValue(origin, Id(name), ParamValue(value)); });
+        OnMessageThread([&] { mInstrument->Core().SetParamValue(origin, Id(name), ParamValue(value)); });
     }
 
     TestSupport::TempFolder mFolder;

@@ -4,6 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "HostValues/IControllerCore.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/PresetParamWrapper.h"
 #include "actions/IActionsController.h"
@@ -77,7 +78,7 @@ TEST_F(ParamActionOnInstrumentTest, AnActionHearsEveryChangeThroughTheOnePathAnd
         {"the instrument's own user interface",
          [&](double value) {
              OnMessageThread([&] {
-                 instrument.SetParamValue(BaseController::kOriginInternal, leader, ParamValue(float(value)));
+                 instrument.Core().SetParamValue(BaseController::kOriginInternal, leader, ParamValue(float(value)));
              });
          },
          BaseController::kOriginInternal},

@@ -3,6 +3,7 @@
 
 #include "RunningInstrumentSupport.h"
 
+#include "HostValues/IControllerCore.h"
 #include "Params/ParameterDescriptor.h"
 #include "Preset/AsyncPresetLoader.h"
 #include "Slots/SlotHosting.h"
@@ -73,7 +74,7 @@ TEST_F(PresetAcrossInstancesTest, APresetSavedFromOneInstrumentPlaysTheSameOnAno
     {
         const std::optional<ParamId> id = source.Params().FindParamId(0, name);
         ASSERT_TRUE(id) << name;
-        source.SetParamValue(BaseController::kOriginInternal, *id, ParamValue(value));
+        source.Core().SetParamValue(BaseController::kOriginInternal, *id, ParamValue(value));
     }
     Flush();
     PresetData saved = Held(source);

@@ -12,6 +12,7 @@
 #include "Processing/AudioProcessing.h"
 #include "PresetHosting/PresetHosting.h"
 
+#include "HostValues/IControllerCore.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamListener.h"
@@ -379,7 +380,7 @@ TEST_F(ProcessingSetupTest, ReservedParametersActAsCommandsOnTheChannelTakeoverA
     const auto set = [&](const char* name, float value, std::uint32_t origin) {
         OnMessageThread([&] {
             ParamValue v(value);
-            return instrument.SetParamValue(origin, *instrument.Params().FindParamId(0, name), v);
+            return instrument.Core().SetParamValue(origin, *instrument.Params().FindParamId(0, name), v);
         });
     };
     // The MIDI input channel: a change to another channel re-reads the MIDI mapping once, the same
@@ -785,7 +786,7 @@ TEST_F(ProcessingSetupTest, ABlockDuringAStateRestoreIsSilentAndTheSoundReturnsA
     for (const auto& [id, value] : mPatch)
         OnMessageThread([&] {
             ParamValue v(static_cast<float>(value));
-            return instrument.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, v);
+            return instrument.Core().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, v);
         });
     Flush();
     Steinberg::MemoryStream saved;

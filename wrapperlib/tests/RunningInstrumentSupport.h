@@ -9,6 +9,7 @@
 #include "InstrumentBundle.h"
 #include "InstrumentFolders.h"
 #include "MessageThreadCall.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetManager.h"
@@ -429,7 +430,7 @@ protected:
             const std::optional<ParamId> id = instrument.Params().FindParamId(0, name);
             ASSERT_TRUE(id.has_value()) << name;
             ParamValue v(value);
-            instrument.SetParamValue(static_cast<std::uint32_t>(origin), *id, v);
+            instrument.Core().SetParamValue(static_cast<std::uint32_t>(origin), *id, v);
         });
     }
 

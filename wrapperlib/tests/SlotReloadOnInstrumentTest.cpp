@@ -8,6 +8,7 @@
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
 
+#include "HostValues/IControllerCore.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "actions/SamplesManager.h"
@@ -141,7 +142,7 @@ protected:
             ParamValue value;
             const auto stored = static_cast<std::int32_t>(destination);
             value.SetData(&stored, sizeof stored);
-            instrument.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *mapped, value);
+            instrument.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *mapped, value);
         });
     }
 
@@ -173,7 +174,7 @@ TEST_F(SlotReloadOnInstrumentTest, TheSameInstrumentTwiceDoesNotReloadTheParamet
     ASSERT_TRUE(index.has_value());
     EXPECT_FALSE(GetParameterDescriptors(kTwiceInstrument).GetDescriptor(*index).HasFlag(ParamFlags::MidiAssignable))
         << "a part's parameters are reached through its own controller table";
-    OnMessageThread([&] { instrument.SetParamValue(BaseController::kOriginHost, *drive, ParamValue(0.25f)); });
+    OnMessageThread([&] { instrument.Core().SetParamValue(BaseController::kOriginHost, *drive, ParamValue(0.25f)); });
 
     SetPart(instrument, kTwiceInstrument);
     EXPECT_EQ(OnMessageThread([&] { return instrument.Params().GetParamFloatValue(*drive); }), 0.25f);
@@ -588,7 +589,7 @@ TEST_F(SlotReloadOnInstrumentTest, APartsPreferenceSettingOutlivesAnotherInstrum
         OnMessageThread([&] {
             const std::optional<ParamId> id = instrument.Params().FindParamId(1, "Brightness");
             ASSERT_TRUE(id.has_value());
-            instrument.SetParamValue(BaseController::kOriginHost, *id, ParamValue(value));
+            instrument.Core().SetParamValue(BaseController::kOriginHost, *id, ParamValue(value));
         });
     };
 

@@ -795,8 +795,8 @@ TEST_F(Tarsel3MacroPanelTest, TheMacroTabsShowTheMacrosNamesAfterARenameAndAfter
         const auto rename = [&](int n, const std::string& name) {
             ParamValue text;
             text.SetData(name.data(), name.size());
-            instrument.SetParamValue(std::uint32_t(BaseController::kOriginInternal),
-                                     Id(instrument, "Macro" + std::to_string(n) + "Name"), text);
+            instrument.Core().SetParamValue(std::uint32_t(BaseController::kOriginInternal),
+                                            Id(instrument, "Macro" + std::to_string(n) + "Name"), text);
         };
         struct TabCase
         {
@@ -833,7 +833,7 @@ TEST_F(Tarsel3MacroPanelTest, TheEditorsFirstOpeningKeepsTheMacroAssignmentsAndN
     const ParamId macro = Id(instrument, "Macro1");
     OnMessageThread([&] {
         ParamValue first(0.0f);
-        instrument.SetParamValue(std::uint32_t(BaseController::kOriginSilent), Id(instrument, "Macro Edited"), first);
+        instrument.Core().SetParamValue(std::uint32_t(BaseController::kOriginSilent), Id(instrument, "Macro Edited"), first);
         instrument.Macros().Manager().SetMappedParameterModel(macro, Id(instrument, "RES_FILTRE2"), 0);
         ASSERT_EQ(MacrosOf(instrument, "RES_FILTRE2"), std::vector<ParamId>{macro});
 

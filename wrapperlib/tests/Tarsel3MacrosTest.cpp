@@ -11,6 +11,7 @@
 #include "NorvaneProcessor/IProcessingController.h"
 #include "Params/ParamIdLookup.h"
 #include "Resources.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 
 #include <public.sdk/source/common/memorystream.h>
@@ -139,7 +140,7 @@ TEST_F(Tarsel3Macros, TheHostsStateCarriesTheMacroAssignmentsToAFreshInstance)
         // Brightness's first slot moves from filter 1's cutoff to filter 2's resonance, as an
         // assignment from the macro panel does it.
         ParamValue first(0.0f);
-        edited.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSilent), Id("Macro Edited"), first);
+        edited.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginSilent), Id("Macro Edited"), first);
         edited.Macros().Manager().SetMappedParameterModel(Id("Macro1"), Id("RES_FILTRE2"), 0);
         ASSERT_EQ(SourcesOf(edited, "RES_FILTRE2"), std::vector<ParamId>{Id("Macro1")});
         ASSERT_TRUE(SourcesOf(edited, "FREQ_FILTRE1").empty());
@@ -226,8 +227,8 @@ protected:
         {
             OnMessageThread([&] {
                 ParamValue value(c.destination);
-                controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal),
-                                         Id("FREQ_FILTRE1"), value);
+                controller.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal),
+                                                Id("FREQ_FILTRE1"), value);
             });
         }
         Flush();

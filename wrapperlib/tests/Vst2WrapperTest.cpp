@@ -8,6 +8,7 @@
 #include "NKS/NKSHostChannel.h"
 #include "Messages/CallOnMessageThread.h"
 #include "VST2/Vst2Wrapper.h"
+#include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -541,7 +542,7 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEd
     const auto gesture = [&](ParamId id, float value) {
         CallOnMessageThread([&] {
             controller.Changes().BeginEdit(BaseController::kOriginSingleGesture, id);
-            controller.SetParamValue(BaseController::kOriginSingleGesture, id, ParamValue(value));
+            controller.Core().SetParamValue(BaseController::kOriginSingleGesture, id, ParamValue(value));
             controller.Changes().EndEdit(BaseController::kOriginSingleGesture, id);
         });
     };
@@ -564,7 +565,7 @@ TEST_F(Vst2Wrapped, AnEditorEditOfADestinationTheMacrosDriveReachesTheHostAsAnEd
     EXPECT_EQ(gHostCalls, asOwnEdit);
     // A single edit (a value typed, a reset) opens the destination's gesture of its own.
     gHostCalls.clear();
-    CallOnMessageThread([&] { controller.SetParamValue(BaseController::kOriginSingleGesture, cutoff, ParamValue(0.7f)); });
+    CallOnMessageThread([&] { controller.Core().SetParamValue(BaseController::kOriginSingleGesture, cutoff, ParamValue(0.7f)); });
     EXPECT_EQ(gHostCalls, asOwnEdit);
     EXPECT_FLOAT_EQ(effect->getParameter(effect, cutoffIndex), 0.7f);
     effect->dispatcher(effect, effClose, 0, 0, nullptr, 0.0f);
@@ -587,10 +588,10 @@ TEST_F(Vst2Wrapped, APresetLoadedInTheEditorReachesTheHostAsTheValuesItChanged)
     ASSERT_LT(cutoff, level);
     const auto load = [&](float levelValue, float cutoffValue) {
         CallOnMessageThread([&] {
-            controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "VOLUME_VCA1"),
-                                     ParamValue(levelValue));
-            controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "FREQ_FILTRE1"),
-                                     ParamValue(cutoffValue));
+            controller.Core().SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "VOLUME_VCA1"),
+                                            ParamValue(levelValue));
+            controller.Core().SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "FREQ_FILTRE1"),
+                                            ParamValue(cutoffValue));
             controller.Slots().SendSlotValuesToEngine(0);
         });
     };
@@ -626,8 +627,8 @@ TEST_F(Vst2Wrapped, AValueTheHostSetNotYetDeliveredStaysTheHostsThroughAPresetLo
     // One message-thread turn: the host's value cannot be delivered before the load.
     CallOnMessageThread([&] {
         effect->setParameter(effect, level, 0.625f);
-        controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "FREQ_FILTRE1"),
-                                 ParamValue(0.123f));
+        controller.Core().SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "FREQ_FILTRE1"),
+                                        ParamValue(0.123f));
         controller.Slots().SendSlotValuesToEngine(0);
     });
     EXPECT_EQ(std::count(gHostCalls.begin(), gHostCalls.end(), "automate " + std::to_string(level)), 0);
@@ -830,7 +831,7 @@ private:
         case Step::EditorLoads:
             // As a preset load stores its values: silently, then all at once to the engine and the
             // host.
-            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.loadValue));
+            mController.Core().SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.loadValue));
             mController.Slots().SendSlotValuesToEngine(0);
             return;
         case Step::EditorSwapsIn:
@@ -849,7 +850,7 @@ private:
         {
             const ParamId cutoff = *mController.Params().FindParamId(0, "FREQ_FILTRE1");
             const auto was = static_cast<float>(mController.getParamNormalized(cutoff));
-            mController.SetParamValue(BaseController::kOriginSilent, cutoff, ParamValue(was < 0.5f ? 0.75f : 0.25f));
+            mController.Core().SetParamValue(BaseController::kOriginSilent, cutoff, ParamValue(was < 0.5f ? 0.75f : 0.25f));
             mController.Slots().SendSlotValuesToEngine(0);
             return;
         }
@@ -879,13 +880,13 @@ private:
             mController.afterStateIsSet.push_back([this] { Render(); });
             return;
         case Step::StoresSilently:
-            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.silentValue));
+            mController.Core().SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(*c.silentValue));
             return;
         case Step::NextTurn:
             return;
         case Step::MusicianEdits:
             mController.Changes().BeginEdit(BaseController::kOriginSingleGesture, mLevelId);
-            mController.SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
+            mController.Core().SetParamValue(BaseController::kOriginSingleGesture, mLevelId, ParamValue(*c.editValue));
             mController.Changes().EndEdit(BaseController::kOriginSingleGesture, mLevelId);
             return;
         case Step::HostSetsAsTheMoveIsJudged:
@@ -905,7 +906,7 @@ private:
     void ChunkHolding(float value)
     {
         const auto hold = [&](float level) {
-            mController.SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(level));
+            mController.Core().SetParamValue(BaseController::kOriginSilent, mLevelId, ParamValue(level));
             mController.Slots().SendSlotValuesToEngine(0);
             Render();
         };
@@ -1157,7 +1158,7 @@ TEST_F(Vst2Wrapped, ValuesAHardwareControlOrTheEngineGiveAreTheValuesTheHostRead
         ASSERT_NE(effect->getParameter(effect, IndexNamed(effect, row.name)), row.value) << row.name;
     CallOnMessageThread([&] {
         for (const Row& row : rows)
-            controller.SetParamValue(row.origin, *controller.Params().FindParamId(0, row.id), ParamValue(row.value));
+            controller.Core().SetParamValue(row.origin, *controller.Params().FindParamId(0, row.id), ParamValue(row.value));
     });
     for (const Row& row : rows)
         EXPECT_FLOAT_EQ(effect->getParameter(effect, IndexNamed(effect, row.name)), row.value) << row.name;
@@ -1199,7 +1200,7 @@ TEST_F(Vst2Wrapped, AnEditorEditReachesTheHostAsAGestureOfAutomatedValues)
     CallOnMessageThread([&] {
         controller.Changes().BeginEdit(BaseController::kOriginSingleGesture, level);
         for (const float value : {0.3f, 0.35f})
-            controller.SetParamValue(BaseController::kOriginSingleGesture, level, ParamValue(value));
+            controller.Core().SetParamValue(BaseController::kOriginSingleGesture, level, ParamValue(value));
         controller.Changes().EndEdit(BaseController::kOriginSingleGesture, level);
     });
     const std::string i = std::to_string(index);
@@ -1337,7 +1338,7 @@ TEST_F(Vst2Wrapped, ControllerEventsOnTheAudioThreadAskTheControllerNothingAndTa
         const ParamId channelId = *controller.Params().GetReservedInternalParamId(ReservedInternal::MidiChannel, 0);
         const auto items = static_cast<float>(controller.Params().GetParamInterface(channelId).GetValueCount());
         ParamValue second(2.5f / items);
-        controller.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), channelId, second);
+        controller.Core().SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), channelId, second);
     });
     EXPECT_FALSE(carries(blockWithController(0, allocations, locks), helper(0)));
     EXPECT_TRUE(carries(blockWithController(1, allocations, locks), helper(1)));
@@ -1366,8 +1367,8 @@ TEST_F(Vst2Wrapped, AProgramChangeValueTheHostSetIsNoValueALaterPresetLoadTellsI
     const int level = IndexNamed(effect, "Amp 1 Level");
     gHostCalls.clear();
     CallOnMessageThread([&] {
-        controller.SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "VOLUME_VCA1"),
-                                 ParamValue(0.2f));
+        controller.Core().SetParamValue(BaseController::kOriginSilent, *controller.Params().FindParamId(0, "VOLUME_VCA1"),
+                                        ParamValue(0.2f));
         controller.Slots().SendSlotValuesToEngine(0);
     });
     std::vector<std::string> automated;

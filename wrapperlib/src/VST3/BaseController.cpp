@@ -15,6 +15,7 @@
 #include "VST3/BaseControllerEngineStreamSite.h"
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerHostLinkSite.h"
+#include "VST3/BaseControllerHostValueSite.h"
 #include "VST3/BaseControllerMainEditorSite.h"
 #include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMessageSite.h"
@@ -52,6 +53,7 @@
 #include "EngineHosting/EngineExchange.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineStreams/EngineStreamBinder.h"
+#include "HostValues/HostValueIntake.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
@@ -198,6 +200,7 @@ BaseController::BaseController(const std::string& modulePath)
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
     mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mSites->mSlotValueAnnouncerSite);
     mMidi = std::make_unique<MidiMapping>(mParams, mChanges, mSites->mMidiHost);
+    mHostValues = std::make_unique<HostValueIntake>(mSites->mHostValueSite, mParams, mChanges);
     mNksChannel =
         std::make_unique<NKSHostChannel>(mSites->mNksChannelSite, mSites->mNksChannelSite.mParameters, mSites->mNksChannelSite.mKeyLights);
     mUnits = std::make_unique<UnitTree>(mSites->mUnitTreeSite);

@@ -27,6 +27,7 @@ class AudioProcessing;
 class ControllerServices;
 class HardwareCommands;
 class HostLink;
+class HostValueIntake;
 class IActionsController;
 class IControllerCore;
 class IPresetController;
@@ -226,11 +227,8 @@ public:
     // ---- Left on the object: its life, and the calls its faces and tests share
     bool IsInitialized() const { return mLife.IsInitialized(); }
     bool IsTerminating() const { return mLife.IsTerminating(); }
-    bool IsHostAutomating() const { return mChanges.IsHostAutomating(); }
-    void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value);
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
-    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value);
 protected:
     friend class MacroControllerBridge;
 
@@ -265,6 +263,7 @@ protected:
     struct HardwarePresetDisplaySite;
     struct HardwareSite;
     struct HostLinkSite;
+    struct HostValueSite;
     struct MacroSite;
     struct MainEditorSite;
     struct MessageSite;
@@ -351,6 +350,8 @@ protected:
     // The history first: the road records into it. Both reach the other parts through the routes.
     EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
+    // The values the host sets and reads back; sends them down the road above.
+    std::unique_ptr<HostValueIntake> mHostValues;
 
     std::unique_ptr<AudioProcessing> mAudioCall;
 

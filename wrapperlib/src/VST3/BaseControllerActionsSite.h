@@ -33,7 +33,8 @@ struct BaseController::ActionsSite final : IActionsController
     std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
     {
-        mOwner.SetParamValue(origin, id, value);
+        ParamValue copy(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, copy);
     }
     void AddParamListener(ParamId id, IParamListener& listener) override
     {

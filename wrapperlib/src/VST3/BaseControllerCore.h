@@ -33,7 +33,8 @@ struct BaseController::CoreSite final : IControllerCore
     void BeginEdit(std::int32_t origin, ParamId id) override { mOwner.mChanges.BeginEdit(origin, id); }
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
     {
-        mOwner.SetParamValue(origin, id, value);
+        ParamValue copy(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, copy);
     }
     void EndEdit(std::int32_t origin, ParamId id) override { mOwner.mChanges.EndEdit(origin, id); }
 

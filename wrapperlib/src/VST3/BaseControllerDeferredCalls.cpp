@@ -29,7 +29,10 @@ void BaseController::OutputMidiSite::ReportMidiPortLockState(int state)
     if (state < 0 || state > 2)
         return;
     if (const std::optional<ParamId> lock = mOwner.mParams.GetReservedStateParamId(kMidiControllerLock, 0))
-        mOwner.SetParamValue(static_cast<std::int32_t>(kOriginInternal), *lock, ParamValue(state == 2 ? 1.0f : 0.0f));
+    {
+        ParamValue locked(state == 2 ? 1.0f : 0.0f);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *lock, locked);
+    }
 }
 
 void BaseController::HardwareSite::ReportMidiPortLockState(int state)

@@ -176,7 +176,7 @@ void MacroControllerBridge::SetMidiAssignMode(bool on)
     if (const auto id = mOwner.mParams.GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
     {
         ParamValue value(on ? 1.0f : 0.0f);
-        mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
     }
 }
 
@@ -187,7 +187,7 @@ void MacroControllerBridge::SetMidiAssignSelectedParamId(std::int32_t id, bool n
     if (const auto reserved = mOwner.mParams.GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
     {
         ParamValue value(static_cast<float>(id));
-        mOwner.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *reserved, value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *reserved, value);
     }
     mOwner.mMidi->SetLearnTargetParamId(id, notify);
 }

@@ -48,7 +48,7 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     {
         return mOwner.mParams.GetParamValue(paramId);
     }
-    bool IsHostAutomating() const override { return mOwner.IsHostAutomating(); }
+    bool IsHostAutomating() const override { return mOwner.mChanges.IsHostAutomating(); }
     const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }
 
     // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing; the

@@ -38,13 +38,12 @@ struct BaseController::PresetSite final : IPresetController
     explicit PresetSite(BaseController& owner) : mOwner(owner) {}
 
     std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
-    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override
-    {
-        return mOwner.TryApplyValueToParam(origin, id, value);
-    }
+    // Answered in BaseControllerPresets.cpp.
+    bool TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value) override;
     void SetParamValue(std::int32_t origin, ParamId id, const ParamValue& value) override
     {
-        mOwner.SetParamValue(origin, id, value);
+        ParamValue copy(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, copy);
     }
     std::optional<ParamId> FindParamId(std::uint32_t slot, const std::string& name) const override
     {

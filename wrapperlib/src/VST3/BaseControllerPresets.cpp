@@ -26,13 +26,13 @@ IPresetController& BaseController::Presets()
     return mSites->mPresetSite;
 }
 
-bool BaseController::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)
+bool BaseController::PresetSite::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)
 {
     const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
     if (slot >= kSlotCount)
         return false;
     ParamValue copy(value);
-    return mSlotParams->TryApplyValue(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy, mSites->mChangeRoutes);
+    return mOwner.mSlotParams->TryApplyValue(mOwner.mParams.GetSlotContext(slot), mOwner.mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy, mOwner.mSites->mChangeRoutes);
 }
 
 } // namespace Norvane::WrapperLib

@@ -130,7 +130,7 @@ ParamValue BaseController::ProcessingBridge::GetParamValue(ParamId id) const
 void BaseController::ProcessingBridge::SetParamValueFromEngine(ParamId id, const ParamValue& value)
 {
     ParamValue copy(value);
-    mOwner.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, copy);
+    mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginEngine), id, copy);
 }
 
 } // namespace Norvane::WrapperLib

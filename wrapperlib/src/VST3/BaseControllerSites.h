@@ -14,6 +14,7 @@
 #include "VST3/BaseControllerHardwarePresetDisplaySite.h"
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerHostLinkSite.h"
+#include "VST3/BaseControllerHostValueSite.h"
 #include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMainEditorSite.h"
 #include "VST3/BaseControllerMessageSite.h"
@@ -68,6 +69,7 @@ struct BaseController::Sites
     PresetHostingSite mPresetHostingSite{mOwner};
     CoreSite mCoreSite{mOwner};
     HostLinkSite mHostLinkSite{mOwner};
+    HostValueSite mHostValueSite{mOwner};
     OpeningLoadSite mOpeningLoadSite{mOwner};
     StateSite mStateSite{mOwner};
     EngineExchangeSite mEngineExchangeSite{mOwner};
