@@ -1,5 +1,4 @@
 #include "StateTestSupport.h"
-#include "Messages/MessageHandling.h"
 #include "State/StateKeeper.h"
 #include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
@@ -509,7 +508,7 @@ TEST_F(ControllerStateTest, ExceptionsStopAtTheListenersBorders)
     mLogging = std::make_unique<TestSupport::ScopedLogging>(TestSupport::CategoryLevels{{"message", CLog::Debug}},
                                                             &recorder);
     BaseController& controller = MakeInstance();
-    BaseControllerMessageListener* listener = controller.Messages().Listener();
+    BaseControllerMessageListener* listener = controller.MessageListener();
     ASSERT_NE(listener, nullptr);
     // The sample-rate notice waits for the editor while none exists: the request runs quietly.
     listener->postMessage(new PostMessageToMessageQueue(BaseController::eNotifySamplerateUnsupported, 0, -1,

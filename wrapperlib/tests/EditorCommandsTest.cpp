@@ -160,7 +160,7 @@ TEST_F(EditorCommandsTest, TheOpenedEditorTakesTheKeyboardFocusThenStopsAsking)
     ASSERT_NE(view, nullptr);
     const auto asking = [&] {
         return OnMessageThread([&] {
-            return instrument.Messages().Listener()->isTimerRunning(BaseControllerMessageListener::kEditorFocusTimer);
+            return instrument.MessageListener()->isTimerRunning(BaseControllerMessageListener::kEditorFocusTimer);
         });
     };
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -215,7 +215,7 @@ TEST_F(EditorCommandsTest, TheFocusTimerAsksAgainEachTickUntilTheFocusIsInside)
     IPtr<IPlugView> view = OpenEditor(instrument);
     ASSERT_NE(view, nullptr);
     OnMessageThread([&] {
-        BaseControllerMessageListener& listener = *instrument.Messages().Listener();
+        BaseControllerMessageListener& listener = *instrument.MessageListener();
         constexpr int kTimer = BaseControllerMessageListener::kEditorFocusTimer;
         JucedViewComp* root = instrument.Editor().GetRootView();
         ASSERT_NE(root, nullptr);

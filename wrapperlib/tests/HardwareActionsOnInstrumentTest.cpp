@@ -227,7 +227,7 @@ protected:
     }
     bool TimerRunning(BaseController& instrument, int timer)
     {
-        return OnMessageThread([&] { return instrument.Messages().Listener()->isTimerRunning(timer); });
+        return OnMessageThread([&] { return instrument.MessageListener()->isTimerRunning(timer); });
     }
 
     // The first oscillator through filter 1 into amplifier 1, whose envelope follows the keyboard

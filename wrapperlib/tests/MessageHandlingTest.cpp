@@ -116,7 +116,6 @@ public:
         Note("posted");
         mPosted.push_back(std::move(work));
     }
-    BaseControllerMessageListener* GetListener() const override { return nullptr; }
 
     void Note(std::string call) { mCalls.push_back(std::move(call)); }
 

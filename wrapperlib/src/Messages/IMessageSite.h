@@ -16,7 +16,6 @@ class Component;
 
 namespace Norvane::WrapperLib {
 
-class BaseControllerMessageListener;
 class PresetManager;
 
 // What the message thread's work reaches of its instrument: the parameter road the posted values
@@ -80,9 +79,6 @@ public:
     virtual bool HasMessageQueue() const = 0;
     // Posts the work behind the requests posted before it; only while there is a queue.
     virtual void PostWork(std::function<void()> work) = 0;
-    // The listener the requests are posted to and whose timers run; null before the set-up and
-    // after the end. Message thread.
-    virtual BaseControllerMessageListener* GetListener() const = 0;
 
 protected:
     ~IMessageSite() = default;

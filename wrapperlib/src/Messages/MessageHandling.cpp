@@ -228,11 +228,6 @@ void MessageHandling::RunOnMessageThreadLater(std::function<void()> work)
     mSite.PostWork(std::move(work));
 }
 
-BaseControllerMessageListener* MessageHandling::Listener() const
-{
-    return mSite.GetListener();
-}
-
 void MessageHandling::ToggleLikeFromHardware(bool stopTimer)
 {
     PresetManager* manager = mSite.GetPresetManager();

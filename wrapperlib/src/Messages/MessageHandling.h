@@ -8,7 +8,6 @@
 
 namespace Norvane::WrapperLib {
 
-class BaseControllerMessageListener;
 class IMessageSite;
 
 // The work the message thread does for the instrument: each request posted to it from another
@@ -50,8 +49,6 @@ public:
     // to, else posted without waiting, in order with the other requests (a state saved on the host's
     // thread waits for them). Any thread.
     void RunOnMessageThreadLater(std::function<void()> work);
-    // The listener whose requests and timers come here; null before initialize and after terminate.
-    BaseControllerMessageListener* Listener() const;
 
 private:
     using Handler = void (MessageHandling::*)(const PostMessageToMessageQueue&);

@@ -198,6 +198,9 @@ public:
     const OutputMidiHosting& OutputMidi() const { return *mOutputMidi; }
     ReservedParamCommands& ReservedCommands() { return *mReservedCommands; } // Commands/ReservedParamCommands.h
     MessageHandling& Messages() { return *mMessages; } // Messages/MessageHandling.h
+    // The toolkit's listener the requests are posted to and whose timers run; null before
+    // initialize and after terminate (VST3/BaseControllerMessageListener.h).
+    BaseControllerMessageListener* MessageListener() const { return mMessageListener.get(); }
     UserNotices& Notices() { return *mNotices; }       // Notices/UserNotices.h
     const UserNotices& Notices() const { return *mNotices; }
     MainEditor& Editor() { return *mMainEditor; } // EditorViews/MainEditor.h: the interface

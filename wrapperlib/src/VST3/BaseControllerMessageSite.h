@@ -110,7 +110,6 @@ struct BaseController::MessageSite final : IMessageSite
     {
         mOwner.mMessageListener->Post(new BaseControllerMessageListener::WorkRequest(std::move(work)));
     }
-    BaseControllerMessageListener* GetListener() const override { return mOwner.mMessageListener.get(); }
 
 private:
     BaseController& mOwner;
