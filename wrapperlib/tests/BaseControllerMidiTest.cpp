@@ -18,7 +18,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Resources.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "TempFolder.h"
 #include "Units/UnitTree.h"
 #include "VST3/DozozOreParamController.h"
@@ -176,7 +176,7 @@ protected:
 
     // The instrument's user and system folders, its presets and default preset among them, are the
     // suite's own: shared ones would hand it whatever another program saved there.
-    TestSupport::InstrumentFolders mInstrumentFolders;
+    TestSupport::InProcessInstrumentFolders mInstrumentFolders;
     TestSupport::TempFolder mFolder;
     Host mHost;
     Controller* mController = nullptr;

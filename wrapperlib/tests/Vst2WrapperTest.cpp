@@ -15,7 +15,7 @@
 #include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "TempFolder.h"
 #include "VST3/ProductInfo.h"
 #include "AllocationCounter.h"
@@ -368,7 +368,7 @@ int ControllerIndexOf(BaseController& controller, ParamId id)
 class Vst2Wrapped : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sFolders = std::make_unique<TestSupport::InstrumentFolders>(); }
+    static void SetUpTestSuite() { sFolders = std::make_unique<TestSupport::InProcessInstrumentFolders>(); }
     static void TearDownTestSuite() { sFolders.reset(); }
 
     void SetUp() override
@@ -399,7 +399,7 @@ protected:
                                    static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
     }
 
-    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
+    static inline std::unique_ptr<TestSupport::InProcessInstrumentFolders> sFolders;
     TestSupport::TempFolder mFolder;
 };
 
