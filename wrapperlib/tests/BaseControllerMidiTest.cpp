@@ -5,6 +5,7 @@
 #include "LogTestSupport.h"
 #include "MessageThreadCall.h"
 #include "HostValues/IControllerCore.h"
+#include "NamedHostApplicationSupport.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
@@ -18,7 +19,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Resources.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "TempFolder.h"
 #include "Units/UnitTree.h"
 #include "VST3/DozozOreParamController.h"
@@ -37,7 +38,6 @@
 #define MSGPACK_NO_BOOST 1
 #include <msgpack.hpp>
 #include <public.sdk/source/common/memorystream.h>
-#include <public.sdk/source/vst/hosting/hostclasses.h>
 
 #include <algorithm>
 #include <cmath>
@@ -112,22 +112,6 @@ private:
     }
 };
 
-// A host application that gives the name it is made with.
-class NamedHostApplication final : public Vst::HostApplication
-{
-public:
-    explicit NamedHostApplication(std::string name) : mName(std::move(name)) {}
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        std::fill(name, name + 128, 0);
-        std::copy(mName.begin(), mName.end(), name);
-        return kResultOk;
-    }
-
-private:
-    std::string mName;
-};
-
 // The object as these tests make it.
 class Controller : public BaseController
 {
@@ -193,7 +177,7 @@ protected:
 
     // The instrument's user and system folders, its presets and default preset among them, are the
     // suite's own: shared ones would hand it whatever another program saved there.
-    TestSupport::InstrumentFolders mInstrumentFolders;
+    TestSupport::InProcessInstrumentFolders mInstrumentFolders;
     TestSupport::TempFolder mFolder;
     Host mHost;
     Controller* mController = nullptr;
@@ -996,13 +980,13 @@ TEST_F(ControllerMidi, LiveLoadingThePlugInDirectlyIsNotToldOfAssignmentChanges)
     OnMessageThread([&] {
         Controller& c = *mController;
         c.Changes().SetHostKind(1);
-        NamedHostApplication live("Live");
+        TestSupport::NamedHostApplication live("Live");
         c.Host().ReadHostName(&live);
         mHost.restarts.clear();
         ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 10, 0, false, true));
         EXPECT_EQ(c.Midi().GetAssignedParamId(10, 0, 0), static_cast<std::int32_t>(mFreq));
         EXPECT_TRUE(mHost.restarts.empty());
-        NamedHostApplication wrapper(HostLink::kVst2WrapperName);
+        TestSupport::NamedHostApplication wrapper(HostLink::kVst2WrapperName);
         c.Host().ReadHostName(&wrapper);
         ASSERT_TRUE(c.Midi().SetMIDICCAssigned(static_cast<std::int32_t>(mFreq), 11, 0, false, true));
         EXPECT_EQ(mHost.restarts, std::vector<int32>{Vst::kMidiCCAssignmentChanged});

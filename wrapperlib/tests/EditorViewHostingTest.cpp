@@ -162,6 +162,21 @@ void PutThePointerInTheScreensCorner()
         juce::Desktop::setMousePosition(screen->totalArea.getBottomRight() - juce::Point<int>(1, 1));
 }
 
+// Where the host's window goes so that the screen's far corner, where the pointer rests, lies outside
+// it on a screen of any size: at the screen's top-left where the screen is larger than the window; on
+// a smaller one (the display's default screen), reaching past the screen's top-left. Message thread.
+TestSupport::HostWindowOptions AwayFromTheScreensCorner()
+{
+    const juce::Displays::Display* screen = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+    if (screen == nullptr)
+        return {};
+    const juce::Point<int> corner = screen->totalArea.getBottomRight() - juce::Point<int>(1, 1);
+    if (!juce::Rectangle<int>(TestSupport::kHostWindowWidth, TestSupport::kHostWindowHeight).contains(corner))
+        return {};
+    return {.topLeft = {std::min(0, corner.x - TestSupport::kHostWindowWidth),
+                        std::min(0, corner.y - TestSupport::kHostWindowHeight)}};
+}
+
 TEST_F(EditorViewHostingTest, AWrongFirstSizeFromTheHostNeitherCutsTheInterfaceNorSticks)
 {
     BaseController& instrument = MakeInstance();
@@ -311,7 +326,10 @@ TEST_F(EditorViewHostingTest, AReopenedViewShowsInItsKeptWindowAndTheInstancesEn
 TEST_F(EditorViewHostingTest, AClosedEditorLeavesNoTimerRunning)
 {
     BaseController& instrument = MakeInstance();
-    HostWindow window = MakeHostWindow();
+    // The pointer rests outside the host's window: over a control as the editor opens again, it would
+    // start the value line's read-out itself, whenever its arrival is handled.
+    OnMessageThread(PutThePointerInTheScreensCorner);
+    HostWindow window = MakeHostWindow(OnMessageThread(AwayFromTheScreensCorner));
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
     ASSERT_NE(view, nullptr);
     auto* editor = dynamic_cast<JucedBaseView*>(view.get());
@@ -931,7 +949,7 @@ TEST_F(EditorViewHostingTest, AClosedEditorLeavesNothingTickingAndAnIdleOneWakes
     // pointer entering it as the editor's window goes would start the toolkit's pointer poll again,
     // which a host's window of its own toolkit never does.
     OnMessageThread(PutThePointerInTheScreensCorner);
-    HostWindow window = MakeHostWindow();
+    HostWindow window = MakeHostWindow(OnMessageThread(AwayFromTheScreensCorner));
     // The host's window refreshes on its own timer.
     const TimerCensus withHostWindow = take();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
@@ -1079,7 +1097,7 @@ TEST_F(EditorViewHostingTest, AnEditorClosedAfterEveryPageShowedLeavesNothingTic
     // wherever the display put it, the closed editor's window going from under it would start the
     // host toolkit's pointer poll.
     OnMessageThread(PutThePointerInTheScreensCorner);
-    HostWindow window = MakeHostWindow();
+    HostWindow window = MakeHostWindow(OnMessageThread(AwayFromTheScreensCorner));
     const TimerCensus withHostWindow = take();
     IPtr<IPlugView> view = owned(instrument.createView(Vst::ViewType::kEditor));
     ASSERT_NE(view, nullptr);

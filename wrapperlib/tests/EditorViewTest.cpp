@@ -634,10 +634,19 @@ TEST_F(EditorViewTest, TheRootViewsSignalsAndSlotsServeTheEditorHoldingIt)
         }
         auto& builder = *editor->GetBuilder();
         const float opening = builder.GetScaleFactor();
+        // Zooming in never takes a size the screen cannot hold: back to the opening size where the
+        // screen holds it, and no step at all on a smaller screen (the display's default one).
+        const juce::Rectangle<int> screen =
+            juce::Desktop::getInstance().getDisplays().getPrimaryDisplay()->userArea;
+        const bool screenHoldsTheOpening =
+            root.getWidth() <= screen.getWidth() && root.getHeight() <= screen.getHeight();
         CallRootSlot(instrument, "ZoomOut");
-        EXPECT_LT(builder.GetScaleFactor(), opening);
+        const float zoomedOut = builder.GetScaleFactor();
+        EXPECT_LT(zoomedOut, opening);
         CallRootSlot(instrument, "ZoomIn");
-        EXPECT_EQ(builder.GetScaleFactor(), opening);
+        EXPECT_EQ(builder.GetScaleFactor(), screenHoldsTheOpening ? opening : zoomedOut)
+            << "the opening size is " << root.getWidth() << "x" << root.getHeight() << ", the screen's "
+            << screen.getWidth() << "x" << screen.getHeight();
     });
     CloseEditor(view);
     DropHostWindow(window);

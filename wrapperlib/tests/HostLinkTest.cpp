@@ -6,14 +6,14 @@
 #include "HostLink/IHostLinkSite.h"
 #include "NorvaneProcessor/HostApplication.h"
 
+#include "NamedHostApplicationSupport.h"
+
 #include <pluginterfaces/base/smartpointer.h>
 #include <pluginterfaces/gui/iplugview.h>
 #include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivsthostapplication.h>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -78,36 +78,6 @@ public:
     }
     uint32 PLUGIN_API addRef() override { return 1; }
     uint32 PLUGIN_API release() override { return 1; }
-};
-
-// A host's application that gives the name it is made with.
-class HostLinkNamedApplication final : public Vst::IHostApplication
-{
-public:
-    explicit HostLinkNamedApplication(std::u16string name) : mName(std::move(name)) {}
-    tresult PLUGIN_API getName(Vst::String128 name) override
-    {
-        std::fill(name, name + 128, 0);
-        std::copy(mName.begin(), mName.end(), name);
-        return kResultOk;
-    }
-    tresult PLUGIN_API createInstance(TUID, TUID, void** obj) override
-    {
-        *obj = nullptr;
-        return kNotImplemented;
-    }
-    tresult PLUGIN_API queryInterface(const TUID iid, void** obj) override
-    {
-        QUERY_INTERFACE(iid, obj, FUnknown::iid, Vst::IHostApplication)
-        QUERY_INTERFACE(iid, obj, Vst::IHostApplication::iid, Vst::IHostApplication)
-        *obj = nullptr;
-        return kNoInterface;
-    }
-    uint32 PLUGIN_API addRef() override { return 1; }
-    uint32 PLUGIN_API release() override { return 1; }
-
-private:
-    std::u16string mName;
 };
 
 // The instrument as the link sees it, set as each case needs and recording what it is asked.
@@ -352,7 +322,7 @@ TEST(HostLinkTest, ANewHandlerIsToldNothingWhereTheHostNeedsNoRefreshOrIsToldOth
          }},
         {"the VST2 wrapper, whose host reads every value",
          [](HostLinkRecordingSite&, HostLink& link) {
-             HostLinkNamedApplication wrapper(u"VST2 Wrapper");
+             TestSupport::NamedHostApplication wrapper(u"VST2 Wrapper");
              link.ReadHostName(&wrapper);
          }},
         {"the handler it already holds",
@@ -404,7 +374,7 @@ TEST(HostLinkTest, TheMakersWrapperHostsAreRecognisedByTheNameTheHostGives)
         SCOPED_TRACE(c.read);
         HostLinkRecordingSite site;
         HostLink link(site);
-        HostLinkNamedApplication application(c.name);
+        TestSupport::NamedHostApplication application(c.name);
         link.ReadHostName(&application);
         EXPECT_EQ(link.GetHostName(), c.read);
         EXPECT_EQ(link.IsWrapperHost(), c.wrapper);

@@ -11,6 +11,16 @@
 
 namespace TestSupport {
 
+// The host's window holds the whole editor at its drawn size.
+inline constexpr int kHostWindowWidth = 1600;
+inline constexpr int kHostWindowHeight = 1100;
+
+struct HostWindowOptions
+{
+    // Where the window's top-left corner goes on the screen; it may lie past the screen's edge.
+    juce::Point<int> topLeft;
+};
+
 struct HostWindow
 {
     std::unique_ptr<juce::Component> mWindow;
@@ -18,12 +28,12 @@ struct HostWindow
 };
 
 // Made and dropped on the message thread.
-inline HostWindow MakeHostWindow()
+inline HostWindow MakeHostWindow(const HostWindowOptions& options = {})
 {
-    return OnMessageThread([] {
+    return OnMessageThread([&options] {
         HostWindow w;
         w.mWindow = std::make_unique<juce::Component>("host window");
-        w.mWindow->setBounds(0, 0, 1600, 1100);
+        w.mWindow->setBounds(options.topLeft.x, options.topLeft.y, kHostWindowWidth, kHostWindowHeight);
         w.mWindow->addToDesktop(juce::ComponentPeer::windowIsTemporary);
         w.mWindow->setVisible(true);
         w.mHandle = w.mWindow->getWindowHandle();

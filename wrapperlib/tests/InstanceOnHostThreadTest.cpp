@@ -2,7 +2,7 @@
 // loop runs on the plug-in's message thread.
 
 #include "InstrumentBundle.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "Resources.h"
 #include "ToolkitLoopGate.h"
 #include "HostValues/IControllerCore.h"
@@ -29,7 +29,7 @@ using Norvane::TestSupport::ToolkitLoopGate;
 // Named from the global namespace: a file built in the same batch may bring Norvane's own TestSupport
 // into the global one with a using-directive, and a plain TestSupport would then be ambiguous.
 using ::TestSupport::InstrumentBundle;
-using ::TestSupport::InstrumentFolders;
+using ::TestSupport::InProcessInstrumentFolders;
 using Norvane::WrapperLib::BaseController;
 using Norvane::WrapperLib::LinuxMessageThread;
 
@@ -152,7 +152,7 @@ protected:
 
     static void SetUpTestSuite()
     {
-        sFolders = std::make_unique<InstrumentFolders>();
+        sFolders = std::make_unique<InProcessInstrumentFolders>();
         sBundle = std::make_unique<InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
     static void TearDownTestSuite()
@@ -161,7 +161,7 @@ protected:
         sFolders.reset();
     }
 
-    static inline std::unique_ptr<InstrumentFolders> sFolders;
+    static inline std::unique_ptr<InProcessInstrumentFolders> sFolders;
     static inline std::unique_ptr<InstrumentBundle> sBundle;
 };
 

@@ -6,8 +6,9 @@ namespace TestSupport {
 
 // Instances write preferences, presets and their database under the user's and the system-wide
 // folders: a test suite that makes instances gives them folders of its own, so that test programs
-// running side by side never share them (nor touch the machine's own). Set before the first
-// instance of the process, as the folders are read once.
+// running side by side never share them (nor touch the machine's own). The process reads them
+// once: a suite whose instances run in this process takes InProcessInstrumentFolders, which has
+// it read them again.
 struct InstrumentFolders
 {
     TempFolder mRoot;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "InstrumentBundle.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "Resources.h"
 #include "VST3/BaseController.h"
 
@@ -25,7 +25,7 @@ class RealInstrumentTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sFolders = std::make_unique<InstrumentFolders>();
+        sFolders = std::make_unique<InProcessInstrumentFolders>();
         sBundle = std::make_unique<InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
     static void TearDownTestSuite()
@@ -64,7 +64,7 @@ protected:
         ASSERT_EQ(ran.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     }
 
-    static inline std::unique_ptr<InstrumentFolders> sFolders;
+    static inline std::unique_ptr<InProcessInstrumentFolders> sFolders;
     static inline std::unique_ptr<InstrumentBundle> sBundle;
     Steinberg::Vst::HostApplication mHost;
     std::vector<Steinberg::IPtr<Norvane::WrapperLib::BaseController>> mControllers;

@@ -7,7 +7,7 @@
 
 #include "HostBlockSupport.h"
 #include "InstrumentBundle.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "MessageThreadCall.h"
 #include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
@@ -344,7 +344,7 @@ class RunningInstrumentTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sFolders = std::make_unique<TestSupport::InstrumentFolders>();
+        sFolders = std::make_unique<TestSupport::InProcessInstrumentFolders>();
         sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
     static void TearDownTestSuite()
@@ -533,7 +533,7 @@ protected:
         return AddUserBrowser(controller, root, users, {presets.mWithoutDataParams});
     }
 
-    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
+    static inline std::unique_ptr<TestSupport::InProcessInstrumentFolders> sFolders;
     static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
     Steinberg::Vst::HostApplication mHost;
     std::vector<std::unique_ptr<EditingHost>> mEditingHosts;

@@ -5,7 +5,7 @@
 // index's log reaches the disk on its syncer's thread. The syncs are those the index's engine asks its file system
 // for (SyncRecordingVfs), each with the thread that asked.
 #include "InstrumentBundle.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "MessageThreadCall.h"
 #include "SyncRecordingVfs.h"
 #include "VST3/BaseController.h"
@@ -38,7 +38,7 @@ class StartSyncsTest : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        sFolders = std::make_unique<TestSupport::InstrumentFolders>();
+        sFolders = std::make_unique<TestSupport::InProcessInstrumentFolders>();
         sBundle = std::make_unique<TestSupport::InstrumentBundle>(TARSEL_RESOURCES_FOLDER, TARSEL_PROCESSOR_LIBRARY);
     }
     static void TearDownTestSuite()
@@ -75,11 +75,11 @@ protected:
     }
 
     Steinberg::Vst::HostApplication mHost;
-    static std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
+    static std::unique_ptr<TestSupport::InProcessInstrumentFolders> sFolders;
     static std::unique_ptr<TestSupport::InstrumentBundle> sBundle;
 };
 
-std::unique_ptr<TestSupport::InstrumentFolders> StartSyncsTest::sFolders;
+std::unique_ptr<TestSupport::InProcessInstrumentFolders> StartSyncsTest::sFolders;
 std::unique_ptr<TestSupport::InstrumentBundle> StartSyncsTest::sBundle;
 
 TEST_F(StartSyncsTest, NoHostThreadWaitsForTheDiskWhileAStartWritesTheIndex)

@@ -16,7 +16,7 @@
 #include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Resources.h"
-#include "InstrumentFolders.h"
+#include "InProcessInstrumentFolders.h"
 #include "TempFolder.h"
 #include "Services/ProductInfo.h"
 #include "AllocationCounter.h"
@@ -369,7 +369,7 @@ int ControllerIndexOf(BaseController& controller, ParamId id)
 class Vst2Wrapped : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { sFolders = std::make_unique<TestSupport::InstrumentFolders>(); }
+    static void SetUpTestSuite() { sFolders = std::make_unique<TestSupport::InProcessInstrumentFolders>(); }
     static void TearDownTestSuite() { sFolders.reset(); }
 
     void SetUp() override
@@ -400,7 +400,7 @@ protected:
                                    static_cast<std::int32_t>(ProductInfo::kVst2UniqueId), &Host);
     }
 
-    static inline std::unique_ptr<TestSupport::InstrumentFolders> sFolders;
+    static inline std::unique_ptr<TestSupport::InProcessInstrumentFolders> sFolders;
     TestSupport::TempFolder mFolder;
 };
 

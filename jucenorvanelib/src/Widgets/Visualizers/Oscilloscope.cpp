@@ -86,10 +86,32 @@ void Oscilloscope::OnShowingChanged(bool showing)
         mPacer.Reset();
         if (isTimerRunning() || mPullsWanted)
             startTimer(mPacer.Period());
+        ResumeWaitForStream();
     }
     else
+    {
         stopTimer();
+        PauseWaitForStream();
+    }
     SmartComponent::OnShowingChanged(showing);
+}
+
+// A scope nobody sees (its page hidden, the editor closed) stops asking for its stream too: a closed
+// editor leaves nothing ticking. Its stream bound meanwhile is heard all the same; the question comes
+// back when it shows without one.
+void Oscilloscope::PauseWaitForStream()
+{
+    if (!mWaitTimer.isTimerRunning())
+        return;
+    mWaitTimer.stopTimer();
+    mWaitPaused = true;
+}
+
+void Oscilloscope::ResumeWaitForStream()
+{
+    if (mWaitPaused && mStream == nullptr)
+        mWaitTimer.startTimer(kWaitMs);
+    mWaitPaused = false;
 }
 
 void Oscilloscope::OnParamValueChanged(std::uint32_t paramId)
@@ -134,6 +156,12 @@ void Oscilloscope::WaitTimer::timerCallback()
     if (mOwner.mStream != nullptr)
     {
         stopTimer();
+        return;
+    }
+    // Loaded on a page that does not show: it asks again once it shows.
+    if (!mOwner.isShowing())
+    {
+        mOwner.PauseWaitForStream();
         return;
     }
     mOwner.OnParamValueChanged(mOwner.mParamIds[0]);

@@ -95,6 +95,8 @@ private:
     bool WaitForSound();
     void StopWaitingForSound();
     void OnSoundStarted() override;
+    void PauseWaitForStream();
+    void ResumeWaitForStream();
 
     std::vector<std::uint32_t> mParamIds;
     OscilloscopeTrace mTrace;
@@ -110,6 +112,8 @@ private:
     Clock mClock;
     std::chrono::nanoseconds mLastRead{0};
     WaitTimer mWaitTimer{*this};
+    // The wait for the stream stopped while the scope did not show, to go on when it shows.
+    bool mWaitPaused = false;
 };
 
 // The oscilloscope drawn with OpenGL ("opengl_oscilloscope"): the trace between translucent

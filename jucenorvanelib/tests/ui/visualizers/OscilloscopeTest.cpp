@@ -236,6 +236,29 @@ TEST_F(OscilloscopeTest, AQuietScopeWaitsForSoundAndAHiddenOneForItsShowing)
     stream.SetSoundWatch(nullptr);
 }
 
+// The scope asks for its stream until it has one, only while it shows: hidden (its page left, the
+// editor closed) it stops asking, so that nothing of a closed editor ticks, and shown again it asks
+// again; a stream bound while it was hidden is its own once it shows, with nothing more to ask.
+TEST_F(OscilloscopeTest, AScopeAsksForItsStreamOnlyWhileItShows)
+{
+    Oscilloscope* scope = BuildScope();
+    ASSERT_NE(scope, nullptr);
+    scope->UpdateAfterChildrenLoading();
+    EXPECT_TRUE(scope->IsWaitingForStream());
+    scope->OnShowingChanged(false);
+    EXPECT_FALSE(scope->IsWaitingForStream()) << "the hidden scope still asks";
+    scope->OnShowingChanged(true);
+    EXPECT_TRUE(scope->IsWaitingForStream()) << "shown again, the scope no longer asks";
+
+    scope->OnShowingChanged(false);
+    AddStream(kOutHandle, static_cast<float>(kRate));
+    BindStream(kOut, kOutHandle);
+    scope->OnShowingChanged(true);
+    EXPECT_FALSE(scope->IsWaitingForStream());
+    EXPECT_NE(scope->GetStream(), nullptr);
+    EXPECT_TRUE(scope->IsPulling());
+}
+
 TEST_F(OscilloscopeTest, APauseLongerThanTwoSecondsStillReadsAndNeverMoreThanTheStreamHolds)
 {
     Oscilloscope* scope = BuildScope();
