@@ -10,9 +10,9 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamIds.h"
-#include "actions/ISlotActionsSite.h"
+#include "Slots/ISlotActionsSite.h"
 #include "actions/SamplesManager.h"
-#include "actions/SlotActionsBuilder.h"
+#include "Slots/SlotActionsBuilder.h"
 
 #include <gtest/gtest.h>
 
