@@ -35,11 +35,6 @@ void PresetHosting::SetManager(std::unique_ptr<PresetManager> manager)
     mManager = std::move(manager);
 }
 
-void PresetHosting::SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter)
-{
-    mBrowserStarter = std::move(starter);
-}
-
 void PresetHosting::StartManager(std::unique_ptr<PresetManager> manager,
                                  JuceNorvaneLib::IPresetManager::IListener& listener)
 {

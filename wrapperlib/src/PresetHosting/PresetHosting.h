@@ -44,7 +44,6 @@ public:
     PresetManager* Manager() const { return mManager.get(); }
     PresetBrowserStarter* BrowserStarter() const { return mBrowserStarter.get(); }
     void SetManager(std::unique_ptr<PresetManager> manager);
-    void SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter);
     // Initialize's start of the presets: the manager made the hosting's, the listener (which
     // outlives it) among its listeners, and its browser started. A browser left off (its index
     // refused: a link, another user's file) or only reading its index (a full disk) is told to the
