@@ -5,6 +5,7 @@
 #include "ParamModel/VstParam.h"
 #include "Services/ControllerServices.h"
 #include "Services/IControllerServicesSite.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +160,38 @@ TEST(ControllerServicesOnSite, MonoSwitchesSetTheStatesTheInstrumentHas)
         ControllerServices services(site);
         EXPECT_EQ(services.SetMonoInputOutput(c.mInput, c.mOutput), c.mExpected);
         EXPECT_EQ(site.mStates, c.mStates);
+    }
+}
+
+// The controller models of the controllers file, which the "MIDI Controller" items and every content loader are made
+// with: read anew at each initialize, none for a file that does not read (logged) or for no file, never those of the
+// file read before.
+TEST(ControllerServicesOnSite, TheControllerModelsAreTheLastReadFilesAndNoneForAFileThatDoesNotRead)
+{
+    const TestSupport::TempFolder folder;
+    const std::string models =
+        folder.Write("models.xml", R"(<rootnode><defaultcontroller name="Generic"/><controller name="Pad"/></rootnode>)");
+    // A main file without its default controller is refused while it is read.
+    const std::string noDefault = folder.Write("no-default.xml", R"(<rootnode><controller name="Pad"/></rootnode>)");
+    FakeServicesSite site;
+    ControllerServices services(site);
+    EXPECT_TRUE(services.ControllerNames().empty());
+
+    struct Case
+    {
+        std::string mFile;
+        std::vector<std::string> mNames;
+    };
+    const Case cases[] = {{models, {"Generic", "Pad"}},
+                          {noDefault, {}},
+                          {models, {"Generic", "Pad"}},
+                          {folder.Slash() + "missing.xml", {}},
+                          {models, {"Generic", "Pad"}},
+                          {"", {}}};
+    for (const Case& read : cases)
+    {
+        services.ReadControllerNames(read.mFile);
+        EXPECT_EQ(services.ControllerNames(), read.mNames) << read.mFile;
     }
 }
 

@@ -404,6 +404,25 @@ TEST(HostLinkTest, TheHostApplicationIsTheOneDetectedWhenAsked)
     SetDetectedHostApplication(kHostUnknown);
 }
 
+// The family the road of changes is told is the one of the application detected when initialize asked, and none
+// before it asked.
+TEST(HostLinkTest, TheHostFamilyIsTheDetectedApplicationsFamily)
+{
+    HostLinkRecordingSite site;
+    HostLink link(site);
+    EXPECT_EQ(link.GetHostFamily(), 0);
+    const std::pair<std::int32_t, std::int32_t> cases[] = {
+        {kHostLogic, 2}, {kHostProTools, 7}, {kHostDigitalPerformer, 11}, {kHostStudioOne, 6}, {kHostUnknown, 0}};
+    for (const auto& [application, family] : cases)
+    {
+        SetDetectedHostApplication(application);
+        link.DetectHostApplication();
+        SetDetectedHostApplication(kHostLogic);
+        EXPECT_EQ(link.GetHostFamily(), family) << application;
+    }
+    SetDetectedHostApplication(kHostUnknown);
+}
+
 // The run loop a host offers is attached once however often it is offered, replaced by another,
 // kept through a context that offers none, and handed back once; a loop refused is not held.
 TEST(HostLinkTest, TheHostsRunLoopIsAttachedOnceReplacedByAnotherAndHandedBackOnce)

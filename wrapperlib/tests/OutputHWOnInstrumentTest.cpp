@@ -46,6 +46,7 @@
 #include <functional>
 #include <iterator>
 #include <optional>
+#include <set>
 
 using namespace RunningInstrument;
 using TestSupport::Hex;

@@ -1,16 +1,19 @@
 // The parameter model on its own, built from a real description without the controller: which set a
 // thread reads and writes, the slots' parameters made (and kept) for their instruments, the reserved
-// tables, the lookups of ids no slot holds, the listeners of each set, and the names views change.
+// tables, the lookups of ids no slot holds, the listeners of each set, the names views change, and what the
+// instance's end empties and closes in both sets.
 
 #include "DescriptionTestSupport.h"
 
 #include "ParamModel/ParameterModel.h"
+#include "actions/IParamAction.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
 #include "Params/ParamListener.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -28,6 +31,12 @@ public:
         mValues.emplace_back(id, value.GetFloat());
     }
     std::vector<std::pair<ParamId, float>> mValues;
+};
+
+class SilentAction final : public IParamAction
+{
+public:
+    SilentAction() : IParamAction(13) {}
 };
 
 class ParameterModelTest : public DescriptionTestSupport::DescriptionTest
@@ -109,6 +118,66 @@ TEST_F(ParameterModelTest, APartSlotKeepsItsParametersForTheSameInstrumentAndLos
     EXPECT_EQ(mModel.FindParamInterface(partCutoff, 0), nullptr);
     EXPECT_FALSE(mModel.IsSlotUsed(1));
     EXPECT_EQ(mModel.FindParamId(1, "Cutoff"), std::nullopt);
+}
+
+// What terminate empties goes from both sets: every slot's actions, and an emptied slot's parameters, instrument,
+// name and voice limits, the slots not emptied keeping theirs.
+TEST_F(ParameterModelTest, EmptyingASlotAndClearingTheActionsReachBothSets)
+{
+    for (const bool loading : {false, true})
+        mModel.CreateSlotParameters(SlotData{1, kInstrument, loading}, kInstrument);
+    ASSERT_FALSE(mModel.SetOf(true).mSlots[1].mVstParams.empty());
+    for (const bool loading : {false, true})
+        for (SlotState& slot : mModel.SetOf(loading).mSlots)
+        {
+            slot.mActions.mActions.push_back(std::make_unique<SilentAction>());
+            slot.mActions.mPolyLimiter.SetInstrument(kInstrument, 1);
+            slot.mDisplayName = "shown";
+        }
+
+    mModel.ClearActions();
+    for (const bool loading : {false, true})
+        for (const SlotState& slot : mModel.SetOf(loading).mSlots)
+            EXPECT_TRUE(slot.mActions.mActions.empty()) << "loading " << loading;
+
+    for (const std::uint32_t emptied : {1u, 0u})
+    {
+        SCOPED_TRACE(emptied);
+        mModel.EmptySlot(emptied);
+        for (const bool loading : {false, true})
+        {
+            const SlotState& slot = mModel.SetOf(loading).mSlots[emptied];
+            EXPECT_TRUE(slot.mInternalParams.empty()) << "loading " << loading;
+            EXPECT_TRUE(slot.mVstParams.empty()) << "loading " << loading;
+            EXPECT_EQ(slot.mInstrumentId, 0u) << "loading " << loading;
+            EXPECT_EQ(slot.mDisplayName, "") << "loading " << loading;
+            EXPECT_EQ(slot.mActions.mPolyLimiter.GetInstrument(), 0u) << "loading " << loading;
+            EXPECT_EQ(mModel.SetOf(loading).mSlots[2].mDisplayName, "shown") << "loading " << loading;
+        }
+    }
+    EXPECT_FALSE(mModel.IsSlotUsed(1));
+}
+
+// The instance's end closes both sets' listener tables: their listeners are forgotten and no new one is taken until
+// the next start opens them again.
+TEST_F(ParameterModelTest, TheEndClosesBothSetsListenerTablesAndTheStartOpensThem)
+{
+    const ParamId cutoff = Id("Cutoff");
+    Heard heard;
+    for (const bool loading : {false, true})
+        ASSERT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, heard));
+
+    mModel.CloseListeners();
+    for (const bool loading : {false, true})
+    {
+        EXPECT_FALSE(mModel.GetListenerTables(loading).HasListeners(cutoff)) << "loading " << loading;
+        EXPECT_FALSE(mModel.GetListenerTables(loading).Add(cutoff, heard)) << "loading " << loading;
+    }
+    EXPECT_TRUE(heard.GetRegistrations().empty());
+
+    mModel.OpenListeners();
+    for (const bool loading : {false, true})
+        EXPECT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, heard)) << "loading " << loading;
 }
 
 TEST_F(ParameterModelTest, TheReservedTablesFindTheirNamesInTheSlotsInstrument)

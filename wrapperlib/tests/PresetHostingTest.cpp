@@ -2,7 +2,8 @@
 // a real preset manager of its own over a small value store and a real history on the test's clock: a load is
 // recorded as one undoable change when it ends, with the sound, edited mark, browser selection and
 // playlist entry it began from; a load that is not applied records nothing; the preview mode is
-// mirrored and announced once per change, from the message thread or posted there.
+// mirrored and announced once per change, from the message thread or posted there; a start of the
+// presets over a refused index tells the user why the browser is off.
 
 #include "PresetControllerSupport.h"
 
@@ -12,6 +13,8 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "Preset/PresetBrowserController.h"
+#include "Preset/PresetBrowserStarter.h"
+#include "Preset/PresetFile.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/IPresetHostingSite.h"
 #include "PresetHosting/PresetHosting.h"
@@ -20,6 +23,9 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +77,7 @@ public:
         mPosted.push_back(std::move(work));
     }
     void ClosePartViews() override { mCalls.push_back("close part views"); }
+    void ShowRefusedFileNotice(std::string notice) override { mCalls.push_back("notice: " + notice); }
 
     std::optional<ParamId> GetReservedInternalParamId(std::int32_t index) const override
     {
@@ -381,6 +388,42 @@ TEST_F(PresetHostingTest, TheBrowsersSelectionSideIsFoundOnlyInABrowserThatKeeps
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no browser yet";
     mHosting.ReleaseManager();
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no preset manager yet";
+}
+
+// The presets' start hands the manager to the hosting with the listener among its listeners and starts its browser;
+// an index refused (a link at its name) leaves the manager without a browser, and the user is told why through the
+// site, the link's target left as it was.
+TEST_F(PresetHostingTest, AStartOverARefusedIndexTellsTheUserWhyTheBrowserIsOff)
+{
+    namespace fs = std::filesystem;
+    const fs::path root = Norvane::JuceNorvaneLib::GetPresetsRootFolder();
+    fs::create_directories(root);
+    const fs::path index = root / "db.db3";
+    const fs::path kept = root / "db.db3.kept-by-hosting-test";
+    const fs::path decoy = root.parent_path() / "hosting-notes.txt";
+    std::ofstream(decoy, std::ios::binary) << "the user's notes";
+    if (fs::exists(fs::symlink_status(index)))
+        fs::rename(index, kept);
+    fs::create_symlink(decoy, index);
+
+    PresetHosting hosting(mSite);
+    CountingListener listener;
+    hosting.StartManager(std::make_unique<PresetManager>(mStore.get()), listener);
+    ASSERT_NE(hosting.Manager(), nullptr);
+    ASSERT_NE(hosting.BrowserStarter(), nullptr);
+    EXPECT_TRUE(hosting.Manager()->mListeners.contains(&listener));
+    EXPECT_EQ(hosting.Manager()->mPresetBrowserController, nullptr);
+    EXPECT_EQ(mSite.TakeCalls(), std::vector<std::string>{"notice: The preset browser is off: the index is not opened: " +
+                                                          index.string() +
+                                                          " is a symbolic link, which is never followed there"});
+    std::ifstream in(decoy, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the user's notes");
+
+    hosting.ReleaseManager();
+    fs::remove(index);
+    fs::remove(decoy);
+    if (fs::exists(fs::symlink_status(kept)))
+        fs::rename(kept, index);
 }
 
 } // namespace PresetHostingTesting

@@ -3,6 +3,7 @@
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
+#include "Params/ParamListener.h"
 #include "Params/SItemList.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +34,27 @@ constexpr ParamId kCmdMultiCoreId = 107;
 constexpr ParamId kCmdLatencyUpdatedId = 108;
 constexpr ParamId kCmdPlainId = 200;
 
+// Where the test's listener is registered and taken back, as a parameter set's listener table records it.
+class RecordingListenerRegistry final : public IParamListenerRegistry
+{
+public:
+    void RemoveListener(ParamId id, IParamListener& listener) override
+    {
+        mRemoved.push_back(id);
+        if (!listener.IsBeingDestroyed())
+            listener.ForgetRegistration(id);
+    }
+    bool IsSwitchedOff() const override { return false; }
+
+    std::vector<ParamId> mRemoved;
+};
+
+class SilentReservedListener final : public IParamListener
+{
+public:
+    void OnParamChanged(ParamId, const ParamValue&, std::int32_t) override {}
+};
+
 // Records every call the commands make, in order; the editor's and hardware's commands take nothing
 // unless told to, and may be told to throw.
 class RecordingCommandsSite final : public IReservedParamCommandsSite
@@ -56,6 +78,12 @@ public:
     }
 
     const ReservedIdTables& ReservedIds() const override { return mTables; }
+    void ListenToReservedParam(ParamId id) override
+    {
+        mListenedIds.push_back(id);
+        mListener.RecordRegistration(id, &mRegistry);
+    }
+    IParamListener& ReservedParamListener() override { return mListener; }
     const BaseParameter* FindSlot0Param(ParamId id) const override
     {
         const auto found = mParams.find(id);
@@ -137,6 +165,16 @@ public:
     bool mEditorTakes = false;
     Throw mEditorThrows = Throw::Nothing;
     std::int32_t mChannel = 0;
+    std::vector<ParamId> mListenedIds;
+    RecordingListenerRegistry mRegistry;
+
+    // Slot 0's reserved tables, to be written by a test; and parameters of the ids given.
+    ReservedIdTables& Tables() { return mTables; }
+    void AddParams(ParamId first, std::uint32_t count)
+    {
+        for (ParamId id = first; id < first + count; ++id)
+            mParams.emplace(id, std::make_unique<InternalParam>(id, "p", "", &mItems, 0.0f, nullptr));
+    }
 
 private:
     void Record(std::string call) { mCalls.push_back(std::move(call)); }
@@ -144,6 +182,8 @@ private:
     ReservedIdTables mTables;
     SItemList mItems;
     std::map<ParamId, std::unique_ptr<BaseParameter>> mParams;
+    // Declared last: its registrations are taken back before the registry goes.
+    SilentReservedListener mListener;
 };
 
 using CommandCalls = std::vector<std::string>;
@@ -288,6 +328,85 @@ TEST(ReservedParamCommands, ItemIndexIsClampedToTheParametersItems)
     EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, 1.0f), 3);
     EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, 7.0f), 3);
     EXPECT_EQ(commands.ItemIndexOf(kCmdTakeOverModeId, -1.0f), 0);
+}
+
+// The ids a run of count from first names.
+std::vector<ParamId> ReservedRun(ParamId first, std::uint32_t count)
+{
+    std::vector<ParamId> ids;
+    for (ParamId id = first; id < first + count; ++id)
+        ids.push_back(id);
+    return ids;
+}
+
+struct ReservedRunCase
+{
+    const char* mName;
+    ParamId* (*mEntry)(ReservedIdTables&);
+    std::uint32_t mRun;
+};
+
+// Each reserved entry starts a run of ids the listener hears: the notes' and the MPE channels' runs, the single
+// parameters after them, in every table.
+TEST(ReservedParamCommands, TheListenerHearsTheRunOfIdsEachReservedEntryStarts)
+{
+    const ReservedRunCase cases[] = {
+        {"first notes", [](ReservedIdTables& t) { return &t.mState[0]; }, 128},
+        {"second notes", [](ReservedIdTables& t) { return &t.mState[1]; }, 128},
+        {"state pair", [](ReservedIdTables& t) { return &t.mState[2]; }, 2},
+        {"state triple", [](ReservedIdTables& t) { return &t.mState[3]; }, 3},
+        {"state single", [](ReservedIdTables& t) { return &t.mState[4]; }, 1},
+        {"last state", [](ReservedIdTables& t) { return &t.mState[ReservedIdTables::kStateCount - 1]; }, 1},
+        {"host MPE channels", [](ReservedIdTables& t) { return &t.mVst[3]; }, 16},
+        {"host single", [](ReservedIdTables& t) { return &t.mVst[4]; }, 1},
+        {"mapped", [](ReservedIdTables& t) { return &t.mInternal[1]; }, 20},
+        {"internal single", [](ReservedIdTables& t) { return &t.mInternal[2]; }, 1},
+    };
+    constexpr ParamId kFirst = 1000;
+    for (const ReservedRunCase& run : cases)
+    {
+        SCOPED_TRACE(run.mName);
+        RecordingCommandsSite site;
+        site.Tables().Clear();
+        *run.mEntry(site.Tables()) = kFirst;
+        // More parameters than the run: the listener stops at its end.
+        site.AddParams(kFirst, 200);
+        ReservedParamCommands commands(site);
+        commands.ListenToReservedParams();
+        EXPECT_EQ(site.mListenedIds, ReservedRun(kFirst, run.mRun));
+        EXPECT_TRUE(commands.IsListenedTo(kFirst + run.mRun - 1));
+        EXPECT_FALSE(commands.IsListenedTo(kFirst + run.mRun));
+    }
+}
+
+// An id slot 0 has no parameter of is skipped, runs that overlap register their shared ids once, a second initialize
+// registers nothing again, and the instance's end takes every registration back once.
+TEST(ReservedParamCommands, TheListenerIsRegisteredOnceOnEachIdAndTakenBackAtTheEnd)
+{
+    RecordingCommandsSite site;
+    site.Tables().Clear();
+    site.Tables().mState[2] = 500;
+    site.Tables().mState[3] = 501;
+    site.Tables().mVst[4] = 700;
+    site.Tables().mInternal[2] = 900;
+    site.AddParams(500, 4);
+    site.AddParams(900, 1);
+    ReservedParamCommands commands(site);
+
+    commands.ListenToReservedParams();
+    const std::vector<ParamId> expected = {500, 501, 502, 503, 900};
+    EXPECT_EQ(site.mListenedIds, expected);
+    EXPECT_FALSE(commands.IsListenedTo(700)) << "no parameter of that id";
+    commands.ListenToReservedParams();
+    EXPECT_EQ(site.mListenedIds, expected);
+
+    commands.StopListening();
+    std::vector<ParamId> removed = site.mRegistry.mRemoved;
+    std::sort(removed.begin(), removed.end());
+    EXPECT_EQ(removed, expected);
+    EXPECT_TRUE(site.ReservedParamListener().GetRegistrations().empty());
+    commands.StopListening();
+    EXPECT_EQ(site.mRegistry.mRemoved.size(), expected.size());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 namespace Norvane::WrapperLib {
 
 class BaseParameter;
+class IParamListener;
 struct ReservedIdTables;
 
 // What the reserved parameters' commands reach of the instrument: slot 0's reserved ids and
@@ -24,6 +25,10 @@ public:
     virtual const ReservedIdTables& ReservedIds() const = 0;
     // Null when slot 0 has no such parameter.
     virtual const BaseParameter* FindSlot0Param(ParamId id) const = 0;
+    // The listener that hands the reserved parameters' changes to these commands, added on the id in
+    // the live set's listener table; and that listener, whose registrations say where it was added.
+    virtual void ListenToReservedParam(ParamId id) = 0;
+    virtual IParamListener& ReservedParamListener() = 0;
     // The editor's preset save dialog shows (commands wait while it does).
     virtual bool IsPresetSaveDialogShowing() const = 0;
 

@@ -3,8 +3,10 @@
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
+#include "Params/ParamListener.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <exception>
 
 namespace Norvane::WrapperLib {
@@ -32,6 +34,43 @@ const ReservedParamCommands::Command ReservedParamCommands::kTrailingCommands[] 
     {Table::State, ReservedState::MultiCore, &ReservedParamCommands::OnMultiCore},
     {Table::State, kCommandLatencyUpdated, &ReservedParamCommands::OnLatencyUpdated},
 };
+
+void ReservedParamCommands::ListenToReservedParams()
+{
+    // How many ids each table's entry starts: the first entries name a run (the MIDI notes, the MPE
+    // channels, ...), the others a single parameter.
+    const ReservedIdTables& tables = mSite.ReservedIds();
+    for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)
+        ListenToRun(tables.mState[i], i < 2 ? 128u : (i == 2 ? 2u : (i == 3 ? 3u : 1u)));
+    for (std::size_t i = 0; i < ReservedIdTables::kVstCount; ++i)
+        ListenToRun(tables.mVst[i], i < 4 ? 16u : 1u);
+    for (std::size_t i = 0; i < ReservedIdTables::kInternalCount; ++i)
+        ListenToRun(tables.mInternal[i], i < 2 ? 20u : 1u);
+}
+
+void ReservedParamCommands::ListenToRun(ParamId first, std::uint32_t count)
+{
+    if (first == kNoParamId)
+        return;
+    for (std::uint32_t i = 0; i < count; ++i)
+    {
+        const ParamId id = first + i;
+        if (mListenedIds.contains(id) || mSite.FindSlot0Param(id) == nullptr)
+            continue;
+        mListenedIds.insert(id);
+        mSite.ListenToReservedParam(id);
+    }
+}
+
+void ReservedParamCommands::StopListening()
+{
+    IParamListener& listener = mSite.ReservedParamListener();
+    // A copy: each removal takes its registration out of the listener's own record.
+    const IParamListener::Registrations registrations = listener.GetRegistrations();
+    for (const auto& [id, registry] : registrations)
+        if (registry != nullptr)
+            registry->RemoveListener(id, listener);
+}
 
 void ReservedParamCommands::OnParamChanged(ParamId id, const ParamValue& value, std::int32_t origin)
 {

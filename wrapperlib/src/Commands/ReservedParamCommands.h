@@ -5,6 +5,7 @@
 #include "Params/ParamValue.h"
 
 #include <cstdint>
+#include <set>
 #include <span>
 
 namespace Norvane::WrapperLib {
@@ -12,7 +13,8 @@ namespace Norvane::WrapperLib {
 // The reserved parameters of slot 0 as commands: learn mode, the MIDI input channels, the MIDI
 // controller, accessibility, the takeover mode, then the editor's and the hardware's commands, MPE,
 // the processing's cores, the latency notice and the keyboard lights. Each reserved parameter's
-// command is a row of a table of handlers.
+// command is a row of a table of handlers. The commands hear the parameters through the listener
+// the site lends, registered on them at initialize and taken off when the instance goes.
 //
 // Threads: the message thread (changes made elsewhere reach here posted).
 class ReservedParamCommands
@@ -30,6 +32,15 @@ public:
     bool IsCommandOriginIgnored(std::int32_t origin) const;
     // The item of a value among the parameter's items: 0 for a list of none.
     std::int32_t ItemIndexOf(ParamId id, float value) const;
+
+    // ---- The listener on the reserved parameters
+    // Registers the listener on the runs of ids each of slot 0's reserved entries starts (the MIDI
+    // notes' 128, the hosts' MPE controllers' 16, ...), where slot 0 has the parameter; an id once
+    // for the instance's life, however often initialize runs.
+    void ListenToReservedParams();
+    bool IsListenedTo(ParamId id) const { return mListenedIds.contains(id); }
+    // Takes the listener off every table it was added to, before the parameter sets go.
+    void StopListening();
 
 private:
     enum class Flow
@@ -64,11 +75,15 @@ private:
     Flow OnMultiCore(ParamId id, const ParamValue& value, std::int32_t origin);
     Flow OnLatencyUpdated(ParamId id, const ParamValue& value, std::int32_t origin);
 
+    // Registers the listener on the count ids from first.
+    void ListenToRun(ParamId first, std::uint32_t count);
+
     static const Command kLeadingCommands[];
     static const Command kTrailingCommands[];
 
     IReservedParamCommandsSite& mSite;
     bool mLatencyUpdated = false;
+    std::set<ParamId> mListenedIds;
 };
 
 } // namespace Norvane::WrapperLib

@@ -42,6 +42,12 @@ EngineHost::~EngineHost()
     Release();
 }
 
+void EngineHost::StopOutputTimer()
+{
+    if (mProcessData)
+        mProcessData->stopTimer();
+}
+
 void EngineHost::Release()
 {
     mMixer.reset();

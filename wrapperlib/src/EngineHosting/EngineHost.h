@@ -26,9 +26,9 @@ struct SlotConnectCallback;
 // engine and brings the values the engine computes back into the parameters. It reaches the
 // instrument only through the site it is handed, which outlives it.
 //
-// Threads: InitProcessing and Release on the thread that initialises or terminates the instrument,
-// while no audio runs; SetUpSlotsInEngine on the thread that loads a part; the pushes and the
-// engine values on the message thread. The audio call reads the managers through the accessors and
+// Threads: InitProcessing, StopOutputTimer and Release on the thread that initialises or terminates
+// the instrument, while no audio runs; SetUpSlotsInEngine on the thread that loads a part; the
+// pushes and the engine values on the message thread. The audio call reads the managers through the accessors and
 // WantsSecondEngineValueList, which neither allocate, lock nor wait; the managers change only
 // while no audio runs.
 class EngineHost
@@ -54,6 +54,9 @@ public:
     // The mixer, then the processor manager, then the process-data manager go: their threads read
     // the parameter sets.
     void Release();
+    // Stops the process-data manager's output timer, whose ticks read what terminate takes apart;
+    // nothing without the manager.
+    void StopOutputTimer();
     // Connects the processors of the slot's part (every slot for slot 0) to their parameters and
     // readies the slots; true without a processor manager, false when a connection failed.
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);

@@ -102,6 +102,11 @@ void HostLink::DetectHostApplication()
     mHostApplication = WrapperLib::DetectHostApplication();
 }
 
+std::int32_t HostLink::GetHostFamily() const
+{
+    return WrapperLib::GetHostFamily(mHostApplication);
+}
+
 bool HostLink::IsWrapperHost() const
 {
     return mHostName == kVst2WrapperName || mHostName == kVst3AuWrapperName || mHostName == kStandaloneName ||

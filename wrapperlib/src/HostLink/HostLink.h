@@ -65,6 +65,9 @@ public:
     const std::string& GetHostName() const { return mHostName; }
     // A kHost... code, 0 before DetectHostApplication and for an application not known.
     std::int32_t GetHostApplication() const { return mHostApplication; }
+    // The family of that application (NorvaneProcessor/HostApplication.h): the road of changes tells
+    // some families of changes in their own ways. 0 before DetectHostApplication.
+    std::int32_t GetHostFamily() const;
     // One of the maker's four wrapper hosts.
     bool IsWrapperHost() const;
     bool IsAAXWrapper() const { return mHostName == kAaxWrapperName; }

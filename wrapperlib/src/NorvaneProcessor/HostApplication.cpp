@@ -9,6 +9,7 @@
 #include <atomic>
 #include <locale>
 #include <string>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -111,24 +112,14 @@ void SetDetectedHostApplication(std::int32_t hostKind)
 
 std::int32_t GetHostFamily(std::int32_t kind)
 {
-    if (kind >= 1 && kind <= 4)
-        return 1;
-    if (kind >= 22 && kind <= 27)
-        return 4;
-    if (kind == 11 || kind == 12)
-        return 5;
-    switch (kind)
-    {
-    case 7: return 2;
-    case 15: return 3;
-    case 13: return 7;
-    case 14: return 11;
-    case 16: return 9;
-    case 18: return 8;
-    case 21: return 10;
-    case 38: return 6;
-    default: return 0;
-    }
+    // Each host kind of a family, the kinds of no family left out (family 0).
+    static constexpr std::array<std::pair<std::int32_t, std::int32_t>, 20> kFamilies{{
+        {1, 1},  {2, 1},  {3, 1},  {4, 1},  {7, 2},  {15, 3}, {22, 4}, {23, 4}, {24, 4},  {25, 4},
+        {26, 4}, {27, 4}, {11, 5}, {12, 5}, {38, 6}, {13, 7}, {18, 8}, {16, 9}, {21, 10}, {14, 11},
+    }};
+    const auto found = std::find_if(kFamilies.begin(), kFamilies.end(),
+                                    [kind](const std::pair<std::int32_t, std::int32_t>& entry) { return entry.first == kind; });
+    return found == kFamilies.end() ? 0 : found->second;
 }
 
 } // namespace Norvane::WrapperLib

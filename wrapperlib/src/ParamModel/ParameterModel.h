@@ -65,6 +65,9 @@ public:
     const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const;
     const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const;
     ParamListenerTables& GetListenerTables(bool loadingSet = false) { return SetOf(loadingSet).mListeners; }
+    // Both sets' listener tables: open from initialize on, closed at terminate (ParamListenerTables).
+    void OpenListeners();
+    void CloseListeners();
 
     // ---- Slots
     // The slot's record in the set the calling thread uses.
@@ -79,6 +82,10 @@ public:
     // set; a slot that has its instrument's parameters keeps them.
     void CreateSlotParameters(const SlotData& slot, InstrumentId instrument);
     void ClearHostParameters(bool loading) { ContainerOf(loading).removeAll(); }
+    // What terminate empties, each in both sets: every slot's actions; one slot's parameters, its
+    // voice limiter back to no instrument, its instrument and name, as a slot no instrument was set.
+    void ClearActions();
+    void EmptySlot(std::uint32_t slot);
 
     // ---- Lookups (the calling thread's set unless one is named)
     BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const;
@@ -158,8 +165,13 @@ public:
     void SetParamUnits(ParamId id, const std::string& units);
 
     // ---- The slots' preference files
+    // Reads the live slot's preferences file. The reason the file was refused unread (a link, say),
+    // for the user; empty when it was read or is not there.
+    std::string LoadSlotPreferences(std::uint32_t slot);
     // Writes the slot's preference parameters (or only id) into its file; false when not saved.
     bool SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id = std::nullopt);
+    // Each slot's, at terminate.
+    void SaveAllSlotPreferences();
     std::optional<std::string> GetSlotSetting(std::uint32_t slot, const std::string& key) const;
     void SetSlotSetting(std::uint32_t slot, const std::string& key, const std::string& value, bool save);
 

@@ -1,5 +1,5 @@
 // A slot's parameters made from its instrument's description, the lookups by name, the metadata
-// views adjust, and the slots' preference files.
+// views adjust, the slots' preference files, and what the instance's start and end do to both sets.
 
 #include "ParamModel/ParameterModel.h"
 
@@ -249,6 +249,51 @@ void ParameterModel::SetParamUnits(ParamId id, const std::string& units)
 }
 
 // ---- Preference files
+
+void ParameterModel::OpenListeners()
+{
+    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+        set->mListeners.SetSwitchedOff(false);
+}
+
+void ParameterModel::CloseListeners()
+{
+    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+        set->mListeners.Close();
+}
+
+void ParameterModel::ClearActions()
+{
+    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+        for (SlotState& slot : set->mSlots)
+            slot.mActions.Clear();
+}
+
+void ParameterModel::EmptySlot(std::uint32_t slot)
+{
+    for (ParamSet* set : {&mLiveSet, &mLoadingSet})
+    {
+        SlotState& state = set->mSlots[slot];
+        state.mInternalParams.clear();
+        state.mVstParams.clear();
+        state.mActions.mPolyLimiter.SetInstrument(0, 0);
+        state.mInstrumentId = 0;
+        state.mDisplayName.clear();
+    }
+}
+
+std::string ParameterModel::LoadSlotPreferences(std::uint32_t slot)
+{
+    Preferences& preferences = mLiveSet.mSlots[slot].mPreferences;
+    preferences.Load();
+    return preferences.GetRefusalNotice();
+}
+
+void ParameterModel::SaveAllSlotPreferences()
+{
+    for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
+        SaveSlotPreferenceParams(slot);
+}
 
 bool ParameterModel::SaveSlotPreferenceParams(std::uint32_t slot, std::optional<ParamId> id)
 {

@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,9 +35,27 @@ void PresetHosting::SetManager(std::unique_ptr<PresetManager> manager)
     mManager = std::move(manager);
 }
 
-void PresetHosting::SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter)
+void PresetHosting::StartManager(std::unique_ptr<PresetManager> manager,
+                                 JuceNorvaneLib::IPresetManager::IListener& listener)
 {
-    mBrowserStarter = std::move(starter);
+    mManager = std::move(manager);
+    mManager->mListeners.insert(&listener);
+    mBrowserStarter = std::make_unique<PresetBrowserStarter>(*mManager);
+    mBrowserStarter->Start();
+    if (std::string notice = mBrowserStarter->GetUserNotice(); !notice.empty())
+        mSite.ShowRefusedFileNotice(std::move(notice));
+}
+
+void PresetHosting::AnnounceOpeningSound() const
+{
+    for (JuceNorvaneLib::IPresetManager::IListener* listener : mManager->mListeners)
+        listener->OnPresetLoaded();
+}
+
+void PresetHosting::TerminateManager()
+{
+    if (mManager)
+        mManager->Terminate();
 }
 
 void PresetHosting::ReleaseManager()

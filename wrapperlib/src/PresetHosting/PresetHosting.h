@@ -1,6 +1,7 @@
 #pragma once
 
 #include "PresetHosting/IPresetHostingSite.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 
 #include <atomic>
@@ -43,7 +44,15 @@ public:
     PresetManager* Manager() const { return mManager.get(); }
     PresetBrowserStarter* BrowserStarter() const { return mBrowserStarter.get(); }
     void SetManager(std::unique_ptr<PresetManager> manager);
-    void SetBrowserStarter(std::unique_ptr<PresetBrowserStarter> starter);
+    // Initialize's start of the presets: the manager made the hosting's, the listener (which
+    // outlives it) among its listeners, and its browser started. A browser left off (its index
+    // refused: a link, another user's file) or only reading its index (a full disk) is told to the
+    // user through the site, not only to the log.
+    void StartManager(std::unique_ptr<PresetManager> manager, JuceNorvaneLib::IPresetManager::IListener& listener);
+    // The manager's listeners hear that the opening sound is in force, at the end of initialize.
+    void AnnounceOpeningSound() const;
+    // The manager's own tear-down, before the parts it reaches go; nothing without a manager.
+    void TerminateManager();
     // The starter first: it starts the browser of the manager.
     void ReleaseManager();
 

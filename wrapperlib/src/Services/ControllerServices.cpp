@@ -1,13 +1,23 @@
 #include "Services/ControllerServices.h"
 
 #include "Instruments/InstrumentTable.h"
+#include "MidiOut/ControllerDefinitions.h"
 #include "NorvaneProcessor/ContentLoader.h"
 #include "ParamModel/VstParam.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/ParameterDescriptors.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
 #include "Services/IControllerServicesSite.h"
+#include "Startup/ResourceFiles.h"
 
+#include "CLog.h"
+#include "CSingleton.h"
+#include "CTiming.h"
+#include "MultiThreadLoader.h"
+#include "stlutils/PathUtils.h"
+
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -26,6 +36,8 @@ constexpr std::int32_t kServicesStateMonoOutput = 11;
 
 ControllerServices::ControllerServices(IControllerServicesSite& site) : mSite(site) {}
 
+ControllerServices::~ControllerServices() = default;
+
 bool ControllerServices::IsProductKindPassThrough() const
 {
     return JuceNorvaneLib::IsEffectInstrument(kMainInstrument);
@@ -35,6 +47,35 @@ std::unique_ptr<ContentLoader> ControllerServices::CreateContentLoader(Instrumen
                                                                        std::vector<std::string> constructionList) const
 {
     return std::make_unique<ContentLoader>(instrument, mainInstrument, std::move(constructionList));
+}
+
+void ControllerServices::ReadControllerNames(const std::string& file)
+{
+    mControllerNames.clear();
+    if (file.empty())
+        return;
+    try
+    {
+        mControllerNames = ControllerDefinitions::ParseControllerNames(file, true);
+    }
+    catch (const std::exception& e)
+    {
+        CSingleton<CLog>::GetInstance().Log("midi", CLog::Error, "Could not read the controller names of ", file, ": ",
+                                            e.what());
+    }
+}
+
+bool ControllerServices::ReadParameterDescription(InstrumentId instrument, ResourceFiles& resources)
+{
+    mMainLoader = CreateContentLoader(instrument, true, mControllerNames);
+    MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
+    {
+        CTiming timing("Read Parameter XML " + stlutils::GetFileName(resources.ParamXml()), CLog::Notice, true, "timing");
+        status = mMainLoader->LoadOnce(resources.ParamXml(), {});
+        if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
+            resources.SetResourcesVersion(descriptors->mGeneratedVersion);
+    }
+    return status != MultiThreadLoader::Failed && FindParameterDescriptors(instrument) != nullptr;
 }
 
 const ParameterDescriptors& ControllerServices::GetPluginParameterDescriptors() const

@@ -77,7 +77,6 @@
 #include "OutputMidi/OutputMidiHosting.h"
 
 #include "Macros/MacroHosting.h"
-#include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
@@ -298,14 +297,10 @@ BaseController::~BaseController()
         mNksChannel->ReleaseHost();
         // The engine side first: its threads read the parameter sets.
         mEngineHost->Release();
-        if (mPresetHosting->Manager())
-            mPresetHosting->Manager()->Terminate();
+        mPresetHosting->TerminateManager();
         mPresetHosting->ReleaseManager();
         // The listener's registrations point into the listener tables, which go before it.
-        const IParamListener::Registrations registrations = mSites->mReservedParamListener.GetRegistrations();
-        for (const auto& [id, registry] : registrations)
-            if (registry != nullptr)
-                registry->RemoveListener(id, mSites->mReservedParamListener);
+        mReservedCommands->StopListening();
         mParams.ClearHostParameters(false);
         mParams.ClearHostParameters(true);
         StartupTiming::UnregisterInstance();
@@ -348,12 +343,6 @@ void BaseController::TerminateBase()
     GuiInstances::Release(*mHostView);
 }
 
-void BaseController::StopOutputTimer()
-{
-    if (ProcessDataManager* processData = mEngineHost->ProcessData())
-        processData->stopTimer();
-}
-
 tresult PLUGIN_API BaseController::terminate()
 {
     return GuardEntry("IPluginBase::terminate", kResultFalse, [&]() -> tresult {
@@ -381,7 +370,7 @@ tresult PLUGIN_API BaseController::terminate()
         // with it, and recording them ends (the next initialize starts its own).
         mOpeningLoad->Abandon();
         mNksChannel->StopColourRefresh();
-        StopOutputTimer();
+        mEngineHost->StopOutputTimer();
         const auto guarded = [this](auto&& step) -> bool {
             try
             {
@@ -401,10 +390,7 @@ tresult PLUGIN_API BaseController::terminate()
             return false;
         };
 
-        if (!guarded([&] {
-                if (mPresetHosting->Manager())
-                    mPresetHosting->Manager()->Terminate();
-            }))
+        if (!guarded([&] { mPresetHosting->TerminateManager(); }))
             return kResultFalse;
 
         // The screen's last words go out before the parameters are reset; the output manager stops
@@ -430,45 +416,24 @@ tresult PLUGIN_API BaseController::terminate()
                 mHostView->Forget();
                 // The parameters go below: a listener that outlives them must neither hear the next
                 // initialisation's parameters nor reach into these tables when it goes.
-                mParams.Live().mListeners.Close();
-                mParams.Loading().mListeners.Close();
+                mParams.CloseListeners();
             }))
             return kResultFalse;
 
-        if (!guarded([&] {
-                for (std::uint32_t slot = 0; slot < kSlotCount; ++slot)
-                    mParams.SaveSlotPreferenceParams(slot);
-            }))
+        if (!guarded([&] { mParams.SaveAllSlotPreferences(); }))
             return kResultFalse;
 
-        for (ParamSet* set : {&mParams.Live(), &mParams.Loading()})
-            for (SlotState& slot : set->mSlots)
-                slot.mActions.Clear();
+        mParams.ClearActions();
         mPresetHosting->ReleaseManager();
 
-        mParams.Live().mSlots[0].mInternalParams.clear();
-        mParams.Loading().mSlots[0].mInternalParams.clear();
-        // One slot of both sets: its voice limiter back to no instrument, the slot empty.
-        const auto emptySlot = [this](std::uint32_t slot) {
-            for (ParamSet* set : {&mParams.Live(), &mParams.Loading()})
-            {
-                SlotState& state = set->mSlots[slot];
-                if (slot > 0)
-                    state.mInternalParams.clear();
-                state.mVstParams.clear();
-                state.mActions.mPolyLimiter.SetInstrument(0, 0);
-                state.mInstrumentId = 0;
-                state.mDisplayName.clear();
-            }
-        };
         for (std::uint32_t slot = 0; slot + 1 < kSlotCount; ++slot)
-            if (!guarded([&] { emptySlot(slot); }))
+            if (!guarded([&] { mParams.EmptySlot(slot); }))
                 return kResultFalse;
 
         // The last slot and the host side go together: a failure on the way leaves the base
         // clean-up to the guard.
         if (!guarded([&] {
-                emptySlot(kSlotCount - 1);
+                mParams.EmptySlot(kSlotCount - 1);
                 DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                                "terminate");
                 mNksChannel->ReleaseHost();

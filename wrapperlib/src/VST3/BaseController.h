@@ -17,9 +17,7 @@
 
 #include <cstdint>
 #include <memory>
-#include <set>
 #include <string>
-#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -37,7 +35,6 @@ class SlotHosting;
 struct SlotData;
 class BaseControllerMessageListener;
 class ConsoleHosting;
-class ContentLoader;
 class EditorViews;
 class HostEditorView;
 class MainEditor;
@@ -240,9 +237,7 @@ protected:
     class StandaloneHostLinkBridge;
 
     bool IsMessageThread() const;
-    void RegisterReservedListeners();
     void TerminateBase();
-    void StopOutputTimer();
     // The road of changes and the history reach the other parts through the routes; the followers
     // hear of each stored value.
     void ConnectChangeRoutes();
@@ -339,14 +334,11 @@ protected:
 
     // The parameter sets; slot 0's live host parameters are the SDK's container.
     ParameterModel mParams{parameters, kMainInstrument};
-    std::set<ParamId> mReservedListenerIds;
 
     // Outlives the message listener that hands it the requests and timers.
     std::unique_ptr<MessageHandling> mMessages;
     std::unique_ptr<BaseControllerMessageListener> mMessageListener;
     std::unique_ptr<MacroHosting> mMacros;
-    std::unique_ptr<ContentLoader> mContentLoader;
-    std::vector<std::string> mControllerNames;
     // The NKS host channel, its description and key lights.
     std::unique_ptr<NKSHostChannel> mNksChannel;
     std::unique_ptr<UnitTree> mUnits;

@@ -26,15 +26,11 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "VST3/EntryGuard.h"
 
-#include "MidiOut/ControllerDefinitions.h"
-#include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
-#include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
 #include "Preset/FactoryBankInstaller.h"
-#include "Preset/PresetBrowserStarter.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/BaseControllerOpeningLoadSite.h"
 #include "Messages/ControllerCallbacks.h"
@@ -42,15 +38,15 @@
 #include "VST3/EditorPresetManager.h"
 
 #include "CLog.h"
-#include "CTiming.h"
 #include "Resources.h"
-#include "stlutils/PathUtils.h"
 #include "HostLink/HostLink.h"
 #include "Slots/SlotHosting.h"
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
+#include <string>
 #include <system_error>
 #include <utility>
 
@@ -73,58 +69,21 @@ void ReportAssertionFailure(const std::string& text, int line, const char* file)
     Log().Log("internal", CLog::Error, "assert fail  => ", text, "\nat file : ", file, ':', line);
 }
 
-std::int32_t HostTypeOf(std::int32_t application)
+// The preset manager with the calls that build the editor's interfaces.
+std::unique_ptr<PresetManager> MakeEditorPresetManager(IPresetController& presets, MainEditor& editor)
 {
-    if (application >= 1 && application <= 4)
-        return 1;
-    switch (application)
-    {
-    case 7:
-        return 2;
-    case 15:
-        return 3;
-    case 22:
-    case 23:
-    case 24:
-    case 25:
-    case 26:
-    case 27:
-        return 4;
-    case 11:
-    case 12:
-        return 5;
-    case 38:
-        return 6;
-    case 13:
-        return 7;
-    case 18:
-        return 8;
-    case 16:
-        return 9;
-    case 21:
-        return 10;
-    case 14:
-        return 11;
-    default:
-        return 0;
-    }
+    EditorBuilderCalls builders;
+    builders.mCreate = [&editor](std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) {
+        return editor.CreateUIBuilder(slot, root);
+    };
+    builders.mCurrent = [&editor] { return editor.GetUIBuilder(); };
+    return std::make_unique<EditorPresetManager>(&presets, std::move(builders));
 }
 
-// A controllers file that does not read leaves the instrument without controller models, not
-// without sound.
-std::vector<std::string> ReadControllerNames(const std::string& file)
+// Shown once the editor can show it: the user hears why a file was refused, not only the log.
+void PostRefusedFileNotice(EditorViews& views, UserNotices& notices, std::string notice)
 {
-    if (file.empty())
-        return {};
-    try
-    {
-        return ControllerDefinitions::ParseControllerNames(file, true);
-    }
-    catch (const std::exception& e)
-    {
-        Log().Log("midi", CLog::Error, "Could not read the controller names of ", file, ": ", e.what());
-        return {};
-    }
+    views.PostDeferredAction([&notices, notice = std::move(notice)] { notices.ShowRefusedFileNotice(notice); });
 }
 
 } // namespace
@@ -150,8 +109,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
             mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
-            mParams.Live().mListeners.SetSwitchedOff(false);
-            mParams.Loading().mListeners.SetSwitchedOff(false);
+            mParams.OpenListeners();
 
             // The host context: the SDK's rule, one per initialisation.
             if (hostContext != nullptr)
@@ -167,49 +125,27 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // The first instance on a machine (or for a user) brings the shipped sounds in before the
             // browser fills its database from the folders.
             InstallShippedFactoryBank();
-            EditorBuilderCalls builders;
-            builders.mCreate = [this](std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root) {
-                return mMainEditor->CreateUIBuilder(slot, root);
-            };
-            builders.mCurrent = [this] { return mMainEditor->GetUIBuilder(); };
-            mPresetHosting->SetManager(std::make_unique<EditorPresetManager>(&Presets(), std::move(builders)));
-            mPresetHosting->Manager()->mListeners.insert(&mSites->mPresetListener);
-            mPresetHosting->SetBrowserStarter(std::make_unique<PresetBrowserStarter>(*mPresetHosting->Manager()));
             // An index refused (a link, another user's file) leaves the instrument without a browser, one on a full
-            // disk with a browser that only reads it: the user hears why, not only the log.
-            mPresetHosting->BrowserStarter()->Start();
-            if (std::string notice = mPresetHosting->BrowserStarter()->GetUserNotice(); !notice.empty())
-                mEditorViews->PostDeferredAction(
-                    [this, notice = std::move(notice)] { mNotices->ShowRefusedFileNotice(notice); });
-            mParams.Live().mSlots[0].mPreferences.Load();
+            // disk with a browser that only reads it: the hosting tells the user why.
+            mPresetHosting->StartManager(MakeEditorPresetManager(Presets(), *mMainEditor), mSites->mPresetListener);
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
-            // neither read nor saved: the user hears why, not only the log.
-            if (std::string notice = mParams.Live().mSlots[0].mPreferences.GetRefusalNotice(); !notice.empty())
-                mEditorViews->PostDeferredAction(
-                    [this, notice = std::move(notice)] { mNotices->ShowRefusedFileNotice(notice); });
+            // neither read nor saved.
+            if (std::string notice = mParams.LoadSlotPreferences(0); !notice.empty())
+                PostRefusedFileNotice(*mEditorViews, *mNotices, std::move(notice));
 
             if (mParams.Live().mSlots[0].mInstrumentId == 0)
                 mParams.Live().mSlots[0].mInstrumentId = kMainInstrument;
             const InstrumentId instrument = mParams.Live().mSlots[0].mInstrumentId;
             // The controller models become the items of the "MIDI Controller" parameter.
-            mControllerNames = ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
+            mServices->ReadControllerNames(mControllerChoice->GetOutputMidiControllersFile());
             // Before the engine: its process-data manager feeds the manager's output queues.
             mOutputMidi->CreateOutputMidiManager();
-            mContentLoader = mServices->CreateContentLoader(instrument, true, mControllerNames);
 
             mHostLink->ReadHostName(context);
 
             mNksChannel->BindHost(context);
 
-            MultiThreadLoader::LoadStatus status = MultiThreadLoader::NotLoaded;
-            {
-                CTiming timing("Read Parameter XML " + stlutils::GetFileName(mResources.ParamXml()), CLog::Notice, true,
-                               "timing");
-                status = mContentLoader->LoadOnce(mResources.ParamXml(), {});
-                if (const ParameterDescriptors* descriptors = FindParameterDescriptors(instrument))
-                    mResources.SetResourcesVersion(descriptors->mGeneratedVersion);
-            }
-            if (status == MultiThreadLoader::Failed || FindParameterDescriptors(instrument) == nullptr)
+            if (!mServices->ReadParameterDescription(instrument, mResources))
                 return kResultFalse;
 
             for (const bool loading : {false, true})
@@ -242,10 +178,10 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 mSlotParams->ApplyPreferenceParams(0);
             }
 
-            RegisterReservedListeners();
+            mReservedCommands->ListenToReservedParams();
             mMidiInput->FindPanicParam(instrument);
             mHostLink->DetectHostApplication();
-            mChanges.SetHostKind(HostTypeOf(mHostLink->GetHostApplication()));
+            mChanges.SetHostKind(mHostLink->GetHostFamily());
 
             // After the parameters exist: the configurations and the controllers file's actions name
             // them, and the output manager's feedback follows the configurations' RPN assignments.
@@ -270,8 +206,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
             mLife.mInitialized.store(true);
             mLife.mTerminating.store(false);
-            for (JuceNorvaneLib::IPresetManager::IListener* listener : mPresetHosting->Manager()->mListeners)
-                listener->OnPresetLoaded();
+            mPresetHosting->AnnounceOpeningSound();
             // The rest belongs to the message thread. While that is a thread of ours, this call waits
             // for it: a host may set or read values as soon as initialize returns, and the opening sound
             // is in force by then. While the host's own loop serves it, this call does not wait: the
@@ -321,29 +256,6 @@ void BaseController::OpeningLoadSite::CompleteSetUp()
         ParamValue value(on ? 1.0f : 0.0f);
         mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
     }
-}
-
-void BaseController::RegisterReservedListeners()
-{
-    const ReservedIdTables& tables = mParams.Live().mReserved[0];
-    const auto listen = [&](ParamId first, std::uint32_t count) {
-        if (first == kNoParamId)
-            return;
-        for (std::uint32_t i = 0; i < count; ++i)
-        {
-            const ParamId id = first + i;
-            if (mReservedListenerIds.contains(id) || mParams.FindParamInterface(id, 0) == nullptr)
-                continue;
-            mReservedListenerIds.insert(id);
-            mParams.Live().mListeners.Add(id, mSites->mReservedParamListener);
-        }
-    };
-    for (std::size_t i = 0; i < ReservedIdTables::kStateCount; ++i)
-        listen(tables.mState[i], i < 2 ? 128u : (i == 2 ? 2u : (i == 3 ? 3u : 1u)));
-    for (std::size_t i = 0; i < ReservedIdTables::kVstCount; ++i)
-        listen(tables.mVst[i], i < 4 ? 16u : 1u);
-    for (std::size_t i = 0; i < ReservedIdTables::kInternalCount; ++i)
-        listen(tables.mInternal[i], i < 2 ? 20u : 1u);
 }
 
 } // namespace Norvane::WrapperLib

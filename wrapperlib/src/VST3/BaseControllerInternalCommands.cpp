@@ -1,10 +1,12 @@
 // What the reserved parameters' commands (Commands/ReservedParamCommands.h) reach here: the editor's
-// save dialog and the log. Message thread only: changes made elsewhere reach here posted.
+// save dialog, the listener they hear the reserved parameters through and the log. Message thread only: changes made elsewhere reach here posted.
 
 #include "VST3/BaseController.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseControllerReservedCommandsSite.h"
+#include "VST3/BaseControllerReservedParamListener.h"
+#include "VST3/BaseControllerSites.h"
 #include "Commands/ReservedParamCommands.h"
 
 #include "CLog.h"
@@ -34,6 +36,16 @@ bool IsSaveDialogShowingIn(const JucedUIBuilder* builder)
 }
 
 } // namespace
+
+void BaseController::ReservedCommandsSite::ListenToReservedParam(ParamId id)
+{
+    mOwner.mParams.Live().mListeners.Add(id, mOwner.mSites->mReservedParamListener);
+}
+
+IParamListener& BaseController::ReservedCommandsSite::ReservedParamListener()
+{
+    return mOwner.mSites->mReservedParamListener;
+}
 
 bool BaseController::ReservedCommandsSite::IsPresetSaveDialogShowing() const
 {

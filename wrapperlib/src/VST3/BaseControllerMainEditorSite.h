@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Commands/ReservedParamCommands.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/IMainEditorSite.h"
@@ -107,7 +108,7 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         const std::optional<ParamId> cpu = mOwner.mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0);
         if (!cpu)
             return false;
-        const std::size_t own = mOwner.mReservedListenerIds.contains(*cpu) ? 1 : 0;
+        const std::size_t own = mOwner.mReservedCommands->IsListenedTo(*cpu) ? 1 : 0;
         return mOwner.mParams.Live().mListeners.CountListeners(*cpu) +
                    mOwner.mParams.Loading().mListeners.CountListeners(*cpu) >
                own;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorViews/EditorViews.h"
+#include "Notices/UserNotices.h"
 #include "PresetHosting/IPresetHostingSite.h"
 #include "VST3/BaseController.h"
 
@@ -10,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -39,6 +41,13 @@ struct BaseController::PresetHostingSite final : IPresetHostingSite
         for (const std::uint32_t part : {1u, 2u})
             if (mOwner.mEditorViews->IsSlotViewOpen(part) || mOwner.mEditorViews->GetSlotGuiBuilder(part) != nullptr)
                 mOwner.mEditorViews->CloseSlotView(part, true);
+    }
+
+    void ShowRefusedFileNotice(std::string notice) override
+    {
+        UserNotices& notices = *mOwner.mNotices;
+        mOwner.mEditorViews->PostDeferredAction(
+            [&notices, notice = std::move(notice)] { notices.ShowRefusedFileNotice(notice); });
     }
 
     std::optional<ParamId> GetReservedInternalParamId(std::int32_t index) const override

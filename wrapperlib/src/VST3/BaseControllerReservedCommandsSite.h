@@ -28,6 +28,8 @@ struct BaseController::ReservedCommandsSite final : IReservedParamCommandsSite
 
     const ReservedIdTables& ReservedIds() const override { return mOwner.mParams.Live().mReserved[0]; }
     const BaseParameter* FindSlot0Param(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
+    void ListenToReservedParam(ParamId id) override;
+    IParamListener& ReservedParamListener() override;
     // BaseControllerInternalCommands.cpp
     bool IsPresetSaveDialogShowing() const override;
 

@@ -11,7 +11,7 @@
 namespace Norvane::WrapperLib {
 
 // Hears the reserved parameters of slot 0 the plug-in object watches itself (registered in
-// RegisterReservedListeners) and hands each change to the object's commands. Message thread.
+// by the commands, ReservedParamCommands::ListenToReservedParams) and hands each change to the object's commands. Message thread.
 struct BaseController::ReservedParamListener final : IParamListener
 {
     explicit ReservedParamListener(BaseController& owner) : mOwner(owner) {}

@@ -135,7 +135,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     void ApplySlotPreferenceParams(std::uint32_t slot) override { mOwner.mSlotParams->ApplyPreferenceParams(slot); }
     std::unique_ptr<ContentLoader> CreatePartContentLoader(InstrumentId instrument) override
     {
-        return mOwner.mServices->CreateContentLoader(instrument, false, mOwner.mControllerNames);
+        return mOwner.mServices->CreateContentLoader(instrument, false, mOwner.mServices->ControllerNames());
     }
 
     void TellLoadGoesToEngine(std::uint32_t slot) override { mOwner.mChanges.TellLoadGoesToEngine(slot); }
