@@ -20,7 +20,7 @@
 #include "InstrumentFolders.h"
 #include "TempFolder.h"
 #include "Units/UnitTree.h"
-#include "VST3/DozozOreParamController.h"
+#include "EditorHost/DozozOreParamController.h"
 #include "VST3/MacroControllerBridge.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"

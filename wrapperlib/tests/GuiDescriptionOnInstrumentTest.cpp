@@ -15,7 +15,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "stlutils/PlatformFolders.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/Buttons/ButtonCompositions.h"

@@ -9,7 +9,7 @@
 #include "DeclarativeUI/MidiAssignable.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/CpuMeter.h"
 
 #include <juce_events/juce_events.h>

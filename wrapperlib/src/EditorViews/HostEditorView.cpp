@@ -2,8 +2,8 @@
 
 #include "EditorViews/HostEditorView.h"
 
-#include "VST3/IEditorViewHost.h"
-#include "VST3/JucedBaseView.h"
+#include "EditorHost/IEditorViewHost.h"
+#include "EditorHost/JucedBaseView.h"
 
 #include <utility>
 

@@ -9,7 +9,7 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Startup/ResourceFiles.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 #include "VST3/SingleComponentEffect.h"
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>

@@ -3,7 +3,7 @@
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiInputState.h"
 #include "MidiMapping/MidiMapping.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 #include "Startup/OpeningLoad.h"
 
 #include "Macros/ParamMappingMgr.h"
