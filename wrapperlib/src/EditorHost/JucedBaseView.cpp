@@ -867,7 +867,12 @@ void JucedBaseView::ShowUndoNotice(std::string name, const char* done)
     if (builder == nullptr || builder->GetContext().mMessageLine == nullptr)
         return;
     if (name.size() > kLongestUndoName)
-        name = name.substr(0, kLongestUndoName - 3) + "...";
+    {
+        // Cut in place: g++ 12 warns falsely (-Warray-bounds) about the temporary of
+        // substr() + "..." in some of the batches this file is compiled in.
+        name.resize(kLongestUndoName - 3);
+        name += "...";
+    }
     builder->GetContext().mMessageLine->ShowTimedMessage("\"" + name + "\"" + done, kUndoNoticeMilliseconds);
 }
 
