@@ -7,8 +7,8 @@
 
 #include "EditorViews/MainEditor.h"
 #include "VST3/BaseController.h"
-#include "VST3/JucedViewComp.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/JucedViewComp.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include "InstrumentBundle.h"
 #include "Resources.h"

@@ -9,7 +9,7 @@
 #include "HostBlockSupport.h"
 #include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/Button.h"
 #include "Widgets/CablesKeyboards/SoftKeyboard.h"
 

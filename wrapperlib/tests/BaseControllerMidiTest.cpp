@@ -22,7 +22,7 @@
 #include "InProcessInstrumentFolders.h"
 #include "TempFolder.h"
 #include "Units/UnitTree.h"
-#include "VST3/DozozOreParamController.h"
+#include "EditorHost/DozozOreParamController.h"
 #include "VST3/MacroControllerBridge.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"

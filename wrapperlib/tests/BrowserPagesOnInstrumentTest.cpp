@@ -47,7 +47,7 @@
 #include "ResultListTestSupport.h"
 #include "UiTestHarness.h"
 #include "Hardware/HardwareBrowserAdaptor.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 
 #include <gtest/gtest.h>
 

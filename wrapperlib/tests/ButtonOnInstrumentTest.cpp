@@ -4,7 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/ButtonControlled.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "RunningInstrumentSupport.h"
 
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"

@@ -4,7 +4,7 @@
 
 #include "RunningInstrumentSupport.h"
 
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "HostValues/UndoSystem.h"
 #include "Widgets/Combobox.h"
 

@@ -1,6 +1,6 @@
 #include "MessageThreadCall.h"
 #include "VST3/BaseController.h"
-#include "VST3/DozozOreParamController.h"
+#include "EditorHost/DozozOreParamController.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamIdLookup.h"

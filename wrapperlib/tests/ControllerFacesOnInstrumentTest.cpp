@@ -9,7 +9,7 @@
 #include "ParamModel/BaseParameter.h"
 #include "Preset/IPresetController.h"
 #include "PresetHosting/PresetHosting.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "actions/IActionsController.h"
 #include "HostLink/HostLink.h"
 

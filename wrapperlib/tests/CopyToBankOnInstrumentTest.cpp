@@ -10,7 +10,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "PresetBrowser/Views/CopyToBankMenu.h"
 #include "PresetIndex/PresetBrowserModel.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/TextBox.h"
 

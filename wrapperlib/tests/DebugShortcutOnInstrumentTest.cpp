@@ -9,7 +9,7 @@
 #include "Debug/SmartComponentParamEditor.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Resources.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 
 #include <gtest/gtest.h>
 

@@ -9,9 +9,9 @@
 #include "EditorViews/MainEditor.h"
 #include "Messages/MessageHandling.h"
 #include "DeclarativeUI/ViewOpenGLRenderLayer.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/JucedUIBuilder.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedBaseView.h"
+#include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/JucedViewComp.h"
 #include "Widgets/NTopLevelComponent.h"
 
 #include "WindowManagerAtoms.h"

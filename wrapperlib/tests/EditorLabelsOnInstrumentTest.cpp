@@ -18,7 +18,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "VST3/module/EditorLayoutReport.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableJack.h"

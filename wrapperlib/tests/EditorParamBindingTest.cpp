@@ -11,8 +11,8 @@
 #include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
-#include "VST3/EditorParamControllerGenerator.h"
-#include "VST3/ViewParamController.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
+#include "EditorHost/ViewParamController.h"
 #include "Widgets/CpuMeter.h"
 
 #include <juce_events/juce_events.h>

@@ -17,8 +17,8 @@
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIdLookup.h"
-#include "VST3/EditorParamControllerGenerator.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "NorvaneProcessor/StreamRegistry.h"
 #include "CException.h"
 

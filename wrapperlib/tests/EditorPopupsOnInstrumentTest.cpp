@@ -12,7 +12,7 @@
 #include "Dialogs/TextInputPopup.h"
 #include "Preset/ITutorialSettings.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/MidiLearn/NorvaneToolbarMidiConfig.h"
 #include "Widgets/NTopLevelComponent.h"
 #include "Widgets/Tutorials/TutorialAction.h"

@@ -6,7 +6,7 @@
 
 #include "DeclarativeUI/ViewComp.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/ScaleCornerComponent.h"
 
 #include <gtest/gtest.h>

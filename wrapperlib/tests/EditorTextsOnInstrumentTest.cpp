@@ -13,7 +13,7 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetData.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/Combobox.h"

@@ -5,7 +5,7 @@
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
 #include "MessageThreadCall.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 #include "WindowManagerAtoms.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>

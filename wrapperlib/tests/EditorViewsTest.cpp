@@ -11,9 +11,9 @@
 #include "EditorViews/IEditorViewsSite.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "VST3/EditorGui.h"
-#include "VST3/JucedUIBuilder.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/EditorGui.h"
+#include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/JucedViewComp.h"
 
 #include "CSingleton.h"
 #include "Resources.h"

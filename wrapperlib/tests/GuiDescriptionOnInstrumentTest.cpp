@@ -16,7 +16,7 @@
 #include "DeclarativeUI/ViewComp.h"
 #include "HostValues/IControllerCore.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "stlutils/PlatformFolders.h"
 #include "Widgets/ButtonBase.h"
 #include "Widgets/Buttons/ButtonCompositions.h"

@@ -29,7 +29,7 @@
 #include "Standalone/IStandaloneHost.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/Visualizers/Spectrum.h"
 #include "Hardware/HardwareCommands.h"
 #include "actions/SampleExportHelper.h"

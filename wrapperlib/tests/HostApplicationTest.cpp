@@ -1,7 +1,7 @@
 #include "ControllerCoreTestSupport.h"
 #include "NorvaneProcessor/HostApplication.h"
 #include "NorvaneProcessor/PluginHostNames.h"
-#include "VST3/SizeUpdaterTimer.h"
+#include "EditorHost/SizeUpdaterTimer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "LogTestSupport.h"
 
 #include "EditorViews/HostEditorView.h"
-#include "VST3/IEditorViewHost.h"
-#include "VST3/JucedBaseView.h"
+#include "EditorHost/IEditorViewHost.h"
+#include "EditorHost/JucedBaseView.h"
 
 #include <pluginterfaces/gui/iplugview.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>

@@ -8,7 +8,7 @@
 #include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 #include "Slots/SlotHosting.h"
 
 #include <juce_events/juce_events.h>

@@ -1,4 +1,4 @@
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include <public.sdk/source/vst/hosting/hostclasses.h>
 

@@ -8,10 +8,10 @@
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "EditorViews/IMainEditorSite.h"
 #include "EditorViews/MainEditor.h"
-#include "VST3/EditorGui.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/JucedUIBuilder.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/EditorGui.h"
+#include "EditorHost/JucedBaseView.h"
+#include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/JucedViewComp.h"
 
 #include <gtest/gtest.h>
 

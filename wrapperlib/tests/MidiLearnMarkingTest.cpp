@@ -10,7 +10,7 @@
 #include "HostValues/IControllerCore.h"
 #include "VST3/BaseController.h"
 #include "MidiMapping/MidiMapping.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/CpuMeter.h"
 
 #include <juce_events/juce_events.h>

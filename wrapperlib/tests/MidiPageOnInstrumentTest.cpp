@@ -7,7 +7,7 @@
 #include "TextInk.h"
 
 #include "DeclarativeUI/ViewComp.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/Combobox.h"
 #include "Widgets/ISRows.h"
 #include "Widgets/MidiLearn/MidiAssignmentCells.h"

@@ -5,7 +5,7 @@
 #include "DragOnInstrumentSupport.h"
 
 #include "DeclarativeUI/ViewComp.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/Sliders/SliderCreator.h"
 #include "Widgets/Sliders/features/WithModulationDisplay.h"
 

@@ -33,7 +33,7 @@
 #include "PresetBrowser/IBrowserPage.h"
 #include "UserPresets/LivePlaylist.h"
 #include "UserPresets/PlaylistController.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "State/StateStream.h"
 #include "Widgets/MessageManagerControlled.h"
 #include "PresetHosting/PresetHosting.h"

@@ -17,7 +17,7 @@
 #include "OutputMidi/IOutputMidiHostingSite.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamListener.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "MessageThreadCall.h"
 #include "RecordingMidiPort.h"
 #include "TempFolder.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 
 #include "Actions/ParamCopier.h"
 #include "VST3/BaseController.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "HostValues/UndoSystem.h"
 #include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"

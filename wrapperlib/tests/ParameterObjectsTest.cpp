@@ -1,5 +1,5 @@
 #include "ControllerCoreTestSupport.h"
-#include "VST3/ParamNameToId.h"
+#include "EditorHost/ParamNameToId.h"
 #include "VST3/WindowRecognition.h"
 #include "XmlTestSupport.h"
 

@@ -12,7 +12,7 @@
 #include "DeclarativeUI/IParameterController.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "Preset/PresetData.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableManager.h"
 #include "Widgets/CablesKeyboards/CableOutput.h"

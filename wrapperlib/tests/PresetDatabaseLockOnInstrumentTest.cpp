@@ -28,7 +28,7 @@
 #include "PresetBrowser/Views/SearchResultDialog.h"
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "UserPresets/PlaylistController.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "VST3/module/RunningTimersText.h"
 #include "Widgets/BrowserCombobox.h"
 #include "PresetHosting/PresetHosting.h"

@@ -15,7 +15,7 @@
 #include "PresetBrowser/Views/PresetSavePopup.h"
 #include "Preset/PresetFile.h"
 #include "Widgets/TextBox.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "HostValues/UndoSystem.h"
 
 #include <gtest/gtest.h>

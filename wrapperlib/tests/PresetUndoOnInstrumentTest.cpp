@@ -10,7 +10,7 @@
 #include "Preset/InstrumentTable.h"
 #include "PresetBrowser/Views/PlaylistLivePanel.h"
 #include "UserPresets/PlaylistFile.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 
 #include <gtest/gtest.h>
 

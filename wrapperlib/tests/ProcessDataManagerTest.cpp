@@ -6,7 +6,7 @@
 
 #include "NorvaneProcessor/AudioFaults.h"
 #include "TestEngineProbe.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include <gtest/gtest.h>
 

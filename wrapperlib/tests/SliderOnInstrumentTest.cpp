@@ -4,7 +4,7 @@
 
 #include "DragOnInstrumentSupport.h"
 
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/Slider.h"
 
 #include <gtest/gtest.h>

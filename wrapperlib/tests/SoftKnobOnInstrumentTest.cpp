@@ -4,7 +4,7 @@
 
 #include "DragOnInstrumentSupport.h"
 
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/SliderValues.h"
 #include "Widgets/Sliders/views/SoftKnob.h"
 #include "Widgets/Sliders/views/TextSlider.h"

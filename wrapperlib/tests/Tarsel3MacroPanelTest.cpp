@@ -20,7 +20,7 @@
 #include "MacroViews/ParamSelector.h"
 #include "NorvaneProcessor/IMacroMappings.h"
 #include "NorvaneProcessor/IProcessingController.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/Button.h"
 #include "PresetHosting/PresetHosting.h"
 

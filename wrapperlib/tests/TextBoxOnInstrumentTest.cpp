@@ -5,7 +5,7 @@
 
 #include "RunningInstrumentSupport.h"
 
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/TextBoxControlled.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "MessageThreadCall.h"
 
 #include "VST2/Vst2Editor.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include <public.sdk/source/common/pluginview.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>

@@ -8,7 +8,7 @@
 #include "DeclarativeUI/Builder/IEditorBuilders.h"
 #include "DeclarativeUI/SmartComponent.h"
 #include "UiTestHarness.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "PresetHosting/PresetHosting.h"
 
 #include <gtest/gtest.h>

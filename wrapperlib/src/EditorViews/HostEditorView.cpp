@@ -8,8 +8,8 @@
 #include "LookAndFeel/NorvaneImageManager.h"
 #include "Params/DiagnosticLog.h"
 #include "Toolkit/ToolkitWakeups.h"
-#include "VST3/IEditorViewHost.h"
-#include "VST3/JucedBaseView.h"
+#include "EditorHost/IEditorViewHost.h"
+#include "EditorHost/JucedBaseView.h"
 
 #include <juce_events/juce_events.h>
 

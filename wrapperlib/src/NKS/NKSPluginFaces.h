@@ -2,7 +2,7 @@
 
 #include "NKS/NKSHostNotifier.h"
 #include "NKS/NKSInterfaces.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include <functional>
 

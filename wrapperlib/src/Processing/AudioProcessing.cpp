@@ -4,7 +4,7 @@
 #include "Processing/IAudioProcessingSite.h"
 
 #include "NorvaneProcessor/SoftLimiter.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "CLog.h"
 

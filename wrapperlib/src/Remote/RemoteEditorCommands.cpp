@@ -15,8 +15,8 @@
 #include "PresetBrowser/Views/SmartFilledComponent.h"
 #include "Remote/IConsoleHost.h"
 #include "TutorialNames.h"
-#include "VST3/JucedUIBuilder.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/JucedViewComp.h"
 #include "Widgets/TextBox.h"
 
 #include <boost/signals2/signal.hpp>

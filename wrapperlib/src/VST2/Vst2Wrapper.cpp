@@ -12,7 +12,7 @@
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2SilentStores.h"
 #include "VST3/BaseController.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "CLog.h"
 

@@ -8,7 +8,7 @@
 #include "VST2/Vst2Editor.h"
 #include "VST2/Vst2ShortTexts.h"
 #include "VST2/Vst2SilentStores.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "CLog.h"
 #include "stlutils/StringUtils.h"

@@ -2,7 +2,7 @@
 // calls with the block's events, parameter values and time information.
 
 #include "VST2/Vst2Wrapper.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "VST2/Vst2ControllerFeed.h"
 

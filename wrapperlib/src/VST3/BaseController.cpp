@@ -68,7 +68,7 @@
 #include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
 #include "Messages/ControllerCallbacks.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "Remote/ConsoleHosting.h"
 #include "MidiOut/OutputHWManager.h"
@@ -86,7 +86,7 @@
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Params/DiagnosticLog.h"
-#include "VST3/MessageThreadHold.h"
+#include "EditorHost/MessageThreadHold.h"
 #include "Startup/StartupTiming.h"
 
 #include "LookAndFeel/NorvaneImageManager.h"

@@ -10,7 +10,7 @@
 #include "Params/ParamIds.h"
 #include "Startup/PerformanceRecording.h"
 #include "Startup/ResourceFiles.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 #include "VST3/SingleComponentEffect.h"
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>

@@ -2,8 +2,8 @@
 
 #include "EditorViews/HostEditorView.h"
 #include "Messages/CallOnMessageThread.h"
-#include "VST3/EntryGuard.h"
-#include "VST3/JucedBaseView.h"
+#include "HostEntry/EntryGuard.h"
+#include "EditorHost/JucedBaseView.h"
 
 namespace Norvane::WrapperLib {
 

@@ -4,7 +4,7 @@
 #include "VST3/BaseController.h"
 #include "EditorViews/HostEditorView.h"
 #include "Messages/CallOnMessageThread.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -3,8 +3,8 @@
 
 #include "MidiMapping/MidiMapping.h"
 #include "Processing/AudioProcessing.h"
-#include "VST3/EditorParamControllerGenerator.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
+#include "EditorHost/JucedUIBuilder.h"
 
 namespace Norvane::WrapperLib {
 

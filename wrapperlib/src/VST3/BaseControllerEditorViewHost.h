@@ -5,7 +5,7 @@
 #include "NKS/NKSHostChannel.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
-#include "VST3/IEditorViewHost.h"
+#include "EditorHost/IEditorViewHost.h"
 #include "HostLink/HostLink.h"
 
 namespace Norvane::WrapperLib {

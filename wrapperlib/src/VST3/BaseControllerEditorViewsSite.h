@@ -12,9 +12,9 @@
 #include "Slots/SlotValueAnnouncer.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
-#include "VST3/EditorGui.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/EditorGui.h"
+#include "EditorHost/JucedBaseView.h"
+#include "EditorHost/JucedUIBuilder.h"
 
 #include <cstddef>
 #include <cstdint>

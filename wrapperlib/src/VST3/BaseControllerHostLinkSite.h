@@ -4,7 +4,7 @@
 #include "Startup/OpeningLoad.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include <functional>
 #include <utility>

@@ -13,7 +13,7 @@
 #include "CSingleton.h"
 #include "PresetBrowser/Views/BrowserToolbarPreset.h"
 #include "PresetBrowser/Views/PresetSavePopup.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "Widgets/NTopLevelComponent.h"
 
 namespace Norvane::WrapperLib {

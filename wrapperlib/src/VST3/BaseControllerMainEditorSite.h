@@ -18,8 +18,8 @@
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedBaseView.h"
+#include "EditorHost/JucedUIBuilder.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

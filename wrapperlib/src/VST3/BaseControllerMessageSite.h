@@ -18,7 +18,7 @@
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedViewComp.h"
 
 #include <cstdint>
 #include <functional>

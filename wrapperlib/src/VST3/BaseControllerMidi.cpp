@@ -5,7 +5,7 @@
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerCore.h"
 #include "VST3/BaseControllerProcessingBridge.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "MidiMapping/MidiMapping.h"
 #include "ParamModel/BaseParameter.h"

@@ -9,8 +9,8 @@
 #include "Processing/AudioProcessing.h"
 #include "Standalone/StandaloneHost.h"
 #include "VST3/BaseController.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedBaseView.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "HostLink/HostLink.h"
 
 #include <juce_events/juce_events.h>

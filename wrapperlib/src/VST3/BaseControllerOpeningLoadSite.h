@@ -10,7 +10,7 @@
 #include "Startup/IOpeningLoadSite.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 #include "Services/ProductInfo.h"
 
 #include "Resources.h"

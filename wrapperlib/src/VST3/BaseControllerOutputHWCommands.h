@@ -8,7 +8,7 @@
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/IOutputHWCommands.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 #include "HostLink/HostLink.h"
 
 namespace Norvane::WrapperLib {

@@ -2,7 +2,7 @@
 
 #include "VST3/BaseController.h"
 #include "HostValues/HostValueIntake.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"

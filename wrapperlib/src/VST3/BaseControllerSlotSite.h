@@ -25,8 +25,8 @@
 #include "Slots/SlotValueAnnouncer.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
-#include "VST3/EditorGui.h"
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/EditorGui.h"
+#include "EditorHost/JucedUIBuilder.h"
 
 #include "PerformanceManagerImpl.h"
 #include "HostLink/HostLink.h"

@@ -8,7 +8,7 @@
 #include "Processing/AudioProcessing.h"
 #include "Standalone/IStandaloneHostSite.h"
 #include "VST3/BaseController.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedViewComp.h"
 
 namespace Norvane::WrapperLib {
 

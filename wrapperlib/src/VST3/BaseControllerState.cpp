@@ -3,7 +3,7 @@
 
 #include "VST3/BaseController.h"
 #include "State/StateKeeper.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 namespace Norvane::WrapperLib {
 

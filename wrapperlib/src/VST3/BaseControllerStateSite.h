@@ -13,7 +13,7 @@
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 #include "Params/ParamValue.h"
 #include "HostLink/HostLink.h"
 

@@ -2,7 +2,7 @@
 // Units/UnitTree's).
 
 #include "VST3/BaseController.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 #include "Units/UnitsAndProgramLists.h"
 
 namespace Norvane::WrapperLib {

@@ -1,6 +1,6 @@
 #include "CPluginFactory.h"
 
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "CLog.h"
 

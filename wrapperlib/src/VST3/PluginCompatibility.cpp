@@ -1,7 +1,7 @@
 #include "PluginCompatibility.h"
 
 #include "Services/ProductInfo.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "CLog.h"
 

@@ -1,6 +1,6 @@
 #include "SingleComponentEffect.h"
 
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 
 namespace Norvane::WrapperLib {
 

@@ -42,8 +42,8 @@
 #include "UserPresets/PlaylistImport.h"
 #include "VST3/BaseController.h"
 #include "VST3/IStandaloneHostLink.h"
-#include "VST3/JucedUIBuilder.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/JucedViewComp.h"
 #include "State/StateStream.h"
 #include "ZipFile.h"
 

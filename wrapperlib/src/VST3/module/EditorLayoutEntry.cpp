@@ -4,8 +4,8 @@
 // TARSEL_TEST=1.
 
 #include "DeclarativeUI/SmartComponent.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedBaseView.h"
+#include "EditorHost/JucedViewComp.h"
 #include "VST3/module/EditorLayoutReport.h"
 #include "VST3/module/TestEntryAnswer.h"
 

@@ -2,7 +2,7 @@
 // its only exports); everything behind them lives in the framework library.
 
 #include "VST3/AudioModuleCreator.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 #include "VST3/ModuleEntryState.h"
 #include "VST3/PluginFactoryEntry.h"
 

@@ -3,7 +3,7 @@
 
 #include "VST2/Vst2Wrapper.h"
 #include "VST3/AudioModuleCreator.h"
-#include "VST3/EntryGuard.h"
+#include "HostEntry/EntryGuard.h"
 #include "VST3/PluginFactoryEntry.h"
 #include "Services/ProductInfo.h"
 

@@ -1,4 +1,4 @@
-#include "VST3/ViewParamController.h"
+#include "EditorHost/ViewParamController.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -12,7 +12,7 @@
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 
 #include <juce_events/juce_events.h>
 

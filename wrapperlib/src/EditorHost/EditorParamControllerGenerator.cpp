@@ -1,7 +1,7 @@
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 
 #include "Params/ParamChangeOrigin.h"
-#include "VST3/ViewParamController.h"
+#include "EditorHost/ViewParamController.h"
 
 namespace Norvane::WrapperLib {
 

@@ -1,7 +1,7 @@
 // The toolkit's X11 declarations are only visible with this switch, so this file compiles on its own.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 
-#include "VST3/QueuedDisplayEvents.h"
+#include "EditorHost/QueuedDisplayEvents.h"
 
 #include <juce_events/juce_events.h>
 #include <juce_gui_basics/juce_gui_basics.h>

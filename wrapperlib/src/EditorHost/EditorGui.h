@@ -1,8 +1,8 @@
 #pragma once
 
 #include "ParamModel/ParameterModel.h"
-#include "VST3/JucedUIBuilder.h"
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/JucedViewComp.h"
 
 #include <array>
 #include <atomic>

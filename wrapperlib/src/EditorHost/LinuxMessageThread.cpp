@@ -1,8 +1,8 @@
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include "CLog.h"
-#include "VST3/EntryGuard.h"
-#include "VST3/QueuedDisplayEvents.h"
+#include "HostEntry/EntryGuard.h"
+#include "EditorHost/QueuedDisplayEvents.h"
 #include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "Streams/WakeBell.h"
 

@@ -1,4 +1,4 @@
-#include "VST3/DozozOreParamController.h"
+#include "EditorHost/DozozOreParamController.h"
 
 #include "Params/ParameterDescriptor.h"
 #include "ParamModel/BaseParameter.h"

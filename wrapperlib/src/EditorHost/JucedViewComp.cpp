@@ -1,4 +1,4 @@
-#include "VST3/JucedViewComp.h"
+#include "EditorHost/JucedViewComp.h"
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/Builder/BuilderConstants.h"
@@ -10,10 +10,10 @@
 #include "NorvaneProcessor/HostApplication.h"
 #include "PresetBrowser/ProductUrl.h"
 #include "Signals/SignalConnector.h"
-#include "VST3/HostWindowViewable.h"
-#include "VST3/JucedBaseView.h"
-#include "VST3/OpenGLProbe.h"
-#include "VST3/RetainedFrameCache.h"
+#include "EditorHost/HostWindowViewable.h"
+#include "EditorHost/JucedBaseView.h"
+#include "EditorHost/OpenGLProbe.h"
+#include "EditorHost/RetainedFrameCache.h"
 
 #include <algorithm>
 #include <cmath>

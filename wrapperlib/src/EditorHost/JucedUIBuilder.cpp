@@ -1,4 +1,4 @@
-#include "VST3/JucedUIBuilder.h"
+#include "EditorHost/JucedUIBuilder.h"
 
 #include "Assembly/WidgetLibraryTables.h"
 #include "CException.h"
@@ -10,7 +10,7 @@
 #include "HostValues/IControllerCore.h"
 #include "NorvaneProcessor/StreamRegistry.h"
 #include "ParamModel/ParameterModel.h"
-#include "VST3/ParamNameToId.h"
+#include "EditorHost/ParamNameToId.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "CLog.h"
 #include "stlutils/PlatformFolders.h"

@@ -1,4 +1,4 @@
-#include "VST3/ParamNameToId.h"
+#include "EditorHost/ParamNameToId.h"
 
 #include "Params/ParamIdLookup.h"
 #include "HostValues/IControllerCore.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/Builder/UIBuilder.h"
-#include "VST3/EditorParamControllerGenerator.h"
+#include "EditorHost/EditorParamControllerGenerator.h"
 #include "Widgets/Visualizers/StreamSource.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
-#include "VST3/MessageThreadHold.h"
+#include "EditorHost/MessageThreadHold.h"
 
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/LinuxMessageThread.h"
 
 #include <juce_events/juce_events.h>
 

@@ -1,4 +1,4 @@
-#include "VST3/RetainedFrameCache.h"
+#include "EditorHost/RetainedFrameCache.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "VST3/HostWindowWatch.h"
+#include "EditorHost/HostWindowWatch.h"
 
 #include <juce_events/juce_events.h>
 

@@ -2,7 +2,7 @@
 
 #include "DeclarativeUI/BaseView.h"
 #include "DeclarativeUI/WindowRefreshGate.h"
-#include "VST3/HostWindowWatch.h"
+#include "EditorHost/HostWindowWatch.h"
 
 #include <juce_events/juce_events.h>
 #include <pluginterfaces/base/smartpointer.h>

@@ -1,5 +1,5 @@
-#include "VST3/JucedBaseView.h"
-#include "VST3/EntryGuard.h"
+#include "EditorHost/JucedBaseView.h"
+#include "HostEntry/EntryGuard.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -18,12 +18,12 @@
 #include "Widgets/ListsMeters/Tooltip.h"
 #include "stlutils/PlatformFolders.h"
 #include "Messages/CallOnMessageThread.h"
-#include "VST3/IEditorViewHost.h"
+#include "EditorHost/IEditorViewHost.h"
 #include "Params/ParamChangeOrigin.h"
-#include "VST3/HostWindowViewable.h"
-#include "VST3/JucedUIBuilder.h"
-#include "VST3/JucedViewComp.h"
-#include "VST3/LinuxMessageThread.h"
+#include "EditorHost/HostWindowViewable.h"
+#include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/JucedViewComp.h"
+#include "EditorHost/LinuxMessageThread.h"
 #include "HostValues/UndoSystem.h"
 #include "Toolkit/ToolkitWakeups.h"
 
@@ -867,7 +867,12 @@ void JucedBaseView::ShowUndoNotice(std::string name, const char* done)
     if (builder == nullptr || builder->GetContext().mMessageLine == nullptr)
         return;
     if (name.size() > kLongestUndoName)
-        name = name.substr(0, kLongestUndoName - 3) + "...";
+    {
+        // Cut in place: g++ 12 warns falsely (-Warray-bounds) about the temporary of
+        // substr() + "..." in some of the batches this file is compiled in.
+        name.resize(kLongestUndoName - 3);
+        name += "...";
+    }
     builder->GetContext().mMessageLine->ShowTimedMessage("\"" + name + "\"" + done, kUndoNoticeMilliseconds);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "DeclarativeUI/ViewComp.h"
-#include "VST3/SizeUpdaterTimer.h"
+#include "EditorHost/SizeUpdaterTimer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

@@ -1,4 +1,4 @@
-#include "VST3/OpenGLProbe.h"
+#include "EditorHost/OpenGLProbe.h"
 
 #include "CLog.h"
 #include "CSingleton.h"

@@ -2,7 +2,7 @@
 
 #include "Params/ParamListener.h"
 #include "Preset/IMidiLearnMark.h"
-#include "VST3/DozozOreParamController.h"
+#include "EditorHost/DozozOreParamController.h"
 
 #include <array>
 #include <cstddef>
