@@ -226,7 +226,9 @@ TEST_F(EditorViewsPartViewTest, ThePartsViewIsRebuiltOnlyForAnotherInstrumentAnd
             views.ShowPartView(c.part);
             EXPECT_EQ(site.mCalls, c.calls);
             if (c.part == 1)
+            {
                 EXPECT_EQ(gui.mSlots[1].mInstrumentName, c.shownAfter);
+            }
 
             // The same instrument shown again builds nothing.
             if (!c.shownAfter.empty())
