@@ -15,6 +15,7 @@
 #include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/IBindableOutputHWHost.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamListener.h"
 #include "EditorHost/LinuxMessageThread.h"
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -134,10 +136,20 @@ public:
     void ShowConnectedControllerName(const std::string& name) override { mEvents.push_back("connected " + name); }
     void OnControllerClosing() override { mEvents.push_back("closing"); }
     void DisplayMissingFilePopup() override { mEvents.push_back("missing file"); }
+    std::int32_t GetHostApplication() const override { return mHostApplication; }
+    bool IsInterfaceBuilt() const override { return mInterfaceBuilt; }
     void ShowPortFailureNotice(const std::string& name) override { mEvents.push_back("port taken " + name); }
+    void PostToNextEditor(std::function<void()> action) override
+    {
+        mEvents.push_back("waits for the editor");
+        mNextEditor.push_back(std::move(action));
+    }
 
     std::vector<std::string> mEvents;
     std::string mChosenInput;
+    std::int32_t mHostApplication = kHostUnknown;
+    bool mInterfaceBuilt = true;
+    std::vector<std::function<void()>> mNextEditor;
     std::vector<ParamId> mListened;
     int mHostsMade = 0;
 };
@@ -333,6 +345,53 @@ TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanc
         });
         EXPECT_EQ(events, c.events);
         EXPECT_EQ(mHosting.GetHardwareControllerName(), c.name) << "the choice stands whether or not a port opened";
+    }
+}
+
+TEST_F(OutputMidiHostingTest, ATakenPortIsToldAtOnceOrAtTheNextEditorAndNeverUnderTheHostsItDoesNotFit)
+{
+    struct Case
+    {
+        const char* what;
+        std::int32_t host;
+        bool interfaceBuilt;
+        std::vector<std::string> events;
+        std::vector<std::string> atNextEditor;
+    };
+    const std::vector<Case> cases = {
+        {"a built interface", kHostUnknown, true, {"port taken Pad"}, {}},
+        {"no interface yet", kHostLogic, false, {"waits for the editor"}, {"port taken Pad"}},
+        {"the host whose MIDI set-up is its own", kHostProTools, true, {}, {}},
+        {"the same, without an interface", kHostProTools, false, {}, {}},
+        {"the other host that keeps its ports", kHostDigitalPerformer, true, {}, {}},
+    };
+    const auto messageThread = LinuxMessageThread::Acquire();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mHostApplication = c.host;
+        mSite.mInterfaceBuilt = c.interfaceBuilt;
+        mSite.mNextEditor.clear();
+        mHosting.CreateOutputMidiManager();
+        ManagerWithControllers();
+        mDevices = {"USB Pad Port 2"};
+        mFactory->mFail = true;
+        const std::vector<std::string> events = TestSupport::OnMessageThread([&] {
+            TakeEvents();
+            mHosting.TryOpenMidiPort("Pad");
+            std::vector<std::string> told;
+            for (const std::string& event : TakeEvents())
+                if (event == "waits for the editor" || event.starts_with("port taken"))
+                    told.push_back(event);
+            return told;
+        });
+        EXPECT_EQ(events, c.events);
+        // The deferred notice runs from the site alone: the hosting may be gone by then.
+        mHosting.TerminateOutputMidi();
+        TakeEvents();
+        for (const auto& action : mSite.mNextEditor)
+            action();
+        EXPECT_EQ(TakeEvents(), c.atNextEditor);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Params/ParamValue.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,7 +20,8 @@ class IParamListener;
 // mapping's RPN format, a host for each hardware manager, the parameters' listener tables and
 // values, the standalone application's input device, and what the instrument does when the output
 // manager reports (the port's state, the controller made current or closing, a missing port
-// library, a port that is taken). The plug-in object answers it.
+// library, a port that is taken), with what the notice of a taken port needs of the host and the
+// editor. The plug-in object answers it.
 //
 // Threads: the message thread, and the host's thread while it initializes or terminates the
 // instrument (the managers are made and closed there).
@@ -53,9 +55,15 @@ public:
     virtual void OnControllerClosing() = 0;
     // The single-port library could not be loaded: the user is told that a file is missing.
     virtual void DisplayMissingFilePopup() = 0;
-    // The port of a controller linked to a single instance could not be opened: the user is told
-    // that it is taken, except under the hosts whose MIDI set-up the notice's advice does not fit.
+    // The kind of the running host (NorvaneProcessor/HostApplication.h): under some the notice of a
+    // taken port is kept back.
+    virtual std::int32_t GetHostApplication() const = 0;
+    // True while the editor's interface is built, so that a notice can show at once.
+    virtual bool IsInterfaceBuilt() const = 0;
+    // The user is told now that the named controller's port is taken.
     virtual void ShowPortFailureNotice(const std::string& controllerName) = 0;
+    // The action runs when the next editor is built.
+    virtual void PostToNextEditor(std::function<void()> action) = 0;
 
 protected:
     ~IOutputMidiHostingSite() = default;

@@ -4,13 +4,16 @@
 #include "MidiOut/IOutputMidiHost.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "OutputMidi/IBindableOutputHWHost.h"
 #include "OutputMidi/OutputMidiParamListener.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
 
+#include <cstdint>
 #include <exception>
+#include <string>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -171,7 +174,21 @@ void OutputMidiHosting::TryOpenMidiPort(const std::string& controllerName)
     // A controller linked to a single instance says that its port is taken (by the host's own MIDI
     // set-up, most likely); the others share it with the instance that holds it.
     if ((mOutputMidiManager->FindController(controllerName).mFlags & ControllerFlags::SingleInstanceLink) != 0)
+        TellPortTaken(controllerName);
+}
+
+void OutputMidiHosting::TellPortTaken(const std::string& controllerName)
+{
+    const std::int32_t application = mSite.GetHostApplication();
+    if (application == kHostProTools || application == kHostDigitalPerformer)
+        return;
+    if (mSite.IsInterfaceBuilt())
+    {
         mSite.ShowPortFailureNotice(controllerName);
+        return;
+    }
+    // The site outlives the hosting, which may be gone when the next editor comes.
+    mSite.PostToNextEditor([&site = mSite, controllerName] { site.ShowPortFailureNotice(controllerName); });
 }
 
 std::pair<std::string, std::string> OutputMidiHosting::GetControllerDeviceNames() const

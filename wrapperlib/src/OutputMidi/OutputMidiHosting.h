@@ -84,6 +84,9 @@ private:
 
     void OnCurrentControllerChanged(const ControllerDefinition& definition);
     void OnControllerReplaced();
+    // The user hears that the port is taken, except under the hosts whose MIDI set-up the notice's
+    // advice does not fit; without a built interface the notice waits for the next editor.
+    void TellPortTaken(const std::string& controllerName);
     void ListenToParam(std::uint32_t paramId);
 
     IOutputMidiHostingSite& mSite;

@@ -10,29 +10,35 @@
 
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
-#include "NorvaneProcessor/HostApplication.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "HostLink/HostLink.h"
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 
 namespace Norvane::WrapperLib {
 
+std::int32_t BaseController::OutputMidiSite::GetHostApplication() const
+{
+    return mOwner.Host().GetHostApplication();
+}
+
+bool BaseController::OutputMidiSite::IsInterfaceBuilt() const
+{
+    return mOwner.mMainEditor->GetBuilder() != nullptr;
+}
+
 void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& controllerName)
 {
-    const std::int32_t application = mOwner.Host().GetHostApplication();
-    if (application == kHostProTools || application == kHostDigitalPerformer)
-        return;
-    // A built interface shows the notice now; otherwise it waits for the next editor.
-    if (mOwner.mMainEditor->GetBuilder() != nullptr)
-    {
-        mOwner.mNotices->ShowPortFailureNotice(controllerName);
-        return;
-    }
-    mOwner.mEditorViews->PostDeferredAction(
-        [&owner = mOwner, controllerName] { owner.mNotices->ShowPortFailureNotice(controllerName); });
+    mOwner.mNotices->ShowPortFailureNotice(controllerName);
+}
+
+void BaseController::OutputMidiSite::PostToNextEditor(std::function<void()> action)
+{
+    mOwner.mEditorViews->PostDeferredAction(std::move(action));
 }
 
 OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()

@@ -17,6 +17,7 @@
 #include "VST3/OutputHWHostAdaptor.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -65,8 +66,11 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     }
     void OnControllerClosing() override { mOwner.Hardware().OnControllerClosing(); }
     void DisplayMissingFilePopup() override { mOwner.Notices().DisplayMissingFilePopup(); }
-    // BaseControllerOutputMidi.cpp: the host, the editor and the notices decide.
+    // BaseControllerOutputMidi.cpp.
+    std::int32_t GetHostApplication() const override;
+    bool IsInterfaceBuilt() const override;
     void ShowPortFailureNotice(const std::string& controllerName) override;
+    void PostToNextEditor(std::function<void()> action) override;
 
 private:
     BaseController& mOwner;
