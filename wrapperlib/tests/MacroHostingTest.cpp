@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -49,6 +50,16 @@ public:
         const std::optional<ParamId> id = GetParameterDescriptors(kInstrument).FindParamId(name);
         return id ? &mController.GetParamDescriptor(MakeSlotParamId(*id, slot)) : nullptr;
     }
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
+    {
+        const auto it = mDescriptors.find(id);
+        return it == mDescriptors.end() ? nullptr : &it->second;
+    }
+    const ParamValue* GetReservedStateValue(std::int32_t index, std::uint32_t slot) const override
+    {
+        const auto it = mReservedStates.find({index, slot});
+        return it == mReservedStates.end() ? nullptr : &it->second;
+    }
     bool IsUnderHostEdit(ParamId id) const override { return mOpenGestures.contains(id); }
     void CloseHostGesture(ParamId id) override { mOpenGestures.erase(id); }
     Norvane::JuceNorvaneLib::IUndoSystem* GetUndoSystem() override { return nullptr; }
@@ -60,6 +71,8 @@ public:
 
     std::array<InstrumentId, 3> mLiveInstruments{kInstrument, 0, 0};
     std::set<ParamId> mOpenGestures;
+    std::map<ParamId, ParameterDescriptor> mDescriptors;
+    std::map<std::pair<std::int32_t, std::uint32_t>, ParamValue> mReservedStates;
     int mMessageThreadRuns = 0;
 
 private:
@@ -353,6 +366,74 @@ TEST_F(MacroHostingTest, AClickedParameterIsAssignedInOneGestureOfTheMacroOrTheM
     EXPECT_EQ(mController->mWrites.size(), writes);
     EXPECT_TRUE(mController->mEdits.empty());
     mHosting->Detach();
+}
+
+TEST_F(MacroHostingTest, AssignModeIsOnlySlotZerosSwitchHoldingAPositiveFloat)
+{
+    constexpr std::int32_t kAssignModeState = 12;
+    ParamValue data;
+    data.SetData("\x01\x02\x03\x04", 4);
+    struct Case
+    {
+        const char* what;
+        std::optional<std::uint32_t> slot;
+        ParamValue value;
+        bool on;
+    };
+    const std::vector<Case> cases = {
+        {"no switch", std::nullopt, ParamValue(1.0f), false},
+        {"off", 0u, ParamValue(0.0f), false},
+        {"on", 0u, ParamValue(1.0f), true},
+        {"a data value", 0u, data, false},
+        {"a part's switch only", 1u, ParamValue(1.0f), false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite->mReservedStates.clear();
+        if (c.slot)
+            mSite->mReservedStates.emplace(std::pair{kAssignModeState, *c.slot}, c.value);
+        EXPECT_EQ(mHosting->IsAssignModeOn(), c.on);
+    }
+}
+
+TEST_F(MacroHostingTest, AClickGivesTheMacroOnlyALearnableHostParameterOutsideTheMappings)
+{
+    constexpr ParamId kClicked = 42;
+    struct Case
+    {
+        const char* what;
+        ParamId id;
+        bool known;
+        std::uint64_t flags;
+        std::uint64_t mappings;
+        std::uint64_t roles;
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {"a learnable host parameter", kClicked, true, ParamFlags::Default, 1, 0, true},
+        {"unmapped", kClicked, true, ParamFlags::Default, 0, 0, true},
+        {"an unknown parameter", kClicked, false, ParamFlags::Default, 1, 0, false},
+        {"an internal parameter", kClicked | kInternalParamBit, true, ParamFlags::Default, 1, 0, false},
+        {"not learnable", kClicked, true, ParamFlags::SavedInState, 1, 0, false},
+        {"a macro", kClicked, true, ParamFlags::Default, 2, 0, false},
+        {"a mapping slot's part", kClicked, true, ParamFlags::Default, 1, 0x20, false},
+        {"a mapping role past the mask only", kClicked, true, ParamFlags::Default, 1, 0x400, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite->mDescriptors.clear();
+        if (c.known)
+        {
+            ParameterDescriptor descriptor;
+            descriptor.mFlags = c.flags;
+            descriptor.nb_mapping = c.mappings;
+            descriptor.mMappingRoles = c.roles;
+            mSite->mDescriptors.emplace(c.id, descriptor);
+        }
+        EXPECT_EQ(mHosting->TakesAsDestination(c.id), c.taken);
+    }
 }
 
 TEST_F(MacroHostingTest, TheMappingsAreRebuiltOnTheMessageThreadAndDetachStopsTheAudioSide)

@@ -2,6 +2,7 @@
 
 #include "Macros/IMappingController.h"
 #include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
 #include "Params/ParameterDescriptor.h"
 
 #include <cstdint>
@@ -17,8 +18,9 @@ namespace Norvane::WrapperLib {
 // What the macro hosting reaches of the instrument: the views the macro manager is built on and
 // initialised with (the parameters, edits and history as the manager asks them, and the preset
 // manager's side), and for the hosting's own steps the live set's instruments, the parameters by
-// name, the host's open gestures, the undo history and the message thread. The plug-in object
-// answers it for the hosting it holds.
+// name and id, the reserved state values (slot 0's macro-assign switch among them), the host's open
+// gestures, the undo history and the message thread. The plug-in object answers it for the hosting
+// it holds.
 //
 // Threads: the message thread.
 class IMacroSite
@@ -32,6 +34,11 @@ public:
     virtual InstrumentId GetLiveSlotInstrument(std::uint32_t slot) const = 0;
     // The descriptor of the slot's parameter of that name; null when the slot has none.
     virtual const ParameterDescriptor* FindParamDescriptor(std::uint32_t slot, const std::string& name) const = 0;
+
+    // The descriptor of a parameter of any slot by its id; null for an unknown one.
+    virtual const ParameterDescriptor* GetParamDescriptorById(ParamId id) const = 0;
+    // The value of the slot's reserved state parameter of that index; null when the slot has none.
+    virtual const ParamValue* GetReservedStateValue(std::int32_t index, std::uint32_t slot) const = 0;
 
     // Whether the host's gesture of the parameter is open, and its close.
     virtual bool IsUnderHostEdit(ParamId id) const = 0;

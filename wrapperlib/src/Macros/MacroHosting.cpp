@@ -25,6 +25,8 @@ constexpr std::uint64_t kHostingOffsetRole = 0x20;
 constexpr std::uint64_t kHostingDestValueRole = 0x40;
 constexpr std::uint64_t kHostingMacroNameRole = 0x200;
 constexpr std::uint64_t kHostingCurveOrBoundRoles = 0x10 | 0x80 | 0x100;
+// The reserved state parameter of slot 0 that switches macro-assign mode, by its index.
+constexpr std::int32_t kMacroHostingAssignModeState = 12;
 
 } // namespace
 
@@ -231,6 +233,19 @@ ParamId MacroHosting::GetHostEditParamId(const ParameterDescriptor& d, ParamId i
                 candidate = static_cast<ParamId>(entry.mSourceId);
     }
     return candidate.value_or(tested);
+}
+
+bool MacroHosting::IsAssignModeOn() const
+{
+    const ParamValue* value = mSite.GetReservedStateValue(kMacroHostingAssignModeState, 0);
+    return value != nullptr && value->GetFloat() > 0.0f && value->IsFloat();
+}
+
+bool MacroHosting::TakesAsDestination(ParamId id) const
+{
+    const ParameterDescriptor* descriptor = mSite.GetParamDescriptorById(id);
+    return descriptor != nullptr && !IsInternalParamId(id) && descriptor->HasFlag(ParamFlags::MidiAssignable) &&
+           descriptor->nb_mapping <= 1 && (descriptor->mMappingRoles & kMappingRoleMask) == 0;
 }
 
 void MacroHosting::AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor)

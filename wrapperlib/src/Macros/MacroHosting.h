@@ -73,6 +73,11 @@ public:
     // destination of the mirrored control last chosen; one undo step and one host gesture on the
     // macro (or the control). Nothing for an internal parameter or a macro.
     void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor);
+    // Slot 0's macro-assign switch is on; a data value counts as off (and logs as a float read does).
+    bool IsAssignModeOn() const;
+    // The controls a click in macro-assign mode gives the edited macro: a host parameter MIDI learn
+    // may take, that no mapping role makes part of the macros themselves.
+    bool TakesAsDestination(ParamId id) const;
 
     // ---- What the preset manager asks
     // The values under the mappings changed wholesale: the audio side rebuilds its caches and the

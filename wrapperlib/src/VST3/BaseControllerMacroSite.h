@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Macros/IMacroSite.h"
+#include "ParamModel/BaseParameter.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
@@ -31,6 +32,16 @@ struct BaseController::MacroSite final : IMacroSite
     {
         const std::optional<ParamId> id = mOwner.mParams.FindParamId(slot, name);
         return id ? mOwner.mParams.GetParamDescriptorById(*id) : nullptr;
+    }
+
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override
+    {
+        return mOwner.mParams.GetParamDescriptorById(id);
+    }
+    const ParamValue* GetReservedStateValue(std::int32_t index, std::uint32_t slot) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.GetReservedStateParamInterface(index, slot);
+        return parameter != nullptr ? &parameter->GetValue() : nullptr;
     }
 
     bool IsUnderHostEdit(ParamId id) const override { return mOwner.mChanges.IsUnderEdit(id); }

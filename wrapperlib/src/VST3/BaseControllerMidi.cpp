@@ -7,21 +7,14 @@
 #include "VST3/BaseControllerProcessingBridge.h"
 #include "HostEntry/EntryGuard.h"
 
+#include "Macros/MacroHosting.h"
 #include "MidiMapping/MidiMapping.h"
-#include "ParamModel/BaseParameter.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
 
 namespace Norvane::WrapperLib {
 
 using namespace Steinberg;
-
-namespace {
-
-// The reserved state parameter of slot 0 that switches macro-assign mode, by its index.
-constexpr std::int32_t kStateMapAssignModeOn = 12;
-
-} // namespace
 
 tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, int16 channel,
                                                                Vst::CtrlNumber midiControllerNumber,
@@ -80,22 +73,12 @@ void BaseController::ProcessingBridge::LearnHeardController(std::int32_t control
 
 bool BaseController::CoreSite::IsMacroAssignModeOn() const
 {
-    const BaseParameter* mapAssign = mOwner.mParams.GetReservedStateParamInterface(kStateMapAssignModeOn, 0);
-    if (mapAssign == nullptr)
-        return false;
-    // A data value logs as a float read does and counts as off.
-    const ParamValue& value = mapAssign->GetValue();
-    return value.GetFloat() > 0.0f && value.IsFloat();
+    return mOwner.mMacros->IsAssignModeOn();
 }
 
-// The controls a click in macro-assign mode gives the edited macro (SetLastSelectedParameterId,
-// AssignClickedToMacros): a host parameter MIDI learn may take, that no mapping role makes part of
-// the macros themselves.
 bool BaseController::CoreSite::TakesAsMacroDestination(ParamId id) const
 {
-    const ParameterDescriptor* descriptor = mOwner.mParams.GetParamDescriptorById(id);
-    return descriptor != nullptr && !IsInternalParamId(id) && descriptor->HasFlag(ParamFlags::MidiAssignable) &&
-           descriptor->nb_mapping <= 1 && (descriptor->mMappingRoles & kMappingRoleMask) == 0;
+    return mOwner.mMacros->TakesAsDestination(id);
 }
 
 } // namespace Norvane::WrapperLib
