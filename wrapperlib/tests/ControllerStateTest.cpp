@@ -29,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -636,4 +637,34 @@ TEST_F(ControllerStateTest, UndoAndRedoTakeAnEditorEditBackAndForthInTheParamete
     ASSERT_EQ(fresh.setState(&stream), Steinberg::kResultOk);
     Flush();
     EXPECT_EQ(fresh.getParamNormalized(info.id), before);
+}
+
+// A state the host saves on its own thread waits for the requests posted before it: the wait ends
+// as the last of them runs, and answers false at its limit while the message thread cannot run them.
+TEST_F(ControllerStateTest, WaitingForThePostedRequestsEndsAsTheLastRunsAndTimesOutWhileTheyCannotRun)
+{
+    BaseController& controller = MakeInstance();
+    BaseControllerMessageListener* listener = controller.MessageListener();
+    ASSERT_NE(listener, nullptr);
+    EXPECT_TRUE(listener->WaitForPosted(0ms)) << "a wait with nothing posted";
+
+    // The message thread is held while the host's thread posts its requests.
+    auto busy = std::make_shared<std::promise<void>>();
+    juce::MessageManager::callAsync([held = busy->get_future().share()] { held.wait(); });
+    std::atomic<int> ran{0};
+    std::thread poster([listener, &ran] {
+        for (int i = 0; i < 3; ++i)
+            listener->Post(new BaseControllerMessageListener::WorkRequest([&ran] { ++ran; }));
+    });
+    poster.join();
+
+    // No ASSERT before the message thread is let go: the instance's end waits for it.
+    EXPECT_FALSE(listener->WaitForPosted(20ms)) << "the requests cannot have run";
+    EXPECT_EQ(ran.load(), 0);
+
+    std::future<int> seen =
+        std::async(std::launch::async, [listener, &ran] { return listener->WaitForPosted(60s) ? ran.load() : -1; });
+    busy->set_value();
+    ASSERT_EQ(seen.wait_for(60s), std::future_status::ready);
+    EXPECT_EQ(seen.get(), 3) << "woken before every request had run (-1: timed out)";
 }

@@ -3,7 +3,8 @@
 // A road of parameter changes that only writes down what a part sends it, in order: each value with
 // its origin and parameter (and whether it came as a chosen value), each gesture, each value told
 // as changed untold. Nothing is stored, so the parameters keep their values and a test sees what
-// the part asked for, not what the rest of the road made of it.
+// the part asked for, not what the rest of the road made of it; only the gestures still open are
+// kept, to answer whether a parameter is under edit.
 
 #include "HostValues/IChangeRoad.h"
 #include "Params/ParamIds.h"
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <ostream>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -84,8 +86,17 @@ public:
         mSent.push_back(Sent(SentCall::Kind::ChosenValue, origin, id, value));
         return mAccepts;
     }
-    void BeginEdit(std::int32_t origin, ParamId id) override { mSent.push_back(SentCall::Begin(origin, id)); }
-    void EndEdit(std::int32_t origin, ParamId id) override { mSent.push_back(SentCall::End(origin, id)); }
+    void BeginEdit(std::int32_t origin, ParamId id) override
+    {
+        mSent.push_back(SentCall::Begin(origin, id));
+        mOpenGestures.insert(id);
+    }
+    void EndEdit(std::int32_t origin, ParamId id) override
+    {
+        mSent.push_back(SentCall::End(origin, id));
+        mOpenGestures.erase(id);
+    }
+    bool IsUnderEdit(ParamId id) const override { return mOpenGestures.contains(id); }
     std::uint64_t GetOuterChangeNumber() const override { return mOuterChangeNumber; }
     void TellValueChangedUntold(ParamId id) override { mSent.push_back(SentCall::Untold(id)); }
 
@@ -95,6 +106,9 @@ public:
     std::uint64_t mOuterChangeNumber = 0;
 
 private:
+    // The parameters whose gesture was begun and not yet ended.
+    std::set<ParamId> mOpenGestures;
+
     static SentCall Sent(SentCall::Kind kind, std::uint32_t origin, ParamId id, const ParamValue& value)
     {
         SentCall call{kind, origin, id, 0.0f, value.IsData(), {}};

@@ -1,7 +1,7 @@
 #include "HostValues/HostValueIntake.h"
 
 #include "HostValues/IHostValueSite.h"
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IHostValueRoad.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/VstParam.h"
 #include "Params/DiagnosticLog.h"
@@ -31,7 +31,7 @@ constexpr ParamId kCcHelperCount = 2080;
 
 } // namespace
 
-HostValueIntake::HostValueIntake(IHostValueSite& site, ParameterModel& params, ParamChangePath& changes)
+HostValueIntake::HostValueIntake(IHostValueSite& site, ParameterModel& params, IHostValueRoad& changes)
     : mSite(site), mParams(params), mChanges(changes)
 {
 }

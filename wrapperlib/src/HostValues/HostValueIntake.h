@@ -9,8 +9,8 @@
 
 namespace Norvane::WrapperLib {
 
+class IHostValueRoad;
 class IHostValueSite;
-class ParamChangePath;
 class ParameterModel;
 
 // The values the host sets and reads back on its parameters. A value set is kept for the opening
@@ -30,7 +30,7 @@ class HostValueIntake
 public:
     // The site, the parameters and the road outlive this object; the site also outlives the work
     // it posts.
-    HostValueIntake(IHostValueSite& site, ParameterModel& params, ParamChangePath& changes);
+    HostValueIntake(IHostValueSite& site, ParameterModel& params, IHostValueRoad& changes);
     HostValueIntake(const HostValueIntake&) = delete;
     HostValueIntake& operator=(const HostValueIntake&) = delete;
 
@@ -50,7 +50,7 @@ private:
 
     IHostValueSite& mSite;
     ParameterModel& mParams;
-    ParamChangePath& mChanges;
+    IHostValueRoad& mChanges;
 };
 
 } // namespace Norvane::WrapperLib

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "HostValues/IParamChanges.h"
+#include "HostValues/IHostValueRoad.h"
 #include "Params/ParamIds.h"
 
 #include <cstdint>
@@ -15,8 +15,8 @@ class ParamValue;
 // could not see it. The road's set-up (routes, followers, host kind) stays with its owner.
 //
 // Threads: the message thread (SetParamValue and SetChosenParamValue post from another thread, as
-// IParamChanges says).
-class IChangeRoad : public IParamChanges
+// IParamChanges says; IsUnderEdit any thread).
+class IChangeRoad : public IHostValueRoad
 {
 public:
     // As SetParamValue, for a value the musician chose by other means than the editor or the host

@@ -40,8 +40,9 @@ struct AppliedChange
 // console's notes, the engine's core choice, the parts' transfer, the input channel, the macros),
 // tells the host when the change is not the host's own (inside a gesture of its parameter), and
 // hands the value to the engine. It also keeps the host's gestures open on each parameter.
-// The parts that only write values are handed it as an IParamChanges, those that also shape how
-// their changes are told as an IChangeRoad; only the owner sets it up.
+// The parts that only write values are handed it as an IParamChanges, the host's values as an
+// IHostValueRoad, those that also shape how their changes are told as an IChangeRoad; only the
+// owner sets it up.
 //
 // Threads: the message thread. SetParamValue and SetParamValueFromAnyThread called on another
 // thread post the change there (the value is moved into the request) and answer true; the
@@ -86,7 +87,7 @@ public:
     // widget's press that now moves a macro ends its own parameter's gesture).
     void CloseHostGesture(ParamId id);
     // Any thread: whether the host parameter's gesture is open.
-    bool IsUnderEdit(ParamId id) const { return mOpenGestures.IsOpen(id); }
+    bool IsUnderEdit(ParamId id) const override { return mOpenGestures.IsOpen(id); }
     // The host parameter whose gesture began last of those still open, kNoParamId when none is.
     ParamId GetEditedParamId() const { return mOpenGestures.Last(); }
     // While a host's value of a host parameter is applied.

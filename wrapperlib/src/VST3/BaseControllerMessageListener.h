@@ -9,7 +9,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace Norvane::WrapperLib {
 
@@ -49,7 +51,8 @@ public:
     // Posts a request for the message thread. Requests are counted until they have run: a state
     // the host saves on its own thread must hold the edits and states it gave before.
     void Post(juce::Message* message);
-    // Waits, at most limit, until every request posted so far has run; false on time-out.
+    // Waits, at most limit, until every request posted so far has run; false on time-out. Woken by
+    // the message thread as the last one runs, never polling (any thread but the message thread).
     bool WaitForPosted(std::chrono::milliseconds limit) const;
     // The states and values posted that have not run yet (any thread).
     PostedChanges::Pending GetPendingChanges() const { return mChanges.Snapshot(); }
@@ -62,7 +65,14 @@ private:
     // Told of each posted change of the sound before it is posted and after it ran.
     void Track(const juce::Message& message, bool posted);
 
+    // Tells the waiters that the requests posted have all run.
+    void WakeWaiters();
+
     std::atomic<int> mPosted{0};
+    // Guard only the waiters' look at mPosted against a wake between their look and their sleep:
+    // the message thread holds the mutex for an empty moment, never while a waiter sleeps.
+    mutable std::mutex mWaitMutex;
+    mutable std::condition_variable mAllRun;
     PostedChanges mChanges;
 };
 

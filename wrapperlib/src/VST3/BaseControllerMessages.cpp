@@ -18,8 +18,8 @@
 #include "CLog.h"
 
 #include <exception>
+#include <mutex>
 #include <stdexcept>
-#include <thread>
 
 namespace Norvane::WrapperLib {
 
@@ -91,14 +91,18 @@ void BaseControllerMessageListener::Track(const juce::Message& message, bool pos
 
 bool BaseControllerMessageListener::WaitForPosted(std::chrono::milliseconds limit) const
 {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (mPosted.load() > 0)
+    std::unique_lock lock(mWaitMutex);
+    return mAllRun.wait_for(lock, limit, [this] { return mPosted.load() <= 0; });
+}
+
+void BaseControllerMessageListener::WakeWaiters()
+{
+    // A waiter holds the mutex from its look at the count until it sleeps: taking it here, however
+    // briefly, puts this wake after that sleep, so it cannot be lost.
     {
-        if (std::chrono::steady_clock::now() >= until)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        const std::lock_guard lock(mWaitMutex);
     }
-    return true;
+    mAllRun.notify_all();
 }
 
 void BaseControllerMessageListener::handleMessage(const juce::Message& message)
@@ -112,7 +116,8 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
             work->mWork();
     });
     Track(message, false);
-    mPosted.fetch_sub(1);
+    if (mPosted.fetch_sub(1) <= 1)
+        WakeWaiters();
 }
 
 void BaseControllerMessageListener::timerCallback(int timerId)
