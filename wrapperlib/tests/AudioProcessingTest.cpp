@@ -48,7 +48,11 @@ public:
     }
     bool CanProcessSampleSize(int32 size) override { return size == Steinberg::Vst::kSample32; }
     void StoreProcessSetup(const ProcessSetup& setup) override { mSetup = setup; }
-    Steinberg::tresult ActivateComponent(Steinberg::TBool) override { return Steinberg::kResultOk; }
+    Steinberg::tresult ActivateComponent(Steinberg::TBool state) override
+    {
+        mActivationSteps.push_back(state != 0 ? "activate" : "deactivate");
+        return Steinberg::kResultOk;
+    }
     bool IsStandalone() const override { return false; }
 
     void HideSampleRateNotice() override { ++mNoticesHidden; }
@@ -66,8 +70,10 @@ public:
     }
     bool RebindEngineStreams(float) override { return true; }
     void SetExchangeSampleRate(float) override {}
-    void SetSlotThreadsRunning(bool) override {}
-    void PrepareActivation() override {}
+    void SetSlotThreadsRunning(bool running) override { mActivationSteps.push_back(running ? "start" : "stop"); }
+    bool IsAAXWrapper() const override { return mAAXWrapper; }
+    void PulsePanic() override { mActivationSteps.push_back("panic"); }
+    void TellValuesOwedAtActivation() override { mActivationSteps.push_back("owed values"); }
     std::int32_t GetEngineLatency() override { return 0; }
 
     bool IsInitialized() const override { return true; }
@@ -94,6 +100,8 @@ public:
     std::vector<std::unique_ptr<FeedbackStream>> mRetired;
     std::function<void()> mFault;
     std::vector<bool> mWakes;
+    bool mAAXWrapper = false;
+    std::vector<std::string> mActivationSteps;
 };
 
 class AudioProcessingOnSite : public testing::Test
@@ -271,6 +279,30 @@ TEST_F(AudioProcessingOnSite, AFailureInTheAudioCallIsReportedToTheSiteAndLogged
         EXPECT_EQ(mAudio.Process(block.mData), Steinberg::kResultOk);
         EXPECT_EQ(block.mOutputStorage[0][0], kLeft);
         EXPECT_EQ(mSite.mWakes, std::vector<bool>{false});
+    }
+}
+
+// A host's activation: the slots' threads first, then what a reopened instrument owes the host,
+// the panic only where the wrapper would leave notes hanging, and the component last; a
+// deactivation stops the threads and owes nothing.
+TEST_F(AudioProcessingOnSite, ActivationPulsesThePanicOnlyInTheWrapperThatNeedsItBeforeTheOwedValues)
+{
+    struct Case
+    {
+        bool aaxWrapper;
+        std::vector<std::string> steps;
+    };
+    const std::vector<Case> cases = {
+        {false, {"start", "owed values", "activate", "stop", "deactivate"}},
+        {true, {"start", "panic", "owed values", "activate", "stop", "deactivate"}},
+    };
+    for (const Case& c : cases)
+    {
+        mSite.mAAXWrapper = c.aaxWrapper;
+        mSite.mActivationSteps.clear();
+        EXPECT_EQ(mAudio.SetActive(1), Steinberg::kResultOk);
+        EXPECT_EQ(mAudio.SetActive(0), Steinberg::kResultOk);
+        EXPECT_EQ(mSite.mActivationSteps, c.steps) << "wrapper " << c.aaxWrapper;
     }
 }
 

@@ -1,6 +1,7 @@
 // The engine hosting on a site of the tests' making: which engine values reach the parameters, and
 // the processing set-up and slot connection with a real processor manager over the counter engine.
 
+#include "EngineHosting/EngineBusLayout.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineHostSite.h"
 #include "ManagerTestSupport.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -50,7 +52,8 @@ public:
     float GetProcessingRate() const override { return 48000.0f; }
 
     void ResetBuses() override { ++mBusResets; }
-    void AddEngineBuses(const Processor::Info_V6& info) override { mEngineBuses.push_back(info.mLayoutB); }
+    EngineHostKind GetHostKind() const override { return {}; }
+    void AddEngineBuses(const EngineBusLayout& layout) override { mEngineBuses.push_back(layout.mStereoInput ? 1 : 0); }
     void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) override { mRates.push_back(range); }
 
     InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mInstruments.at(slot); }
@@ -252,6 +255,65 @@ TEST_F(EngineHostSetUpTest, SettingUpSlot0ConnectsItsProcessorAndReadiesEverySlo
     probe->Reset();
     EXPECT_TRUE(mHost.SetUpSlotsInEngine(SlotData{2, 0, false}));
     EXPECT_EQ(probe->mSetCount, 0u);
+}
+
+// The engine's buses by the engine's description and the host that loaded the instrument: the
+// side-chain is a main bus where the host routes only main inputs, mono in the one-channel wrapper.
+TEST(EngineBusLayoutTest, TheSidechainAndInputsFollowTheEngineAndTheHost)
+{
+    using Sidechain = EngineBusLayout::Sidechain;
+    constexpr EngineHostKind kOther{};
+    constexpr EngineHostKind kVst2{.mVst2Wrapper = true, .mStandalone = false, .mAAXWrapper = false};
+    constexpr EngineHostKind kStandalone{.mVst2Wrapper = false, .mStandalone = true, .mAAXWrapper = false};
+    constexpr EngineHostKind kAax{.mVst2Wrapper = false, .mStandalone = false, .mAAXWrapper = true};
+    const auto layout = [](bool stereoIn, std::optional<Sidechain> sidechain) {
+        return EngineBusLayout{.mStereoInput = stereoIn, .mSidechain = sidechain, .mMidiOutput = false};
+    };
+    const Sidechain aux{.mMono = false, .mMainBus = false};
+    const Sidechain main{.mMono = false, .mMainBus = true};
+    const Sidechain mono{.mMono = true, .mMainBus = false};
+    struct Case
+    {
+        const char* name;
+        std::int32_t stereoIn;
+        std::int32_t sidechain;
+        EngineHostKind host;
+        EngineBusLayout expected;
+    };
+    const std::vector<Case> cases = {
+        {"no inputs", 0, 0, kOther, layout(false, std::nullopt)},
+        {"stereo input only", 2, 0, kStandalone, layout(true, std::nullopt)},
+        {"other host", 2, 2, kOther, layout(true, aux)},
+        {"vst2 wrapper", 2, 2, kVst2, layout(true, main)},
+        {"vst2 wrapper, no input", 0, 2, kVst2, layout(false, main)},
+        {"standalone beside an input", 2, 2, kStandalone, layout(true, aux)},
+        {"standalone alone", 0, 2, kStandalone, layout(false, main)},
+        {"one-channel wrapper", 2, 1, kAax, layout(true, mono)},
+    };
+    for (const Case& c : cases)
+    {
+        Processor::Info_V6 info;
+        info.mLayoutB = c.stereoIn;
+        info.mLayoutD = c.sidechain;
+        EXPECT_EQ(ChooseEngineBusLayout(info, c.host), c.expected) << c.name;
+    }
+}
+
+TEST(EngineBusLayoutTest, OnlyANewerEngineThatAsksGetsAMidiOutput)
+{
+    struct Case
+    {
+        std::int32_t version;
+        std::uint8_t flag;
+        bool midiOut;
+    };
+    for (const Case c : {Case{4, 1, false}, Case{5, 0, false}, Case{5, 1, true}, Case{6, 1, true}})
+    {
+        Processor::Info_V6 info;
+        info.mInterfaceVersion = c.version;
+        info.mLayoutFlag = c.flag;
+        EXPECT_EQ(ChooseEngineBusLayout(info, {}).mMidiOutput, c.midiOut) << "version " << c.version;
+    }
 }
 
 } // namespace

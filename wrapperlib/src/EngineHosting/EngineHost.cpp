@@ -2,6 +2,7 @@
 // engine's values on their way in and out.
 
 #include "EngineHosting/EngineHost.h"
+#include "EngineHosting/EngineBusLayout.h"
 #include "EngineHosting/IEngineHostSite.h"
 
 #include "NorvaneProcessor/EngineValueLists.h"
@@ -108,7 +109,7 @@ bool EngineHost::InitProcessing()
     if (info.mMinSampleRate > 0.0f && info.mMinSampleRate <= info.mMaxSampleRate)
         rates = std::pair{info.mMinSampleRate, info.mMaxSampleRate};
     mSite.AdoptEngineSampleRates(rates);
-    mSite.AddEngineBuses(info);
+    mSite.AddEngineBuses(ChooseEngineBusLayout(info, mSite.GetHostKind()));
     return true;
 }
 

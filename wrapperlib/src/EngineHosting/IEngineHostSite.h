@@ -1,5 +1,6 @@
 #pragma once
 
+#include "EngineHosting/EngineBusLayout.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
@@ -11,10 +12,6 @@
 
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
-}
-
-namespace Norvane::Processor {
-struct Info_V6;
 }
 
 namespace Norvane::WrapperLib {
@@ -51,8 +48,10 @@ public:
     // ---- The buses and rates the engine's description decides
     // Only the stereo output and the MIDI input, as before any engine is known.
     virtual void ResetBuses() = 0;
+    // Which host loaded the instrument: it decides the side-chain's kind.
+    virtual EngineHostKind GetHostKind() const = 0;
     // The side-chain, inputs and MIDI output the main engine asks for.
-    virtual void AddEngineBuses(const Processor::Info_V6& info) = 0;
+    virtual void AddEngineBuses(const EngineBusLayout& layout) = 0;
     // The engine's lowest and highest rate (none when it reports no usable range) become the
     // supported ones, and the standalone application hears the bounds.
     virtual void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) = 0;

@@ -272,7 +272,11 @@ tresult AudioProcessing::SetActive(TBool state)
     return GuardEntry("IComponent::setActive", kResultFalse, [&]() -> tresult {
         mSite.SetSlotThreadsRunning(state != 0);
         if (state != 0)
-            mSite.PrepareActivation();
+        {
+            if (mSite.IsAAXWrapper())
+                mSite.PulsePanic();
+            mSite.TellValuesOwedAtActivation();
+        }
         return mSite.ActivateComponent(state);
     });
 }

@@ -46,9 +46,12 @@ public:
     virtual void SetExchangeSampleRate(float rate) = 0;
     // The slots' threads started or stopped; stopping also ends the exchanges under way.
     virtual void SetSlotThreadsRunning(bool running) = 0;
-    // What a host that reopens the instrument needs when it activates it: the panic pulse a
-    // wrapper host needs, and the values the host is still to hear of.
-    virtual void PrepareActivation() = 0;
+    // Whether the host is the wrapper whose reopened instances keep notes hanging without a panic.
+    virtual bool IsAAXWrapper() const = 0;
+    // The panic pulse: every sounding note released.
+    virtual void PulsePanic() = 0;
+    // The values a host that reopens the instrument is still to hear of, owed to it now.
+    virtual void TellValuesOwedAtActivation() = 0;
     // The engine's own latency in samples; 0 without an engine.
     virtual std::int32_t GetEngineLatency() = 0;
 

@@ -83,12 +83,9 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
         if (!running)
             mOwner.mEngineExchange->ResetEngineExchanges();
     }
-    void PrepareActivation() override
-    {
-        if (mOwner.Host().IsAAXWrapper())
-            mOwner.mMidiInput->PulsePanic();
-        mOwner.Host().TellValuesOwedAtActivation();
-    }
+    bool IsAAXWrapper() const override { return mOwner.Host().IsAAXWrapper(); }
+    void PulsePanic() override { mOwner.mMidiInput->PulsePanic(); }
+    void TellValuesOwedAtActivation() override { mOwner.Host().TellValuesOwedAtActivation(); }
     std::int32_t GetEngineLatency() override
     {
         if (mOwner.mEngineHost->Manager() && mOwner.mEngineHost->Manager()->GetSlotCount() > 0)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditorViews/MainEditor.h"
+#include "EngineHosting/EngineBusLayout.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineHostSite.h"
 #include "HostLink/HostLink.h"
@@ -17,7 +18,6 @@
 
 #include "PerformanceManagerImpl.h"
 
-#include <NorvaneProcessor/Info.h>
 #include <pluginterfaces/vst/vstspeaker.h>
 
 #include <cstdint>
@@ -65,25 +65,23 @@ struct BaseController::EngineHostSite final : IEngineHostSite
         mOwner.AddAudioOutput(STR16("Stereo Out"), Vst::SpeakerArr::kStereo, Vst::kMain, Vst::BusInfo::kDefaultActive);
         mOwner.AddEventInput(STR16("Midi In"), 16, Vst::kMain, Vst::BusInfo::kDefaultActive);
     }
-    void AddEngineBuses(const Processor::Info_V6& info) override
+    EngineHostKind GetHostKind() const override
+    {
+        return {.mVst2Wrapper = mOwner.mHostLink->GetHostName() == HostLink::kVst2WrapperName,
+                .mStandalone = mOwner.mHostLink->IsStandalone(),
+                .mAAXWrapper = mOwner.mHostLink->IsAAXWrapper()};
+    }
+    void AddEngineBuses(const EngineBusLayout& layout) override
     {
         namespace Vst = Steinberg::Vst;
-        const bool stereoIn = info.mLayoutB != 0;
-        if (stereoIn)
+        if (layout.mStereoInput)
             mOwner.AddAudioInput(STR16("Stereo In"), Vst::SpeakerArr::kStereo, Vst::kMain,
                                  Vst::BusInfo::kDefaultActive);
-        if (info.mLayoutD != 0)
-        {
-            Vst::BusType type = Vst::kAux;
-            if (mOwner.mHostLink->GetHostName() == HostLink::kVst2WrapperName)
-                type = Vst::kMain;
-            else if (mOwner.mHostLink->IsStandalone())
-                type = stereoIn ? Vst::kAux : Vst::kMain;
+        if (layout.mSidechain)
             mOwner.AddAudioInput(STR16("Sidechain"),
-                                 mOwner.mHostLink->IsAAXWrapper() ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo, type,
-                                 Vst::BusInfo::kDefaultActive);
-        }
-        if (info.mInterfaceVersion >= 5 && info.mLayoutFlag != 0)
+                                 layout.mSidechain->mMono ? Vst::SpeakerArr::kMono : Vst::SpeakerArr::kStereo,
+                                 layout.mSidechain->mMainBus ? Vst::kMain : Vst::kAux, Vst::BusInfo::kDefaultActive);
+        if (layout.mMidiOutput)
             mOwner.AddEventOutput(STR16("Midi Out"), 0, Vst::kMain, Vst::BusInfo::kDefaultActive);
     }
     void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) override
