@@ -29,7 +29,7 @@ and its headers forward-declare no class that only those define; and no header o
 forward-declares a class that only the wrapper defines. None of these is ever pending.
 
 The plug-in object (the wrapper's VST3/BaseController.h) is included only by the formats' faces: the
-object's own files (VST3/BaseController*), the VST2 face (VST2/) and the module's entry (VST3/module/).
+object's own files (VST3/BaseController*), the VST2 face (VST2/) and the module's entry (Module/).
 Any other file reaches the parts it needs through the interfaces it is handed. A file of the wrapper that
 still includes it and is listed in scripts/object-includers-pending.txt (--object-pending) is counted as
 still to cut; an unlisted one fails, and so does a listed one that no longer includes it.
@@ -427,7 +427,7 @@ class WrapperSplit:
 
 PLUGIN_OBJECT = "VST3/BaseController.h"
 # The formats' faces, relative to the wrapper's src: the object's own files, the VST2 face, the module's entry.
-OBJECT_FACES = re.compile(r"^(VST3/BaseController[^/]*|VST2/.*|VST3/module/.*)$")
+OBJECT_FACES = re.compile(r"^(VST3/BaseController[^/]*|VST2/.*|Module/.*)$")
 
 
 def object_includers(wrapper: Path, library: Path) -> dict[str, int]:

@@ -372,13 +372,13 @@ class TheWrappersSplit(unittest.TestCase):
         self.assertNotIn("the wrapper's split", out)
 
     def test_only_the_formats_faces_include_the_plug_in_object(self):
-        cmake = 'set(WRAPPERLIB_CONTROLLER_FOLDERS "^src/(VST3|VST2|Remote)/")\n'
+        cmake = 'set(WRAPPERLIB_CONTROLLER_FOLDERS "^src/(VST3|VST2|Remote|Module)/")\n'
         faces = {
             "wrapperlib/src/VST3/BaseController.h": '#include "Model/Manager.h"\n',
             "wrapperlib/src/VST3/BaseControllerInit.cpp": '#include "VST3/BaseController.h"\n',
             "wrapperlib/src/VST3/BaseControllerRoutes.h": '#include "BaseController.h"\n',
             "wrapperlib/src/VST2/Wrapper.cpp": '#include "VST3/BaseController.h"\n',
-            "wrapperlib/src/VST3/module/Entry.cpp": '#include "VST3/BaseController.h"\n',
+            "wrapperlib/src/Module/Entry.cpp": '#include "VST3/BaseController.h"\n',
         }
         tree = {**self.KEEPS, **faces}
         code, out = self.run_check(tree, wrapper_cmake=cmake)
@@ -435,7 +435,7 @@ class TheWrappersSplit(unittest.TestCase):
 class TheWrappersFloors(unittest.TestCase):
     """The wrapper's folders stand on the floors of their own conf (found in the scripts folder beside the wrapper's
     folder, its pending list beside it) and are held to them as the library's folders are."""
-    CONF = "base: Params\ncollaborators: Slots Hosting\nobject: VST3\nface: VST3/module\n"
+    CONF = "base: Params\ncollaborators: Slots Hosting\nobject: VST3\nface: Module\n"
     KEEPS = {
         "jucenorvanelib/src/Base/Value.h": "#pragma once\n",
         "wrapperlib/src/Params/ParamIds.h": "namespace W {\nstruct ParamId\n{\n};\n}\n",
@@ -444,7 +444,7 @@ class TheWrappersFloors(unittest.TestCase):
         "wrapperlib/src/Hosting/Host.cpp": '#include "Slots/SlotHosting.h"\n',
         "wrapperlib/src/VST3/BaseController.h": '#include "../Slots/SlotHosting.h"\n#include "Hosting/Host.cpp"\n'
                                                 "namespace W {\nclass BaseController\n{\n};\n}\n",
-        "wrapperlib/src/VST3/module/Entry.cpp": '#include "VST3/BaseController.h"\n',
+        "wrapperlib/src/Module/Entry.cpp": '#include "VST3/BaseController.h"\n',
     }
 
     def run_check(self, files, pending=None, conf=CONF):
@@ -483,8 +483,8 @@ class TheWrappersFloors(unittest.TestCase):
              '#include "Slots/SlotHosting.h"\n#include "../VST3/BaseController.h"\n',
              "wrapperlib/src/Slots/SlotHosting.cpp:2: includes VST3/BaseController.h (floor 3 above 2)"),
             ("the object including the module's entry", "wrapperlib/src/VST3/Factory.cpp",
-             '#include "VST3/module/Entry.cpp"\n',
-             "wrapperlib/src/VST3/Factory.cpp:1: includes VST3/module/Entry.cpp (floor 4 above 3)"),
+             '#include "Module/Entry.cpp"\n',
+             "wrapperlib/src/VST3/Factory.cpp:1: includes Module/Entry.cpp (floor 4 above 3)"),
             ("a cycle of two collaborators", "wrapperlib/src/Slots/SlotHosting.cpp", '#include "Hosting/Host.cpp"\n',
              "a cycle of Hosting, Slots"),
             ("a header declaring the object's class", "wrapperlib/src/Slots/ISlotSite.h",

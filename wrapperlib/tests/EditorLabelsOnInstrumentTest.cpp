@@ -19,7 +19,7 @@
 #include "DeclarativeUI/IViewControlled.h"
 #include "DeclarativeUI/ViewComp.h"
 #include "EditorHost/JucedUIBuilder.h"
-#include "VST3/module/EditorLayoutReport.h"
+#include "Module/EditorLayoutReport.h"
 #include "Widgets/CablesKeyboards/CableInput.h"
 #include "Widgets/CablesKeyboards/CableJack.h"
 #include "Widgets/CablesKeyboards/CableManager.h"

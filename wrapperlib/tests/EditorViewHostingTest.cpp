@@ -21,7 +21,7 @@
 #include "EditorHost/JucedViewComp.h"
 #include "EditorHost/OpenGLProbe.h"
 #include "EditorHost/RetainedFrameCache.h"
-#include "VST3/module/RunningTimersText.h"
+#include "Module/RunningTimersText.h"
 #include "Toolkit/ToolkitWakeups.h"
 #include "Widgets/IPollingStatusBar.h"
 #include "Widgets/ListsMeters/Tooltip.h"

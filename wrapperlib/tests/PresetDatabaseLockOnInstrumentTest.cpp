@@ -29,7 +29,7 @@
 #include "PresetBrowser/Views/TagsListComponent.h"
 #include "UserPresets/PlaylistController.h"
 #include "EditorHost/JucedUIBuilder.h"
-#include "VST3/module/RunningTimersText.h"
+#include "Module/RunningTimersText.h"
 #include "Widgets/BrowserCombobox.h"
 #include "PresetHosting/PresetHosting.h"
 

@@ -3,7 +3,7 @@
 #include "CLog.h"
 #include "CSingleton.h"
 
-// Defined only by the test module's fault entry (VST3/module/EntryFaultEntry.cpp); hidden, so the
+// Defined only by the test module's fault entry (Module/EntryFaultEntry.cpp); hidden, so the
 // shipped module resolves it to nothing when it is linked and no other library can provide it.
 extern "C" __attribute__((weak, visibility("hidden"))) void TarselEntryFaultProbe(const char* entry);
 

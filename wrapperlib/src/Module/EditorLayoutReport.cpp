@@ -1,4 +1,4 @@
-#include "VST3/module/EditorLayoutReport.h"
+#include "Module/EditorLayoutReport.h"
 
 #include "DeclarativeUI/SmartComponent.h"
 #include "Widgets/AutoScrollLabel.h"

@@ -6,8 +6,8 @@
 #include "DeclarativeUI/SmartComponent.h"
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedViewComp.h"
-#include "VST3/module/EditorLayoutReport.h"
-#include "VST3/module/TestEntryAnswer.h"
+#include "Module/EditorLayoutReport.h"
+#include "Module/TestEntryAnswer.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 

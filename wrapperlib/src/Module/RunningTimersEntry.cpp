@@ -2,8 +2,8 @@
 // is linked into the module with hidden symbols, so a test program that loads the bundle as a host
 // does cannot read its timer queue. Answers only in a process started with TARSEL_TEST=1.
 
-#include "VST3/module/RunningTimersText.h"
-#include "VST3/module/TestEntryAnswer.h"
+#include "Module/RunningTimersText.h"
+#include "Module/TestEntryAnswer.h"
 
 // One line per running timer (RunningTimersText.h). Writes at most capacity bytes with the closing
 // zero; returns the length the whole text needs, or -1 outside a test.

@@ -1,4 +1,4 @@
-#include "VST3/module/RunningTimersText.h"
+#include "Module/RunningTimersText.h"
 
 #include "Toolkit/ToolkitWakeups.h"
 

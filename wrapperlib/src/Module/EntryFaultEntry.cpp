@@ -2,7 +2,7 @@
 // throws from inside its guard, as a failing body would. Built into the test-only bundle, never
 // into the shipped one. Answers only in a process started with TARSEL_TEST=1.
 
-#include "VST3/module/TestEntryAnswer.h"
+#include "Module/TestEntryAnswer.h"
 
 #include <atomic>
 #include <cstring>
