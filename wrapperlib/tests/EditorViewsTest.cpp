@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <juce_events/juce_events.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -177,14 +179,9 @@ TEST(EditorViewsTest, WithoutAnInterfaceNoSlotViewIsBuiltOpenOrWritten)
 
 // The edited part's view is built again only when the part plays another instrument than the one
 // shown, through the plug-in's own build (which a product may override); a failed build is closed.
-class EditorViewsPartViewTest : public RunningInstrumentTest
+// Runs on the message thread.
+void CheckThePartsViewIsRebuiltOnlyForAnotherInstrument()
 {
-};
-
-TEST_F(EditorViewsPartViewTest, ThePartsViewIsRebuiltOnlyForAnotherInstrumentAndAFailedBuildIsClosedAgain)
-{
-    // The instrument only brings up the message thread the root view lives on.
-    MakeInstance();
     struct Case
     {
         const char* name;
@@ -211,34 +208,57 @@ TEST_F(EditorViewsPartViewTest, ThePartsViewIsRebuiltOnlyForAnotherInstrumentAnd
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        OnMessageThread([&] {
-            RecordingSite site;
-            site.mHasPresets = c.hasPresets;
-            site.mPartInstruments = {{1, 7}, {2, 0}};
-            site.mSlotPlaying = c.slotPlaying;
-            site.mBuildSucceeds = c.buildSucceeds;
-            EditorGui gui;
-            gui.mRoot = std::make_unique<JucedViewComp>();
-            if (c.withInterface)
-                site.mGui = &gui;
-            EditorViews views(site);
+        RecordingSite site;
+        site.mHasPresets = c.hasPresets;
+        site.mPartInstruments = {{1, 7}, {2, 0}};
+        site.mSlotPlaying = c.slotPlaying;
+        site.mBuildSucceeds = c.buildSucceeds;
+        EditorGui gui;
+        gui.mRoot = std::make_unique<JucedViewComp>();
+        if (c.withInterface)
+            site.mGui = &gui;
+        EditorViews views(site);
 
+        views.ShowPartView(c.part);
+        EXPECT_EQ(site.mCalls, c.calls);
+        if (c.part == 1)
+        {
+            EXPECT_EQ(gui.mSlots[1].mInstrumentName, c.shownAfter);
+        }
+
+        // The same instrument shown again builds nothing.
+        if (!c.shownAfter.empty())
+        {
+            site.mCalls.clear();
             views.ShowPartView(c.part);
-            EXPECT_EQ(site.mCalls, c.calls);
-            if (c.part == 1)
-            {
-                EXPECT_EQ(gui.mSlots[1].mInstrumentName, c.shownAfter);
-            }
-
-            // The same instrument shown again builds nothing.
-            if (!c.shownAfter.empty())
-            {
-                site.mCalls.clear();
-                views.ShowPartView(c.part);
-                EXPECT_EQ(site.mCalls, std::vector<std::string>{"splash 7"});
-            }
-        });
+            EXPECT_EQ(site.mCalls, std::vector<std::string>{"splash 7"});
+        }
     }
+}
+
+class EditorViewsPartViewTest : public RunningInstrumentTest
+{
+};
+
+TEST_F(EditorViewsPartViewTest, ThePartsViewIsRebuiltOnlyForAnotherInstrumentAndAFailedBuildIsClosedAgain)
+{
+    // The instrument only brings up the message thread the root view lives on.
+    MakeInstance();
+    OnMessageThread([] { CheckThePartsViewIsRebuiltOnlyForAnotherInstrument(); });
+}
+
+// The views without an instrument: the test's own thread serves the toolkit.
+class EditorViewsOnItsThreadTest : public ::testing::Test
+{
+protected:
+    EditorViewsOnItsThreadTest() { juce::MessageManager::getInstance(); }
+    ~EditorViewsOnItsThreadTest() override { juce::MessageManager::deleteInstance(); }
+};
+
+TEST_F(EditorViewsOnItsThreadTest, ThePartsViewIsRebuiltOnlyForAnotherInstrumentAndAFailedBuildIsClosedAgain)
+{
+    ASSERT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+    CheckThePartsViewIsRebuiltOnlyForAnotherInstrument();
 }
 
 // The main interface: slot 1's view and the places its part's toolbar and settings panel dock into.
@@ -352,76 +372,86 @@ TEST_F(EditorViewsOnSiteTest, APartViewIsBuiltIntoItsSlotDocksItsPanelsTellsTheS
     });
 }
 
-TEST_F(EditorViewsOnSiteTest, TheEditorsCommandsActOnlyOnTheControllersOwnWritesAndTheOpeningRestoresTheSettings)
+// Runs on the message thread.
+void CheckTheEditorsCommandsAndTheRestoredSettings()
 {
     constexpr ParamId kGuiSize = 7001;
     constexpr ParamId kAntiAliasing = 7002;
     constexpr ParamId kFrameLimiter = 7003;
     constexpr auto kInternal = static_cast<std::int32_t>(ParamChangeOrigin::kOriginInternal);
-    // Only for its message thread: the views reach nothing of it.
-    MakeInstance();
-    OnMessageThread([&] {
-        RecordingSite site;
-        site.mLiveSettingIds = {{ReservedState::GuiSize, kGuiSize},
-                                {ReservedState::AntiAliasing, kAntiAliasing},
-                                {ReservedState::FrameLimiter, kFrameLimiter}};
-        EditorViews views(site);
-        // Before the first opening a command is still recognised; there is nothing to act on.
-        EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.5f), kInternal), EditorCommandFlow::Continue);
-
-        EditorGui gui;
-        gui.mRoot = std::make_unique<JucedViewComp>();
-        site.mGui = &gui;
-        JucedViewComp& root = *gui.mRoot;
-        const bool multisampling = root.mMultisampling;
-        const int frameRate = root.GetFrameRate();
-
-        struct Case
-        {
-            ParamId id;
-            float value;
-            std::int32_t origin;
-            EditorCommandFlow flow;
-        };
-        for (const Case& c : {Case{9999, 1.0f, kInternal, EditorCommandFlow::NotEditorCommand},
-                              Case{kNoParamId, 1.0f, kInternal, EditorCommandFlow::NotEditorCommand},
-                              Case{kAntiAliasing, multisampling ? 0.0f : 1.0f, kOriginHost, EditorCommandFlow::Stop},
-                              Case{kFrameLimiter, 0.7f, kOriginHost, EditorCommandFlow::Stop},
-                              Case{kGuiSize, 0.3f, kOriginEngine, EditorCommandFlow::Stop}})
-        {
-            EXPECT_EQ(views.HandleCommand(c.id, ParamValue(c.value), c.origin), c.flow) << c.id << " " << c.origin;
-            EXPECT_EQ(root.mMultisampling, multisampling) << c.id;
-            EXPECT_EQ(root.GetFrameRate(), frameRate) << c.id;
-        }
-
-        EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.6f), kInternal), EditorCommandFlow::Continue);
-        EXPECT_EQ(root.GetFrameRate(), 6);
-        EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.0f), kInternal), EditorCommandFlow::Continue);
-        EXPECT_EQ(root.GetFrameRate(), 1) << "a limit below one frame a second would stop the drawing";
-        EXPECT_EQ(views.HandleCommand(kAntiAliasing, ParamValue(1.0f), kInternal), EditorCommandFlow::Continue);
-        EXPECT_TRUE(root.mMultisampling);
-        EXPECT_TRUE(site.mCalls.empty()) << "a command writes no parameter";
-
-        // The opening: the renderer takes what the parameters hold; a data value is none.
-        site.mSettingIds = {{ReservedState::GuiSize, kGuiSize},
+    RecordingSite site;
+    site.mLiveSettingIds = {{ReservedState::GuiSize, kGuiSize},
                             {ReservedState::AntiAliasing, kAntiAliasing},
                             {ReservedState::FrameLimiter, kFrameLimiter}};
-        site.mValues = {{kAntiAliasing, 0.2f}, {kFrameLimiter, 0.4f}};
-        views.RestoreRendererSettings();
-        EXPECT_FALSE(root.mMultisampling);
-        EXPECT_EQ(root.GetFrameRate(), 4);
+    EditorViews views(site);
+    // Before the first opening a command is still recognised; there is nothing to act on.
+    EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.5f), kInternal), EditorCommandFlow::Continue);
 
-        // The size saved with the editor's settings is written back as the controller's own change.
-        views.RestoreGuiSize();
-        EXPECT_TRUE(site.mCalls.empty()) << "no size saved, none written";
-        site.mSavedGuiSize = 0.5f;
-        views.RestoreGuiSize();
-        EXPECT_EQ(site.mCalls, (std::vector<std::string>{"write 7001 " + std::to_string(0.5f)}));
-        site.mSettingIds.erase(ReservedState::GuiSize);
-        site.mCalls.clear();
-        views.RestoreGuiSize();
-        EXPECT_TRUE(site.mCalls.empty()) << "an instrument without the size parameter writes nothing";
-    });
+    EditorGui gui;
+    gui.mRoot = std::make_unique<JucedViewComp>();
+    site.mGui = &gui;
+    JucedViewComp& root = *gui.mRoot;
+    const bool multisampling = root.mMultisampling;
+    const int frameRate = root.GetFrameRate();
+
+    struct Case
+    {
+        ParamId id;
+        float value;
+        std::int32_t origin;
+        EditorCommandFlow flow;
+    };
+    for (const Case& c : {Case{9999, 1.0f, kInternal, EditorCommandFlow::NotEditorCommand},
+                          Case{kNoParamId, 1.0f, kInternal, EditorCommandFlow::NotEditorCommand},
+                          Case{kAntiAliasing, multisampling ? 0.0f : 1.0f, kOriginHost, EditorCommandFlow::Stop},
+                          Case{kFrameLimiter, 0.7f, kOriginHost, EditorCommandFlow::Stop},
+                          Case{kGuiSize, 0.3f, kOriginEngine, EditorCommandFlow::Stop}})
+    {
+        EXPECT_EQ(views.HandleCommand(c.id, ParamValue(c.value), c.origin), c.flow) << c.id << " " << c.origin;
+        EXPECT_EQ(root.mMultisampling, multisampling) << c.id;
+        EXPECT_EQ(root.GetFrameRate(), frameRate) << c.id;
+    }
+
+    EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.6f), kInternal), EditorCommandFlow::Continue);
+    EXPECT_EQ(root.GetFrameRate(), 6);
+    EXPECT_EQ(views.HandleCommand(kFrameLimiter, ParamValue(0.0f), kInternal), EditorCommandFlow::Continue);
+    EXPECT_EQ(root.GetFrameRate(), 1) << "a limit below one frame a second would stop the drawing";
+    EXPECT_EQ(views.HandleCommand(kAntiAliasing, ParamValue(1.0f), kInternal), EditorCommandFlow::Continue);
+    EXPECT_TRUE(root.mMultisampling);
+    EXPECT_TRUE(site.mCalls.empty()) << "a command writes no parameter";
+
+    // The opening: the renderer takes what the parameters hold; a data value is none.
+    site.mSettingIds = {{ReservedState::GuiSize, kGuiSize},
+                        {ReservedState::AntiAliasing, kAntiAliasing},
+                        {ReservedState::FrameLimiter, kFrameLimiter}};
+    site.mValues = {{kAntiAliasing, 0.2f}, {kFrameLimiter, 0.4f}};
+    views.RestoreRendererSettings();
+    EXPECT_FALSE(root.mMultisampling);
+    EXPECT_EQ(root.GetFrameRate(), 4);
+
+    // The size saved with the editor's settings is written back as the controller's own change.
+    views.RestoreGuiSize();
+    EXPECT_TRUE(site.mCalls.empty()) << "no size saved, none written";
+    site.mSavedGuiSize = 0.5f;
+    views.RestoreGuiSize();
+    EXPECT_EQ(site.mCalls, (std::vector<std::string>{"write 7001 " + std::to_string(0.5f)}));
+    site.mSettingIds.erase(ReservedState::GuiSize);
+    site.mCalls.clear();
+    views.RestoreGuiSize();
+    EXPECT_TRUE(site.mCalls.empty()) << "an instrument without the size parameter writes nothing";
+}
+
+TEST_F(EditorViewsOnSiteTest, TheEditorsCommandsActOnlyOnTheControllersOwnWritesAndTheOpeningRestoresTheSettings)
+{
+    // Only for its message thread: the views reach nothing of it.
+    MakeInstance();
+    OnMessageThread([] { CheckTheEditorsCommandsAndTheRestoredSettings(); });
+}
+
+TEST_F(EditorViewsOnItsThreadTest, TheEditorsCommandsActOnlyOnTheControllersOwnWritesAndTheOpeningRestoresTheSettings)
+{
+    ASSERT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+    CheckTheEditorsCommandsAndTheRestoredSettings();
 }
 
 } // namespace

@@ -11,16 +11,27 @@
 #include "EditorHost/EditorGui.h"
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedUIBuilder.h"
+#include "EditorHost/IEditorViewHost.h"
 #include "EditorHost/JucedViewComp.h"
+#include "ParamModel/ReservedIdTables.h"
+
+#include <public.sdk/source/vst/vsteditcontroller.h>
 
 #include <gtest/gtest.h>
 
+#include <juce_events/juce_events.h>
+
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -30,13 +41,15 @@ namespace {
 using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 
+constexpr ParamId kMainEditorTestCpuId = 4006;
+
 // Records what the editor tells it; the builders' services and the description are the test's.
 class RecordingEditorSite final : public IMainEditorSite
 {
 public:
     bool IsReady() const override { return mInitialized; }
     bool IsInitialized() const override { return mInitialized; }
-    JucedBaseView* GetOpenView() const override { return nullptr; }
+    JucedBaseView* GetOpenView() const override { return mOpenView; }
     std::shared_ptr<Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl> GetPerformanceRecorder() override
     {
         return nullptr;
@@ -58,7 +71,13 @@ public:
     std::string GetResourcesVersion() const override { return mResourcesVersion; }
     SamplesManager* GetSamplesManager(std::uint32_t /*slot*/) override { return nullptr; }
     bool HasStandaloneHost() const override { return false; }
-    ParamMappingMgr& GetMacroMappings() override { throw std::logic_error("no view is bound on this site"); }
+    void RefreshMacroSourceLabels(bool ignorePageChanges) override
+    {
+        mCalls.push_back(ignorePageChanges ? "labels held" : "labels shown");
+        if (!ignorePageChanges && mLabelsFail)
+            throw std::runtime_error("the labels could not be read");
+    }
+    void StopIgnoringMacroPageChanges() override { mCalls.push_back("pages heard"); }
     void CloseSlotView(std::uint32_t slot, bool notify) override
     {
         mCalls.push_back("close " + std::to_string(slot) + (notify ? " notify" : ""));
@@ -71,7 +90,24 @@ public:
     void RunDeferredCalls() override { mCalls.push_back("deferred"); }
     void FinishOpening() override { mCalls.push_back("finish"); }
 
-    bool IsCpuLoadShownByControls() const override { return mControlsShowLoad; }
+    std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
+    {
+        const auto found = mReservedIds.find(index);
+        return found != mReservedIds.end() ? std::optional<ParamId>(found->second) : std::nullopt;
+    }
+    void WriteInternal(ParamId id, float value) override
+    {
+        mCalls.push_back("write " + std::to_string(id) + " " + std::to_string(value));
+    }
+    std::int32_t GetHostApplicationCode() const override { return mHostCode; }
+    std::size_t CountParamListeners(ParamId id) const override
+    {
+        const auto found = mListeners.find(id);
+        return found != mListeners.end() ? found->second : 0;
+    }
+    bool IsHeardByReservedCommands(ParamId id) const override { return mHeardByCommands.contains(id); }
+    // One control of the interface listens to the load, the commands not.
+    void ShowLoadByAControl(bool shown) { mListeners[kMainEditorTestCpuId] = shown ? 1 : 0; }
     void SetCpuLoadWanted(bool wanted) override { mCalls.push_back(wanted ? "load wanted" : "load not wanted"); }
     bool IsCpuLoadWanted() const override { return mEngineSendsLoad; }
     void RequestKeyboardFocus(bool on) override { mCalls.push_back(on ? "focus on" : "focus off"); }
@@ -85,11 +121,16 @@ public:
     void LetGoOfKeptView() override { mCalls.push_back("let go"); }
 
     MainEditor* mEditor = nullptr;
+    JucedBaseView* mOpenView = nullptr;
     std::function<EditorBuildServices()> mServices;
     std::string mDescription;
     std::string mResourcesVersion;
     bool mInitialized = true;
-    bool mControlsShowLoad = false;
+    bool mLabelsFail = false;
+    std::map<std::int32_t, ParamId> mReservedIds{{ReservedInternal::Cpu, kMainEditorTestCpuId}};
+    std::map<ParamId, std::size_t> mListeners;
+    std::set<ParamId> mHeardByCommands;
+    std::int32_t mHostCode = 0;
     bool mEngineSendsLoad = false;
     std::int32_t mCurrentPart = 0;
     std::uint32_t mOpenSlotView = 0;
@@ -126,7 +167,7 @@ TEST(MainEditorTest, TheVisibleFlagAndTheLoadReadOutFollowTheEditorAndTheControl
     {
         SCOPED_TRACE(c.name);
         RecordingEditorSite site;
-        site.mControlsShowLoad = c.controlsShowLoad;
+        site.ShowLoadByAControl(c.controlsShowLoad);
         site.mInitialized = c.initialized;
         site.mCurrentPart = c.part;
         site.mOpenSlotView = c.openSlotView;
@@ -153,7 +194,7 @@ TEST(MainEditorTest, TheVisibleFlagAndTheLoadReadOutFollowTheEditorAndTheControl
     site.mEngineSendsLoad = true;
     EXPECT_TRUE(editor.IsCpuLoadSent());
     site.mEngineSendsLoad = false;
-    site.mControlsShowLoad = true;
+    site.ShowLoadByAControl(true);
     editor.SetVisible(true);
     EXPECT_FALSE(editor.IsCpuLoadSent());
 }
@@ -163,7 +204,7 @@ TEST(MainEditorTest, TheVisibleFlagAndTheLoadReadOutFollowTheEditorAndTheControl
 TEST(MainEditorTest, TheHostsAttachAndRemovalOfTheViewWriteOnlyTheInstrumentsGuiVisible)
 {
     RecordingEditorSite site;
-    site.mControlsShowLoad = true;
+    site.ShowLoadByAControl(true);
     site.mCurrentPart = 2;
     site.mOpenSlotView = 2;
     MainEditor editor(site);
@@ -177,6 +218,92 @@ TEST(MainEditorTest, TheHostsAttachAndRemovalOfTheViewWriteOnlyTheInstrumentsGui
     EXPECT_EQ(site.mCalls, (std::vector<std::string>{"visible on", "visible off"}));
 }
 
+// The reserved commands may listen to the load parameter themselves: only another listener, in
+// the live set or the one a load fills, is a control of the interface that shows it.
+TEST(MainEditorTest, OnlyAListenerBesidesTheReservedCommandsCountsAsAControlThatShowsTheLoad)
+{
+    struct Case
+    {
+        const char* name;
+        bool hasLoadParameter;
+        std::size_t listeners;
+        bool heardByCommands;
+        bool loadShown;
+    };
+    for (const Case& c : {Case{"an instrument without the load parameter", false, 3, false, false},
+                          Case{"nobody listens", true, 0, false, false},
+                          Case{"only the commands listen", true, 1, true, false},
+                          Case{"a control listens", true, 1, false, true},
+                          Case{"a control beside the commands", true, 2, true, true}})
+    {
+        SCOPED_TRACE(c.name);
+        RecordingEditorSite site;
+        if (!c.hasLoadParameter)
+            site.mReservedIds.erase(ReservedInternal::Cpu);
+        site.mListeners[kMainEditorTestCpuId] = c.listeners;
+        if (c.heardByCommands)
+            site.mHeardByCommands.insert(kMainEditorTestCpuId);
+        MainEditor editor(site);
+        editor.SetVisible(true);
+        EXPECT_EQ(editor.IsCpuLoadShown(), c.loadShown);
+        ASSERT_FALSE(site.mCalls.empty());
+        EXPECT_EQ(site.mCalls.front(), c.loadShown ? "load wanted" : "load not wanted");
+    }
+}
+
+// What the view asks of the plug-in; the test connects the view through the editor itself.
+class MainEditorTestViewHost final : public IEditorViewHost
+{
+public:
+    Steinberg::Vst::EditController& GetEditController() override { return *mController; }
+    bool ConnectEditorView(JucedBaseView& /*view*/) override { return false; }
+    void ReloadGuiDescription() override {}
+    void SetGuiVisible(bool /*visible*/) override {}
+    bool IsStandalone() const override { return false; }
+    bool IsNksHost() const override { return false; }
+    bool TakeViewModeChanged() override { return false; }
+    std::int32_t GetHostApplication() const override { return 0; }
+    UndoSystem& GetUndo() override { throw std::logic_error("no undo history on this host"); }
+    ParamMappingMgr& GetMacros() override { throw std::logic_error("no macros on this host"); }
+    void OpenAudioSettings() override {}
+
+private:
+    Steinberg::IPtr<Steinberg::Vst::EditController> mController =
+        Steinberg::owned(new Steinberg::Vst::EditController);
+};
+
+// A description of one slot view, 300 x 200, written to path.
+void WriteMainEditorTestGui(const std::filesystem::path& path)
+{
+    std::ofstream(path) << R"(<?xml version="1.0" encoding="UTF-8"?>
+<rootnode syntax_version="2">
+	<constants></constants>
+	<components x="0" y="0" w="300" h="200">
+		<smartcomponent title="Slot 1 View" x="0" y="0" w="10" h="10"/>
+	</components>
+	<actions></actions>
+</rootnode>
+)";
+}
+
+// Runs on the message thread.
+void CheckTheEditorBeforeABuild()
+{
+    RecordingEditorSite site;
+    MainEditor editor(site);
+    EXPECT_EQ(editor.GetGui(), nullptr);
+    EXPECT_EQ(editor.GetRootView(), nullptr);
+    EXPECT_EQ(editor.GetBuilder(), nullptr);
+    EXPECT_THROW(editor.GetUIBuilder(), std::runtime_error);
+    EXPECT_EQ(editor.CreateUIBuilder(0, nullptr), nullptr) << "no root to build into";
+    EXPECT_EQ(editor.FindBuiltWidget("First Start MessagePopup"), nullptr);
+    EXPECT_FALSE(editor.IsPresetSaveDialogShowing());
+
+    editor.Destroy();
+    EXPECT_EQ(site.mCalls, std::vector<std::string>{"let go"}) << "no part view to give back";
+    EXPECT_EQ(editor.GetGui(), nullptr);
+}
+
 class MainEditorOnSiteTest : public RunningInstrumentTest
 {
 };
@@ -185,19 +312,21 @@ TEST_F(MainEditorOnSiteTest, BeforeABuildThereIsNoInterfaceTheBuilderIsRefusedAn
 {
     // The instrument only brings up the message thread the destruction holds.
     MakeInstance();
-    OnMessageThread([&] {
-        RecordingEditorSite site;
-        MainEditor editor(site);
-        EXPECT_EQ(editor.GetGui(), nullptr);
-        EXPECT_EQ(editor.GetRootView(), nullptr);
-        EXPECT_EQ(editor.GetBuilder(), nullptr);
-        EXPECT_THROW(editor.GetUIBuilder(), std::runtime_error);
-        EXPECT_EQ(editor.CreateUIBuilder(0, nullptr), nullptr) << "no root to build into";
+    OnMessageThread([] { CheckTheEditorBeforeABuild(); });
+}
 
-        editor.Destroy();
-        EXPECT_EQ(site.mCalls, std::vector<std::string>{"let go"}) << "no part view to give back";
-        EXPECT_EQ(editor.GetGui(), nullptr);
-    });
+// The editor without an instrument: the test's own thread serves the toolkit.
+class MainEditorOnItsThreadTest : public ::testing::Test
+{
+protected:
+    MainEditorOnItsThreadTest() { juce::MessageManager::getInstance(); }
+    ~MainEditorOnItsThreadTest() override { juce::MessageManager::deleteInstance(); }
+};
+
+TEST_F(MainEditorOnItsThreadTest, BeforeABuildThereIsNoInterfaceTheBuilderIsRefusedAndDestroyOnlyLetsTheKeptViewGo)
+{
+    ASSERT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
+    CheckTheEditorBeforeABuild();
 }
 
 // The builders are the plug-in's own (they need its parameters and macros), made over a running
@@ -270,6 +399,125 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
         EXPECT_EQ(editor.GetGui(), nullptr);
         EXPECT_EQ(editor.GetRootView(), nullptr);
         EXPECT_THROW(editor.GetUIBuilder(), std::runtime_error);
+    });
+}
+
+// The host's open view takes the interface: built at the first opening, the macros' labels held
+// while it is bound (shown again even when their refresh fails), and after the opening the host's
+// code written for the description; a view that is not the open one is refused.
+TEST_F(MainEditorOnSiteTest, TheOpenViewTakesTheInterfaceWithTheMacroLabelsHeldAndThenTheHostsCodeIsWritten)
+{
+    constexpr ParamId kHostTypeId = 4015;
+    constexpr std::int32_t kHostTypeIndex = ReservedInternal::GuiVisible + 1;
+    BaseController& instrument = MakeInstance();
+    TestSupport::TempFolder folder;
+    const std::filesystem::path description = folder.Path() / "MainEditorTest_open_gui.xml";
+    WriteMainEditorTestGui(description);
+
+    OnMessageThread([&] {
+        MainEditorTestViewHost host;
+        Steinberg::IPtr<JucedBaseView> view = Steinberg::owned(new JucedBaseView(host, nullptr, nullptr, false));
+        Steinberg::IPtr<JucedBaseView> other = Steinberg::owned(new JucedBaseView(host, nullptr, nullptr, false));
+        RecordingEditorSite site;
+        site.mServices = [&] { return instrument.EditorBuild(); };
+        site.mDescription = description.string();
+        site.mHostCode = 94;
+        site.mReservedIds[kHostTypeIndex] = kHostTypeId;
+        MainEditor editor(site);
+        site.mEditor = &editor;
+
+        site.mOpenView = view.get();
+        EXPECT_FALSE(editor.ConnectView(*other)) << "not the open view";
+        site.mInitialized = false;
+        EXPECT_FALSE(editor.ConnectView(*view)) << "not ready";
+        EXPECT_TRUE(site.mCalls.empty());
+        site.mInitialized = true;
+
+        ASSERT_TRUE(editor.ConnectView(*view));
+        const std::string hostCode = "write " + std::to_string(kHostTypeId) + " " + std::to_string(94.0f / 47.0f);
+        const std::vector<std::string> firstOpening{"load", "close 1", "close 2", "labels held", "restore",
+                                                    "announce all", "deferred", "labels shown", "finish", hostCode};
+        EXPECT_EQ(site.mCalls, firstOpening);
+        EXPECT_TRUE(view->IsInterfaceConnected());
+        EXPECT_EQ(editor.GetRootView()->getWidth(), 300);
+
+        // The kept interface is placed again: only what was stored silently is told, and a refresh
+        // of the labels that fails lets the macros hear the pages again.
+        site.mCalls.clear();
+        site.mLabelsFail = true;
+        site.mReservedIds.erase(kHostTypeIndex);
+        ASSERT_TRUE(editor.ConnectView(*view));
+        const std::vector<std::string> again{"labels held", "restore",     "announce unheard", "deferred",
+                                             "labels shown", "pages heard", "finish"};
+        EXPECT_EQ(site.mCalls, again) << "no host code without its parameter";
+
+        editor.Destroy();
+        EXPECT_EQ(editor.GetGui(), nullptr);
+        site.mOpenView = nullptr;
+    });
+}
+
+// The save dialog holds the sound it was opened on: it shows by itself, or with the popup container
+// it is in; an interface without one never shows it.
+TEST_F(MainEditorOnSiteTest, ThePresetSaveDialogShowsByItselfOrWithThePopupContainerItIsIn)
+{
+    BaseController& instrument = MakeInstance();
+    TestSupport::TempFolder folder;
+    const std::filesystem::path without = folder.Path() / "MainEditorTest_plain_gui.xml";
+    WriteMainEditorTestGui(without);
+    // The shipped dialog, which builds only with the fields it saves.
+    std::ifstream shipped(std::filesystem::path(sBundle->ResourcesFolder()) / "Tarsel3_gui.xml");
+    const std::string shippedText((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+    const std::size_t dialogStart = shippedText.find("<preset-save-popup ");
+    const std::size_t dialogEnd = shippedText.find("</preset-save-popup>", dialogStart);
+    ASSERT_NE(dialogStart, std::string::npos);
+    ASSERT_NE(dialogEnd, std::string::npos);
+    const std::string dialog = shippedText.substr(dialogStart, dialogEnd + std::strlen("</preset-save-popup>") - dialogStart);
+    const auto writeDescription = [&](const std::filesystem::path& path, const std::string& components) {
+        std::ofstream(path) << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<rootnode syntax_version=\"2\">\n"
+                            << "<constants></constants>\n<components x=\"0\" y=\"0\" w=\"1000\" h=\"800\">\n"
+                            << components << "\n</components>\n<actions></actions>\n</rootnode>\n";
+    };
+    const std::filesystem::path alone = folder.Path() / "MainEditorTest_dialog_gui.xml";
+    writeDescription(alone, dialog);
+    const std::filesystem::path contained = folder.Path() / "MainEditorTest_contained_gui.xml";
+    writeDescription(contained, "<toplevel title=\"MainEditorTest Popups\" x=\"0\" y=\"0\" w=\"1000\" h=\"800\" hide=\"1\">\n" +
+                                    dialog + "\n</toplevel>");
+
+    OnMessageThread([&] {
+        RecordingEditorSite site;
+        site.mServices = [&] { return instrument.EditorBuild(); };
+        MainEditor editor(site);
+        site.mEditor = &editor;
+
+        site.mDescription = without.string();
+        ASSERT_TRUE(editor.BuildInterface(false)) << editor.GetBuilder()->GetLastError();
+        EXPECT_FALSE(editor.IsPresetSaveDialogShowing()) << "no dialog";
+
+        for (const std::filesystem::path& description : {alone, contained})
+        {
+            SCOPED_TRACE(description.filename().string());
+            site.mDescription = description.string();
+            ASSERT_TRUE(editor.BuildInterface(false)) << editor.GetBuilder()->GetLastError();
+            SmartComponent* dialog = editor.FindBuiltWidget("PresetSavePopup");
+            ASSERT_NE(dialog, nullptr);
+            EXPECT_EQ(dialog, editor.GetBuilder()->FindComponent("PresetSavePopup"));
+            EXPECT_FALSE(editor.IsPresetSaveDialogShowing()) << "hidden";
+            dialog->setVisible(true);
+            EXPECT_TRUE(editor.IsPresetSaveDialogShowing());
+            dialog->setVisible(false);
+            if (SmartComponent* container = editor.FindBuiltWidget("MainEditorTest Popups"))
+            {
+                container->setVisible(true);
+                EXPECT_TRUE(editor.IsPresetSaveDialogShowing()) << "the dialog shows with its container";
+                container->setVisible(false);
+            }
+            else
+            {
+                EXPECT_EQ(description, alone) << "the container was not built";
+            }
+        }
+        editor.Destroy();
     });
 }
 

@@ -2,14 +2,24 @@
 // case sets what the site answers, plays the application's part and reads what reached the site.
 
 #include "MidiOut/ControllerDefinition.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamValue.h"
 #include "Standalone/IStandaloneHost.h"
 #include "Standalone/IStandaloneHostSite.h"
 #include "Standalone/StandaloneHost.h"
 
+#include "math/mapping/PotardMappingHolder.h"
+
 #include <gtest/gtest.h>
 
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <map>
 #include <optional>
 #include <span>
 #include <stdexcept>
@@ -24,6 +34,20 @@ using namespace Norvane::WrapperLib;
 using Notifier = Norvane::JuceNorvaneLib::StandaloneHostNotifier;
 using Heard = std::vector<std::pair<std::int32_t, std::string>>;
 
+constexpr ParamId kControllerId = 3007;
+constexpr ParamId kTempoId = 5019;
+constexpr ParamId kExternalSyncId = 5020;
+// The reserved state parameters of the application's tempo and of its following an external clock.
+constexpr std::int32_t kTempoIndex = 19;
+constexpr std::int32_t kExternalSyncIndex = 20;
+
+Norvane::MappingTools::PotardMappingHolder TempoMapping(float from, float to)
+{
+    Norvane::MappingTools::PotardMappingHolder mapping;
+    mapping.SetRange(from, to);
+    return mapping;
+}
+
 class RecordingSite final : public IStandaloneHostSite
 {
 public:
@@ -32,14 +56,46 @@ public:
     std::pair<std::string, std::string> GetControllerDeviceNames() const override { return mDevices; }
     std::pair<std::int32_t, std::int32_t> GetSupportedSampleRatesHz() const override { return mRates; }
     void OfferAudioSettingsInEditor() override { ++mAudioSettingsOffered; }
-    void ChooseMidiController(const std::string& controllerName) override
+    std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
+    {
+        return index == ReservedInternal::MidiController && mHasControllerParameter ? std::optional(kControllerId)
+                                                                                      : std::nullopt;
+    }
+    std::optional<ParamId> GetReservedStateId(std::int32_t index) const override
+    {
+        if (index == kTempoIndex && mHasTempoParameter)
+            return kTempoId;
+        return index == kExternalSyncIndex ? std::optional(kExternalSyncId) : std::nullopt;
+    }
+    std::optional<std::vector<std::string>> GetItemTexts(ParamId id) const override
     {
         if (mThrow)
             throw std::runtime_error("the parameters are gone");
-        mChosenControllers.push_back(controllerName);
+        return id == kControllerId ? mControllerItems : std::nullopt;
     }
-    void SetTempo(float beatsPerMinute, bool externalSync) override { mTempos.emplace_back(beatsPerMinute, externalSync); }
-    void FocusFirstStartPopup() override { ++mPopupFocused; }
+    const Norvane::MappingTools::PotardMappingHolder* GetMapping(ParamId id) const override
+    {
+        return id == kTempoId && mHasTempoMapping ? &mTempoMapping : nullptr;
+    }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override
+    {
+        const auto found = mValues.find(id);
+        return found != mValues.end() ? std::optional(ParamValue(found->second)) : std::nullopt;
+    }
+    void WriteAsHost(ParamId id, const ParamValue& value) override
+    {
+        mValues[id] = value.GetFloat();
+        mWrites.emplace_back(id, value.GetFloat());
+        // The controller's item read back from where its value falls among the items.
+        if (id == kControllerId && mControllerItems && !mControllerItems->empty())
+            mChosenControllers.push_back((*mControllerItems)[static_cast<std::size_t>(
+                std::lround(value.GetFloat() * static_cast<float>(mControllerItems->size() - 1)))]);
+    }
+    juce::Component* FindOpenEditorWidget(std::string_view name) const override
+    {
+        mAskedWidgets.emplace_back(name);
+        return mWidget;
+    }
     void StartRemoteConsole(std::optional<std::string_view> name) override
     {
         if (mThrow)
@@ -56,9 +112,18 @@ public:
     bool mThrow = false;
 
     int mAudioSettingsOffered = 0;
+    bool mHasControllerParameter = true;
+    std::optional<std::vector<std::string>> mControllerItems{{"None", "Deck", "Pad"}};
+    bool mHasTempoParameter = true;
+    bool mHasTempoMapping = true;
+    // A tempo of 20 to 300 beats a minute, evenly.
+    Norvane::MappingTools::PotardMappingHolder mTempoMapping = TempoMapping(20.0f, 300.0f);
+    std::map<ParamId, float> mValues;
+    juce::Component* mWidget = nullptr;
+
+    std::vector<std::pair<ParamId, float>> mWrites;
     std::vector<std::string> mChosenControllers;
-    std::vector<std::pair<float, bool>> mTempos;
-    int mPopupFocused = 0;
+    mutable std::vector<std::string> mAskedWidgets;
     std::vector<std::optional<std::string>> mConsoles;
 };
 
@@ -248,27 +313,31 @@ TEST(StandaloneHost, TheApplicationsDevicesTempoAndFocusReachTheInstrument)
 
     // The tempo comes packed in 5 bytes or with the padding of a record; none is no tempo.
     std::uint8_t packed[5] = {};
-    const float fast = 172.5f;
+    const float fast = 230.0f;
     std::memcpy(packed, &fast, sizeof fast);
     packed[4] = 1;
-    channel.OnStandaloneHostMessage(StandaloneHost::kTempo, packed);
     struct Padded
     {
         float mBeatsPerMinute;
         std::uint8_t mExternalSync;
     } const padded{90.0f, 0};
+    // 230 and 90 beats a minute are three quarters and one quarter of the tempo's range.
+    const std::vector<std::pair<ParamId, float>> tempos{
+        {kTempoId, 0.75f}, {kExternalSyncId, 1.0f}, {kTempoId, 0.25f}, {kExternalSyncId, 0.0f}};
+    site.mWrites.clear();
+    channel.OnStandaloneHostMessage(StandaloneHost::kTempo, packed);
     channel.OnStandaloneHostMessage(StandaloneHost::kTempo, &padded);
     channel.OnStandaloneHostMessage(StandaloneHost::kTempo, nullptr);
-    EXPECT_EQ(site.mTempos, (std::vector<std::pair<float, bool>>{{172.5f, true}, {90.0f, false}}));
+    EXPECT_EQ(site.mWrites, tempos);
 
     channel.OnStandaloneHostMessage(StandaloneHost::kFocusFirstStartPopup, nullptr);
-    EXPECT_EQ(site.mPopupFocused, 1);
+    EXPECT_EQ(site.mAskedWidgets, std::vector<std::string>{"First Start MessagePopup"});
 
     // A message of another number reaches nothing.
     channel.OnStandaloneHostMessage(99, "Deck MIDI");
     EXPECT_TRUE(site.mChosenControllers.empty());
-    EXPECT_EQ(site.mTempos.size(), 2u);
-    EXPECT_EQ(site.mPopupFocused, 1);
+    EXPECT_EQ(site.mWrites.size(), 4u);
+    EXPECT_EQ(site.mAskedWidgets.size(), 1u);
     EXPECT_TRUE(site.mConsoles.empty());
 }
 
@@ -315,6 +384,121 @@ TEST(StandaloneHost, TheConsoleStartsUnderAPlainNameOnlyAndTheLinkSaysWhetherItS
     site.mControllers[0].mOutputNames = {"Deck MIDI"};
     EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kStartRemoteConsole, "Studio"));
     EXPECT_FALSE(channel.HandleLinkMessage(StandaloneHost::kOutputDeviceChosen, "Deck MIDI"));
+}
+
+// The controller opened becomes the instrument's by its place among the controller parameter's
+// items, written as a host's choice; an instrument that cannot name it is left as it is.
+TEST(StandaloneHost, TheControllerOpenedIsChosenByItsPlaceAmongTheControllerParametersItems)
+{
+    using Items = std::optional<std::vector<std::string>>;
+    struct Case
+    {
+        const char* name;
+        bool hasParameter;
+        Items items;
+        const char* device;
+        std::vector<std::pair<ParamId, float>> writes;
+    };
+    const std::vector<Case> cases{
+        {"the second of three items", true, Items{{"None", "Deck", "Pad"}}, "Deck MIDI", {{kControllerId, 0.5f}}},
+        {"the last of three items", true, Items{{"None", "Deck", "Pad"}}, "Pad", {{kControllerId, 1.0f}}},
+        {"the only item", true, Items{{"Deck"}}, "Deck MIDI", {{kControllerId, 0.0f}}},
+        {"the items do not list it", true, Items{{"None", "Pad"}}, "Deck MIDI", {}},
+        {"no such parameter among the instrument's", true, std::nullopt, "Deck MIDI", {}},
+        {"an instrument without the controller parameter", false, Items{{"None", "Deck"}}, "Deck MIDI", {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingSite site;
+        site.mControllers.resize(2);
+        site.mControllers[0].mName = "Deck";
+        site.mControllers[0].mOutputNames = {"Deck MIDI"};
+        site.mControllers[1].mName = "Pad";
+        site.mControllers[1].mOutputNames = {"Pad"};
+        site.mHasControllerParameter = c.hasParameter;
+        site.mControllerItems = c.items;
+        StandaloneHost channel(site);
+        channel.OnStandaloneHostMessage(StandaloneHost::kOutputDeviceChosen, c.device);
+        EXPECT_EQ(site.mWrites, c.writes);
+    }
+}
+
+// The tempo lands on its parameter's mapping, clamped to its range (a tempo that is not finite is
+// the range's start), and each of the two values is written only when it changes.
+TEST(StandaloneHost, TheTempoIsWrittenOnItsMappingWithinItsRangeAndOnlyWhenItChanges)
+{
+    using Writes = std::vector<std::pair<ParamId, float>>;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    struct Case
+    {
+        const char* name;
+        float beatsPerMinute;
+        bool externalSync;
+        Norvane::MappingTools::PotardMappingHolder mapping;
+        bool hasParameter;
+        bool hasMapping;
+        Writes writes;
+    };
+    const Norvane::MappingTools::PotardMappingHolder upwards = TempoMapping(20.0f, 300.0f);
+    const Norvane::MappingTools::PotardMappingHolder downwards = TempoMapping(300.0f, 20.0f);
+    const std::vector<Case> cases{
+        {"within the range", 160.0f, false, upwards, true, true, {{kTempoId, 0.5f}}},
+        {"the tempo the parameters hold", 90.0f, false, upwards, true, true, {}},
+        {"above the range", 1000.0f, true, upwards, true, true, {{kTempoId, 1.0f}, {kExternalSyncId, 1.0f}}},
+        {"below the range", -5.0f, false, upwards, true, true, {{kTempoId, 0.0f}}},
+        {"not a number", nan, false, upwards, true, true, {{kTempoId, 0.0f}}},
+        {"infinite", infinity, false, upwards, true, true, {{kTempoId, 0.0f}}},
+        {"a range that runs downwards", 90.0f, false, downwards, true, true, {{kTempoId, 0.75f}}},
+        {"an instrument without the tempo parameter", 160.0f, true, upwards, false, true, {{kExternalSyncId, 1.0f}}},
+        {"a tempo parameter without a mapping", 160.0f, true, upwards, true, false, {{kExternalSyncId, 1.0f}}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingSite site;
+        site.mTempoMapping = c.mapping;
+        site.mHasTempoParameter = c.hasParameter;
+        site.mHasTempoMapping = c.hasMapping;
+        // The parameters hold a quarter of the range on a free clock: only what differs is written.
+        site.mValues = {{kTempoId, 0.25f}, {kExternalSyncId, 0.0f}};
+        StandaloneHost channel(site);
+        struct
+        {
+            float mBeatsPerMinute;
+            std::uint8_t mExternalSync;
+        } const tempo{c.beatsPerMinute, static_cast<std::uint8_t>(c.externalSync ? 1 : 0)};
+        channel.OnStandaloneHostMessage(StandaloneHost::kTempo, &tempo);
+        EXPECT_EQ(site.mWrites, c.writes);
+
+        // The same tempo again is no change.
+        site.mWrites.clear();
+        channel.OnStandaloneHostMessage(StandaloneHost::kTempo, &tempo);
+        EXPECT_TRUE(site.mWrites.empty());
+    }
+}
+
+// The welcome popup is asked of the open editor by its name; one that does not show is left alone
+// (one that shows takes the keyboard on a running instrument's desktop window only).
+TEST(StandaloneHost, TheWelcomePopupIsAskedOfTheOpenEditorAndLeftAloneWhileItDoesNotShow)
+{
+    juce::MessageManager::getInstance();
+    {
+        RecordingSite site;
+        StandaloneHost channel(site);
+        channel.OnStandaloneHostMessage(StandaloneHost::kFocusFirstStartPopup, nullptr);
+        EXPECT_EQ(site.mAskedWidgets, std::vector<std::string>{"First Start MessagePopup"}) << "no editor is open";
+
+        juce::Component popup;
+        popup.setWantsKeyboardFocus(true);
+        popup.setSize(40, 30);
+        site.mWidget = &popup;
+        channel.OnStandaloneHostMessage(StandaloneHost::kFocusFirstStartPopup, nullptr);
+        EXPECT_FALSE(popup.hasKeyboardFocus(false)) << "a popup the editor does not show";
+        EXPECT_EQ(site.mAskedWidgets.size(), 2u);
+    }
+    juce::MessageManager::deleteInstance();
 }
 
 } // namespace StandaloneHostTesting

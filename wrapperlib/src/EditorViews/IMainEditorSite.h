@@ -1,7 +1,11 @@
 #pragma once
 
+#include "Params/ParamIds.h"
+
+#include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::Performance {
@@ -11,7 +15,6 @@ class PerformanceManagerImpl;
 namespace Norvane::WrapperLib {
 
 class JucedBaseView;
-class ParamMappingMgr;
 class SamplesManager;
 struct EditorBuildServices;
 
@@ -46,8 +49,12 @@ public:
     virtual SamplesManager* GetSamplesManager(std::uint32_t slot) = 0;
     // Whether the standalone application hosts the plug-in.
     virtual bool HasStandaloneHost() const = 0;
-    // The macro manager, whose source labels wait while an interface is bound.
-    virtual ParamMappingMgr& GetMacroMappings() = 0;
+    // The macros' source selectors show their labels again; while ignorePageChanges holds, the
+    // macros take no announced change of controller or page for a new one (an interface is being
+    // bound). May throw.
+    virtual void RefreshMacroSourceLabels(bool ignorePageChanges) = 0;
+    // The macros take changes of controller or page again (a refresh failed midway).
+    virtual void StopIgnoringMacroPageChanges() = 0;
     // The part slot's view closed (notify writes its "GUI Visible" to 0).
     virtual void CloseSlotView(std::uint32_t slot, bool notify) = 0;
     // Whether the part slot's view is built.
@@ -61,12 +68,20 @@ public:
     virtual void AnnounceUnheardValues() = 0;
     // The calls that waited for an editor run.
     virtual void RunDeferredCalls() = 0;
-    // After each placing: the host's keyboard lights, the notice of an unsupported rate, the
-    // host's code for the description.
+    // After each placing: the host's keyboard lights and the notice of an unsupported rate.
     virtual void FinishOpening() = 0;
 
-    // Whether a control of the interface (not the controller's own listening) shows the load.
-    virtual bool IsCpuLoadShownByControls() const = 0;
+    // Slot 0's reserved internal parameter of that index (ReservedIdTables); none when the
+    // instrument has none.
+    virtual std::optional<ParamId> GetReservedInternalId(std::int32_t index) const = 0;
+    // Sets the value as the controller's own change (origin 2).
+    virtual void WriteInternal(ParamId id, float value) = 0;
+    // The code of the host application the plug-in runs in.
+    virtual std::int32_t GetHostApplicationCode() const = 0;
+    // How many listen to the parameter, in the live set and in the set a load fills.
+    virtual std::size_t CountParamListeners(ParamId id) const = 0;
+    // Whether the reserved parameters' commands listen to the parameter themselves.
+    virtual bool IsHeardByReservedCommands(ParamId id) const = 0;
     // The engine told whether to send its load; nothing without an engine.
     virtual void SetCpuLoadWanted(bool wanted) = 0;
     // Whether the engine sends its load.

@@ -9,8 +9,12 @@
 #include "CTiming.h"
 #include "DeclarativeUI/Builder/UIBuilder.h"
 #include "LookAndFeel/SharedTypefaces.h"
-#include "Macros/ParamMappingMgr.h"
+#include "ParamModel/ReservedIdTables.h"
 #include "Params/DiagnosticLog.h"
+#include "PresetBrowser/Views/BrowserToolbarPreset.h"
+#include "PresetBrowser/Views/PresetSavePopup.h"
+#include "Widgets/NTopLevelComponent.h"
+#include "Params/ParamIds.h"
 #include "PerformanceManagerImpl.h"
 #include "EditorHost/EditorGui.h"
 #include "EditorHost/EditorParamControllerGenerator.h"
@@ -24,7 +28,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -43,23 +50,28 @@ CLog& MainEditorLog()
 // Message thread, process-wide: whether an editor was opened in this process yet.
 bool gMainEditorFirstOpened = false;
 
+// "PluginHostType" among the reserved internal parameters (ReservedIdTables::kInternalNames): the
+// host code the GUI description may show, divided by this.
+constexpr std::int32_t kMainEditorHostTypeIndex = ReservedInternal::GuiVisible + 1;
+constexpr float kMainEditorHostCodeScale = 47.0f;
+
 // The attaching of the editor view announces every value to the interface, the hardware
-// controller's name and the page among them: the macro manager takes none of them for a change of
+// controller's name and the page among them: the macros take none of them for a change of
 // controller or page (that would reload every mapping, giving the macros of a preset without
 // stored macros their defaults again), and the selectors show their labels once it is done.
 class MainEditorMacroLabels
 {
 public:
-    explicit MainEditorMacroLabels(ParamMappingMgr& macros) : mMacros(macros) { mMacros.RefreshAllSourceLabels(true); }
+    explicit MainEditorMacroLabels(IMainEditorSite& site) : mSite(site) { mSite.RefreshMacroSourceLabels(true); }
     ~MainEditorMacroLabels()
     {
         try
         {
-            mMacros.RefreshAllSourceLabels(false);
+            mSite.RefreshMacroSourceLabels(false);
         }
         catch (const std::exception& e)
         {
-            mMacros.mIgnorePageChanges = false;
+            mSite.StopIgnoringMacroPageChanges();
             MainEditorLog().Log("gui", CLog::Error, "The macro labels could not be refreshed: ", e.what());
         }
     }
@@ -67,7 +79,7 @@ public:
     MainEditorMacroLabels& operator=(const MainEditorMacroLabels&) = delete;
 
 private:
-    ParamMappingMgr& mMacros;
+    IMainEditorSite& mSite;
 };
 
 class MainEditorBuildingFlag
@@ -114,6 +126,7 @@ bool MainEditor::ConnectView(JucedBaseView& view)
     }
     PlaceInterface(view, buildsNow, built);
     mSite.FinishOpening();
+    WriteHostCode();
     RecordFirstOpening();
     return true;
 }
@@ -123,7 +136,7 @@ void MainEditor::PlaceInterface(JucedBaseView& view, bool buildsNow, bool built)
     try
     {
         MainEditorBuildingFlag building(mBuilding);
-        const MainEditorMacroLabels labels(mSite.GetMacroMappings());
+        const MainEditorMacroLabels labels(mSite);
         view.ConnectInterface(mGui->mBuilder.get(), mGui->mRoot.get(), built);
         mGui->mRoot->AttachToView(&view);
         mSite.RestoreEditorSettings();
@@ -145,6 +158,12 @@ void MainEditor::PlaceInterface(JucedBaseView& view, bool buildsNow, bool built)
     {
         MainEditorLog().Log("internal", CLog::Error, "non std exception caught when creating view");
     }
+}
+
+void MainEditor::WriteHostCode()
+{
+    if (const std::optional<ParamId> id = mSite.GetReservedInternalId(kMainEditorHostTypeIndex))
+        mSite.WriteInternal(*id, static_cast<float>(mSite.GetHostApplicationCode()) / kMainEditorHostCodeScale);
 }
 
 void MainEditor::RecordFirstOpening()
@@ -237,7 +256,7 @@ void MainEditor::SwapIntoOpenView()
     JucedBaseView* view = mSite.GetOpenView();
     if (view == nullptr || !view->IsInterfaceConnected())
         return;
-    const MainEditorMacroLabels labels(mSite.GetMacroMappings());
+    const MainEditorMacroLabels labels(mSite);
     view->SetBuilder(mGui->mBuilder.get());
     view->SetRootView(mGui->mRoot.get());
     mGui->mRoot->AttachToView(view);
@@ -248,7 +267,7 @@ void MainEditor::SetVisible(bool visible)
 {
     mVisible.store(visible);
     // The shipped editor shows no load: its values would wake the message thread for nothing.
-    mCpuLoadShown.store(visible && mSite.IsCpuLoadShownByControls());
+    mCpuLoadShown.store(visible && IsCpuLoadShownByControls());
     mSite.SetCpuLoadWanted(mCpuLoadShown.load());
     if (!mSite.IsInitialized())
         return;
@@ -275,6 +294,17 @@ void MainEditor::EditorRemoved()
 {
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, "BaseController", ":", 4194, "editorRemoved");
     mSite.WriteGuiVisible(false);
+}
+
+bool MainEditor::IsCpuLoadShownByControls() const
+{
+    // The reserved parameters' commands may listen to the load themselves; a control of the
+    // interface is another listener.
+    const std::optional<ParamId> cpu = mSite.GetReservedInternalId(ReservedInternal::Cpu);
+    if (!cpu)
+        return false;
+    const std::size_t own = mSite.IsHeardByReservedCommands(*cpu) ? 1 : 0;
+    return mSite.CountParamListeners(*cpu) > own;
 }
 
 bool MainEditor::IsCpuLoadSent() const
@@ -324,6 +354,32 @@ UIBuilder* MainEditor::GetUIBuilder() const
     if (JucedUIBuilder* builder = GetBuilder())
         return builder;
     throw std::runtime_error("No UI builder available for this slot idx: 0");
+}
+
+SmartComponent* MainEditor::FindBuiltWidget(std::string_view name) const
+{
+    const JucedUIBuilder* builder = GetBuilder();
+    if (builder == nullptr)
+        return nullptr;
+    const auto& components = builder->GetContext().mComponents;
+    const auto found = components.find(name);
+    return found != components.end() ? found->second : nullptr;
+}
+
+bool MainEditor::IsPresetSaveDialogShowing() const
+{
+    // The save dialog saves the sound it was opened on under the name typed: a preset browsed or
+    // loaded from a hardware controller meanwhile would be saved in its place, the edits lost. The
+    // toolbar's own previous and next wait too. A dialog inside a popup container shows with it.
+    const JucedUIBuilder* builder = GetBuilder();
+    if (builder == nullptr)
+        return false;
+    const auto* dialog = dynamic_cast<const JuceNorvaneLib::Browser::Views::PresetSavePopup*>(
+        builder->FindComponent(JuceNorvaneLib::Browser::Views::BrowserToolbarPreset::kSavePopupName));
+    if (dialog == nullptr)
+        return false;
+    const auto* container = dialog->findParentComponentOfClass<JuceNorvaneLib::Widgets::NTopLevelComponent>();
+    return dialog->isVisible() || (container != nullptr && container->isVisible());
 }
 
 } // namespace Norvane::WrapperLib

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
 class SmartComponent;
@@ -64,10 +65,19 @@ public:
         std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent* root);
     // The editor's builder; std::runtime_error while none is built.
     JuceNorvaneLib::DeclarativeUI::UIBuilder* GetUIBuilder() const;
+    // The interface's widget of that name as built (a page still to be made is not made for it);
+    // null without an interface or such a widget.
+    JuceNorvaneLib::DeclarativeUI::SmartComponent* FindBuiltWidget(std::string_view name) const;
+    // Whether the interface's preset save dialog shows (itself, or the popup container it is in).
+    bool IsPresetSaveDialogShowing() const;
 
 private:
     void PlaceInterface(JucedBaseView& view, bool buildsNow, bool built);
+    // The host's code for the description, after each placing.
+    void WriteHostCode();
     void RecordFirstOpening();
+    // Whether a control of the interface (not the reserved commands' own listening) shows the load.
+    bool IsCpuLoadShownByControls() const;
     void SwapIntoOpenView();
 
     IMainEditorSite& mSite;

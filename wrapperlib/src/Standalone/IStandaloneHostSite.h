@@ -1,6 +1,8 @@
 #pragma once
 
 #include "MidiOut/ControllerDefinition.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
 
 #include <cstdint>
 #include <optional>
@@ -8,12 +10,22 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+namespace juce {
+class Component;
+}
+
+namespace Norvane::MappingTools {
+class PotardMappingHolder;
+}
 
 namespace Norvane::WrapperLib {
 
 // What the channel to the maker's standalone application reaches of its instrument: the hardware
-// controllers' definitions and devices, the supported rates, the parameters the application sets,
-// the editor and the console. The plug-in object answers it for the channel it owns.
+// controllers' definitions and devices, the supported rates, slot 0's parameters the application
+// sets, the open editor's widgets and the console. The plug-in object answers it for the channel it
+// owns.
 //
 // Threads: the message thread.
 class IStandaloneHostSite
@@ -32,15 +44,20 @@ public:
     // The editor's settings menu offers the application's audio settings (nothing while no editor
     // is built).
     virtual void OfferAudioSettingsInEditor() = 0;
-    // The application opened the outputs of the hardware controller of that name: it becomes the
-    // instrument's controller, as a host's choice would (nothing when the controller parameter
-    // lists no such item).
-    virtual void ChooseMidiController(const std::string& controllerName) = 0;
-    // The application's tempo and whether it follows an external clock, on their reserved
-    // parameters; the tempo as it came, possibly not finite or out of range.
-    virtual void SetTempo(float beatsPerMinute, bool externalSync) = 0;
-    // The welcome popup, when the open editor shows it, takes the keyboard.
-    virtual void FocusFirstStartPopup() = 0;
+    // Slot 0's reserved parameter of that index (ReservedIdTables); none when the instrument has
+    // none.
+    virtual std::optional<ParamId> GetReservedInternalId(std::int32_t index) const = 0;
+    virtual std::optional<ParamId> GetReservedStateId(std::int32_t index) const = 0;
+    // The texts of the parameter's list of items, in order; none when there is no such parameter.
+    virtual std::optional<std::vector<std::string>> GetItemTexts(ParamId id) const = 0;
+    // The mapping of the parameter's plain values; null when there is no such parameter.
+    virtual const MappingTools::PotardMappingHolder* GetMapping(ParamId id) const = 0;
+    virtual std::optional<ParamValue> GetParamValue(ParamId id) const = 0;
+    // Sets the value as a host's change would (origin 1).
+    virtual void WriteAsHost(ParamId id, const ParamValue& value) = 0;
+    // The open editor's widget of that name, as built (a page still to be made is not made for
+    // it); null while no editor is open or it has no such widget.
+    virtual juce::Component* FindOpenEditorWidget(std::string_view name) const = 0;
     // The console starts under that name (none: its own), after the one running has gone; may throw.
     virtual void StartRemoteConsole(std::optional<std::string_view> name) = 0;
     virtual bool IsRemoteConsoleServing() const = 0;

@@ -4,8 +4,14 @@
 
 #include "CLog.h"
 #include "MidiOut/ControllerDefinition.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "math/mapping/PotardMappingHolder.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <optional>
@@ -17,6 +23,13 @@
 namespace Norvane::WrapperLib {
 
 namespace {
+
+// The editor's welcome popup, which the application may ask to take the keyboard.
+constexpr std::string_view kFirstStartPopupName = "First Start MessagePopup";
+
+// Reserved state parameters the application sets.
+constexpr std::int32_t kStandaloneHostTempoIndex = 19;
+constexpr std::int32_t kStandaloneHostExternalSyncIndex = 20;
 
 std::string DeviceName(const void* payload)
 {
@@ -108,7 +121,7 @@ void StandaloneHost::OnStandaloneHostMessage(std::int32_t messageId, const void*
         break;
     case kFocusFirstStartPopup:
         // The application brought its window forward for a first start.
-        mSite.FocusFirstStartPopup();
+        FocusFirstStartPopup();
         break;
     case kStartRemoteConsole:
         StartConsole(payload);
@@ -126,7 +139,20 @@ void StandaloneHost::ChooseControllerOfDevice(const std::string& device)
     const auto found = std::find_if(controllers.begin(), controllers.end(),
                                     [&](const ControllerDefinition& controller) { return NamesOutput(controller, device); });
     if (found != controllers.end())
-        mSite.ChooseMidiController(found->mName);
+        ChooseMidiController(found->mName);
+}
+
+void StandaloneHost::ChooseMidiController(const std::string& controllerName)
+{
+    const std::optional<ParamId> id = mSite.GetReservedInternalId(ReservedInternal::MidiController);
+    const std::optional<std::vector<std::string>> items = id ? mSite.GetItemTexts(*id) : std::nullopt;
+    if (!items)
+        return;
+    const auto item = std::find(items->begin(), items->end(), controllerName);
+    if (item == items->end())
+        return;
+    const auto index = static_cast<float>(item - items->begin());
+    mSite.WriteAsHost(*id, ParamValue(items->size() > 1 ? index / static_cast<float>(items->size() - 1) : 0.0f));
 }
 
 void StandaloneHost::TakeTempo(const void* payload)
@@ -137,7 +163,38 @@ void StandaloneHost::TakeTempo(const void* payload)
     float beatsPerMinute = 0.0f;
     std::memcpy(&beatsPerMinute, payload, sizeof beatsPerMinute);
     const std::uint8_t externalSync = static_cast<const std::uint8_t*>(payload)[sizeof beatsPerMinute];
-    mSite.SetTempo(beatsPerMinute, externalSync != 0);
+    SetTempo(beatsPerMinute, externalSync != 0);
+}
+
+void StandaloneHost::SetTempo(float beatsPerMinute, bool externalSync)
+{
+    if (const std::optional<ParamId> id = mSite.GetReservedStateId(kStandaloneHostTempoIndex))
+        if (const MappingTools::PotardMappingHolder* mapping = mSite.GetMapping(*id); mapping != nullptr)
+        {
+            // A tempo that is not finite is the mapping's minimum; one out of range its nearest end.
+            float position = beatsPerMinute;
+            if (!std::isfinite(position))
+                position = mapping->GetMin();
+            position = mapping->PlainToNormalized(std::clamp(position, std::min(mapping->GetMin(), mapping->GetMax()),
+                                                             std::max(mapping->GetMin(), mapping->GetMax())));
+            SetIfChanged(*id, ParamValue(std::clamp(std::isfinite(position) ? position : 0.0f, 0.0f, 1.0f)));
+        }
+    if (const std::optional<ParamId> id = mSite.GetReservedStateId(kStandaloneHostExternalSyncIndex))
+        SetIfChanged(*id, ParamValue(externalSync ? 1.0f : 0.0f));
+}
+
+void StandaloneHost::SetIfChanged(ParamId id, const ParamValue& value)
+{
+    // A value the parameter holds already is no change for the host to record.
+    if (!(mSite.GetParamValue(id) == std::optional<ParamValue>(value)))
+        mSite.WriteAsHost(id, value);
+}
+
+void StandaloneHost::FocusFirstStartPopup()
+{
+    juce::Component* popup = mSite.FindOpenEditorWidget(kFirstStartPopupName);
+    if (popup != nullptr && popup->isShowing())
+        popup->grabKeyboardFocus();
 }
 
 void StandaloneHost::StartConsole(const void* payload)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
 #include "Standalone/IStandaloneHostListener.h"
 #include "Standalone/StandaloneHostNotifier.h"
 
@@ -57,7 +59,18 @@ public:
 private:
     void SendMidiSetUp(const StandaloneMidiConfig& config);
     void ChooseControllerOfDevice(const std::string& device);
+    // The application opened the outputs of the hardware controller of that name: it becomes the
+    // instrument's controller, as a host's choice would (nothing when the controller parameter
+    // lists no such item).
+    void ChooseMidiController(const std::string& controllerName);
     void TakeTempo(const void* payload);
+    // The application's tempo and whether it follows an external clock, on their reserved
+    // parameters; the tempo as it came, possibly not finite or out of range.
+    void SetTempo(float beatsPerMinute, bool externalSync);
+    // Sets the value with the host's origin unless the parameter holds it already.
+    void SetIfChanged(ParamId id, const ParamValue& value);
+    // The welcome popup, when the open editor shows it, takes the keyboard.
+    void FocusFirstStartPopup();
     void StartConsole(const void* payload);
 
     IStandaloneHostSite& mSite;

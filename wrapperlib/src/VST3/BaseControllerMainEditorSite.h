@@ -7,6 +7,7 @@
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
+#include "Macros/ParamMappingMgr.h"
 #include "NKS/NKSHostChannel.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
 #include "Notices/UserNotices.h"
@@ -58,7 +59,11 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         return mOwner.mParams.GetSlotState(slot).mActions.mSamplesManager.get();
     }
     bool HasStandaloneHost() const override { return mOwner.mStandalone->GetHost() != nullptr; }
-    ParamMappingMgr& GetMacroMappings() override { return mOwner.mMacros->Manager(); }
+    void RefreshMacroSourceLabels(bool ignorePageChanges) override
+    {
+        mOwner.mMacros->Manager().RefreshAllSourceLabels(ignorePageChanges);
+    }
+    void StopIgnoringMacroPageChanges() override { mOwner.mMacros->Manager().mIgnorePageChanges = false; }
     void CloseSlotView(std::uint32_t slot, bool notify) override { mOwner.mEditorViews->CloseSlotView(slot, notify); }
     bool IsSlotViewOpen(std::uint32_t slot) const override
     {
@@ -94,25 +99,24 @@ struct BaseController::MainEditorSite final : IMainEditorSite
             CSingleton<CLog>::GetInstance().Log("gui", CLog::Error,
                                                 "The unsupported sample rate notice could not be shown: ", e.what());
         }
-        if (const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(kPluginHostTypeIndex, 0))
-        {
-            ParamValue hostCode(static_cast<float>(mOwner.Host().GetHostApplication()) / kHostCodeScale);
-            mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, hostCode);
-        }
     }
 
-    bool IsCpuLoadShownByControls() const override
+    std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
     {
-        // The controller listens to every internal parameter itself; a control of the interface is
-        // another.
-        const std::optional<ParamId> cpu = mOwner.mParams.GetReservedInternalParamId(ReservedInternal::Cpu, 0);
-        if (!cpu)
-            return false;
-        const std::size_t own = mOwner.mReservedCommands->IsListenedTo(*cpu) ? 1 : 0;
-        return mOwner.mParams.Live().mListeners.CountListeners(*cpu) +
-                   mOwner.mParams.Loading().mListeners.CountListeners(*cpu) >
-               own;
+        return mOwner.mParams.GetReservedInternalParamId(index, 0);
     }
+    void WriteInternal(ParamId id, float value) override
+    {
+        ParamValue written(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, written);
+    }
+    std::int32_t GetHostApplicationCode() const override { return mOwner.Host().GetHostApplication(); }
+    std::size_t CountParamListeners(ParamId id) const override
+    {
+        return mOwner.mParams.Live().mListeners.CountListeners(id) +
+               mOwner.mParams.Loading().mListeners.CountListeners(id);
+    }
+    bool IsHeardByReservedCommands(ParamId id) const override { return mOwner.mReservedCommands->IsListenedTo(id); }
     void SetCpuLoadWanted(bool wanted) override
     {
         if (PlugInsMixer* mixer = mOwner.mEngineHost->Mixer())
@@ -153,11 +157,6 @@ struct BaseController::MainEditorSite final : IMainEditorSite
     void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }
 
 private:
-    // "PluginHostType" among the reserved internal parameters (ReservedIdTables::kInternalNames):
-    // the host code the GUI description may show, divided by this.
-    static constexpr std::int32_t kPluginHostTypeIndex = ReservedInternal::GuiVisible + 1;
-    static constexpr float kHostCodeScale = 47.0f;
-
     BaseController& mOwner;
 };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DeclarativeUI/SmartComponent.h"
+#include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
 #include "MidiOut/ControllerDefinitions.h"
 #include "MidiOut/OutputMidiManager.h"
@@ -9,11 +11,22 @@
 #include "Standalone/IStandaloneHostSite.h"
 #include "VST3/BaseController.h"
 #include "EditorHost/JucedViewComp.h"
+#include "ParamModel/ParameterModel.h"
+#include "ParamModel/BaseParameter.h"
+#include "Params/ParameterDescriptor.h"
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
 // What the channel to the standalone application reaches of the plug-in object, answered by the
-// parts that own each (the parameter writes in BaseControllerStandalone.cpp). Message thread.
+// parts that own each. Message thread.
 struct BaseController::StandaloneHostSite final : IStandaloneHostSite
 {
     explicit StandaloneHostSite(BaseController& owner) : mOwner(owner) {}
@@ -44,9 +57,34 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
         if (JucedViewComp* root = mOwner.mMainEditor->GetRootView())
             root->EmitSetAudioSettingsEnabled(true);
     }
-    void ChooseMidiController(const std::string& controllerName) override;
-    void SetTempo(float beatsPerMinute, bool externalSync) override;
-    void FocusFirstStartPopup() override;
+    std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
+    {
+        return mOwner.mParams.GetReservedInternalParamId(index, 0);
+    }
+    std::optional<ParamId> GetReservedStateId(std::int32_t index) const override
+    {
+        return mOwner.mParams.GetReservedStateParamId(index, 0);
+    }
+    std::optional<std::vector<std::string>> GetItemTexts(ParamId id) const override
+    {
+        const BaseParameter* parameter = mOwner.mParams.FindParamInterface(id, 0);
+        return parameter != nullptr ? std::optional(parameter->GetValueList().mTexts) : std::nullopt;
+    }
+    const MappingTools::PotardMappingHolder* GetMapping(ParamId id) const override
+    {
+        const ParameterDescriptor* descriptor = mOwner.mParams.GetParamDescriptorById(id);
+        return descriptor != nullptr ? &descriptor->mMapping : nullptr;
+    }
+    std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
+    void WriteAsHost(ParamId id, const ParamValue& value) override
+    {
+        ParamValue written(value);
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginHost), id, written);
+    }
+    juce::Component* FindOpenEditorWidget(std::string_view name) const override
+    {
+        return mOwner.mHostView->GetOpenView() != nullptr ? mOwner.mMainEditor->FindBuiltWidget(name) : nullptr;
+    }
     void StartRemoteConsole(std::optional<std::string_view> name) override
     {
         mOwner.mConsole->Start(name.value_or(ConsoleHosting::kDefaultName));
@@ -54,9 +92,6 @@ struct BaseController::StandaloneHostSite final : IStandaloneHostSite
     bool IsRemoteConsoleServing() const override { return mOwner.mConsole->IsServing(); }
 
 private:
-    // Sets the value with the host's origin unless the parameter holds it already.
-    void SetIfChanged(ParamId id, ParamValue value);
-
     BaseController& mOwner;
 };
 
