@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <map>
@@ -54,7 +55,14 @@ public:
     void ResetBuses() override { ++mBusResets; }
     EngineHostKind GetHostKind() const override { return {}; }
     void AddEngineBuses(const EngineBusLayout& layout) override { mEngineBuses.push_back(layout.mStereoInput ? 1 : 0); }
-    void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) override { mRates.push_back(range); }
+    void SetSupportedSampleRates(float minimum, float maximum) override
+    {
+        mRates.emplace_back(minimum, maximum);
+        mSupportedBounds = {static_cast<std::int32_t>(minimum), static_cast<std::int32_t>(maximum)};
+    }
+    std::pair<std::int32_t, std::int32_t> GetSupportedSampleRateBounds() const override { return mSupportedBounds; }
+    void TellStandaloneMinSampleRate(std::int32_t hertz) override { mStandaloneTold.emplace_back("min", hertz); }
+    void TellStandaloneMaxSampleRate(std::int32_t hertz) override { mStandaloneTold.emplace_back("max", hertz); }
 
     InstrumentId GetSlotInstrument(std::uint32_t slot) const override { return mInstruments.at(slot); }
     SlotData GetSlotContext(std::uint32_t slot) const override { return {slot, mInstruments.at(slot), false}; }
@@ -65,7 +73,22 @@ public:
     bool IsRestoringState() const override { return false; }
     std::string GetParamName(ParamId) const override { return "Gain"; }
 
-    void OnEngineValuesDue() override { ++mDeliveries; }
+    void LogAudioCallFailures() override
+    {
+        ++mDeliveries;
+        mDeliverySteps.push_back("failures logged");
+    }
+    bool TakeNoteActivity() override
+    {
+        mDeliverySteps.push_back("activity taken");
+        return std::exchange(mNoteActivity, false);
+    }
+    std::optional<ParamId> GetNoteActivityParamId() const override { return mNoteActivityId; }
+    void ApplyMidiControllerValue(ParamId id, ParamValue& value) override
+    {
+        mDeliverySteps.push_back("pulse " + std::to_string(id) + " " + std::to_string(value.GetFloat()));
+    }
+    void PublishHeldNoteFrequencies() override { mDeliverySteps.push_back("frequencies published"); }
     bool IsPresetLoading() const override { return mPresetLoading; }
     const ParameterDescriptor& DescriptorOf(ParamId) const override { return mDescriptor; }
     std::optional<ParamValue> GetParamValue(ParamId id) const override
@@ -84,10 +107,15 @@ public:
     bool mPresetLoading = false;
     std::array<InstrumentId, EngineHost::kSlotCount> mInstruments{7, 0, 0};
     std::map<ParamId, ParamValue> mValues;
+    bool mNoteActivity = false;
+    std::optional<ParamId> mNoteActivityId;
+    std::pair<std::int32_t, std::int32_t> mSupportedBounds{44100, 384000};
 
     int mBusResets = 0;
     std::vector<std::int32_t> mEngineBuses;
-    std::vector<std::optional<std::pair<float, float>>> mRates;
+    std::vector<std::pair<float, float>> mRates;
+    std::vector<std::pair<std::string, std::int32_t>> mStandaloneTold;
+    std::vector<std::string> mDeliverySteps;
     std::vector<std::tuple<std::uint32_t, InstrumentId, bool>> mPolyLimits;
     int mDeliveries = 0;
     std::vector<std::pair<ParamId, float>> mApplied;
@@ -184,6 +212,38 @@ TEST_F(EngineHostValuesTest, TheSecondListIsReadOnlyWhereItIsWanted)
     EXPECT_FALSE(mHost.WantsSecondEngineValueList(EngineHost::kSlotCount));
 }
 
+TEST_F(EngineHostValuesTest, EachDeliveryPulsesNoteActivityOnceBetweenTheFailuresAndTheFrequencies)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mActivity;
+        std::optional<ParamId> mPulseId;
+        std::vector<std::string> mSteps;
+    };
+    const std::vector<Case> cases{
+        {"notes played", true, ParamId{42},
+         {"failures logged", "activity taken", "pulse 42 1.000000", "frequencies published"}},
+        {"no notes", false, ParamId{42}, {"failures logged", "activity taken", "frequencies published"}},
+        {"no pulse parameter", true, std::nullopt, {"failures logged", "activity taken", "frequencies published"}},
+    };
+    for (const Case& c : cases)
+    {
+        mSite.mDeliverySteps.clear();
+        mSite.mNoteActivity = c.mActivity;
+        mSite.mNoteActivityId = c.mPulseId;
+        mHost.DeliverPendingEngineValues();
+        EXPECT_EQ(mSite.mDeliverySteps, c.mSteps) << c.mName;
+    }
+    // The activity was taken by the first delivery: the next one pulses nothing.
+    mSite.mDeliverySteps.clear();
+    mSite.mNoteActivity = true;
+    mSite.mNoteActivityId = ParamId{42};
+    mHost.DeliverPendingEngineValues();
+    mHost.DeliverPendingEngineValues();
+    EXPECT_EQ(std::count(mSite.mDeliverySteps.begin(), mSite.mDeliverySteps.end(), "pulse 42 1.000000"), 1);
+}
+
 TEST_F(EngineHostValuesTest, WithoutAnEngineEveryCallIsHarmless)
 {
     mHost.DeliverPendingEngineValues();
@@ -224,7 +284,7 @@ TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBus
     EXPECT_TRUE(mHost.Mixer()->IsCpuLoadWanted());
     // The counter engine reads a stereo input and supports 44.1 to 96 kHz.
     EXPECT_EQ(mSite.mEngineBuses, std::vector<std::int32_t>{1});
-    EXPECT_EQ(mSite.mRates, (std::vector<std::optional<std::pair<float, float>>>{std::pair{44100.0f, 96000.0f}}));
+    EXPECT_EQ(mSite.mRates, (std::vector<std::pair<float, float>>{{44100.0f, 96000.0f}}));
 
     // A second set-up replaces the managers; a release takes them all.
     ASSERT_TRUE(mHost.InitProcessing());
@@ -233,6 +293,32 @@ TEST_F(EngineHostSetUpTest, InitProcessingMakesTheManagersAndAdoptsTheEnginesBus
     EXPECT_EQ(mHost.Manager(), nullptr);
     EXPECT_EQ(mHost.ProcessData(), nullptr);
     EXPECT_EQ(mHost.Mixer(), nullptr);
+}
+
+TEST_F(EngineHostSetUpTest, TheStandaloneApplicationHearsTheBoundsAsAdoptedAtEachSetUp)
+{
+    // The site keeps whole hertz of what it adopts: the application hears what the site answers
+    // after the adoption, lowest first.
+    ASSERT_TRUE(mHost.InitProcessing());
+    const std::vector<std::pair<std::string, std::int32_t>> told{{"min", 44100}, {"max", 96000}};
+    EXPECT_EQ(mSite.mStandaloneTold, told);
+    ASSERT_TRUE(mHost.InitProcessing());
+    EXPECT_EQ(mSite.mStandaloneTold.size(), 4u) << "each set-up tells the application again";
+}
+
+TEST_F(EngineHostSetUpTest, TheLatencyIsTheMainEnginesOwnAndNoneWithoutAnEngine)
+{
+    ManagerTest::ProbeHandle probe(TARSEL_TEST_COUNTER_ENGINE);
+    EXPECT_EQ(mHost.GetMainEngineLatency(), 0) << "before the engine is loaded";
+    ASSERT_TRUE(mHost.InitProcessing());
+    // The counter engine's block of 44 samples plus what it reports as its extra latency, asked anew.
+    for (const std::int32_t extra : {20, 0})
+    {
+        probe->mExtraLatencyAnswer = extra;
+        EXPECT_EQ(mHost.GetMainEngineLatency(), 44 + extra) << "extra " << extra;
+    }
+    mHost.Release();
+    EXPECT_EQ(mHost.GetMainEngineLatency(), 0) << "after the release";
 }
 
 TEST_F(EngineHostSetUpTest, SettingUpSlot0ConnectsItsProcessorAndReadiesEverySlot)

@@ -27,6 +27,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -128,7 +129,12 @@ public:
     std::optional<ParamValue> GetParamValue(std::uint32_t) const override { return ParamValue(0.0f); }
     bool IsHostAutomating() const override { return false; }
     const std::string& GetChosenInputDevice() const override { return mChosenInput; }
-    void ReportMidiPortLockState(int state) override { mEvents.push_back("port state " + std::to_string(state)); }
+    void ShowMidiPortLockState(int state) override { mEvents.push_back("port state " + std::to_string(state)); }
+    std::optional<ParamId> GetMidiControllerLockParamId() const override { return mLockId; }
+    void ApplyInternalValue(ParamId id, ParamValue& value) override
+    {
+        mEvents.push_back("lock " + std::to_string(id) + " = " + std::to_string(static_cast<int>(value.GetFloat())));
+    }
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override
     {
         mEvents.push_back("current " + definition.mName);
@@ -146,6 +152,7 @@ public:
     }
 
     std::vector<std::string> mEvents;
+    std::optional<ParamId> mLockId;
     std::string mChosenInput;
     std::int32_t mHostApplication = kHostUnknown;
     bool mInterfaceBuilt = true;
@@ -311,6 +318,40 @@ TEST_F(OutputMidiHostingTest, TheOutputManagersReportsReachTheSite)
 
     mHosting.SetHardwareDisplayText("Cutoff 50 %");
     EXPECT_EQ(mHosting.GetHardwareDisplayText(), "Cutoff 50 %");
+}
+
+TEST_F(OutputMidiHostingTest, ThePortStateReachesTheBrowserAlwaysAndTheLockOnlyForTheKnownStates)
+{
+    struct Case
+    {
+        int mState;
+        std::optional<ParamId> mLockId;
+        std::vector<std::string> mEvents;
+    };
+    const std::vector<Case> cases{
+        {2, ParamId{77}, {"port state 2", "lock 77 = 1"}},
+        {1, ParamId{77}, {"port state 1", "lock 77 = 0"}},
+        {0, ParamId{77}, {"port state 0", "lock 77 = 0"}},
+        {3, ParamId{77}, {"port state 3"}},
+        {-1, ParamId{77}, {"port state -1"}},
+        {2, std::nullopt, {"port state 2"}},
+    };
+    for (const Case& c : cases)
+    {
+        mSite.mLockId = c.mLockId;
+        mHosting.ReportPortLockState(c.mState);
+        EXPECT_EQ(TakeEvents(), c.mEvents) << "state " << c.mState << (c.mLockId ? "" : " without a lock parameter");
+    }
+
+    // The output manager's own report of a port it cannot open takes the same road.
+    mSite.mLockId = ParamId{77};
+    mHosting.CreateOutputMidiManager();
+    OutputMidiManager& manager = ManagerWithControllers();
+    TakeEvents();
+    mDevices = {"Keys"};
+    Select(manager, "Pad");
+    EXPECT_EQ(TakeEvents(),
+              (std::vector<std::string>{"closing", "port state 0", "lock 77 = 0", "current Pad", "connected Pad"}));
 }
 
 TEST_F(OutputMidiHostingTest, AControllerChosenByNameIsKeptAndOnlyASingleInstanceLinkTellsOfATakenPort)

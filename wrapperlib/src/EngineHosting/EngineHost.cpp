@@ -21,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -105,10 +106,9 @@ bool EngineHost::InitProcessing()
         return true;
     const Processor::Info_V6& info = main->GetInfo();
     // An engine that reports no usable range keeps the default one rather than refusing every rate.
-    std::optional<std::pair<float, float>> rates;
     if (info.mMinSampleRate > 0.0f && info.mMinSampleRate <= info.mMaxSampleRate)
-        rates = std::pair{info.mMinSampleRate, info.mMaxSampleRate};
-    mSite.AdoptEngineSampleRates(rates);
+        mSite.SetSupportedSampleRates(info.mMinSampleRate, info.mMaxSampleRate);
+    TellStandaloneSampleRates();
     mSite.AddEngineBuses(ChooseEngineBusLayout(info, mSite.GetHostKind()));
     return true;
 }
@@ -142,6 +142,14 @@ bool EngineHost::SetUpSlotsInEngine(const SlotData& slotData, const SlotConnectC
     return result;
 }
 
+std::int32_t EngineHost::GetMainEngineLatency() const
+{
+    if (mManager && mManager->GetSlotCount() > 0)
+        if (const PlugInHandler* handler = mManager->GetActiveHandler(0))
+            return handler->GetLatency();
+    return 0;
+}
+
 void EngineHost::PushParamToProcessor(ParamId id, const ParamValue& value)
 {
     const void* bytes = value.IsFloat() ? static_cast<const void*>(value.GetData()) : value.GetData();
@@ -158,9 +166,31 @@ void EngineHost::PushParamToProcessor(ParamId id, const ParamValue& value)
                             ", name:", name, ")");
 }
 
+void EngineHost::TellStandaloneSampleRates()
+{
+    // The application offers only the rates the instrument accepts, the kept default ones too.
+    const std::pair<std::int32_t, std::int32_t> bounds = mSite.GetSupportedSampleRateBounds();
+    mSite.TellStandaloneMinSampleRate(bounds.first);
+    mSite.TellStandaloneMaxSampleRate(bounds.second);
+}
+
+void EngineHost::PulseNoteActivity()
+{
+    // The pulse of the last blocks' notes, on the message thread where values change.
+    if (!mSite.TakeNoteActivity())
+        return;
+    if (const std::optional<ParamId> id = mSite.GetNoteActivityParamId())
+    {
+        ParamValue pulse(1.0f);
+        mSite.ApplyMidiControllerValue(*id, pulse);
+    }
+}
+
 void EngineHost::DeliverPendingEngineValues()
 {
-    mSite.OnEngineValuesDue();
+    mSite.LogAudioCallFailures();
+    PulseNoteActivity();
+    mSite.PublishHeldNoteFrequencies();
     // A load writes the whole sound; what the engine computed for the sound before it would undo
     // part of it.
     if (!mManager || mSite.IsPresetLoading())

@@ -49,7 +49,9 @@ public:
     MultiCoreRequest& MultiCore() { return mMultiCore; }
 
     // Loads the engine: the managers made anew, the engine cache set up, the buses and supported
-    // rates the main engine describes; false (logged) when the engine cannot be loaded.
+    // rates the main engine describes (one that reports no usable range keeps the supported ones;
+    // with a main engine the standalone application hears the bounds either way); false (logged)
+    // when the engine cannot be loaded.
     bool InitProcessing();
     // The mixer, then the processor manager, then the process-data manager go: their threads read
     // the parameter sets.
@@ -60,12 +62,16 @@ public:
     // Connects the processors of the slot's part (every slot for slot 0) to their parameters and
     // readies the slots; true without a processor manager, false when a connection failed.
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
+    // The main engine's own latency in samples, as its processor reports it now; 0 without a
+    // processor manager or a main engine.
+    std::int32_t GetMainEngineLatency() const;
     // The value goes to the engine's input queue (logged when it cannot).
     void PushParamToProcessor(ParamId id, const ParamValue& value);
 
     // ---- The engine's values (message thread)
-    // The site's delivery hook, then the lists the engine filled since the last delivery: none
-    // while a preset loads (the lists wait for the next one).
+    // The audio call's failures logged, its note-activity pulse (once per activity, only where the
+    // instrument has the parameter), the held notes' frequencies published, then the lists the
+    // engine filled since the last delivery: none while a preset loads (the lists wait for the next one).
     void DeliverPendingEngineValues();
     // Applies the lists: nothing while a preset loads, nothing for an empty slot, the second list
     // only where it is wanted, and a value only where it differs from the parameter's.
@@ -75,6 +81,9 @@ public:
     void SetSecondEngineListWanted(std::uint32_t slot, bool wanted);
 
 private:
+    // The supported rates' bounds, the engine's or the kept default ones, go to the standalone application.
+    void TellStandaloneSampleRates();
+    void PulseNoteActivity();
     void ApplyEngineOutputValue(std::uint32_t slot, const EngineValueEntry& entry);
 
     IEngineHostSite& mSite;

@@ -52,9 +52,12 @@ public:
     virtual EngineHostKind GetHostKind() const = 0;
     // The side-chain, inputs and MIDI output the main engine asks for.
     virtual void AddEngineBuses(const EngineBusLayout& layout) = 0;
-    // The engine's lowest and highest rate (none when it reports no usable range) become the
-    // supported ones, and the standalone application hears the bounds.
-    virtual void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) = 0;
+    // The engine's lowest and highest rate become the supported ones.
+    virtual void SetSupportedSampleRates(float minimum, float maximum) = 0;
+    // The supported rates' ends as whole hertz (lowest, highest), as the standalone application hears them.
+    virtual std::pair<std::int32_t, std::int32_t> GetSupportedSampleRateBounds() const = 0;
+    virtual void TellStandaloneMinSampleRate(std::int32_t hertz) = 0;
+    virtual void TellStandaloneMaxSampleRate(std::int32_t hertz) = 0;
 
     // ---- The slots
     // 0 for an empty slot.
@@ -67,9 +70,17 @@ public:
     virtual std::string GetParamName(ParamId id) const = 0;
 
     // ---- The engine's values (message thread)
-    // What comes with each delivery before the values: the audio call's failures logged, its note
-    // pulse, the held notes' frequencies.
-    virtual void OnEngineValuesDue() = 0;
+    // What comes with each delivery before the values (EngineHost::DeliverPendingEngineValues).
+    // The failures the audio call recorded since the last delivery go to the log.
+    virtual void LogAudioCallFailures() = 0;
+    // Whether the audio call saw notes since the last delivery; asking clears it.
+    virtual bool TakeNoteActivity() = 0;
+    // The reserved parameter that pulses with note activity; none when the instrument has none.
+    virtual std::optional<ParamId> GetNoteActivityParamId() const = 0;
+    // The value set as a MIDI controller's change (origin 5), as note activity is.
+    virtual void ApplyMidiControllerValue(ParamId id, ParamValue& value) = 0;
+    // The frequencies of the notes held go to the editor's streams.
+    virtual void PublishHeldNoteFrequencies() = 0;
     virtual bool IsPresetLoading() const = 0;
     virtual const ParameterDescriptor& DescriptorOf(ParamId id) const = 0;
     // The parameter's value now; none when there is no such parameter.

@@ -64,7 +64,7 @@ public:
     virtual void SendNksKeyState(std::uint8_t key, bool down) = 0;
     // While the MIDI mapping learns, the controller's buttons only pick what to learn.
     virtual bool IsMidiLearnActive() const = 0;
-    // The output port's lock state, reported as the instrument's lock parameter.
+    // The output port's lock state, reported as the instrument's lock (OutputMidiHosting::ReportPortLockState).
     virtual void ReportMidiPortLockState(int state) = 0;
 
     // Nothing while the message listener is gone.

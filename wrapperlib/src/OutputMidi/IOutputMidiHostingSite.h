@@ -42,9 +42,13 @@ public:
     // The input device the standalone application chose; empty while it chose none.
     virtual const std::string& GetChosenInputDevice() const = 0;
 
-    // The output port's state (0: no port open for the current controller), for the instrument to
-    // report as its lock.
-    virtual void ReportMidiPortLockState(int state) = 0;
+    // The output port's state (0: no port open for the current controller) for the preset browser,
+    // which hears of every state.
+    virtual void ShowMidiPortLockState(int state) = 0;
+    // The reserved "MIDI Controller Lock" parameter; none when the instrument has none.
+    virtual std::optional<ParamId> GetMidiControllerLockParamId() const = 0;
+    // The value set as the instrument's own change (origin 2), as the lock is.
+    virtual void ApplyInternalValue(ParamId id, ParamValue& value) = 0;
     // Another controller, named, was made current: the instrument keeps its name, before the
     // hardware manager builds that controller's screens.
     virtual void OnCurrentControllerChanged(const ControllerDefinition& definition) = 0;

@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <exception>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -218,7 +219,20 @@ void OutputMidiHosting::OnOutputPortState(int state)
                                    " could not be opened");
     else
         OutputMidiHostingLog().Log("midi", CLog::Info, "MIDI output port state ", state);
-    mSite.ReportMidiPortLockState(state);
+    ReportPortLockState(state);
+}
+
+void OutputMidiHosting::ReportPortLockState(int state)
+{
+    mSite.ShowMidiPortLockState(state);
+    // Only the three known states move the parameter.
+    if (state < 0 || state > 2)
+        return;
+    if (const std::optional<ParamId> lock = mSite.GetMidiControllerLockParamId())
+    {
+        ParamValue locked(state == 2 ? 1.0f : 0.0f);
+        mSite.ApplyInternalValue(*lock, locked);
+    }
 }
 
 void OutputMidiHosting::OnCurrentControllerChanged(const ControllerDefinition& definition)

@@ -75,8 +75,11 @@ public:
     const std::string& GetHardwareDisplayText() const { return mHardwareDisplayText; }
 
     // The output port's state as the output manager reports it (0: no port open for the current
-    // controller): logged, then handed to the site as the instrument's lock.
+    // controller): logged, then reported as the instrument's lock.
     void OnOutputPortState(int state);
+    // The browser hears of every state; state 2 (locked) sets the lock parameter, 0 and 1 clear it,
+    // any other writes nothing. The hardware's own reports of the port come here too.
+    void ReportPortLockState(int state);
 
 private:
     // The output manager's host: answers from here what the managers own, the rest from the site.

@@ -86,13 +86,7 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     bool IsAAXWrapper() const override { return mOwner.Host().IsAAXWrapper(); }
     void PulsePanic() override { mOwner.mMidiInput->PulsePanic(); }
     void TellValuesOwedAtActivation() override { mOwner.Host().TellValuesOwedAtActivation(); }
-    std::int32_t GetEngineLatency() override
-    {
-        if (mOwner.mEngineHost->Manager() && mOwner.mEngineHost->Manager()->GetSlotCount() > 0)
-            if (PlugInHandler* handler = mOwner.mEngineHost->Manager()->GetActiveHandler(0))
-                return handler->GetLatency();
-        return 0;
-    }
+    std::int32_t GetEngineLatency() override { return mOwner.mEngineHost->GetMainEngineLatency(); }
 
     bool IsInitialized() const override { return mOwner.mLife.mInitialized.load(std::memory_order_acquire); }
     bool HasEngine() const override { return mOwner.mEngineHost->Mixer() && mOwner.mEngineHost->Manager(); }

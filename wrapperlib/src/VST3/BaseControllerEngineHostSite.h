@@ -4,6 +4,7 @@
 #include "EngineHosting/EngineBusLayout.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineHostSite.h"
+#include "EngineStreams/EngineStreamBinder.h"
 #include "HostLink/HostLink.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Processing/AudioProcessing.h"
@@ -13,6 +14,8 @@
 #include "VST3/BaseControllerProcessingBridge.h"
 #include "Processing/SampleRateRange.h"
 
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParameterDescriptor.h"
 #include "actions/SlotActions.h"
 
@@ -84,14 +87,22 @@ struct BaseController::EngineHostSite final : IEngineHostSite
         if (layout.mMidiOutput)
             mOwner.AddEventOutput(STR16("Midi Out"), 0, Vst::kMain, Vst::BusInfo::kDefaultActive);
     }
-    void AdoptEngineSampleRates(std::optional<std::pair<float, float>> range) override
+    void SetSupportedSampleRates(float minimum, float maximum) override
     {
-        if (range)
-            mOwner.mAudioCall->SetSupportedSampleRates(SampleRateRange{range->first, range->second});
-        const std::int32_t minimum = mOwner.mAudioCall->GetSupportedSampleRates().MinimumHz();
-        const std::int32_t maximum = mOwner.mAudioCall->GetSupportedSampleRates().MaximumHz();
-        mOwner.mStandalone->SendOrStore(StandaloneHost::kMinSampleRate, &minimum, sizeof(minimum));
-        mOwner.mStandalone->SendOrStore(StandaloneHost::kMaxSampleRate, &maximum, sizeof(maximum));
+        mOwner.mAudioCall->SetSupportedSampleRates(SampleRateRange{minimum, maximum});
+    }
+    std::pair<std::int32_t, std::int32_t> GetSupportedSampleRateBounds() const override
+    {
+        return {mOwner.mAudioCall->GetSupportedSampleRates().MinimumHz(),
+                mOwner.mAudioCall->GetSupportedSampleRates().MaximumHz()};
+    }
+    void TellStandaloneMinSampleRate(std::int32_t hertz) override
+    {
+        mOwner.mStandalone->SendOrStore(StandaloneHost::kMinSampleRate, &hertz, sizeof(hertz));
+    }
+    void TellStandaloneMaxSampleRate(std::int32_t hertz) override
+    {
+        mOwner.mStandalone->SendOrStore(StandaloneHost::kMaxSampleRate, &hertz, sizeof(hertz));
     }
 
     InstrumentId GetSlotInstrument(std::uint32_t slot) const override
@@ -110,8 +121,17 @@ struct BaseController::EngineHostSite final : IEngineHostSite
         return parameter ? parameter->GetName() : std::string();
     }
 
-    // BaseControllerProcessing.cpp, beside the audio call whose failures and note pulse it passes on.
-    void OnEngineValuesDue() override;
+    void LogAudioCallFailures() override { mOwner.mAudioCall->LogPendingFailures(); }
+    bool TakeNoteActivity() override { return mOwner.mAudioCall->TakeNoteActivity(); }
+    std::optional<ParamId> GetNoteActivityParamId() const override
+    {
+        return mOwner.mParams.GetReservedStateParamId(ReservedState::MidiEvent, 0);
+    }
+    void ApplyMidiControllerValue(ParamId id, ParamValue& value) override
+    {
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), id, value);
+    }
+    void PublishHeldNoteFrequencies() override { mOwner.mEngineStreams->PublishHeldNoteFrequencies(); }
     bool IsPresetLoading() const override { return mOwner.mPresetHosting->GetPresetLoadingFlag(); }
     const ParameterDescriptor& DescriptorOf(ParamId id) const override { return mOwner.mParams.DescriptorOf(id); }
     std::optional<ParamValue> GetParamValue(ParamId id) const override

@@ -59,8 +59,7 @@ struct BaseController::HardwareSite final : IHardwareSite
         mOwner.mNksChannel->Notifier().SendHostMessage(NKSHostNotifier::kKeyStateCode, payload, sizeof payload);
     }
     bool IsMidiLearnActive() const override { return mOwner.mMidi->IsMidiLearnActive(); }
-    // Handed on to the output site (BaseControllerDeferredCalls.cpp).
-    void ReportMidiPortLockState(int state) override;
+    void ReportMidiPortLockState(int state) override { mOwner.OutputMidi().ReportPortLockState(state); }
 
     void StartTimer(HardwareTimer timer) override
     {

@@ -1,17 +1,16 @@
 #pragma once
 
-#include "Preset/PresetData.h"
+#include "Messages/ApplyStateRequest.h"
 #include "Messages/ControllerCallbacks.h"
 #include "Messages/ListenerTimers.h"
+#include "Messages/PostedRequests.h"
 #include "State/PostedChanges.h"
 
 #include <juce_events/juce_events.h>
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <functional>
-#include <mutex>
+#include <utility>
 
 namespace Norvane::WrapperLib {
 
@@ -27,15 +26,7 @@ class BaseControllerMessageListener final : public juce::MessageListener, public
 {
 public:
     using PostMessageToMessageQueue = WrapperLib::PostMessageToMessageQueue;
-
-    // A restored state on its way to the message thread. It carries its own copy of the record:
-    // the object's record may be replaced by the next setState before this one is applied.
-    class ApplyStateRequest final : public juce::Message
-    {
-    public:
-        explicit ApplyStateRequest(JuceNorvaneLib::PresetData record) : mRecord(std::move(record)) {}
-        const JuceNorvaneLib::PresetData mRecord;
-    };
+    using ApplyStateRequest = WrapperLib::ApplyStateRequest;
 
     // Work for the message thread from a thread that must not wait for it.
     class WorkRequest final : public juce::Message
@@ -48,32 +39,20 @@ public:
     explicit BaseControllerMessageListener(BaseController& controller) : mController(controller) {}
     ~BaseControllerMessageListener() override;
 
-    // Posts a request for the message thread. Requests are counted until they have run: a state
-    // the host saves on its own thread must hold the edits and states it gave before.
+    // Posts a request for the message thread, counted until it has run (Messages/PostedRequests.h).
     void Post(juce::Message* message);
-    // Waits, at most limit, until every request posted so far has run; false on time-out. Woken by
-    // the message thread as the last one runs, never polling (any thread but the message thread).
-    bool WaitForPosted(std::chrono::milliseconds limit) const;
+    // Waits, at most limit, until every request posted so far has run; false on time-out (any
+    // thread but the message thread).
+    bool WaitForPosted(std::chrono::milliseconds limit) const { return mRequests.WaitForAllRun(limit); }
     // The states and values posted that have not run yet (any thread).
-    PostedChanges::Pending GetPendingChanges() const { return mChanges.Snapshot(); }
+    PostedChanges::Pending GetPendingChanges() const { return mRequests.GetPendingChanges(); }
 
     void handleMessage(const juce::Message& message) override;
     void timerCallback(int timerId) override;
 
 private:
     BaseController& mController;
-    // Told of each posted change of the sound before it is posted and after it ran.
-    void Track(const juce::Message& message, bool posted);
-
-    // Tells the waiters that the requests posted have all run.
-    void WakeWaiters();
-
-    std::atomic<int> mPosted{0};
-    // Guard only the waiters' look at mPosted against a wake between their look and their sleep:
-    // the message thread holds the mutex for an empty moment, never while a waiter sleeps.
-    mutable std::mutex mWaitMutex;
-    mutable std::condition_variable mAllRun;
-    PostedChanges mChanges;
+    PostedRequests mRequests;
 };
 
 } // namespace Norvane::WrapperLib

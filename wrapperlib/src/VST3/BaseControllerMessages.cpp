@@ -18,7 +18,6 @@
 #include "CLog.h"
 
 #include <exception>
-#include <mutex>
 #include <stdexcept>
 
 namespace Norvane::WrapperLib {
@@ -60,49 +59,8 @@ BaseControllerMessageListener::~BaseControllerMessageListener()
 
 void BaseControllerMessageListener::Post(juce::Message* message)
 {
-    mPosted.fetch_add(1);
-    Track(*message, true);
+    mRequests.Posted(*message);
     postMessage(message);
-}
-
-void BaseControllerMessageListener::Track(const juce::Message& message, bool posted)
-{
-    if (const auto* state = dynamic_cast<const ApplyStateRequest*>(&message))
-    {
-        if (posted)
-            mChanges.StatePosted(state->mRecord);
-        else
-            mChanges.StateApplied();
-        return;
-    }
-    const auto* request = dynamic_cast<const PostMessageToMessageQueue*>(&message);
-    // A hardware control's takeover position is shown, never applied.
-    if (request == nullptr ||
-        (request->mKind != BaseController::eSetParamValue &&
-         request->mKind != BaseController::eSetParamValueFromAnyThread) ||
-        request->mFirst == kOriginMidiTakeover)
-        return;
-    const auto id = static_cast<ParamId>(request->mSecond);
-    if (posted)
-        mChanges.ValuePosted(id, static_cast<std::uint32_t>(request->mFirst), request->mValue);
-    else
-        mChanges.ValueApplied(id);
-}
-
-bool BaseControllerMessageListener::WaitForPosted(std::chrono::milliseconds limit) const
-{
-    std::unique_lock lock(mWaitMutex);
-    return mAllRun.wait_for(lock, limit, [this] { return mPosted.load() <= 0; });
-}
-
-void BaseControllerMessageListener::WakeWaiters()
-{
-    // A waiter holds the mutex from its look at the count until it sleeps: taking it here, however
-    // briefly, puts this wake after that sleep, so it cannot be lost.
-    {
-        const std::lock_guard lock(mWaitMutex);
-    }
-    mAllRun.notify_all();
 }
 
 void BaseControllerMessageListener::handleMessage(const juce::Message& message)
@@ -115,9 +73,7 @@ void BaseControllerMessageListener::handleMessage(const juce::Message& message)
         else if (const auto* work = dynamic_cast<const WorkRequest*>(&message))
             work->mWork();
     });
-    Track(message, false);
-    if (mPosted.fetch_sub(1) <= 1)
-        WakeWaiters();
+    mRequests.Ran(message);
 }
 
 void BaseControllerMessageListener::timerCallback(int timerId)

@@ -7,6 +7,8 @@
 #include "Notices/UserNotices.h"
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/IOutputMidiHostingSite.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetManager.h"
@@ -52,9 +54,16 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     bool IsHostAutomating() const override { return mOwner.mChanges.IsHostAutomating(); }
     const std::string& GetChosenInputDevice() const override { return mOwner.Standalone().GetChosenInputDevice(); }
 
-    // State 2 (locked) sets "MIDI Controller Lock", 0 and 1 clear it, any other writes nothing; the
-    // browser hears of every state (BaseControllerDeferredCalls.cpp). The hardware's site hands on here.
-    void ReportMidiPortLockState(int state) override;
+    // BaseControllerDeferredCalls.cpp, beside the hardware's report that hands on to the hosting.
+    void ShowMidiPortLockState(int state) override;
+    std::optional<ParamId> GetMidiControllerLockParamId() const override
+    {
+        return mOwner.mParams.GetReservedStateParamId(ReservedState::MidiControllerLock, 0);
+    }
+    void ApplyInternalValue(ParamId id, ParamValue& value) override
+    {
+        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
+    }
     void OnCurrentControllerChanged(const ControllerDefinition& definition) override
     {
         mOwner.mControllerChoice->OnCurrentControllerChanged(definition);

@@ -72,24 +72,9 @@ IProcessingController& BaseController::GetProcessingController()
     return *mProcessingBridge;
 }
 
-// What comes with each delivery of the engine's values; the failures' lines name this file, where
-// the audio call records them.
 IParametersModifier& BaseController::EngineHostSite::ParametersModifier()
 {
     return mOwner.mSites->mParametersModifier;
-}
-
-void BaseController::EngineHostSite::OnEngineValuesDue()
-{
-    mOwner.mAudioCall->LogPendingFailures();
-    // The note-activity pulse of the last blocks, on the message thread where values change.
-    if (mOwner.mAudioCall->TakeNoteActivity())
-        if (const std::optional<ParamId> id = mOwner.mParams.GetReservedStateParamId(ReservedState::MidiEvent, 0))
-        {
-            ParamValue pulse(1.0f);
-            mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginMidiController), *id, pulse);
-        }
-    mOwner.mEngineStreams->PublishHeldNoteFrequencies();
 }
 
 // ---- the engine hosting's view
