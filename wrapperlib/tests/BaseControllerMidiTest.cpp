@@ -23,7 +23,8 @@
 #include "TempFolder.h"
 #include "Units/UnitTree.h"
 #include "EditorHost/DozozOreParamController.h"
-#include "VST3/MacroControllerBridge.h"
+#include "MacroBridge/MacroControllerBridge.h"
+#include "VST3/BaseControllerMacroBridgeSite.h"
 #include "MidiMapping/EncoderDecoding.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "PresetHosting/PresetHosting.h"
@@ -117,6 +118,8 @@ class Controller : public BaseController
 {
 public:
     using BaseController::BaseController;
+    // The adaptor the object makes the macro manager's bridge over.
+    using BaseController::MacroBridgeSite;
 };
 
 class ControllerMidi : public ::testing::Test
@@ -1139,7 +1142,8 @@ TEST_F(ControllerMidi, HostTitlesAreTheDisplayNamesAndAnEmptyRenameRestoresThem)
 
     mHost.restarts.clear();
     // The macros' manager names a parameter through the bridge the object hands it.
-    MacroControllerBridge macros(c);
+    Controller::MacroBridgeSite bridgeSite(c);
+    MacroControllerBridge macros(bridgeSite);
     macros.SetParamName(mFreq, "M1 Sweep");
     EXPECT_EQ(titles(mFreq), Titles("M1 Sweep", "M1 Sweep"));
     macros.SetParamName(mFreq, "");

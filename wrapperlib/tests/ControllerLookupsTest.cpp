@@ -11,7 +11,8 @@
 
 #include "EditorViews/GuiInstances.h"
 #include "Params/InstrumentParamDescArray.h"
-#include "VST3/MacroControllerBridge.h"
+#include "MacroBridge/MacroControllerBridge.h"
+#include "VST3/BaseControllerMacroBridgeSite.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Startup/StartupTiming.h"
 
@@ -131,13 +132,21 @@ TEST_F(ControllerLookupsTest, ReservedEntriesAreFoundByIndexAndSlotAndNamedWhenM
     EXPECT_EQ(vstText(-1, 0), "ParamInterface for reserved vst -1 not found");
 }
 
+// The object's own adaptor of the macro bridge's site, named here to make the bridge the object
+// hands its macro manager.
+struct LookupsBridgeAccess : BaseController
+{
+    using BaseController::MacroBridgeSite;
+};
+
 // The macro evaluation reads on the audio thread the values it does not cache through the
 // bridge's any-thread read: the live set's fixed tables and the parameter's atomic copy, with no
 // allocation for a host parameter, an internal one, a part's or an id of none.
 TEST_F(ControllerLookupsTest, TheAnyThreadReadOfAValueAllocatesNothing)
 {
     BaseController& instrument = MakeInstance();
-    const MacroControllerBridge bridge(instrument);
+    LookupsBridgeAccess::MacroBridgeSite site(instrument);
+    const MacroControllerBridge bridge(site);
     const std::optional<ParamId> host = instrument.Params().FindParamId(0, "VOLUME_VCA1");
     const std::optional<ParamId> internal = instrument.Params().FindParamId(0, "MIDI Channel");
     ASSERT_TRUE(host.has_value());

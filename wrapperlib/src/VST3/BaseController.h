@@ -42,7 +42,6 @@ class EngineExchange;
 class EngineHost;
 class EngineStreamBinder;
 class IProcessingController;
-class MacroControllerBridge;
 class MidiMapping;
 class MidiInputState;
 class SlotParamSetter;
@@ -230,8 +229,6 @@ public:
     // True when the value was a program change of the channel and was handled.
     virtual bool HandleProgramChange(ParamId id, std::int32_t channel, float value);
 protected:
-    friend class MacroControllerBridge;
-
     // Defined in BaseControllerProcessingBridge.h and BaseControllerStandaloneHostLink.h.
     class ProcessingBridge;
     class StandaloneHostLinkBridge;
@@ -262,6 +259,7 @@ protected:
     struct HardwareSite;
     struct HostLinkSite;
     struct HostValueSite;
+    struct MacroBridgeSite;
     struct MacroSite;
     struct MainEditorSite;
     struct MessageSite;

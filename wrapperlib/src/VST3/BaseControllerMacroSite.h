@@ -1,11 +1,12 @@
 #pragma once
 
+#include "MacroBridge/IMacroBridgeSite.h"
+#include "MacroBridge/MacroControllerBridge.h"
 #include "Macros/IMacroSite.h"
 #include "ParamModel/BaseParameter.h"
 #include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
-#include "VST3/MacroControllerBridge.h"
 
 #include <cstdint>
 #include <functional>
@@ -15,11 +16,12 @@
 namespace Norvane::WrapperLib {
 
 // What the macro hosting reaches of the plug-in object, answered by the parts that own each; it
-// holds the bridge the macro manager reaches the object through, so the bridge is made with it,
-// before the hosting, and goes after it. Message thread.
+// holds the bridge the macro manager reaches the object through, made over the bridge's own site
+// with it, before the hosting, and gone after it. Message thread.
 struct BaseController::MacroSite final : IMacroSite
 {
-    explicit MacroSite(BaseController& owner) : mOwner(owner), mBridge(owner) {}
+    // The bridge's site outlives this adaptor.
+    MacroSite(BaseController& owner, IMacroBridgeSite& bridgeSite) : mOwner(owner), mBridge(bridgeSite) {}
 
     IMappingController& MappingController() override { return mBridge; }
     IMappingPresetManager& MappingPresets() override { return mBridge; }

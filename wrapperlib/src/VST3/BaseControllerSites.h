@@ -15,6 +15,7 @@
 #include "VST3/BaseControllerHardwareSite.h"
 #include "VST3/BaseControllerHostLinkSite.h"
 #include "VST3/BaseControllerHostValueSite.h"
+#include "VST3/BaseControllerMacroBridgeSite.h"
 #include "VST3/BaseControllerMacroSite.h"
 #include "VST3/BaseControllerMainEditorSite.h"
 #include "VST3/BaseControllerMessageSite.h"
@@ -76,7 +77,9 @@ struct BaseController::Sites
     EditorViewHost mEditorViewHost{mOwner};
     MainEditorSite mMainEditorSite{mOwner};
     MessageSite mMessageSite{mOwner};
-    MacroSite mMacroSite{mOwner};
+    // Before the macro site, whose bridge it answers.
+    MacroBridgeSite mMacroBridgeSite{mOwner};
+    MacroSite mMacroSite{mOwner, mMacroBridgeSite};
     NKSHostChannelSite mNksChannelSite{mOwner};
     UnitTreeSite mUnitTreeSite{mOwner};
     ChangeRoutes mChangeRoutes{mOwner};

@@ -1,20 +1,19 @@
-// The bridge through which the macro manager reaches the plug-in object, its preset manager and
-// its undo history.
+// The bridge through which the macro manager reaches the instrument, its preset manager and its
+// undo history.
 
-#include "VST3/MacroControllerBridge.h"
-#include "EngineHosting/EngineHost.h"
-#include "HostLink/HostLink.h"
-#include "VST3/BaseController.h"
+#include "MacroBridge/MacroControllerBridge.h"
+#include "MacroBridge/IMacroBridgeSite.h"
 
+#include "HostValues/ParamChangePath.h"
 #include "HostValues/ParameterUndoableChange.h"
+#include "HostValues/UndoSystem.h"
+#include "Instruments/InstrumentTable.h"
 #include "Macros/ParamMappingMgr.h"
-#include "MidiMapping/MidiMapping.h"
-#include "NorvaneProcessor/PlugInsManager.h"
-#include "Preset/InstrumentTable.h"
-#include "Preset/PresetManager.h"
-#include "PresetHosting/PresetHosting.h"
-
-#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include "ParamModel/BaseParameter.h"
+#include "ParamModel/ParameterModel.h"
+#include "Params/ParamChangeOrigin.h"
+#include "Params/ParamValue.h"
+#include "Preset/PresetData.h"
 
 #include <cstdint>
 #include <functional>
@@ -28,22 +27,22 @@ namespace Norvane::WrapperLib {
 
 std::uint32_t MacroControllerBridge::GetSlotCount() const
 {
-    return BaseController::kSlotCount;
+    return ParameterModel::kSlotCount;
 }
 
 InstrumentId MacroControllerBridge::GetSlotInstrumentId(std::uint32_t slot) const
 {
-    return mOwner.Params().GetSlotInstrument(slot);
+    return mSite.Params().GetSlotInstrument(slot);
 }
 
 const ParameterDescriptor& MacroControllerBridge::GetParamDescriptor(ParamId id) const
 {
-    return mOwner.Params().DescriptorOf(id);
+    return mSite.Params().DescriptorOf(id);
 }
 
 const ParamValue& MacroControllerBridge::GetParamValue(ParamId id) const
 {
-    const BaseParameter* parameter = mOwner.Params().FindParamInterface(id);
+    const BaseParameter* parameter = mSite.Params().FindParamInterface(id);
     if (parameter == nullptr)
         throw std::out_of_range("ParamInterface " + std::to_string(id) + " not found");
     return parameter->GetValue();
@@ -51,12 +50,12 @@ const ParamValue& MacroControllerBridge::GetParamValue(ParamId id) const
 
 bool MacroControllerBridge::HasParam(ParamId id) const
 {
-    return id != kNoParamId && mOwner.Params().FindParamInterface(id) != nullptr;
+    return id != kNoParamId && mSite.Params().FindParamInterface(id) != nullptr;
 }
 
 float MacroControllerBridge::GetParamFloatValue(ParamId id) const
 {
-    const BaseParameter* parameter = id != kNoParamId ? mOwner.Params().FindParamInterface(id) : nullptr;
+    const BaseParameter* parameter = id != kNoParamId ? mSite.Params().FindParamInterface(id) : nullptr;
     // GetFloat logs the data case and reads it as 0.
     return parameter != nullptr ? parameter->GetValue().GetFloat() : 0.0f;
 }
@@ -65,13 +64,13 @@ float MacroControllerBridge::ReadParamFloatFromAnyThread(ParamId id) const
 {
     // The live set only, as the engine hosting reads it: the lookup indexes fixed arrays, and the
     // value is the parameter's atomic copy, since the message thread may be storing a new one.
-    const BaseParameter* parameter = id != kNoParamId ? mOwner.Params().FindParamInterface(id, 0) : nullptr;
+    const BaseParameter* parameter = id != kNoParamId ? mSite.Params().FindParamInterface(id, 0) : nullptr;
     return parameter != nullptr ? parameter->ReadFloatFromAnyThread() : 0.0f;
 }
 
 std::uint32_t MacroControllerBridge::GetParamValueCount(ParamId id) const
 {
-    const BaseParameter* parameter = id != kNoParamId ? mOwner.Params().FindParamInterface(id) : nullptr;
+    const BaseParameter* parameter = id != kNoParamId ? mSite.Params().FindParamInterface(id) : nullptr;
     return parameter != nullptr ? parameter->GetValueCount() : 0;
 }
 
@@ -82,47 +81,47 @@ bool MacroControllerBridge::IsParamDiscrete(ParamId id) const
 
 bool MacroControllerBridge::SetParamValue(std::int32_t origin, ParamId id, ParamValue& value)
 {
-    return mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(origin), id, value);
+    return mSite.Changes().SetParamValue(static_cast<std::uint32_t>(origin), id, value);
 }
 
 bool MacroControllerBridge::SetParamValueFromAnyThread(std::int32_t origin, ParamId id, ParamValue& value)
 {
-    return mOwner.mChanges.SetParamValueFromAnyThread(static_cast<std::uint32_t>(origin), id, value);
+    return mSite.Changes().SetParamValueFromAnyThread(static_cast<std::uint32_t>(origin), id, value);
 }
 
 void MacroControllerBridge::SetParamName(ParamId id, const std::string& name)
 {
     // The host hears of new titles once the instrument is set up and no preset or state is being
     // applied: those announce every value and title when they end.
-    if (mOwner.mParams.SetParamName(id, name) && mOwner.mLife.IsInitialized() &&
-        !mOwner.mPresetHosting->GetPresetLoadingFlag() && !mOwner.mPresetHosting->IsRestoringState())
-        mOwner.mHostLink->RestartComponent(Steinberg::Vst::kParamTitlesChanged);
+    if (mSite.Params().SetParamName(id, name) && mSite.IsInitialized() &&
+        !mSite.IsPresetLoading() && !mSite.IsRestoringState())
+        mSite.TellTitlesChanged();
 }
 
 void MacroControllerBridge::BeginEdit(std::int32_t origin, ParamId id)
 {
-    mOwner.mChanges.BeginEdit(origin, id);
+    mSite.Changes().BeginEdit(origin, id);
 }
 
 void MacroControllerBridge::EndEdit(std::int32_t origin, ParamId id)
 {
-    mOwner.mChanges.EndEdit(origin, id);
+    mSite.Changes().EndEdit(origin, id);
 }
 
 std::int32_t MacroControllerBridge::GetEditedParamId() const
 {
-    const ParamId edited = mOwner.mChanges.GetEditedParamId();
+    const ParamId edited = mSite.Changes().GetEditedParamId();
     return edited == kNoParamId ? -1 : static_cast<std::int32_t>(edited);
 }
 
 void MacroControllerBridge::AddParamListener(ParamId id, IParamListener& listener)
 {
-    mOwner.mParams.AddParamListener(id, &listener);
+    mSite.Params().AddParamListener(id, &listener);
 }
 
 void MacroControllerBridge::RemoveParamListenerById(ParamId id, IParamListener& listener)
 {
-    mOwner.Params().RemoveParamListenerById(id, listener);
+    mSite.Params().RemoveParamListenerById(id, listener);
 }
 
 // The manager numbers the reserved parameters by the 69-entry table ("MapAssignModeOn" at 12,
@@ -130,19 +129,19 @@ void MacroControllerBridge::RemoveParamListenerById(ParamId id, IParamListener& 
 // Assign" at 2, "MidiControllerName" at 8), which the object calls its internal table.
 std::optional<ParamId> MacroControllerBridge::GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.Params().GetReservedStateParamId(index, slot);
+    return mSite.Params().GetReservedStateParamId(index, slot);
 }
 
 std::optional<ParamId> MacroControllerBridge::GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const
 {
-    return mOwner.Params().GetReservedInternalParamId(index, slot);
+    return mSite.Params().GetReservedInternalParamId(index, slot);
 }
 
 bool MacroControllerBridge::HoldsAudioSample(ParamId id) const
 {
     if (!GetParamDescriptor(id).HasFlag(ParamFlags::IsAudioSampleObject))
         return false;
-    const BaseParameter* parameter = mOwner.Params().FindParamInterface(id);
+    const BaseParameter* parameter = mSite.Params().FindParamInterface(id);
     return parameter != nullptr && parameter->GetValue().IsData() && parameter->GetValue().GetLength() != 0;
 }
 
@@ -173,10 +172,10 @@ bool MacroControllerBridge::IsEffectInstrument(InstrumentId instrument) const
 
 void MacroControllerBridge::SetMidiAssignMode(bool on)
 {
-    if (const auto id = mOwner.mParams.GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
+    if (const auto id = mSite.Params().GetReservedVstParamId(ParamMappingMgr::kMidiAssign, 0); id && HasParam(*id))
     {
         ParamValue value(on ? 1.0f : 0.0f);
-        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *id, value);
+        mSite.Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
     }
 }
 
@@ -184,12 +183,12 @@ void MacroControllerBridge::SetMidiAssignSelectedParamId(std::int32_t id, bool n
 {
     // "CurrentParamIdSelectedForMidiCCAssignment".
     constexpr std::int32_t kSelectedForMidiAssignment = 3;
-    if (const auto reserved = mOwner.mParams.GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
+    if (const auto reserved = mSite.Params().GetReservedVstParamId(kSelectedForMidiAssignment, 0); reserved && HasParam(*reserved))
     {
         ParamValue value(static_cast<float>(id));
-        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(BaseController::kOriginInternal), *reserved, value);
+        mSite.Changes().SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *reserved, value);
     }
-    mOwner.mMidi->SetLearnTargetParamId(id, notify);
+    mSite.SetLearnTargetParamId(id, notify);
 }
 
 void MacroControllerBridge::OnMapAssignModeChanged(bool /*on*/)
@@ -199,12 +198,12 @@ void MacroControllerBridge::OnMapAssignModeChanged(bool /*on*/)
 void MacroControllerBridge::RecordParameterUndoChange(std::int32_t /*origin*/, ParamId id, const ParamValue& oldValue,
                                                       bool /*merge*/)
 {
-    UndoSystem& undo = mOwner.mHistory.GetUndo();
-    const BaseParameter* parameter = mOwner.Params().FindParamInterface(id);
+    UndoSystem& undo = mSite.GetUndo();
+    const BaseParameter* parameter = mSite.Params().FindParamInterface(id);
     if (parameter == nullptr || undo.IsBusy() || !undo.IsEnabled())
         return;
     // The change that follows merges into this one, so the old value stands as "before".
-    undo.AddChange(std::make_unique<ParameterUndoableChange>(id, oldValue, parameter->GetValue(), mOwner.Core()));
+    undo.AddChange(std::make_unique<ParameterUndoableChange>(id, oldValue, parameter->GetValue(), mSite.Core()));
 }
 
 bool MacroControllerBridge::HasFallbackMidiAssignment(ParamId /*id*/) const
@@ -221,36 +220,35 @@ std::int32_t MacroControllerBridge::GetPresetGroup(ParamId /*id*/) const
 
 void MacroControllerBridge::MarkPresetModified(std::int32_t id, std::uint32_t slot, std::int32_t presetGroup)
 {
-    if (PresetManager* presets = mOwner.mPresetHosting->Manager())
-        presets->MarkPresetModified(static_cast<ParamId>(id), static_cast<int>(slot), presetGroup);
+    mSite.MarkPresetModified(static_cast<ParamId>(id), static_cast<int>(slot), presetGroup);
 }
 
 bool MacroControllerBridge::IsControllerBusy() const
 {
-    PresetManager* presets = mOwner.mPresetHosting->Manager();
-    return presets != nullptr && presets->IsControllerBusy();
+    return mSite.IsPresetManagerBusy();
 }
 
 bool MacroControllerBridge::IsPartSlotAvailable(std::uint32_t part) const
 {
-    if (part == 0 || part >= BaseController::kSlotCount)
+    if (part == 0 || part >= ParameterModel::kSlotCount)
         return false;
-    return !mOwner.mEngineHost->Manager() || part < mOwner.mEngineHost->Manager()->GetSlotCount();
+    const std::optional<std::uint32_t> engineSlots = mSite.GetEngineSlotCount();
+    return !engineSlots || part < *engineSlots;
 }
 
 const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
 {
-    PresetManager* presets = mOwner.mPresetHosting->Manager();
-    if (presets == nullptr)
+    const JuceNorvaneLib::PresetData* record = mSite.GetCurrentPreset();
+    if (record == nullptr)
         return nullptr;
-    const JuceNorvaneLib::PresetData& current = presets->mCurrentPreset;
+    const JuceNorvaneLib::PresetData& current = *record;
     MappingPresetView view;
     view.mFloatValues = current.mParamValues;
     view.mDataValues = current.mDataParamValues;
     // A record that names no instrument is slot 0's own.
     view.mMainInstrument = current.mId.mInstrument != 0 ? current.mId.mInstrument
                                                         : static_cast<std::int32_t>(GetSlotInstrumentId(0));
-    view.mMultiState = presets->IsCurrentPresetMulti() ? 1 : 0;
+    view.mMultiState = mSite.IsCurrentPresetMulti() ? 1 : 0;
     view.mPart1Instrument = current.mId.mInstrumentPart1;
     view.mPart2Instrument = current.mId.mInstrumentPart2;
     view.mVersion = current.mId.mInstrumentVersion;
@@ -261,7 +259,7 @@ const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
     const bool startingSound = current.mId.mName.empty() && current.mId.mBank.empty();
     view.mIsFactory = current.mId.mIsFactory || startingSound;
     view.mMode = current.mId.mMode;
-    view.mFromState = mOwner.mPresetHosting->IsRestoringState();
+    view.mFromState = mSite.IsRestoringState();
     view.mPlaylist = current.mId.mPlaylistPreset;
     view.mFirstVersion = current.mId.mTimbrehallVersionFirst;
     mPresetView = std::move(view);
@@ -270,13 +268,13 @@ const MappingPresetView* MacroControllerBridge::GetCurrentPreset() const
 
 bool MacroControllerBridge::IsBusy() const
 {
-    return mOwner.mHistory.GetUndo().IsBusy();
+    return mSite.GetUndo().IsBusy();
 }
 
 void MacroControllerBridge::AddLambdaChange(std::function<bool()> redo, std::function<bool()> undo,
                                             const std::string& name)
 {
-    mOwner.mHistory.GetUndo().AddLambdaChange(std::move(redo), std::move(undo), name);
+    mSite.GetUndo().AddLambdaChange(std::move(redo), std::move(undo), name);
 }
 
 } // namespace Norvane::WrapperLib

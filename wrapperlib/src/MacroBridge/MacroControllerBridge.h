@@ -9,20 +9,25 @@
 
 namespace Norvane::WrapperLib {
 
-class BaseController;
+class IMacroBridgeSite;
 
-// The macro manager's view of the plug-in object, and of its preset manager and undo history.
-// A bridge rather than more bases of the object: the manager's value and descriptor queries share
-// names with the object's other faces but answer in other forms (a reference instead of an
-// optional, 0 instead of -1 for an unknown id). The object's macro site holds it
-// (BaseControllerMacroSite.h); its operations are in BaseControllerMacroBridge.cpp.
+// The macro manager's view of the instrument, and of its preset manager and undo history, over the
+// site it is handed. A bridge rather than more faces of the instrument: the manager's value and
+// descriptor queries share names with the instrument's other faces but answer in other forms (a
+// reference instead of an optional, 0 instead of -1 for an unknown id). The plug-in object's macro
+// site holds it, so it is made before the macro hosting and goes after it.
+//
+// Threads: the message thread, but for ReadParamFloatFromAnyThread, which the macro evaluation calls
+// on the audio thread too: it reads the live set's fixed tables and the parameter's atomic copy,
+// and neither locks nor allocates.
 class MacroControllerBridge final : public IMappingController,
                                     public IMappingPresetManager,
                                     public IMappingUndoSystem,
                                     public IMappingBrowserController
 {
 public:
-    explicit MacroControllerBridge(BaseController& owner) : mOwner(owner) {}
+    // The site outlives this object.
+    explicit MacroControllerBridge(IMacroBridgeSite& site) : mSite(site) {}
 
     // ---- IMappingController
     std::uint32_t GetSlotCount() const override;
@@ -76,7 +81,7 @@ public:
     bool OnMappingsReloaded(std::uint32_t) override { return true; }
 
 private:
-    BaseController& mOwner;
+    IMacroBridgeSite& mSite;
     // The current preset as the manager reads it, rebuilt on each request.
     mutable MappingPresetView mPresetView;
 };

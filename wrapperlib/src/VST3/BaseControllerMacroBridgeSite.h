@@ -1,0 +1,65 @@
+#pragma once
+
+#include "EngineHosting/EngineHost.h"
+#include "HostLink/HostLink.h"
+#include "MacroBridge/IMacroBridgeSite.h"
+#include "MidiMapping/MidiMapping.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
+#include "VST3/BaseController.h"
+
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+
+#include <cstdint>
+#include <optional>
+
+namespace Norvane::WrapperLib {
+
+// What the macro manager's bridge reaches of the plug-in object: its parameter sets, road of
+// changes and history, its life, the preset hosting's flags and manager, the link to the host, the
+// MIDI mapping and the processor manager. Message thread, the parameter sets also from the audio
+// thread.
+struct BaseController::MacroBridgeSite final : IMacroBridgeSite
+{
+    explicit MacroBridgeSite(BaseController& owner) : mOwner(owner) {}
+
+    ParameterModel& Params() override { return mOwner.mParams; }
+    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
+    IControllerCore& Core() override { return mOwner.Core(); }
+
+    bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
+    bool IsPresetLoading() const override { return mOwner.mPresetHosting->GetPresetLoadingFlag(); }
+    bool IsRestoringState() const override { return mOwner.mPresetHosting->IsRestoringState(); }
+    void TellTitlesChanged() override { mOwner.mHostLink->RestartComponent(Steinberg::Vst::kParamTitlesChanged); }
+
+    void SetLearnTargetParamId(std::int32_t id, bool notify) override { mOwner.mMidi->SetLearnTargetParamId(id, notify); }
+
+    const JuceNorvaneLib::PresetData* GetCurrentPreset() const override
+    {
+        const PresetManager* presets = mOwner.mPresetHosting->Manager();
+        return presets != nullptr ? &presets->mCurrentPreset : nullptr;
+    }
+    bool IsCurrentPresetMulti() const override { return mOwner.mPresetHosting->Manager()->IsCurrentPresetMulti(); }
+    void MarkPresetModified(ParamId id, int slot, int presetGroup) override
+    {
+        if (PresetManager* presets = mOwner.mPresetHosting->Manager())
+            presets->MarkPresetModified(id, slot, presetGroup);
+    }
+    bool IsPresetManagerBusy() const override
+    {
+        PresetManager* presets = mOwner.mPresetHosting->Manager();
+        return presets != nullptr && presets->IsControllerBusy();
+    }
+
+    std::optional<std::uint32_t> GetEngineSlotCount() const override
+    {
+        const PlugInsManager* manager = mOwner.mEngineHost->Manager();
+        return manager != nullptr ? std::optional<std::uint32_t>(manager->GetSlotCount()) : std::nullopt;
+    }
+
+    BaseController& mOwner;
+};
+
+} // namespace Norvane::WrapperLib
