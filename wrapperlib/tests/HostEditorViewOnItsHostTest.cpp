@@ -3,15 +3,16 @@
 
 #include "MessageThreadCall.h"
 
+#include "HostEditorViewTestSupport.h"
 #include "LogTestSupport.h"
 
-#include "EditorHost/IEditorViewHost.h"
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/LinuxMessageThread.h"
 #include "EditorViews/HostEditorView.h"
 
 #include <juce_gui_basics/juce_gui_basics.h>
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>
 
 #include <gtest/gtest.h>
@@ -20,60 +21,18 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace HostEditorViewTesting;
 using namespace Norvane::WrapperLib;
 using namespace Steinberg;
 using TestSupport::OnMessageThread;
 
-// Hears each view's end as the plug-in object does, and tells the record so.
-class ViewEndController final : public Vst::EditController
-{
-public:
-    void editorDestroyed(Vst::EditorView* editor) override
-    {
-        mEnded.push_back(editor);
-        if (mRecord != nullptr)
-            mRecord->Forget();
-    }
-
-    HostEditorView* mRecord = nullptr;
-    std::vector<Vst::EditorView*> mEnded;
-};
-
-// Builds no interface: a view that asks to have it placed is counted and refused.
-class CountingViewHost final : public IEditorViewHost
-{
-public:
-    explicit CountingViewHost(Vst::EditController& controller) : mController(controller) {}
-
-    Vst::EditController& GetEditController() override { return mController; }
-    bool ConnectEditorView(JucedBaseView& /*view*/) override
-    {
-        ++mConnects;
-        return false;
-    }
-    void ReloadGuiDescription() override {}
-    void SetGuiVisible(bool /*visible*/) override {}
-    bool IsStandalone() const override { return false; }
-    bool IsNksHost() const override { return false; }
-    bool TakeViewModeChanged() override { return false; }
-    std::int32_t GetHostApplication() const override { return 0; }
-    UndoSystem& GetUndo() override { throw std::logic_error("no undo history on this host"); }
-    ParamMappingMgr& GetMacros() override { throw std::logic_error("no macros on this host"); }
-    void OpenAudioSettings() override {}
-
-    int mConnects = 0;
-
-private:
-    Vst::EditController& mController;
-};
-
-// What one test holds on the message thread: the controller, the host and the record on it.
+// What one test holds: the controller, the host and the record on it, used on the message thread
+// but for the host's requests for a view.
 struct ViewRecordBench
 {
     ViewRecordBench() : controller(owned(new ViewEndController)), host(*controller), record(host)
@@ -262,6 +221,77 @@ TEST_F(HostEditorViewOnItsHostTest, TheNoticeThatTheHostsViewWentForgetsItAndTel
             EXPECT_TRUE(told(text)) << text;
         for (const std::string& text : c.untold)
             EXPECT_FALSE(told(text)) << text;
+    }
+}
+
+// The host's request for a view, from a thread of its own or from the message thread: a view only
+// of the editor type while the plug-in is live and none is out; a refusal or a throw on the way is
+// logged, with the throw's reason, and the host gets no view; a caller on another thread is
+// answered whatever the call on the message thread did.
+TEST_F(HostEditorViewOnItsHostTest, AHostsRequestGetsAViewOnlyForTheEditorWhileLiveAndIsAnsweredFromAnyThread)
+{
+    using Life = CountingViewHost::Life;
+    const std::vector<std::string> refusals{"gui not loaded", "while an editor view exists",
+                                            "exception caught when creating view :life unknown"};
+    struct Case
+    {
+        const char* what;
+        const char* viewType;
+        Life life;
+        bool viewOut;
+        bool fromMessageThread;
+        bool opens;
+        std::string refusal; // the one refusal told; empty: none
+    };
+    const char* const editor = Vst::ViewType::kEditor;
+    const std::vector<Case> cases{
+        {"the editor while live", editor, Life::Live, false, false, true, ""},
+        {"the editor asked on the message thread", editor, Life::Live, false, true, true, ""},
+        {"no type", nullptr, Life::Live, false, false, false, ""},
+        {"another type", "other", Life::Live, false, false, false, ""},
+        {"the plug-in ending", editor, Life::Ending, false, false, false, refusals[0]},
+        {"a view out already", editor, Life::Live, true, false, false, refusals[1]},
+        {"a throw on the way", editor, Life::Throws, false, false, false, refusals[2]},
+        {"a throw asked on the message thread", editor, Life::Throws, false, true, false, refusals[2]},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ViewRecordBench bench;
+        const uint32 idleRefs = bench.ControllerRefs();
+        IPlugView* out = c.viewOut ? OnMessageThread([&bench] { return bench.record.Create(); }) : nullptr;
+        bench.host.mLife = c.life;
+        TestSupport::LogRecorder log;
+        IPlugView* view = nullptr;
+        {
+            TestSupport::ScopedLogCapture capture({{"gui", CLog::Warning}, {"internal", CLog::Warning}}, &log);
+            // A host's user-interface thread is not the toolkit's: the test's thread stands for it.
+            if (c.fromMessageThread)
+                view = OnMessageThread([&] { return bench.record.Open(c.viewType); });
+            else
+                view = bench.record.Open(c.viewType);
+        }
+        EXPECT_EQ(view != nullptr, c.opens);
+        OnMessageThread([&] {
+            EXPECT_EQ(bench.record.IsOpen(), c.opens || c.viewOut);
+            if (view != nullptr)
+            {
+                EXPECT_EQ(bench.record.GetOpenView(), dynamic_cast<JucedBaseView*>(view));
+            }
+            for (IPlugView* held : {view, out})
+                if (held != nullptr)
+                    held->release();
+            bench.record.LetGoOfKept();
+        });
+        EXPECT_EQ(bench.ControllerRefs(), idleRefs) << "a view handed out or refused kept the controller";
+        std::lock_guard lock(log.mutex);
+        for (const std::string& refusal : refusals)
+        {
+            const bool told = std::any_of(log.lines.begin(), log.lines.end(), [&refusal](const std::string& line) {
+                return line.find(refusal) != std::string::npos;
+            });
+            EXPECT_EQ(told, refusal == c.refusal) << refusal;
+        }
     }
 }
 

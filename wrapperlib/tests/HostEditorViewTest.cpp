@@ -1,69 +1,35 @@
 // The record of the host's editor view on a host of its own: one view out at a time, the first kept
-// and handed out again once the host let go of it, and the kept one given up on request.
+// and handed out again once the host let go of it, and the kept one given up on request; and a
+// running instrument's own life deciding whether its host gets a view.
 
 #include "RunningInstrumentSupport.h"
 
+#include "HostEditorViewTestSupport.h"
 #include "LogTestSupport.h"
 
 #include "EditorViews/HostEditorView.h"
-#include "EditorHost/IEditorViewHost.h"
 #include "EditorHost/JucedBaseView.h"
+#include "VST3/BaseController.h"
+
+#include "Resources.h"
 
 #include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 #include <public.sdk/source/vst/vsteditcontroller.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <mutex>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace {
 
+using namespace HostEditorViewTesting;
 using namespace Norvane::WrapperLib;
 using namespace RunningInstrument;
 using namespace Steinberg;
-
-// The controller the views are made from: hears each view's end as the plug-in object does, and
-// tells the record so.
-class RecordingController final : public Vst::EditController
-{
-public:
-    void editorDestroyed(Vst::EditorView* editor) override
-    {
-        mDestroyed.push_back(editor);
-        if (mRecord != nullptr)
-            mRecord->Forget();
-    }
-
-    HostEditorView* mRecord = nullptr;
-    std::vector<Vst::EditorView*> mDestroyed;
-};
-
-// What the views ask of the plug-in; nothing of it is built here, so no view connects an interface.
-class EmptyViewHost final : public IEditorViewHost
-{
-public:
-    explicit EmptyViewHost(Vst::EditController& controller) : mController(controller) {}
-
-    Vst::EditController& GetEditController() override { return mController; }
-    bool ConnectEditorView(JucedBaseView& /*view*/) override { return false; }
-    void ReloadGuiDescription() override {}
-    void SetGuiVisible(bool /*visible*/) override {}
-    bool IsStandalone() const override { return false; }
-    bool IsNksHost() const override { return false; }
-    bool TakeViewModeChanged() override { return false; }
-    std::int32_t GetHostApplication() const override { return 0; }
-    UndoSystem& GetUndo() override { throw std::logic_error("no undo history on this host"); }
-    ParamMappingMgr& GetMacros() override { throw std::logic_error("no macros on this host"); }
-    void OpenAudioSettings() override {}
-
-private:
-    Vst::EditController& mController;
-};
 
 // A running instrument only keeps the message loop going: the views are toolkit components.
 class HostEditorViewTest : public RunningInstrumentTest
@@ -74,8 +40,8 @@ TEST_F(HostEditorViewTest, OneViewIsOutAtATimeAndTheFirstIsKeptAndHandedOutAgain
 {
     MakeInstance();
     OnMessageThread([&] {
-        IPtr<RecordingController> controller = owned(new RecordingController);
-        EmptyViewHost host(*controller);
+        IPtr<ViewEndController> controller = owned(new ViewEndController);
+        CountingViewHost host(*controller);
         HostEditorView record(host);
         controller->mRecord = &record;
         EXPECT_FALSE(record.IsOpen());
@@ -93,7 +59,7 @@ TEST_F(HostEditorViewTest, OneViewIsOutAtATimeAndTheFirstIsKeptAndHandedOutAgain
         // The host lets go: the kept view parks and its end is heard, so the record forgets it.
         first->release();
         EXPECT_TRUE(kept->IsParked());
-        EXPECT_EQ(controller->mDestroyed, (std::vector<Vst::EditorView*>{kept}));
+        EXPECT_EQ(controller->mEnded, (std::vector<Vst::EditorView*>{kept}));
         EXPECT_FALSE(record.IsOpen());
 
         IPlugView* again = record.Create();
@@ -110,7 +76,7 @@ TEST_F(HostEditorViewTest, OneViewIsOutAtATimeAndTheFirstIsKeptAndHandedOutAgain
         auto* otherView = dynamic_cast<Vst::EditorView*>(other);
         controller->mRecord = nullptr;
         other->release();
-        EXPECT_EQ(controller->mDestroyed.back(), otherView) << "a view that is not kept goes with the host's last reference";
+        EXPECT_EQ(controller->mEnded.back(), otherView) << "a view that is not kept goes with the host's last reference";
 
         again->release();
         EXPECT_TRUE(kept->IsParked()) << "the kept view outlives the host's references";
@@ -122,8 +88,8 @@ TEST_F(HostEditorViewTest, AKeptViewGivenUpGoesAndTheNextViewIsKeptInItsPlace)
 {
     MakeInstance();
     OnMessageThread([&] {
-        IPtr<RecordingController> controller = owned(new RecordingController);
-        EmptyViewHost host(*controller);
+        IPtr<ViewEndController> controller = owned(new ViewEndController);
+        CountingViewHost host(*controller);
         HostEditorView record(host);
         controller->mRecord = &record;
 
@@ -134,7 +100,7 @@ TEST_F(HostEditorViewTest, AKeptViewGivenUpGoesAndTheNextViewIsKeptInItsPlace)
         EXPECT_EQ(record.GetOpenView(), dynamic_cast<JucedBaseView*>(first));
         first->release();
         EXPECT_FALSE(record.IsOpen());
-        ASSERT_EQ(controller->mDestroyed.size(), 1u) << "the view went with the host's reference";
+        ASSERT_EQ(controller->mEnded.size(), 1u) << "the view went with the host's reference";
 
         IPlugView* next = record.Create();
         ASSERT_NE(next, nullptr);
@@ -173,8 +139,8 @@ TEST_F(HostEditorViewTest, TheEndOfTheHostsViewIsForgottenAndANoticeWithoutViewO
         SCOPED_TRACE(c.what);
         TestSupport::LogRecorder log;
         OnMessageThread([&] {
-            IPtr<RecordingController> controller = owned(new RecordingController);
-            EmptyViewHost host(*controller);
+            IPtr<ViewEndController> controller = owned(new ViewEndController);
+            CountingViewHost host(*controller);
             HostEditorView record(host);
             IPlugView* view = c.viewOut ? record.Create() : nullptr;
             {
@@ -195,6 +161,48 @@ TEST_F(HostEditorViewTest, TheEndOfTheHostsViewIsForgottenAndANoticeWithoutViewO
             EXPECT_TRUE(told(text)) << text;
         for (const std::string& text : c.untold)
             EXPECT_FALSE(told(text)) << text;
+    }
+}
+
+// The instrument's own life decides whether its host gets a view: none before initialize and none
+// after terminate, each refusal told, and a view in between; asked from the host's thread, not the
+// toolkit's.
+TEST_F(HostEditorViewTest, AnInstrumentHandsItsHostAViewOnlyBetweenInitializeAndTerminate)
+{
+    MakeInstance();
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = owned(new BaseController(sBundle->ModulePath()));
+    const auto askedFor = [&instrument](bool expectView) {
+        TestSupport::LogRecorder log;
+        IPlugView* view = nullptr;
+        {
+            TestSupport::ScopedLogCapture capture({{"gui", CLog::Warning}}, &log);
+            view = instrument->createView(Vst::ViewType::kEditor);
+        }
+        EXPECT_EQ(view != nullptr, expectView);
+        if (view != nullptr)
+            OnMessageThread([view] { view->release(); });
+        std::lock_guard lock(log.mutex);
+        const bool refusalTold = std::any_of(log.lines.begin(), log.lines.end(), [](const std::string& line) {
+            return line.find("gui not loaded") != std::string::npos;
+        });
+        EXPECT_EQ(refusalTold, !expectView);
+    };
+    {
+        SCOPED_TRACE("before initialize");
+        askedFor(false);
+    }
+    ASSERT_EQ(instrument->initialize(&mHost), kResultOk);
+    Flush();
+    {
+        SCOPED_TRACE("initialised");
+        askedFor(true);
+    }
+    ASSERT_EQ(OnMessageThread([&] { return instrument->terminate(); }), kResultOk);
+    Flush();
+    {
+        SCOPED_TRACE("terminated");
+        askedFor(false);
     }
 }
 

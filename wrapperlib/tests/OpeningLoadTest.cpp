@@ -8,16 +8,21 @@
 #include "TempFolder.h"
 
 #include "Instruments/InstrumentTable.h"
+#include "NorvaneProcessor/HostApplication.h"
 #include "Preset/DefaultPresetPath.h"
 #include "Preset/PresetData.h"
+#include "Startup/AccessibilityStateFile.h"
 #include "Startup/IOpeningLoadSite.h"
 #include "Startup/OpeningLoad.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -50,6 +55,18 @@ public:
         if (mSetUpFails)
             throw std::runtime_error("no set-up");
     }
+    std::uint32_t GetPartSlotCount() const override { return static_cast<std::uint32_t>(mSlotInstruments.size()); }
+    std::int32_t GetSlotInstrument(std::uint32_t slot) const override { return mSlotInstruments.at(slot - 1); }
+    void SetSlotActive(std::uint32_t slot, std::int32_t instrument) override
+    {
+        mSetUpSteps.push_back("slot " + std::to_string(slot) + "=" + std::to_string(instrument));
+    }
+    std::int32_t GetHostApplication() const override { return mHostApplication; }
+    bool HasProcessData() const override { return mHasProcessData; }
+    void SetMidiOutputEnabled(bool on) override { mSetUpSteps.push_back(on ? "midi out on" : "midi out off"); }
+    std::optional<bool> GetAccessibilitySwitch() const override { return mAccessibility; }
+    void SetAccessibilitySwitch(bool on) override { mSetUpSteps.push_back(on ? "accessibility on" : "accessibility off"); }
+    std::string GetAccessibilityStatePath() const override { return mAccessibilityPath; }
     bool HasPresetManager() const override { return mHasPresetManager; }
     bool LoadPreset(const Norvane::JuceNorvaneLib::PresetData& preset, const std::string& listedPath) override
     {
@@ -103,6 +120,13 @@ public:
     bool mHostRunLoop = true;
     // The names of the presets whose load fails.
     std::set<std::string> mRefused;
+    // The rest of the set-up, written down apart from the load's steps.
+    std::vector<std::int32_t> mSlotInstruments;
+    std::int32_t mHostApplication = 0;
+    bool mHasProcessData = true;
+    std::optional<bool> mAccessibility;
+    std::string mAccessibilityPath;
+    std::vector<std::string> mSetUpSteps;
 
 private:
     std::vector<std::string> mCalls;
@@ -370,6 +394,63 @@ TEST_F(OpeningLoadTest, ANamedBanksMissingDefaultHasNoStandIn)
     EXPECT_EQ(mLoad.GetPreset().mId.mName, "Mine");
     mLoad.ForgetPreset();
     EXPECT_EQ(mLoad.GetPreset().mId.mName, "");
+}
+
+// The set-up before the opening sound: every part slot switched active by the instrument it holds,
+// in order; the MIDI output switched off for the one host that must get none, and only when the
+// process-data manager is there; the accessibility switch settled with the machine's file, whose
+// value wins once it holds one, and a missing file written with the instance's value.
+TEST_F(OpeningLoadTest, TheSetUpSwitchesTheSlotsTheMidiOutputForOneHostAndSettlesTheAccessibilitySwitch)
+{
+    struct Case
+    {
+        const char* what;
+        std::int32_t hostApplication;
+        bool processData;
+        std::optional<bool> accessibility;
+        std::optional<bool> file; // the machine's file before; none: missing
+        std::vector<std::string> steps;
+        std::optional<std::string> fileAfter;
+    };
+    const std::vector<Case> cases = {
+        {"no accessibility parameter", 0, true, std::nullopt, std::nullopt, {}, std::nullopt},
+        {"a missing file takes the instance's value", 0, true, true, std::nullopt, {"accessibility on"}, "1"},
+        {"the file's on wins", 0, true, false, true, {"accessibility on"}, "1"},
+        {"the file's off wins", 0, true, true, false, {"accessibility off"}, "0"},
+        {"the host that gets no MIDI", kHostDigitalPerformer, true, std::nullopt, std::nullopt, {"midi out off"},
+         std::nullopt},
+        {"that host without process data", kHostDigitalPerformer, false, std::nullopt, std::nullopt, {}, std::nullopt},
+    };
+    mSite.mSlotInstruments = {4, 0, 9};
+    mSite.mOnMessageThread = true;
+    int index = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const fs::path file = mFolder.Path() / ("machine" + std::to_string(index++)) / "Norvane" / "Accessibility";
+        fs::create_directories(file.parent_path().parent_path());
+        if (c.file)
+            AccessibilityStateFile(file.string()).Write(*c.file);
+        mSite.mAccessibilityPath = file.string();
+        mSite.mHostApplication = c.hostApplication;
+        mSite.mHasProcessData = c.processData;
+        mSite.mAccessibility = c.accessibility;
+        mSite.mSetUpSteps.clear();
+
+        mLoad.FinishInitialize(false);
+        std::vector<std::string> steps{"slot 1=4", "slot 2=0", "slot 3=9"};
+        steps.insert(steps.end(), c.steps.begin(), c.steps.end());
+        EXPECT_EQ(mSite.mSetUpSteps, steps);
+        EXPECT_EQ(mSite.TakeCalls(), (std::vector<std::string>{"set up", "remember"}));
+        if (c.fileAfter)
+        {
+            std::ifstream in(file);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, *c.fileAfter);
+        }
+        else
+            EXPECT_FALSE(fs::exists(file));
+    }
 }
 
 } // namespace OpeningLoadTesting

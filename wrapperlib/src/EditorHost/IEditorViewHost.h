@@ -29,6 +29,8 @@ public:
     // The interface built again from its description, in place.
     virtual void ReloadGuiDescription() = 0;
     virtual void SetGuiVisible(bool visible) = 0;
+    // Whether the plug-in is initialised and not ending: only then is a view handed to the host.
+    virtual bool IsLive() const = 0;
 
     // Whether the host is the maker's standalone application.
     virtual bool IsStandalone() const = 0;

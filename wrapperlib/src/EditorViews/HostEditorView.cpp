@@ -10,9 +10,13 @@
 #include "Toolkit/ToolkitWakeups.h"
 #include "EditorHost/IEditorViewHost.h"
 #include "EditorHost/JucedBaseView.h"
+#include "Messages/CallOnMessageThread.h"
 
 #include <juce_events/juce_events.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
 
+#include <cstring>
+#include <exception>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -41,6 +45,48 @@ Steinberg::IPlugView* HostEditorView::Create()
         mKept = view;
     }
     return view;
+}
+
+Steinberg::IPlugView* HostEditorView::Open(const char* viewType)
+{
+    if (viewType == nullptr || std::strcmp(viewType, Steinberg::Vst::ViewType::kEditor) != 0)
+        return nullptr;
+    Steinberg::IPlugView* view = nullptr;
+    CallOnMessageThread([&] { view = OpenOnMessageThread(); });
+    return view;
+}
+
+Steinberg::IPlugView* HostEditorView::OpenOnMessageThread()
+{
+    CLog& log = CSingleton<CLog>::GetInstance();
+    // Caught here, on the message thread: a throw that left the posted call would never wake a host
+    // thread waiting for it, and must not reach the host either way; the host gets no view instead.
+    try
+    {
+        DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 38, "createView");
+        if (!mHost.IsLive())
+        {
+            log.Log("gui", CLog::Error, "gui not loaded");
+            return nullptr;
+        }
+        // The kept view handed out again, or a new one; the interface is built (at the first opening)
+        // or the kept one placed once the host asks the view something that needs it.
+        Steinberg::IPlugView* made = Create();
+        if (made == nullptr)
+            log.Log("gui", CLog::Error, "createView called while an editor view exists");
+        else
+            DiagnosticLog::LogFunctionExit("init", CLog::Debug, "BaseController", ":", 48, "createView");
+        return made;
+    }
+    catch (const std::exception& e)
+    {
+        log.Log("internal", CLog::Error, "exception caught when creating view :", e.what());
+    }
+    catch (...)
+    {
+        log.Log("internal", CLog::Error, "non std exception caught when creating view");
+    }
+    return nullptr;
 }
 
 JucedBaseView* HostEditorView::GetOpenView() const

@@ -17,7 +17,7 @@ class JucedBaseView;
 // no native window (the host's is all that is new). The kept view holds a reference of its own,
 // given up by LetGoOfKept (the interface going); the host's view is only recorded, never owned.
 //
-// Thread: the message thread only.
+// Thread: the message thread only, but Open, which any thread may call.
 class HostEditorView
 {
 public:
@@ -30,6 +30,10 @@ public:
     // interface is placed once the host asks it something that needs it), kept when none is. Null
     // while the host holds a view.
     Steinberg::IPlugView* Create();
+    // The host's request for a view of the given type, from any thread (it runs on the message
+    // thread, the caller waiting): a view from Create for the editor type while the plug-in is live,
+    // else null; a refusal or a throw on the way is logged, never passed on to the host.
+    Steinberg::IPlugView* Open(const char* viewType);
     // The host's view; null while none is out (or it is not one of ours).
     JucedBaseView* GetOpenView() const;
     bool IsOpen() const { return mOpen != nullptr; }
@@ -44,6 +48,8 @@ public:
     void LetGoOfKept();
 
 private:
+    Steinberg::IPlugView* OpenOnMessageThread();
+
     IEditorViewHost& mHost;
     Steinberg::Vst::EditorView* mOpen = nullptr;
     JucedBaseView* mKept = nullptr;

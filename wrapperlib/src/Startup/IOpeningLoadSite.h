@@ -4,15 +4,18 @@
 
 #include <pluginterfaces/vst/vsttypes.h>
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Norvane::WrapperLib {
 
 // What the opening load reaches of the instrument: where the opening preset and the starting voice
-// are found, the rest of the set-up that comes before the opening sound, the preset manager that
-// loads it, the edit history kept out of it, the host's values set again after it, and the message
-// thread it runs on. The plug-in object answers it.
+// are found, the rest of the set-up that comes before the opening sound (the part slots, the MIDI
+// output, the accessibility switch), the preset manager that loads it, the edit history kept out
+// of it, the host's values set again after it, and the message thread it runs on. The plug-in
+// object answers it.
 //
 // Threads: the folder queries on the host's thread that initializes, or on the message thread
 // (a default preset the mono or stereo insert asks for); the thread queries and the calls to the
@@ -30,9 +33,23 @@ public:
 
     // Whether the host gave a state of its own, which brings the first sound instead.
     virtual bool IsStateReceived() const = 0;
-    // What initialize leaves to the message thread before the opening sound: the macro mappings, a
-    // restored state, the parts' slots, the settings read at the start.
+    // What initialize leaves to the message thread before the opening sound, first: the macro
+    // mappings and a restored state.
     virtual void CompleteSetUp() = 0;
+    // The part slots, numbered from 1, and the instrument each holds, which switches it active.
+    virtual std::uint32_t GetPartSlotCount() const = 0;
+    virtual std::int32_t GetSlotInstrument(std::uint32_t slot) const = 0;
+    virtual void SetSlotActive(std::uint32_t slot, std::int32_t instrument) = 0;
+    // The host kind found at initialize; whether the process-data manager is made, and its MIDI
+    // output switched.
+    virtual std::int32_t GetHostApplication() const = 0;
+    virtual bool HasProcessData() const = 0;
+    virtual void SetMidiOutputEnabled(bool on) = 0;
+    // The instance's accessibility switch (none when the instrument has no such parameter), set as
+    // the instance's own internal change; the machine-wide file that keeps it.
+    virtual std::optional<bool> GetAccessibilitySwitch() const = 0;
+    virtual void SetAccessibilitySwitch(bool on) = 0;
+    virtual std::string GetAccessibilityStatePath() const = 0;
     virtual bool HasPresetManager() const = 0;
     // Loaded as the browser loads a preset, listed under listedPath (empty: under none); false
     // when it did not load.

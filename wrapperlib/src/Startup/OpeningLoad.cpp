@@ -2,15 +2,19 @@
 
 #include "Startup/OpeningLoad.h"
 
+#include "NorvaneProcessor/HostApplication.h"
 #include "Params/DiagnosticLog.h"
 #include "Preset/DefaultPresetPath.h"
 #include "Preset/PresetArchive.h"
+#include "Startup/AccessibilityStateFile.h"
 
 #include "CLog.h"
 #include "UserFolder.h"
 
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <optional>
 #include <sstream>
 #include <system_error>
 
@@ -183,11 +187,36 @@ void OpeningLoad::Abandon()
 
 void OpeningLoad::CompleteOnMessageThread(bool openingPreset)
 {
-    mSite.CompleteSetUp();
+    CompleteSetUp();
     if (openingPreset)
         ApplyOpeningPreset();
     // Also the sound of an instance that opens with no preset: an undo back to it is no edit.
     mSite.RememberLoadedSound();
+}
+
+void OpeningLoad::CompleteSetUp()
+{
+    mSite.CompleteSetUp();
+    for (std::uint32_t slot = 1; slot <= mSite.GetPartSlotCount(); ++slot)
+        mSite.SetSlotActive(slot, mSite.GetSlotInstrument(slot));
+
+    // One host kind must get no MIDI from the instrument; the process-data manager needs no flag
+    // for any other.
+    if (mSite.HasProcessData() && mSite.GetHostApplication() == kHostDigitalPerformer)
+        mSite.SetMidiOutputEnabled(false);
+
+    SettleAccessibility();
+}
+
+void OpeningLoad::SettleAccessibility()
+{
+    // The machine's file wins over the instance's value once it holds one, so every instrument of
+    // the maker opens with the switch the user last chose.
+    if (const std::optional<bool> instanceValue = mSite.GetAccessibilitySwitch())
+    {
+        const AccessibilityStateFile machineFile(mSite.GetAccessibilityStatePath());
+        mSite.SetAccessibilitySwitch(machineFile.Settle(*instanceValue));
+    }
 }
 
 std::vector<OpeningLoad::HostValue> OpeningLoad::TakeHostValues()

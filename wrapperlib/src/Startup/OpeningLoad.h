@@ -16,11 +16,14 @@ namespace Norvane::WrapperLib {
 
 // The first sound of a new instance: the opening preset read at initialize (the user's chosen one,
 // else the factory bank's starting voice, which also stands in for a chosen file that does not read
-// or load), and the end of initialize that loads it on the message thread. When initialize cannot
-// wait for that thread, the values the host sets in between are kept and set again after the load,
-// in the order set, so the host's value wins as if the sound had been in force before; the posted
-// end runs once, by whichever comes first of the posted call and a state saved on the message
-// thread. It reaches the instrument only through the site it is handed.
+// or load), and the end of initialize that loads it on the message thread after the rest of the
+// set-up (the part slots switched active by the instruments they hold, the MIDI output switched off
+// for the one host that must get none, the accessibility switch settled with the machine's file,
+// whose value wins once it holds one). When initialize cannot wait for that thread, the values the
+// host sets in between are kept and set again after the load, in the order set, so the host's value
+// wins as if the sound had been in force before; the posted end runs once, by whichever comes first
+// of the posted call and a state saved on the message thread. It reaches the instrument only
+// through the site it is handed.
 //
 // Threads: ReadDefaultPreset on the host's thread that initializes, or on the message thread;
 // FinishInitialize on the host's thread that initializes; RunInitializeTail on the message thread;
@@ -59,6 +62,8 @@ public:
 
 private:
     void CompleteOnMessageThread(bool openingPreset);
+    void CompleteSetUp();
+    void SettleAccessibility();
     void ApplyOpeningPreset();
     bool LoadStartingVoiceInstead();
     std::vector<HostValue> TakeHostValues();

@@ -20,6 +20,7 @@ struct BaseController::EditorViewHost final : IEditorViewHost
     bool ConnectEditorView(JucedBaseView& view) override { return mOwner.mMainEditor->ConnectView(view); }
     void ReloadGuiDescription() override { mOwner.mMainEditor->BuildInterface(false); }
     void SetGuiVisible(bool visible) override { mOwner.mMainEditor->SetVisible(visible); }
+    bool IsLive() const override { return mOwner.IsInitialized() && !mOwner.IsTerminating(); }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
     bool IsNksHost() const override { return mOwner.mNksChannel->Notifier().IsNksHost(); }

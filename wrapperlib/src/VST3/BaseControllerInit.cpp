@@ -15,7 +15,6 @@
 #include "Services/ControllerServices.h"
 #include "Slots/SlotHosting.h"
 #include "Slots/SlotParamSetter.h"
-#include "Startup/AccessibilityStateFile.h"
 #include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
 #include "Units/UnitTree.h"
@@ -234,28 +233,6 @@ tresult PLUGIN_API BaseController::setComponentHandler(Vst::IComponentHandler* h
 {
     return GuardEntry("IEditController::setComponentHandler", kResultFalse,
                       [&]() -> tresult { return mHostLink->SetComponentHandler(handler); });
-}
-
-void BaseController::OpeningLoadSite::CompleteSetUp()
-{
-    mOwner.mMacros->EnableMappings();
-    mOwner.mState->ApplyPendingState();
-    for (std::uint32_t slot = 1; slot <= kSlotCount; ++slot)
-        mOwner.mSlotParams->SetSlotActive(slot, static_cast<std::int32_t>(mOwner.mParams.Live().mSlots[slot - 1].mInstrumentId));
-
-    // Nothing the process-data manager does differs under Live, so no flag is set for it there;
-    // Digital Performer gets no MIDI from the instrument.
-    if (mOwner.mEngineHost->ProcessData() && mOwner.mHostLink->GetHostApplication() == 14)
-        mOwner.mEngineHost->ProcessData()->SetMidiOutputEnabled(false);
-
-    if (const std::optional<ParamId> accessibility =
-            mOwner.mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0))
-    {
-        const bool on = AccessibilityStateFile(mOwner.mResources.AccessibilityStatePath())
-                            .Settle(mOwner.mParams.GetParamFloatValue(*accessibility) > 0.5f);
-        ParamValue value(on ? 1.0f : 0.0f);
-        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *accessibility, value);
-    }
 }
 
 } // namespace Norvane::WrapperLib

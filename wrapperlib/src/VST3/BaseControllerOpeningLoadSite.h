@@ -1,6 +1,13 @@
 #pragma once
 
+#include "EngineHosting/EngineHost.h"
+#include "HostLink/HostLink.h"
+#include "Macros/MacroHosting.h"
 #include "Messages/MessageHandling.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamIds.h"
+#include "Params/ParamValue.h"
 #include "Preset/DefaultPresetPath.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetFileChecks.h"
@@ -12,18 +19,23 @@
 #include "VST3/BaseController.h"
 #include "EditorHost/LinuxMessageThread.h"
 #include "Services/ProductInfo.h"
+#include "Slots/SlotParamSetter.h"
 
 #include "Resources.h"
 
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <utility>
 
 namespace Norvane::WrapperLib {
 
 // What the opening load reaches of the plug-in object, answered by the parts that own each: the
-// product's preset folders, the state keeper, the preset manager, the edit history, the host's own
-// value setter and the message thread. The threads IOpeningLoadSite says of each call.
+// product's preset folders, the state keeper, the macros, the slots' switches, the host kind, the
+// process data's MIDI output, the accessibility switch and its file, the preset manager, the edit
+// history, the host's own value setter and the message thread. The threads IOpeningLoadSite says of
+// each call.
 struct BaseController::OpeningLoadSite final : IOpeningLoadSite
 {
     explicit OpeningLoadSite(BaseController& owner) : mOwner(owner) {}
@@ -40,8 +52,34 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     }
 
     bool IsStateReceived() const override { return mOwner.mState->IsStateReceived(); }
-    // BaseControllerInit.cpp: the steps of initialize it completes.
-    void CompleteSetUp() override;
+    void CompleteSetUp() override
+    {
+        mOwner.mMacros->EnableMappings();
+        mOwner.mState->ApplyPendingState();
+    }
+    std::uint32_t GetPartSlotCount() const override { return kSlotCount; }
+    std::int32_t GetSlotInstrument(std::uint32_t slot) const override
+    {
+        return static_cast<std::int32_t>(mOwner.mParams.Live().mSlots[slot - 1].mInstrumentId);
+    }
+    void SetSlotActive(std::uint32_t slot, std::int32_t instrument) override { mOwner.mSlotParams->SetSlotActive(slot, instrument); }
+    std::int32_t GetHostApplication() const override { return mOwner.mHostLink->GetHostApplication(); }
+    bool HasProcessData() const override { return mOwner.mEngineHost->ProcessData() != nullptr; }
+    void SetMidiOutputEnabled(bool on) override { mOwner.mEngineHost->ProcessData()->SetMidiOutputEnabled(on); }
+    std::optional<bool> GetAccessibilitySwitch() const override
+    {
+        const std::optional<ParamId> id = AccessibilityParamId();
+        return id ? std::optional<bool>(mOwner.mParams.GetParamFloatValue(*id) > 0.5f) : std::nullopt;
+    }
+    void SetAccessibilitySwitch(bool on) override
+    {
+        if (const std::optional<ParamId> id = AccessibilityParamId())
+        {
+            ParamValue value(on ? 1.0f : 0.0f);
+            mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+        }
+    }
+    std::string GetAccessibilityStatePath() const override { return mOwner.mResources.AccessibilityStatePath(); }
     bool HasPresetManager() const override { return mOwner.mPresetHosting->Manager() != nullptr; }
     bool LoadPreset(const JuceNorvaneLib::PresetData& preset, const std::string& listedPath) override
     {
@@ -68,6 +106,11 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     void PostToMessageThread(std::function<void()> work) override { mOwner.mMessages->RunOnMessageThreadLater(std::move(work)); }
 
 private:
+    std::optional<ParamId> AccessibilityParamId() const
+    {
+        return mOwner.mParams.GetReservedInternalParamId(ReservedInternal::EnableAccessibility, 0);
+    }
+
     BaseController& mOwner;
 };
 
