@@ -163,21 +163,25 @@ TEST_F(ParameterModelTest, EmptyingASlotAndClearingTheActionsReachBothSets)
 TEST_F(ParameterModelTest, TheEndClosesBothSetsListenerTablesAndTheStartOpensThem)
 {
     const ParamId cutoff = Id("Cutoff");
-    Heard heard;
+    // A listener keeps one registry for each id it hears, so each set's table gets its own listener: one heard in
+    // both would leave the first table a listener it cannot forget when the listener goes.
+    Heard heardLive;
+    Heard heardLoading;
+    const auto heardIn = [&](bool loading) -> Heard& { return loading ? heardLoading : heardLive; };
     for (const bool loading : {false, true})
-        ASSERT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, heard));
+        ASSERT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, heardIn(loading)));
 
     mModel.CloseListeners();
     for (const bool loading : {false, true})
     {
         EXPECT_FALSE(mModel.GetListenerTables(loading).HasListeners(cutoff)) << "loading " << loading;
-        EXPECT_FALSE(mModel.GetListenerTables(loading).Add(cutoff, heard)) << "loading " << loading;
+        EXPECT_FALSE(mModel.GetListenerTables(loading).Add(cutoff, heardIn(loading))) << "loading " << loading;
+        EXPECT_TRUE(heardIn(loading).GetRegistrations().empty()) << "loading " << loading;
     }
-    EXPECT_TRUE(heard.GetRegistrations().empty());
 
     mModel.OpenListeners();
     for (const bool loading : {false, true})
-        EXPECT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, heard)) << "loading " << loading;
+        EXPECT_TRUE(mModel.GetListenerTables(loading).Add(cutoff, heardIn(loading))) << "loading " << loading;
 }
 
 TEST_F(ParameterModelTest, TheReservedTablesFindTheirNamesInTheSlotsInstrument)
