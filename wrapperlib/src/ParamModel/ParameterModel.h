@@ -165,6 +165,9 @@ public:
     void SetParamUnits(ParamId id, const std::string& units);
 
     // ---- The slots' preference files
+    // Slot 0's file of both sets lies in the folder itself (the user's own: the bundle may be
+    // read-only); the parts' files are placed as their instruments are set.
+    void SetMainPreferencesFolder(const std::string& folder);
     // Reads the live slot's preferences file. The reason the file was refused unread (a link, say),
     // for the user; empty when it was read or is not there.
     std::string LoadSlotPreferences(std::uint32_t slot);

@@ -187,14 +187,8 @@ BaseController::BaseController(const std::string& modulePath)
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));
     counts.RegisterStartupTiming(mPerformance.Watch());
-    // The preset loader's thread applies an asynchronous load in the loading set.
-    mParams.SetLoadingSetQuery([this] {
-        PresetManager* const presets = mPresetHosting->Manager();
-        return presets != nullptr && presets->GetLoader().UsesLoadingSet();
-    });
     mConsole = std::make_unique<ConsoleHosting>(mSites->mConsoleHost);
-    // The console names a slot's parameters afresh once they are made again.
-    mParams.SetSlotRemadeHandler([this](std::uint32_t slot) { mConsole->ForgetParamNames(slot); });
+    mConsole->FollowRemadeSlots(mParams);
     mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, mSites->mMidiInputSite);
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
     mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mSites->mSlotValueAnnouncerSite);
@@ -207,6 +201,8 @@ BaseController::BaseController(const std::string& modulePath)
     mControllerChoice = std::make_unique<HardwareControllerChoice>(mSites->mControllerChoiceSite);
     mReservedCommands = std::make_unique<ReservedParamCommands>(mSites->mReservedCommandsSite);
     mPresetHosting = std::make_unique<PresetHosting>(mSites->mPresetHostingSite);
+    // Set before anything can load a preset: the constructor loads none.
+    mPresetHosting->AnswerLoadingSetQuery(mParams);
     mHardware = std::make_unique<HardwareCommands>(mSites->mHardwareSite);
     mHardwarePresetDisplay = std::make_unique<HardwarePresetDisplay>(mSites->mHardwarePresetDisplaySite);
     mPartTransfer = std::make_unique<PartTransfer>(mSites->mPartTransferSite);
@@ -218,17 +214,10 @@ BaseController::BaseController(const std::string& modulePath)
     mMacros = std::make_unique<MacroHosting>(mSites->mMacroSite, &mParams.GetDescriptorProxy());
     mSlots = std::make_unique<SlotHosting>(mSites->mSlotSite);
     ConnectChangeRoutes();
-    // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
-    mHistory.GetUndo().SetMoveEndedHandler([this] {
-        if (mPresetHosting->Manager() != nullptr)
-            mPresetHosting->Manager()->FollowLoadedSound();
-    });
+    mPresetHosting->FollowHistoryMoves();
 
     mResources = ResourceFiles::FromModulePath(modulePath);
-    // Slot 0's preferences: in the user's own folder, since the bundle may be read-only.
-    const std::string userFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
-    mParams.Live().mSlots[0].mPreferences.SetFolder(userFolder);
-    mParams.Loading().mSlots[0].mPreferences.SetFolder(userFolder);
+    mParams.SetMainPreferencesFolder(CSingleton<Resources>::GetInstance().GetUserTmpFolder());
     counts.Keep();
 }
 
