@@ -5,6 +5,7 @@
 #include "VST3/BaseControllerSites.h"
 #include "VST3/BaseControllerActionsSite.h"
 #include "VST3/BaseControllerAudioProcessingSite.h"
+#include "VST3/BaseControllerChangeFollowersSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerCore.h"
@@ -226,23 +227,9 @@ void BaseController::ConnectChangeRoutes()
     ChangeRoutes& routes = mSites->mChangeRoutes;
     mHistory.Connect(routes, routes);
     mChanges.Connect({routes, routes, routes, routes, routes, routes});
-    // What a stored value brings about, in this order, before the macros hear of it.
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        if (change.mSlot == 0 && change.mOrigin != kOriginMidiTakeover)
-            mConsole->ReportNote(change.mId, change.mParameter.GetValue());
-    });
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        if (change.mSlot == 0 && change.mId == mParams.Live().mReserved[0].mState[ReservedState::MultiCore])
-            mSlots->PublishMultiCoreRequest();
-    });
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        mPartTransfer->FollowChange(change.mId, change.mSlot, change.mParameter, change.mDescriptor);
-    });
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        if (change.mOrigin > kOriginSingleGesture &&
-            change.mId == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel])
-            mMidiInput->OnChannelChanged();
-    });
+    // What a stored value brings about, in the table's order, before the macros hear of it.
+    mChangeFollowers = std::make_unique<ChangeFollowers>(mSites->mChangeFollowersSite);
+    mChanges.AddFollower([this](const AppliedChange& change) { mChangeFollowers->Follow(change); });
 }
 
 FUnknown* BaseController::CreateInstance(const std::string& modulePath)

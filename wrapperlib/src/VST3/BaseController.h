@@ -22,6 +22,7 @@
 namespace Norvane::WrapperLib {
 
 class AudioProcessing;
+class ChangeFollowers;
 class ControllerServices;
 class HardwareCommands;
 class HostLink;
@@ -249,6 +250,7 @@ protected:
     struct Sites;
     struct ActionsSite;
     struct AudioProcessingSite;
+    struct ChangeFollowersSite;
     struct ChangeRoutes;
     struct ConsoleHost;
     struct CoreSite;
@@ -345,6 +347,8 @@ protected:
     // The history first: the road records into it. Both reach the other parts through the routes.
     EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
+    // What a stored value brings about; the road's follower hands each change to it.
+    std::unique_ptr<ChangeFollowers> mChangeFollowers;
     // The values the host sets and reads back; sends them down the road above.
     std::unique_ptr<HostValueIntake> mHostValues;
 
