@@ -60,6 +60,9 @@ public:
     // Connects the processors of the slot's part (every slot for slot 0) to their parameters and
     // readies the slots; true without a processor manager, false when a connection failed.
     bool SetUpSlotsInEngine(const SlotData& slot, const SlotConnectCallback* callback = nullptr);
+    // Initialize's set-up of slot 0 (so of every slot) while slot 0's processing is held; as
+    // SetUpSlotsInEngine without a processor manager.
+    bool SetUpMainSlotInEngine(const SlotData& slot);
     // The value goes to the engine's input queue (logged when it cannot).
     void PushParamToProcessor(ParamId id, const ParamValue& value);
 

@@ -239,6 +239,15 @@ protected:
 
     bool IsMessageThread() const;
     void TerminateBase();
+    // The first steps of either end, terminate's or a release without it, written once in their
+    // order: whatever calls back into the parts that go next stops (the console, the editor, the
+    // queued requests, the colour timer). Terminate also forgets the bound streams and abandons a
+    // queued opening load, which a release without terminate leaves to the parts' own ends.
+    struct TearDown
+    {
+        bool mTerminating = false;
+    };
+    void StopCallbacks(const TearDown& tearDown);
     // The road of changes and the history reach the other parts through the routes; the followers
     // hear of each stored value.
     void ConnectChangeRoutes();
