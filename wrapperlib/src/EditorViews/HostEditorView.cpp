@@ -10,6 +10,7 @@
 #include "Toolkit/ToolkitWakeups.h"
 #include "EditorHost/IEditorViewHost.h"
 #include "EditorHost/JucedBaseView.h"
+#include "Messages/CallOnMessageThread.h"
 
 #include <juce_events/juce_events.h>
 
@@ -46,6 +47,15 @@ Steinberg::IPlugView* HostEditorView::Create()
 JucedBaseView* HostEditorView::GetOpenView() const
 {
     return dynamic_cast<JucedBaseView*>(mOpen);
+}
+
+void HostEditorView::OpenAbout() const
+{
+    // The record is read on the message thread, where the host's view comes and goes.
+    CallOnMessageThread([this] {
+        if (JucedBaseView* view = GetOpenView())
+            view->OpenAbout();
+    });
 }
 
 bool HostEditorView::Forget()
