@@ -369,6 +369,28 @@ TEST_F(MidiMappingTest, TheHostIsPointedToTheHelperOfEachControllerOnTheInstrume
     }
 }
 
+// The host's face of the same question: the helper with kResultOk, and a refusal that leaves the host's id as it was
+// (a host may keep asking with the id of its last answer).
+TEST_F(MidiMappingTest, TheHostsAssignmentQuestionAnswersTheHelperOrLeavesItsIdAlone)
+{
+    struct Case
+    {
+        std::int32_t channel;
+        std::int32_t controller;
+        std::optional<ParamId> expected;
+    };
+    constexpr ParamId kHostsOwn = 4242;
+    for (const Case& c : {Case{0, 7, Helper(0, 7)}, Case{15, 129, Helper(15, 129)}, Case{16, 7, std::nullopt},
+                          Case{0, 130, std::nullopt}})
+    {
+        SCOPED_TRACE(testing::Message() << "channel " << c.channel << " cc " << c.controller);
+        ParamId id = kHostsOwn;
+        const Steinberg::tresult result = mMidi.GetControllerAssignment(1, c.channel, c.controller, id);
+        EXPECT_EQ(result, c.expected ? Steinberg::kResultOk : Steinberg::kResultFalse);
+        EXPECT_EQ(id, c.expected.value_or(kHostsOwn));
+    }
+}
+
 // A controller the host handed the processor alone: the processor applied its value on the audio
 // thread, and the parameter takes it as a controller's value reaching it here would be taken, the
 // face that mirrors the values for its host being told of a change its host could not see.

@@ -120,6 +120,48 @@ TEST_F(ParameterModelTest, APartSlotKeepsItsParametersForTheSameInstrumentAndLos
     EXPECT_EQ(mModel.FindParamId(1, "Cutoff"), std::nullopt);
 }
 
+// Slot 0's preferences lie in the folder given in both sets, so that a load prepared in the loading set reads and
+// writes the file the live set does; the parts' files are not placed by it.
+TEST_F(ParameterModelTest, TheMainPreferencesFolderPlacesSlotZerosFileInBothSetsOnly)
+{
+    mModel.SetMainPreferencesFolder("/users/own/tmp");
+    for (const bool loading : {false, true})
+    {
+        SCOPED_TRACE(loading ? "loading set" : "live set");
+        const ParamSet& set = loading ? mModel.Loading() : mModel.Live();
+        EXPECT_EQ(set.mSlots[0].mPreferences.GetPath(), "/users/own/tmp/plugin.pref.xml");
+        EXPECT_EQ(set.mSlots[1].mPreferences.GetPath(), "");
+        EXPECT_EQ(set.mSlots[2].mPreferences.GetPath(), "");
+    }
+}
+
+// Initialize makes slot 0's parameters afresh in both sets even for the instrument they had: the values go back to
+// the description's defaults, and only the live set's are news to whoever names them.
+TEST_F(ParameterModelTest, SlotZerosParametersAreMadeAfreshInBothSetsForTheSameInstrument)
+{
+    const ParamId cutoff = Id("Cutoff");
+    Write(false, cutoff, 0.5f);
+    Write(true, cutoff, 0.75f);
+    mRemade.clear();
+    mModel.CreateMainSlotParameters(kInstrument);
+    EXPECT_FLOAT_EQ(mModel.FindParamInterface(cutoff, 0)->GetValue().GetFloat(), 0.25f);
+    EXPECT_FLOAT_EQ(mModel.FindParamInterface(cutoff, 1)->GetValue().GetFloat(), 0.25f);
+    EXPECT_EQ(mModel.GetSlotInstrument(0, false), kInstrument);
+    EXPECT_EQ(mModel.GetSlotInstrument(0, true), kInstrument);
+    EXPECT_EQ(mRemade, std::vector<std::uint32_t>{0});
+}
+
+// Emptying a range of slots empties those and leaves the slot past its end.
+TEST_F(ParameterModelTest, EmptyingSlotsStopsBeforeTheEndOfTheRange)
+{
+    mModel.CreateSlotParameters(SlotData{1, kInstrument, false}, kInstrument);
+    mModel.CreateSlotParameters(SlotData{2, kInstrument, false}, kInstrument);
+    mModel.EmptySlots(1, 2);
+    EXPECT_FALSE(mModel.IsSlotUsed(1));
+    EXPECT_TRUE(mModel.IsSlotUsed(2));
+    EXPECT_EQ(mModel.GetSlotInstrument(0, false), kInstrument);
+}
+
 // What terminate empties goes from both sets: every slot's actions, and an emptied slot's parameters, instrument,
 // name and voice limits, the slots not emptied keeping theirs.
 TEST_F(ParameterModelTest, EmptyingASlotAndClearingTheActionsReachBothSets)

@@ -10,6 +10,7 @@
 #include "HostValues/PresetUndoableChange.h"
 #include "HostValues/UndoSystem.h"
 #include "Params/InstrumentParamDescArray.h"
+#include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "Preset/PresetBrowserController.h"
@@ -388,6 +389,52 @@ TEST_F(PresetHostingTest, TheBrowsersSelectionSideIsFoundOnlyInABrowserThatKeeps
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no browser yet";
     mHosting.ReleaseManager();
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no preset manager yet";
+}
+
+// The hosting answers the parameters which set the calling thread uses, with a manager and without one (before
+// initialize, after terminate), and reads nothing of a manager that went.
+TEST_F(PresetHostingTest, TheParametersSetIsTheLiveOneOffTheLoadersThreadWithOrWithoutAManager)
+{
+    Steinberg::Vst::ParameterContainer hostParameters;
+    ParameterModel params(hostParameters, PresetTestSupport::kInstrument);
+    mHosting.AnswerLoadingSetQuery(params);
+    EXPECT_FALSE(mHosting.LoaderUsesLoadingSet());
+    EXPECT_EQ(params.GetActiveParamSet(), 0) << "this thread is not the loader's";
+    mHosting.ReleaseManager();
+    EXPECT_FALSE(mHosting.LoaderUsesLoadingSet());
+    EXPECT_EQ(params.GetActiveParamSet(), 0) << "without a manager";
+    mPresets = &GiveManager(mHosting);
+    EXPECT_EQ(params.GetActiveParamSet(), 0) << "the manager given again";
+}
+
+// Each move of the history that ends has the manager follow the sound: an undo back to the sound as loaded takes
+// its edited mark away, a move that leaves it edited keeps the mark; without a manager a move ends as before.
+TEST_F(PresetHostingTest, AnUndoBackToTheLoadedSoundTakesItsEditedMarkAway)
+{
+    mHosting.FollowHistoryMoves();
+    Show("Loaded", 0.25f, false, "/presets/Loaded.preset", "", "");
+    mPresets->RememberLoadedSound();
+    float cutoff = 0.25f;
+    const auto setCutoff = [&](float value) {
+        cutoff = value;
+        Show("Loaded", cutoff, true, "/presets/Loaded.preset", "", "");
+        return true;
+    };
+    mSite.mUndo.AddLambdaChange([&] { return setCutoff(0.75f); }, [&] { return setCutoff(0.25f); }, "Edit");
+    Show("Loaded", 0.75f, true, "/presets/Loaded.preset", "", "");
+
+    mSite.mUndo.Undo();
+    EXPECT_FLOAT_EQ(cutoff, 0.25f);
+    EXPECT_FALSE(mPresets->IsModified()) << "back to the sound as loaded";
+    mSite.mUndo.Redo();
+    EXPECT_FLOAT_EQ(cutoff, 0.75f);
+    EXPECT_TRUE(mPresets->IsModified()) << "the edit given back";
+
+    mHosting.ReleaseManager();
+    mPresets = nullptr;
+    mSite.mUndo.Undo();
+    EXPECT_FLOAT_EQ(cutoff, 0.25f) << "the move ends without a manager to follow it";
+    mPresets = &GiveManager(mHosting);
 }
 
 // The presets' start hands the manager to the hosting with the listener among its listeners and starts its browser;

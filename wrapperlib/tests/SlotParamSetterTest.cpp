@@ -308,4 +308,32 @@ TEST_F(SlotParamSetterTest, WhatTheSetterSendsDownTheRoadCarriesTheOriginAndTheS
     EXPECT_FLOAT_EQ(Get("Theme"), 0.75f) << "stored by the setter itself";
 }
 
+// Terminate's reset reaches slot 0 whatever it holds and a part slot only when the engine runs it and it holds an
+// instrument, slot 0 first.
+TEST_F(SlotParamSetterTest, TerminatesResetEmptiesTheDataOfSlotZeroAndOfTheEnginesUsedParts)
+{
+    mWired.mModel.Live().mSlots[1].mInstrumentId = kInstrument;
+    mWired.mModel.Live().mSlots[2].mInstrumentId = 0;
+    struct Case
+    {
+        std::uint32_t engineSlots;
+        std::vector<std::uint32_t> reset;
+    };
+    for (const Case& c : {Case{1, {0}}, Case{2, {0, 1}}, Case{3, {0, 1}}, Case{7, {0, 1}}})
+    {
+        SCOPED_TRACE(c.engineSlots);
+        ChangeRoadTestSupport::RecordedChangeRoad road;
+        SlotParamSetter setter{mWired.mModel, road, mRecorder};
+        setter.ResetUsedSlotsDataParams(c.engineSlots);
+        std::vector<std::uint32_t> slots;
+        for (const ChangeRoadTestSupport::SentCall& call : road.mSent)
+        {
+            const std::uint32_t slot = (call.mId & ~kInternalParamBit) / kParamIdsPerSlot;
+            if (slots.empty() || slots.back() != slot)
+                slots.push_back(slot);
+        }
+        EXPECT_EQ(slots, c.reset);
+    }
+}
+
 } // namespace SlotParamSetterTesting

@@ -24,6 +24,11 @@ std::vector<const HostEditorView*>& RegisteredGuiViews()
 void GuiInstances::Register(const HostEditorView& view)
 {
     std::vector<const HostEditorView*>& views = RegisteredGuiViews();
+    CLog& log = CSingleton<CLog>::GetInstance();
+    if (!views.empty())
+        log.Log("gui", CLog::Error, "JUCE already initialized, ", views.size(), " running.");
+    else
+        log.Log("gui", CLog::Notice, "JUCE INITIALIZE GUI");
     if (std::find(views.begin(), views.end(), &view) == views.end())
         views.push_back(&view);
 }

@@ -13,7 +13,8 @@ class HostEditorView;
 class GuiInstances
 {
 public:
-    // Adds the instance of view once; registering it again changes nothing.
+    // Adds the instance of view once; registering it again changes nothing. The log tells whether
+    // the toolkit already served other instances (or this one, registered before).
     static void Register(const HostEditorView& view);
     // Takes the instance of view off; when none is left, the registry's images and drawables go.
     static void Release(const HostEditorView& view);

@@ -94,6 +94,15 @@ JucedBaseView* HostEditorView::GetOpenView() const
     return dynamic_cast<JucedBaseView*>(mOpen);
 }
 
+void HostEditorView::OpenAbout() const
+{
+    // The record is read on the message thread, where the host's view comes and goes.
+    CallOnMessageThread([this] {
+        if (JucedBaseView* view = GetOpenView())
+            view->OpenAbout();
+    });
+}
+
 bool HostEditorView::Forget()
 {
     return std::exchange(mOpen, nullptr) != nullptr;

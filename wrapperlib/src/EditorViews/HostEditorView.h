@@ -17,7 +17,7 @@ class JucedBaseView;
 // no native window (the host's is all that is new). The kept view holds a reference of its own,
 // given up by LetGoOfKept (the interface going); the host's view is only recorded, never owned.
 //
-// Thread: the message thread only, but Open, which any thread may call.
+// Thread: the message thread only, but Open and OpenAbout, which any thread may call.
 class HostEditorView
 {
 public:
@@ -37,6 +37,9 @@ public:
     // The host's view; null while none is out (or it is not one of ours).
     JucedBaseView* GetOpenView() const;
     bool IsOpen() const { return mOpen != nullptr; }
+    // The host's view shows its about panel; nothing while none is open. Asked from another thread
+    // (a VST2 host's own), the call runs on the message thread and waits for it.
+    void OpenAbout() const;
     // The host's view went (destroyed, or the plug-in terminates); false when none was recorded.
     bool Forget();
     // The edit controller heard that the host's view went (editorDestroyed): it is forgotten, and a

@@ -12,6 +12,7 @@
 #include "NorvaneProcessor/PlugInHandler.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
+#include "NorvaneProcessor/SlotBusyFlag.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/ParameterDescriptor.h"
 #include "actions/EngineCache.h"
@@ -111,6 +112,14 @@ bool EngineHost::InitProcessing()
     TellStandaloneSampleRates();
     mSite.AddEngineBuses(ChooseEngineBusLayout(info, mSite.GetHostKind()));
     return true;
+}
+
+bool EngineHost::SetUpMainSlotInEngine(const SlotData& slot)
+{
+    if (mManager == nullptr)
+        return SetUpSlotsInEngine(slot);
+    ScopedSlotHold hold(mManager->GetActiveBusyFlag(0));
+    return SetUpSlotsInEngine(slot);
 }
 
 bool EngineHost::SetUpSlotsInEngine(const SlotData& slotData, const SlotConnectCallback* callback)

@@ -65,6 +65,9 @@ public:
     // The main engine's own latency in samples, as its processor reports it now; 0 without a
     // processor manager or a main engine.
     std::int32_t GetMainEngineLatency() const;
+    // Initialize's set-up of slot 0 (so of every slot) while slot 0's processing is held; as
+    // SetUpSlotsInEngine without a processor manager.
+    bool SetUpMainSlotInEngine(const SlotData& slot);
     // The value goes to the engine's input queue (logged when it cannot).
     void PushParamToProcessor(ParamId id, const ParamValue& value);
 

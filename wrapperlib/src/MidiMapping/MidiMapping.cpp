@@ -120,6 +120,16 @@ std::optional<ParamId> MidiMapping::GetFirstCcHelperId() const
     return descriptors->mFirstMIDIHelper;
 }
 
+Steinberg::tresult MidiMapping::GetControllerAssignment(std::int32_t bus, std::int32_t channel,
+                                                        std::int32_t controller, ParamId& id) const
+{
+    ParamId found = kNoParamId;
+    if (!FindControllerParam(bus, channel, controller, found))
+        return Steinberg::kResultFalse;
+    id = found;
+    return Steinberg::kResultOk;
+}
+
 bool MidiMapping::FindControllerParam(std::int32_t bus, std::int32_t c, std::int32_t k, ParamId& id) const
 {
     // Negative channels and controllers would name helper ids of other channels or none at all.

@@ -48,6 +48,9 @@ public:
     // The parameter the host is to send (controller, channel) of the bus to: a fixed MIDI parameter
     // of the instrument, else the controller's helper. False for none. Host's thread.
     bool FindControllerParam(std::int32_t bus, std::int32_t channel, std::int32_t controller, ParamId& id) const;
+    // The host's face of it: kResultOk with the parameter in id, else kResultFalse with id as it was.
+    Steinberg::tresult GetControllerAssignment(std::int32_t bus, std::int32_t channel, std::int32_t controller,
+                                               ParamId& id) const;
     // Slot 0's first helper; none when its instrument declares no helpers. Any thread.
     std::optional<ParamId> GetFirstCcHelperId() const;
     // A host value on a helper: bank selects choose songs and playlists, RPN and NRPN controllers

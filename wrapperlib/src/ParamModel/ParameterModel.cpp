@@ -52,6 +52,12 @@ std::int32_t ParameterModel::GetActiveParamSet() const
     return mUsesLoadingSet && mUsesLoadingSet() ? 1 : 0;
 }
 
+void ParameterModel::SetMainPreferencesFolder(const std::string& folder)
+{
+    mLiveSet.mSlots[0].mPreferences.SetFolder(folder);
+    mLoadingSet.mSlots[0].mPreferences.SetFolder(folder);
+}
+
 const SlotState& ParameterModel::GetSlotState(std::uint32_t slot, bool loadingSet) const
 {
     return SetOf(loadingSet).mSlots.at(slot);

@@ -81,11 +81,22 @@ public:
     // Creates (instrument not 0) or clears (0) the parameters and reserved tables of a slot of one
     // set; a slot that has its instrument's parameters keeps them.
     void CreateSlotParameters(const SlotData& slot, InstrumentId instrument);
+    // Slot 0's parameters of both sets made afresh for the instrument, the live set's first (at
+    // initialize: the instrument may be the one they had).
+    void CreateMainSlotParameters(InstrumentId instrument);
     void ClearHostParameters(bool loading) { ContainerOf(loading).removeAll(); }
+    // Both sets' host parameters, the live set's first: the last step of either end of the instance.
+    void ClearAllHostParameters()
+    {
+        ClearHostParameters(false);
+        ClearHostParameters(true);
+    }
     // What terminate empties, each in both sets: every slot's actions; one slot's parameters, its
     // voice limiter back to no instrument, its instrument and name, as a slot no instrument was set.
     void ClearActions();
     void EmptySlot(std::uint32_t slot);
+    // EmptySlot of each slot from first up to (not including) end, in that order.
+    void EmptySlots(std::uint32_t first, std::uint32_t end);
 
     // ---- Lookups (the calling thread's set unless one is named)
     BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const;
@@ -165,6 +176,9 @@ public:
     void SetParamUnits(ParamId id, const std::string& units);
 
     // ---- The slots' preference files
+    // Slot 0's file of both sets lies in the folder itself (the user's own: the bundle may be
+    // read-only); the parts' files are placed as their instruments are set.
+    void SetMainPreferencesFolder(const std::string& folder);
     // Reads the live slot's preferences file. The reason the file was refused unread (a link, say),
     // for the user; empty when it was read or is not there.
     std::string LoadSlotPreferences(std::uint32_t slot);

@@ -44,6 +44,16 @@ ParameterDescriptor* MutableDescriptor(ParamId id, InstrumentId instrument)
 
 } // namespace
 
+void ParameterModel::CreateMainSlotParameters(InstrumentId instrument)
+{
+    for (const bool loading : {false, true})
+    {
+        // Forgotten first: a slot that has its instrument's parameters would keep them.
+        SetOf(loading).mSlots[0].mInstrumentId = 0;
+        CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
+    }
+}
+
 void ParameterModel::CreateSlotParameters(const SlotData& slotData, InstrumentId instrument)
 {
     const std::uint32_t slot = slotData.mSlotIndex;
@@ -267,6 +277,12 @@ void ParameterModel::ClearActions()
     for (ParamSet* set : {&mLiveSet, &mLoadingSet})
         for (SlotState& slot : set->mSlots)
             slot.mActions.Clear();
+}
+
+void ParameterModel::EmptySlots(std::uint32_t first, std::uint32_t end)
+{
+    for (std::uint32_t slot = first; slot < end; ++slot)
+        EmptySlot(slot);
 }
 
 void ParameterModel::EmptySlot(std::uint32_t slot)

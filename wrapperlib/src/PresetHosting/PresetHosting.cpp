@@ -2,6 +2,8 @@
 
 #include "HostValues/PresetUndoableChange.h"
 #include "HostValues/UndoSystem.h"
+#include "ParamModel/ParameterModel.h"
+#include "Preset/AsyncPresetLoader.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Preset/IPresetBrowserSelection.h"
 #include "Preset/PresetBrowserController.h"
@@ -62,6 +64,24 @@ void PresetHosting::ReleaseManager()
 {
     mBrowserStarter.reset();
     mManager.reset();
+}
+
+void PresetHosting::AnswerLoadingSetQuery(ParameterModel& params)
+{
+    params.SetLoadingSetQuery([this] { return LoaderUsesLoadingSet(); });
+}
+
+bool PresetHosting::LoaderUsesLoadingSet() const
+{
+    return mManager != nullptr && mManager->GetLoader().UsesLoadingSet();
+}
+
+void PresetHosting::FollowHistoryMoves()
+{
+    mSite.GetUndo().SetMoveEndedHandler([this] {
+        if (mManager != nullptr)
+            mManager->FollowLoadedSound();
+    });
 }
 
 void PresetHosting::BeginPresetChange(std::int32_t kind)

@@ -12,6 +12,7 @@
 namespace Norvane::WrapperLib {
 
 class IPresetBrowserSelection;
+class ParameterModel;
 class PresetBrowserStarter;
 class PresetManager;
 
@@ -55,6 +56,16 @@ public:
     void TerminateManager();
     // The starter first: it starts the browser of the manager.
     void ReleaseManager();
+
+    // ---- What the instrument's other parts ask of the presets; both outlive the hosting's answers
+    // The parameters ask the hosting which set the calling thread uses: the loading set on the
+    // preset loader's thread while it applies an asynchronous load there, else (and without a
+    // manager) the live one. Any thread.
+    void AnswerLoadingSetQuery(ParameterModel& params);
+    bool LoaderUsesLoadingSet() const;
+    // An undo back to the sound as loaded takes its edited mark away, a redo gives it back: each
+    // move of the site's history that ends has the manager follow the sound; nothing without one.
+    void FollowHistoryMoves();
 
     // ---- The load in progress
     // Notes the sound, its edited mark, the browser's selection and the playlist's entry the load

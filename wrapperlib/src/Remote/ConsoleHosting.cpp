@@ -51,6 +51,11 @@ void ConsoleHosting::ReportNote(ParamId id, const ParamValue& value)
         mConsole->SetNoteOn(id - *first, value.GetFloat() > 0.0f);
 }
 
+void ConsoleHosting::FollowRemadeSlots(ParameterModel& params)
+{
+    params.SetSlotRemadeHandler([this](std::uint32_t slot) { ForgetParamNames(slot); });
+}
+
 void ConsoleHosting::ForgetParamNames(std::uint32_t slot)
 {
     if (mConsole)

@@ -9,6 +9,7 @@
 namespace Norvane::WrapperLib {
 
 class IConsoleHost;
+class ParameterModel;
 class ParamValue;
 class RemoteController;
 
@@ -49,6 +50,9 @@ public:
     void ReportNote(ParamId id, const ParamValue& value);
     // The held console names the slot's parameters afresh once they are made again.
     void ForgetParamNames(std::uint32_t slot);
+    // From now on each slot whose live parameters the model makes again has its names forgotten;
+    // no slot is made again once the hosting is gone.
+    void FollowRemadeSlots(ParameterModel& params);
 
 private:
     IConsoleHost& mHost;

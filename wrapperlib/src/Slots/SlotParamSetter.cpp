@@ -12,6 +12,7 @@
 
 #include "CLog.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -73,6 +74,14 @@ void SlotParamSetter::ApplyPreferenceParams(std::uint32_t slot)
         value.SetData(bytes.data(), bytes.size());
         apply(name, value);
     }
+}
+
+void SlotParamSetter::ResetUsedSlotsDataParams(std::uint32_t engineSlots)
+{
+    ResetDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
+    for (std::uint32_t slot = 1; slot < std::min(engineSlots, ParameterModel::kSlotCount); ++slot)
+        if (mParams.Live().mSlots[slot].mInstrumentId != 0)
+            ResetDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
 }
 
 void SlotParamSetter::ResetDataParams(InstrumentId instrument, std::uint32_t slot)

@@ -48,6 +48,9 @@ public:
     // Each data parameter of the instrument's own ones (those a load does not skip) set to an empty
     // block of 8 bytes in the slot, as the engine would.
     void ResetDataParams(InstrumentId instrument, std::uint32_t slot);
+    // Terminate's reset: slot 0's, then each part slot's the engine runs (of the first engineSlots)
+    // that holds an instrument, by the live set's instruments.
+    void ResetUsedSlotsDataParams(std::uint32_t engineSlots);
 
 private:
     ParameterModel& mParams;

@@ -5,6 +5,7 @@
 #include "VST3/BaseControllerSites.h"
 #include "VST3/BaseControllerActionsSite.h"
 #include "VST3/BaseControllerAudioProcessingSite.h"
+#include "VST3/BaseControllerChangeFollowersSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerCore.h"
@@ -187,14 +188,8 @@ BaseController::BaseController(const std::string& modulePath)
     Log().Log("init", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [BaseController] ",
               static_cast<const void*>(this));
     counts.RegisterStartupTiming(mPerformance.Watch());
-    // The preset loader's thread applies an asynchronous load in the loading set.
-    mParams.SetLoadingSetQuery([this] {
-        PresetManager* const presets = mPresetHosting->Manager();
-        return presets != nullptr && presets->GetLoader().UsesLoadingSet();
-    });
     mConsole = std::make_unique<ConsoleHosting>(mSites->mConsoleHost);
-    // The console names a slot's parameters afresh once they are made again.
-    mParams.SetSlotRemadeHandler([this](std::uint32_t slot) { mConsole->ForgetParamNames(slot); });
+    mConsole->FollowRemadeSlots(mParams);
     mMidiInput = std::make_unique<MidiInputState>(mParams, mChanges, mSites->mMidiInputSite);
     mSlotParams = std::make_unique<SlotParamSetter>(mParams, mChanges, *mMidiInput);
     mSlotAnnouncer = std::make_unique<SlotValueAnnouncer>(mParams, mSites->mSlotValueAnnouncerSite);
@@ -207,6 +202,8 @@ BaseController::BaseController(const std::string& modulePath)
     mControllerChoice = std::make_unique<HardwareControllerChoice>(mSites->mControllerChoiceSite);
     mReservedCommands = std::make_unique<ReservedParamCommands>(mSites->mReservedCommandsSite);
     mPresetHosting = std::make_unique<PresetHosting>(mSites->mPresetHostingSite);
+    // Set before anything can load a preset: the constructor loads none.
+    mPresetHosting->AnswerLoadingSetQuery(mParams);
     mHardware = std::make_unique<HardwareCommands>(mSites->mHardwareSite);
     mHardwarePresetDisplay = std::make_unique<HardwarePresetDisplay>(mSites->mHardwarePresetDisplaySite);
     mPartTransfer = std::make_unique<PartTransfer>(mSites->mPartTransferSite);
@@ -218,17 +215,10 @@ BaseController::BaseController(const std::string& modulePath)
     mMacros = std::make_unique<MacroHosting>(mSites->mMacroSite, &mParams.GetDescriptorProxy());
     mSlots = std::make_unique<SlotHosting>(mSites->mSlotSite);
     ConnectChangeRoutes();
-    // An undo back to the sound as loaded takes its edited mark away, a redo gives it back.
-    mHistory.GetUndo().SetMoveEndedHandler([this] {
-        if (mPresetHosting->Manager() != nullptr)
-            mPresetHosting->Manager()->FollowLoadedSound();
-    });
+    mPresetHosting->FollowHistoryMoves();
 
     mResources = ResourceFiles::FromModulePath(modulePath);
-    // Slot 0's preferences: in the user's own folder, since the bundle may be read-only.
-    const std::string userFolder = CSingleton<Resources>::GetInstance().GetUserTmpFolder();
-    mParams.Live().mSlots[0].mPreferences.SetFolder(userFolder);
-    mParams.Loading().mSlots[0].mPreferences.SetFolder(userFolder);
+    mParams.SetMainPreferencesFolder(CSingleton<Resources>::GetInstance().GetUserTmpFolder());
     counts.Keep();
 }
 
@@ -237,23 +227,9 @@ void BaseController::ConnectChangeRoutes()
     ChangeRoutes& routes = mSites->mChangeRoutes;
     mHistory.Connect(routes, routes);
     mChanges.Connect({routes, routes, routes, routes, routes, routes});
-    // What a stored value brings about, in this order, before the macros hear of it.
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        if (change.mSlot == 0 && change.mOrigin != kOriginMidiTakeover)
-            mConsole->ReportNote(change.mId, change.mParameter.GetValue());
-    });
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        if (change.mSlot == 0 && change.mId == mParams.Live().mReserved[0].mState[ReservedState::MultiCore])
-            mSlots->PublishMultiCoreRequest();
-    });
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        mPartTransfer->FollowChange(change.mId, change.mSlot, change.mParameter, change.mDescriptor);
-    });
-    mChanges.AddFollower([this](const AppliedChange& change) {
-        if (change.mOrigin > kOriginSingleGesture &&
-            change.mId == mParams.Live().mReserved[0].mInternal[ReservedInternal::MidiChannel])
-            mMidiInput->OnChannelChanged();
-    });
+    // What a stored value brings about, in the table's order, before the macros hear of it.
+    mChangeFollowers = std::make_unique<ChangeFollowers>(mSites->mChangeFollowersSite);
+    mChanges.AddFollower([this](const AppliedChange& change) { mChangeFollowers->Follow(change); });
 }
 
 FUnknown* BaseController::CreateInstance(const std::string& modulePath)
@@ -277,10 +253,13 @@ BaseController::~BaseController()
         // they read goes, and the host's run loop is handed back only at the end (see terminate).
         const MessageThreadHold messageThreadHeld;
         const HostRunLoopHandBack handBack(*mHostLink);
-        mConsole->Stop();
-        mMainEditor->Destroy();
+        // No queued request may reach a half-destroyed object: the toolkit checks the listener
+        // before it delivers. The bound streams and a queued opening load go with their owners,
+        // after this block.
+        StopCallbacks({.mTerminating = false});
         // Still counted among the instances (never terminated): the count would keep the pictures
         // of every editor for good, and the open-editor count would read this object after it went.
+        // After the callbacks stopped: none of them reads the count or the pictures.
         if (GuiInstances::IsRegistered(*mHostView))
             GuiInstances::Release(*mHostView);
         Log().Log("exit", CLog::Debug, "In : ", Detail::SourceFileName(__FILE__), ':', __LINE__, " [~BaseController] ",
@@ -288,11 +267,6 @@ BaseController::~BaseController()
         if (mHostView->IsOpen())
             Log().Log("internal", CLog::Error, "Condition failed  => mPlugView == 0\nin file : ",
                       Detail::SourceFileName(__FILE__), ':', __LINE__, "\nPlugView should have been reset in terminate");
-        // No queued request may reach a half-destroyed object: the toolkit checks the listener
-        // before it delivers.
-        mMessageListener.reset();
-        // Its timer ticks on the message thread.
-        mNksChannel->StopColourRefresh();
         // A host that lets go of the instrument without terminate gets its NKS interface back.
         mNksChannel->ReleaseHost();
         // The engine side first: its threads read the parameter sets.
@@ -301,8 +275,7 @@ BaseController::~BaseController()
         mPresetHosting->ReleaseManager();
         // The listener's registrations point into the listener tables, which go before it.
         mReservedCommands->StopListening();
-        mParams.ClearHostParameters(false);
-        mParams.ClearHostParameters(true);
+        mParams.ClearAllHostParameters();
         StartupTiming::UnregisterInstance();
     }
     CLog::RemoveUser();
@@ -337,10 +310,30 @@ tresult PLUGIN_API BaseController::queryInterface(const TUID iid, void** obj)
 
 void BaseController::TerminateBase()
 {
-    mParams.ClearHostParameters(false);
-    mParams.ClearHostParameters(true);
+    mParams.ClearAllHostParameters();
     SingleComponentEffect::terminate();
     GuiInstances::Release(*mHostView);
+}
+
+void BaseController::StopCallbacks(const TearDown& tearDown)
+{
+    // The console's commands reach what is torn down next; a request waiting for this thread is
+    // abandoned.
+    mConsole->Stop();
+    // The editor's widgets listen to the parameters that go next.
+    mMainEditor->Destroy();
+    // The engine streams go with the engine hosting: the handles the stream parameters hold find
+    // nothing from now on.
+    if (tearDown.mTerminating)
+        mEngineStreams->ForgetBoundStreams();
+    // Requests still queued would reach tables that are cleared next; initialize makes a new listener.
+    mMessageListener.reset();
+    // An opening load still queued went with the listener: the host's values kept for it stay with
+    // it, and recording them ends (the next initialize starts its own).
+    if (tearDown.mTerminating)
+        mOpeningLoad->Abandon();
+    // Its timer ticks on the message thread.
+    mNksChannel->StopColourRefresh();
 }
 
 tresult PLUGIN_API BaseController::terminate()
@@ -356,20 +349,7 @@ tresult PLUGIN_API BaseController::terminate()
         DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                         "terminate");
         mLife.mTerminating.store(true);
-        // The console's commands reach what is torn down below; a request waiting for this thread is
-        // abandoned.
-        mConsole->Stop();
-        // The editor's widgets listen to the parameters that go below.
-        mMainEditor->Destroy();
-        // The engine streams go with the engine hosting below: the handles the stream parameters hold
-        // find nothing from now on.
-        mEngineStreams->ForgetBoundStreams();
-        // Requests still queued would reach tables that are cleared below; initialize makes a new listener.
-        mMessageListener.reset();
-        // An opening load still queued went with the listener: the host's values kept for it stay
-        // with it, and recording them ends (the next initialize starts its own).
-        mOpeningLoad->Abandon();
-        mNksChannel->StopColourRefresh();
+        StopCallbacks({.mTerminating = true});
         mEngineHost->StopOutputTimer();
         const auto guarded = [this](auto&& step) -> bool {
             try
@@ -403,11 +383,7 @@ tresult PLUGIN_API BaseController::terminate()
             return kResultFalse;
 
         if (!guarded([&] {
-                mSlotParams->ResetDataParams(mParams.Live().mSlots[0].mInstrumentId, 0);
-                const std::uint32_t slots = mEngineHost->Manager() ? mEngineHost->Manager()->GetSlotCount() : 1;
-                for (std::uint32_t slot = 1; slot < std::min(slots, kSlotCount); ++slot)
-                    if (mParams.Live().mSlots[slot].mInstrumentId != 0)
-                        mSlotParams->ResetDataParams(mParams.Live().mSlots[slot].mInstrumentId, slot);
+                mSlotParams->ResetUsedSlotsDataParams(mEngineHost->Manager() ? mEngineHost->Manager()->GetSlotCount() : 1);
                 mEngineHost->Release();
                 // The hardware hears the close actions before the manager and its port go.
                 mOutputMidi->TerminateOutputMidi();
@@ -426,9 +402,9 @@ tresult PLUGIN_API BaseController::terminate()
         mParams.ClearActions();
         mPresetHosting->ReleaseManager();
 
-        for (std::uint32_t slot = 0; slot + 1 < kSlotCount; ++slot)
-            if (!guarded([&] { mParams.EmptySlot(slot); }))
-                return kResultFalse;
+        // One guard for them: the first slot that fails leaves the rest to the guard, as before.
+        if (!guarded([&] { mParams.EmptySlots(0, kSlotCount - 1); }))
+            return kResultFalse;
 
         // The last slot and the host side go together: a failure on the way leaves the base
         // clean-up to the guard.
@@ -437,8 +413,7 @@ tresult PLUGIN_API BaseController::terminate()
                 DiagnosticLog::LogFunctionExit("exit", CLog::Debug, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                                "terminate");
                 mNksChannel->ReleaseHost();
-                mParams.ClearHostParameters(false);
-                mParams.ClearHostParameters(true);
+                mParams.ClearAllHostParameters();
                 SingleComponentEffect::terminate();
             }))
             return kResultFalse;

@@ -22,6 +22,7 @@
 namespace Norvane::WrapperLib {
 
 class AudioProcessing;
+class ChangeFollowers;
 class ControllerServices;
 class HardwareCommands;
 class HostLink;
@@ -235,6 +236,15 @@ protected:
 
     bool IsMessageThread() const;
     void TerminateBase();
+    // The first steps of either end, terminate's or a release without it, written once in their
+    // order: whatever calls back into the parts that go next stops (the console, the editor, the
+    // queued requests, the colour timer). Terminate also forgets the bound streams and abandons a
+    // queued opening load, which a release without terminate leaves to the parts' own ends.
+    struct TearDown
+    {
+        bool mTerminating = false;
+    };
+    void StopCallbacks(const TearDown& tearDown);
     // The road of changes and the history reach the other parts through the routes; the followers
     // hear of each stored value.
     void ConnectChangeRoutes();
@@ -246,6 +256,7 @@ protected:
     struct Sites;
     struct ActionsSite;
     struct AudioProcessingSite;
+    struct ChangeFollowersSite;
     struct ChangeRoutes;
     struct ConsoleHost;
     struct CoreSite;
@@ -343,6 +354,8 @@ protected:
     // The history first: the road records into it. Both reach the other parts through the routes.
     EditHistory mHistory{{mParams, mLife, Core()}};
     ParamChangePath mChanges{mParams, mHistory, mLife};
+    // What a stored value brings about; the road's follower hands each change to it.
+    std::unique_ptr<ChangeFollowers> mChangeFollowers;
     // The values the host sets and reads back; sends them down the road above.
     std::unique_ptr<HostValueIntake> mHostValues;
 

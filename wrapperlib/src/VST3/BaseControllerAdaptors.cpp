@@ -1,9 +1,7 @@
 #include "VST3/BaseController.h"
 
 #include "EditorViews/HostEditorView.h"
-#include "Messages/CallOnMessageThread.h"
 #include "HostEntry/EntryGuard.h"
-#include "EditorHost/JucedBaseView.h"
 
 namespace Norvane::WrapperLib {
 
@@ -16,10 +14,7 @@ tresult PLUGIN_API BaseController::openAboutBox(TBool onlyCheck)
         // A host that only checks, or asks while no editor is open, is told the panel is there; asked
         // to show it, the open editor shows its about panel.
         if (!onlyCheck)
-            CallOnMessageThread([this] {
-                if (JucedBaseView* view = mHostView->GetOpenView())
-                    view->OpenAbout();
-            });
+            mHostView->OpenAbout();
         return kResultOk;
     });
 }

@@ -97,10 +97,6 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
 
         try
         {
-            if (GuiInstances::Count() != 0)
-                Log().Log("gui", CLog::Error, "JUCE already initialized, ", GuiInstances::Count(), " running.");
-            else
-                Log().Log("gui", CLog::Notice, "JUCE INITIALIZE GUI");
             // The instrument's look and feel is not made the toolkit's default here: each root view
             // sets it on its own tree, and the default belongs to the font store's look and feel
             // (made default when the GUI description is loaded), through which every typeface is made.
@@ -147,11 +143,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             if (!mServices->ReadParameterDescription(instrument, mResources))
                 return kResultFalse;
 
-            for (const bool loading : {false, true})
-            {
-                mParams.SetOf(loading).mSlots[0].mInstrumentId = 0;
-                mParams.CreateSlotParameters(SlotData{0, instrument, loading}, instrument);
-            }
+            mParams.CreateMainSlotParameters(instrument);
             if (!mMacros->Initialize(instrument))
                 return kResultFalse;
             mUnits->Build();
@@ -162,10 +154,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
                 return kResultFalse;
 
             mPresetHosting->SetPresetLoadingFlag(true);
-            {
-                ScopedSlotHold hold(mEngineHost->Manager()->GetActiveBusyFlag(0));
-                mEngineHost->SetUpSlotsInEngine(mParams.GetSlotContext(0));
-            }
+            mEngineHost->SetUpMainSlotInEngine(mParams.GetSlotContext(0));
             mPresetHosting->SetPresetLoadingFlag(false);
             // A host that restores a state gives the first sound itself; the default preset is read
             // now and loaded over the connected engine like any preset once everything is set up.

@@ -21,11 +21,7 @@ tresult PLUGIN_API BaseController::getMidiControllerAssignment(int32 busIndex, i
                                                                Vst::ParamID& id)
 {
     return GuardEntry("IMidiMapping::getMidiControllerAssignment", kResultFalse, [&]() -> tresult {
-        ParamId found = kNoParamId;
-        if (!mMidi->FindControllerParam(busIndex, channel, midiControllerNumber, found))
-            return kResultFalse;
-        id = found;
-        return kResultOk;
+        return mMidi->GetControllerAssignment(busIndex, channel, midiControllerNumber, id);
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "VST3/BaseControllerActionsSite.h"
 #include "VST3/BaseControllerAudioProcessingSite.h"
+#include "VST3/BaseControllerChangeFollowersSite.h"
 #include "VST3/BaseControllerChangeRoutes.h"
 #include "VST3/BaseControllerConsoleHost.h"
 #include "VST3/BaseControllerCore.h"
@@ -91,6 +92,7 @@ struct BaseController::Sites
     SlotValueAnnouncerSite mSlotValueAnnouncerSite{mOwner};
     NoticeHost mNoticeHost{mOwner};
     ConsoleHost mConsoleHost{mOwner};
+    ChangeFollowersSite mChangeFollowersSite{mOwner};
 };
 
 } // namespace Norvane::WrapperLib
