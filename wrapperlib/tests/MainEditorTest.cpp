@@ -259,6 +259,7 @@ public:
     bool ConnectEditorView(JucedBaseView& /*view*/) override { return false; }
     void ReloadGuiDescription() override {}
     void SetGuiVisible(bool /*visible*/) override {}
+    bool IsLive() const override { return true; }
     bool IsStandalone() const override { return false; }
     bool IsNksHost() const override { return false; }
     bool TakeViewModeChanged() override { return false; }
