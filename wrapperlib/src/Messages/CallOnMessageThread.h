@@ -2,12 +2,15 @@
 
 #include <juce_events/juce_events.h>
 
+#include <exception>
 #include <type_traits>
 
 namespace Norvane::WrapperLib {
 
 // Runs the call on the toolkit's message thread and waits for it when the caller is another thread
-// (VST2 hosts call from their own user-interface thread, not the plug-in's message thread).
+// (VST2 hosts call from their own user-interface thread, not the plug-in's message thread). What the
+// call throws reaches the caller: the toolkit wakes a waiting caller only when the posted call
+// returns, so a throw let out on the message thread would leave the caller waiting for good.
 template <class Call>
 void CallOnMessageThread(Call&& call)
 {
@@ -17,12 +20,27 @@ void CallOnMessageThread(Call&& call)
         call();
         return;
     }
+    struct Posted
+    {
+        std::remove_reference_t<Call>& mCall;
+        std::exception_ptr mThrown;
+    } posted{call, nullptr};
     manager->callFunctionOnMessageThread(
         [](void* context) -> void* {
-            (*static_cast<std::remove_reference_t<Call>*>(context))();
+            auto& inFlight = *static_cast<Posted*>(context);
+            try
+            {
+                inFlight.mCall();
+            }
+            catch (...)
+            {
+                inFlight.mThrown = std::current_exception();
+            }
             return nullptr;
         },
-        &call);
+        &posted);
+    if (posted.mThrown)
+        std::rethrow_exception(posted.mThrown);
 }
 
 } // namespace Norvane::WrapperLib

@@ -7,6 +7,7 @@
 
 #include "Standalone/StandaloneHost.h"
 
+#include <exception>
 #include <functional>
 
 #include <juce_events/juce_events.h>
@@ -16,7 +17,8 @@ namespace Norvane::WrapperLib {
 namespace {
 
 // Runs call on the toolkit's message thread and returns once it has run there. False when the
-// toolkit is gone or refused the call.
+// toolkit is gone or refused the call. What the call throws reaches the caller's entry guard: let
+// out on the message thread it would leave the application's thread waiting for good.
 bool RunOnMessageThread(const std::function<void()>& call)
 {
     juce::MessageManager* manager = juce::MessageManager::getInstanceWithoutCreating();
@@ -27,13 +29,27 @@ bool RunOnMessageThread(const std::function<void()>& call)
         call();
         return true;
     }
-    auto* const callPointer = &call;
+    struct Posted
+    {
+        const std::function<void()>& mCall;
+        std::exception_ptr mThrown;
+    } posted{call, nullptr};
     void* const ran = manager->callFunctionOnMessageThread(
         [](void* data) -> void* {
-            (*static_cast<const std::function<void()>*>(data))();
+            auto& inFlight = *static_cast<Posted*>(data);
+            try
+            {
+                inFlight.mCall();
+            }
+            catch (...)
+            {
+                inFlight.mThrown = std::current_exception();
+            }
             return data;
         },
-        const_cast<std::function<void()>*>(callPointer));
+        &posted);
+    if (posted.mThrown)
+        std::rethrow_exception(posted.mThrown);
     return ran != nullptr;
 }
 
