@@ -1,6 +1,5 @@
 #include "Preset/AsyncPresetLoader.h"
 
-#include "Preset/IPresetLoadSite.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetArchive.h"
@@ -19,7 +18,7 @@ thread_local bool tIsLoaderThread = false;
 
 AsyncPresetLoader::AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
                                      MessageThreadCalls& messageThread)
-    : PresetLoader(manager), mSite(site), mMessageThread(messageThread), mSteps(site, *this, messageThread)
+    : PresetLoader(manager), mMessageThread(messageThread), mSteps(site, *this, messageThread)
 {
     Start("AsyncPresetLoader");
     mStarted.store(true);
@@ -108,26 +107,18 @@ bool AsyncPresetLoader::TakeSecondStep()
     return pending && !WorkerRequestPredatesState();
 }
 
-PresetLoadRequest AsyncPresetLoader::WithCurrentPreset(PresetLoadRequest request)
-{
-    if (request.mSlot >= 1 && !request.mCurrentPresetAtRequest)
-        request.mCurrentPresetAtRequest = std::make_shared<const JuceNorvaneLib::PresetData>(mSite.CopyCurrentPreset());
-    return request;
-}
-
 bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
 {
     if (request.mAsync == 0)
         return LoadNow(request).mLoaded;
     if (mStopping.load())
         return false;
-    const PresetLoadRequest queued = WithCurrentPreset(request);
-    return Enqueue(queued);
+    return Enqueue(request);
 }
 
 PresetLoadOutcome AsyncPresetLoader::LoadNow(const PresetLoadRequest& incoming)
 {
-    PresetLoadRequest request = WithCurrentPreset(incoming);
+    PresetLoadRequest request = incoming;
     request.mAsync = 0;
     // A synchronous load takes over: queued requests are dropped and a load under way on the
     // worker gives way. The wait serves the message thread's calls, which that load may be waiting
@@ -203,20 +194,28 @@ void AsyncPresetLoader::SetStatusListener(std::function<void(int)> listener)
     mStatusListener = std::move(listener);
 }
 
+void AsyncPresetLoader::SetGivenUpListener(std::function<void(const std::string&)> listener)
+{
+    std::lock_guard lock(mListenerMutex);
+    mGivenUpListener = std::move(listener);
+}
+
 void AsyncPresetLoader::ReportStatus(int status, const std::string& path)
 {
     std::function<void(int)> listener;
+    std::function<void(const std::string&)> givenUp;
     {
         std::lock_guard lock(mListenerMutex);
         listener = mStatusListener;
+        givenUp = mGivenUpListener;
     }
     // A load given up on this thread never reached the manager's load, which closes the preset
     // change a playlist's step opened for it: closed here, or undo recording stayed off until some
     // later load. Run on the message thread, where the loader (and its manager) also go.
     // A playlist's step shows its entry as played from the moment it asks: the browser takes that back.
-    const auto report = [this, alive = std::weak_ptr<const int>(mAlive), listener, status, path] {
-        if (status != kPrepared && !alive.expired())
-            mSite.TellLoadGivenUp(path);
+    const auto report = [alive = std::weak_ptr<const int>(mAlive), givenUp, listener, status, path] {
+        if (status != kPrepared && givenUp && !alive.expired())
+            givenUp(path);
         if (listener)
             listener(status);
     };

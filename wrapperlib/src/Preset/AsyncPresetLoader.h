@@ -47,13 +47,17 @@ public:
     static constexpr int kNotLoadable = PresetLoadSteps::kNotLoadable;
 
     // The steps of each load reach the plug-in through `site` (the manager) and the message
-    // thread through `messageThread`; both outlive the loader.
+    // thread through `messageThread`; both outlive the loader. The loader itself calls neither:
+    // a part request comes with its copy of the current preset, and a load given up is told to
+    // the given-up listener.
     AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
                       MessageThreadCalls& messageThread);
     ~AsyncPresetLoader() override;
 
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or
-    // loads a synchronous one at once on this thread.
+    // loads a synchronous one at once on this thread. A part request comes with its copy of the
+    // current preset, taken on the thread that owns it (the manager's RequestLoad and LoadNow);
+    // a synchronous one without it takes the copy from the site when its file is read.
     bool Load(const PresetLoadRequest& request);
     // Loads a request at once on this thread, as Load does a synchronous one, saying why it failed.
     PresetLoadOutcome LoadNow(const PresetLoadRequest& request);
@@ -93,6 +97,10 @@ public:
     // Where the preparation status of a worker request goes (the browser's toolbar): on the message
     // thread when a message loop exists, at once otherwise.
     void SetStatusListener(std::function<void(int)> listener) override;
+    // Where the file of a worker request given up before it was applied goes (the manager, which
+    // closes the preset change a playlist's step opened for it), right before its status; on the
+    // same thread as the status, and never once the loader is gone.
+    void SetGivenUpListener(std::function<void(const std::string&)> listener);
     // Resets the flags a state restore must not inherit from an interrupted load; the pending
     // step goes back to 1, so that the interrupted load's second step does not run. Every worker
     // request queued before it gives way to the state, also one still being read from its file.
@@ -133,8 +141,6 @@ private:
     void MarkSecondStepPending() override { mPendingStep.store(2); }
     bool TakeSecondStep() override;
     void EndApply() override;
-    // Requests come from the thread that owns the current preset: a part request takes its copy now.
-    PresetLoadRequest WithCurrentPreset(PresetLoadRequest request);
     bool Enqueue(const PresetLoadRequest& request);
     bool TakeNewest(PresetLoadRequest& request);
     bool HasNewerRequest() const;
@@ -144,7 +150,6 @@ private:
     void ReportStatus(int status, const std::string& path);
     void SetAsyncState(bool on);
 
-    IPresetLoadSite& mSite;
     MessageThreadCalls& mMessageThread;
     PresetLoadSteps mSteps;
     // Expires with the loader: a report posted to the message thread then leaves the manager alone.
@@ -173,6 +178,7 @@ private:
 
     std::mutex mListenerMutex;
     std::function<void(int)> mStatusListener;
+    std::function<void(const std::string&)> mGivenUpListener;
 };
 
 } // namespace Norvane::WrapperLib
