@@ -2,23 +2,16 @@
 
 #include "Preset/IPresetManager.h"
 #include "Preset/MessageThreadCalls.h"
-#include "Preset/PresetArchive.h"
-
-#include "CLog.h"
 
 #include <juce_events/juce_events.h>
 
+#include <utility>
+
 namespace Norvane::WrapperLib {
-
-namespace {
-
-thread_local bool tIsLoaderThread = false;
-
-} // namespace
 
 AsyncPresetLoader::AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
                                      MessageThreadCalls& messageThread)
-    : PresetLoader(manager), mMessageThread(messageThread), mSteps(site, *this, messageThread)
+    : PresetLoader(manager), mMessageThread(messageThread), mSteps(site, mLane, messageThread)
 {
     Start("AsyncPresetLoader");
     mStarted.store(true);
@@ -31,89 +24,22 @@ AsyncPresetLoader::~AsyncPresetLoader()
 
 bool AsyncPresetLoader::IsLoaderThread()
 {
-    return tIsLoaderThread;
+    return PresetLoadLane::IsWorkerThread();
 }
 
 bool AsyncPresetLoader::UsesLoadingSet() const
 {
-    return tIsLoaderThread && mTargetSet.load() == 1;
-}
-
-std::size_t AsyncPresetLoader::GetQueuedCount() const
-{
-    std::lock_guard lock(mQueueMutex);
-    return (mTail + kRingPlaces - mHead) % kRingPlaces;
-}
-
-bool AsyncPresetLoader::HasLoadUnderWay() const
-{
-    // TakeNewest empties the ring and sets the busy flag under this lock.
-    std::lock_guard lock(mQueueMutex);
-    return mHead != mTail || mBusy.load();
-}
-
-bool AsyncPresetLoader::Enqueue(const PresetLoadRequest& request)
-{
-    {
-        std::lock_guard lock(mQueueMutex);
-        const std::size_t next = (mTail + 1) % kRingPlaces;
-        if (next == mHead)
-        {
-            NORVANE_LOG("preset", CLog::Warning, "Preset load request dropped, the queue is full: ",
-                        JuceNorvaneLib::QuotedPath(request.mPath));
-            return false;
-        }
-        mRing[mTail] = request;
-        mRing[mTail].mStateRestoresBefore = mStateRestores;
-        mTail = next;
-    }
-    Notify();
-    return true;
-}
-
-bool AsyncPresetLoader::TakeNewest(PresetLoadRequest& request)
-{
-    std::lock_guard lock(mQueueMutex);
-    if (mHead == mTail)
-        return false;
-    // Requests queued behind each other are superseded by the last one: only it is loaded.
-    request = mRing[(mTail + kRingPlaces - 1) % kRingPlaces];
-    mWorkerStateRestoresBefore = request.mStateRestoresBefore;
-    mHead = mTail;
-    // Busy from the moment the queue is empty: a synchronous load that clears the queue under the
-    // same lock sees either the request still queued or the worker busy with it.
-    mBusy.store(true);
-    return true;
-}
-
-bool AsyncPresetLoader::HasNewerRequest() const
-{
-    std::lock_guard lock(mQueueMutex);
-    return mHead != mTail;
-}
-
-bool AsyncPresetLoader::WorkerRequestPredatesState() const
-{
-    std::lock_guard lock(mQueueMutex);
-    return mWorkerStateRestoresBefore != mStateRestores;
-}
-
-bool AsyncPresetLoader::TakeSecondStep()
-{
-    // The pending step alone misses a state restored while the worker still read its file: the
-    // load sets its step pending only after that. Both run on the message thread, so the count
-    // decides: a restore before this point wins, one after it overwrites the load anyway.
-    const bool pending = mPendingStep.exchange(1) == 2;
-    return pending && !WorkerRequestPredatesState();
+    return PresetLoadLane::IsWorkerThread() && mTargetSet.load() == 1;
 }
 
 bool AsyncPresetLoader::Load(const PresetLoadRequest& request)
 {
     if (request.mAsync == 0)
         return LoadNow(request).mLoaded;
-    if (mStopping.load())
+    if (mLane.IsStopping() || !mLane.Enqueue(request))
         return false;
-    return Enqueue(request);
+    Notify();
+    return true;
 }
 
 PresetLoadOutcome AsyncPresetLoader::LoadNow(const PresetLoadRequest& incoming)
@@ -123,36 +49,31 @@ PresetLoadOutcome AsyncPresetLoader::LoadNow(const PresetLoadRequest& incoming)
     // A synchronous load takes over: queued requests are dropped and a load under way on the
     // worker gives way. The wait serves the message thread's calls, which that load may be waiting
     // for, until the worker says it is done.
-    {
-        std::lock_guard lock(mQueueMutex);
-        mHead = mTail;
-    }
-    mDropRequested.store(true);
-    mMessageThread.RunUntil([this] { return !mBusy.load() || mStopping.load(); });
-    mDropRequested.store(false);
+    mLane.BeginTakeOver();
+    mMessageThread.RunUntil([&lane = mLane] { return lane.IsWorkerReleased(); });
+    mLane.EndTakeOver();
 
     PresetLoadOutcome outcome = mSteps.Run(request, {.mSynchronous = true}).mOutcome;
     // A load that failed ends like any other: conversions and name updates wait only for a load
     // that is under way.
-    mLoadInProgress.store(false);
+    mLane.ClearLoadInProgress();
     return outcome;
 }
 
 void AsyncPresetLoader::Execute()
 {
-    tIsLoaderThread = true;
+    PresetLoadLane::MarkWorkerThread();
     PresetLoadRequest request;
-    while (!mStopping.load() && TakeNewest(request))
+    while (!mLane.IsStopping() && mLane.TakeNewest(request))
     {
         SetAsyncState(true);
         const int status = mSteps.Run(request, {}).mStatus;
-        mLoadInProgress.store(false);
+        mLane.ClearLoadInProgress();
         SetAsyncState(false);
-        mBusy.store(false);
+        mLane.EndWorkerLoad();
         mMessageThread.Wake();
         // A load that gave way to a newer request or to a synchronous one is not a failure.
-        const bool superseded = HasNewerRequest() || mDropRequested.load() || mStopping.load();
-        if (status == kPrepared || !superseded)
+        if (status == kPrepared || !mLane.WorkerLoadGaveWay())
             ReportStatus(status, request.mPath);
     }
 }
@@ -166,25 +87,14 @@ void AsyncPresetLoader::SetAsyncState(bool on)
 
 void AsyncPresetLoader::Stop()
 {
-    mStopping.store(true);
-    {
-        std::lock_guard lock(mQueueMutex);
-        mHead = mTail;
-    }
+    mLane.Stop();
     mMessageThread.Wake();
     WorkerThread::Stop();
 }
 
 void AsyncPresetLoader::ResetForStateRestore()
 {
-    mLoadInProgress.store(false);
-    mBusy.store(false);
-    mPendingStep.store(1);
-    {
-        std::lock_guard lock(mQueueMutex);
-        mCurrentRequest.mPath.clear();
-        ++mStateRestores;
-    }
+    mLane.ResetForStateRestore();
     mMessageThread.Wake();
 }
 
@@ -230,39 +140,6 @@ int AsyncPresetLoader::InitPresetToLoad(const PresetLoadRequest& request, JuceNo
                                         bool notify, PresetLoadOutcome* failure)
 {
     return mSteps.Prepare(request, preset, {.mSynchronous = notify}, failure);
-}
-
-void AsyncPresetLoader::BeginLoad(const PresetLoadRequest& request)
-{
-    mLoadInProgress.store(false);
-    {
-        std::lock_guard lock(mQueueMutex);
-        mCurrentRequest = request;
-    }
-    mLoadInProgress.store(true);
-}
-
-void AsyncPresetLoader::BeforeRead()
-{
-    if (mBeforeRead && IsLoaderThread())
-        mBeforeRead();
-}
-
-bool AsyncPresetLoader::WasDroppedByStateRestore() const
-{
-    std::lock_guard lock(mQueueMutex);
-    return mCurrentRequest.mPath.empty();
-}
-
-bool AsyncPresetLoader::IsSuperseded() const
-{
-    return mStopping.load() ||
-           (tIsLoaderThread && (HasNewerRequest() || mDropRequested.load() || WorkerRequestPredatesState()));
-}
-
-void AsyncPresetLoader::EndApply()
-{
-    mLoadInProgress.store(false);
 }
 
 } // namespace Norvane::WrapperLib
