@@ -97,7 +97,6 @@ struct StepLog : IPresetLoadSite, IPresetLoadLane
         mCalls.push_back("opened " + std::filesystem::path(path).filename().string());
     }
     void RecordLoaded(const PresetData& preset) override { mCalls.push_back("loaded " + preset.mId.mName); }
-    void TellLoadGivenUp(const std::string&) override { mCalls.push_back("given up"); }
 
     void BeginLoad(const PresetLoadRequest&) override { mCalls.push_back("begin"); }
     void BeforeRead() override { mCalls.push_back("read"); }

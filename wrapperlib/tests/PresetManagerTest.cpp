@@ -35,6 +35,8 @@
 #include <set>
 #include <limits>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace juce {
 bool dispatchNextMessageOnSystemQueue(bool returnIfNoPendingMessages);
@@ -623,6 +625,43 @@ TEST_F(PresetManagerTest, FailedLoadsEndAndLeaveConversionsFree)
         EXPECT_FALSE(mManager->GetLoader().IsLoadInProgress());
         EXPECT_TRUE(mManager->ConvertSingleOnSlot1ToMulti());
         EXPECT_TRUE(mManager->TurnMultiToSingle(1));
+    }
+}
+
+// A playlist's step opens its preset change before the worker loads its entry. The loader tells
+// the manager of a load it gave up, which closes that change, before the load's status is told;
+// a load that succeeds closes nothing.
+TEST_F(PresetManagerTest, AWorkersLoadGivenUpClosesThePresetChangeAheadOfItsStatus)
+{
+    const std::string garbage = mFolder.Write("Presets/Bank/Garbage", "not an archive");
+    struct Case
+    {
+        const char* what;
+        std::string path;
+        int status;
+        int cancels;
+    };
+    const std::vector<Case> cases = {
+        {"a missing file", (mFolder.Path() / "none").string(), AsyncPresetLoader::kFileMissing, 1},
+        {"an unreadable file", garbage, AsyncPresetLoader::kNotLoadable, 1},
+        {"a loadable file", Write(MakePreset("Loadable", 0.3f, 0.3f, "x")), AsyncPresetLoader::kPrepared, 0},
+    };
+    // Each status with the preset changes cancelled when it was told.
+    using Reports = std::vector<std::pair<int, int>>;
+    Reports reports;
+    mManager->GetLoader().SetStatusListener(
+        [&](int status) { reports.emplace_back(status, mController->mCancels); });
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        reports.clear();
+        mController->mCancels = 0;
+        mManager->BeginPresetLoadUndo(0);
+        ASSERT_TRUE(mManager->RequestLoad(Request(test.path, true)));
+        ASSERT_TRUE(PumpUntil([&] { return !reports.empty(); }));
+        ASSERT_TRUE(WaitIdle());
+        EXPECT_EQ(reports, (Reports{{test.status, test.cancels}}));
+        EXPECT_EQ(mController->mCancels, test.cancels);
     }
 }
 

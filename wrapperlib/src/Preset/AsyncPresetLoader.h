@@ -1,13 +1,12 @@
 #pragma once
 
 #include "Preset/PresetData.h"
-#include "Preset/IPresetLoadLane.h"
+#include "Preset/PresetLoadLane.h"
 #include "Preset/PresetLoadRequest.h"
 #include "Preset/PresetLoadSteps.h"
 #include "Preset/PresetLoader.h"
 #include "WorkerThread.h"
 
-#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -27,18 +26,17 @@ namespace Norvane::WrapperLib {
 class IPresetLoadSite;
 class MessageThreadCalls;
 
-// The plug-in's preset loader. Asynchronous requests wait in a small ring for the worker thread
-// "AsyncPresetLoader", which runs their steps (PresetLoadSteps) one at a time; a synchronous
-// request runs them on the calling thread once the worker has dropped what was queued and ended
-// the load it had under way (meanwhile the calling thread serves the message thread's calls that
-// load may wait for).
+// The plug-in's preset loader. Asynchronous requests wait in the lane's ring (PresetLoadLane) for
+// the worker thread "AsyncPresetLoader", which runs their steps (PresetLoadSteps) one at a time; a
+// synchronous request runs them on the calling thread once the worker has dropped what was queued
+// and ended the load it had under way (meanwhile the calling thread serves the message thread's
+// calls that load may wait for). The steps ask the lane, not the loader, whether their load still
+// stands; their result comes back to the loader as Run's return.
 class AsyncPresetLoader : public JuceNorvaneLib::PresetLoader,
-                          public Norvane::WorkerThread<AsyncPresetLoader>,
-                          private IPresetLoadLane
+                          public Norvane::WorkerThread<AsyncPresetLoader>
 {
 public:
-    // Ring of 11 places: one stays free to tell a full ring from an empty one.
-    static constexpr std::size_t kRingPlaces = 11;
+    static constexpr std::size_t kRingPlaces = PresetLoadLane::kRingPlaces;
     static constexpr std::size_t kMaxQueued = kRingPlaces - 1;
 
     // Status codes of a preparation, reported to the status listener.
@@ -47,19 +45,23 @@ public:
     static constexpr int kNotLoadable = PresetLoadSteps::kNotLoadable;
 
     // The steps of each load reach the plug-in through `site` (the manager) and the message
-    // thread through `messageThread`; both outlive the loader.
+    // thread through `messageThread`; both outlive the loader. The loader itself calls neither:
+    // a part request comes with its copy of the current preset, and a load given up is told to
+    // the given-up listener.
     AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
                       MessageThreadCalls& messageThread);
     ~AsyncPresetLoader() override;
 
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or
-    // loads a synchronous one at once on this thread.
+    // loads a synchronous one at once on this thread. A part request comes with its copy of the
+    // current preset, taken on the thread that owns it (the manager's RequestLoad and LoadNow);
+    // a synchronous one without it takes the copy from the site when its file is read.
     bool Load(const PresetLoadRequest& request);
     // Loads a request at once on this thread, as Load does a synchronous one, saying why it failed.
     PresetLoadOutcome LoadNow(const PresetLoadRequest& request);
     // Stops and joins the worker; queued requests are dropped, a wait on the engine gives up.
     void Stop();
-    bool IsLoading() const { return mBusy.load(); }
+    bool IsLoading() const { return mLane.IsWorkerBusy(); }
     bool IsBusy() const { return IsLoading(); }
 
     // The preparation of a request alone: reads, checks and upgrades the preset into `preset`;
@@ -82,24 +84,28 @@ public:
     int GetTargetSet() const { return mTargetSet.load(); }
     // The async flag of the request being handled.
     int GetCurrentRequestAsync() const { return mCurrentAsync.load(); }
-    bool IsLoadInProgress() const override { return mLoadInProgress.load(); }
-    void ClearLoadInProgress() { mLoadInProgress.store(false); }
-    std::size_t GetQueuedCount() const;
+    bool IsLoadInProgress() const override { return mLane.IsLoadInProgress(); }
+    void ClearLoadInProgress() { mLane.ClearLoadInProgress(); }
+    std::size_t GetQueuedCount() const { return mLane.GetQueuedCount(); }
     // Whether an asynchronous request waits in the ring or the worker has one under way, up to the
     // end of its second step. Any thread; answered under the queue lock, so that a request the
     // worker is taking from the ring at that moment is never missed.
-    bool HasLoadUnderWay() const;
+    bool HasLoadUnderWay() const { return mLane.HasLoadUnderWay(); }
 
     // Where the preparation status of a worker request goes (the browser's toolbar): on the message
     // thread when a message loop exists, at once otherwise.
     void SetStatusListener(std::function<void(int)> listener) override;
+    // Where the file of a worker request given up before it was applied goes (the manager, which
+    // closes the preset change a playlist's step opened for it), right before its status; on the
+    // same thread as the status, and never once the loader is gone.
+    void SetGivenUpListener(std::function<void(const std::string&)> listener);
     // Resets the flags a state restore must not inherit from an interrupted load; the pending
     // step goes back to 1, so that the interrupted load's second step does not run. Every worker
     // request queued before it gives way to the state, also one still being read from its file.
     void ResetForStateRestore();
     // The step the worker's load waits to run: 2 from the start of its first step until its
     // second step is taken on the message thread, 1 otherwise.
-    int GetPendingStep() const { return mPendingStep.load(); }
+    int GetPendingStep() const { return mLane.GetPendingStep(); }
 
     // Instruments whose presets are refused, by the loader and by the controller's state restore.
     void SetForbiddenInstruments(std::set<std::uint32_t> instruments)
@@ -122,57 +128,28 @@ public:
 
     // Tests: runs on the worker right before it reads a request's file, so that a test can hold
     // the worker in the middle of its first step. Set while the worker is idle.
-    void SetBeforeReadForTesting(std::function<void()> hook) { mBeforeRead = std::move(hook); }
+    void SetBeforeReadForTesting(std::function<void()> hook) { mLane.SetBeforeReadForTesting(std::move(hook)); }
 
 private:
-    // IPresetLoadLane
-    void BeginLoad(const PresetLoadRequest& request) override;
-    void BeforeRead() override;
-    bool WasDroppedByStateRestore() const override;
-    bool IsSuperseded() const override;
-    void MarkSecondStepPending() override { mPendingStep.store(2); }
-    bool TakeSecondStep() override;
-    void EndApply() override;
-    // Requests come from the thread that owns the current preset: a part request takes its copy now.
-    PresetLoadRequest WithCurrentPreset(PresetLoadRequest request);
-    bool Enqueue(const PresetLoadRequest& request);
-    bool TakeNewest(PresetLoadRequest& request);
-    bool HasNewerRequest() const;
-    // Whether a state was restored since the worker's request was queued.
-    bool WorkerRequestPredatesState() const;
     // path: the file of the request whose status it is.
     void ReportStatus(int status, const std::string& path);
     void SetAsyncState(bool on);
 
-    IPresetLoadSite& mSite;
     MessageThreadCalls& mMessageThread;
+    // Before the steps, which are handed it.
+    PresetLoadLane mLane;
     PresetLoadSteps mSteps;
     // Expires with the loader: a report posted to the message thread then leaves the manager alone.
     const std::shared_ptr<const int> mAlive = std::make_shared<const int>(0);
-    mutable std::mutex mQueueMutex;
-    std::array<PresetLoadRequest, kRingPlaces> mRing;
-    std::size_t mHead = 0;
-    std::size_t mTail = 0;
-    std::atomic<bool> mDropRequested{false};
-    std::function<void()> mBeforeRead;
-    std::atomic<bool> mStopping{false};
     std::atomic<bool> mStarted{false};
 
-    // Cleared with a wake of the message thread's calls: a synchronous load waits for it there.
-    std::atomic<bool> mBusy{false};
     std::atomic<int> mState{0};
     std::atomic<int> mTargetSet{0};
     std::atomic<int> mCurrentAsync{0};
-    std::atomic<bool> mLoadInProgress{false};
-    std::atomic<int> mPendingStep{1};
-    PresetLoadRequest mCurrentRequest;
-    // Under the queue mutex: the state restores so far, and their count when the worker's request
-    // was queued.
-    std::uint64_t mStateRestores = 0;
-    std::uint64_t mWorkerStateRestoresBefore = 0;
 
     std::mutex mListenerMutex;
     std::function<void(int)> mStatusListener;
+    std::function<void(const std::string&)> mGivenUpListener;
 };
 
 } // namespace Norvane::WrapperLib

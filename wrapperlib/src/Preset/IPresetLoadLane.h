@@ -4,10 +4,11 @@
 
 namespace Norvane::WrapperLib {
 
-// The loader's side of the load its steps run: the request under way, whether a newer request, a
-// synchronous load or a state restored meanwhile took the load's place, and the second step a
-// worker's load waits to run on the message thread.
-// Thread: the load's own thread; TakeSecondStep on the message thread. The loader keeps its flags
+// The lane a load's steps run in: the request under way, whether a newer request, a synchronous
+// load or a state restored meanwhile took the load's place, and the second step a worker's load
+// waits to run on the message thread. The plug-in's is PresetLoadLane, which the loader holds
+// beside the steps; it calls nothing back.
+// Thread: the load's own thread; TakeSecondStep on the message thread. The lane keeps its flags
 // atomic or under its lock, since the message thread reads them and a state restore resets them
 // while the worker loads.
 class IPresetLoadLane

@@ -32,8 +32,7 @@ public:
 
     // The "before" state of an undoable load (synchronous loads).
     virtual void PrepareLoadUndo(unsigned slot) = 0;
-    // The current preset, for a part request made without a copy of it; also on the thread that
-    // makes the request.
+    // The current preset, for a part request made without a copy of it.
     virtual JuceNorvaneLib::PresetData CopyCurrentPreset() = 0;
     // The signature state of the preset about to be loaded (a failed one turns preview on).
     virtual void CheckSignatureOf(const JuceNorvaneLib::PresetData& preset) = 0;
@@ -69,10 +68,6 @@ public:
     // load's preset was loaded.
     virtual void RecordOpened(const std::string& path) = 0;
     virtual void RecordLoaded(const JuceNorvaneLib::PresetData& preset) = 0;
-    // Message thread: a worker's load of the file at `path` was given up before it was applied;
-    // the preset change a playlist's step opened for it is closed and the browser takes back the
-    // entry it showed as played.
-    virtual void TellLoadGivenUp(const std::string& path) = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -47,6 +47,7 @@ public:
     static constexpr int kFileMissing = 1;
     static constexpr int kNotLoadable = 2;
 
+    // The lane is the loader's PresetLoadLane, which it holds beside the steps: never the loader.
     PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane, MessageThreadCalls& messageThread);
 
     // Every step of the load of `request`.

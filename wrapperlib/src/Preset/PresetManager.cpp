@@ -45,6 +45,7 @@ PresetManager::PresetManager(IPresetController* controller)
     mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mPresetLoader =
         std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mMessageThreadCalls);
+    GetLoader().SetGivenUpListener([this](const std::string& path) { TellLoadGivenUp(path); });
     if (!mResourcesFolder.empty())
         mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
 }
@@ -81,9 +82,21 @@ bool PresetManager::IsLoadInProgress() const
 // ---------------------------------------------------------------------------------------------
 // Loading
 
+PresetLoadRequest PresetManager::WithCurrentPreset(PresetLoadRequest request) const
+{
+    if (request.mSlot >= 1 && !request.mCurrentPresetAtRequest)
+        request.mCurrentPresetAtRequest = std::make_shared<const PresetData>(mCurrentPreset);
+    return request;
+}
+
 bool PresetManager::RequestLoad(const PresetLoadRequest& request)
 {
-    return GetLoader().Load(request);
+    return GetLoader().Load(WithCurrentPreset(request));
+}
+
+PresetLoadOutcome PresetManager::LoadNow(const PresetLoadRequest& request)
+{
+    return GetLoader().LoadNow(WithCurrentPreset(request));
 }
 
 void PresetManager::LoadPresetFile(const PresetFileLoadRequest& request)

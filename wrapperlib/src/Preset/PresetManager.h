@@ -62,8 +62,11 @@ public:
     // A preset applied at once, live, on this thread; false leaves the previous preset in force
     // (and logs why).
     bool Load(const PresetData& preset, const PresetToLoadInfo& info) override;
-    // The loader's entry: queued for the worker (async) or loaded at once.
+    // The loader's entry: queued for the worker (async) or loaded at once. A part request carries a
+    // copy of the current preset from here, the thread that owns it.
     bool RequestLoad(const PresetLoadRequest& request);
+    // Loaded at once on this thread, as RequestLoad does a synchronous request, saying why it failed.
+    PresetLoadOutcome LoadNow(const PresetLoadRequest& request);
     // The browser's file load; nothing is returned.
     void LoadPresetFile(const PresetFileLoadRequest& request);
     // Runs the work on the message thread and waits for it (at once when called there or without a
@@ -205,6 +208,12 @@ private:
     // Writes index / (items - 1) of the parameter's value list (0 with one item or none).
     void WriteReservedIndex(const char* name, double index);
 
+    // A part request made without a copy of the current preset takes one now.
+    PresetLoadRequest WithCurrentPreset(PresetLoadRequest request) const;
+    // A worker's load given up before it was applied: the preset change a playlist's step opened
+    // for it is closed and the browser takes back the entry it showed as played.
+    void TellLoadGivenUp(const std::string& path);
+
     // IPresetLoadSite: what the loader's steps reach of the plug-in.
     PresetData CopyCurrentPreset() override { return mCurrentPreset; }
     void CheckSignatureOf(const PresetData& preset) override { UpdateSignatureStateOf(preset); }
@@ -217,7 +226,6 @@ private:
     void TellListenersLoaded() override;
     void RecordOpened(const std::string& path) override;
     void RecordLoaded(const PresetData& preset) override;
-    void TellLoadGivenUp(const std::string& path) override;
 
     // The apply's parts, shared by Load and the loader's steps.
     void BeginApplyOf(int slot, const PresetApplyState& state);

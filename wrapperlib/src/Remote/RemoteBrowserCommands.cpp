@@ -254,7 +254,7 @@ std::string RemoteController::StepPreset(const Tokens& tokens)
     // The instrument the browser loads into, as its own selection asks.
     request.mInstrumentId = JuceNorvaneLib::ThisInstrumentId;
     // Loaded at once, as load does: the reply comes once the preset is in place, or says why not.
-    const PresetLoadOutcome outcome = manager->GetLoader().LoadNow(request);
+    const PresetLoadOutcome outcome = manager->LoadNow(request);
     if (!outcome.mLoaded)
     {
         mFailedStep = FailedStep{from, target.mPath};
@@ -359,7 +359,7 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
     request.mPath = files.front().first;
     request.mInstrumentId = files.front().second;
     // Synchronous, so that the reply comes once the preset is in place.
-    const PresetLoadOutcome outcome = manager->GetLoader().LoadNow(request);
+    const PresetLoadOutcome outcome = manager->LoadNow(request);
     return outcome.mLoaded ? std::string() : DescribeFailedLoad(outcome, request.mPath);
 }
 
