@@ -2,8 +2,9 @@
 """The compile-alone check on a small checkout whose batch hides a missing include: checked whole, it fails
 on the source that compiles only after its neighbour and on the header that needs an include in front of
 it; checked since a base, it looks at the files changed since then only (a new file that uses what it does
-not include fails); a base the clone does not hold is refused, and a build without batches has nothing to
-check."""
+not include fails), and at the unchanged sources that include a changed header (a header that stops
+including what they use through it fails them); a changed header it cannot place fails unless its skip list
+says why; a base the clone does not hold is refused, and a build without batches has nothing to check."""
 import json
 import shutil
 import subprocess
@@ -63,7 +64,16 @@ class CompilesAlone(unittest.TestCase):
     def run_check(self, *arguments):
         done = subprocess.run([sys.executable, str(SCRIPT), "--root", str(self.folder), *arguments],
                               capture_output=True, text=True)
-        return done.returncode, done.stdout
+        return done.returncode, done.stdout + done.stderr
+
+    def rebase(self, files):
+        """These files join the checkout, and a new base vouches for them."""
+        for name, text in files.items():
+            (self.folder / name).parent.mkdir(parents=True, exist_ok=True)
+            (self.folder / name).write_text(text)
+        self.git("add", *files)
+        self.git("-c", "user.name=t", "-c", "user.email=t@t", "commit", "-q", "-m", "more")
+        (self.folder / "scripts" / "compiles-alone.base").write_text(self.git("rev-parse", "HEAD"))
 
     def test_a_whole_check_fails_on_what_compiles_only_in_its_batch(self):
         code, out = self.run_check("--all")
@@ -86,6 +96,54 @@ class CompilesAlone(unittest.TestCase):
         self.assertIn("src/Third.cpp does not compile alone", out)
         self.assertNotIn("src/Second.cpp", out)
         self.assertIn("2 batched sources and 0 headers checked, 1 failed", out)
+
+    def test_an_unchanged_source_is_checked_again_when_a_header_it_includes_changes(self):
+        # At the base each compiles alone: Near.cpp uses Value through Holder.h, Far.cpp through Outer.h too.
+        self.rebase({
+            "src/Holder.h": '#pragma once\n#include "Value.h"\nstruct Holder\n{\n    Value value;\n};\n',
+            "src/Outer.h": '#pragma once\n#include "Holder.h"\n',
+            "src/Near.cpp": '#include "Holder.h"\nint Near() { return Value{6}.v; }\n',
+            "src/Far.cpp": '#include "Outer.h"\nint Far() { return Value{7}.v; }\n',
+            "src/Apart.cpp": '#include "Tight.h"\nint Apart() { return MakeTight().v; }\n',
+        })
+        self.batch(["src/First.cpp", "src/Second.cpp", "src/Near.cpp", "src/Far.cpp", "src/Apart.cpp"])
+        # An edit that keeps every include line checks the header and its direct includer again.
+        (self.folder / "src" / "Holder.h").write_text(
+            '#pragma once\n#include "Value.h"\n// Holds one.\nstruct Holder\n{\n    Value value;\n};\n')
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        self.assertIn("1 batched sources and 1 headers checked, 0 failed, 1 of the sources unchanged but "
+                      "including a changed header", out)
+        # The header stops including Value.h: it compiles alone still, and its includers compile in the batch
+        # (after First.cpp), but neither compiles alone. Sources that do not include it are not checked.
+        (self.folder / "src" / "Holder.h").write_text("#pragma once\nstruct Holder\n{\n    int count;\n};\n")
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        failed = [line.split()[0] for line in out.splitlines() if line.endswith("does not compile alone:")]
+        self.assertEqual(failed, ["src/Far.cpp", "src/Near.cpp"], out)
+        self.assertNotIn("Second.cpp", out)
+        self.assertNotIn("Apart.cpp", out)
+        self.assertIn("2 batched sources and 1 headers checked, 2 failed", out)
+
+    def test_a_changed_header_the_check_cannot_place_fails_unless_skipped_with_why(self):
+        # No compiled source stands near tools/: nothing says which include folders the header is compiled with.
+        (self.folder / "tools").mkdir()
+        (self.folder / "tools" / "Lone.h").write_text("#pragma once\nint Lone();\n")
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("tools/Lone.h was not checked", out)
+        self.assertIn("0 batched sources and 0 headers checked, 0 failed, 1 headers with no compiled source near "
+                      "them", out)
+        skip = self.folder / "scripts" / "compiles-alone.skip"
+        skip.write_text("# Headers no compiled source stands near.\ntools/Lone.h  # read by a generator only\n")
+        code, out = self.run_check()
+        self.assertEqual(code, 0, out)
+        self.assertIn("1 headers left out as scripts/compiles-alone.skip asks", out)
+        # A header listed without why is refused, and so is the run.
+        skip.write_text("tools/Lone.h\n")
+        code, out = self.run_check()
+        self.assertEqual(code, 1, out)
+        self.assertIn("needs its reason", out)
 
     def test_a_base_the_clone_does_not_hold_is_refused(self):
         code, out = self.run_check("--base", "0123456789abcdef0123456789abcdef01234567")

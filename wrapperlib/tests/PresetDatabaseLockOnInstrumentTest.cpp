@@ -71,18 +71,36 @@ protected:
     }
 
     // The instance's browser, once what the lock held up has been caught up with (the timers'
-    // next ticks, run at once, and the fill they started).
+    // next ticks, run at once, and the fill they started, taken up). A browser the start has just
+    // made leaves its fill to the starter's next tick: left to the timer, that fill would begin
+    // whenever the timer fires, beside the test's own scan, which would then find the index
+    // claimed or locked by it and list nothing.
     static LockedBrowser* CaughtUp(BaseController& instance)
     {
         return OnMessageThread([&instance]() -> LockedBrowser* {
-            instance.PresetHost().BrowserStarter()->Start();
+            Norvane::WrapperLib::PresetBrowserStarter& starter = *instance.PresetHost().BrowserStarter();
+            starter.Start();
+            if (starter.IsFillPending())
+                starter.Tick();
             auto* browser = dynamic_cast<LockedBrowser*>(ManagerOf(instance).mPresetBrowserController.get());
-            if (browser != nullptr && browser->IsClaimPending())
+            if (browser == nullptr)
+                return browser;
+            TakeUpFill(*browser);
+            if (browser->IsClaimPending())
+            {
                 browser->timerCallback(0);
-            if (browser != nullptr)
-                browser->WaitForPopulationTask();
+                TakeUpFill(*browser);
+            }
             return browser;
         });
+    }
+
+    // The browser's fill task, if one runs, ended, and the browser's next tick run at once, which
+    // takes up what the task decided; on the message thread.
+    static void TakeUpFill(LockedBrowser& browser)
+    {
+        browser.WaitForPopulationTask();
+        browser.timerCallback(0);
     }
 
     // The instance fills its index beside the host's thread: a lock taken before that fill ends
@@ -156,9 +174,10 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, CreatingAnInstanceNeverWaitsForALocke
         LockedBrowser* browser = CaughtUp(*instance);
         ASSERT_NE(browser, nullptr);
         // With no fill of its own running, a scan now lists what was written while the lock was
-        // held.
+        // held (or leaves it to a fill the browser's timer has begun meanwhile, which does).
         OnMessageThread([browser] {
             browser->Initialize(true, false);
+            browser->WaitForPopulationTask();
             return 0;
         });
         EXPECT_TRUE(Lists(*browser, "Before", "Locked"));
@@ -182,11 +201,13 @@ TEST_F(PresetDatabaseLockOnInstrumentTest, SavingAndRestoringAStateNeverWaitForA
         Flush();
         EXPECT_TRUE(holder.StillHeld()) << "the save or the state restore waited for the lock";
     }
-    // The next scan indexes the file the save wrote.
+    // The next scan indexes the file the save wrote (or a fill the browser's timer has begun
+    // meanwhile does).
     LockedBrowser* browser = CaughtUp(instance);
     ASSERT_NE(browser, nullptr);
     OnMessageThread([browser] {
         browser->Initialize(true, false);
+        browser->WaitForPopulationTask();
         return 0;
     });
     EXPECT_TRUE(Lists(*browser, "Saved While Locked", "Locked"));
