@@ -119,7 +119,7 @@ public:
     {
         mCalls.push_back("build view " + std::to_string(slot) + " " + instrumentName);
     }
-    PresetManager* GetPresetManager() const override { return nullptr; }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return nullptr; }
 
     std::vector<std::string> mCalls;
     std::array<bool, kSlotCount> mOpenViews{};

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 }
@@ -19,7 +22,6 @@ class ContentLoader;
 class MultiCoreRequest;
 class ParameterModel;
 class PlugInsManager;
-class PresetManager;
 class ProcessDataManager;
 class SamplesManager;
 
@@ -100,7 +102,7 @@ public:
     // The open part view built again for that instrument; the view's record of what it holds stays.
     virtual void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) = 0;
     // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManager() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
 
 protected:
     ~ISlotHostingSite() = default;

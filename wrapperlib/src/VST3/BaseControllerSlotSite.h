@@ -17,6 +17,7 @@
 #include "NorvaneProcessor/ContentLoader.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
+#include "Preset/PresetManager.h"
 #include "Processing/AudioProcessing.h"
 #include "Services/ControllerServices.h"
 #include "Startup/ResourceFiles.h"
@@ -110,7 +111,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     {
         mOwner.mEditorViews->BuildSlotView(slot, instrumentName, false);
     }
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     void CreateParamActions(const SlotData& slot, const std::string& instrumentName) override
     {
         SlotActionsBuilder(*this).Build(slot, instrumentName);
