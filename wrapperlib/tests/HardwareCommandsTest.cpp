@@ -58,7 +58,8 @@ public:
     const ParameterModel& Params() const override { return mParams; }
     IParamChanges& Changes() override { return mRoad; }
 
-    PresetManager* GetPresetManager() const override { return mPresets.get(); }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
+    IHardwareFilterParams* GetHardwareFilterParams() const override { return mPresets.get(); }
     OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }
     OutputHWManager* GetOutputHWManager() const override { return mHardware.get(); }
     const std::string& GetHardwareControllerName() const override { return mControllerName; }

@@ -10,7 +10,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
@@ -35,7 +35,7 @@ constexpr ParamId kKeyCount = 128;
 // The relative encoder's rest position, 64/127.
 constexpr float kEncoderRest = 64.0f / 127.0f;
 
-Browser* ReadyBrowser(PresetManager* presets)
+Browser* ReadyBrowser(JuceNorvaneLib::IPresetManager* presets)
 {
     if (presets == nullptr || presets->mPresetBrowserController == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");

@@ -9,7 +9,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
@@ -51,7 +51,7 @@ bool IsHardwareControlOn(const ParamValue& value)
 
 void HardwareCommands::SaveFromHardware()
 {
-    PresetManager* presets = mSite.GetPresetManager();
+    JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
     if (presets == nullptr || !presets->mModified)
         return;
     auto* browser = dynamic_cast<Browser*>(presets->mPresetBrowserController.get());

@@ -13,7 +13,8 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IHardwareFilterParams.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Hardware/OutputHWBrowseAdaptor.h"
 
@@ -194,7 +195,7 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
         if (!mActiveFilterCategory || browser == nullptr)
             return false;
         browser->SelectNextFilterCategory();
-        mSite.GetPresetManager()->SetHardwareFilterDisplay(0.0f);
+        mSite.GetHardwareFilterParams()->SetHardwareFilterDisplay(0.0f);
         return false;
     }
     return false;
@@ -251,7 +252,7 @@ void HardwareCommands::OnPartButtonLongPress()
 
 bool HardwareCommands::IsHardwareShiftHeld() const
 {
-    const PresetManager* presets = mSite.GetPresetManager();
+    const JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
     const auto* browser =
         presets != nullptr ? dynamic_cast<const Browser*>(presets->mPresetBrowserController.get()) : nullptr;
     return browser != nullptr && browser->GetHardwareButtons().mShift;
@@ -278,7 +279,7 @@ void HardwareCommands::CopyControllerFlagsToBrowser()
                                              ControllerFlags::SelectFirstPresetOnCategoryChange;
     browser->SetBrowseCapabilities(JuceNorvaneLib::BrowseCapabilities::FromDefinition(flags & kBrowsingFlags, 0));
     if ((flags & ControllerFlags::CanSelectFilteringMode) != 0)
-        mSite.GetPresetManager()->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
+        mSite.GetHardwareFilterParams()->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
 }
 
 void HardwareCommands::PressFilterSnapshotButton(Browser& browser, int filter, bool store)

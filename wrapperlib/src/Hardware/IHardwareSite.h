@@ -5,14 +5,18 @@
 #include <cstdint>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
 namespace Norvane::WrapperLib {
 
+class IHardwareFilterParams;
 class IParamChanges;
 class IPresetController;
 class OutputHWManager;
 class OutputMidiManager;
 class ParameterModel;
-class PresetManager;
 
 // The timers a held hardware button is measured by: the validate buttons' like, the part button's page.
 enum class HardwareTimer
@@ -36,7 +40,9 @@ public:
     virtual IParamChanges& Changes() = 0;
 
     // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManager() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // The filter browsing's parameters, kept by the preset manager: null with it.
+    virtual IHardwareFilterParams* GetHardwareFilterParams() const = 0;
     virtual OutputMidiManager* GetOutputMidiManager() const = 0;
     virtual OutputHWManager* GetOutputHWManager() const = 0;
     // The connected hardware controller's name; empty while no MIDI output manager names one.
