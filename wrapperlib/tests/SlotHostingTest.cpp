@@ -44,7 +44,7 @@ public:
 
     ParameterModel& Params() override { return mParams; }
     PlugInsManager* GetPlugInsManager() const override { return nullptr; }
-    ProcessDataManager* GetProcessDataManager() const override { return nullptr; }
+    IProcessDataResets* GetProcessDataResets() const override { return nullptr; }
     MultiCoreRequest& MultiCore() override { return mMultiCore; }
     Norvane::JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override { return nullptr; }
     bool IsProcessingActive() const override { return false; }

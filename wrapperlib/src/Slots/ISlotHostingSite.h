@@ -19,10 +19,10 @@ class IPerformanceManager;
 namespace Norvane::WrapperLib {
 
 class ContentLoader;
+class IProcessDataResets;
 class MultiCoreRequest;
 class ParameterModel;
 class PlugInsManager;
-class ProcessDataManager;
 class SamplesManager;
 
 // What the slots' hosting reaches of the instrument: the parameter sets, the engine's managers and
@@ -40,7 +40,7 @@ public:
     virtual ParameterModel& Params() = 0;
     // Null before initialize and after terminate.
     virtual PlugInsManager* GetPlugInsManager() const = 0;
-    virtual ProcessDataManager* GetProcessDataManager() const = 0;
+    virtual IProcessDataResets* GetProcessDataResets() const = 0;
     // What the "MultiCore" parameter asks of the processing; the audio call reads it.
     virtual MultiCoreRequest& MultiCore() = 0;
     virtual JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() = 0;

@@ -6,9 +6,9 @@
 #include "Slots/SlotHosting.h"
 
 #include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/IProcessDataResets.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/PlugInsManager.h"
-#include "NorvaneProcessor/ProcessDataManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "NorvaneProcessor/ProcessorInstance.h"
 #include "NorvaneProcessor/SlotBusyFlag.h"
@@ -116,7 +116,7 @@ void SlotHosting::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         return;
     ParameterModel& params = mSite.Params();
     PlugInsManager* plugIns = mSite.GetPlugInsManager();
-    ProcessDataManager* processData = mSite.GetProcessDataManager();
+    IProcessDataResets* processData = mSite.GetProcessDataResets();
     const bool keepNotes = plugIns && plugIns->GetConfigurationValue();
     if (slot == 0 && processData)
         processData->ClearQueues(0, !keepNotes);

@@ -15,6 +15,7 @@
 #include "MidiMapping/PartMidiControllers.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Preset/PresetManager.h"
@@ -55,7 +56,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
 
     ParameterModel& Params() override { return mOwner.mParams; }
     PlugInsManager* GetPlugInsManager() const override { return mOwner.mEngineHost->Manager(); }
-    ProcessDataManager* GetProcessDataManager() const override { return mOwner.mEngineHost->ProcessData(); }
+    IProcessDataResets* GetProcessDataResets() const override { return mOwner.mEngineHost->ProcessData(); }
     MultiCoreRequest& MultiCore() override { return mOwner.mEngineHost->MultiCore(); }
     JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override
     {
