@@ -60,7 +60,7 @@ public:
 
     Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mPresets.get(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }
+    IControllerPortCommands* GetControllerPort() const override { return nullptr; }
     OutputHWManager* GetOutputHWManager() const override { return mHardware.get(); }
     const std::string& GetHardwareControllerName() const override { return mControllerName; }
     const IPresetController& GetAnnouncer() const override { return mAnnouncer; }

@@ -4,8 +4,8 @@
 #include "Hardware/HardwareCommands.h"
 
 #include "MidiOut/Controllers/ControllerEvent.h"
+#include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/OutputHWManager.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -91,7 +91,7 @@ void HardwareCommands::HandleHardwareCommand(ParamId id, const ParamValue& value
             // The controller came back: this instance takes its port when the port may speak.
             if (origin == kOriginMidiController && value.IsFloat() && value.GetFloat() < 0.5f)
             {
-                if (OutputMidiManager* output = mSite.GetOutputMidiManager())
+                if (IControllerPortCommands* output = mSite.GetControllerPort())
                     if (const std::optional<int> lockState = output->LockPortIfItMaySpeak())
                         mSite.ReportMidiPortLockState(*lockState);
                 hardware.OnSoftConnect();

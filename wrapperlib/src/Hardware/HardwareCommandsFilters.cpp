@@ -7,8 +7,8 @@
 
 #include "HostValues/IParamChanges.h"
 #include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/OutputHWManager.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "MidiOut/TDE3Browser.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
@@ -260,13 +260,13 @@ bool HardwareCommands::IsHardwareShiftHeld() const
 
 void HardwareCommands::CopyControllerFlagsToBrowser()
 {
-    if (mSite.GetPresetManager() == nullptr || mSite.GetOutputMidiManager() == nullptr)
+    if (mSite.GetPresetManager() == nullptr || mSite.GetControllerPort() == nullptr)
         return;
     auto* browser = dynamic_cast<Browser*>(mSite.GetPresetManager()->mPresetBrowserController.get());
     if (browser == nullptr)
         return;
     const std::string& name = mSite.GetHardwareControllerName();
-    const std::uint64_t flags = name.empty() ? 0 : mSite.GetOutputMidiManager()->FindController(name).mFlags;
+    const std::uint64_t flags = name.empty() ? 0 : mSite.GetControllerPort()->FindController(name).mFlags;
     // The definition's flags carry the browsing features bit for bit; the "no leave at start"
     // definition flag is not among the ones a controller passes on. The other browsing flags have
     // nothing to change in this browser: "dont_display_like_animation" is read from the definition

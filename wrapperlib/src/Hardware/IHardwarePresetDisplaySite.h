@@ -10,7 +10,8 @@ class IControllerReadOut;
 class IHardwarePresetScreen;
 
 // What the hardware's display of the preset and of the played values reaches of the instrument:
-// the two managers of the hardware controllers (which come and go with initialize and terminate),
+// the hardware manager's screen and the MIDI output manager's read-out (which come and go with
+// initialize and terminate),
 // the preset manager's modified state, the preset browser's binding to the hardware, the editor's
 // transient displays, and the message thread the display is shown on. The plug-in object answers it.
 //

@@ -2,6 +2,7 @@
 
 #include "Midi/MidiRPN.h"
 #include "MidiOut/ControllerDefinitions.h"
+#include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/IControllerReadOut.h"
 #include "MidiOut/IControllersCatalog.h"
 #include "MidiOut/IMidiOutputPortFactory.h"
@@ -55,6 +56,7 @@ struct OutputMidiManagerOptions
 // Threads: everything runs on the message thread except the audio side of the queues and the
 // output thread; the two share the port through the send lock only.
 class OutputMidiManager : public OutputMidiQueues,
+                          public IControllerPortCommands,
                           public IControllerReadOut,
                           public IControllersCatalog,
                           private juce::Timer
@@ -93,7 +95,7 @@ public:
 
     void OnParamChanged(std::uint32_t paramId, const ParamValue& value, std::int32_t origin);
     void ProcessAction(const OutputAction& action, const ParamValue& value);
-    void SendCurrentValues();
+    void SendCurrentValues() override;
     void SendInitActions(const ControllerDefinition& definition);
     void SendCloseActions(const ControllerDefinition& definition);
 
@@ -125,7 +127,7 @@ public:
     // Message thread: the controller came back (its soft connect). When the open port may speak
     // now it is locked for this instance: the lock state to report, 2 held or 0 refused. Nothing
     // (no port, or one that may not speak) leaves the lock as it is.
-    std::optional<int> LockPortIfItMaySpeak();
+    std::optional<int> LockPortIfItMaySpeak() override;
 
     bool IsIgnoredOrigin(std::int32_t origin) const;
     bool IsCCQuietPeriodOver(const OutputAction& action) const;

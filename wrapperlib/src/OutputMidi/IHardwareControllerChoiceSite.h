@@ -14,8 +14,8 @@ class IParamChanges;
 class ParameterModel;
 
 // What the choice of the hardware controller reaches of the instrument: its parameters and the
-// road of their changes, the MIDI output manager (which comes and goes with initialize and
-// terminate), the controllers files, the MIDI-learn configurations, the message thread's queue, the
+// road of their changes, the MIDI output manager's catalog of controllers (which comes and goes
+// with initialize and terminate), the controllers files, the MIDI-learn configurations, the message thread's queue, the
 // controller's port and devices, the standalone application's inputs and the preset browser's
 // browsed preset. The plug-in object answers it.
 //

@@ -6,6 +6,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
+#include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "OutputMidi/OutputMidiHosting.h"
@@ -31,7 +32,7 @@ struct BaseController::HardwareSite final : IHardwareSite
 
     JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mOwner.mPresetHosting->Manager(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
+    IControllerPortCommands* GetControllerPort() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
     OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
