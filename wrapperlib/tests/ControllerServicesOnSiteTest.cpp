@@ -34,7 +34,7 @@ public:
         const auto found = mHostParameters.find(id);
         return found == mHostParameters.end() ? nullptr : found->second;
     }
-    PresetManager* GetPresetManager() const override { return nullptr; }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return nullptr; }
     std::string GetDesktopFolder() const override { return "/home/musician/Desktop"; }
     bool WriteParameterNames(const std::string& path, InstrumentId instrument) override
     {

@@ -58,8 +58,9 @@ public:
     const ParameterModel& Params() const override { return mParams; }
     IParamChanges& Changes() override { return mRoad; }
 
-    PresetManager* GetPresetManager() const override { return mPresets.get(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
+    IHardwareFilterParams* GetHardwareFilterParams() const override { return mPresets.get(); }
+    IControllerPortCommands* GetControllerPort() const override { return nullptr; }
     OutputHWManager* GetOutputHWManager() const override { return mHardware.get(); }
     const std::string& GetHardwareControllerName() const override { return mControllerName; }
     const IPresetController& GetAnnouncer() const override { return mAnnouncer; }

@@ -57,7 +57,7 @@ public:
 
     ParameterModel& Params() override { return mParams; }
     IParamChanges& Changes() override { return mRoad; }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOutput.get(); }
+    IControllersCatalog* GetControllersCatalog() const override { return mOutput.get(); }
     const std::string& GetOverriddenControllersFile() const override { return mOverriddenFile; }
     const std::string& GetInstrumentControllersFile() const override { return mInstrumentFile; }
     Norvane::JuceNorvaneLib::MidiConfigManager& MidiConfigs() override { return mConfigs; }

@@ -27,8 +27,8 @@ using namespace Norvane::WrapperLib;
 class RecordingDisplaySite final : public IHardwarePresetDisplaySite
 {
 public:
-    OutputHWManager* GetOutputHWManager() const override { return mHardware.get(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }
+    IHardwarePresetScreen* GetHardwareScreen() const override { return mHardware.get(); }
+    IControllerReadOut* GetControllerReadOut() const override { return nullptr; }
 
     bool PostPresetStateToMessageThread() override
     {

@@ -38,7 +38,7 @@ using MacroTestSupport::MacroTestController;
 class RecordedCommands final : public IOutputHWCommands
 {
 public:
-    PresetManager* GetPresetManagerObject() const override { return nullptr; }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManagerObject() const override { return nullptr; }
     OutputMidiManager* GetOutputMidiManager() const override { return nullptr; }
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override
     {

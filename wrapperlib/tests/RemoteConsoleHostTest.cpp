@@ -51,11 +51,11 @@ public:
 
     ParameterModel& Params() override { return mParams; }
     IChangeRoad& Changes() override { return mChanges; }
-    ParamMappingMgr& Macros() override { return mMacros; }
+    const IMacroMappingReads& Macros() const override { return mMacros; }
     Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() override { return nullptr; }
-    PresetManager* GetPresetManagerObject() override { return nullptr; }
+    IPresetLoadRequests* GetPresetLoads() override { return nullptr; }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override { return nullptr; }
-    PlugInsManager* GetPlugInsManager() override { return nullptr; }
+    IEngineCacheConfig* GetEngineCacheConfig() override { return nullptr; }
     Norvane::JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
     {
         return mRecorder;

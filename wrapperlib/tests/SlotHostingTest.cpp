@@ -44,7 +44,7 @@ public:
 
     ParameterModel& Params() override { return mParams; }
     PlugInsManager* GetPlugInsManager() const override { return nullptr; }
-    ProcessDataManager* GetProcessDataManager() const override { return nullptr; }
+    IProcessDataResets* GetProcessDataResets() const override { return nullptr; }
     MultiCoreRequest& MultiCore() override { return mMultiCore; }
     Norvane::JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override { return nullptr; }
     bool IsProcessingActive() const override { return false; }
@@ -119,7 +119,7 @@ public:
     {
         mCalls.push_back("build view " + std::to_string(slot) + " " + instrumentName);
     }
-    PresetManager* GetPresetManager() const override { return nullptr; }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return nullptr; }
 
     std::vector<std::string> mCalls;
     std::array<bool, kSlotCount> mOpenViews{};

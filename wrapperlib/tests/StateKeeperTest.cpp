@@ -35,7 +35,8 @@ using Norvane::JuceNorvaneLib::PresetData;
 class RecordingStateSite final : public IStateSite
 {
 public:
-    PresetManager* GetPresetManager() const override { return mPresets.get(); }
+    Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
+    IStatePresetSteps* GetStatePresetSteps() const override { return mPresets.get(); }
     bool IsInitialized() const override { return mInitialized; }
     bool SavesMidiConfig() const override { return false; }
     std::string GetMidiConfigXml() const override { return {}; }

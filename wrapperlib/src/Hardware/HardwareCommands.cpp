@@ -11,7 +11,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Hardware/HardwareBrowserAdaptor.h"
 #include "Hardware/OutputHWBrowseAdaptor.h"
@@ -47,7 +47,7 @@ bool IsPart(std::int32_t part)
 }
 
 // Throws while the preset manager has no browser; null for a browser the hardware cannot drive.
-Browser* RequireBrowser(PresetManager& presets)
+Browser* RequireBrowser(JuceNorvaneLib::IPresetManager& presets)
 {
     if (presets.mPresetBrowserController == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");

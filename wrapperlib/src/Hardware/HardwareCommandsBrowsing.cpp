@@ -5,12 +5,12 @@
 
 #include "HostValues/IParamChanges.h"
 #include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/OutputHWManager.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
@@ -35,7 +35,7 @@ constexpr ParamId kKeyCount = 128;
 // The relative encoder's rest position, 64/127.
 constexpr float kEncoderRest = 64.0f / 127.0f;
 
-Browser* ReadyBrowser(PresetManager* presets)
+Browser* ReadyBrowser(JuceNorvaneLib::IPresetManager* presets)
 {
     if (presets == nullptr || presets->mPresetBrowserController == nullptr)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
@@ -65,11 +65,11 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
     // Controllers whose browse and validate controls are fixed: the shift button picks presets or
     // filters.
     ParamId command = id;
-    if (mSite.GetOutputMidiManager() != nullptr && !mSite.GetHardwareControllerName().empty() && id != kNoParamId &&
+    if (mSite.GetControllerPort() != nullptr && !mSite.GetHardwareControllerName().empty() && id != kNoParamId &&
         (id == vst(Command::BrowsePreset) || id == vst(Command::BrowseFilter) || id == vst(Command::ValidatePreset) ||
          id == vst(Command::ValidateFilter)))
     {
-        const auto flags = mSite.GetOutputMidiManager()->FindController(mSite.GetHardwareControllerName()).mFlags;
+        const auto flags = mSite.GetControllerPort()->FindController(mSite.GetHardwareControllerName()).mFlags;
         if ((flags & ControllerFlags::FixBrowsingParams) != 0)
         {
             ReadyBrowser(mSite.GetPresetManager());
@@ -192,8 +192,8 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         if (!fromMidi || v() < 0.5f)
             return true;
         ReadyBrowser(mSite.GetPresetManager());
-        if (mSite.GetOutputMidiManager() != nullptr)
-            mSite.GetOutputMidiManager()->SendCurrentValues();
+        if (mSite.GetControllerPort() != nullptr)
+            mSite.GetControllerPort()->SendCurrentValues();
         return false;
     }
     // The undo and redo buttons act on their release; the press only lights them (the hardware

@@ -4,12 +4,12 @@
 #include "Hardware/HardwareCommands.h"
 
 #include "MidiOut/Controllers/ControllerEvent.h"
+#include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/OutputHWManager.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 
 #include "CLog.h"
@@ -51,7 +51,7 @@ bool IsHardwareControlOn(const ParamValue& value)
 
 void HardwareCommands::SaveFromHardware()
 {
-    PresetManager* presets = mSite.GetPresetManager();
+    JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
     if (presets == nullptr || !presets->mModified)
         return;
     auto* browser = dynamic_cast<Browser*>(presets->mPresetBrowserController.get());
@@ -91,7 +91,7 @@ void HardwareCommands::HandleHardwareCommand(ParamId id, const ParamValue& value
             // The controller came back: this instance takes its port when the port may speak.
             if (origin == kOriginMidiController && value.IsFloat() && value.GetFloat() < 0.5f)
             {
-                if (OutputMidiManager* output = mSite.GetOutputMidiManager())
+                if (IControllerPortCommands* output = mSite.GetControllerPort())
                     if (const std::optional<int> lockState = output->LockPortIfItMaySpeak())
                         mSite.ReportMidiPortLockState(*lockState);
                 hardware.OnSoftConnect();

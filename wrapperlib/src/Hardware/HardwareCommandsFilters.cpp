@@ -7,13 +7,14 @@
 
 #include "HostValues/IParamChanges.h"
 #include "MidiOut/ControllerDefinition.h"
+#include "MidiOut/IControllerPortCommands.h"
 #include "MidiOut/OutputHWManager.h"
-#include "MidiOut/OutputMidiManager.h"
 #include "MidiOut/TDE3Browser.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IHardwareFilterParams.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Hardware/OutputHWBrowseAdaptor.h"
 
@@ -194,7 +195,7 @@ bool HardwareCommands::HandleFilterAndPartCommand(ParamId id, const ParamValue& 
         if (!mActiveFilterCategory || browser == nullptr)
             return false;
         browser->SelectNextFilterCategory();
-        mSite.GetPresetManager()->SetHardwareFilterDisplay(0.0f);
+        mSite.GetHardwareFilterParams()->SetHardwareFilterDisplay(0.0f);
         return false;
     }
     return false;
@@ -251,7 +252,7 @@ void HardwareCommands::OnPartButtonLongPress()
 
 bool HardwareCommands::IsHardwareShiftHeld() const
 {
-    const PresetManager* presets = mSite.GetPresetManager();
+    const JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
     const auto* browser =
         presets != nullptr ? dynamic_cast<const Browser*>(presets->mPresetBrowserController.get()) : nullptr;
     return browser != nullptr && browser->GetHardwareButtons().mShift;
@@ -259,13 +260,13 @@ bool HardwareCommands::IsHardwareShiftHeld() const
 
 void HardwareCommands::CopyControllerFlagsToBrowser()
 {
-    if (mSite.GetPresetManager() == nullptr || mSite.GetOutputMidiManager() == nullptr)
+    if (mSite.GetPresetManager() == nullptr || mSite.GetControllerPort() == nullptr)
         return;
     auto* browser = dynamic_cast<Browser*>(mSite.GetPresetManager()->mPresetBrowserController.get());
     if (browser == nullptr)
         return;
     const std::string& name = mSite.GetHardwareControllerName();
-    const std::uint64_t flags = name.empty() ? 0 : mSite.GetOutputMidiManager()->FindController(name).mFlags;
+    const std::uint64_t flags = name.empty() ? 0 : mSite.GetControllerPort()->FindController(name).mFlags;
     // The definition's flags carry the browsing features bit for bit; the "no leave at start"
     // definition flag is not among the ones a controller passes on. The other browsing flags have
     // nothing to change in this browser: "dont_display_like_animation" is read from the definition
@@ -278,7 +279,7 @@ void HardwareCommands::CopyControllerFlagsToBrowser()
                                              ControllerFlags::SelectFirstPresetOnCategoryChange;
     browser->SetBrowseCapabilities(JuceNorvaneLib::BrowseCapabilities::FromDefinition(flags & kBrowsingFlags, 0));
     if ((flags & ControllerFlags::CanSelectFilteringMode) != 0)
-        mSite.GetPresetManager()->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
+        mSite.GetHardwareFilterParams()->SetHardwareFilterMode(browser->GetHardwareButtons().mShift ? 0.0f : 1.0f);
 }
 
 void HardwareCommands::PressFilterSnapshotButton(Browser& browser, int filter, bool store)

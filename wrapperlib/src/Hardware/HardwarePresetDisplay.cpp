@@ -1,8 +1,8 @@
 #include "Hardware/HardwarePresetDisplay.h"
 
 #include "MidiOut/ControllerDefinition.h"
-#include "MidiOut/OutputHWManager.h"
-#include "MidiOut/OutputMidiManager.h"
+#include "MidiOut/IControllerReadOut.h"
+#include "MidiOut/IHardwarePresetScreen.h"
 
 #include "CLog.h"
 #include "CSingleton.h"
@@ -37,7 +37,7 @@ void HardwarePresetDisplay::MarkPresetModified()
 
 void HardwarePresetDisplay::ShowPresetState()
 {
-    OutputHWManager* hardware = mSite.GetOutputHWManager();
+    IHardwarePresetScreen* hardware = mSite.GetHardwareScreen();
     if (hardware == nullptr)
         return;
     // The preset manager also reports on the host's thread (a first load in initialize), while the
@@ -52,7 +52,7 @@ void HardwarePresetDisplay::ShowPresetState()
         // A controller on an open port shows the current preset: the browser's changes to it (a
         // like from the editor) reach that screen from now on. Without one nothing is bound, and
         // the browser stays as an editor alone uses it.
-        if (const OutputMidiManager* output = mSite.GetOutputMidiManager(); output != nullptr && output->HasOpenPort())
+        if (const IControllerReadOut* output = mSite.GetControllerReadOut(); output != nullptr && output->HasOpenPort())
             mSite.BindBrowseHardware();
     }
     catch (const std::exception& e)
@@ -64,8 +64,8 @@ void HardwarePresetDisplay::ShowPresetState()
 
 void HardwarePresetDisplay::ShowReadOut(ParamId id, std::int32_t controller, bool applied, float value)
 {
-    OutputHWManager* hardware = mSite.GetOutputHWManager();
-    OutputMidiManager* output = mSite.GetOutputMidiManager();
+    IHardwarePresetScreen* hardware = mSite.GetHardwareScreen();
+    const IControllerReadOut* output = mSite.GetControllerReadOut();
     if (hardware == nullptr || output == nullptr)
         return;
     // A host may hand over controller values on its own thread; the screen is the message thread's,

@@ -6,11 +6,12 @@
 
 namespace Norvane::WrapperLib {
 
-class OutputHWManager;
-class OutputMidiManager;
+class IControllerReadOut;
+class IHardwarePresetScreen;
 
 // What the hardware's display of the preset and of the played values reaches of the instrument:
-// the two managers of the hardware controllers (which come and go with initialize and terminate),
+// the hardware manager's screen and the MIDI output manager's read-out (which come and go with
+// initialize and terminate),
 // the preset manager's modified state, the preset browser's binding to the hardware, the editor's
 // transient displays, and the message thread the display is shown on. The plug-in object answers it.
 //
@@ -21,8 +22,8 @@ class IHardwarePresetDisplaySite
 {
 public:
     // Null before initialize and after terminate.
-    virtual OutputHWManager* GetOutputHWManager() const = 0;
-    virtual OutputMidiManager* GetOutputMidiManager() const = 0;
+    virtual IHardwarePresetScreen* GetHardwareScreen() const = 0;
+    virtual IControllerReadOut* GetControllerReadOut() const = 0;
 
     // Off the message thread, while there is a queue to post to: the display is asked again there,
     // and the answer is true. False on the message thread: the caller shows it now.

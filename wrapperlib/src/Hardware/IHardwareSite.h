@@ -5,14 +5,18 @@
 #include <cstdint>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
 namespace Norvane::WrapperLib {
 
+class IControllerPortCommands;
+class IHardwareFilterParams;
 class IParamChanges;
 class IPresetController;
 class OutputHWManager;
-class OutputMidiManager;
 class ParameterModel;
-class PresetManager;
 
 // The timers a held hardware button is measured by: the validate buttons' like, the part button's page.
 enum class HardwareTimer
@@ -22,8 +26,9 @@ enum class HardwareTimer
 };
 
 // What the hardware controller's commands reach of the instrument: its parameters and the road of
-// their changes, the preset, MIDI output and hardware managers (which come and go with initialize and
-// terminate), the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
+// their changes, the preset manager with its filter browsing's parameters, the MIDI output manager's
+// port commands and the hardware manager (which come and go with initialize and terminate; the
+// commands drive the hardware manager's screens and browser machine whole), the encoders' decoding, the macro pages the part button walks, the undo steps, the NKS
 // host's keyboard, the MIDI mapping's learning, the port's lock report and the timers of the held
 // buttons. The plug-in object answers it for the commands it holds.
 //
@@ -36,8 +41,10 @@ public:
     virtual IParamChanges& Changes() = 0;
 
     // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManager() const = 0;
-    virtual OutputMidiManager* GetOutputMidiManager() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // The filter browsing's parameters, kept by the preset manager: null with it.
+    virtual IHardwareFilterParams* GetHardwareFilterParams() const = 0;
+    virtual IControllerPortCommands* GetControllerPort() const = 0;
     virtual OutputHWManager* GetOutputHWManager() const = 0;
     // The connected hardware controller's name; empty while no MIDI output manager names one.
     virtual const std::string& GetHardwareControllerName() const = 0;

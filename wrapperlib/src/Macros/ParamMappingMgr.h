@@ -2,6 +2,7 @@
 
 #include "Macros/AudioMappingTables.h"
 #include "Macros/DefaultDestinations.h"
+#include "Macros/IMacroMappingReads.h"
 #include "Macros/IMappingController.h"
 #include "Macros/MappingPage.h"
 #include "Macros/MappingRecords.h"
@@ -36,7 +37,7 @@ class InstrumentParamDescProxy;
 // pages of the three slots, the base values of the mapped destinations, and what the audio thread
 // reads to turn a source's movement into the values of its destinations. Lives in the controller;
 // everything but the IMacroMappings operations runs on the message thread.
-class ParamMappingMgr : public IParamListener, public IMacroMappings
+class ParamMappingMgr : public IParamListener, public IMacroMappings, public IMacroMappingReads
 {
 public:
     static constexpr std::size_t kSlotCount = 3;
@@ -74,7 +75,7 @@ public:
     bool LoadMappedParams(const rapidxml::xml_node<char>& element, const std::string& prefix, std::int32_t index);
 
     // --- queries (message thread; the mapping tables are the live pages)
-    bool GetMappedDestination(std::uint32_t source, std::int32_t& outDestination, std::uint64_t n) const;
+    bool GetMappedDestination(std::uint32_t source, std::int32_t& outDestination, std::uint64_t n) const override;
     bool GetMirrorTarget(std::uint32_t source, std::int32_t& outDestination) const;
     bool ResolveMappedDestination(std::uint32_t source, const MappingSource& entry, std::int32_t& outDestination,
                                   std::uint64_t n) const;
@@ -85,8 +86,8 @@ public:
     // Appends; capped at kMaxMappingsPerDestination.
     void GetMappingsToDestination(std::int32_t destination, MappingList& out) const;
     float ComputeMappingContribution(const MappingEntry& entry, std::int32_t destination) const;
-    void CollectMappingSources(std::set<std::uint32_t>& out) const;
-    MappingRecord FindMappingRecord(ParamId id) const;
+    void CollectMappingSources(std::set<std::uint32_t>& out) const override;
+    MappingRecord FindMappingRecord(ParamId id) const override;
     // The first macro that drives the destination; none when no macro does.
     std::optional<ParamId> FindMacroOfDestination(ParamId id) const;
     // What the editor's assignment marks ask of a parameter: the parameter that drives it (the

@@ -13,10 +13,11 @@
 namespace juce {
 class Component;
 }
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
 
 namespace Norvane::WrapperLib {
-
-class PresetManager;
 
 // What the message thread's work reaches of its instrument: the parameter road the posted values
 // take, the state and slots the requests refresh, the hardware controller's read-outs and long
@@ -64,7 +65,7 @@ public:
     // Stops the listener's timer; nothing without a listener.
     virtual void StopTimer(int timerId) = 0;
     // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManager() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
 
     // ---- The MIDI controller a state or a preset names
     // Slot 0's "MIDI Controller" parameter; none when the instrument has none.

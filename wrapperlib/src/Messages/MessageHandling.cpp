@@ -9,9 +9,9 @@
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/IStateBrowser.h"
 #include "Preset/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
 #include "Preset/PresetTaxonomy.h"
 
 #include "CLog.h"
@@ -41,7 +41,7 @@ CLog& MessageLog()
     return CSingleton<CLog>::GetInstance();
 }
 
-IStateBrowser* LikeBrowserOf(PresetManager& manager)
+IStateBrowser* LikeBrowserOf(JuceNorvaneLib::IPresetManager& manager)
 {
     return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
 }
@@ -211,7 +211,7 @@ void MessageHandling::SelectMidiControllerByName(const std::string& name)
 
     // The browser shows the connected controller. A state restore calls this, and a browser may
     // start only later (another process holding its database): its absence is logged, not thrown.
-    PresetManager* manager = mSite.GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
     if (manager != nullptr && manager->mPresetBrowserController != nullptr)
         manager->mPresetBrowserController->SetConnectedControllerName(name);
     else
@@ -230,7 +230,7 @@ void MessageHandling::RunOnMessageThreadLater(std::function<void()> work)
 
 void MessageHandling::ToggleLikeFromHardware(bool stopTimer)
 {
-    PresetManager* manager = mSite.GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
     if (manager == nullptr)
         return;
     if (manager->mPresetBrowserController == nullptr)

@@ -2,6 +2,7 @@
 
 #include "MidiOut/HardwarePreset.h"
 #include "MidiOut/HardwareTimers.h"
+#include "MidiOut/IHardwarePresetScreen.h"
 #include "MidiOut/IOutputHWHost.h"
 #include "MidiOut/ITDE3BrowserHost.h"
 #include "MidiOut/RememberedFilters.h"
@@ -72,7 +73,9 @@ struct OutputHWManagerOptions
 //     modified flag of the loaded one  <-> SetModifiedSnapshot
 //     stored shown preset              <-> GetShownPreset
 //     port lock state (int), encoder event value (float): the framework's forms are kept.
-class OutputHWManager final : public ITDE3BrowserHost, public JuceNorvaneLib::IPlaylistHardware
+class OutputHWManager final : public ITDE3BrowserHost,
+                              public JuceNorvaneLib::IPlaylistHardware,
+                              public IHardwarePresetScreen
 {
 public:
     // Timer ids.
@@ -116,7 +119,7 @@ public:
     // A parameter a hardware control moved: its name and value on the screen for 2 s. applied
     // false: the control has not picked the parameter up yet ("*" after the value).
     void ShowParameterValue(ParamId paramId, std::int32_t controlNumber, bool altMessageType, bool applied,
-                            float value);
+                            float value) override;
     void ShowPreset(const HardwarePreset& preset, bool returnToBrowsing, bool forceLoaded);
     void RefreshPresetScreen(bool returnToBrowsing);
     void ShowFilter(const HardwareFilterInfo& info);
@@ -144,7 +147,7 @@ public:
 
     // ---- LEDs
     void UpdatePartLEDState();
-    void UpdateCurrentPresetStateParam(bool pressed);
+    void UpdateCurrentPresetStateParam(bool pressed) override;
     void UpdateUndoRedoLED(bool isUndo, bool pressed);
     void RefreshUndoRedoLEDs();
     void SetPartShortcuts(int part, bool enabled);
@@ -257,7 +260,7 @@ public:
     const std::string& GetParameterScreenText() const { return mParameterScreenText; }
     const HardwarePreset& GetShownPreset() const { return mShownPreset; }
     bool IsShownPresetDifferentFromLoaded() const { return mPresetDiffersFromLoaded; }
-    void SetModifiedSnapshot(bool modified) { mModifiedSnapshot = modified; }
+    void SetModifiedSnapshot(bool modified) override { mModifiedSnapshot = modified; }
 
 private:
     void OnTimer(int id);

@@ -2,6 +2,9 @@
 
 #include "Midi/MidiRPN.h"
 #include "MidiOut/ControllerDefinitions.h"
+#include "MidiOut/IControllerPortCommands.h"
+#include "MidiOut/IControllerReadOut.h"
+#include "MidiOut/IControllersCatalog.h"
 #include "MidiOut/IMidiOutputPortFactory.h"
 #include "MidiOut/IOutputMidiHost.h"
 #include "MidiOut/OutputMessageSettings.h"
@@ -52,7 +55,11 @@ struct OutputMidiManagerOptions
 // thread queues (the OutputMidiQueues base) to the port.
 // Threads: everything runs on the message thread except the audio side of the queues and the
 // output thread; the two share the port through the send lock only.
-class OutputMidiManager : public OutputMidiQueues, private juce::Timer
+class OutputMidiManager : public OutputMidiQueues,
+                          public IControllerPortCommands,
+                          public IControllerReadOut,
+                          public IControllersCatalog,
+                          private juce::Timer
 {
 public:
     // Origins of a parameter change that mean something here.
@@ -70,12 +77,12 @@ public:
     // Loads the controllers file, then selects preferredName (the default controller when empty).
     // Any thread: off the message thread the selection waits for SelectControllerOfLoad there.
     bool LoadMIDIControllersFile(const std::string& path, const ControllersFileOptions& options,
-                                 const std::string& preferredName);
+                                 const std::string& preferredName) override;
     // Message thread only (false elsewhere): makes current the controller a load off the message
     // thread left to select, unless another was made current since. False when none was waiting.
-    bool SelectControllerOfLoad();
+    bool SelectControllerOfLoad() override;
     const ControllerDefinitions& GetDefinitions() const { return mDefinitions; }
-    const ControllerDefinition& FindController(const std::string& name) const;
+    const ControllerDefinition& FindController(const std::string& name) const override;
 
     // Message thread only (false elsewhere): selects the controller against the system's devices.
     bool SetCurrentControllerByName(const std::string& name);
@@ -88,15 +95,15 @@ public:
 
     void OnParamChanged(std::uint32_t paramId, const ParamValue& value, std::int32_t origin);
     void ProcessAction(const OutputAction& action, const ParamValue& value);
-    void SendCurrentValues();
+    void SendCurrentValues() override;
     void SendInitActions(const ControllerDefinition& definition);
     void SendCloseActions(const ControllerDefinition& definition);
 
     // Listens to every parameter a loaded controller has an action for, in ascending id order.
-    void ListenToActionParams();
+    void ListenToActionParams() override;
     // Gives the hardware a feedback action for each RPN or NRPN assignment of the fallback
     // configuration marked to be sent back.
-    void AddRPNActionsFromMidiConfig(JuceNorvaneLib::MidiConfigManager& midiConfig);
+    void AddRPNActionsFromMidiConfig(JuceNorvaneLib::MidiConfigManager& midiConfig) override;
     // Binds the current controller's control actions to what MIDI learn assigned to the same
     // controller numbers; cc -1 binds them all.
     void BindControlActions(JuceNorvaneLib::MidiConfigManager& midiConfig, std::int32_t cc);
@@ -106,7 +113,7 @@ public:
     // Sends the close actions when P belongs to the current controller.
     void CloseControllerOfInputPort(const std::string& inputPort);
     // Appends the name of every controller with an output among the system's devices (once per match).
-    void ListAvailableControllers(std::vector<std::string>& names) const;
+    void ListAvailableControllers(std::vector<std::string>& names) const override;
 
     // Audio thread: a note for the hardware, forwarded by the output thread at its next wake-up.
     // Engine notes go out only while forwarding is on (the queues' IsActive); per part, the
@@ -120,7 +127,7 @@ public:
     // Message thread: the controller came back (its soft connect). When the open port may speak
     // now it is locked for this instance: the lock state to report, 2 held or 0 refused. Nothing
     // (no port, or one that may not speak) leaves the lock as it is.
-    std::optional<int> LockPortIfItMaySpeak();
+    std::optional<int> LockPortIfItMaySpeak() override;
 
     bool IsIgnoredOrigin(std::int32_t origin) const;
     bool IsCCQuietPeriodOver(const OutputAction& action) const;
@@ -132,14 +139,14 @@ public:
     void FlushPendingSends();
     bool IsTickArmed() const { return mTickArmed; }
 
-    const std::string& GetCurrentControllerName() const { return mCurrentControllerName; }
+    const std::string& GetCurrentControllerName() const override { return mCurrentControllerName; }
     std::string GetInputPortName() const;
     std::string GetOutputPortName() const;
     const std::string& GetRequestedOutputName() const { return mRequestedOutputName; }
     // What the user is told when the port of that name could not be opened: the port factory's
     // own words (the single-port library asks for the host's port to be disabled first).
     std::string GetOpenErrorMessage(const std::string& portName);
-    bool HasOpenPort() const { return mOutputPort != nullptr; }
+    bool HasOpenPort() const override { return mOutputPort != nullptr; }
     MidiRPN::Format GetRPNFormat() const { return mSettings.mRPNFormat; }
     std::size_t GetPendingSendCount() const { return mPendingSends.size(); }
 

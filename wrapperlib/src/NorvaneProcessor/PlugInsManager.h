@@ -2,6 +2,7 @@
 
 #include "NorvaneProcessor/EngineCacheSettings.h"
 #include "NorvaneProcessor/EngineValueLists.h"
+#include "NorvaneProcessor/IEngineCacheConfig.h"
 #include "NorvaneProcessor/IProcessorSlots.h"
 #include "NorvaneProcessor/PluginCache.h"
 #include "NorvaneProcessor/PrePlugInHandler.h"
@@ -54,7 +55,7 @@ struct SlotBindingValue
     ParamValue mValue;
 };
 
-class PlugInsManager : public IProcessorSlots
+class PlugInsManager : public IProcessorSlots, public IEngineCacheConfig
 {
 public:
     static constexpr std::uint32_t kMaxSlots = 3;
@@ -82,8 +83,8 @@ public:
     bool AddToCacheOrDestroy(ProcessorInstance&& record);
     bool EvictOneCachedEngine();
     std::uint32_t CountLiveInstances(std::int32_t processorId) const;
-    void SetEngineCacheSettings(EngineCacheSettings settings);
-    const EngineCacheSettings& GetEngineCacheSettings() const { return mCacheSettings; }
+    void SetEngineCacheSettings(EngineCacheSettings settings) override;
+    const EngineCacheSettings& GetEngineCacheSettings() const override { return mCacheSettings; }
 
     // Binding and connection.
     // Binding resolves engine indices only; the values it owes the engine are appended to owed.

@@ -3,6 +3,7 @@
 #include "NorvaneProcessor/ControllerRoutes.h"
 #include "NorvaneProcessor/FeedbackStream.h"
 #include "NorvaneProcessor/IMacroMappings.h"
+#include "NorvaneProcessor/IProcessDataResets.h"
 #include "NorvaneProcessor/ISlotProcessData.h"
 #include "NorvaneProcessor/NorvaneProcessData.h"
 #include "NorvaneProcessor/OutputMessageArena.h"
@@ -47,7 +48,10 @@ struct ParameterDescriptor;
 //
 // Per host block and slot, on the thread that processes the slot: SetUpNorvaneProcessData,
 // SetUpMidi, the handler's Process, TearDownNorvaneProcessData.
-class ProcessDataManager : public juce::Timer, public ISlotProcessData, private ICachedParamValues
+class ProcessDataManager : public juce::Timer,
+                           public ISlotProcessData,
+                           public IProcessDataResets,
+                           private ICachedParamValues
 {
 public:
     static constexpr std::uint32_t kQueueSlots = 4;
@@ -106,7 +110,7 @@ public:
     void HoldWholeUnitValue(ParamId id, float value);
     // Message thread: the same for each such parameter of the slot, read from the controller (after
     // values stored without a change of their own: a preset's, a set of parameters swapped in).
-    void HoldWholeUnitValues(std::uint32_t slot);
+    void HoldWholeUnitValues(std::uint32_t slot) override;
     // Message thread: the host set this controller's MIDI CC helper on the controller as well. True
     // when the controller's own assignment path applies it: the processor has not taken the
     // controller first (see ControllerRoutes).
@@ -133,7 +137,7 @@ public:
     bool IsDraining() const { return isTimerRunning(); }
     // Message thread: empties the slot's rings. Rings the audio thread reads are emptied by the
     // audio thread itself at the slot's next block, up to what was queued before this call.
-    void ClearQueues(std::uint32_t slot, bool includingNotes);
+    void ClearQueues(std::uint32_t slot, bool includingNotes) override;
     // Message thread, once a state or preset has sent every value it sets towards the engines:
     // values the engines computed before they had taken those values (a formant band derived from
     // the vowel the host had set before the state) are dropped instead of reaching the parameters.

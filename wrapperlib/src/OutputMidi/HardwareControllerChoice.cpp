@@ -4,7 +4,7 @@
 #include "MidiMapping/EncoderDecoding.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/ControllersFileOptions.h"
-#include "MidiOut/OutputMidiManager.h"
+#include "MidiOut/IControllersCatalog.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParamSet.h"
 #include "ParamModel/ParameterModel.h"
@@ -43,7 +43,7 @@ HardwareControllerChoice::HardwareControllerChoice(IHardwareControllerChoiceSite
 
 bool HardwareControllerChoice::LoadOutputMidiControllers()
 {
-    OutputMidiManager* output = mSite.GetOutputMidiManager();
+    IControllersCatalog* output = mSite.GetControllersCatalog();
     if (output == nullptr)
         return false;
     const std::string& file = GetOutputMidiControllersFile();
@@ -103,7 +103,7 @@ void HardwareControllerChoice::ChooseHardwareController()
     // has the choice made there.
     if (mSite.PostChoiceToMessageThread())
         return;
-    OutputMidiManager& output = *mSite.GetOutputMidiManager();
+    IControllersCatalog& output = *mSite.GetControllersCatalog();
     // The controller the load on the host's thread could not make current becomes current first,
     // as a load here makes it: with several devices and a preference, the choice is that one.
     output.SelectControllerOfLoad();
@@ -152,7 +152,7 @@ bool HardwareControllerChoice::SelectMidiControllerItem(const std::string& name)
 void HardwareControllerChoice::OpenSelectedMidiController(ParamId id, const ParamValue& value, std::int32_t origin)
 {
     const BaseParameter* parameter = mSite.Params().FindParamInterface(id, 0);
-    if (mSite.GetOutputMidiManager() == nullptr || parameter == nullptr || !value.IsFloat())
+    if (mSite.GetControllersCatalog() == nullptr || parameter == nullptr || !value.IsFloat())
         return;
     const std::vector<std::string>& items = parameter->GetValueList().mTexts;
     if (items.empty())

@@ -9,13 +9,13 @@ class MidiConfigManager;
 
 namespace Norvane::WrapperLib {
 
+class IControllersCatalog;
 class IParamChanges;
-class OutputMidiManager;
 class ParameterModel;
 
 // What the choice of the hardware controller reaches of the instrument: its parameters and the
-// road of their changes, the MIDI output manager (which comes and goes with initialize and
-// terminate), the controllers files, the MIDI-learn configurations, the message thread's queue, the
+// road of their changes, the MIDI output manager's catalog of controllers (which comes and goes
+// with initialize and terminate), the controllers files, the MIDI-learn configurations, the message thread's queue, the
 // controller's port and devices, the standalone application's inputs and the preset browser's
 // browsed preset. The plug-in object answers it.
 //
@@ -26,7 +26,7 @@ public:
     virtual ParameterModel& Params() = 0;
     virtual IParamChanges& Changes() = 0;
     // Null before initialize and after terminate.
-    virtual OutputMidiManager* GetOutputMidiManager() const = 0;
+    virtual IControllersCatalog* GetControllersCatalog() const = 0;
     // The file the overrides name instead of the instrument's; empty: none named.
     virtual const std::string& GetOverriddenControllersFile() const = 0;
     // The instrument's own controllers file; empty when it has none.

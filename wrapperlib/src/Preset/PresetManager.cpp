@@ -1,6 +1,7 @@
 #include "Preset/PresetManager.h"
 
 #include "Params/InstrumentParamDescArray.h"
+#include "Params/ParameterDescriptor.h"
 #include "Params/ParameterDescriptors.h"
 #include "Preset/IPresetController.h"
 #include "Preset/IUndoSystem.h"
@@ -762,6 +763,13 @@ bool PresetManager::ReloadSlotMappings(int slot, std::uint32_t macroIndex, bool 
 {
     return mController != nullptr && slot >= 0
            && mController->ReloadSlotMappings(static_cast<std::uint32_t>(slot), macroIndex, single);
+}
+
+JuceNorvaneLib::PresetData PresetManager::BuildStateRecord()
+{
+    PresetParamWrapper wrapper(*this);
+    wrapper.SetParamFilter(ParamFlags::SavedInState);
+    return BuildCurrentPresetData(wrapper, 0, 0);
 }
 
 } // namespace Norvane::WrapperLib

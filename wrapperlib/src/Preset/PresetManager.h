@@ -2,8 +2,11 @@
 
 #include "Params/ParamIds.h"
 #include "Preset/AsyncPresetLoader.h"
+#include "Preset/IHardwareFilterParams.h"
+#include "Preset/IPresetLoadRequests.h"
 #include "Preset/IPresetLoadSite.h"
 #include "Preset/IPresetManager.h"
+#include "Preset/IStatePresetSteps.h"
 #include "Preset/ITutorialSettings.h"
 #include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetSignature.h"
@@ -41,6 +44,9 @@ struct PresetFileLoadRequest
 // editor side's (VST3/EditorPresetManager), not this manager's.
 class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public JuceNorvaneLib::ITutorialSettings,
+                      public IHardwareFilterParams,
+                      public IPresetLoadRequests,
+                      public IStatePresetSteps,
                       private IPresetLoadSite
 {
 public:
@@ -64,9 +70,13 @@ public:
     bool Load(const PresetData& preset, const PresetToLoadInfo& info) override;
     // The loader's entry: queued for the worker (async) or loaded at once. A part request carries a
     // copy of the current preset from here, the thread that owns it.
-    bool RequestLoad(const PresetLoadRequest& request);
+    bool RequestLoad(const PresetLoadRequest& request) override;
     // Loaded at once on this thread, as RequestLoad does a synchronous request, saying why it failed.
-    PresetLoadOutcome LoadNow(const PresetLoadRequest& request);
+    PresetLoadOutcome LoadNow(const PresetLoadRequest& request) override;
+    bool HasLoadUnderWay() const override
+    {
+        return mPresetLoader && static_cast<const AsyncPresetLoader&>(*mPresetLoader).HasLoadUnderWay();
+    }
     // The browser's file load; nothing is returned.
     void LoadPresetFile(const PresetFileLoadRequest& request);
     // Runs the work on the message thread and waits for it (at once when called there or without a
@@ -120,9 +130,9 @@ public:
 
     // ---- reserved parameters of slot 0 written for the browser and the hardware ----
     // "Hardware TonedeckMk2 Filter Display" to item / (items - 1), 0 with a single item.
-    void SetHardwareFilterDisplay(float item);
+    void SetHardwareFilterDisplay(float item) override;
     // "Hardware TonedeckMk2 Filter Mode" to the value as given.
-    void SetHardwareFilterMode(float value);
+    void SetHardwareFilterMode(float value) override;
     // Reserved host parameter 12 to the index normalised over its value list.
     void SetPlaylistPositionParam(double index) override;
     void SetPlaylistPosition(float index) { SetPlaylistPositionParam(index); }
@@ -142,7 +152,15 @@ public:
     // itself); nothing while it is edited or while the history moves.
     void RememberLoadedSound();
     // A restored state that was edited: no sound of this preset is known unedited.
-    void ForgetLoadedSound() { mLoadedSound.reset(); }
+    void ForgetLoadedSound() override { mLoadedSound.reset(); }
+
+    // ---- a host's state ----
+    PresetData BuildStateRecord() override;
+    std::optional<std::string> FindForbiddenInstruments(const PresetData& preset) override
+    {
+        return GetLoader().FindForbiddenInstruments(preset);
+    }
+    void ResetLoaderForStateRestore() override { GetLoader().ResetForStateRestore(); }
 
     // ---- undo ----
     JuceNorvaneLib::IUndoSystem* GetUndoSystem() override;

@@ -11,13 +11,13 @@ class PerformanceManagerImpl;
 namespace Norvane::WrapperLib {
 
 class IChangeRoad;
+class IEngineCacheConfig;
+class IMacroMappingReads;
+class IPresetLoadRequests;
 class JucedUIBuilder;
 class JucedViewComp;
 class ParameterModel;
-class ParamMappingMgr;
-class PlugInsManager;
 class PresetBrowserStarter;
-class PresetManager;
 
 // What the remote console reaches of its instrument: the parameters and the road their changes
 // take, the macros, the presets, the engines, the editor the host has open, the standalone
@@ -29,12 +29,14 @@ class IConsoleHost
 public:
     virtual ParameterModel& Params() = 0;
     virtual IChangeRoad& Changes() = 0;
-    virtual ParamMappingMgr& Macros() = 0;
+    virtual const IMacroMappingReads& Macros() const = 0;
     // Null before the presets are set up.
     virtual JuceNorvaneLib::IPresetManager* GetPresetManager() = 0;
-    virtual PresetManager* GetPresetManagerObject() = 0;
+    // The loads by request, kept by the preset manager: null with it.
+    virtual IPresetLoadRequests* GetPresetLoads() = 0;
     virtual const PresetBrowserStarter* GetPresetBrowserStarter() const = 0;
-    virtual PlugInsManager* GetPlugInsManager() = 0;
+    // Kept by the processor manager: null before initialize and after terminate.
+    virtual IEngineCacheConfig* GetEngineCacheConfig() = 0;
     virtual JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() = 0;
     // The builder of the editor the host has open; null while none is open or its interface is not
     // built. The root view is that editor's.

@@ -13,7 +13,7 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetExchange.h"
 #include "Preset/PresetFile.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetLoadRequests.h"
 #include "Preset/PresetSlots.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
@@ -239,7 +239,7 @@ std::string RemoteController::StepPreset(const Tokens& tokens)
     // Without a current row the first step lands on either end of the list.
     const int row = start < 0 || start >= count ? (direction > 0 ? 0 : count - 1) : (start + direction + count) % count;
     const auto target = rows[static_cast<std::size_t>(row)];
-    PresetManager* manager = mHost->GetPresetManagerObject();
+    IPresetLoadRequests* manager = mHost->GetPresetLoads();
     if (manager == nullptr)
         return "Error: no preset manager";
     // A row without an instrument cannot become current: its load would reload the previous preset.
@@ -328,7 +328,7 @@ std::string RemoteController::LoadPreset(const Tokens& tokens)
         return !unlisted.empty() ? unlisted : "Error: unknown bank " + bank;
     }
 
-    PresetManager* manager = mHost->GetPresetManagerObject();
+    IPresetLoadRequests* manager = mHost->GetPresetLoads();
     if (manager == nullptr)
         return "Error: no preset manager";
     PresetLoadRequest request;

@@ -5,7 +5,7 @@
 
 #include "CLog.h"
 #include "LogCategories.h"
-#include "Macros/ParamMappingMgr.h"
+#include "Macros/IMacroMappingReads.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
@@ -173,7 +173,7 @@ void RemoteController::PrintMacroTree(std::string& out, ParamId id, int depth, c
         return;
     }
     std::vector<ParamId> destinations;
-    const ParamMappingMgr& manager = mHost->Macros();
+    const IMacroMappingReads& manager = mHost->Macros();
     for (std::uint64_t n = 0;; ++n)
     {
         std::int32_t destination = -1;

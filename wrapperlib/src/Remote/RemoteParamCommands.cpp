@@ -4,7 +4,7 @@
 
 #include "CLog.h"
 #include "HostValues/IChangeRoad.h"
-#include "Macros/ParamMappingMgr.h"
+#include "Macros/IMacroMappingReads.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/InstrumentParamDescArray.h"

@@ -4,13 +4,13 @@
 #include "Remote/RemoteController.h"
 
 #include "actions/EngineCache.h"
-#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/IEngineCacheConfig.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamIds.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetFile.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetLoadRequests.h"
 #include "Preset/PresetTaxonomy.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "Remote/ClientNames.h"
@@ -30,8 +30,8 @@ std::string RemoteController::IsLoadingPreset(const Tokens& /*tokens*/)
         return "Error: no access to preset manager.";
     // An asynchronous load runs on the loader's worker from its request to its second step, and
     // neither flag of the manager tells of it meanwhile.
-    PresetManager* object = mHost->GetPresetManagerObject();
-    const bool loaderBusy = object != nullptr && object->mPresetLoader && object->GetLoader().HasLoadUnderWay();
+    const IPresetLoadRequests* loads = mHost->GetPresetLoads();
+    const bool loaderBusy = loads != nullptr && loads->HasLoadUnderWay();
     return loaderBusy || manager->IsLoadingPreset() || manager->IsSlotLoading() ? "true" : "false";
 }
 
@@ -40,7 +40,7 @@ std::string RemoteController::SmoothPresetTransition(const Tokens& tokens)
     const std::string state = tokens.size() >= 2 ? tokens[1] : std::string();
     if (state != "on" && state != "off")
         return "Error: invalid parameter, please use 'on' or 'off'";
-    PlugInsManager* engines = mHost->GetPlugInsManager();
+    IEngineCacheConfig* engines = mHost->GetEngineCacheConfig();
     if (engines == nullptr)
         return "Error: no engine manager.";
     EngineCacheSettings settings = engines->GetEngineCacheSettings();

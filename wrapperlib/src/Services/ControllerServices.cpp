@@ -6,8 +6,8 @@
 #include "ParamModel/VstParam.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
 #include "Services/IControllerServicesSite.h"
 #include "Startup/ResourceFiles.h"
 
@@ -90,7 +90,7 @@ const ParameterDescriptors& ControllerServices::GetCurrentParameterDescriptors()
 
 void ControllerServices::RefreshBrowserFilters()
 {
-    PresetManager* presets = mSite.GetPresetManager();
+    JuceNorvaneLib::IPresetManager* presets = mSite.GetPresetManager();
     if (!presets)
         throw std::runtime_error("The preset Browser Controller hasn't been created yet");
     presets->GetPresetBrowserController().UpdateSmartFilledControllers(true);

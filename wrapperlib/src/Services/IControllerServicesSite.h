@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
 namespace Norvane::WrapperLib {
 
-class PresetManager;
 class VstParam;
 
 // What the services for views and tools reach of the instrument: the instrument each slot plays,
@@ -27,7 +30,7 @@ public:
     // Null when the host sees no parameter of that id.
     virtual const VstParam* FindHostParameter(ParamId id) const = 0;
     // Null until the preset manager is made.
-    virtual PresetManager* GetPresetManager() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
     // The musician's desktop folder, without a trailing separator.
     virtual std::string GetDesktopFolder() const = 0;
     // Writes the instrument's parameter names to the file; false when it has none or the file

@@ -9,6 +9,9 @@
 #include <mutex>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
 namespace Norvane::JuceNorvaneLib::Performance {
 class IPerformanceManager;
 }
@@ -16,11 +19,10 @@ class IPerformanceManager;
 namespace Norvane::WrapperLib {
 
 class ContentLoader;
+class IProcessDataResets;
 class MultiCoreRequest;
 class ParameterModel;
 class PlugInsManager;
-class PresetManager;
-class ProcessDataManager;
 class SamplesManager;
 
 // What the slots' hosting reaches of the instrument: the parameter sets, the engine's managers and
@@ -38,7 +40,7 @@ public:
     virtual ParameterModel& Params() = 0;
     // Null before initialize and after terminate.
     virtual PlugInsManager* GetPlugInsManager() const = 0;
-    virtual ProcessDataManager* GetProcessDataManager() const = 0;
+    virtual IProcessDataResets* GetProcessDataResets() const = 0;
     // What the "MultiCore" parameter asks of the processing; the audio call reads it.
     virtual MultiCoreRequest& MultiCore() = 0;
     virtual JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() = 0;
@@ -100,7 +102,7 @@ public:
     // The open part view built again for that instrument; the view's record of what it holds stays.
     virtual void BuildSlotView(std::uint32_t slot, const std::string& instrumentName) = 0;
     // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManager() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
 
 protected:
     ~ISlotHostingSite() = default;

@@ -6,9 +6,9 @@
 #include "Slots/SlotHosting.h"
 
 #include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/IProcessDataResets.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/PlugInsManager.h"
-#include "NorvaneProcessor/ProcessDataManager.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "NorvaneProcessor/ProcessorInstance.h"
 #include "NorvaneProcessor/SlotBusyFlag.h"
@@ -19,10 +19,10 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamValue.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetData.h"
-#include "Preset/PresetManager.h"
 #include "actions/SamplesManager.h"
 
 #include "CLog.h"
@@ -116,7 +116,7 @@ void SlotHosting::SwapSlotSets(std::uint32_t slot, bool swapParameters)
         return;
     ParameterModel& params = mSite.Params();
     PlugInsManager* plugIns = mSite.GetPlugInsManager();
-    ProcessDataManager* processData = mSite.GetProcessDataManager();
+    IProcessDataResets* processData = mSite.GetProcessDataResets();
     const bool keepNotes = plugIns && plugIns->GetConfigurationValue();
     if (slot == 0 && processData)
         processData->ClearQueues(0, !keepNotes);
@@ -551,7 +551,7 @@ bool SlotHosting::UpdateSlots(std::uint32_t slot, std::int32_t mode, const std::
         return true;
 
     const std::uint32_t target = every ? 0 : slot;
-    PresetManager* manager = mSite.GetPresetManager();
+    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
     // No hook is called for a part without an instrument or after the tracking reset: this
     // instrument has nothing to do in either (its one engine slot has no parts).
     if (target == 0)

@@ -10,9 +10,13 @@
 #include <optional>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
 namespace Norvane::WrapperLib {
 
-class PresetManager;
+class IStatePresetSteps;
 
 // What the state keeper reaches of its instrument: the preset manager the state is built from and
 // loaded through, the instrument's life, the message thread and what is queued for it, the MIDI
@@ -27,7 +31,9 @@ class IStateSite
 public:
     // ---- The instrument
     // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManager() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManager() const = 0;
+    // The preset manager's steps of a state; null with it.
+    virtual IStatePresetSteps* GetStatePresetSteps() const = 0;
     virtual bool IsInitialized() const = 0;
     // Whether the state saves the MIDI configuration (every host but the standalone application, and
     // that one once the configuration was edited), and the configuration as text.

@@ -9,11 +9,11 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/AsyncPresetLoader.h"
+#include "Preset/IPresetManager.h"
 #include "Preset/IStateBrowser.h"
+#include "Preset/IStatePresetSteps.h"
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
-#include "Preset/PresetParamWrapper.h"
 #include "State/StateStream.h"
 
 #include "CLog.h"
@@ -122,8 +122,9 @@ tresult StateKeeper::GetState(IBStream* state)
     StateLog().Log("state", CLog::Debug, "getState");
     if (state == nullptr)
         throw std::invalid_argument("no stream to write the state to");
-    PresetManager* manager = mSite.GetPresetManager();
-    if (manager == nullptr)
+    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
+    IStatePresetSteps* steps = mSite.GetStatePresetSteps();
+    if (manager == nullptr || steps == nullptr)
         throw std::runtime_error("no preset manager to build the state from");
     // Off the message thread, what is still queued there (the opening load, the host's last
     // states and edits) is not waited for: that thread may be the host's, waiting for this
@@ -136,11 +137,9 @@ tresult StateKeeper::GetState(IBStream* state)
     // cannot wait for it: it runs here, so that the state holds the opening preset.
     else
         mSite.RunInitializeTail();
-    // A bridge of its own: this call may come from any thread while the message thread or the
-    // loader's thread transfers through the manager's bridges, each in its own mode.
-    PresetParamWrapper wrapper(*manager);
-    wrapper.SetParamFilter(ParamFlags::SavedInState);
-    PresetData record = manager->BuildCurrentPresetData(wrapper, 0, 0);
+    // Through a bridge of its own: this call may come from any thread while the message thread or
+    // the loader's thread transfers through the manager's bridges, each in its own mode.
+    PresetData record = steps->BuildStateRecord();
 
     // Before any preset was loaded the current identity names no instrument; the running one
     // is the instrument of the state.
@@ -280,7 +279,7 @@ void StateKeeper::ApplyQueuedSound(const QueuedSound& queued, PresetData& record
         if (queued.opening)
             reserved[kStateModified] = "0";
     }
-    PresetManager& manager = *mSite.GetPresetManager();
+    JuceNorvaneLib::IPresetManager& manager = *mSite.GetPresetManager();
     for (const auto& [id, posted] : queued.posted.values)
     {
         // The state holds the main slot's parameters by name, those it keeps.
@@ -308,10 +307,11 @@ std::optional<std::string> StateKeeper::FindStateRefusal(const PresetData& recor
     if (record.mId.mName.empty() || record.mId.mBank.empty())
         return "it names no preset";
     // Before initialize there is no preset manager yet; initialize's own load then decides.
-    PresetManager* manager = mSite.GetPresetManager();
-    if (manager == nullptr)
+    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
+    IStatePresetSteps* steps = mSite.GetStatePresetSteps();
+    if (manager == nullptr || steps == nullptr)
         return std::nullopt;
-    if (const std::optional<std::string> names = manager->GetLoader().FindForbiddenInstruments(record))
+    if (const std::optional<std::string> names = steps->FindForbiddenInstruments(record))
         return "it holds a forbidden instrument: " + *names;
     const std::int32_t instrument = record.mId.mInstrument;
     if (instrument > 0 && !AsyncPresetLoader::IsMultiInstrumentHost(instrument) &&
@@ -410,8 +410,9 @@ bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyMod
 {
     DiagnosticLog::LogFunctionEntry("state", CLog::Info, Detail::SourceFileName(__FILE__), ":", __LINE__,
                                     "setStateFromPresetData");
-    PresetManager* manager = mSite.GetPresetManager();
-    if (manager == nullptr)
+    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
+    IStatePresetSteps* steps = mSite.GetStatePresetSteps();
+    if (manager == nullptr || steps == nullptr)
         return false;
 
     // The engine is not run while the values change under it: the outputs stay silent.
@@ -472,7 +473,7 @@ bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyMod
         markModified = true;
     }
 
-    manager->GetLoader().ResetForStateRestore();
+    steps->ResetLoaderForStateRestore();
     manager->mReservedFlag1 = false;
     manager->mReservedFlag2 = false;
 
@@ -489,7 +490,7 @@ bool StateKeeper::SetStateFromPresetData(const PresetData& preset, bool applyMod
         manager->mCurrentPreset.mChildLists = record.mChildLists;
         if (markModified)
         {
-            manager->ForgetLoadedSound();
+            steps->ForgetLoadedSound();
             manager->mModified = true;
             manager->PostListenerMessage(JuceNorvaneLib::IPresetManager::kFocusedPresetChanged);
             // The load showed the hardware an unedited sound; its save light follows the mark.

@@ -4,6 +4,8 @@
 #include "EditorViews/MainEditor.h"
 #include "EngineHosting/EngineHost.h"
 #include "Macros/MacroHosting.h"
+#include "Macros/ParamMappingMgr.h"
+#include "NorvaneProcessor/PlugInsManager.h"
 #include "Remote/IConsoleHost.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Preset/PresetManager.h"
@@ -20,14 +22,14 @@ struct BaseController::ConsoleHost final : IConsoleHost
 
     ParameterModel& Params() override { return mOwner.mParams; }
     IChangeRoad& Changes() override { return mOwner.mChanges; }
-    ParamMappingMgr& Macros() override { return mOwner.mMacros->Manager(); }
+    const IMacroMappingReads& Macros() const override { return mOwner.mMacros->Manager(); }
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.mPresetHosting->Manager(); }
-    PresetManager* GetPresetManagerObject() override { return mOwner.mPresetHosting->Manager(); }
+    IPresetLoadRequests* GetPresetLoads() override { return mOwner.mPresetHosting->Manager(); }
     const PresetBrowserStarter* GetPresetBrowserStarter() const override
     {
         return mOwner.mPresetHosting->BrowserStarter();
     }
-    PlugInsManager* GetPlugInsManager() override { return mOwner.mEngineHost->Manager(); }
+    IEngineCacheConfig* GetEngineCacheConfig() override { return mOwner.mEngineHost->Manager(); }
     JuceNorvaneLib::Performance::PerformanceManagerImpl& GetPerformanceRecorder() override
     {
         return mOwner.mPerformance.Recorder();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "MidiMapping/MidiMapping.h"
+#include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/IHardwareControllerChoiceSite.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Preset/PresetBrowserController.h"
@@ -25,7 +26,7 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
 
     ParameterModel& Params() override { return mOwner.mParams; }
     IParamChanges& Changes() override { return mOwner.mChanges; }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
+    IControllersCatalog* GetControllersCatalog() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
     const std::string& GetOverriddenControllersFile() const override
     {
         return mOwner.mOutputMidi->GetOverrides().mControllersFile;

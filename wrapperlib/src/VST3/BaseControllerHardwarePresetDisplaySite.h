@@ -4,6 +4,8 @@
 #include "EditorViews/MainEditor.h"
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwarePresetDisplaySite.h"
+#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/OutputMidiManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Params/ParamValue.h"
 #include "Preset/PresetManager.h"
@@ -24,8 +26,8 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
 {
     explicit HardwarePresetDisplaySite(BaseController& owner) : mOwner(owner) {}
 
-    OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
+    IHardwarePresetScreen* GetHardwareScreen() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
+    IControllerReadOut* GetControllerReadOut() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
 
     bool PostPresetStateToMessageThread() override
     {

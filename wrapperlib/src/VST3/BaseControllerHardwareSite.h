@@ -6,11 +6,13 @@
 #include "Macros/ParamMappingMgr.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
+#include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
+#include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
 
@@ -28,8 +30,9 @@ struct BaseController::HardwareSite final : IHardwareSite
     const ParameterModel& Params() const override { return mOwner.mParams; }
     IParamChanges& Changes() override { return mOwner.mChanges; }
 
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
-    OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    IHardwareFilterParams* GetHardwareFilterParams() const override { return mOwner.mPresetHosting->Manager(); }
+    IControllerPortCommands* GetControllerPort() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
     OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }

@@ -87,7 +87,7 @@ struct BaseController::MessageSite final : IMessageSite
         if (mOwner.mMessageListener)
             mOwner.mMessageListener->stopTimer(timerId);
     }
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
 
     std::optional<ParamId> GetMidiControllerParamId() const override
     {

@@ -6,6 +6,7 @@
 #include "MidiMapping/MidiMapping.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
+#include "Preset/PresetManager.h"
 #include "VST3/BaseController.h"
 #include "VST3/IOutputHWCommands.h"
 #include "EditorHost/JucedUIBuilder.h"
@@ -19,7 +20,7 @@ struct BaseController::OutputHWCommands final : IOutputHWCommands
 {
     explicit OutputHWCommands(BaseController& owner) : mOwner(owner) {}
 
-    PresetManager* GetPresetManagerObject() const override { return mOwner.mPresetHosting->Manager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManagerObject() const override { return mOwner.mPresetHosting->Manager(); }
     OutputMidiManager* GetOutputMidiManager() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
 
     void StepParamByEncoder(ParamId id, std::int32_t wholeSteps, float fraction) override

@@ -15,8 +15,10 @@
 #include "MidiMapping/PartMidiControllers.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/ProcessDataManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
+#include "Preset/PresetManager.h"
 #include "Processing/AudioProcessing.h"
 #include "Services/ControllerServices.h"
 #include "Startup/ResourceFiles.h"
@@ -54,7 +56,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
 
     ParameterModel& Params() override { return mOwner.mParams; }
     PlugInsManager* GetPlugInsManager() const override { return mOwner.mEngineHost->Manager(); }
-    ProcessDataManager* GetProcessDataManager() const override { return mOwner.mEngineHost->ProcessData(); }
+    IProcessDataResets* GetProcessDataResets() const override { return mOwner.mEngineHost->ProcessData(); }
     MultiCoreRequest& MultiCore() override { return mOwner.mEngineHost->MultiCore(); }
     JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override
     {
@@ -110,7 +112,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     {
         mOwner.mEditorViews->BuildSlotView(slot, instrumentName, false);
     }
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     void CreateParamActions(const SlotData& slot, const std::string& instrumentName) override
     {
         SlotActionsBuilder(*this).Build(slot, instrumentName);

@@ -12,6 +12,7 @@
 #include "State/IStateSite.h"
 #include "VST3/BaseController.h"
 #include "PresetHosting/PresetHosting.h"
+#include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "EditorHost/LinuxMessageThread.h"
 #include "Params/ParamValue.h"
@@ -35,7 +36,8 @@ struct BaseController::StateSite final : IStateSite
 {
     explicit StateSite(BaseController& owner) : mOwner(owner) {}
 
-    PresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
+    IStatePresetSteps* GetStatePresetSteps() const override { return mOwner.mPresetHosting->Manager(); }
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
     bool SavesMidiConfig() const override
     {

@@ -5,10 +5,13 @@
 #include <cstdint>
 #include <string>
 
+namespace Norvane::JuceNorvaneLib {
+class IPresetManager;
+}
+
 namespace Norvane::WrapperLib {
 
 class OutputMidiManager;
-class PresetManager;
 
 // What the hardware's host adaptor asks of the plug-in beyond the parts it is handed: the preset and
 // MIDI output managers, which come and go with initialize and terminate, the steps of the parts'
@@ -20,7 +23,7 @@ class IOutputHWCommands
 {
 public:
     // Null before initialize and after terminate.
-    virtual PresetManager* GetPresetManagerObject() const = 0;
+    virtual JuceNorvaneLib::IPresetManager* GetPresetManagerObject() const = 0;
     virtual OutputMidiManager* GetOutputMidiManager() const = 0;
 
     // A parameter stepped by whole encoder steps and a fraction of one.

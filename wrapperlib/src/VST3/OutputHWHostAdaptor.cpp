@@ -3,7 +3,7 @@
 #include "Macros/ParamMappingMgr.h"
 #include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
-#include "Preset/PresetManager.h"
+#include "Preset/IPresetManager.h"
 #include "PresetBrowser/PresetBrowserController.h"
 #include "HostValues/IControllerCore.h"
 #include "HostValues/InstanceLife.h"
@@ -176,7 +176,7 @@ bool OutputHWHostAdaptor::CanRedo() const
 
 std::optional<HardwarePreset> OutputHWHostAdaptor::GetCurrentPreset() const
 {
-    const PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
+    const JuceNorvaneLib::IPresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     if (presets == nullptr)
         return std::nullopt;
     const JuceNorvaneLib::PresetDataId& id = presets->mCurrentPreset.mId;
@@ -193,13 +193,13 @@ std::optional<HardwarePreset> OutputHWHostAdaptor::GetCurrentPreset() const
 
 bool OutputHWHostAdaptor::IsCurrentPresetModified() const
 {
-    const PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
+    const JuceNorvaneLib::IPresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     return presets != nullptr && presets->mModified;
 }
 
 bool OutputHWHostAdaptor::CanSaveCurrentPreset() const
 {
-    PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
+    JuceNorvaneLib::IPresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     if (presets == nullptr)
         return false;
     const auto* browser =
@@ -209,7 +209,7 @@ bool OutputHWHostAdaptor::CanSaveCurrentPreset() const
 
 IHardwareBrowser* OutputHWHostAdaptor::GetHardwareBrowser()
 {
-    PresetManager* presets = mServices.mCommands.GetPresetManagerObject();
+    JuceNorvaneLib::IPresetManager* presets = mServices.mCommands.GetPresetManagerObject();
     if (presets == nullptr)
         return nullptr;
     if (!mBrowser)
