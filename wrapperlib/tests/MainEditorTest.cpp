@@ -42,6 +42,9 @@ using namespace RunningInstrument;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 
 constexpr ParamId kMainEditorTestCpuId = 4006;
+constexpr ParamId kMainEditorTestGuiVisibleId = 4014;
+constexpr ParamId kMainEditorTestSlot1GuiVisibleId = 5014;
+constexpr ParamId kMainEditorTestSlot2GuiVisibleId = 6014;
 
 // Records what the editor tells it; the builders' services and the description are the test's.
 class RecordingEditorSite final : public IMainEditorSite
@@ -97,7 +100,13 @@ public:
     }
     void WriteInternal(ParamId id, float value) override
     {
-        mCalls.push_back("write " + std::to_string(id) + " " + std::to_string(value));
+        const std::string shown = value == 1.0f ? " on" : value == 0.0f ? " off" : " " + std::to_string(value);
+        if (id == kMainEditorTestGuiVisibleId)
+            mCalls.push_back("visible" + shown);
+        else if (const auto slot = mSlotGuiVisibleIds.find(id); slot != mSlotGuiVisibleIds.end())
+            mCalls.push_back("visible " + std::to_string(slot->second) + shown);
+        else
+            mCalls.push_back("write " + std::to_string(id) + " " + std::to_string(value));
     }
     std::int32_t GetHostApplicationCode() const override { return mHostCode; }
     std::size_t CountParamListeners(ParamId id) const override
@@ -110,12 +119,17 @@ public:
     void ShowLoadByAControl(bool shown) { mListeners[kMainEditorTestCpuId] = shown ? 1 : 0; }
     void SetCpuLoadWanted(bool wanted) override { mCalls.push_back(wanted ? "load wanted" : "load not wanted"); }
     bool IsCpuLoadWanted() const override { return mEngineSendsLoad; }
-    void RequestKeyboardFocus(bool on) override { mCalls.push_back(on ? "focus on" : "focus off"); }
-    void WriteGuiVisible(bool shown) override { mCalls.push_back(shown ? "visible on" : "visible off"); }
+    void StartKeyboardFocusTimer() override { mCalls.push_back("focus on"); }
+    void StopKeyboardFocusTimer() override { mCalls.push_back("focus off"); }
     std::int32_t GetCurrentPart() const override { return mCurrentPart; }
-    void WriteSlotGuiVisible(std::uint32_t slot, bool shown) override
+    std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        mCalls.push_back("visible " + std::to_string(slot) + (shown ? " on" : " off"));
+        if (index != ReservedInternal::GuiVisible)
+            return std::nullopt;
+        for (const auto& [id, heldBy] : mSlotGuiVisibleIds)
+            if (heldBy == slot)
+                return id;
+        return std::nullopt;
     }
 
     void LetGoOfKeptView() override { mCalls.push_back("let go"); }
@@ -127,7 +141,11 @@ public:
     std::string mResourcesVersion;
     bool mInitialized = true;
     bool mLabelsFail = false;
-    std::map<std::int32_t, ParamId> mReservedIds{{ReservedInternal::Cpu, kMainEditorTestCpuId}};
+    std::map<std::int32_t, ParamId> mReservedIds{{ReservedInternal::Cpu, kMainEditorTestCpuId},
+                                                 {ReservedInternal::GuiVisible, kMainEditorTestGuiVisibleId}};
+    // The parts' "GUI Visible" the live set holds, by id.
+    std::map<ParamId, std::uint32_t> mSlotGuiVisibleIds{{kMainEditorTestSlot1GuiVisibleId, 1},
+                                                        {kMainEditorTestSlot2GuiVisibleId, 2}};
     std::map<ParamId, std::size_t> mListeners;
     std::set<ParamId> mHeardByCommands;
     std::int32_t mHostCode = 0;
@@ -216,6 +234,42 @@ TEST(MainEditorTest, TheHostsAttachAndRemovalOfTheViewWriteOnlyTheInstrumentsGui
 
     editor.EditorRemoved();
     EXPECT_EQ(site.mCalls, (std::vector<std::string>{"visible on", "visible off"}));
+}
+
+// An instrument or a part without "GUI Visible" is written nothing, and the rest of the showing goes on.
+TEST(MainEditorTest, AGuiVisibleTheInstrumentOrThePartLacksIsNotWritten)
+{
+    struct Case
+    {
+        const char* name;
+        bool instrumentHasIt;
+        bool partHasIt;
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases{
+        {"both have it", true, true, {"load not wanted", "focus on", "visible on", "visible 2 on"}},
+        {"the instrument lacks it", false, true, {"load not wanted", "focus on", "visible 2 on"}},
+        {"the part lacks it", true, false, {"load not wanted", "focus on", "visible on"}},
+        {"neither has it", false, false, {"load not wanted", "focus on"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingEditorSite site;
+        site.mCurrentPart = 2;
+        site.mOpenSlotView = 2;
+        if (!c.instrumentHasIt)
+            site.mReservedIds.erase(ReservedInternal::GuiVisible);
+        if (!c.partHasIt)
+            site.mSlotGuiVisibleIds.erase(kMainEditorTestSlot2GuiVisibleId);
+        MainEditor editor(site);
+
+        editor.SetVisible(true);
+        EXPECT_EQ(site.mCalls, c.shown);
+        site.mCalls.clear();
+        editor.EditorAttached();
+        EXPECT_EQ(site.mCalls, c.instrumentHasIt ? std::vector<std::string>{"visible on"} : std::vector<std::string>{});
+    }
 }
 
 // The reserved commands may listen to the load parameter themselves: only another listener, in

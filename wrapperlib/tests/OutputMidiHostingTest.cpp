@@ -150,6 +150,13 @@ public:
         mEvents.push_back("waits for the editor");
         mNextEditor.push_back(std::move(action));
     }
+    bool MayWaitForMessageThread() const override { return mMayWait; }
+    void RunOnMessageThreadAndWait(const std::function<void()>& work) override
+    {
+        mEvents.push_back("to the message thread");
+        work();
+        mEvents.push_back("back");
+    }
 
     std::vector<std::string> mEvents;
     std::optional<ParamId> mLockId;
@@ -159,6 +166,7 @@ public:
     std::vector<std::function<void()>> mNextEditor;
     std::vector<ParamId> mListened;
     int mHostsMade = 0;
+    bool mMayWait = false;
 };
 
 class OutputMidiHostingTest : public ::testing::Test
@@ -282,6 +290,37 @@ TEST_F(OutputMidiHostingTest, AReplacementClosesThePreviousManagerFirst)
     EXPECT_EQ(TakeEvents(), (std::vector<std::string>{"host 2 unbound", "host 2 gone", "closing"}));
     EXPECT_EQ(mHosting.GetOutputHWManager(), nullptr);
     EXPECT_EQ(mHosting.GetOutputMidiManager(), nullptr);
+}
+
+TEST_F(OutputMidiHostingTest, TheHardwareManagerIsMadeOnTheMessageThreadOnlyWhenTheCallerMayWait)
+{
+    struct Case
+    {
+        const char* mName;
+        bool mMayWait;
+        std::vector<std::string> mEvents;
+    };
+    const std::vector<Case> cases = {
+        {"a host's own thread, no host loop", true,
+         {"to the message thread", "host 1 made", "host 1 bound", "host 1 soft connect 1", "back"}},
+        {"the message thread, or a host loop that may be waiting for this call", false,
+         {"host 1 made", "host 1 bound", "host 1 soft connect 1"}},
+    };
+    for (const Case& c : cases)
+    {
+        RecordingHostingSite site;
+        site.mMayWait = c.mMayWait;
+        OutputMidiHosting hosting{site};
+        OutputMidiOverrides overrides;
+        overrides.mUseToolkitTimer = false;
+        overrides.mClock = [] { return std::chrono::steady_clock::time_point(std::chrono::seconds(100)); };
+        hosting.SetOverrides(std::move(overrides));
+
+        hosting.CreateOutputHWManagerOnMessageThread();
+        EXPECT_NE(hosting.GetOutputHWManager(), nullptr) << c.mName;
+        EXPECT_EQ(site.mEvents, c.mEvents) << c.mName;
+        hosting.TerminateOutputHW();
+    }
 }
 
 TEST_F(OutputMidiHostingTest, TheOutputManagersReportsReachTheSite)

@@ -7,6 +7,8 @@
 
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
+#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/SlotBusyFlag.h"
 #include "NorvaneProcessor/SlotData.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
@@ -43,7 +45,7 @@ public:
     explicit RecordingSlotSite(ParameterModel& params) : mParams(params) {}
 
     ParameterModel& Params() override { return mParams; }
-    PlugInsManager* GetPlugInsManager() const override { return nullptr; }
+    PlugInsManager* GetPlugInsManager() const override { return mPlugIns; }
     IProcessDataResets* GetProcessDataResets() const override { return nullptr; }
     MultiCoreRequest& MultiCore() override { return mMultiCore; }
     Norvane::JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override { return nullptr; }
@@ -99,6 +101,9 @@ public:
     void ApplySlotPreferenceParams(std::uint32_t slot) override
     {
         mCalls.push_back("preferences " + std::to_string(slot));
+        for (std::uint32_t busy = 0; mPlugIns != nullptr && busy < kSlotCount; ++busy)
+            if (mPlugIns->GetActiveBusyFlag(busy)->State() == SlotBusyFlag::kOther)
+                mCalls.push_back("slot " + std::to_string(busy) + " held");
     }
     std::unique_ptr<ContentLoader> CreatePartContentLoader(InstrumentId instrument) override
     {
@@ -125,6 +130,8 @@ public:
     std::array<bool, kSlotCount> mOpenViews{};
     bool mHostAwaitsState = false;
     MultiCoreRequest mMultiCore;
+    // Null unless a test gives the engine's slots.
+    PlugInsManager* mPlugIns = nullptr;
 
 private:
     ParameterModel& mParams;
@@ -274,6 +281,23 @@ TEST_F(SlotHostingTest, DiscardingTheLoadingSetBringsBackTheLiveValuesAndTheirMa
     EXPECT_FALSE(In(true, "Cutoff").IsChanged());
     EXPECT_FALSE(In(true, "Drive").IsChanged());
     EXPECT_FLOAT_EQ(ValueIn(false, "Cutoff"), 0.2f);
+}
+
+TEST_F(SlotHostingTest, KeptValuesArePutBackWhileTheAudioThreadStaysOffThatSlotAlone)
+{
+    PlugInsManager plugIns;
+    mSite.mPlugIns = &plugIns;
+    for (std::uint32_t slot : {0u, 2u})
+    {
+        mSite.mCalls.clear();
+        mSlots.ApplyPreferenceParamsHeld(slot);
+        EXPECT_EQ(mSite.mCalls, (std::vector<std::string>{"preferences " + std::to_string(slot),
+                                                          "slot " + std::to_string(slot) + " held"}));
+        EXPECT_EQ(plugIns.GetActiveBusyFlag(slot)->State(), SlotBusyFlag::kFree) << "let go after";
+        EXPECT_TRUE(plugIns.GetActiveBusyFlag(slot)->TryAcquireForAudio()) << "the audio thread plays the slot again";
+        plugIns.GetActiveBusyFlag(slot)->ReleaseFromAudio();
+    }
+    mSite.mPlugIns = nullptr;
 }
 
 TEST_F(SlotHostingTest, AfterALoadTheHistoryForgetsAndOnlyASlotThatKeptItsInstrumentIsDiscarded)

@@ -86,14 +86,13 @@ public:
     virtual void SetCpuLoadWanted(bool wanted) = 0;
     // Whether the engine sends its load.
     virtual bool IsCpuLoadWanted() const = 0;
-    // The root view asks for the keyboard focus until it has it (on), or stops asking (off).
-    virtual void RequestKeyboardFocus(bool on) = 0;
-    // The instrument's "GUI Visible" written (as the controller's own change), when it has one.
-    virtual void WriteGuiVisible(bool shown) = 0;
+    // The timer by which the root view asks for the keyboard focus until it has it, started or stopped.
+    virtual void StartKeyboardFocusTimer() = 0;
+    virtual void StopKeyboardFocusTimer() = 0;
     // The part of the current preset being edited (0 for the instrument itself).
     virtual std::int32_t GetCurrentPart() const = 0;
-    // The part slot's "GUI Visible" written (as the controller's own change), when it has one.
-    virtual void WriteSlotGuiVisible(std::uint32_t slot, bool shown) = 0;
+    // The part slot's reserved internal parameter of that index; none unless the live set holds it.
+    virtual std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const = 0;
 
     // The view kept for the openings to come goes (with its window), now that no host holds it.
     virtual void LetGoOfKeptView() = 0;

@@ -273,27 +273,42 @@ void MainEditor::SetVisible(bool visible)
         return;
     // The editor's shortcuts reach it once its root view has the keyboard focus: asked for from the
     // editor's showing until it has it.
-    mSite.RequestKeyboardFocus(visible);
-    mSite.WriteGuiVisible(visible);
+    if (visible)
+        mSite.StartKeyboardFocusTimer();
+    else
+        mSite.StopKeyboardFocusTimer();
+    WriteGuiVisible(visible);
     // The part being edited shows in the editor's slot view: its engine hears of the editor's
     // showing as the instrument's own does. Its view stays counted as open (IsSlotViewOpen): it is
     // kept in the interface while the editor is closed, and a preset loaded meanwhile builds it
     // again for the next opening.
     const std::int32_t part = mSite.GetCurrentPart();
     if ((part == 1 || part == 2) && mSite.IsSlotViewOpen(static_cast<std::uint32_t>(part)))
-        mSite.WriteSlotGuiVisible(static_cast<std::uint32_t>(part), visible);
+        WriteSlotGuiVisible(static_cast<std::uint32_t>(part), visible);
+}
+
+void MainEditor::WriteGuiVisible(bool shown)
+{
+    if (const std::optional<ParamId> id = mSite.GetReservedInternalId(ReservedInternal::GuiVisible))
+        mSite.WriteInternal(*id, shown ? 1.0f : 0.0f);
+}
+
+void MainEditor::WriteSlotGuiVisible(std::uint32_t slot, bool shown)
+{
+    if (const std::optional<ParamId> id = mSite.GetLiveSlotReservedInternalId(ReservedInternal::GuiVisible, slot))
+        mSite.WriteInternal(*id, shown ? 1.0f : 0.0f);
 }
 
 void MainEditor::EditorAttached()
 {
     DiagnosticLog::LogFunctionEntry("init", CLog::Debug, "BaseController", ":", 4179, "editorAttached");
-    mSite.WriteGuiVisible(true);
+    WriteGuiVisible(true);
 }
 
 void MainEditor::EditorRemoved()
 {
     DiagnosticLog::LogFunctionEntry("exit", CLog::Debug, "BaseController", ":", 4194, "editorRemoved");
-    mSite.WriteGuiVisible(false);
+    WriteGuiVisible(false);
 }
 
 bool MainEditor::IsCpuLoadShownByControls() const

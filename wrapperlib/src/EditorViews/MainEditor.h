@@ -78,6 +78,9 @@ private:
     void RecordFirstOpening();
     // Whether a control of the interface (not the reserved commands' own listening) shows the load.
     bool IsCpuLoadShownByControls() const;
+    // The instrument's, or a part slot's, "GUI Visible" written as the controller's own change, when it has one.
+    void WriteGuiVisible(bool shown);
+    void WriteSlotGuiVisible(std::uint32_t slot, bool shown);
     void SwapIntoOpenView();
 
     IMainEditorSite& mSite;

@@ -68,6 +68,11 @@ public:
     virtual void ShowPortFailureNotice(const std::string& controllerName) = 0;
     // The action runs when the next editor is built.
     virtual void PostToNextEditor(std::function<void()> action) = 0;
+    // True when the calling thread may wait for the message thread: it is another thread, and no host
+    // loop serves the message thread (the host's thread may then be the one that loop runs on).
+    virtual bool MayWaitForMessageThread() const = 0;
+    // The work runs on the message thread; the call returns once it has run.
+    virtual void RunOnMessageThreadAndWait(const std::function<void()>& work) = 0;
 
 protected:
     ~IOutputMidiHostingSite() = default;

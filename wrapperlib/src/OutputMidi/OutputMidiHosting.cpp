@@ -115,6 +115,14 @@ void OutputMidiHosting::CreateOutputHWManager()
     }
 }
 
+void OutputMidiHosting::CreateOutputHWManagerOnMessageThread()
+{
+    if (mSite.MayWaitForMessageThread())
+        mSite.RunOnMessageThreadAndWait([this] { CreateOutputHWManager(); });
+    else
+        CreateOutputHWManager();
+}
+
 void OutputMidiHosting::TerminateOutputMidi()
 {
     if (mOutputMidiManager)

@@ -49,6 +49,10 @@ public:
     // time listens to the undo system. A manager that fails to start is logged and leaves none: the
     // instrument plays on, and the hardware shows what its own firmware shows.
     void CreateOutputHWManager();
+    // The same, made on the message thread whenever the caller may wait for it: the manager reads the
+    // preset browser's current result as it is made, which the browser's fill, finishing on the
+    // message thread's timer, is writing meanwhile (a host may initialize from its own thread).
+    void CreateOutputHWManagerOnMessageThread();
     // The current controller's close actions go out, then the manager and its parameter listener go.
     void TerminateOutputMidi();
     // The screen's last words go out at once (the port closes before a later tick would come), then

@@ -481,6 +481,12 @@ void SlotHosting::PutPartProcessor(std::uint32_t slot, std::int32_t processorId,
     plugIns.PutProcessorInstanceInSlot(plugIns.GetActiveInstances()[slot], processorId, instrument);
 }
 
+void SlotHosting::ApplyPreferenceParamsHeld(std::uint32_t slot)
+{
+    ScopedSlotHold hold(mSite.GetPlugInsManager()->GetActiveBusyFlag(slot));
+    mSite.ApplySlotPreferenceParams(slot);
+}
+
 void SlotHosting::SetPartPreferencesFolder(std::uint32_t slot, bool prepared, const std::string& name,
                                            const std::string& paramFile)
 {

@@ -73,6 +73,9 @@ public:
     // Puts an instance of the processor into the engine slot (-1 empties it); the audio thread
     // skips the slot meanwhile.
     void PutPartProcessor(std::uint32_t slot, std::int32_t processorId, InstrumentId instrument);
+    // The live part's kept values put back while the audio thread stays off the part's engine record,
+    // which the values reach as they are set.
+    void ApplyPreferenceParamsHeld(std::uint32_t slot);
     // Reads the parameter description of an instrument once per process; its parameters are made
     // not MIDI-assignable, since a part's controls are reached through the part's own table.
     InstrumentParamFile LoadInstrumentParamFile(InstrumentId instrument);

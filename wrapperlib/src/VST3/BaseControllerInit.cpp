@@ -14,7 +14,6 @@
 #include "OutputMidi/OutputMidiHosting.h"
 #include "Services/ControllerServices.h"
 #include "Slots/SlotHosting.h"
-#include "Slots/SlotParamSetter.h"
 #include "Startup/OpeningLoad.h"
 #include "State/StateKeeper.h"
 #include "Units/UnitTree.h"
@@ -25,7 +24,6 @@
 #include "VST3/BaseControllerReservedParamListener.h"
 #include "HostEntry/EntryGuard.h"
 
-#include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "Params/ParamIdLookup.h"
 #include "Preset/PresetManager.h"
@@ -161,10 +159,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             // No bank name: only effect products look for their default sound in the "Stereo" bank,
             // and this product is an instrument.
             const bool defaultPreset = !mState->IsStateReceived() && mOpeningLoad->ReadDefaultPreset({});
-            {
-                ScopedSlotHold hold(mEngineHost->Manager()->GetActiveBusyFlag(0));
-                mSlotParams->ApplyPreferenceParams(0);
-            }
+            mSlots->ApplyPreferenceParamsHeld(0);
 
             mReservedCommands->ListenToReservedParams();
             mMidiInput->FindPanicParam(instrument);
@@ -176,13 +171,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mMidi->LoadConfigurations(mControllerChoice->GetOutputMidiControllersFile());
             const bool controllersRead = mControllerChoice->LoadOutputMidiControllers();
             // After the preset manager and its browser, and the output manager that carries its writes.
-            // Made on the message thread whenever this call can wait for it: the manager reads the
-            // browser's current result as it is made, which the browser's fill, finishing on the
-            // message thread's timer, is writing meanwhile (a VST2 host calls from its own thread).
-            if (IsMessageThread() || LinuxMessageThread::Acquire()->IsHostRunLoopAttached())
-                mOutputMidi->CreateOutputHWManager();
-            else
-                mPresetHosting->Manager()->RunOnMessageThreadAndWait([this] { mOutputMidi->CreateOutputHWManager(); });
+            mOutputMidi->CreateOutputHWManagerOnMessageThread();
             // Last: the choice may be made on the message thread at once, where it drives the hardware
             // manager, which must not be under construction here then.
             if (controllersRead)

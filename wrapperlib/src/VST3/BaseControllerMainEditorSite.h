@@ -127,31 +127,25 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         const PlugInsMixer* mixer = mOwner.mEngineHost->Mixer();
         return mixer != nullptr && mixer->IsCpuLoadWanted();
     }
-    void RequestKeyboardFocus(bool on) override
+    void StartKeyboardFocusTimer() override
     {
-        if (mOwner.mMessageListener && on)
+        if (mOwner.mMessageListener)
             mOwner.mMessageListener->startTimer(BaseControllerMessageListener::kEditorFocusTimer,
                                                 BaseControllerMessageListener::kEditorFocusPeriodMs);
-        else if (mOwner.mMessageListener)
-            mOwner.mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
     }
-    void WriteGuiVisible(bool shown) override
+    void StopKeyboardFocusTimer() override
     {
-        ParamValue value(shown ? 1.0f : 0.0f);
-        if (const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, 0))
-            mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+        if (mOwner.mMessageListener)
+            mOwner.mMessageListener->stopTimer(BaseControllerMessageListener::kEditorFocusTimer);
     }
     std::int32_t GetCurrentPart() const override
     {
         return mOwner.mPresetHosting->Manager() ? mOwner.mPresetHosting->Manager()->GetCurrentPart() : 0;
     }
-    void WriteSlotGuiVisible(std::uint32_t slot, bool shown) override
+    std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
-        if (!id || mOwner.mParams.FindParamInterface(*id, 0) == nullptr)
-            return;
-        ParamValue value(shown ? 1.0f : 0.0f);
-        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+        const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(index, slot);
+        return id && mOwner.mParams.FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
     }
 
     void LetGoOfKeptView() override { mOwner.mHostView->LetGoOfKept(); }

@@ -1,6 +1,7 @@
 // The instrument's side of the MIDI output to the maker's hardware controllers: what the hosting of
 // the managers and the choice of the controller answer, and the notice of a taken port.
 
+#include "EditorHost/LinuxMessageThread.h"
 #include "EditorViews/EditorViews.h"
 #include "EditorViews/MainEditor.h"
 #include "Notices/UserNotices.h"
@@ -13,6 +14,8 @@
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "HostLink/HostLink.h"
+#include "Preset/PresetManager.h"
+#include "PresetHosting/PresetHosting.h"
 
 #include <cstdint>
 #include <functional>
@@ -39,6 +42,16 @@ void BaseController::OutputMidiSite::ShowPortFailureNotice(const std::string& co
 void BaseController::OutputMidiSite::PostToNextEditor(std::function<void()> action)
 {
     mOwner.mEditorViews->PostDeferredAction(std::move(action));
+}
+
+bool BaseController::OutputMidiSite::MayWaitForMessageThread() const
+{
+    return !mOwner.IsMessageThread() && !LinuxMessageThread::Acquire()->IsHostRunLoopAttached();
+}
+
+void BaseController::OutputMidiSite::RunOnMessageThreadAndWait(const std::function<void()>& work)
+{
+    mOwner.mPresetHosting->Manager()->RunOnMessageThreadAndWait(work);
 }
 
 OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()

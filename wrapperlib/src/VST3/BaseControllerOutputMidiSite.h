@@ -80,6 +80,8 @@ struct BaseController::OutputMidiSite final : IOutputMidiHostingSite
     bool IsInterfaceBuilt() const override;
     void ShowPortFailureNotice(const std::string& controllerName) override;
     void PostToNextEditor(std::function<void()> action) override;
+    bool MayWaitForMessageThread() const override;
+    void RunOnMessageThreadAndWait(const std::function<void()>& work) override;
 
 private:
     BaseController& mOwner;
