@@ -391,15 +391,7 @@ TEST_F(MainEditorOnSiteTest, ABuildGivesThePartViewsBackFirstShowsWhyItFailedAnd
     BaseController& instrument = MakeInstance();
     TestSupport::TempFolder folder;
     const std::filesystem::path readable = folder.Path() / "MainEditorTest_gui.xml";
-    std::ofstream(readable) << R"(<?xml version="1.0" encoding="UTF-8"?>
-<rootnode syntax_version="2">
-	<constants></constants>
-	<components x="0" y="0" w="300" h="200">
-		<smartcomponent title="Slot 1 View" x="0" y="0" w="10" h="10"/>
-	</components>
-	<actions></actions>
-</rootnode>
-)";
+    WriteMainEditorTestGui(readable);
 
     OnMessageThread([&] {
         RecordingEditorSite site;

@@ -24,6 +24,15 @@ PresetLoadRequest LaneRequest(const std::string& path)
     return request;
 }
 
+// A queued request taken by the worker and begun, as a load under way is.
+void BeginQueuedLoad(PresetLoadLane& lane)
+{
+    ASSERT_TRUE(lane.Enqueue(LaneRequest("queued")));
+    PresetLoadRequest taken;
+    ASSERT_TRUE(lane.TakeNewest(taken));
+    lane.BeginLoad(taken);
+}
+
 // The answer of `question` asked on a thread that is the loader's worker.
 bool OnLaneWorker(const std::function<bool()>& question)
 {
@@ -77,10 +86,7 @@ TEST(PresetLoadLaneTest, AWorkersLoadGivesWayToANewerRequestATakeOverARestoredSt
     {
         SCOPED_TRACE(test.what);
         PresetLoadLane lane;
-        ASSERT_TRUE(lane.Enqueue(LaneRequest("queued")));
-        PresetLoadRequest taken;
-        ASSERT_TRUE(lane.TakeNewest(taken));
-        lane.BeginLoad(taken);
+        ASSERT_NO_FATAL_FAILURE(BeginQueuedLoad(lane));
         test.meanwhile(lane);
         EXPECT_EQ(OnLaneWorker([&] { return lane.IsSuperseded(); }), test.workerGivesWay);
         EXPECT_EQ(lane.IsSuperseded(), test.synchronousGivesWay);
@@ -107,10 +113,7 @@ TEST(PresetLoadLaneTest, ASecondStepIsTakenOnceAndNotAfterARestoredState)
     {
         SCOPED_TRACE(test.what);
         PresetLoadLane lane;
-        ASSERT_TRUE(lane.Enqueue(LaneRequest("queued")));
-        PresetLoadRequest taken;
-        ASSERT_TRUE(lane.TakeNewest(taken));
-        lane.BeginLoad(taken);
+        ASSERT_NO_FATAL_FAILURE(BeginQueuedLoad(lane));
         EXPECT_TRUE(lane.IsLoadInProgress());
         if (test.restoreBeforePending)
             lane.ResetForStateRestore();
