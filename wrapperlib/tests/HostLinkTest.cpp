@@ -347,6 +347,43 @@ TEST(HostLinkTest, ANewHandlerIsToldNothingWhereTheHostNeedsNoRefreshOrIsToldOth
     }
 }
 
+// The controllers' assignments are told to every host but one family told directly, which reloads
+// the whole plug-in when told; through one of the maker's wrappers that family is told too.
+TEST(HostLinkTest, TheAssignmentsChangeIsToldToEveryHostButTheFamilyThatReloadsWhenToldDirectly)
+{
+    struct Case
+    {
+        const char* what;
+        std::u16string name;
+        std::int32_t family;
+        bool told;
+    };
+    const Case cases[] = {
+        {"that family, directly", u"A host", 1, false},
+        {"that family, under no name", u"", 1, false},
+        {"that family through the VST2 wrapper", u"VST2 Wrapper", 1, true},
+        {"that family through the audio-unit wrapper", u"VST3-AU Wrapper", 1, true},
+        {"that family in the standalone application", u"Standalone Norvane", 1, true},
+        {"another family, directly", u"A host", 2, true},
+        {"no family, directly", u"A host", 0, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        HostLinkRecordingSite site;
+        HostLink link(site);
+        TestSupport::NamedHostApplication application(c.name);
+        link.ReadHostName(&application);
+        HostLinkRecordingHandler handler;
+        link.SetComponentHandler(&handler);
+        site.RunPosted();
+        handler.mRestarts.clear();
+
+        link.TellMidiAssignmentsChanged(c.family);
+        EXPECT_EQ(handler.mRestarts, c.told ? std::vector<int32>{Vst::kMidiCCAssignmentChanged} : kNoRestart);
+    }
+}
+
 // The maker's wrapper hosts are told by the exact name the host's application gives; a context
 // without one leaves no name from before.
 TEST(HostLinkTest, TheMakersWrapperHostsAreRecognisedByTheNameTheHostGives)

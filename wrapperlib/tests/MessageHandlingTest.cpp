@@ -8,6 +8,7 @@
 #include "Preset/PresetManager.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Messages/ControllerCallbacks.h"
+#include "Instruments/InstrumentTable.h"
 
 #include "LogTestSupport.h"
 
@@ -16,8 +17,10 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <set>
@@ -91,7 +94,15 @@ public:
         return true;
     }
     const PresetData& GetDefaultPreset() const override { return mDefault; }
-    void SelectVariation(float variation) override { Note("variation " + MessageValueText(variation)); }
+    std::vector<ParamId> FindSlotInternalParamIds(const std::string& name) const override
+    {
+        return name == "Variations" ? mVariationIds : std::vector<ParamId>{};
+    }
+    const Norvane::JuceNorvaneLib::VariationSet* FindInstrumentVariations(std::int64_t instrument) const override
+    {
+        mVariationsAsked.push_back(instrument);
+        return mVariations ? &*mVariations : nullptr;
+    }
     void ApplyDefaultPreset() override { Note("apply default " + mDefault.mId.mBank); }
 
     bool ReleaseRetiredProcessors() override
@@ -129,6 +140,10 @@ public:
     bool mNoneRetired = false;
     juce::Component* mRoot = nullptr;
     std::unique_ptr<PresetManager> mPresets;
+    // Slot 0's "Variations" parameters, and the variations of the instrument asked for.
+    std::vector<ParamId> mVariationIds{41};
+    std::optional<Norvane::JuceNorvaneLib::VariationSet> mVariations;
+    mutable std::vector<std::int64_t> mVariationsAsked;
     std::optional<ParamId> mControllerId;
     std::vector<std::string> mControllerItems;
     ParamValue mControllerValue;
@@ -182,7 +197,7 @@ TEST_F(MessageHandlingTest, EachPostedRequestReachesItsHandlerWithItsArguments)
          0,
          0,
          1.0f,
-         {"load Mono", "variation 1", "apply default Mono"}},
+         {"load Mono", "set 2 41 1", "apply default Mono"}},
         {"the hardware controller's choice", eChooseHardwareController, 0, 0, 0.0f, {"choose hardware controller"}},
         {"a read-out applied", eShowHardwareReadOut, 0x105, 9, 0.75f, {"read-out 9 5 applied 0.75"}},
         {"a read-out shown only", eShowHardwareReadOut, 0x07, 9, 0.5f, {"read-out 9 7 shown 0.5"}},
@@ -237,11 +252,11 @@ TEST_F(MessageHandlingTest, AMonoOrStereoInsertTakesTheFirstDefaultPresetOfItsLa
     };
     const std::vector<Case> cases{
         {"mono, its own bank missing", 1.0f, 0, false, {"Factory"},
-         {"load Mono", "load Factory", "variation 1", "apply default Factory"}, false},
+         {"load Mono", "load Factory", "set 2 41 1", "apply default Factory"}, false},
         {"mono to stereo, no bank at all", 0.5f, 0, false, {},
-         {"load MonoToStereo", "load Stereo", "load Factory", "variation 0.5", "apply default "}, false},
+         {"load MonoToStereo", "load Stereo", "load Factory", "set 2 41 0.5", "apply default "}, false},
         {"stereo from the one host kind that sends it", 0.0f, 10, false, {"Stereo", "Factory"},
-         {"load Stereo", "variation 0", "apply default Stereo"}, false},
+         {"load Stereo", "set 2 41 0", "apply default Stereo"}, false},
         {"stereo from another host", 0.0f, 3, false, {"Stereo"}, {}, true},
         {"a value of no layout", 0.7f, 10, false, {"Mono"}, {}, true},
         {"mono after the host gave a state", 1.0f, 0, true, {"Mono"}, {}, false},
@@ -269,6 +284,61 @@ TEST_F(MessageHandlingTest, AMonoOrStereoInsertTakesTheFirstDefaultPresetOfItsLa
     EXPECT_EQ(mSite.mCalls, HandledCalls{});
     EXPECT_TRUE(Logged("GetFloat called on a ParamValue containing data."));
     EXPECT_TRUE(Logged(refused));
+}
+
+// The layout's default preset sets every "Variations" parameter of slot 0 to the layout's value,
+// and the current preset the variation the value stands for among the layouts' instrument's: 0 the
+// first, 1 the last. Without variations or without a preset manager the current preset is left.
+TEST_F(MessageHandlingTest, ALayoutsDefaultPresetSelectsTheVariationItStandsFor)
+{
+    struct Case
+    {
+        const char* what;
+        float value;
+        std::vector<ParamId> ids;
+        std::size_t variationCount; // 0: the instrument has none
+        bool withManager;
+        HandledCalls calls;
+        std::int32_t variationIndex;
+    };
+    constexpr std::int32_t kUntouched = -7;
+    const std::vector<Case> cases{
+        {"mono, three variations", 1.0f, {41, 42}, 3, true, {"set 2 41 1", "set 2 42 1"}, 2},
+        {"mono to stereo, three variations", 0.5f, {41}, 3, true, {"set 2 41 0.5"}, 1},
+        {"stereo, five variations", 0.0f, {41}, 5, true, {"set 2 41 0"}, 0},
+        {"mono to stereo, four variations: cut down", 0.5f, {41}, 4, true, {"set 2 41 0.5"}, 1},
+        {"no variations parameter", 1.0f, {}, 3, true, {}, 2},
+        {"an instrument without variations", 1.0f, {41}, 0, true, {"set 2 41 1"}, kUntouched},
+        {"no preset manager", 1.0f, {41}, 3, false, {"set 2 41 1"}, kUntouched},
+    };
+    mSite.mHostKind = 10;
+    mSite.mBanks = {"Mono", "MonoToStereo", "Stereo"};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mCalls.clear();
+        mSite.mVariationsAsked.clear();
+        mSite.mVariationIds = c.ids;
+        mSite.mVariations.reset();
+        if (c.variationCount > 0)
+        {
+            mSite.mVariations.emplace();
+            mSite.mVariations->variationNames.assign(c.variationCount, "variation");
+        }
+        auto manager = std::make_unique<PresetManager>(nullptr);
+        manager->mCurrentPreset.mId.mVariationIdx = kUntouched;
+        PresetManager& kept = *manager;
+        mSite.mPresets = c.withManager ? std::move(manager) : nullptr;
+
+        mHandling.LoadMonoStereoDefaultPreset(ParamValue(c.value));
+        HandledCalls sets;
+        std::copy_if(mSite.mCalls.begin(), mSite.mCalls.end(), std::back_inserter(sets),
+                     [](const std::string& call) { return call.starts_with("set "); });
+        EXPECT_EQ(sets, c.calls);
+        EXPECT_EQ(mSite.mVariationsAsked, std::vector<std::int64_t>{2});
+        EXPECT_EQ(kept.mCurrentPreset.mId.mVariationIdx, c.variationIndex);
+    }
+    mSite.mPresets.reset();
 }
 
 TEST_F(MessageHandlingTest, EachTimerRunsItsWorkAndStopsOnceNothingIsLeft)

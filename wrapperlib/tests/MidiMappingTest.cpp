@@ -52,7 +52,11 @@ public:
     }
     bool IsHardwareAssignModeOn() const override { return false; }
     void AssignClickedToMacros(ParamId id, const ParameterDescriptor&) override { mMacroClicks.push_back(id); }
-    bool TakeControllerHere(std::int32_t, std::int32_t) override { return mAppliedHere; }
+    std::optional<bool> AskProcessorForController(std::int32_t controller, std::int32_t channel) override
+    {
+        mProcessorAsked.emplace_back(controller, channel);
+        return mProcessorAnswer;
+    }
     PresetBrowserReach GetPresetBrowserReach() const override { return mReach; }
     IPresetBrowserSelection* GetPresetBrowserSelection() override
     {
@@ -81,7 +85,9 @@ public:
     int mHostTold = 0;
     MidiInputSettings mInput;
     std::set<std::int32_t> mRefused;
-    bool mAppliedHere = true;
+    // The processor's answer; none: there is no processor.
+    std::optional<bool> mProcessorAnswer = true;
+    std::vector<std::pair<std::int32_t, std::int32_t>> mProcessorAsked;
     PresetBrowserReach mReach = PresetBrowserReach::Ready;
     std::vector<ParamId> mMacroClicks;
     std::vector<ReadOut> mReadOuts;
@@ -289,12 +295,13 @@ TEST_F(MidiMappingTest, AnAssignedControllerMovesItsParameterWhereThisSideTookIt
     Set(mFreq, 0.1f);
 
     // The processor took the controller first: it applies the moves, this side does not.
-    mHost.mAppliedHere = false;
+    mHost.mProcessorAnswer = false;
     EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 30), 0.8), Steinberg::kResultOk);
     EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.1f);
     EXPECT_TRUE(mHost.mReadOuts.empty());
+    EXPECT_EQ(mHost.mProcessorAsked, (std::vector<std::pair<std::int32_t, std::int32_t>>{{30, 0}}));
 
-    mHost.mAppliedHere = true;
+    mHost.mProcessorAnswer = true;
     EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 30), 0.8), Steinberg::kResultOk);
     EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.8f);
     EXPECT_EQ(mHost.mReadOuts, (std::vector<RecordingHost::ReadOut>{{mFreq, 30, true}}));
@@ -304,6 +311,12 @@ TEST_F(MidiMappingTest, AnAssignedControllerMovesItsParameterWhereThisSideTookIt
     EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 31), 0.2), Steinberg::kResultOk);
     EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.8f);
     EXPECT_EQ(mMidi.HandleCcHelperValue(mFirstHelper + 16 * kControllersPerChannel, 0.2), Steinberg::kResultFalse);
+
+    // Without a processor nothing else applies the moves: this side does.
+    mHost.mProcessorAnswer = std::nullopt;
+    EXPECT_EQ(mMidi.HandleCcHelperValue(Helper(0, 30), 0.3), Steinberg::kResultOk);
+    EXPECT_FLOAT_EQ(ValueOf(mFreq), 0.3f);
+    EXPECT_EQ(mHost.mReadOuts.back(), (RecordingHost::ReadOut{mFreq, 30, true}));
 }
 
 TEST_F(MidiMappingTest, BankSelectsChooseFromTheBrowserOnceItIsReady)

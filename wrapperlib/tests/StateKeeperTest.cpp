@@ -10,6 +10,10 @@
 #include "Params/InstrumentParamDescArray.h"
 #include "Preset/PresetManager.h"
 #include "State/StateStream.h"
+#include "HostLink/HostLink.h"
+#include "NorvaneProcessor/HostApplication.h"
+#include "ParamModel/ReservedIdTables.h"
+#include "Params/ParamValue.h"
 
 #include "LogTestSupport.h"
 
@@ -38,9 +42,10 @@ public:
     Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
     IStatePresetSteps* GetStatePresetSteps() const override { return mPresets.get(); }
     bool IsInitialized() const override { return mInitialized; }
-    bool SavesMidiConfig() const override { return false; }
-    std::string GetMidiConfigXml() const override { return {}; }
-    bool TakesComponentState() const override { return mTakesComponentState; }
+    bool IsMidiConfigModified() const override { return mMidiConfigModified; }
+    std::string GetMidiConfigXml() const override { return mMidiConfigXml; }
+    std::string GetHostName() const override { return mHostName; }
+    std::int32_t DetectHostApplication() const override { return mHostApplication; }
     void RaiseToWholeUnit(ParamId, ParamValue&) const override {}
 
     bool IsMessageThread() const override { return mOnMessageThread; }
@@ -66,10 +71,20 @@ public:
     void FenceEngineOutputs() override {}
     void RefreshHardwarePresetState() override {}
     bool IsStandalone() const override { return mStandalone; }
-    std::string GetSavedMidiControllerName() const override
+    // The saved name as the release that wrote it stores it: its bytes, padded with NULs.
+    const ParamValue& GetReservedInternalValue(std::int32_t index) const override
     {
         mRestoringSeen = mKeeper != nullptr && mKeeper->IsRestoringState();
-        return mSavedControllerName;
+        mReservedAsked.push_back(index);
+        if (!mSavedControllerValue)
+        {
+            std::string padded = mSavedControllerName;
+            padded.append(4, '\0');
+            mReservedValue.SetData(padded.data(), padded.size());
+        }
+        else
+            mReservedValue = *mSavedControllerValue;
+        return mReservedValue;
     }
     void SelectMidiControllerByName(const std::string& name) override { mMidiCalls.push_back("controller " + name); }
     bool SetMidiConfigFromXml(const std::string& xml) override
@@ -77,7 +92,8 @@ public:
         mMidiCalls.push_back("config " + xml);
         return mMidiConfigAccepted;
     }
-    void SelectFallbackMidiConfig() override { mMidiCalls.push_back("fallback config"); }
+    std::string GetFallbackMidiConfigName() const override { return mFallbackConfigName; }
+    void SelectMidiConfig(const std::string& name) override { mMidiCalls.push_back("select config " + name); }
     // The last step of every apply: the record applied is the one the keeper holds.
     void ReloadMacroMappings() override
     {
@@ -92,9 +108,17 @@ public:
     bool mHasQueue = true;
     bool mOnMessageThread = true;
     bool mRunLoopAttached = false;
-    bool mTakesComponentState = false;
+    std::string mHostName = "A host";
+    std::int32_t mHostApplication = kHostUnknown;
     bool mStandalone = false;
+    bool mMidiConfigModified = false;
+    std::string mMidiConfigXml;
     std::string mSavedControllerName;
+    // When set, the value the controller's name parameter holds instead of the padded name.
+    std::optional<ParamValue> mSavedControllerValue;
+    mutable ParamValue mReservedValue;
+    mutable std::vector<std::int32_t> mReservedAsked;
+    std::string mFallbackConfigName = "Fallback";
     bool mMidiConfigAccepted = true;
     mutable bool mRestoringSeen = false;
     std::vector<std::string> mMidiCalls;
@@ -296,13 +320,31 @@ TEST_F(StateKeeperTest, AStateIsAppliedOnTheMessageThreadWhileTheHostsOwnThreadW
     EXPECT_EQ(mSite.mPosted[1].mId.mName, cases[3].what);
 }
 
+// Only the one host that, through the maker's audio-unit wrapper, hands a component state of its own
+// gives it to the next state: neither the wrapper in another application nor that application
+// through another name.
 TEST_F(StateKeeperTest, TheHostsComponentStateGivesItsValuesToTheNextStateOnly)
 {
-    for (const bool taken : {true, false})
+    struct Case
     {
-        SCOPED_TRACE(taken ? "a host whose component state is taken" : "any other host");
+        const char* what;
+        std::string hostName;
+        std::int32_t application;
+        bool taken;
+    };
+    const std::vector<Case> cases{
+        {"the wrapper in that application", HostLink::kVst3AuWrapperName, kHostFruityLoops, true},
+        {"the wrapper in another application", HostLink::kVst3AuWrapperName, kHostLogic, false},
+        {"that application under its own name", "FruityLoops", kHostFruityLoops, false},
+        {"the other wrapper in that application", HostLink::kVst2WrapperName, kHostFruityLoops, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const bool taken = c.taken;
         mSite.mApplied.clear();
-        mSite.mTakesComponentState = taken;
+        mSite.mHostName = c.hostName;
+        mSite.mHostApplication = c.application;
         HostStream component(ArchiveText(MakeState("Component", 0.9f)));
         EXPECT_EQ(mKeeper.SetComponentState(&component), Steinberg::kResultOk);
 
@@ -344,10 +386,10 @@ TEST_F(StateKeeperTest, ARestoredStateBringsItsMidiControllerAndConfigurationAnd
          "Tonedeck 61",
          std::nullopt,
          true,
-         {"controller Tonedeck", "fallback config", "macros"},
+         {"controller Tonedeck", "select config Fallback", "macros"},
          std::nullopt},
         {"a current name", false, "Palmkeys mkII", std::nullopt, true,
-         {"controller Palmkeys mkII", "fallback config", "macros"}, std::nullopt},
+         {"controller Palmkeys mkII", "select config Fallback", "macros"}, std::nullopt},
         {"a configuration the reader refuses",
          false,
          "",
@@ -398,11 +440,108 @@ TEST_F(StateKeeperTest, ARestoredStateWhoseSoundCannotLoadIsToldAndStillBringsIt
         mRecorder.lines.clear();
         mSite.mPresets = withPresetManager ? MakeLoadingPresets() : nullptr;
         EXPECT_EQ(mKeeper.ApplyStateRecord(MakeState("Project", 0.5f)), withPresetManager);
-        EXPECT_EQ(mSite.mMidiCalls, (Calls{"controller Tonedeck mkII", "fallback config", "macros"}));
+        EXPECT_EQ(mSite.mMidiCalls, (Calls{"controller Tonedeck mkII", "select config Fallback", "macros"}));
         const bool told = std::any_of(mRecorder.lines.begin(), mRecorder.lines.end(), [](const std::string& line) {
             return line.find("The restored state could not be applied") != std::string::npos;
         });
         EXPECT_EQ(told, !withPresetManager);
+    }
+}
+
+// The controller's name a state saved is the data of the controller's name parameter up to its first
+// NUL; a value that is no data names none. The standalone application does not ask for it.
+TEST_F(StateKeeperTest, TheSavedMidiControllerIsNamedByTheDataBeforeItsFirstNul)
+{
+    const auto data = [](const std::string& bytes) {
+        ParamValue value;
+        value.SetData(bytes.data(), bytes.size());
+        return value;
+    };
+    struct Case
+    {
+        const char* what;
+        ParamValue value;
+        std::string selected;
+    };
+    const std::vector<Case> cases{
+        {"a name without padding", data("Tonedeck 3"), "controller Tonedeck mk3"},
+        {"a name, then bytes after its NUL", data(std::string("Palmkeys mkII\0Tonedeck", 22)),
+         "controller Palmkeys mkII"},
+        {"a name longer than a value holds inline", data(std::string(40, 'x') + std::string(3, '\0')),
+         "controller " + std::string(40, 'x')},
+        {"only NULs", data(std::string(8, '\0')), "controller "},
+        {"a float value", ParamValue(0.5f), "controller "},
+    };
+    mSite.mFallbackConfigName.clear();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mMidiCalls.clear();
+        mSite.mReservedAsked.clear();
+        mSite.mSavedControllerValue = c.value;
+        mKeeper.ApplyStateRecord(MakeState(c.what, 0.5f));
+        EXPECT_EQ(mSite.mMidiCalls, (Calls{c.selected, "macros"}));
+        EXPECT_EQ(mSite.mReservedAsked, std::vector<std::int32_t>{ReservedInternal::MidiControllerName});
+    }
+
+    mSite.mReservedAsked.clear();
+    mSite.mStandalone = true;
+    mKeeper.ApplyStateRecord(MakeState("Standalone", 0.5f));
+    EXPECT_TRUE(mSite.mReservedAsked.empty()) << "the standalone application keeps its own controller";
+}
+
+// A state without a MIDI configuration selects the mapping's fallback one only when the mapping has
+// one: an empty name selects nothing, and the current configuration stays.
+TEST_F(StateKeeperTest, AStateWithoutAMidiConfigurationSelectsOnlyAFallbackThatExists)
+{
+    mSite.mSavedControllerName = "Palmkeys mkII";
+    for (const std::string fallback : {"Tonedeck Live", ""})
+    {
+        SCOPED_TRACE(fallback.empty() ? "no fallback" : "a fallback");
+        mSite.mMidiCalls.clear();
+        mSite.mFallbackConfigName = fallback;
+        mKeeper.ApplyStateRecord(MakeState("Project", 0.5f));
+        const Calls expected = fallback.empty() ? Calls{"controller Palmkeys mkII", "macros"}
+                                                : Calls{"controller Palmkeys mkII", "select config Tonedeck Live", "macros"};
+        EXPECT_EQ(mSite.mMidiCalls, expected);
+    }
+}
+
+// A state saved by a host carries the MIDI configuration; the standalone application's only once the
+// user edited it, and an empty configuration is never written.
+TEST_F(StateKeeperTest, TheSavedStateCarriesTheMidiConfigurationExceptTheStandalonesUnedited)
+{
+    struct Case
+    {
+        const char* what;
+        bool standalone;
+        bool modified;
+        std::string xml;
+        std::optional<std::string> carried;
+    };
+    const std::vector<Case> cases{
+        {"a host, unedited", false, false, "<config a/>", "<config a/>"},
+        {"a host, edited", false, true, "<config b/>", "<config b/>"},
+        {"the standalone application, unedited", true, false, "<config c/>", std::nullopt},
+        {"the standalone application, edited", true, true, "<config d/>", "<config d/>"},
+        {"a host, an empty configuration", false, false, "", std::nullopt},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        mSite.mStandalone = c.standalone;
+        mSite.mMidiConfigModified = c.modified;
+        mSite.mMidiConfigXml = c.xml;
+        HostStream written;
+        ASSERT_EQ(mKeeper.GetState(&written), Steinberg::kResultOk);
+
+        HostStream readBack(written.Bytes());
+        PresetData saved;
+        ASSERT_EQ(ReadHostState(&readBack, saved), kStateRead);
+        const auto found = saved.mDataParamValues.find(kStateMidiConfig);
+        const std::optional<std::string> carried =
+            found != saved.mDataParamValues.end() ? std::optional<std::string>(found->second) : std::nullopt;
+        EXPECT_EQ(carried, c.carried);
     }
 }
 

@@ -72,6 +72,16 @@ void HostLink::RestartComponent(int32 flags)
         handler->restartComponent(flags);
 }
 
+void HostLink::TellMidiAssignmentsChanged(std::int32_t hostFamily)
+{
+    // That family reloads the whole plug-in when told directly; the maker's wrappers absorb the
+    // notification, so through them it is told.
+    constexpr std::int32_t kReloadsWhenToldFamily = 1;
+    if (hostFamily == kReloadsWhenToldFamily && !IsWrapperHost())
+        return;
+    RestartComponent(Vst::kMidiCCAssignmentChanged);
+}
+
 void HostLink::TellValuesChanged()
 {
     if (mSite.IsTerminating())

@@ -52,6 +52,9 @@ public:
     // restartComponent(kParamValuesChanged) to the handler, on the calling thread; nothing once the
     // instance is terminating.
     void TellValuesChanged();
+    // restartComponent(kMidiCCAssignmentChanged) to the handler, on the calling thread, except to a
+    // host of family 1 (the road of changes' host kind) that is none of the maker's wrappers.
+    void TellMidiAssignmentsChanged(std::int32_t hostFamily);
     // The instance activated: on the host's own thread that gave the handler (see above), the values
     // are told there once more, the first time only. A host that reopens a project activates the
     // instance before it sets the project's state; that state is told in its turn.

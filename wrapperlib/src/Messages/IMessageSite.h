@@ -15,6 +15,7 @@ class Component;
 }
 namespace Norvane::JuceNorvaneLib {
 class IPresetManager;
+struct VariationSet;
 }
 
 namespace Norvane::WrapperLib {
@@ -49,9 +50,10 @@ public:
     // Reads the bank's default preset as the one to apply; false when the bank has none.
     virtual bool LoadDefaultPreset(const char* bankName) = 0;
     virtual const JuceNorvaneLib::PresetData& GetDefaultPreset() const = 0;
-    // The "Variations" parameter of slot 0 takes the value, and the current preset the variation it
-    // stands for.
-    virtual void SelectVariation(float variation) = 0;
+    // The ids of slot 0's internal parameters of that name, in the slot's order.
+    virtual std::vector<ParamId> FindSlotInternalParamIds(const std::string& name) const = 0;
+    // The variations of an instrument (Instruments/InstrumentTable.h); null when it has none.
+    virtual const JuceNorvaneLib::VariationSet* FindInstrumentVariations(std::int64_t instrument) const = 0;
     // The default preset read last becomes the sound, as a state without its modified mark.
     virtual void ApplyDefaultPreset() = 0;
 

@@ -10,6 +10,7 @@
 #include "Params/ParamIds.h"
 #include "Params/ParamValue.h"
 #include "Preset/IPresetManager.h"
+#include "Instruments/InstrumentTable.h"
 #include "Preset/IStateBrowser.h"
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetTaxonomy.h"
@@ -45,6 +46,9 @@ IStateBrowser* LikeBrowserOf(JuceNorvaneLib::IPresetManager& manager)
 {
     return dynamic_cast<IStateBrowser*>(manager.mPresetBrowserController.get());
 }
+
+// The instrument whose variations the layouts' default presets stand for.
+constexpr std::int64_t kLayoutVariationsInstrument = 2;
 
 // A saved name is untrusted: it is cut before it reaches the pattern matcher.
 constexpr std::size_t kMaxControllerNameBytes = 256;
@@ -190,8 +194,25 @@ void MessageHandling::LoadMonoStereoDefaultPreset(const ParamValue& value)
             break;
     const JuceNorvaneLib::PresetData& preset = mSite.GetDefaultPreset();
     DiagnosticLog::LogStateCall("[loadMonoStereoDefault] Bank:", preset.mId.mBank, preset.mId.mName);
-    mSite.SelectVariation(v);
+    SelectVariation(v);
     mSite.ApplyDefaultPreset();
+}
+
+void MessageHandling::SelectVariation(float variation)
+{
+    for (const ParamId id : mSite.FindSlotInternalParamIds("Variations"))
+    {
+        ParamValue value(variation);
+        mSite.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), id, value);
+    }
+    JuceNorvaneLib::IPresetManager* manager = mSite.GetPresetManager();
+    if (const JuceNorvaneLib::VariationSet* variations = mSite.FindInstrumentVariations(kLayoutVariationsInstrument);
+        variations != nullptr && manager != nullptr)
+    {
+        // The value spans the variations: 0 the first, 1 the last.
+        const auto n = static_cast<float>(variations->variationNames.size());
+        manager->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * variation);
+    }
 }
 
 void MessageHandling::SelectMidiControllerByName(const std::string& name)

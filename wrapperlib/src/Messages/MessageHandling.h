@@ -63,6 +63,9 @@ private:
     void OnChooseHardwareController(const PostMessageToMessageQueue& message);
     void OnShowHardwareReadOut(const PostMessageToMessageQueue& message);
     void OnShowHardwarePresetState(const PostMessageToMessageQueue& message);
+    // The "Variations" parameters of slot 0 take the value, and the current preset the variation it
+    // stands for.
+    void SelectVariation(float variation);
 
     IMessageSite& mSite;
 };

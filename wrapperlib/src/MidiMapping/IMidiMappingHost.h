@@ -3,6 +3,7 @@
 #include "Params/ParamIds.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace Norvane::WrapperLib {
@@ -49,9 +50,10 @@ public:
     // A click in macro-assign mode: the parameter becomes a destination of the edited macro.
     virtual void AssignClickedToMacros(ParamId id, const ParameterDescriptor& descriptor) = 0;
 
-    // The host set a controller on its helper parameter: true when this side applies its moves,
-    // false when the processor took the controller first (it applies them on the audio thread).
-    virtual bool TakeControllerHere(std::int32_t controller, std::int32_t channel) = 0;
+    // The host set a controller on its helper parameter: the processor's answer, true when this side
+    // applies its moves, false when the processor took the controller first (it applies them on the
+    // audio thread); none while there is no processor to ask.
+    virtual std::optional<bool> AskProcessorForController(std::int32_t controller, std::int32_t channel) = 0;
 
     virtual PresetBrowserReach GetPresetBrowserReach() const = 0;
     // The browser's selection side; null while the browser is not ready or keeps no playlists.

@@ -203,7 +203,8 @@ tresult MidiMapping::HandleCcHelperValue(ParamId id, double hostValue)
     const auto value = static_cast<float>(hostValue);
     // The host sets this controller on this side as well as the processor's: whichever of the two
     // ways first brought one of its values applies its moves to the parameter (ControllerRoutes).
-    const bool appliedHere = mHost.TakeControllerHere(k, c);
+    // Without a processor nothing else applies them: they are applied here.
+    const bool appliedHere = mHost.AskProcessorForController(k, c).value_or(true);
 
     // Without a browser there is nobody to tell; the controller still reaches its parameter.
     if (IPresetBrowserSelection* selection = mHost.GetPresetBrowserSelection())

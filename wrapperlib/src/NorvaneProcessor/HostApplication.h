@@ -10,6 +10,7 @@ inline constexpr std::int32_t kHostUnknown = 0;
 inline constexpr std::int32_t kHostLogic = 7;
 inline constexpr std::int32_t kHostProTools = 13;
 inline constexpr std::int32_t kHostDigitalPerformer = 14;
+inline constexpr std::int32_t kHostFruityLoops = 15;
 inline constexpr std::int32_t kHostStandalone = 9;
 inline constexpr std::int32_t kHostStudioOne = 38;
 

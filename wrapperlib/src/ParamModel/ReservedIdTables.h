@@ -93,6 +93,7 @@ inline constexpr std::int32_t MidiAssign = 2;
 inline constexpr std::int32_t MidiChannel = 5;
 inline constexpr std::int32_t Cpu = 6;
 inline constexpr std::int32_t MidiController = 7;
+inline constexpr std::int32_t MidiControllerName = 8;
 inline constexpr std::int32_t HardwareDisplay = 9;
 inline constexpr std::int32_t HardwareFilterDisplay = 12;
 inline constexpr std::int32_t GuiVisible = 14;

@@ -6,6 +6,7 @@
 #include "State/PostedChanges.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -35,13 +36,13 @@ public:
     // The preset manager's steps of a state; null with it.
     virtual IStatePresetSteps* GetStatePresetSteps() const = 0;
     virtual bool IsInitialized() const = 0;
-    // Whether the state saves the MIDI configuration (every host but the standalone application, and
-    // that one once the configuration was edited), and the configuration as text.
-    virtual bool SavesMidiConfig() const = 0;
+    // Whether the current MIDI configuration was edited since it was read, and the configuration as text.
+    virtual bool IsMidiConfigModified() const = 0;
     virtual std::string GetMidiConfigXml() const = 0;
-    // Whether the host hands the controller a state of its own (setComponentState) that the next
-    // setState takes its values from.
-    virtual bool TakesComponentState() const = 0;
+    // The name the host gives through its context (HostLink::GetHostName), and the application the
+    // process runs in as NorvaneProcessor/HostApplication.h detects it at the call.
+    virtual std::string GetHostName() const = 0;
+    virtual std::int32_t DetectHostApplication() const = 0;
     // A value posted by the host or a single gesture, as the parameter will store it.
     virtual void RaiseToWholeUnit(ParamId id, ParamValue& value) const = 0;
 
@@ -79,13 +80,16 @@ public:
 
     // ---- What a restored state brings besides its sound (message thread)
     virtual bool IsStandalone() const = 0;
-    // The MIDI controller's name held by the sound just loaded, as the state saved it.
-    virtual std::string GetSavedMidiControllerName() const = 0;
+    // The value of the reserved internal parameter at index (ParamModel/ReservedIdTables.h) of slot 0,
+    // as the sound just loaded holds it.
+    virtual const ParamValue& GetReservedInternalValue(std::int32_t index) const = 0;
     virtual void SelectMidiControllerByName(const std::string& name) = 0;
     // Untrusted text: false when the reader refused it whole.
     virtual bool SetMidiConfigFromXml(const std::string& xml) = 0;
-    // The mapping's fallback configuration, when it has one, becomes the current one.
-    virtual void SelectFallbackMidiConfig() = 0;
+    // The name of the mapping's fallback configuration; empty when it has none.
+    virtual std::string GetFallbackMidiConfigName() const = 0;
+    // The mapping's configuration of that name becomes the current one.
+    virtual void SelectMidiConfig(const std::string& name) = 0;
     virtual void ReloadMacroMappings() = 0;
 
 protected:

@@ -15,12 +15,16 @@
 #include "Preset/PresetArchive.h"
 #include "Preset/PresetBrowserController.h"
 #include "State/StateStream.h"
+#include "HostLink/HostLink.h"
+#include "NorvaneProcessor/HostApplication.h"
+#include "ParamModel/ReservedIdTables.h"
 
 #include "CLog.h"
 #include "Resources.h"
 
 #include <atomic>
 #include <chrono>
+#include <cstddef>
 #include <exception>
 #include <fstream>
 #include <map>
@@ -68,6 +72,17 @@ void DumpStateBytes(const std::string& name, const std::string& bytes)
         return;
     }
     file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The name a state saved in the controller's name parameter: data of the name's bytes, padded with
+// NULs by the release that wrote it; anything but data names no controller.
+std::string SavedControllerNameText(const ParamValue& value)
+{
+    if (!value.IsData())
+        return {};
+    const auto* bytes = reinterpret_cast<const char*>(value.GetData());
+    const std::string text(bytes, static_cast<std::size_t>(value.GetLength()));
+    return text.substr(0, text.find('\0'));
 }
 
 void DumpStateRecord(const std::string& name, const PresetData& record)
@@ -173,7 +188,9 @@ tresult StateKeeper::GetState(IBStream* state)
         if (browser->IsStageViewActive())
             reserved[kStateStageView] = "1";
     }
-    if (mSite.SavesMidiConfig())
+    // The standalone application keeps its MIDI configuration itself until the user edits it; every
+    // host's project carries its own.
+    if (!mSite.IsStandalone() || mSite.IsMidiConfigModified())
     {
         const std::string midiConfig = mSite.GetMidiConfigXml();
         if (!midiConfig.empty())
@@ -354,7 +371,9 @@ void StateKeeper::ApplyPendingState()
 
 tresult StateKeeper::SetComponentState(IBStream* state)
 {
-    if (mSite.TakesComponentState())
+    // Only that host, through the maker's audio-unit wrapper, hands a component state whose values
+    // the next setState must take; any other host's is the processor's and is left to it.
+    if (mSite.GetHostName() == HostLink::kVst3AuWrapperName && mSite.DetectHostApplication() == kHostFruityLoops)
         ReadState(state, mComponentStateData);
     return kResultOk;
 }
@@ -389,7 +408,7 @@ bool StateKeeper::ApplyStateRecord(PresetData record)
 
     if (!mSite.IsStandalone())
     {
-        const std::string saved = mSite.GetSavedMidiControllerName();
+        const std::string saved = SavedControllerNameText(mSite.GetReservedInternalValue(ReservedInternal::MidiControllerName));
         StateLog().Log("state", CLog::Notice, "Midi controller saved in state ", saved);
         mSite.SelectMidiControllerByName(CurrentControllerName(saved));
     }
@@ -401,7 +420,10 @@ bool StateKeeper::ApplyStateRecord(PresetData record)
             StateLog().Log("state", CLog::Warning, "The MIDI configuration of the state was refused");
     }
     else if (!mSite.IsStandalone())
-        mSite.SelectFallbackMidiConfig();
+    {
+        if (const std::string fallback = mSite.GetFallbackMidiConfigName(); !fallback.empty())
+            mSite.SelectMidiConfig(fallback);
+    }
     mSite.ReloadMacroMappings();
     return applied;
 }

@@ -58,20 +58,17 @@ struct BaseController::MessageSite final : IMessageSite
     bool IsStateReceived() const override { return mOwner.mState->IsStateReceived(); }
     bool LoadDefaultPreset(const char* bankName) override { return mOwner.mOpeningLoad->ReadDefaultPreset(bankName); }
     const JuceNorvaneLib::PresetData& GetDefaultPreset() const override { return mOwner.mOpeningLoad->GetPreset(); }
-    void SelectVariation(float variation) override
+    std::vector<ParamId> FindSlotInternalParamIds(const std::string& name) const override
     {
+        std::vector<ParamId> ids;
         for (const InternalParam& parameter : mOwner.mParams.Live().mSlots[0].mInternalParams)
-            if (parameter.GetName() == "Variations")
-            {
-                ParamValue value(variation);
-                mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), parameter.GetId(), value);
-            }
-        if (const JuceNorvaneLib::VariationSet* variations = JuceNorvaneLib::FindInstrumentVariations(2);
-            variations != nullptr && mOwner.mPresetHosting->Manager() != nullptr)
-        {
-            const auto n = static_cast<float>(variations->variationNames.size());
-            mOwner.mPresetHosting->Manager()->mCurrentPreset.mId.mVariationIdx = static_cast<std::int32_t>((n - 1.0f) * variation);
-        }
+            if (parameter.GetName() == name)
+                ids.push_back(parameter.GetId());
+        return ids;
+    }
+    const JuceNorvaneLib::VariationSet* FindInstrumentVariations(std::int64_t instrument) const override
+    {
+        return JuceNorvaneLib::FindInstrumentVariations(instrument);
     }
     void ApplyDefaultPreset() override
     {

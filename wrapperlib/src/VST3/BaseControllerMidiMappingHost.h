@@ -12,7 +12,8 @@
 #include "VST3/BaseController.h"
 #include "HostLink/HostLink.h"
 
-#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <cstdint>
+#include <optional>
 
 namespace Norvane::WrapperLib {
 
@@ -22,13 +23,7 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
 {
     explicit MidiMappingHost(BaseController& owner) : mOwner(owner) {}
 
-    void TellHostAssignmentsChanged() override
-    {
-        // Live reloads the whole plug-in when told directly; its wrappers absorb the notification.
-        const bool liveDirect = mOwner.mChanges.GetHostKind() == 1 && !mOwner.Host().IsWrapperHost();
-        if (!liveDirect)
-            mOwner.Host().RestartComponent(Steinberg::Vst::kMidiCCAssignmentChanged);
-    }
+    void TellHostAssignmentsChanged() override { mOwner.Host().TellMidiAssignmentsChanged(mOwner.mChanges.GetHostKind()); }
     MidiInputSettings GetMidiInputSettings() const override
     {
         return mOwner.mMidiInput->Settings();
@@ -41,10 +36,10 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
     {
         mOwner.mMacros->AssignClickedToMacros(id, descriptor);
     }
-    bool TakeControllerHere(std::int32_t controller, std::int32_t channel) override
+    std::optional<bool> AskProcessorForController(std::int32_t controller, std::int32_t channel) override
     {
         ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
-        return !processData || processData->TakeControllerForController(controller, channel);
+        return processData ? std::optional<bool>(processData->TakeControllerForController(controller, channel)) : std::nullopt;
     }
     PresetBrowserReach GetPresetBrowserReach() const override
     {

@@ -19,7 +19,6 @@
 #include "HostLink/HostLink.h"
 
 #include <chrono>
-#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,15 +38,10 @@ struct BaseController::StateSite final : IStateSite
     JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     IStatePresetSteps* GetStatePresetSteps() const override { return mOwner.mPresetHosting->Manager(); }
     bool IsInitialized() const override { return mOwner.mLife.IsInitialized(); }
-    bool SavesMidiConfig() const override
-    {
-        return !mOwner.Host().IsStandalone() || mOwner.mMidi->GetCurrentMidiConfig(false).modified;
-    }
+    bool IsMidiConfigModified() const override { return mOwner.mMidi->GetCurrentMidiConfig(false).modified; }
     std::string GetMidiConfigXml() const override { return mOwner.mMidi->GetCurrentMidiConfigAsXml(); }
-    bool TakesComponentState() const override
-    {
-        return mOwner.Host().GetHostName() == HostLink::kVst3AuWrapperName && DetectHostApplication() == 15;
-    }
+    std::string GetHostName() const override { return mOwner.Host().GetHostName(); }
+    std::int32_t DetectHostApplication() const override { return WrapperLib::DetectHostApplication(); }
     void RaiseToWholeUnit(ParamId id, ParamValue& value) const override { mOwner.mChanges.RaiseToWholeUnit(id, value); }
 
     bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
@@ -81,29 +75,20 @@ struct BaseController::StateSite final : IStateSite
     void RefreshHardwarePresetState() override { mOwner.mHardwarePresetDisplay->RefreshPresetState(); }
 
     bool IsStandalone() const override { return mOwner.Host().IsStandalone(); }
-    std::string GetSavedMidiControllerName() const override
+    const ParamValue& GetReservedInternalValue(std::int32_t index) const override
     {
-        const ParamValue& value = mOwner.mParams.GetReservedInternalParamInterface(kMidiControllerNameIndex, 0).GetValue();
-        if (!value.IsData())
-            return {};
-        const auto* bytes = reinterpret_cast<const char*>(value.GetData());
-        const std::string text(bytes, static_cast<std::size_t>(value.GetLength()));
-        return text.substr(0, text.find('\0'));
+        return mOwner.mParams.GetReservedInternalParamInterface(index, 0).GetValue();
     }
     void SelectMidiControllerByName(const std::string& name) override { mOwner.mMessages->SelectMidiControllerByName(name); }
     bool SetMidiConfigFromXml(const std::string& xml) override { return mOwner.mMidi->SetCurrentMidiConfigFromXml(xml); }
-    void SelectFallbackMidiConfig() override
+    std::string GetFallbackMidiConfigName() const override { return mOwner.mMidi->GetCurrentFallbackMidiConfigName(); }
+    void SelectMidiConfig(const std::string& name) override
     {
-        const std::string fallback = mOwner.mMidi->GetCurrentFallbackMidiConfigName();
-        if (!fallback.empty())
-            mOwner.mMidi->SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{fallback, false});
+        mOwner.mMidi->SetCurrentMidiConfigName(JuceNorvaneLib::MidiConfigKey{name, false});
     }
     void ReloadMacroMappings() override { mOwner.mMacros->ReloadMappings(0); }
 
 private:
-    // Index of "MidiControllerName" among the reserved internal parameters.
-    static constexpr std::int32_t kMidiControllerNameIndex = 8;
-
     BaseController& mOwner;
 };
 
