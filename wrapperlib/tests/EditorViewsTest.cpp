@@ -1,7 +1,8 @@
 // The editor's views on a site of their own: the calls that wait for an editor (queued, run in
 // order and each once, a throw stopping the run with the rest kept), a part slot's view built
 // into an interface the test holds, docking the part's toolbar and settings panel, telling the
-// site of its values and visibility, and given back on close; and the editor's own commands.
+// site of its values and visibility, and given back on close; the edited part's instrument read
+// from the current preset's parts; and the editor's own commands.
 
 #include "RunningInstrumentSupport.h"
 #include "TempFolder.h"
@@ -11,6 +12,7 @@
 #include "EditorViews/IEditorViewsSite.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
+#include "Preset/PresetData.h"
 #include "EditorHost/EditorGui.h"
 #include "EditorHost/JucedUIBuilder.h"
 #include "EditorHost/JucedViewComp.h"
@@ -36,6 +38,7 @@
 namespace {
 
 using namespace RunningInstrument;
+using Norvane::JuceNorvaneLib::PresetDataId;
 using Norvane::JuceNorvaneLib::DeclarativeUI::SmartComponent;
 
 // Records what the views tell it; the interface and the builders' services are the test's to give.
@@ -54,18 +57,20 @@ public:
         return nullptr;
     }
     void AnnounceSlotValues(std::uint32_t slot) override { mCalls.push_back("announce " + std::to_string(slot)); }
-    void WriteSlotGuiVisible(std::uint32_t slot, bool shown) override
+    std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        mCalls.push_back("visible " + std::to_string(slot) + (shown ? " on" : " off"));
+        if (index != ReservedInternal::GuiVisible)
+            return std::nullopt;
+        for (const auto& [id, heldBy] : mSlotGuiVisibleIds)
+            if (heldBy == slot)
+                return id;
+        return std::nullopt;
     }
     bool IsTerminating() const override { return mTerminating; }
 
-    std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const override
+    const std::vector<PresetDataId>* GetCurrentPresetParts() const override
     {
-        if (!mHasPresets)
-            return std::nullopt;
-        const auto found = mPartInstruments.find(part);
-        return found != mPartInstruments.end() ? found->second : 0;
+        return mPresetParts ? &*mPresetParts : nullptr;
     }
     std::string GetInstrumentName(std::int32_t instrument) const override
     {
@@ -109,10 +114,24 @@ public:
     {
         return static_cast<std::int32_t>(value * 10.0f + 0.001f);
     }
-    std::optional<float> GetSavedGuiSize() const override { return mSavedGuiSize; }
+    std::optional<float> GetSavedGuiValue(const std::string& name) const override
+    {
+        const auto found = mSavedGuiValues.find(name);
+        return found != mSavedGuiValues.end() ? std::optional<float>(found->second) : std::nullopt;
+    }
     void WriteInternal(ParamId id, float value) override
     {
-        mCalls.push_back("write " + std::to_string(id) + " " + std::to_string(value));
+        if (const auto slot = mSlotGuiVisibleIds.find(id); slot != mSlotGuiVisibleIds.end())
+            mCalls.push_back("visible " + std::to_string(slot->second) + (value == 1.0f ? " on" : " off"));
+        else
+            mCalls.push_back("write " + std::to_string(id) + " " + std::to_string(value));
+    }
+    // The current preset's parts playing these instruments, part 1 first.
+    void SetPresetParts(const std::vector<std::int32_t>& instruments)
+    {
+        mPresetParts.emplace();
+        for (const std::int32_t instrument : instruments)
+            mPresetParts->emplace_back().mInstrument = instrument;
     }
 
     EditorGui* mGui = nullptr;
@@ -121,9 +140,11 @@ public:
     std::map<std::int32_t, ParamId> mLiveSettingIds;
     std::map<std::int32_t, ParamId> mSettingIds;
     std::map<ParamId, float> mValues;
-    std::optional<float> mSavedGuiSize;
-    bool mHasPresets = true;
-    std::map<std::uint32_t, std::int32_t> mPartInstruments;
+    std::map<std::string, float> mSavedGuiValues;
+    // Null: no preset manager.
+    std::optional<std::vector<PresetDataId>> mPresetParts;
+    // The parts' "GUI Visible" the live set holds, by id.
+    std::map<ParamId, std::uint32_t> mSlotGuiVisibleIds{{5014, 1}, {6014, 2}};
     bool mSlotPlaying = true;
     bool mBuildSucceeds = true;
     std::vector<std::string> mCalls;
@@ -209,8 +230,8 @@ void CheckThePartsViewIsRebuiltOnlyForAnotherInstrument()
     {
         SCOPED_TRACE(c.name);
         RecordingSite site;
-        site.mHasPresets = c.hasPresets;
-        site.mPartInstruments = {{1, 7}, {2, 0}};
+        if (c.hasPresets)
+            site.SetPresetParts({7, 0});
         site.mSlotPlaying = c.slotPlaying;
         site.mBuildSucceeds = c.buildSucceeds;
         EditorGui gui;
@@ -259,6 +280,42 @@ TEST_F(EditorViewsOnItsThreadTest, ThePartsViewIsRebuiltOnlyForAnotherInstrument
 {
     ASSERT_TRUE(juce::MessageManager::getInstance()->isThisTheMessageThread());
     CheckThePartsViewIsRebuiltOnlyForAnotherInstrument();
+}
+
+// The edited part's instrument is the current preset's part of that number, part 1 first: a part
+// the preset lacks or an empty one shows nothing, nor does a plug-in without a preset manager.
+TEST_F(EditorViewsOnItsThreadTest, ThePartsInstrumentIsTheCurrentPresetsPartOfThatNumberAndAPartItLacksShowsNothing)
+{
+    struct Case
+    {
+        const char* name;
+        std::optional<std::vector<std::int32_t>> parts;
+        std::uint32_t part;
+        std::vector<std::string> calls;
+    };
+    const std::vector<Case> cases{
+        {"no preset manager", std::nullopt, 1, {}},
+        {"a preset without parts", std::vector<std::int32_t>{}, 1, {}},
+        {"part 2 of a preset with one part", std::vector<std::int32_t>{7}, 2, {}},
+        {"part 1 of a preset with one part", std::vector<std::int32_t>{7}, 1,
+         {"splash 7", "close 1 notify", "build 1 Instrument7"}},
+        {"part 2 read from the second part", std::vector<std::int32_t>{7, 9}, 2,
+         {"splash 9", "close 2 notify", "build 2 Instrument9"}},
+        {"an empty part 1 before a full part 2", std::vector<std::int32_t>{0, 9}, 1, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        RecordingSite site;
+        if (c.parts)
+            site.SetPresetParts(*c.parts);
+        EditorGui gui;
+        gui.mRoot = std::make_unique<JucedViewComp>();
+        site.mGui = &gui;
+        EditorViews views(site);
+        views.ShowPartView(c.part);
+        EXPECT_EQ(site.mCalls, c.calls);
+    }
 }
 
 // The main interface: slot 1's view and the places its part's toolbar and settings panel dock into.
@@ -372,6 +429,69 @@ TEST_F(EditorViewsOnSiteTest, APartViewIsBuiltIntoItsSlotDocksItsPanelsTellsTheS
     });
 }
 
+// A part's view built again for the instrument its part now holds records it as the one shown
+// only when a view stands after the build; the preset's closing of the part views closes the open
+// ones with notice and no other; the part's "GUI Visible" is written only where the live set
+// holds it.
+TEST_F(EditorViewsOnSiteTest, ARebuiltPartViewRecordsItsInstrumentOnlyWhenBuiltAndOnlyOpenPartViewsCloseWithNotice)
+{
+    BaseController& instrument = MakeInstance();
+    TestSupport::TempFolder folder;
+    std::ofstream(folder.Path() / "EditorViewsTestMain_gui.xml") << kMainGui;
+    std::ofstream(folder.Path() / (std::string(kPartName) + "_gui.xml")) << kPartGui;
+    Norvane::Resources& resources = CSingleton<Norvane::Resources>::GetInstance();
+    resources.AddNewResourcesPath(folder.Path().string());
+    resources.AddNewResourcesPath(sBundle->ResourcesFolder());
+
+    OnMessageThread([&] {
+        RecordingSite site;
+        site.mServices = [&] { return instrument.EditorBuild(); };
+        EditorViews views(site);
+        // Without an interface the displays have nowhere to give way and no view closes.
+        views.HideTransientDisplays();
+        views.ClosePartViews();
+        EXPECT_TRUE(site.mCalls.empty());
+
+        EditorGui gui;
+        gui.mRoot = std::make_unique<JucedViewComp>();
+        gui.mBuilder = std::make_unique<JucedUIBuilder>(instrument.EditorBuild(), gui.mRoot.get(),
+                                                        Norvane::JuceNorvaneLib::DeclarativeUI::SShared::Host::Editor);
+        ASSERT_TRUE(gui.mBuilder->BuildUI((folder.Path() / "EditorViewsTestMain_gui.xml").string(), "", "", false,
+                                          nullptr))
+            << gui.mBuilder->GetLastError();
+        site.mGui = &gui;
+
+        views.RebuildSlotView(1, "NoSuchPart");
+        EXPECT_FALSE(views.IsSlotViewOpen(1));
+        EXPECT_EQ(gui.mSlots[1].mInstrumentName, "") << "no view stands for the part";
+
+        views.RebuildSlotView(1, kPartName);
+        EXPECT_TRUE(views.IsSlotViewOpen(1));
+        EXPECT_EQ(gui.mSlots[1].mInstrumentName, kPartName);
+        EXPECT_EQ(site.mCalls, (std::vector<std::string>{"announce 1", "visible 1 on"}));
+        // Across the main interface's builder and the part's, with slot 2 showing none.
+        views.HideTransientDisplays();
+
+        site.mCalls.clear();
+        views.ClosePartViews();
+        EXPECT_FALSE(views.IsSlotViewOpen(1));
+        EXPECT_EQ(views.GetSlotGuiBuilder(1), nullptr);
+        EXPECT_EQ(gui.mSlots[1].mInstrumentName, "");
+        EXPECT_EQ(site.mCalls, std::vector<std::string>{"visible 1 off"}) << "slot 2 had no view to close";
+        site.mCalls.clear();
+        views.ClosePartViews();
+        EXPECT_TRUE(site.mCalls.empty()) << "nothing open, nothing closed";
+
+        // A live set without the part's "GUI Visible": the view opens and closes without a write.
+        site.mSlotGuiVisibleIds.clear();
+        views.RebuildSlotView(1, kPartName);
+        EXPECT_TRUE(views.IsSlotViewOpen(1));
+        views.ClosePartViews();
+        EXPECT_FALSE(views.IsSlotViewOpen(1));
+        EXPECT_EQ(site.mCalls, std::vector<std::string>{"announce 1"});
+    });
+}
+
 // Runs on the message thread.
 void CheckTheEditorsCommandsAndTheRestoredSettings()
 {
@@ -432,7 +552,10 @@ void CheckTheEditorsCommandsAndTheRestoredSettings()
     // The size saved with the editor's settings is written back as the controller's own change.
     views.RestoreGuiSize();
     EXPECT_TRUE(site.mCalls.empty()) << "no size saved, none written";
-    site.mSavedGuiSize = 0.5f;
+    site.mSavedGuiValues["GUI Scale"] = 0.7f;
+    views.RestoreGuiSize();
+    EXPECT_TRUE(site.mCalls.empty()) << "only the value saved as \"GUI Size\" is the size";
+    site.mSavedGuiValues["GUI Size"] = 0.5f;
     views.RestoreGuiSize();
     EXPECT_EQ(site.mCalls, (std::vector<std::string>{"write 7001 " + std::to_string(0.5f)}));
     site.mSettingIds.erase(ReservedState::GuiSize);

@@ -21,6 +21,7 @@
 
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -91,7 +92,19 @@ public:
     void AnnounceAllValues() override { mCalls.push_back("announce all"); }
     void AnnounceUnheardValues() override { mCalls.push_back("announce unheard"); }
     void RunDeferredCalls() override { mCalls.push_back("deferred"); }
-    void FinishOpening() override { mCalls.push_back("finish"); }
+    void StartColourRefresh() override { mCalls.push_back("colours"); }
+    bool IsSampleRateSupported() const override
+    {
+        if (mRateCheckFails)
+            throw std::runtime_error("the rate could not be read");
+        return mRateSupported;
+    }
+    void NotifySampleRateUnsupported() override
+    {
+        mCalls.push_back("rate notice");
+        if (mRateNoticeFails)
+            throw std::runtime_error("the notice could not be shown");
+    }
 
     std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
     {
@@ -152,6 +165,9 @@ public:
     bool mEngineSendsLoad = false;
     std::int32_t mCurrentPart = 0;
     std::uint32_t mOpenSlotView = 0;
+    bool mRateSupported = true;
+    bool mRateCheckFails = false;
+    bool mRateNoticeFails = false;
     std::vector<std::string> mCalls;
 };
 
@@ -483,7 +499,7 @@ TEST_F(MainEditorOnSiteTest, TheOpenViewTakesTheInterfaceWithTheMacroLabelsHeldA
         ASSERT_TRUE(editor.ConnectView(*view));
         const std::string hostCode = "write " + std::to_string(kHostTypeId) + " " + std::to_string(94.0f / 47.0f);
         const std::vector<std::string> firstOpening{"load", "close 1", "close 2", "labels held", "restore",
-                                                    "announce all", "deferred", "labels shown", "finish", hostCode};
+                                                    "announce all", "deferred", "labels shown", "colours", hostCode};
         EXPECT_EQ(site.mCalls, firstOpening);
         EXPECT_TRUE(view->IsInterfaceConnected());
         EXPECT_EQ(editor.GetRootView()->getWidth(), 300);
@@ -495,11 +511,70 @@ TEST_F(MainEditorOnSiteTest, TheOpenViewTakesTheInterfaceWithTheMacroLabelsHeldA
         site.mReservedIds.erase(kHostTypeIndex);
         ASSERT_TRUE(editor.ConnectView(*view));
         const std::vector<std::string> again{"labels held", "restore",     "announce unheard", "deferred",
-                                             "labels shown", "pages heard", "finish"};
+                                             "labels shown", "pages heard", "colours"};
         EXPECT_EQ(site.mCalls, again) << "no host code without its parameter";
 
         editor.Destroy();
         EXPECT_EQ(editor.GetGui(), nullptr);
+        site.mOpenView = nullptr;
+    });
+}
+
+// After each placing the host's keyboard lights are refreshed first, then an unsupported rate is
+// told; a rate that cannot be read or a notice that cannot be shown is logged and the host still
+// gets its editor, with the host's code written after it.
+TEST_F(MainEditorOnSiteTest, EachOpeningRefreshesTheKeyboardLightsAndTellsAnUnsupportedRateWhoseFailureCostsNoEditor)
+{
+    constexpr ParamId kHostTypeId = 4015;
+    constexpr std::int32_t kHostTypeIndex = ReservedInternal::GuiVisible + 1;
+    BaseController& instrument = MakeInstance();
+    TestSupport::TempFolder folder;
+    const std::filesystem::path description = folder.Path() / "MainEditorTest_rate_gui.xml";
+    WriteMainEditorTestGui(description);
+
+    OnMessageThread([&] {
+        MainEditorTestViewHost host;
+        Steinberg::IPtr<JucedBaseView> view = Steinberg::owned(new JucedBaseView(host, nullptr, nullptr, false));
+        RecordingEditorSite site;
+        site.mServices = [&] { return instrument.EditorBuild(); };
+        site.mDescription = description.string();
+        site.mHostCode = 47;
+        site.mReservedIds[kHostTypeIndex] = kHostTypeId;
+        MainEditor editor(site);
+        site.mEditor = &editor;
+        site.mOpenView = view.get();
+        const std::string hostCode = "write " + std::to_string(kHostTypeId) + " " + std::to_string(1.0f);
+
+        struct Case
+        {
+            const char* name;
+            bool supported;
+            bool checkFails;
+            bool noticeFails;
+            std::vector<std::string> finish;
+        };
+        const std::vector<Case> cases{
+            {"a supported rate", true, false, false, {"colours", hostCode}},
+            {"an unsupported rate", false, false, false, {"colours", "rate notice", hostCode}},
+            {"a notice that cannot be shown", false, false, true, {"colours", "rate notice", hostCode}},
+            {"a rate that cannot be read", true, true, false, {"colours", hostCode}},
+        };
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            site.mRateSupported = c.supported;
+            site.mRateCheckFails = c.checkFails;
+            site.mRateNoticeFails = c.noticeFails;
+            site.mCalls.clear();
+            ASSERT_TRUE(editor.ConnectView(*view));
+            const auto labelsShown = std::find(site.mCalls.begin(), site.mCalls.end(), "labels shown");
+            ASSERT_NE(labelsShown, site.mCalls.end());
+            EXPECT_EQ(std::vector<std::string>(std::next(labelsShown), site.mCalls.end()), c.finish)
+                << "the placing is done before";
+            EXPECT_TRUE(view->IsInterfaceConnected());
+        }
+
+        editor.Destroy();
         site.mOpenView = nullptr;
     });
 }

@@ -12,6 +12,7 @@
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
+#include "Preset/PresetData.h"
 #include "EditorHost/EditorGui.h"
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedUIBuilder.h"
@@ -221,7 +222,7 @@ bool EditorViews::BuildSlotViewInto(std::uint32_t slot, SmartComponent& view, co
     mSite.AnnounceSlotValues(slot);
     view.LayoutChildren();
     slotView.mOpen.store(true);
-    mSite.WriteSlotGuiVisible(slot, true);
+    WriteSlotGuiVisible(slot, true);
     return result;
 }
 
@@ -350,7 +351,37 @@ void EditorViews::CloseSlotView(std::uint32_t slot, bool notify)
     slotView.mOpen.store(false);
     if (!notify || mSite.IsTerminating())
         return;
-    mSite.WriteSlotGuiVisible(slot, false);
+    WriteSlotGuiVisible(slot, false);
+}
+
+void EditorViews::WriteSlotGuiVisible(std::uint32_t slot, bool shown)
+{
+    if (const std::optional<ParamId> id = mSite.GetLiveSlotReservedInternalId(ReservedInternal::GuiVisible, slot))
+        mSite.WriteInternal(*id, shown ? 1.0f : 0.0f);
+}
+
+void EditorViews::RebuildSlotView(std::uint32_t slot, const std::string& instrumentName)
+{
+    BuildSlotView(slot, instrumentName, false);
+    if (IsSlotViewOpen(slot))
+        mSite.GetEditorGui()->mSlots[slot].mInstrumentName = instrumentName;
+}
+
+void EditorViews::ClosePartViews()
+{
+    for (const std::uint32_t part : {1u, 2u})
+        if (IsSlotViewOpen(part) || GetSlotGuiBuilder(part) != nullptr)
+            CloseSlotView(part, true);
+}
+
+void EditorViews::HideTransientDisplays()
+{
+    EditorGui* gui = mSite.GetEditorGui();
+    if (gui == nullptr)
+        return;
+    for (JucedUIBuilder* builder : {gui->mBuilder.get(), GetSlotGuiBuilder(1), GetSlotGuiBuilder(2)})
+        if (builder != nullptr)
+            builder->HideTransientDisplays();
 }
 
 bool EditorViews::IsSlotViewOpen(std::uint32_t slot) const
@@ -438,7 +469,7 @@ void EditorViews::RestoreGuiSize()
     const std::optional<ParamId> id = mSite.GetEditorSettingId(ReservedState::GuiSize);
     if (!id)
         return;
-    if (const std::optional<float> saved = mSite.GetSavedGuiSize())
+    if (const std::optional<float> saved = mSite.GetSavedGuiValue("GUI Size"))
         mSite.WriteInternal(*id, *saved);
     // A value set while no editor was built (or written again unchanged) was never applied.
     if (const BaseParameter* parameter = mSite.FindParam(*id))
@@ -467,11 +498,19 @@ void PaintPartSplashNow(juce::Component& root)
 
 } // namespace
 
+std::optional<std::int32_t> EditorViews::GetPartInstrument(std::uint32_t part) const
+{
+    const std::vector<JuceNorvaneLib::PresetDataId>* parts = mSite.GetCurrentPresetParts();
+    if (parts == nullptr)
+        return std::nullopt;
+    return parts->size() < part || part == 0 ? 0 : (*parts)[part - 1].mInstrument;
+}
+
 void EditorViews::ShowPartView(std::uint32_t part)
 {
     if (part != 1 && part != 2)
         return;
-    const std::optional<std::int32_t> instrument = mSite.GetPartInstrument(part);
+    const std::optional<std::int32_t> instrument = GetPartInstrument(part);
     EditorGui* gui = mSite.GetEditorGui();
     if (!instrument || gui == nullptr || *instrument == 0)
         return;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace Norvane::JuceNorvaneLib::DeclarativeUI {
@@ -51,6 +52,13 @@ public:
     // slot's "GUI Visible" to 0 (not after terminate).
     void CloseSlotView(std::uint32_t slot, bool notify);
     bool IsSlotViewOpen(std::uint32_t slot) const;
+    // The slot's view built again for the instrument its part now holds, recorded as the one shown
+    // when a view is open after it, so that showing the part again keeps it.
+    void RebuildSlotView(std::uint32_t slot, const std::string& instrumentName);
+    // The views of parts 1 and 2 that are open or built, closed with their "GUI Visible" cleared.
+    void ClosePartViews();
+    // The tooltips and the value line's read-out give way, in the main interface and the parts' views.
+    void HideTransientDisplays();
     // Null for a slot without a view: every caller takes it for a part not shown.
     JucedUIBuilder* GetSlotGuiBuilder(std::uint32_t slot) const;
     // Part 1 or 2 of the current preset becomes the edited one: its view is built into its slot
@@ -79,6 +87,11 @@ private:
     void ColourDockedToolbar(std::uint32_t slot, JuceNorvaneLib::DeclarativeUI::SmartComponent& toolbar,
                              JucedUIBuilder& builder, JucedUIBuilder& mainBuilder);
     JucedViewComp* RootView() const;
+    // The slot's "GUI Visible" written as the controller's own change, where the live set holds it.
+    void WriteSlotGuiVisible(std::uint32_t slot, bool shown);
+    // The instrument of the current preset's part 1 or 2, 0 when the preset has no such part or it
+    // is empty; none without a preset manager.
+    std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const;
 
     IEditorViewsSite& mSite;
     std::deque<DeferredAction> mDeferredActions;

@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
+
+namespace Norvane::JuceNorvaneLib {
+class PresetDataId;
+}
 
 namespace Norvane::JuceNorvaneLib::Performance {
 class PerformanceManagerImpl;
@@ -19,8 +24,9 @@ struct EditorBuildServices;
 struct EditorGui;
 
 // What the editor's views reach of the plug-in: the interface they live in, what their builders
-// are handed, the two writes a part's view makes when it opens or closes, and the parameters of
-// the editor's own settings ("GUI Size", "Anti-aliasing", "FrameLimiter") its commands act on.
+// are handed, the parameters a part's view writes when it opens or closes, the current preset's
+// parts, and the parameters of the editor's own settings ("GUI Size", "Anti-aliasing",
+// "FrameLimiter") its commands act on.
 //
 // Thread: the message thread only.
 class IEditorViewsSite
@@ -35,14 +41,14 @@ public:
     virtual JuceNorvaneLib::Performance::PerformanceManagerImpl* GetPerformanceRecorder() = 0;
     // The slot's values told to the widgets of its new view.
     virtual void AnnounceSlotValues(std::uint32_t slot) = 0;
-    // The slot's "GUI Visible" written (as the controller's own change), when the slot has one.
-    virtual void WriteSlotGuiVisible(std::uint32_t slot, bool shown) = 0;
+    // The part slot's reserved internal parameter of that index (ReservedIdTables); none unless
+    // the live set holds it.
+    virtual std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const = 0;
     // Once terminate began, a closing view writes nothing.
     virtual bool IsTerminating() const = 0;
 
-    // The instrument of the current preset's part (1 or 2), 0 when the preset has no such part or
-    // it is empty; none without a preset manager.
-    virtual std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const = 0;
+    // The current preset's parts, part 1 first; null without a preset manager.
+    virtual const std::vector<JuceNorvaneLib::PresetDataId>* GetCurrentPresetParts() const = 0;
     // The name an instrument's interface file is named after.
     virtual std::string GetInstrumentName(std::int32_t instrument) const = 0;
     // The splash image shown while the instrument's view is built; throws std::runtime_error
@@ -66,8 +72,9 @@ public:
     virtual std::optional<ParamValue> GetParamValue(ParamId id) const = 0;
     // The item a value selects in the parameter's list.
     virtual std::int32_t ItemIndexOf(ParamId id, float value) const = 0;
-    // The size saved with the editor's settings; none when none was saved.
-    virtual std::optional<float> GetSavedGuiSize() const = 0;
+    // The value saved under that name with the editor's settings (slot 0's preferences); none
+    // when none was saved.
+    virtual std::optional<float> GetSavedGuiValue(const std::string& name) const = 0;
     // Sets the value as the controller's own change (origin 2).
     virtual void WriteInternal(ParamId id, float value) = 0;
 

@@ -20,7 +20,7 @@ struct EditorBuildServices;
 
 // What the main editor reaches of the plug-in: the host's open view, the build it runs through,
 // what its builders are handed, the announcements a connected interface needs,
-// the writes of its visibility and the processing's wish for the load read-out.
+// the writes of its visibility, the processing's wish for the load read-out and its rate.
 //
 // Thread: the message thread only.
 class IMainEditorSite
@@ -68,8 +68,12 @@ public:
     virtual void AnnounceUnheardValues() = 0;
     // The calls that waited for an editor run.
     virtual void RunDeferredCalls() = 0;
-    // After each placing: the host's keyboard lights and the notice of an unsupported rate.
-    virtual void FinishOpening() = 0;
+    // After each placing: the host's keyboard lights take the instrument's colours again.
+    virtual void StartColourRefresh() = 0;
+    // Whether the processing runs at a rate the engine supports. May throw.
+    virtual bool IsSampleRateSupported() const = 0;
+    // The user told the rate is not supported. May throw.
+    virtual void NotifySampleRateUnsupported() = 0;
 
     // Slot 0's reserved internal parameter of that index (ReservedIdTables); none when the
     // instrument has none.

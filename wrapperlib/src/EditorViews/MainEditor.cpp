@@ -125,7 +125,7 @@ bool MainEditor::ConnectView(JucedBaseView& view)
         return false;
     }
     PlaceInterface(view, buildsNow, built);
-    mSite.FinishOpening();
+    FinishOpening();
     WriteHostCode();
     RecordFirstOpening();
     return true;
@@ -157,6 +157,22 @@ void MainEditor::PlaceInterface(JucedBaseView& view, bool buildsNow, bool built)
     catch (...)
     {
         MainEditorLog().Log("internal", CLog::Error, "non std exception caught when creating view");
+    }
+}
+
+void MainEditor::FinishOpening()
+{
+    mSite.StartColourRefresh();
+    // The notice of an unsupported rate is shown by the editor; a failure to show it must not
+    // cost the host its editor.
+    try
+    {
+        if (!mSite.IsSampleRateSupported())
+            mSite.NotifySampleRateUnsupported();
+    }
+    catch (const std::exception& e)
+    {
+        MainEditorLog().Log("gui", CLog::Error, "The unsupported sample rate notice could not be shown: ", e.what());
     }
 }
 

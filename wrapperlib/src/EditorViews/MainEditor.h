@@ -73,6 +73,8 @@ public:
 
 private:
     void PlaceInterface(JucedBaseView& view, bool buildsNow, bool built);
+    // After each placing: the host's keyboard lights refreshed and an unsupported rate told.
+    void FinishOpening();
     // The host's code for the description, after each placing.
     void WriteHostCode();
     void RecordFirstOpening();

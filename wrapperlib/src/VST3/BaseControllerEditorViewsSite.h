@@ -40,23 +40,17 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     {
         mOwner.mSlotAnnouncer->AnnounceSlotValues(slot, static_cast<std::uint32_t>(kOriginInternal));
     }
-    void WriteSlotGuiVisible(std::uint32_t slot, bool shown) override
+    std::optional<ParamId> GetLiveSlotReservedInternalId(std::int32_t index, std::uint32_t slot) const override
     {
-        const std::optional<ParamId> id =
-            mOwner.mParams.GetReservedInternalParamId(ReservedInternal::GuiVisible, slot);
-        if (!id || mOwner.mParams.FindParamInterface(*id, 0) == nullptr)
-            return;
-        ParamValue value(shown ? 1.0f : 0.0f);
-        mOwner.mChanges.SetParamValue(static_cast<std::uint32_t>(kOriginInternal), *id, value);
+        const std::optional<ParamId> id = mOwner.mParams.GetReservedInternalParamId(index, slot);
+        return id && mOwner.mParams.FindParamInterface(*id, 0) != nullptr ? id : std::nullopt;
     }
     bool IsTerminating() const override { return mOwner.IsTerminating(); }
 
-    std::optional<std::int32_t> GetPartInstrument(std::uint32_t part) const override
+    const std::vector<JuceNorvaneLib::PresetDataId>* GetCurrentPresetParts() const override
     {
-        if (mOwner.mPresetHosting->Manager() == nullptr)
-            return std::nullopt;
-        const std::vector<JuceNorvaneLib::PresetDataId>& parts = mOwner.mPresetHosting->Manager()->mCurrentPreset.mChildren;
-        return parts.size() < part || part == 0 ? 0 : parts[part - 1].mInstrument;
+        const PresetManager* presets = mOwner.mPresetHosting->Manager();
+        return presets != nullptr ? &presets->mCurrentPreset.mChildren : nullptr;
     }
     std::string GetInstrumentName(std::int32_t instrument) const override
     {
@@ -88,12 +82,11 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
     const BaseParameter* FindParam(ParamId id) const override { return mOwner.mParams.FindParamInterface(id, 0); }
     std::optional<ParamValue> GetParamValue(ParamId id) const override { return mOwner.mParams.GetParamValue(id); }
     std::int32_t ItemIndexOf(ParamId id, float value) const override { return mOwner.mReservedCommands->ItemIndexOf(id, value); }
-    std::optional<float> GetSavedGuiSize() const override
+    std::optional<float> GetSavedGuiValue(const std::string& name) const override
     {
         float saved = 0.0f;
-        if (!mOwner.mParams.Live().mSlots[0].mPreferences.GetGuiValue("GUI Size", saved))
-            return std::nullopt;
-        return saved;
+        return mOwner.mParams.Live().mSlots[0].mPreferences.GetGuiValue(name, saved) ? std::optional<float>(saved)
+                                                                                      : std::nullopt;
     }
     void WriteInternal(ParamId id, float value) override
     {

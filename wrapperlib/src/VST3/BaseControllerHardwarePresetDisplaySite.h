@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EditorViews/EditorViews.h"
-#include "EditorViews/MainEditor.h"
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwarePresetDisplaySite.h"
 #include "MidiOut/OutputHWManager.h"
@@ -13,7 +12,6 @@
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Messages/ControllerCallbacks.h"
-#include "EditorHost/JucedUIBuilder.h"
 
 #include <cstdint>
 
@@ -51,13 +49,7 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
         return presets != nullptr ? presets->IsModified() : false;
     }
     void BindBrowseHardware() override { mOwner.Hardware().BindBrowseHardware(); }
-    void HideTransientDisplays() override
-    {
-        for (JucedUIBuilder* builder : {mOwner.mMainEditor->GetBuilder(), mOwner.mEditorViews->GetSlotGuiBuilder(1),
-                                          mOwner.mEditorViews->GetSlotGuiBuilder(2)})
-            if (builder != nullptr)
-                builder->HideTransientDisplays();
-    }
+    void HideTransientDisplays() override { mOwner.mEditorViews->HideTransientDisplays(); }
 
 private:
     BaseController& mOwner;

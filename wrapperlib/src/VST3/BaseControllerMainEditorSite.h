@@ -22,13 +22,10 @@
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedUIBuilder.h"
 
-#include "CLog.h"
-#include "CSingleton.h"
 #include "HostLink/HostLink.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
@@ -84,22 +81,9 @@ struct BaseController::MainEditorSite final : IMainEditorSite
         mOwner.mSlotAnnouncer->AnnounceUnheardValues(static_cast<std::uint32_t>(kOriginInternal));
     }
     void RunDeferredCalls() override { mOwner.mEditorViews->RunDeferredActions(); }
-    void FinishOpening() override
-    {
-        mOwner.mNksChannel->StartColourRefresh();
-        // The notice of an unsupported rate is shown by the editor; a failure to show it must not
-        // cost the host its editor.
-        try
-        {
-            if (!mOwner.mAudioCall->IsSampleRateSupported())
-                mOwner.mNotices->NotifySampleRateUnsupported();
-        }
-        catch (const std::exception& e)
-        {
-            CSingleton<CLog>::GetInstance().Log("gui", CLog::Error,
-                                                "The unsupported sample rate notice could not be shown: ", e.what());
-        }
-    }
+    void StartColourRefresh() override { mOwner.mNksChannel->StartColourRefresh(); }
+    bool IsSampleRateSupported() const override { return mOwner.mAudioCall->IsSampleRateSupported(); }
+    void NotifySampleRateUnsupported() override { mOwner.mNotices->NotifySampleRateUnsupported(); }
 
     std::optional<ParamId> GetReservedInternalId(std::int32_t index) const override
     {

@@ -36,12 +36,7 @@ struct BaseController::PresetHostingSite final : IPresetHostingSite
                 work();
         });
     }
-    void ClosePartViews() override
-    {
-        for (const std::uint32_t part : {1u, 2u})
-            if (mOwner.mEditorViews->IsSlotViewOpen(part) || mOwner.mEditorViews->GetSlotGuiBuilder(part) != nullptr)
-                mOwner.mEditorViews->CloseSlotView(part, true);
-    }
+    void ClosePartViews() override { mOwner.mEditorViews->ClosePartViews(); }
 
     void ShowRefusedFileNotice(std::string notice) override
     {

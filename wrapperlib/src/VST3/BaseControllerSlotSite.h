@@ -27,7 +27,6 @@
 #include "Slots/SlotValueAnnouncer.h"
 #include "State/StateKeeper.h"
 #include "VST3/BaseController.h"
-#include "EditorHost/EditorGui.h"
 #include "EditorHost/JucedUIBuilder.h"
 
 #include "PerformanceManagerImpl.h"
@@ -87,10 +86,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     void CloseSlotView(std::uint32_t slot) override { mOwner.mEditorViews->CloseSlotView(slot, false); }
     void RebuildSlotView(std::uint32_t slot, const std::string& instrumentName) override
     {
-        mOwner.mEditorViews->BuildSlotView(slot, instrumentName, false);
-        // Built for the instrument it now holds: showing the part again keeps it.
-        if (mOwner.mEditorViews->IsSlotViewOpen(slot) && mOwner.mMainEditor->GetGui() != nullptr)
-            mOwner.mMainEditor->GetGui()->mSlots[slot].mInstrumentName = instrumentName;
+        mOwner.mEditorViews->RebuildSlotView(slot, instrumentName);
     }
     void HearMissingSamples(SamplesManager& samples) override
     {
