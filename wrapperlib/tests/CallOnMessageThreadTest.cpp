@@ -52,4 +52,22 @@ TEST_F(CallOnMessageThreadTest, TheWorkRunsOnTheMessageThreadAndWhatItThrowsReac
     EXPECT_EQ(thrown, "on the message thread");
 }
 
+// The standalone application's link answers from whether its call ran: the trying call says so, and
+// passes on what the work throws as the waiting call does.
+TEST_F(CallOnMessageThreadTest, TheTryingCallSaysTheWorkRanAndWhatItThrowsReachesTheWaitingCaller)
+{
+    bool ranOnMessageThread = false;
+    EXPECT_TRUE(TryCallOnMessageThread(
+        [&] { ranOnMessageThread = juce::MessageManager::getInstance()->isThisTheMessageThread(); }));
+    EXPECT_TRUE(ranOnMessageThread);
+
+    EXPECT_THROW(TryCallOnMessageThread([] { throw std::runtime_error("the application went"); }), std::runtime_error);
+
+    // On the message thread the work runs at once.
+    EXPECT_TRUE(OnMessageThread([] {
+        bool ranAtOnce = false;
+        return TryCallOnMessageThread([&ranAtOnce] { ranAtOnce = true; }) && ranAtOnce;
+    }));
+}
+
 } // namespace

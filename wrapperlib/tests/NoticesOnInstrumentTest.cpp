@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include <string>
 #include <vector>
@@ -141,8 +142,15 @@ public:
         std::copy(text.begin(), text.end(), name);
         return Steinberg::kResultOk;
     }
-    void ReceiveMessage(std::int32_t messageId, const void*) override { mReceived.push_back(messageId); }
+    void ReceiveMessage(std::int32_t messageId, const void*) override
+    {
+        if (mReceiverFails)
+            throw std::runtime_error("the application's receiver failed");
+        mReceived.push_back(messageId);
+    }
     std::vector<std::int32_t> mReceived;
+    // Set on the test's thread while no call of the instrument's runs.
+    bool mReceiverFails = false;
 };
 
 // In the standalone application "Ok" also hands it the supported range and opens its audio settings.
@@ -216,6 +224,32 @@ TEST_F(NoticesOnInstrumentTest, TheEditorOffersTheStandaloneApplicationsAudioSet
     EXPECT_EQ(OnMessageThread([&] { return application.mReceived; }), std::vector<std::int32_t>{0});
 
     CloseEditor(view);
+    EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
+    link->release();
+    OnMessageThread([&] { return instrument->terminate(); });
+}
+
+// The application attaches from its own thread; what fails on the message thread while it attaches
+// (its receiver throws as it hears the supported rates) reaches the link's caller, whose entry
+// guard refuses the call, instead of leaving the application's thread waiting for good. The link
+// answers again afterwards.
+TEST_F(NoticesOnInstrumentTest, AThrowWhileTheApplicationAttachesRefusesTheLinksCallInsteadOfHangingIt)
+{
+    MakeInstance();
+    StandaloneApplication application;
+    CSingleton<Norvane::Resources>::GetInstance().SetResourcesFolder(sBundle->ResourcesFolder());
+    auto instrument = Steinberg::owned(new BaseController(sBundle->ModulePath()));
+    ASSERT_EQ(instrument->initialize(&application), Steinberg::kResultOk);
+    void* object = nullptr;
+    ASSERT_EQ(instrument->queryInterface(kStandaloneHostLinkIid, &object), Steinberg::kResultOk);
+    auto* link = static_cast<IStandaloneHostLink*>(object);
+
+    application.mReceiverFails = true;
+    EXPECT_EQ(link->attachStandaloneHost(&application), Steinberg::kResultFalse);
+    application.mReceiverFails = false;
+    EXPECT_EQ(link->attachStandaloneHost(&application), Steinberg::kResultOk);
+    EXPECT_FALSE(OnMessageThread([&] { return application.mReceived; }).empty());
+
     EXPECT_EQ(link->attachStandaloneHost(nullptr), Steinberg::kResultOk);
     link->release();
     OnMessageThread([&] { return instrument->terminate(); });

@@ -46,8 +46,8 @@ public:
     // Null when the instrument keeps no history.
     virtual JuceNorvaneLib::IUndoSystem* GetUndoSystem() = 0;
 
-    // Runs work through the preset manager's queue to the message thread, after what was posted there
-    // before, and returns once it has run; at once while there is no preset manager.
+    // Runs work on the message thread, after what was posted there before, and returns once it has
+    // run; at once when called there or without a toolkit. What it throws reaches the caller.
     virtual void RunOnMessageThreadAndWait(const std::function<void()>& work) = 0;
 
 protected:

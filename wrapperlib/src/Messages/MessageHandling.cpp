@@ -5,6 +5,7 @@
 #include "Messages/IMessageSite.h"
 #include "Messages/ListenerTimers.h"
 #include "Messages/MessageRequestKind.h"
+#include "Messages/MessageThreadHop.h"
 #include "Params/DiagnosticLog.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
@@ -241,12 +242,8 @@ void MessageHandling::SelectMidiControllerByName(const std::string& name)
 
 void MessageHandling::RunOnMessageThreadLater(std::function<void()> work)
 {
-    if (mSite.IsMessageThread() || !mSite.HasMessageQueue())
-    {
-        work();
-        return;
-    }
-    mSite.PostWork(std::move(work));
+    MessageThreadHop{mSite.IsMessageThread(), mSite.HasMessageQueue()}.RunHereOrPost(
+        [&work] { work(); }, [&] { mSite.PostWork(std::move(work)); });
 }
 
 void MessageHandling::ToggleLikeFromHardware(bool stopTimer)

@@ -6,6 +6,7 @@
 #include "HostLink/HostLink.h"
 #include "Messages/MessageHandling.h"
 #include "Messages/MessageRequestKind.h"
+#include "Messages/MessageThreadHop.h"
 #include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/PlugInsMixer.h"
@@ -53,10 +54,8 @@ struct BaseController::AudioProcessingSite final : IAudioProcessingSite
     {
         auto request = std::make_unique<PostMessageToMessageQueue>(eNotifySamplerateUnsupported, 3, -1,
                                                                    ParamValue(0.0f));
-        if (!mOwner.IsMessageThread() && mOwner.mMessageListener)
-            mOwner.mMessageListener->Post(request.release());
-        else
-            mOwner.Messages().HandleMessage(*request);
+        MessageThreadHop{mOwner.IsMessageThread(), mOwner.mMessageListener != nullptr}.RunHereOrPost(
+            [&] { mOwner.Messages().HandleMessage(*request); }, [&] { mOwner.mMessageListener->Post(request.release()); });
     }
 
     bool SetEngineSampleRate(float rate, std::optional<std::int32_t> fixedBlockSize) override

@@ -3,17 +3,15 @@
 #include "EngineHosting/EngineExchange.h"
 #include "EngineHosting/EngineHost.h"
 #include "EngineHosting/IEngineExchangeSite.h"
+#include "Messages/MessageThreadHop.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "Processing/AudioProcessing.h"
 #include "Slots/SlotHosting.h"
 #include "VST3/BaseController.h"
 #include "VST3/BaseControllerMessageListener.h"
 
-#include <juce_events/juce_events.h>
-
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <utility>
 
 namespace Norvane::WrapperLib {
@@ -69,10 +67,9 @@ struct BaseController::EngineExchangeSite final : IEngineExchangeSite
     void PublishMultiCoreRequest() override { mOwner.mSlots->PublishMultiCoreRequest(); }
     void StartRetiredProcessorsTimer() override
     {
-        const std::weak_ptr<const void> alive = mOwner.mAliveToken;
         BaseController& owner = mOwner;
-        juce::MessageManager::callAsync([&owner, alive] {
-            if (alive.lock() && owner.mMessageListener)
+        PostWhileAlive(mOwner.mAliveToken, [&owner] {
+            if (owner.mMessageListener)
                 owner.mMessageListener->startTimer(BaseControllerMessageListener::kRetiredEnginesTimer,
                                                    BaseControllerMessageListener::kRetiredEnginesPeriodMs);
         });

@@ -12,6 +12,7 @@
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Messages/ControllerCallbacks.h"
+#include "Messages/MessageThreadHop.h"
 
 #include <string>
 #include <utility>
@@ -36,10 +37,9 @@ struct BaseController::HardwareControllerChoiceSite final : IHardwareControllerC
 
     bool PostChoiceToMessageThread() override
     {
-        if (mOwner.IsMessageThread() || !mOwner.mMessageListener)
-            return false;
-        mOwner.mMessageListener->Post(new PostMessageToMessageQueue(eChooseHardwareController, 0, 0, ParamValue(0.0f)));
-        return true;
+        return MessageThreadHop{mOwner.IsMessageThread(), mOwner.mMessageListener != nullptr}.PostIfAway([this] {
+            mOwner.mMessageListener->Post(new PostMessageToMessageQueue(eChooseHardwareController, 0, 0, ParamValue(0.0f)));
+        });
     }
     void TryOpenMidiPort(const std::string& controllerName) override { mOwner.OutputMidi().TryOpenMidiPort(controllerName); }
     std::pair<std::string, std::string> GetControllerDeviceNames() const override

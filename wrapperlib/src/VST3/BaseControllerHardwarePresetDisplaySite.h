@@ -12,6 +12,7 @@
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerMessageListener.h"
 #include "Messages/ControllerCallbacks.h"
+#include "Messages/MessageThreadHop.h"
 
 #include <cstdint>
 
@@ -29,18 +30,16 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
 
     bool PostPresetStateToMessageThread() override
     {
-        if (mOwner.IsMessageThread() || !mOwner.mMessageListener)
-            return false;
-        mOwner.mMessageListener->Post(new PostMessageToMessageQueue(eShowHardwarePresetState, 0, 0, ParamValue(0.0f)));
-        return true;
+        return Hop().PostIfAway([this] {
+            mOwner.mMessageListener->Post(new PostMessageToMessageQueue(eShowHardwarePresetState, 0, 0, ParamValue(0.0f)));
+        });
     }
     bool PostReadOutToMessageThread(ParamId id, std::int32_t controller, bool applied, float value) override
     {
-        if (mOwner.IsMessageThread() || !mOwner.mMessageListener)
-            return false;
-        mOwner.mMessageListener->Post(new PostMessageToMessageQueue(
-            eShowHardwareReadOut, controller | (applied ? 0x100 : 0), static_cast<std::int32_t>(id), ParamValue(value)));
-        return true;
+        return Hop().PostIfAway([&] {
+            mOwner.mMessageListener->Post(new PostMessageToMessageQueue(
+                eShowHardwareReadOut, controller | (applied ? 0x100 : 0), static_cast<std::int32_t>(id), ParamValue(value)));
+        });
     }
 
     bool IsPresetModified() const override
@@ -52,6 +51,8 @@ struct BaseController::HardwarePresetDisplaySite final : IHardwarePresetDisplayS
     void HideTransientDisplays() override { mOwner.mEditorViews->HideTransientDisplays(); }
 
 private:
+    MessageThreadHop Hop() const { return {mOwner.IsMessageThread(), mOwner.mMessageListener != nullptr}; }
+
     BaseController& mOwner;
 };
 

@@ -4,9 +4,8 @@
 #include "MacroBridge/MacroControllerBridge.h"
 #include "Macros/IMacroSite.h"
 #include "ParamModel/BaseParameter.h"
-#include "Preset/PresetManager.h"
+#include "Messages/CallOnMessageThread.h"
 #include "VST3/BaseController.h"
-#include "PresetHosting/PresetHosting.h"
 
 #include <cstdint>
 #include <functional>
@@ -52,10 +51,7 @@ struct BaseController::MacroSite final : IMacroSite
 
     void RunOnMessageThreadAndWait(const std::function<void()>& work) override
     {
-        if (mOwner.mPresetHosting->Manager())
-            mOwner.mPresetHosting->Manager()->RunOnMessageThreadAndWait(work);
-        else
-            work();
+        CallOnMessageThread(work);
     }
 
 private:

@@ -12,6 +12,7 @@
 #include "EditorHost/JucedBaseView.h"
 #include "EditorHost/JucedUIBuilder.h"
 #include "HostLink/HostLink.h"
+#include "Messages/MessageThreadHop.h"
 
 #include <juce_events/juce_events.h>
 
@@ -72,10 +73,8 @@ struct BaseController::NoticeHost final : INoticeHost
     }
     void RunOnMessageThread(std::function<void()> work) override
     {
-        if (mOwner.IsMessageThread())
-            work();
-        else
-            juce::MessageManager::callAsync(std::move(work));
+        MessageThreadHop{mOwner.IsMessageThread(), true}.RunHereOrPost(
+            [&work] { work(); }, [&work] { juce::MessageManager::callAsync(std::move(work)); });
     }
     void RunAfter(int delayMs, std::function<void()> work) override
     {

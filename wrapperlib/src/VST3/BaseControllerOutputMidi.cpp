@@ -14,8 +14,7 @@
 #include "OutputMidi/HardwareControllerChoice.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "HostLink/HostLink.h"
-#include "Preset/PresetManager.h"
-#include "PresetHosting/PresetHosting.h"
+#include "Messages/CallOnMessageThread.h"
 
 #include <cstdint>
 #include <functional>
@@ -51,7 +50,9 @@ bool BaseController::OutputMidiSite::MayWaitForMessageThread() const
 
 void BaseController::OutputMidiSite::RunOnMessageThreadAndWait(const std::function<void()>& work)
 {
-    mOwner.mPresetHosting->Manager()->RunOnMessageThreadAndWait(work);
+    // The messages' own hop: it needs no preset manager (reaching for the manager's, this crashed
+    // when there was none).
+    CallOnMessageThread(work);
 }
 
 OutputMidiQueues* BaseController::ProcessingBridge::GetOutputMidiManager()

@@ -1,15 +1,13 @@
 #pragma once
 
 #include "EditorViews/EditorViews.h"
+#include "Messages/MessageThreadHop.h"
 #include "Notices/UserNotices.h"
 #include "PresetHosting/IPresetHostingSite.h"
 #include "VST3/BaseController.h"
 
-#include <juce_events/juce_events.h>
-
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,11 +28,7 @@ struct BaseController::PresetHostingSite final : IPresetHostingSite
     bool IsMessageThread() const override { return mOwner.IsMessageThread(); }
     void PostToMessageThread(std::function<void()> work) override
     {
-        const std::weak_ptr<const void> alive = mOwner.mAliveToken;
-        juce::MessageManager::callAsync([alive, work = std::move(work)] {
-            if (alive.lock())
-                work();
-        });
+        PostWhileAlive(mOwner.mAliveToken, std::move(work));
     }
     void ClosePartViews() override { mOwner.mEditorViews->ClosePartViews(); }
 
