@@ -19,9 +19,9 @@ struct PresetApplyState
     bool mEnginesExchanged = false;
 };
 
-// What a preset load's steps reach of the plug-in: the undo history, the current preset, the
-// signature check, the instrument that applies the values, the listeners and the browser's
-// database. The preset manager is the plug-in's site.
+// What a preset load's steps reach of the preset manager: the current preset, the signature check,
+// the apply of the values, the listeners and the browser's database. The preset manager is the
+// plug-in's site; what the steps ask of the instrument itself goes to IPresetApplier.
 // Thread: the load's own thread (the loader's worker for an asynchronous load, the calling thread
 // for a synchronous one) unless a call says otherwise; each call returns once its work is done.
 // The steps hand the calls marked "message thread" over to it themselves.
@@ -30,8 +30,6 @@ class IPresetLoadSite
 public:
     virtual ~IPresetLoadSite() = default;
 
-    // The "before" state of an undoable load (synchronous loads).
-    virtual void PrepareLoadUndo(unsigned slot) = 0;
     // The current preset, for a part request made without a copy of it.
     virtual JuceNorvaneLib::PresetData CopyCurrentPreset() = 0;
     // The signature state of the preset about to be loaded (a failed one turns preview on).
@@ -39,7 +37,6 @@ public:
     // Message thread: a part of the current preset is about to change: the current preset is
     // edited and the focus moves to the part, before the values are applied.
     virtual void TellPartEdited(unsigned slot) = 0;
-    virtual bool IsPreviewMode() = 0;
 
     // The apply, in the order the steps call it.
     // The loading flag goes on; a load applied live opens its preset change now.
@@ -48,9 +45,6 @@ public:
     // loading sets on the loader's worker, live anywhere else. False when the installed
     // instruments do not support its version or the instrument refuses a value.
     virtual bool WriteValues(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
-    // Staged values: new processors take them on this thread and replace the playing ones with a
-    // fade, so that the second step's swap changes no value the engine plays.
-    virtual void ExchangeEngines(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
     // Message thread for a staged apply: the written values go live, the preset becomes current,
     // its mappings are read, the listeners hear of the load and the loading flag goes off.
     virtual void CompleteApply(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request,

@@ -37,6 +37,7 @@ constexpr const char* kSoundDesignMarkerName = "sounddesignmode.txt";
 PresetManager::PresetManager(IPresetController* controller)
     : IPresetManager(nullptr)
     , mController(controller)
+    , mApplier(controller)
 {
     const JuceNorvaneLib::SoundDesignModeFlags modes = JuceNorvaneLib::DetectSoundDesignModes();
     mSoundDesignAvailable = modes.mAvailable;
@@ -44,8 +45,8 @@ PresetManager::PresetManager(IPresetController* controller)
     mValidatorMode = modes.mValidator;
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
-    mPresetLoader =
-        std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mMessageThreadCalls);
+    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mApplier,
+                                                         mMessageThreadCalls);
     GetLoader().SetGivenUpListener([this](const std::string& path) { TellLoadGivenUp(path); });
     if (!mResourcesFolder.empty())
         mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
@@ -132,12 +133,6 @@ void PresetManager::BeginApply(const PresetLoadRequest& request, const PresetApp
 bool PresetManager::WriteValues(const PresetData& preset, const PresetLoadRequest& request)
 {
     return WriteValuesOf(preset, request);
-}
-
-void PresetManager::ExchangeEngines(const PresetData& preset, const PresetLoadRequest& request)
-{
-    if (mController)
-        mController->ExchangeEnginesForLoad(PresetParamWrapper::SlotsTakingPart(preset, request.mSlot));
 }
 
 void PresetManager::CompleteApply(const PresetData& preset, const PresetLoadRequest& request,
@@ -643,12 +638,6 @@ void PresetManager::TellLoadGivenUp(const std::string& path)
     CancelPresetChange();
     if (mPresetBrowserController)
         mPresetBrowserController->OnPresetLoadGivenUp(path);
-}
-
-void PresetManager::PrepareLoadUndo(unsigned slot)
-{
-    if (mController)
-        mController->PrepareLoadUndo(slot);
 }
 
 // ---------------------------------------------------------------------------------------------

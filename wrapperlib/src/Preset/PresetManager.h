@@ -9,6 +9,7 @@
 #include "Preset/IStatePresetSteps.h"
 #include "Preset/ITutorialSettings.h"
 #include "Preset/MessageThreadCalls.h"
+#include "Preset/PresetApplier.h"
 #include "Preset/PresetSignature.h"
 
 #include <atomic>
@@ -59,7 +60,11 @@ public:
     explicit PresetManager(IPresetController* controller);
     ~PresetManager() override;
 
-    void AttachController(IPresetController* controller) { mController = controller; }
+    void AttachController(IPresetController* controller)
+    {
+        mController = controller;
+        mApplier.AttachController(controller);
+    }
     IPresetController* GetController() const { return mController; }
     AsyncPresetLoader& GetLoader() { return static_cast<AsyncPresetLoader&>(*mPresetLoader); }
     PresetParamWrapper& GetParamWrapper();
@@ -172,8 +177,6 @@ public:
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;
-    // The "before" state of an undoable preset load.
-    void PrepareLoadUndo(unsigned slot) override;
     // Opens the load's preset change at once (see BeginPresetChange): ignored while one is open or
     // the undo history is busy.
     void BeginPresetLoadUndo(int part) override { BeginPresetChange(part); }
@@ -238,7 +241,6 @@ private:
     void TellPartEdited(unsigned slot) override { NotifySlotEdited(slot); }
     void BeginApply(const PresetLoadRequest& request, const PresetApplyState& state) override;
     bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override;
-    void ExchangeEngines(const PresetData& preset, const PresetLoadRequest& request) override;
     void CompleteApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
     void AbandonApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
     void TellListenersLoaded() override;
@@ -271,6 +273,8 @@ private:
     };
 
     IPresetController* mController = nullptr;
+    // The instrument's side of the loader's steps, over the same controller; it outlives the loader.
+    PresetApplier mApplier{nullptr};
     // The loads' own bridge. A bridge's mode belongs to one transfer, and the loader's thread
     // applies a preset while the message thread (a save, the console, an undo) or a host's
     // getState builds the current preset through the shared bridge: each keeps its own mode.
