@@ -1,19 +1,22 @@
-// The instrument's side of a preset load on its own, over a controller of the tests: what each call
-// reaches of the controller, and a manager that has no controller yet.
+// The instrument's side of a preset load on its own, over a controller and a browser of the tests:
+// what each call reaches of them, and a manager that has neither yet.
 
 #include "PresetControllerSupport.h"
 
 #include "Preset/PresetApplier.h"
+#include "Preset/PresetBrowserController.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace PresetTestSupport;
+using Norvane::JuceNorvaneLib::PresetBrowserController;
 using Norvane::JuceNorvaneLib::PresetData;
 using Norvane::WrapperLib::PresetApplier;
 using Norvane::WrapperLib::PresetLoadRequest;
@@ -34,6 +37,18 @@ struct ApplierTestInstrument
     ~ApplierTestInstrument() { CSingleton<InstrumentParamDescArray>::DestroyInstance(); }
     ApplierTestInstrument(const ApplierTestInstrument&) = delete;
     ApplierTestInstrument& operator=(const ApplierTestInstrument&) = delete;
+};
+
+// The browser's database as a load writes to it.
+class RecordingBrowser : public PresetBrowserController
+{
+public:
+    explicit RecordingBrowser(std::vector<std::string>& records) : mRecords(records) {}
+    void UpdateTimeLastOpen(const std::string& path) override { mRecords.push_back("opened " + path); }
+    void OnPresetLoaded(const PresetData& preset) override { mRecords.push_back("loaded " + preset.mId.mName); }
+
+private:
+    std::vector<std::string>& mRecords;
 };
 
 class PresetApplierTest : public ::testing::Test
@@ -57,7 +72,10 @@ protected:
 
     ApplierTestInstrument mInstrument;
     EngineExchangeRecorder mController;
-    PresetApplier mApplier{&mController};
+    std::vector<std::string> mRecords;
+    // As the manager's own member: started (and replaced) after the applier was made.
+    std::unique_ptr<PresetBrowserController> mBrowser;
+    PresetApplier mApplier{&mController, mBrowser};
 };
 
 TEST_F(PresetApplierTest, TheLoadsCallsReachTheControllerItWasHanded)
@@ -94,7 +112,7 @@ TEST_F(PresetApplierTest, TheLoadsCallsReachTheControllerItWasHanded)
 // follows the controller it is attached later.
 TEST_F(PresetApplierTest, WithoutAControllerNothingIsReachedUntilOneIsAttached)
 {
-    PresetApplier applier(nullptr);
+    PresetApplier applier(nullptr, mBrowser);
     mController.mPreview = true;
     applier.PrepareLoadUndo(0);
     applier.ExchangeEngines(MultiPreset(), RequestFor(0));
@@ -109,6 +127,24 @@ TEST_F(PresetApplierTest, WithoutAControllerNothingIsReachedUntilOneIsAttached)
 
     applier.AttachController(nullptr);
     EXPECT_FALSE(applier.IsPreviewMode());
+}
+
+// The browser is the manager's, started after the manager was made and possibly gone again: each
+// record goes to the browser the manager holds at that moment, and none is written without one.
+TEST_F(PresetApplierTest, TheRecordsGoToTheBrowserTheManagerHoldsWhenTheyAreWritten)
+{
+    mApplier.RecordOpened("/presets/Before.tsp");
+    mApplier.RecordLoaded(MultiPreset());
+    EXPECT_TRUE(mRecords.empty());
+
+    mBrowser = std::make_unique<RecordingBrowser>(mRecords);
+    mApplier.RecordOpened("/presets/Layered.tsp");
+    mApplier.RecordLoaded(MultiPreset());
+    EXPECT_EQ(mRecords, (std::vector<std::string>{"opened /presets/Layered.tsp", "loaded Layered"}));
+
+    mBrowser.reset();
+    mApplier.RecordOpened("/presets/After.tsp");
+    EXPECT_EQ(mRecords.size(), 2u);
 }
 
 } // namespace

@@ -3,11 +3,13 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoadRequest.h"
 
+#include <string>
+
 namespace Norvane::WrapperLib {
 
 // What a preset load's steps ask of the instrument itself, below the preset manager: the undo
-// history's "before" state, whether preview is on, and the engines that take staged values.
-// PresetApplier answers it over the plug-in's controller.
+// history's "before" state, whether preview is on, the engines that take staged values, and the
+// browser's database. PresetApplier answers it over the plug-in's controller and browser.
 // Thread: the load's own thread (the loader's worker for an asynchronous load, the calling thread
 // for a synchronous one); each call returns once its work is done.
 class IPresetApplier
@@ -23,6 +25,11 @@ public:
     // Staged values: new processors take them on this thread and replace the playing ones with a
     // fade, so that the second step's swap changes no value the engine plays.
     virtual void ExchangeEngines(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
+
+    // The browser's database: the file was opened (whole loads outside preview), a synchronous
+    // load's preset was loaded.
+    virtual void RecordOpened(const std::string& path) = 0;
+    virtual void RecordLoaded(const JuceNorvaneLib::PresetData& preset) = 0;
 };
 
 } // namespace Norvane::WrapperLib

@@ -3,8 +3,6 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoadRequest.h"
 
-#include <string>
-
 namespace Norvane::WrapperLib {
 
 // How an apply goes: staged (a worker's load: the values go into the slots' loading sets and live
@@ -20,8 +18,8 @@ struct PresetApplyState
 };
 
 // What a preset load's steps reach of the preset manager: the current preset, the signature check,
-// the apply of the values, the listeners and the browser's database. The preset manager is the
-// plug-in's site; what the steps ask of the instrument itself goes to IPresetApplier.
+// the apply of the values and the listeners. The preset manager is the plug-in's site; what the
+// steps ask of the instrument itself and of the browser's database goes to IPresetApplier.
 // Thread: the load's own thread (the loader's worker for an asynchronous load, the calling thread
 // for a synchronous one) unless a call says otherwise; each call returns once its work is done.
 // The steps hand the calls marked "message thread" over to it themselves.
@@ -57,11 +55,6 @@ public:
 
     // After a synchronous load that asked for it: the current preset is modified and the
     // listeners hear of a load.
-    virtual void TellListenersLoaded() = 0;
-    // The browser's database: the file was opened (whole loads outside preview), a synchronous
-    // load's preset was loaded.
-    virtual void RecordOpened(const std::string& path) = 0;
-    virtual void RecordLoaded(const JuceNorvaneLib::PresetData& preset) = 0;
-};
+    virtual void TellListenersLoaded() = 0;};
 
 } // namespace Norvane::WrapperLib

@@ -1,6 +1,7 @@
 #include "Preset/PresetApplier.h"
 
 #include "Preset/IPresetController.h"
+#include "Preset/PresetBrowserController.h"
 #include "Preset/PresetParamWrapper.h"
 
 namespace Norvane::WrapperLib {
@@ -20,6 +21,18 @@ void PresetApplier::ExchangeEngines(const JuceNorvaneLib::PresetData& preset, co
 {
     if (mController)
         mController->ExchangeEnginesForLoad(PresetParamWrapper::SlotsTakingPart(preset, request.mSlot));
+}
+
+void PresetApplier::RecordOpened(const std::string& path)
+{
+    if (mBrowser)
+        mBrowser->UpdateTimeLastOpen(path);
+}
+
+void PresetApplier::RecordLoaded(const JuceNorvaneLib::PresetData& preset)
+{
+    if (mBrowser)
+        mBrowser->OnPresetLoaded(preset);
 }
 
 } // namespace Norvane::WrapperLib

@@ -271,9 +271,9 @@ void PresetLoadSteps::Record(const PresetLoadStepsOptions& options, const Preset
                              const JuceNorvaneLib::PresetData& preset, bool recordOpening)
 {
     if (recordOpening)
-        mSite.RecordOpened(request.mPath);
+        mApplier.RecordOpened(request.mPath);
     if (options.mSynchronous)
-        mSite.RecordLoaded(preset);
+        mApplier.RecordLoaded(preset);
 }
 
 void PresetLoadSteps::SetForbiddenInstruments(std::set<std::uint32_t> instruments)

@@ -37,7 +37,7 @@ constexpr const char* kSoundDesignMarkerName = "sounddesignmode.txt";
 PresetManager::PresetManager(IPresetController* controller)
     : IPresetManager(nullptr)
     , mController(controller)
-    , mApplier(controller)
+    , mApplier(controller, mPresetBrowserController)
 {
     const JuceNorvaneLib::SoundDesignModeFlags modes = JuceNorvaneLib::DetectSoundDesignModes();
     mSoundDesignAvailable = modes.mAvailable;
@@ -619,18 +619,6 @@ void PresetManager::TellListenersLoaded()
 {
     mModified = true;
     NotifyPresetLoaded();
-}
-
-void PresetManager::RecordOpened(const std::string& path)
-{
-    if (mPresetBrowserController)
-        mPresetBrowserController->UpdateTimeLastOpen(path);
-}
-
-void PresetManager::RecordLoaded(const PresetData& preset)
-{
-    if (mPresetBrowserController)
-        mPresetBrowserController->OnPresetLoaded(preset);
 }
 
 void PresetManager::TellLoadGivenUp(const std::string& path)

@@ -244,8 +244,6 @@ private:
     void CompleteApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
     void AbandonApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
     void TellListenersLoaded() override;
-    void RecordOpened(const std::string& path) override;
-    void RecordLoaded(const PresetData& preset) override;
 
     // The apply's parts, shared by Load and the loader's steps.
     void BeginApplyOf(int slot, const PresetApplyState& state);
@@ -273,8 +271,9 @@ private:
     };
 
     IPresetController* mController = nullptr;
-    // The instrument's side of the loader's steps, over the same controller; it outlives the loader.
-    PresetApplier mApplier{nullptr};
+    // The instrument's side of the loader's steps, over the same controller and this manager's
+    // browser; it outlives the loader.
+    PresetApplier mApplier{nullptr, mPresetBrowserController};
     // The loads' own bridge. A bridge's mode belongs to one transfer, and the loader's thread
     // applies a preset while the message thread (a save, the console, an undo) or a host's
     // getState builds the current preset through the shared bridge: each keeps its own mode.
