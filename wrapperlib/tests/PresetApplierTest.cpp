@@ -129,6 +129,37 @@ TEST_F(PresetApplierTest, WithoutAControllerNothingIsReachedUntilOneIsAttached)
     EXPECT_FALSE(applier.IsPreviewMode());
 }
 
+// The check of a load's preset turns preview on for an unverified hardware preset and off again for
+// the next that passes, and the state follows the preset checked last; the check alone changes
+// neither. Without a controller only the state is kept.
+TEST_F(PresetApplierTest, TheSignatureCheckKeepsItsStateAndTurnsPreviewOnAndOffThroughTheController)
+{
+    PresetData hardware;
+    hardware.mId.mName = "Lead";
+    hardware.mId.mInstrument = 2;
+    hardware.mId.mHardwareVersion = 3;
+    PresetData plain = hardware;
+    plain.mId.mHardwareVersion = -1;
+
+    EXPECT_FALSE(mApplier.VerifySignature(hardware));
+    EXPECT_FALSE(mApplier.HasFailedSignature());
+    EXPECT_FALSE(mController.IsPreviewMode());
+
+    mApplier.CheckSignatureOf(hardware);
+    EXPECT_TRUE(mApplier.HasFailedSignature());
+    EXPECT_TRUE(mController.IsPreviewMode());
+    EXPECT_TRUE(mApplier.IsPreviewMode());
+
+    mApplier.CheckSignatureOf(plain);
+    EXPECT_FALSE(mApplier.HasFailedSignature());
+    EXPECT_FALSE(mController.IsPreviewMode());
+
+    PresetApplier detached(nullptr, mBrowser);
+    detached.CheckSignatureOf(hardware);
+    EXPECT_TRUE(detached.HasFailedSignature());
+    EXPECT_FALSE(detached.IsPreviewMode());
+}
+
 // The browser is the manager's, started after the manager was made and possibly gone again: each
 // record goes to the browser the manager holds at that moment, and none is written without one.
 TEST_F(PresetApplierTest, TheRecordsGoToTheBrowserTheManagerHoldsWhenTheyAreWritten)

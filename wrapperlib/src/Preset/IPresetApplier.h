@@ -8,8 +8,8 @@
 namespace Norvane::WrapperLib {
 
 // What a preset load's steps ask of the instrument itself, below the preset manager: the undo
-// history's "before" state, whether preview is on, the engines that take staged values, and the
-// browser's database. PresetApplier answers it over the plug-in's controller and browser.
+// history's "before" state, the signature check and preview, the engines that take staged values,
+// and the browser's database. PresetApplier answers it over the plug-in's controller and browser.
 // Thread: the load's own thread (the loader's worker for an asynchronous load, the calling thread
 // for a synchronous one); each call returns once its work is done.
 class IPresetApplier
@@ -19,6 +19,8 @@ public:
 
     // The "before" state of an undoable load (synchronous loads).
     virtual void PrepareLoadUndo(unsigned slot) = 0;
+    // The signature state of the preset about to be loaded (a failed one turns preview on).
+    virtual void CheckSignatureOf(const JuceNorvaneLib::PresetData& preset) = 0;
     // Whether the instrument shows a preset in preview (its signature failed): such a load leaves
     // no trace in the browser's record.
     virtual bool IsPreviewMode() = 0;

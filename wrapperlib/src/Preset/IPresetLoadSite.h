@@ -17,8 +17,8 @@ struct PresetApplyState
     bool mEnginesExchanged = false;
 };
 
-// What a preset load's steps reach of the preset manager: the current preset, the signature check,
-// the apply of the values and the listeners. The preset manager is the plug-in's site; what the
+// What a preset load's steps reach of the preset manager: the current preset, the apply of the
+// values and the listeners. The preset manager is the plug-in's site; what the
 // steps ask of the instrument itself and of the browser's database goes to IPresetApplier.
 // Thread: the load's own thread (the loader's worker for an asynchronous load, the calling thread
 // for a synchronous one) unless a call says otherwise; each call returns once its work is done.
@@ -30,8 +30,6 @@ public:
 
     // The current preset, for a part request made without a copy of it.
     virtual JuceNorvaneLib::PresetData CopyCurrentPreset() = 0;
-    // The signature state of the preset about to be loaded (a failed one turns preview on).
-    virtual void CheckSignatureOf(const JuceNorvaneLib::PresetData& preset) = 0;
     // Message thread: a part of the current preset is about to change: the current preset is
     // edited and the focus moves to the part, before the values are applied.
     virtual void TellPartEdited(unsigned slot) = 0;

@@ -4,12 +4,24 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetParamWrapper.h"
 
+#include "CLog.h"
+
 namespace Norvane::WrapperLib {
 
 void PresetApplier::PrepareLoadUndo(unsigned slot)
 {
     if (mController)
         mController->PrepareLoadUndo(slot);
+}
+
+void PresetApplier::CheckSignatureOf(const JuceNorvaneLib::PresetData& preset)
+{
+    const bool verified = mSignatureVerifier.Verify(preset);
+    mSignatureFailed.store(!verified);
+    if (!verified)
+        NORVANE_LOG("preset", CLog::Warning, "Hardware preset not verified, preview mode: ", preset.mId.ToString());
+    if (mController && mController->IsPreviewMode() == verified)
+        mController->SetPreviewMode(!verified);
 }
 
 bool PresetApplier::IsPreviewMode()

@@ -174,7 +174,7 @@ int PresetLoadSteps::Check(const PresetLoadRequest& request, JuceNorvaneLib::Pre
 void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
                                      const PresetLoadStepsOptions& options)
 {
-    mSite.CheckSignatureOf(preset);
+    mApplier.CheckSignatureOf(preset);
     preset.UpgradeToCurrentVersion();
     if (request.mSlot >= 1)
     {

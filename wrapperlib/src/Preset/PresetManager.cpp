@@ -9,6 +9,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetContent.h"
 #include "Preset/PresetParamWrapper.h"
+#include "Preset/PresetSignature.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -49,7 +50,7 @@ PresetManager::PresetManager(IPresetController* controller)
                                                          mMessageThreadCalls);
     GetLoader().SetGivenUpListener([this](const std::string& path) { TellLoadGivenUp(path); });
     if (!mResourcesFolder.empty())
-        mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
+        mApplier.LoadSignatureKey(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
 }
 
 PresetManager::~PresetManager()
@@ -334,12 +335,12 @@ bool PresetManager::IsCurrentPresetMulti() const
 
 void PresetManager::SetSignatureKeyFile(const std::string& path)
 {
-    mSignatureVerifier.LoadKeyFile(path);
+    mApplier.LoadSignatureKey(path);
 }
 
 bool PresetManager::VerifyPresetSignature()
 {
-    return mSignatureVerifier.Verify(mCurrentPreset);
+    return mApplier.VerifySignature(mCurrentPreset);
 }
 
 bool PresetManager::UpdateSignatureState(const PresetDataId& /*id*/)
@@ -349,12 +350,7 @@ bool PresetManager::UpdateSignatureState(const PresetDataId& /*id*/)
 
 bool PresetManager::UpdateSignatureStateOf(const PresetData& preset)
 {
-    const bool verified = mSignatureVerifier.Verify(preset);
-    mSignatureFailed.store(!verified);
-    if (!verified)
-        NORVANE_LOG("preset", CLog::Warning, "Hardware preset not verified, preview mode: ", preset.mId.ToString());
-    if (mController && mController->IsPreviewMode() == verified)
-        mController->SetPreviewMode(!verified);
+    mApplier.CheckSignatureOf(preset);
     return true;
 }
 

@@ -10,9 +10,7 @@
 #include "Preset/ITutorialSettings.h"
 #include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetApplier.h"
-#include "Preset/PresetSignature.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -113,7 +111,7 @@ public:
     bool IsPresetBeingApplied() const;
     bool IsCurrentPresetMulti() const;
     // Whether the current preset failed its signature check.
-    bool HasFailedSignature() const { return mSignatureFailed.load(); }
+    bool HasFailedSignature() const { return mApplier.HasFailedSignature(); }
 
     // ---- hardware-preset signature ----
     // The check of the current preset.
@@ -237,7 +235,6 @@ private:
 
     // IPresetLoadSite: what the loader's steps reach of the plug-in.
     PresetData CopyCurrentPreset() override { return mCurrentPreset; }
-    void CheckSignatureOf(const PresetData& preset) override { UpdateSignatureStateOf(preset); }
     void TellPartEdited(unsigned slot) override { NotifySlotEdited(slot); }
     void BeginApply(const PresetLoadRequest& request, const PresetApplyState& state) override;
     bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override;
@@ -283,9 +280,6 @@ private:
     // The loader's worker and initialize hand work to the message thread here; it outlives the
     // loader, which waits on it.
     MessageThreadCalls mMessageThreadCalls;
-
-    PresetSignatureVerifier mSignatureVerifier;
-    std::atomic<bool> mSignatureFailed{false};
 
     bool mSoundDesignAvailable = false;
     bool mSoundDesignEnabled = false;
