@@ -3,6 +3,7 @@
 
 #include "PresetControllerSupport.h"
 
+#include "Preset/IPresetApplier.h"
 #include "Preset/IPresetLoadLane.h"
 #include "Preset/IPresetLoadSite.h"
 #include "Preset/InstrumentTable.h"
@@ -31,6 +32,7 @@ using namespace PresetTestSupport;
 using namespace TestSupport;
 using Norvane::JuceNorvaneLib::GetInstrumentName;
 using Norvane::JuceNorvaneLib::PresetData;
+using Norvane::WrapperLib::IPresetApplier;
 using Norvane::WrapperLib::IPresetLoadLane;
 using Norvane::WrapperLib::IPresetLoadSite;
 using Norvane::WrapperLib::MessageThreadCalls;
@@ -41,7 +43,7 @@ using Norvane::WrapperLib::PresetLoadSteps;
 using Norvane::WrapperLib::PresetLoadStepsOptions;
 
 // The plug-in as the steps see it: each call written down in its order.
-struct StepLog : IPresetLoadSite, IPresetLoadLane
+struct StepLog : IPresetLoadSite, IPresetApplier, IPresetLoadLane
 {
     std::vector<std::string> mCalls;
     PresetData mCurrent;
@@ -149,7 +151,7 @@ protected:
     StepLog mLog;
     // Without a message loop the message thread's calls run at once, in their place in the order.
     MessageThreadCalls mMessageThread;
-    PresetLoadSteps mSteps{mLog, mLog, mMessageThread};
+    PresetLoadSteps mSteps{mLog, mLog, mLog, mMessageThread};
 };
 
 TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInThatOrder)

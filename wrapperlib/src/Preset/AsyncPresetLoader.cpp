@@ -10,8 +10,8 @@
 namespace Norvane::WrapperLib {
 
 AsyncPresetLoader::AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
-                                     MessageThreadCalls& messageThread)
-    : PresetLoader(manager), mMessageThread(messageThread), mSteps(site, mLane, messageThread)
+                                     IPresetApplier& applier, MessageThreadCalls& messageThread)
+    : PresetLoader(manager), mMessageThread(messageThread), mSteps(site, applier, mLane, messageThread)
 {
     Start("AsyncPresetLoader");
     mStarted.store(true);

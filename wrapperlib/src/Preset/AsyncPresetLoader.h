@@ -23,6 +23,7 @@ class IPresetManager;
 
 namespace Norvane::WrapperLib {
 
+class IPresetApplier;
 class IPresetLoadSite;
 class MessageThreadCalls;
 
@@ -44,11 +45,11 @@ public:
     static constexpr int kFileMissing = PresetLoadSteps::kFileMissing;
     static constexpr int kNotLoadable = PresetLoadSteps::kNotLoadable;
 
-    // The steps of each load reach the plug-in through `site` (the manager) and the message
-    // thread through `messageThread`; both outlive the loader. The loader itself calls neither:
-    // a part request comes with its copy of the current preset, and a load given up is told to
-    // the given-up listener.
-    AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
+    // The steps of each load reach the plug-in through `site` (the manager), the instrument
+    // through `applier` and the message thread through `messageThread`; all outlive the loader.
+    // The loader itself calls none of them: a part request comes with its copy of the current
+    // preset, and a load given up is told to the given-up listener.
+    AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site, IPresetApplier& applier,
                       MessageThreadCalls& messageThread);
     ~AsyncPresetLoader() override;
 

@@ -3,8 +3,6 @@
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoadRequest.h"
 
-#include <string>
-
 namespace Norvane::WrapperLib {
 
 // How an apply goes: staged (a worker's load: the values go into the slots' loading sets and live
@@ -19,9 +17,9 @@ struct PresetApplyState
     bool mEnginesExchanged = false;
 };
 
-// What a preset load's steps reach of the plug-in: the undo history, the current preset, the
-// signature check, the instrument that applies the values, the listeners and the browser's
-// database. The preset manager is the plug-in's site.
+// What a preset load's steps reach of the preset manager: the current preset, the apply of the
+// values and the listeners. The preset manager is the plug-in's site; what the
+// steps ask of the instrument itself and of the browser's database goes to IPresetApplier.
 // Thread: the load's own thread (the loader's worker for an asynchronous load, the calling thread
 // for a synchronous one) unless a call says otherwise; each call returns once its work is done.
 // The steps hand the calls marked "message thread" over to it themselves.
@@ -30,16 +28,11 @@ class IPresetLoadSite
 public:
     virtual ~IPresetLoadSite() = default;
 
-    // The "before" state of an undoable load (synchronous loads).
-    virtual void PrepareLoadUndo(unsigned slot) = 0;
     // The current preset, for a part request made without a copy of it.
     virtual JuceNorvaneLib::PresetData CopyCurrentPreset() = 0;
-    // The signature state of the preset about to be loaded (a failed one turns preview on).
-    virtual void CheckSignatureOf(const JuceNorvaneLib::PresetData& preset) = 0;
     // Message thread: a part of the current preset is about to change: the current preset is
     // edited and the focus moves to the part, before the values are applied.
     virtual void TellPartEdited(unsigned slot) = 0;
-    virtual bool IsPreviewMode() = 0;
 
     // The apply, in the order the steps call it.
     // The loading flag goes on; a load applied live opens its preset change now.
@@ -48,9 +41,6 @@ public:
     // loading sets on the loader's worker, live anywhere else. False when the installed
     // instruments do not support its version or the instrument refuses a value.
     virtual bool WriteValues(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
-    // Staged values: new processors take them on this thread and replace the playing ones with a
-    // fade, so that the second step's swap changes no value the engine plays.
-    virtual void ExchangeEngines(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request) = 0;
     // Message thread for a staged apply: the written values go live, the preset becomes current,
     // its mappings are read, the listeners hear of the load and the loading flag goes off.
     virtual void CompleteApply(const JuceNorvaneLib::PresetData& preset, const PresetLoadRequest& request,
@@ -63,11 +53,6 @@ public:
 
     // After a synchronous load that asked for it: the current preset is modified and the
     // listeners hear of a load.
-    virtual void TellListenersLoaded() = 0;
-    // The browser's database: the file was opened (whole loads outside preview), a synchronous
-    // load's preset was loaded.
-    virtual void RecordOpened(const std::string& path) = 0;
-    virtual void RecordLoaded(const JuceNorvaneLib::PresetData& preset) = 0;
-};
+    virtual void TellListenersLoaded() = 0;};
 
 } // namespace Norvane::WrapperLib

@@ -1,5 +1,6 @@
 #include "Preset/PresetLoadSteps.h"
 
+#include "Preset/IPresetApplier.h"
 #include "Preset/IPresetLoadLane.h"
 #include "Preset/IPresetLoadSite.h"
 #include "Preset/InstrumentTable.h"
@@ -35,8 +36,9 @@ int Refuse(PresetLoadOutcome* failure, int status, std::string reason, bool dama
 
 } // namespace
 
-PresetLoadSteps::PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane, MessageThreadCalls& messageThread)
-    : mSite(site), mLane(lane), mMessageThread(messageThread)
+PresetLoadSteps::PresetLoadSteps(IPresetLoadSite& site, IPresetApplier& applier, IPresetLoadLane& lane,
+                                 MessageThreadCalls& messageThread)
+    : mSite(site), mApplier(applier), mLane(lane), mMessageThread(messageThread)
 {
 }
 
@@ -68,7 +70,7 @@ int PresetLoadSteps::Prepare(const PresetLoadRequest& request, JuceNorvaneLib::P
     mRecordOpening = false;
     mLane.BeginLoad(request);
     if (options.mSynchronous)
-        mSite.PrepareLoadUndo(SlotOf(request));
+        mApplier.PrepareLoadUndo(SlotOf(request));
     const int read = Read(request, preset, failure);
     // A part request without a file empties that part of the current preset: nothing to check.
     if (read == kPartEmptied)
@@ -172,7 +174,7 @@ int PresetLoadSteps::Check(const PresetLoadRequest& request, JuceNorvaneLib::Pre
 void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
                                      const PresetLoadStepsOptions& options)
 {
-    mSite.CheckSignatureOf(preset);
+    mApplier.CheckSignatureOf(preset);
     preset.UpgradeToCurrentVersion();
     if (request.mSlot >= 1)
     {
@@ -186,7 +188,7 @@ void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorva
         preset.SetFxSelectorsFromSlot1();
     }
     // A preset shown in preview (its signature failed) leaves no trace in the database.
-    mRecordOpening = !mSite.IsPreviewMode();
+    mRecordOpening = !mApplier.IsPreviewMode();
 }
 
 void PresetLoadSteps::TellPartEdited(const PresetLoadRequest& request, const PresetLoadStepsOptions& options)
@@ -215,7 +217,7 @@ bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneL
     const bool written = WriteValues(request, preset, state);
     if (state.mStaged && written)
     {
-        mSite.ExchangeEngines(preset, request);
+        mApplier.ExchangeEngines(preset, request);
         state.mEnginesExchanged = true;
     }
     bool applied = false;
@@ -269,9 +271,9 @@ void PresetLoadSteps::Record(const PresetLoadStepsOptions& options, const Preset
                              const JuceNorvaneLib::PresetData& preset, bool recordOpening)
 {
     if (recordOpening)
-        mSite.RecordOpened(request.mPath);
+        mApplier.RecordOpened(request.mPath);
     if (options.mSynchronous)
-        mSite.RecordLoaded(preset);
+        mApplier.RecordLoaded(preset);
 }
 
 void PresetLoadSteps::SetForbiddenInstruments(std::set<std::uint32_t> instruments)

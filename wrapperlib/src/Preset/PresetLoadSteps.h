@@ -12,6 +12,7 @@
 
 namespace Norvane::WrapperLib {
 
+class IPresetApplier;
 class IPresetLoadLane;
 class IPresetLoadSite;
 class MessageThreadCalls;
@@ -36,8 +37,8 @@ struct PresetLoadResult
 // load it, prepare it (signature, upgrade, conversion to the requested slot), apply it (write the
 // values, hand the new engines over, then on the message thread make the preset current or give it
 // up), tell the listeners and write the browser's record. The loader runs them on its worker or on
-// the calling thread; they call down into the site, the lane and the message thread's calls they
-// are handed, and nothing they call calls back into them.
+// the calling thread; they call down into the site, the applier, the lane and the message thread's
+// calls they are handed, and nothing they call calls back into them.
 // Thread: one load at a time; the forbidden instruments may be set from any thread.
 class PresetLoadSteps
 {
@@ -48,7 +49,8 @@ public:
     static constexpr int kNotLoadable = 2;
 
     // The lane is the loader's PresetLoadLane, which it holds beside the steps: never the loader.
-    PresetLoadSteps(IPresetLoadSite& site, IPresetLoadLane& lane, MessageThreadCalls& messageThread);
+    PresetLoadSteps(IPresetLoadSite& site, IPresetApplier& applier, IPresetLoadLane& lane,
+                    MessageThreadCalls& messageThread);
 
     // Every step of the load of `request`.
     PresetLoadResult Run(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
@@ -90,6 +92,7 @@ private:
                 const JuceNorvaneLib::PresetData& preset, bool recordOpening);
 
     IPresetLoadSite& mSite;
+    IPresetApplier& mApplier;
     IPresetLoadLane& mLane;
     MessageThreadCalls& mMessageThread;
     // Set by Prepare: a whole load outside preview writes its opening to the browser's record.

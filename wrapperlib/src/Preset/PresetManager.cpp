@@ -9,6 +9,7 @@
 #include "Preset/PresetBrowserController.h"
 #include "Preset/PresetContent.h"
 #include "Preset/PresetParamWrapper.h"
+#include "Preset/PresetSignature.h"
 
 #include "CLog.h"
 #include "CTiming.h"
@@ -37,6 +38,7 @@ constexpr const char* kSoundDesignMarkerName = "sounddesignmode.txt";
 PresetManager::PresetManager(IPresetController* controller)
     : IPresetManager(nullptr)
     , mController(controller)
+    , mApplier(controller, mPresetBrowserController)
 {
     const JuceNorvaneLib::SoundDesignModeFlags modes = JuceNorvaneLib::DetectSoundDesignModes();
     mSoundDesignAvailable = modes.mAvailable;
@@ -44,11 +46,11 @@ PresetManager::PresetManager(IPresetController* controller)
     mValidatorMode = modes.mValidator;
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
-    mPresetLoader =
-        std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mMessageThreadCalls);
+    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mApplier,
+                                                         mMessageThreadCalls);
     GetLoader().SetGivenUpListener([this](const std::string& path) { TellLoadGivenUp(path); });
     if (!mResourcesFolder.empty())
-        mSignatureVerifier.LoadKeyFile(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
+        mApplier.LoadSignatureKey(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
 }
 
 PresetManager::~PresetManager()
@@ -132,12 +134,6 @@ void PresetManager::BeginApply(const PresetLoadRequest& request, const PresetApp
 bool PresetManager::WriteValues(const PresetData& preset, const PresetLoadRequest& request)
 {
     return WriteValuesOf(preset, request);
-}
-
-void PresetManager::ExchangeEngines(const PresetData& preset, const PresetLoadRequest& request)
-{
-    if (mController)
-        mController->ExchangeEnginesForLoad(PresetParamWrapper::SlotsTakingPart(preset, request.mSlot));
 }
 
 void PresetManager::CompleteApply(const PresetData& preset, const PresetLoadRequest& request,
@@ -339,12 +335,12 @@ bool PresetManager::IsCurrentPresetMulti() const
 
 void PresetManager::SetSignatureKeyFile(const std::string& path)
 {
-    mSignatureVerifier.LoadKeyFile(path);
+    mApplier.LoadSignatureKey(path);
 }
 
 bool PresetManager::VerifyPresetSignature()
 {
-    return mSignatureVerifier.Verify(mCurrentPreset);
+    return mApplier.VerifySignature(mCurrentPreset);
 }
 
 bool PresetManager::UpdateSignatureState(const PresetDataId& /*id*/)
@@ -354,12 +350,7 @@ bool PresetManager::UpdateSignatureState(const PresetDataId& /*id*/)
 
 bool PresetManager::UpdateSignatureStateOf(const PresetData& preset)
 {
-    const bool verified = mSignatureVerifier.Verify(preset);
-    mSignatureFailed.store(!verified);
-    if (!verified)
-        NORVANE_LOG("preset", CLog::Warning, "Hardware preset not verified, preview mode: ", preset.mId.ToString());
-    if (mController && mController->IsPreviewMode() == verified)
-        mController->SetPreviewMode(!verified);
+    mApplier.CheckSignatureOf(preset);
     return true;
 }
 
@@ -626,29 +617,11 @@ void PresetManager::TellListenersLoaded()
     NotifyPresetLoaded();
 }
 
-void PresetManager::RecordOpened(const std::string& path)
-{
-    if (mPresetBrowserController)
-        mPresetBrowserController->UpdateTimeLastOpen(path);
-}
-
-void PresetManager::RecordLoaded(const PresetData& preset)
-{
-    if (mPresetBrowserController)
-        mPresetBrowserController->OnPresetLoaded(preset);
-}
-
 void PresetManager::TellLoadGivenUp(const std::string& path)
 {
     CancelPresetChange();
     if (mPresetBrowserController)
         mPresetBrowserController->OnPresetLoadGivenUp(path);
-}
-
-void PresetManager::PrepareLoadUndo(unsigned slot)
-{
-    if (mController)
-        mController->PrepareLoadUndo(slot);
 }
 
 // ---------------------------------------------------------------------------------------------

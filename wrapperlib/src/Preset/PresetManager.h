@@ -9,9 +9,8 @@
 #include "Preset/IStatePresetSteps.h"
 #include "Preset/ITutorialSettings.h"
 #include "Preset/MessageThreadCalls.h"
-#include "Preset/PresetSignature.h"
+#include "Preset/PresetApplier.h"
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -59,7 +58,11 @@ public:
     explicit PresetManager(IPresetController* controller);
     ~PresetManager() override;
 
-    void AttachController(IPresetController* controller) { mController = controller; }
+    void AttachController(IPresetController* controller)
+    {
+        mController = controller;
+        mApplier.AttachController(controller);
+    }
     IPresetController* GetController() const { return mController; }
     AsyncPresetLoader& GetLoader() { return static_cast<AsyncPresetLoader&>(*mPresetLoader); }
     PresetParamWrapper& GetParamWrapper();
@@ -108,7 +111,7 @@ public:
     bool IsPresetBeingApplied() const;
     bool IsCurrentPresetMulti() const;
     // Whether the current preset failed its signature check.
-    bool HasFailedSignature() const { return mSignatureFailed.load(); }
+    bool HasFailedSignature() const { return mApplier.HasFailedSignature(); }
 
     // ---- hardware-preset signature ----
     // The check of the current preset.
@@ -172,8 +175,6 @@ public:
     void BeginPresetChange(int kind) override;
     void EndPresetChange() override;
     void CancelPresetChange() override;
-    // The "before" state of an undoable preset load.
-    void PrepareLoadUndo(unsigned slot) override;
     // Opens the load's preset change at once (see BeginPresetChange): ignored while one is open or
     // the undo history is busy.
     void BeginPresetLoadUndo(int part) override { BeginPresetChange(part); }
@@ -234,16 +235,12 @@ private:
 
     // IPresetLoadSite: what the loader's steps reach of the plug-in.
     PresetData CopyCurrentPreset() override { return mCurrentPreset; }
-    void CheckSignatureOf(const PresetData& preset) override { UpdateSignatureStateOf(preset); }
     void TellPartEdited(unsigned slot) override { NotifySlotEdited(slot); }
     void BeginApply(const PresetLoadRequest& request, const PresetApplyState& state) override;
     bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override;
-    void ExchangeEngines(const PresetData& preset, const PresetLoadRequest& request) override;
     void CompleteApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
     void AbandonApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
     void TellListenersLoaded() override;
-    void RecordOpened(const std::string& path) override;
-    void RecordLoaded(const PresetData& preset) override;
 
     // The apply's parts, shared by Load and the loader's steps.
     void BeginApplyOf(int slot, const PresetApplyState& state);
@@ -271,6 +268,9 @@ private:
     };
 
     IPresetController* mController = nullptr;
+    // The instrument's side of the loader's steps, over the same controller and this manager's
+    // browser; it outlives the loader.
+    PresetApplier mApplier{nullptr, mPresetBrowserController};
     // The loads' own bridge. A bridge's mode belongs to one transfer, and the loader's thread
     // applies a preset while the message thread (a save, the console, an undo) or a host's
     // getState builds the current preset through the shared bridge: each keeps its own mode.
@@ -280,9 +280,6 @@ private:
     // The loader's worker and initialize hand work to the message thread here; it outlives the
     // loader, which waits on it.
     MessageThreadCalls mMessageThreadCalls;
-
-    PresetSignatureVerifier mSignatureVerifier;
-    std::atomic<bool> mSignatureFailed{false};
 
     bool mSoundDesignAvailable = false;
     bool mSoundDesignEnabled = false;
