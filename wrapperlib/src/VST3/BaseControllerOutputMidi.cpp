@@ -50,8 +50,8 @@ bool BaseController::OutputMidiSite::MayWaitForMessageThread() const
 
 void BaseController::OutputMidiSite::RunOnMessageThreadAndWait(const std::function<void()>& work)
 {
-    // The messages' own hop: it needs no preset manager (reaching for the manager's, this crashed
-    // when there was none).
+    // The messages' own hop, so that making the hardware manager does not depend on a preset
+    // manager being there yet.
     CallOnMessageThread(work);
 }
 
