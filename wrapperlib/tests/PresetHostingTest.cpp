@@ -17,6 +17,7 @@
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetFile.h"
 #include "Preset/PresetManager.h"
+#include "MidiMapping/IMidiMappingHost.h"
 #include "PresetHosting/IPresetHostingSite.h"
 #include "PresetHosting/PresetHosting.h"
 
@@ -42,15 +43,18 @@ using Norvane::JuceNorvaneLib::PresetBrowserController;
 
 constexpr ParamId kPreviewModeParam = 77;
 
-// A browser whose selected entry and live playlist entry the test sets.
+// A browser whose selected entry and live playlist entry the test sets, and which records each MIDI port lock
+// state it is shown.
 class EntryBrowser final : public PresetBrowserController
 {
 public:
     std::string GetSelectedEntry() const override { return mSelected; }
     std::string GetLivePlaylistCurrentPath() const override { return mPlaying; }
+    void SetMidiPortLockState(int state) override { mLockStates.push_back(state); }
 
     std::string mSelected;
     std::string mPlaying;
+    std::vector<int> mLockStates;
 };
 
 // A browser that keeps playlists: the MIDI mapping selects in them.
@@ -389,6 +393,44 @@ TEST_F(PresetHostingTest, TheBrowsersSelectionSideIsFoundOnlyInABrowserThatKeeps
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no browser yet";
     mHosting.ReleaseManager();
     EXPECT_EQ(mHosting.GetPresetBrowserSelection(), nullptr) << "no preset manager yet";
+}
+
+// Where the browser stands for the MIDI mapping, and whether the MIDI port's lock state reaches it: only the
+// browser the manager holds is told, and nothing is shown, or read of a manager, before the manager made its
+// browser or once the manager is gone.
+TEST_F(PresetHostingTest, TheBrowserIsReachedOnlyOnceTheManagerHasMadeIt)
+{
+    auto& browser = static_cast<EntryBrowser&>(*mPresets->mPresetBrowserController);
+    EXPECT_EQ(mHosting.GetBrowserReach(), PresetBrowserReach::Ready);
+    mHosting.ShowMidiPortLockState(2);
+    EXPECT_EQ(browser.mLockStates, std::vector<int>{2});
+
+    // The manager's browser not made yet (or left off): nothing to show the state in.
+    const std::unique_ptr<PresetBrowserController> made = std::move(mPresets->mPresetBrowserController);
+    EXPECT_EQ(mHosting.GetBrowserReach(), PresetBrowserReach::NotReady);
+    mHosting.ShowMidiPortLockState(1);
+    mHosting.ReleaseManager();
+    mPresets = nullptr;
+    EXPECT_EQ(mHosting.GetBrowserReach(), PresetBrowserReach::NoPresetManager);
+    mHosting.ShowMidiPortLockState(0);
+    EXPECT_EQ(browser.mLockStates, std::vector<int>{2});
+    mPresets = &GiveManager(mHosting);
+}
+
+// The current preset and its parts are read from the manager's own record, and are none without a manager (before
+// initialize, after terminate).
+TEST_F(PresetHostingTest, TheCurrentPresetIsTheManagersRecordAndNoneWithoutAManager)
+{
+    Show("Loaded", 0.25f, false, "/presets/Loaded.preset", "", "");
+    ASSERT_NE(mHosting.CurrentPreset(), nullptr);
+    EXPECT_EQ(mHosting.CurrentPreset(), &mPresets->mCurrentPreset);
+    EXPECT_EQ(mHosting.CurrentPreset()->mId.mName, "Loaded");
+    EXPECT_EQ(mHosting.CurrentPresetParts(), &mPresets->mCurrentPreset.mChildren);
+    mHosting.ReleaseManager();
+    mPresets = nullptr;
+    EXPECT_EQ(mHosting.CurrentPreset(), nullptr);
+    EXPECT_EQ(mHosting.CurrentPresetParts(), nullptr);
+    mPresets = &GiveManager(mHosting);
 }
 
 // The hosting answers the parameters which set the calling thread uses, with a manager and without one (before

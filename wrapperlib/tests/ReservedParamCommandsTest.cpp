@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -170,6 +171,10 @@ public:
 
     // Slot 0's reserved tables, to be written by a test; and parameters of the ids given.
     ReservedIdTables& Tables() { return mTables; }
+    void AddParam(ParamId id, float value)
+    {
+        mParams.insert_or_assign(id, std::make_unique<InternalParam>(id, "p", "", &mItems, value, nullptr));
+    }
     void AddParams(ParamId first, std::uint32_t count)
     {
         for (ParamId id = first; id < first + count; ++id)
@@ -242,6 +247,36 @@ TEST(ReservedParamCommands, EachReservedParameterReachesItsCommand)
         EXPECT_EQ(site.mCalls, command.mExpected);
         EXPECT_TRUE(site.mFailures.empty());
     }
+}
+
+struct AccessibilityReading
+{
+    float mValue;
+    bool mOn;
+};
+
+// Slot 0's accessibility switch reads on only past the middle of its range, as its command reads a change it
+// writes to the switch file; a switch declared but not made reads off, one slot 0 does not declare reads none.
+TEST(ReservedParamCommands, TheAccessibilitySwitchIsOnPastTheMiddleAsItsCommandReadsIt)
+{
+    const std::vector<AccessibilityReading> readings = {{0.0f, false}, {0.5f, false}, {0.51f, true}, {1.0f, true}};
+    for (const AccessibilityReading& reading : readings)
+    {
+        SCOPED_TRACE(reading.mValue);
+        RecordingCommandsSite site;
+        site.AddParam(kCmdAccessibilityId, reading.mValue);
+        ReservedParamCommands commands(site);
+        EXPECT_EQ(commands.GetAccessibilitySwitch(), std::optional<bool>(reading.mOn));
+        commands.OnParamChanged(kCmdAccessibilityId, ParamValue(reading.mValue), kOriginHost);
+        ASSERT_FALSE(site.mCalls.empty());
+        EXPECT_EQ(site.mCalls.front(), std::string("WriteAccessibilityState ") + (reading.mOn ? "on" : "off"));
+    }
+
+    RecordingCommandsSite site;
+    const ReservedParamCommands commands(site);
+    EXPECT_EQ(commands.GetAccessibilitySwitch(), std::optional<bool>(false)) << "declared, not made";
+    site.Tables().mInternal[ReservedInternal::EnableAccessibility] = kNoParamId;
+    EXPECT_EQ(commands.GetAccessibilitySwitch(), std::nullopt) << "not declared";
 }
 
 TEST(ReservedParamCommands, RepeatedValuesNotifyTheHostOnce)

@@ -256,6 +256,32 @@ TEST_F(SlotParamSetterTest, AnAppliedValueIsStoredInItsSetUnlessItDoesNotFit)
     EXPECT_FLOAT_EQ(Get("Theme"), 0.75f);
 }
 
+// A value applied by its id alone reaches the parameter of the slot the id names, in that slot's set, and leaves
+// the caller's value as it was; an id past the last slot (a host's or an internal one) names no slot and is
+// refused, with nothing stored or told.
+TEST_F(SlotParamSetterTest, AValueAppliedByItsIdReachesOnlyASlotThatExists)
+{
+    OriginRecorder heard;
+    mWired.mModel.AddParamListener(Id("Theme"), &heard);
+    HeldValues engine;
+    const ParamValue value(0.5f);
+    const std::vector<std::pair<const char*, ParamId>> pastTheSlots = {
+        {"the internal id one slot past the last", Id("Theme") + 3 * kParamIdsPerSlot},
+        {"a host id one slot past the last", 3 * kParamIdsPerSlot},
+        {"the farthest id", kNoParamId - 1},
+    };
+    for (const auto& [name, id] : pastTheSlots)
+        EXPECT_FALSE(mSetter.TryApplyValueToParam(static_cast<std::uint32_t>(kOriginHost), id, value, engine)) << name;
+    EXPECT_FLOAT_EQ(Get("Theme"), 0.0f);
+    EXPECT_TRUE(heard.mOrigins.empty());
+
+    EXPECT_TRUE(mSetter.TryApplyValueToParam(static_cast<std::uint32_t>(kOriginHost), Id("Theme"), value, engine));
+    EXPECT_FLOAT_EQ(value.GetFloat(), 0.5f) << "the caller's value is not emptied";
+    EXPECT_FLOAT_EQ(Get("Theme"), 0.5f);
+    EXPECT_EQ(heard.mOrigins[Id("Theme")], (std::vector<std::int32_t>{kOriginHost}));
+    mWired.mModel.RemoveParamListenerById(Id("Theme"), heard);
+}
+
 // What the setter sends down the road, on a road that only records: a slot's switch as the
 // object's own change of that slot's "SlotActive" parameter, the emptied data parameters as the
 // engine's writes of 8 zero bytes to the slot's own parameters (one a load skips left out), and

@@ -18,6 +18,12 @@ constexpr std::int32_t kCommandTakeOverMode = 13;
 constexpr std::int32_t kCommandGlobalInputMidiChannel = 24;
 constexpr std::int32_t kCommandLatencyUpdated = 49;
 
+// The accessibility switch's two items share its range at the middle.
+bool IsAccessibilitySwitchValueOn(float value)
+{
+    return value > 0.5f;
+}
+
 } // namespace
 
 // Ran before the editor's and the hardware's commands, in this order; a Stop ends the change.
@@ -210,8 +216,18 @@ ReservedParamCommands::Flow ReservedParamCommands::OnAccessibility(ParamId, cons
     // Its own writes mirror the switch file; they must not write it back.
     if (origin == kOriginInternal)
         return Flow::Stop;
-    mSite.WriteAccessibilityState(value.GetFloat() > 0.5f);
+    mSite.WriteAccessibilityState(IsAccessibilitySwitchValueOn(value.GetFloat()));
     return Flow::Continue;
+}
+
+std::optional<bool> ReservedParamCommands::GetAccessibilitySwitch() const
+{
+    const ParamId id = mSite.ReservedIds().mInternal[ReservedInternal::EnableAccessibility];
+    if (id == kNoParamId)
+        return std::nullopt;
+    const BaseParameter* parameter = mSite.FindSlot0Param(id);
+    return parameter != nullptr && parameter->GetValue().IsFloat() &&
+           IsAccessibilitySwitchValueOn(parameter->GetValue().GetFloat());
 }
 
 ReservedParamCommands::Flow ReservedParamCommands::OnTakeOverMode(ParamId id, const ParamValue& value, std::int32_t)

@@ -5,6 +5,7 @@
 #include "Params/ParamValue.h"
 
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <span>
 
@@ -32,6 +33,9 @@ public:
     bool IsCommandOriginIgnored(std::int32_t origin) const;
     // The item of a value among the parameter's items: 0 for a list of none.
     std::int32_t ItemIndexOf(ParamId id, float value) const;
+    // Slot 0's accessibility switch, on past the middle of its range as its command reads a change;
+    // off for a parameter declared but not made (or holding data); none where slot 0 declares none.
+    std::optional<bool> GetAccessibilitySwitch() const;
 
     // ---- The listener on the reserved parameters
     // Registers the listener on the runs of ids each of slot 0's reserved entries starts (the MIDI

@@ -235,6 +235,11 @@ ParamId MacroHosting::GetHostEditParamId(const ParameterDescriptor& d, ParamId i
     return candidate.value_or(tested);
 }
 
+bool MacroHosting::IsManagerLoadingMappings() const
+{
+    return mManager->mLoadingMappings;
+}
+
 bool MacroHosting::IsAssignModeOn() const
 {
     const ParamValue* value = mSite.GetReservedStateValue(kMacroHostingAssignModeState, 0);

@@ -55,6 +55,8 @@ public:
     void EnableMappings();
     // While EnableMappings rebuilds the mappings.
     bool IsReloadingMappings() const { return mMappingLoad; }
+    // While the manager reads a slot's mappings in (its own writes of their values are no edits).
+    bool IsManagerLoadingMappings() const;
     // The audio side stops reading the manager, then the manager lets its parameters go.
     void Detach();
 

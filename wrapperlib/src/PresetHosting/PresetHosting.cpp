@@ -10,6 +10,7 @@
 #include "Preset/PresetBrowserStarter.h"
 #include "Preset/PresetManager.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -173,6 +174,38 @@ JuceNorvaneLib::PresetData PresetHosting::GetCurrentPresetData() const
 {
     const PresetManager* const manager = mManager.get();
     return manager != nullptr ? manager->mCurrentPreset : JuceNorvaneLib::PresetData{};
+}
+
+const JuceNorvaneLib::PresetData* PresetHosting::CurrentPreset() const
+{
+    const PresetManager* const manager = mManager.get();
+    return manager != nullptr ? &manager->mCurrentPreset : nullptr;
+}
+
+const std::vector<JuceNorvaneLib::PresetDataId>* PresetHosting::CurrentPresetParts() const
+{
+    const JuceNorvaneLib::PresetData* const preset = CurrentPreset();
+    return preset != nullptr ? &preset->mChildren : nullptr;
+}
+
+PresetBrowserReach PresetHosting::GetBrowserReach() const
+{
+    const PresetManager* const manager = mManager.get();
+    if (manager == nullptr)
+        return PresetBrowserReach::NoPresetManager;
+    return manager->mPresetBrowserController != nullptr ? PresetBrowserReach::Ready : PresetBrowserReach::NotReady;
+}
+
+void PresetHosting::ShowMidiPortLockState(int state)
+{
+    PresetManager* const manager = mManager.get();
+    if (manager != nullptr && manager->mPresetBrowserController != nullptr)
+        manager->mPresetBrowserController->SetMidiPortLockState(state);
+}
+
+void PresetHosting::RunOnMessageThreadAndWait(const std::function<void()>& work)
+{
+    mManager->RunOnMessageThreadAndWait(work);
 }
 
 IPresetBrowserSelection* PresetHosting::GetPresetBrowserSelection() const

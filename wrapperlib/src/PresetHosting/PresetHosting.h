@@ -1,13 +1,16 @@
 #pragma once
 
+#include "MidiMapping/IMidiMappingHost.h"
 #include "PresetHosting/IPresetHostingSite.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Norvane::WrapperLib {
 
@@ -22,8 +25,9 @@ class PresetManager;
 // browser's selection and the live playlist's entry it began from, so that undoing it selects them
 // again); the preview mode of an auditioned preset, mirrored into its reserved parameter and
 // announced to the preset manager's listeners; and the flags of a preset load and of a host's
-// state being applied, which the parameter road, the history and the engine's set-up read. It
-// reaches the instrument only through the site it is handed.
+// state being applied, which the parameter road, the history and the engine's set-up read. The
+// other parts read the manager's record and its browser, and wait for the message thread through
+// its hop, here. It reaches the instrument only through the site it is handed.
 //
 // Threads: the manager and its starter made and released on the message thread, the manager also
 // read on the preset loader's thread; the load's record on the message thread. SetPreviewMode and IsPreviewMode on any
@@ -91,11 +95,31 @@ public:
     void SetApplyingState(bool on) { mApplyingState = on; }
     bool IsRestoringState() const { return mApplyingState; }
 
+    // Whether a preset is being loaded or a host's state applied: the sound is not the user's to
+    // edit yet. On the threads that read the state flag.
+    bool IsLoadingOrRestoring() const { return GetPresetLoadingFlag() || IsRestoringState(); }
+
     // The preset loaded; an empty one without a preset manager. Message thread.
     JuceNorvaneLib::PresetData GetCurrentPresetData() const;
+    // The manager's record of the preset loaded, and the presets of its parts; null without a preset
+    // manager. Valid until the manager goes or loads another. Message thread.
+    const JuceNorvaneLib::PresetData* CurrentPreset() const;
+    const std::vector<JuceNorvaneLib::PresetDataId>* CurrentPresetParts() const;
     // The browser's selection side; null when the browser keeps no playlists, and while the
     // preset manager has no browser yet. Message thread.
     IPresetBrowserSelection* GetPresetBrowserSelection() const;
+    // Where the browser stands: the manager makes it after the controller, and may leave it off (a
+    // refused index). Message thread.
+    PresetBrowserReach GetBrowserReach() const;
+    // The browser shows the hardware's MIDI port lock state; nothing without a browser (or a
+    // manager). Message thread.
+    void ShowMidiPortLockState(int state);
+
+    // Runs the work on the message thread while the caller waits, through the preset manager's own
+    // hop: a wait of the message thread's for a preset load serves that hop meanwhile, so a caller
+    // the load needs is never left waiting for it. The manager must be there (from StartManager to
+    // ReleaseManager). Any thread.
+    void RunOnMessageThreadAndWait(const std::function<void()>& work);
 
 private:
     // What the load in progress began from.

@@ -118,4 +118,15 @@ bool SlotParamSetter::TryApplyValue(const SlotData& slot, const ParameterDescrip
     return true;
 }
 
+bool SlotParamSetter::TryApplyValueToParam(std::uint32_t origin, ParamId id, const ParamValue& value,
+                                           IEngineFeed& engine)
+{
+    // An id past the slots names no parameter a slot could hold; it must not reach a slot's record.
+    const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
+    if (slot >= ParameterModel::kSlotCount)
+        return false;
+    ParamValue copy(value);
+    return TryApplyValue(mParams.GetSlotContext(slot), mParams.DescriptorOf(id), origin, id, copy, engine);
+}
+
 } // namespace Norvane::WrapperLib

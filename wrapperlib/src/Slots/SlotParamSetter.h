@@ -45,6 +45,9 @@ public:
     // parameter. The value is emptied (0) once taken.
     bool TryApplyValue(const SlotData& slot, const ParameterDescriptor& descriptor, std::uint32_t origin, ParamId id,
                        ParamValue& value, IEngineFeed& engine);
+    // TryApplyValue of a copy of the value, in the slot the id names as the calling thread's set
+    // holds it, by the id's descriptor. False, with nothing stored, for an id past the last slot.
+    bool TryApplyValueToParam(std::uint32_t origin, ParamId id, const ParamValue& value, IEngineFeed& engine);
     // Each data parameter of the instrument's own ones (those a load does not skip) set to an empty
     // block of 8 bytes in the slot, as the engine would.
     void ResetDataParams(InstrumentId instrument, std::uint32_t slot);

@@ -64,7 +64,7 @@ struct BaseController::ChangeRoutes final : IHostEdits,
         return mOwner.mMacros->GetHostEditParamId(descriptor, id);
     }
     bool IsReloadingMappings() const override { return mOwner.mMacros->IsReloadingMappings(); }
-    bool IsManagerLoadingMappings() const override { return mOwner.mMacros->Manager().mLoadingMappings; }
+    bool IsManagerLoadingMappings() const override { return mOwner.mMacros->IsManagerLoadingMappings(); }
     void HandChangeToMacros(std::uint32_t origin, ParamId id, const ParamValue& value,
                             const ParameterDescriptor& descriptor) override
     {

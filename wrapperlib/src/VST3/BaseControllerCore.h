@@ -67,10 +67,7 @@ struct BaseController::CoreSite final : IControllerCore
     // From slot 0's "Map Assign Mode On" and the clicked parameter's descriptor (BaseControllerMidi.cpp).
     bool IsMacroAssignModeOn() const override;
     bool TakesAsMacroDestination(ParamId id) const override;
-    bool IsBusy() const override
-    {
-        return mOwner.mPresetHosting->GetPresetLoadingFlag() || mOwner.mPresetHosting->IsRestoringState();
-    }
+    bool IsBusy() const override { return mOwner.mPresetHosting->IsLoadingOrRestoring(); }
 
 private:
     BaseController& mOwner;

@@ -6,15 +6,11 @@
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseControllerOutputMidiSite.h"
 
-#include "Preset/PresetBrowserController.h"
-#include "Preset/PresetManager.h"
-
 namespace Norvane::WrapperLib {
 
 void BaseController::OutputMidiSite::ShowMidiPortLockState(int state)
 {
-    if (mOwner.mPresetHosting->Manager() != nullptr && mOwner.mPresetHosting->Manager()->mPresetBrowserController != nullptr)
-        mOwner.mPresetHosting->Manager()->mPresetBrowserController->SetMidiPortLockState(state);
+    mOwner.mPresetHosting->ShowMidiPortLockState(state);
 }
 
 } // namespace Norvane::WrapperLib

@@ -49,8 +49,7 @@ struct BaseController::EditorViewsSite final : IEditorViewsSite
 
     const std::vector<JuceNorvaneLib::PresetDataId>* GetCurrentPresetParts() const override
     {
-        const PresetManager* presets = mOwner.mPresetHosting->Manager();
-        return presets != nullptr ? &presets->mCurrentPreset.mChildren : nullptr;
+        return mOwner.mPresetHosting->CurrentPresetParts();
     }
     std::string GetInstrumentName(std::int32_t instrument) const override
     {

@@ -36,11 +36,7 @@ struct BaseController::MacroBridgeSite final : IMacroBridgeSite
 
     void SetLearnTargetParamId(std::int32_t id, bool notify) override { mOwner.mMidi->SetLearnTargetParamId(id, notify); }
 
-    const JuceNorvaneLib::PresetData* GetCurrentPreset() const override
-    {
-        const PresetManager* presets = mOwner.mPresetHosting->Manager();
-        return presets != nullptr ? &presets->mCurrentPreset : nullptr;
-    }
+    const JuceNorvaneLib::PresetData* GetCurrentPreset() const override { return mOwner.mPresetHosting->CurrentPreset(); }
     bool IsCurrentPresetMulti() const override { return mOwner.mPresetHosting->Manager()->IsCurrentPresetMulti(); }
     void MarkPresetModified(ParamId id, int slot, int presetGroup) override
     {

@@ -7,7 +7,6 @@
 #include "MidiMapping/MidiInputState.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
-#include "Preset/PresetManager.h"
 #include "PresetHosting/PresetHosting.h"
 #include "VST3/BaseController.h"
 #include "HostLink/HostLink.h"
@@ -41,13 +40,7 @@ struct BaseController::MidiMappingHost final : IMidiMappingHost
         ProcessDataManager* processData = mOwner.mEngineHost->ProcessData();
         return processData ? std::optional<bool>(processData->TakeControllerForController(controller, channel)) : std::nullopt;
     }
-    PresetBrowserReach GetPresetBrowserReach() const override
-    {
-        if (!mOwner.mPresetHosting->Manager())
-            return PresetBrowserReach::NoPresetManager;
-        return mOwner.mPresetHosting->Manager()->mPresetBrowserController ? PresetBrowserReach::Ready
-                                                               : PresetBrowserReach::NotReady;
-    }
+    PresetBrowserReach GetPresetBrowserReach() const override { return mOwner.mPresetHosting->GetBrowserReach(); }
     IPresetBrowserSelection* GetPresetBrowserSelection() override
     {
         return mOwner.mPresetHosting->GetPresetBrowserSelection();

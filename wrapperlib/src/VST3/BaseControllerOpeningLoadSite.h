@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Commands/ReservedParamCommands.h"
 #include "EngineHosting/EngineHost.h"
 #include "HostLink/HostLink.h"
 #include "Macros/MacroHosting.h"
@@ -66,11 +67,7 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     std::int32_t GetHostApplication() const override { return mOwner.mHostLink->GetHostApplication(); }
     bool HasProcessData() const override { return mOwner.mEngineHost->ProcessData() != nullptr; }
     void SetMidiOutputEnabled(bool on) override { mOwner.mEngineHost->ProcessData()->SetMidiOutputEnabled(on); }
-    std::optional<bool> GetAccessibilitySwitch() const override
-    {
-        const std::optional<ParamId> id = AccessibilityParamId();
-        return id ? std::optional<bool>(mOwner.mParams.GetParamFloatValue(*id) > 0.5f) : std::nullopt;
-    }
+    std::optional<bool> GetAccessibilitySwitch() const override { return mOwner.mReservedCommands->GetAccessibilitySwitch(); }
     void SetAccessibilitySwitch(bool on) override
     {
         if (const std::optional<ParamId> id = AccessibilityParamId())
@@ -101,7 +98,7 @@ struct BaseController::OpeningLoadSite final : IOpeningLoadSite
     bool IsHostRunLoopAttached() const override { return LinuxMessageThread::Acquire()->IsHostRunLoopAttached(); }
     void RunOnMessageThreadAndWait(const std::function<void()>& work) override
     {
-        mOwner.mPresetHosting->Manager()->RunOnMessageThreadAndWait(work);
+        mOwner.mPresetHosting->RunOnMessageThreadAndWait(work);
     }
     void PostToMessageThread(std::function<void()> work) override { mOwner.mMessages->RunOnMessageThreadLater(std::move(work)); }
 

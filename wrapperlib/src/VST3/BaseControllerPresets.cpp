@@ -28,11 +28,7 @@ IPresetController& BaseController::Presets()
 
 bool BaseController::PresetSite::TryApplyValueToParam(std::int32_t origin, ParamId id, const ParamValue& value)
 {
-    const std::uint32_t slot = (id & ~kInternalParamBit) / kParamIdsPerSlot;
-    if (slot >= kSlotCount)
-        return false;
-    ParamValue copy(value);
-    return mOwner.mSlotParams->TryApplyValue(mOwner.mParams.GetSlotContext(slot), mOwner.mParams.DescriptorOf(id), static_cast<std::uint32_t>(origin), id, copy, mOwner.mSites->mChangeRoutes);
+    return mOwner.mSlotParams->TryApplyValueToParam(static_cast<std::uint32_t>(origin), id, value, mOwner.mSites->mChangeRoutes);
 }
 
 } // namespace Norvane::WrapperLib
