@@ -17,10 +17,6 @@
 #include <set>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
 class IPresetApplier;
@@ -49,8 +45,7 @@ public:
     // through `applier` and the message thread through `messageThread`; all outlive the loader.
     // The loader itself calls none of them: a part request comes with its copy of the current
     // preset, and a load given up is told to the given-up listener.
-    AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site, IPresetApplier& applier,
-                      MessageThreadCalls& messageThread);
+    AsyncPresetLoader(IPresetLoadSite& site, IPresetApplier& applier, MessageThreadCalls& messageThread);
     ~AsyncPresetLoader() override;
 
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or

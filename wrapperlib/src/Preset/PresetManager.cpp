@@ -46,8 +46,7 @@ PresetManager::PresetManager(IPresetController* controller)
     mValidatorMode = modes.mValidator;
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
-    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mApplier,
-                                                         mMessageThreadCalls);
+    mPresetLoader = std::make_unique<AsyncPresetLoader>(static_cast<IPresetLoadSite&>(*this), mApplier, mMessageThreadCalls);
     GetLoader().SetGivenUpListener([this](const std::string& path) { TellLoadGivenUp(path); });
     if (!mResourcesFolder.empty())
         mApplier.LoadSignatureKey(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
