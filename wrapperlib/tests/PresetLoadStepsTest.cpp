@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <thread>
@@ -65,11 +66,6 @@ struct StepLog : IPresetLoadSite, IPresetApplier, IPresetLoadLane
     }
 
     void PrepareLoadUndo(unsigned slot) override { mCalls.push_back("undo " + std::to_string(slot)); }
-    PresetData CopyCurrentPreset() override
-    {
-        mCalls.push_back("current");
-        return mCurrent;
-    }
     void CheckSignatureOf(const PresetData& preset) override { mCalls.push_back("signature " + preset.mId.mName); }
     void TellPartEdited(unsigned slot) override { Note("part edited " + std::to_string(slot)); }
     bool IsPreviewMode() override { return mPreview; }
@@ -140,6 +136,9 @@ protected:
         request.mSlot = slot;
         request.mInstrumentId = 2;
         request.mNotifyListeners = true;
+        // As the manager asks: a part request carries the current preset of the thread that owns it.
+        if (slot >= 1)
+            request.mCurrentPresetAtRequest = std::make_shared<const PresetData>(mLog.mCurrent);
         return mSteps.Run(request, options);
     }
 
@@ -172,10 +171,14 @@ TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInT
         {"a worker's whole load", {}, 0,
          {"begin", "read", "signature Opened", "apply staged", "second step pending", "values Opened to 0", "engines",
           "second step", "complete Opened", "end", "opened Opened"}},
-        // A part's load tells the edit before its values go in, and leaves no opening in the database.
+        // A part's load tells the edit with its second step, before its values go live, and leaves
+        // no opening in the database.
         {"a worker's part load", {}, 2,
-         {"begin", "read", "signature Opened", "part edited 2", "apply staged", "second step pending",
-          "values Opened to 2", "engines", "second step", "complete Opened", "end"}},
+         {"begin", "read", "signature Opened", "apply staged", "second step pending", "values Opened to 2", "engines",
+          "part edited 2", "second step", "complete Opened", "end"}},
+        {"a synchronous part load", {.mSynchronous = true}, 2,
+         {"begin", "undo 2", "read", "signature Opened", "part edited 2", "apply live", "values Opened to 2",
+          "complete Opened", "end", "listeners", "loaded Opened"}},
     };
     for (const Case& test : cases)
     {
@@ -188,8 +191,8 @@ TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInT
     }
 }
 
-// A worker's load hands the part's notice and its second step to the message thread and waits for
-// them there; everything else stays on the worker.
+// A worker's load hands the part's notice and its second step to the message thread together, in
+// one wait; everything else stays on the worker.
 TEST_F(PresetLoadStepsTest, AWorkersLoadHandsThePartNoticeAndTheSecondStepToTheMessageThread)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -206,8 +209,8 @@ TEST_F(PresetLoadStepsTest, AWorkersLoadHandsThePartNoticeAndTheSecondStepToTheM
     mMessageThread.RunUntil([&] { return done.load(); });
     worker.join();
     EXPECT_TRUE(result.mOutcome.mLoaded);
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Opened", "part edited 2 (message thread)", "apply staged",
-                                  "second step pending", "values Opened to 2", "engines",
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Opened", "apply staged", "second step pending",
+                                  "values Opened to 2", "engines", "part edited 2 (message thread)",
                                   "second step (message thread)", "complete Opened (message thread)", "end"}));
 }
 
@@ -223,8 +226,43 @@ TEST_F(PresetLoadStepsTest, APreviewedLoadOrAPartEmptiedWithoutAFileLeavesNoOpen
     mLog.mCurrent.mId.mBank = "Bank";
     const PresetLoadResult emptied = Run("", {}, 1);
     EXPECT_TRUE(emptied.mOutcome.mLoaded);
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "current", "part edited 1", "apply staged", "second step pending",
-                                  "values Multi to 1", "engines", "second step", "complete Multi", "end"}));
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "apply staged", "second step pending", "values Multi to 1",
+                                  "engines", "part edited 1", "second step", "complete Multi", "end"}));
+}
+
+// The part was taken out of the current preset even when the result cannot be applied: the edit is
+// told once, on the message thread for a worker's load, and nothing else is applied.
+TEST_F(PresetLoadStepsTest, APartEmptiedThatCannotBeAppliedIsStillToldOnce)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    mLog.mTagMessageThread = true;
+    mLog.mCurrent.mId.mName = "Multi";
+    std::atomic<bool> done{false};
+    PresetLoadResult result;
+    std::thread worker([&] {
+        result = Run("", {}, 1);
+        done = true;
+        mMessageThread.Wake();
+    });
+    mMessageThread.RunUntil([&] { return done.load(); });
+    worker.join();
+    EXPECT_FALSE(result.mOutcome.mLoaded);
+    EXPECT_EQ(result.mOutcome.mReason, "the instrument could not apply its values");
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "part edited 1 (message thread)", "end"}));
+}
+
+// Only the thread that owns the current preset may copy it: a part request that came without its
+// copy empties nothing and says why.
+TEST_F(PresetLoadStepsTest, APartRequestWithoutTheCurrentPresetIsRefused)
+{
+    PresetLoadRequest request;
+    request.mSlot = 1;
+    request.mInstrumentId = 2;
+    const PresetLoadResult result = mSteps.Run(request, {});
+    EXPECT_EQ(result.mStatus, PresetLoadSteps::kNotLoadable);
+    EXPECT_FALSE(result.mOutcome.mLoaded);
+    EXPECT_EQ(result.mOutcome.mReason, "the current preset did not come with the request");
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "end"}));
 }
 
 TEST_F(PresetLoadStepsTest, ARefusedLoadSaysWhyAndAppliesNothing)

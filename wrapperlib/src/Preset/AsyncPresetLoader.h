@@ -51,7 +51,7 @@ public:
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or
     // loads a synchronous one at once on this thread. A part request comes with its copy of the
     // current preset, taken on the thread that owns it (the manager's RequestLoad and LoadNow);
-    // a synchronous one without it takes the copy from the site when its file is read.
+    // one without a file and without that copy is refused.
     bool Load(const PresetLoadRequest& request);
     // Loads a request at once on this thread, as Load does a synchronous one, saying why it failed.
     PresetLoadOutcome LoadNow(const PresetLoadRequest& request);

@@ -28,10 +28,9 @@ class IPresetLoadSite
 public:
     virtual ~IPresetLoadSite() = default;
 
-    // The current preset, for a part request made without a copy of it.
-    virtual JuceNorvaneLib::PresetData CopyCurrentPreset() = 0;
-    // Message thread: a part of the current preset is about to change: the current preset is
-    // edited and the focus moves to the part, before the values are applied.
+    // Once per prepared part load, on the message thread for a worker's load (in the same hop as
+    // its second step, right before the values go live or are given up): a part of the current
+    // preset changes: the current preset is edited and the focus moves to the part.
     virtual void TellPartEdited(unsigned slot) = 0;
 
     // The apply, in the order the steps call it.

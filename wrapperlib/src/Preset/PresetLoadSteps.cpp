@@ -74,15 +74,12 @@ int PresetLoadSteps::Prepare(const PresetLoadRequest& request, JuceNorvaneLib::P
     const int read = Read(request, preset, failure);
     // A part request without a file empties that part of the current preset: nothing to check.
     if (read == kPartEmptied)
-    {
-        TellPartEdited(request, options);
         return kPrepared;
-    }
     if (read != kPrepared)
         return read;
     if (const int status = Check(request, preset, failure); status != kPrepared)
         return status;
-    PrepareForSlot(request, preset, options);
+    PrepareForSlot(request, preset);
     return kPrepared;
 }
 
@@ -93,7 +90,14 @@ int PresetLoadSteps::Read(const PresetLoadRequest& request, JuceNorvaneLib::Pres
     const bool exists = !request.mPath.empty() && std::filesystem::exists(request.mPath, error);
     if (request.mSlot >= 1 && !exists)
     {
-        preset = request.mCurrentPresetAtRequest ? *request.mCurrentPresetAtRequest : mSite.CopyCurrentPreset();
+        // The current preset belongs to the thread that asked: a request without it cannot be
+        // emptied here, where another thread may be changing it.
+        if (!request.mCurrentPresetAtRequest)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Error part request without the current preset");
+            return Refuse(failure, kNotLoadable, "the current preset did not come with the request");
+        }
+        preset = *request.mCurrentPresetAtRequest;
         if (preset.mId.mName.empty())
             preset.mId.mName = "Tmp";
         preset.mId.mMode = 1;
@@ -171,15 +175,13 @@ int PresetLoadSteps::Check(const PresetLoadRequest& request, JuceNorvaneLib::Pre
     return kPrepared;
 }
 
-void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
-                                     const PresetLoadStepsOptions& options)
+void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)
 {
     mApplier.CheckSignatureOf(preset);
     preset.UpgradeToCurrentVersion();
     if (request.mSlot >= 1)
     {
         preset.ConvertPresetToTimbrehallSlot(static_cast<std::uint32_t>(request.mSlot), 1);
-        TellPartEdited(request, options);
         return;
     }
     if (IsMultiInstrumentHost(request.mInstrumentId) && !IsMultiInstrumentHost(preset.mId.mInstrument))
@@ -191,13 +193,10 @@ void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorva
     mRecordOpening = !mApplier.IsPreviewMode();
 }
 
-void PresetLoadSteps::TellPartEdited(const PresetLoadRequest& request, const PresetLoadStepsOptions& options)
+void PresetLoadSteps::TellPartEdited(const PresetLoadRequest& request)
 {
-    const unsigned slot = SlotOf(request);
-    if (options.mSynchronous)
-        mSite.TellPartEdited(slot);
-    else
-        mMessageThread.RunAndWait([this, slot] { mSite.TellPartEdited(slot); });
+    if (request.mSlot >= 1)
+        mSite.TellPartEdited(SlotOf(request));
 }
 
 bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
@@ -206,11 +205,20 @@ bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneL
     const bool droppedByRestore = request.mSlot == 0 && mLane.WasDroppedByStateRestore();
     if (preset.mId.mName.empty() || preset.mId.mBank.empty() || droppedByRestore)
     {
+        // The part was prepared for the current preset, which is edited even though nothing is applied.
+        if (options.mSynchronous)
+            TellPartEdited(request);
+        else
+            mMessageThread.RunAndWait([this, &request] { TellPartEdited(request); });
         whyNot = droppedByRestore ? kGaveWay : kRefused;
         mLane.EndApply();
         return false;
     }
     PresetApplyState state{.mStaged = !options.mSynchronous};
+    // A worker's load tells the edit in the hop of its second step, right before the values go live:
+    // the message thread sees no value of the part change before, and is reached once per load.
+    if (!state.mStaged)
+        TellPartEdited(request);
     mSite.BeginApply(request, state);
     if (state.mStaged)
         mLane.MarkSecondStepPending();
@@ -222,7 +230,10 @@ bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneL
     }
     bool applied = false;
     if (state.mStaged)
-        mMessageThread.RunAndWait([&] { applied = FinishApply(request, preset, written, state); });
+        mMessageThread.RunAndWait([&] {
+            TellPartEdited(request);
+            applied = FinishApply(request, preset, written, state);
+        });
     else
         applied = FinishApply(request, preset, written, state);
     mLane.EndApply();

@@ -55,6 +55,7 @@ public:
     // Every step of the load of `request`.
     PresetLoadResult Run(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
     // Read, check and prepare alone, into `preset`; kPrepared or why not (in `failure` when given).
+    // Nothing is told: a part's edit is told by the apply.
     int Prepare(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
                 const PresetLoadStepsOptions& options, PresetLoadOutcome* failure = nullptr);
 
@@ -74,10 +75,9 @@ private:
 
     int Read(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
     int Check(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
-    void PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
-                        const PresetLoadStepsOptions& options);
-    // The part's notice, on the message thread for a worker's load.
-    void TellPartEdited(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
+    void PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
+    // A part request's notice that the current preset is edited; nothing for a whole load.
+    void TellPartEdited(const PresetLoadRequest& request);
     // Whether the preset was applied; why not in `whyNot`.
     bool Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
                const PresetLoadStepsOptions& options, std::string& whyNot);

@@ -234,7 +234,6 @@ private:
     void TellLoadGivenUp(const std::string& path);
 
     // IPresetLoadSite: what the loader's steps reach of the plug-in.
-    PresetData CopyCurrentPreset() override { return mCurrentPreset; }
     void TellPartEdited(unsigned slot) override { NotifySlotEdited(slot); }
     void BeginApply(const PresetLoadRequest& request, const PresetApplyState& state) override;
     bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override;
