@@ -8,9 +8,8 @@
 
 namespace Norvane::WrapperLib {
 
-AsyncPresetLoader::AsyncPresetLoader(IPresetLoadSite& site, IPresetApplier& applier,
-                                     MessageThreadCalls& messageThread)
-    : mMessageThread(messageThread), mSteps(site, applier, mLane, messageThread)
+AsyncPresetLoader::AsyncPresetLoader(IPresetApplier& applier, MessageThreadCalls& messageThread)
+    : mMessageThread(messageThread), mSteps(applier, mLane, messageThread)
 {
     Start("AsyncPresetLoader");
     mStarted.store(true);

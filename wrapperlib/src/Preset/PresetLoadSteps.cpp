@@ -2,7 +2,6 @@
 
 #include "Preset/IPresetApplier.h"
 #include "Preset/IPresetLoadLane.h"
-#include "Preset/IPresetLoadSite.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetArchive.h"
@@ -36,9 +35,8 @@ int Refuse(PresetLoadOutcome* failure, int status, std::string reason, bool dama
 
 } // namespace
 
-PresetLoadSteps::PresetLoadSteps(IPresetLoadSite& site, IPresetApplier& applier, IPresetLoadLane& lane,
-                                 MessageThreadCalls& messageThread)
-    : mSite(site), mApplier(applier), mLane(lane), mMessageThread(messageThread)
+PresetLoadSteps::PresetLoadSteps(IPresetApplier& applier, IPresetLoadLane& lane, MessageThreadCalls& messageThread)
+    : mApplier(applier), mLane(lane), mMessageThread(messageThread)
 {
 }
 
@@ -196,7 +194,7 @@ void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorva
 void PresetLoadSteps::TellPartEdited(const PresetLoadRequest& request)
 {
     if (request.mSlot >= 1)
-        mSite.TellPartEdited(SlotOf(request));
+        mApplier.TellPartEdited(SlotOf(request));
 }
 
 bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
@@ -219,7 +217,7 @@ bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneL
     // the message thread sees no value of the part change before, and is reached once per load.
     if (!state.mStaged)
         TellPartEdited(request);
-    mSite.BeginApply(request, state);
+    mApplier.BeginApply(request.mSlot, state);
     if (state.mStaged)
         mLane.MarkSecondStepPending();
     const bool written = WriteValues(request, preset, state);
@@ -247,7 +245,7 @@ bool PresetLoadSteps::WriteValues(const PresetLoadRequest& request, const JuceNo
 {
     if (mLane.IsSuperseded())
         return false;
-    if (!mSite.WriteValues(preset, request))
+    if (!mApplier.WriteValues(preset, request))
     {
         state.mRefused = true;
         return false;
@@ -265,17 +263,17 @@ bool PresetLoadSteps::FinishApply(const PresetLoadRequest& request, const JuceNo
         NORVANE_LOG("preset", CLog::Notice, "Preset '", preset.mId.mName, "' gave way to a restored state");
     if (!written || !mine)
     {
-        mSite.AbandonApply(preset, request, state);
+        mApplier.AbandonApply(preset, request.mSlot, state);
         return false;
     }
-    mSite.CompleteApply(preset, request, state);
+    mApplier.CompleteApply(preset, request, state);
     return true;
 }
 
 void PresetLoadSteps::Notify(const PresetLoadStepsOptions& options, const PresetLoadRequest& request)
 {
     if (options.mSynchronous && request.mNotifyListeners)
-        mSite.TellListenersLoaded();
+        mApplier.TellListenersLoaded();
 }
 
 void PresetLoadSteps::Record(const PresetLoadStepsOptions& options, const PresetLoadRequest& request,

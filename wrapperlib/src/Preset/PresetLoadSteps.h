@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetLoadSite.h"
+#include "Preset/IPresetApplier.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoadRequest.h"
 
@@ -12,9 +12,7 @@
 
 namespace Norvane::WrapperLib {
 
-class IPresetApplier;
 class IPresetLoadLane;
-class IPresetLoadSite;
 class MessageThreadCalls;
 
 // How a load's steps are run.
@@ -37,8 +35,8 @@ struct PresetLoadResult
 // load it, prepare it (signature, upgrade, conversion to the requested slot), apply it (write the
 // values, hand the new engines over, then on the message thread make the preset current or give it
 // up), tell the listeners and write the browser's record. The loader runs them on its worker or on
-// the calling thread; they call down into the site, the applier, the lane and the message thread's
-// calls they are handed, and nothing they call calls back into them.
+// the calling thread; they call down into the applier, the lane and the message thread's calls
+// they are handed, all below the loader, and nothing they call calls back into them.
 // Thread: one load at a time; the forbidden instruments may be set from any thread.
 class PresetLoadSteps
 {
@@ -49,8 +47,7 @@ public:
     static constexpr int kNotLoadable = 2;
 
     // The lane is the loader's PresetLoadLane, which it holds beside the steps: never the loader.
-    PresetLoadSteps(IPresetLoadSite& site, IPresetApplier& applier, IPresetLoadLane& lane,
-                    MessageThreadCalls& messageThread);
+    PresetLoadSteps(IPresetApplier& applier, IPresetLoadLane& lane, MessageThreadCalls& messageThread);
 
     // Every step of the load of `request`.
     PresetLoadResult Run(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
@@ -91,7 +88,6 @@ private:
     void Record(const PresetLoadStepsOptions& options, const PresetLoadRequest& request,
                 const JuceNorvaneLib::PresetData& preset, bool recordOpening);
 
-    IPresetLoadSite& mSite;
     IPresetApplier& mApplier;
     IPresetLoadLane& mLane;
     MessageThreadCalls& mMessageThread;
