@@ -90,7 +90,7 @@ protected:
     {
         auto manager = std::make_unique<RecordingManager>();
         mRecording = manager.get();
-        manager->mPresetLoader = std::make_unique<PresetLoader>(*manager);
+        manager->mPresetLoader = std::make_unique<PresetLoader>();
         auto wrapper = std::make_unique<RecordingWrapper>(*manager);
         mWrapper = wrapper.get();
         manager->mPresetParamWrapper = std::move(wrapper);

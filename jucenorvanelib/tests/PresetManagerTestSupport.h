@@ -117,7 +117,7 @@ public:
         mPacks = mFolder.MakeFolder("system/Norvane/Shared/images/quillset8_images/packs");
         mRoot = mFolder.MakeFolder("Presets");
         mManager = std::make_unique<IPresetManager>(nullptr);
-        mManager->mPresetLoader = std::make_unique<PresetLoader>(*mManager);
+        mManager->mPresetLoader = std::make_unique<PresetLoader>();
         mManager->mPresetParamWrapper = std::make_unique<BasicPresetParamWrapper>(*mManager);
         mManager->mPresetsRoot = mRoot;
         auto browser = std::make_unique<MemoryBrowser>(mRoot);

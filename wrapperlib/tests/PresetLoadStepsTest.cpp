@@ -1,13 +1,18 @@
 // A preset load's steps on their own, over real preset files: the order in which they reach the
-// plug-in, and loads refused before anything is applied.
+// parts below the loader, loads refused before anything is applied, and loads run on the real
+// applier and lane with no preset manager.
 
 #include "PresetControllerSupport.h"
 
 #include "Preset/IPresetApplier.h"
 #include "Preset/IPresetLoadLane.h"
-#include "Preset/IPresetLoadSite.h"
+#include "Preset/IPresetManager.h"
+#include "Preset/IPresetParamWrapper.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/MessageThreadCalls.h"
+#include "Preset/PresetApplier.h"
+#include "Preset/PresetBrowserController.h"
+#include "Preset/PresetLoadLane.h"
 #include "Preset/PresetLoadSteps.h"
 
 #include "LogTestSupport.h"
@@ -18,9 +23,12 @@
 #include <juce_events/juce_events.h>
 
 #include <atomic>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
@@ -34,16 +42,16 @@ using Norvane::JuceNorvaneLib::GetInstrumentName;
 using Norvane::JuceNorvaneLib::PresetData;
 using Norvane::WrapperLib::IPresetApplier;
 using Norvane::WrapperLib::IPresetLoadLane;
-using Norvane::WrapperLib::IPresetLoadSite;
 using Norvane::WrapperLib::MessageThreadCalls;
 using Norvane::WrapperLib::PresetApplyState;
 using Norvane::WrapperLib::PresetLoadRequest;
 using Norvane::WrapperLib::PresetLoadResult;
 using Norvane::WrapperLib::PresetLoadSteps;
 using Norvane::WrapperLib::PresetLoadStepsOptions;
+using PresetToLoadInfo = Norvane::JuceNorvaneLib::PresetLoader::PresetToLoadInfo;
 
 // The plug-in as the steps see it: each call written down in its order.
-struct StepLog : IPresetLoadSite, IPresetApplier, IPresetLoadLane
+struct StepLog : IPresetApplier, IPresetLoadLane
 {
     std::vector<std::string> mCalls;
     PresetData mCurrent;
@@ -65,30 +73,25 @@ struct StepLog : IPresetLoadSite, IPresetApplier, IPresetLoadLane
     }
 
     void PrepareLoadUndo(unsigned slot) override { mCalls.push_back("undo " + std::to_string(slot)); }
-    PresetData CopyCurrentPreset() override
-    {
-        mCalls.push_back("current");
-        return mCurrent;
-    }
     void CheckSignatureOf(const PresetData& preset) override { mCalls.push_back("signature " + preset.mId.mName); }
     void TellPartEdited(unsigned slot) override { Note("part edited " + std::to_string(slot)); }
     bool IsPreviewMode() override { return mPreview; }
-    void BeginApply(const PresetLoadRequest&, const PresetApplyState& state) override
+    void BeginApply(int, const PresetApplyState& state) override
     {
         mCalls.push_back(state.mStaged ? "apply staged" : "apply live");
     }
-    bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override
+    bool WriteValues(const PresetData& preset, const PresetToLoadInfo& info) override
     {
-        mCalls.push_back("values " + preset.mId.mName + " to " + std::to_string(request.mSlot));
+        mCalls.push_back("values " + preset.mId.mName + " to " + std::to_string(info.mSlot));
         mSuperseded = mSuperseded || mSupersededByWrite;
         return mApplies;
     }
     void ExchangeEngines(const PresetData&, const PresetLoadRequest&) override { mCalls.push_back("engines"); }
-    void CompleteApply(const PresetData& preset, const PresetLoadRequest&, const PresetApplyState&) override
+    void CompleteApply(const PresetData& preset, const PresetToLoadInfo&, const PresetApplyState&) override
     {
         Note("complete " + preset.mId.mName);
     }
-    void AbandonApply(const PresetData&, const PresetLoadRequest&, const PresetApplyState& state) override
+    void AbandonApply(const PresetData&, int, const PresetApplyState& state) override
     {
         Note(std::string("abandon") + (state.mRefused ? " refused" : "") +
              (state.mEnginesExchanged ? " after engines" : ""));
@@ -140,6 +143,9 @@ protected:
         request.mSlot = slot;
         request.mInstrumentId = 2;
         request.mNotifyListeners = true;
+        // As the manager asks: a part request carries the current preset of the thread that owns it.
+        if (slot >= 1)
+            request.mCurrentPresetAtRequest = std::make_shared<const PresetData>(mLog.mCurrent);
         return mSteps.Run(request, options);
     }
 
@@ -151,7 +157,7 @@ protected:
     StepLog mLog;
     // Without a message loop the message thread's calls run at once, in their place in the order.
     MessageThreadCalls mMessageThread;
-    PresetLoadSteps mSteps{mLog, mLog, mLog, mMessageThread};
+    PresetLoadSteps mSteps{mLog, mLog, mMessageThread};
 };
 
 TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInThatOrder)
@@ -172,10 +178,14 @@ TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInT
         {"a worker's whole load", {}, 0,
          {"begin", "read", "signature Opened", "apply staged", "second step pending", "values Opened to 0", "engines",
           "second step", "complete Opened", "end", "opened Opened"}},
-        // A part's load tells the edit before its values go in, and leaves no opening in the database.
+        // A part's load tells the edit with its second step, before its values go live, and leaves
+        // no opening in the database.
         {"a worker's part load", {}, 2,
-         {"begin", "read", "signature Opened", "part edited 2", "apply staged", "second step pending",
-          "values Opened to 2", "engines", "second step", "complete Opened", "end"}},
+         {"begin", "read", "signature Opened", "apply staged", "second step pending", "values Opened to 2", "engines",
+          "part edited 2", "second step", "complete Opened", "end"}},
+        {"a synchronous part load", {.mSynchronous = true}, 2,
+         {"begin", "undo 2", "read", "signature Opened", "part edited 2", "apply live", "values Opened to 2",
+          "complete Opened", "end", "listeners", "loaded Opened"}},
     };
     for (const Case& test : cases)
     {
@@ -188,8 +198,8 @@ TEST_F(PresetLoadStepsTest, ALoadReadsChecksPreparesAppliesNotifiesAndRecordsInT
     }
 }
 
-// A worker's load hands the part's notice and its second step to the message thread and waits for
-// them there; everything else stays on the worker.
+// A worker's load hands the part's notice and its second step to the message thread together, in
+// one wait; everything else stays on the worker.
 TEST_F(PresetLoadStepsTest, AWorkersLoadHandsThePartNoticeAndTheSecondStepToTheMessageThread)
 {
     const juce::ScopedJuceInitialiser_GUI juce;
@@ -206,8 +216,8 @@ TEST_F(PresetLoadStepsTest, AWorkersLoadHandsThePartNoticeAndTheSecondStepToTheM
     mMessageThread.RunUntil([&] { return done.load(); });
     worker.join();
     EXPECT_TRUE(result.mOutcome.mLoaded);
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Opened", "part edited 2 (message thread)", "apply staged",
-                                  "second step pending", "values Opened to 2", "engines",
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "read", "signature Opened", "apply staged", "second step pending",
+                                  "values Opened to 2", "engines", "part edited 2 (message thread)",
                                   "second step (message thread)", "complete Opened (message thread)", "end"}));
 }
 
@@ -223,8 +233,43 @@ TEST_F(PresetLoadStepsTest, APreviewedLoadOrAPartEmptiedWithoutAFileLeavesNoOpen
     mLog.mCurrent.mId.mBank = "Bank";
     const PresetLoadResult emptied = Run("", {}, 1);
     EXPECT_TRUE(emptied.mOutcome.mLoaded);
-    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "current", "part edited 1", "apply staged", "second step pending",
-                                  "values Multi to 1", "engines", "second step", "complete Multi", "end"}));
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "apply staged", "second step pending", "values Multi to 1",
+                                  "engines", "part edited 1", "second step", "complete Multi", "end"}));
+}
+
+// The part was taken out of the current preset even when the result cannot be applied: the edit is
+// told once, on the message thread for a worker's load, and nothing else is applied.
+TEST_F(PresetLoadStepsTest, APartEmptiedThatCannotBeAppliedIsStillToldOnce)
+{
+    const juce::ScopedJuceInitialiser_GUI juce;
+    mLog.mTagMessageThread = true;
+    mLog.mCurrent.mId.mName = "Multi";
+    std::atomic<bool> done{false};
+    PresetLoadResult result;
+    std::thread worker([&] {
+        result = Run("", {}, 1);
+        done = true;
+        mMessageThread.Wake();
+    });
+    mMessageThread.RunUntil([&] { return done.load(); });
+    worker.join();
+    EXPECT_FALSE(result.mOutcome.mLoaded);
+    EXPECT_EQ(result.mOutcome.mReason, "the instrument could not apply its values");
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "part edited 1 (message thread)", "end"}));
+}
+
+// Only the thread that owns the current preset may copy it: a part request that came without its
+// copy empties nothing and says why.
+TEST_F(PresetLoadStepsTest, APartRequestWithoutTheCurrentPresetIsRefused)
+{
+    PresetLoadRequest request;
+    request.mSlot = 1;
+    request.mInstrumentId = 2;
+    const PresetLoadResult result = mSteps.Run(request, {});
+    EXPECT_EQ(result.mStatus, PresetLoadSteps::kNotLoadable);
+    EXPECT_FALSE(result.mOutcome.mLoaded);
+    EXPECT_EQ(result.mOutcome.mReason, "the current preset did not come with the request");
+    EXPECT_EQ(mLog.mCalls, (Calls{"begin", "end"}));
 }
 
 TEST_F(PresetLoadStepsTest, ARefusedLoadSaysWhyAndAppliesNothing)
@@ -318,6 +363,150 @@ TEST_F(PresetLoadStepsTest, ALoadNotAppliedIsNotRecordedAsOpened)
         EXPECT_EQ(result.mOutcome.mReason, test.reason);
         EXPECT_EQ(mLog.mCalls, test.calls);
     }
+}
+
+// The values of a record written through the controller by their names, as the plug-in's bridge
+// writes them: what a load needs of a bridge, without the plug-in's preset manager, which its own
+// bridge reads. The widget library's bridge is made for a manager: this one is handed an empty one
+// and never reads it.
+class NameBridge final : public Norvane::JuceNorvaneLib::IPresetParamWrapper
+{
+public:
+    NameBridge(ValueStoreController& controller, Norvane::JuceNorvaneLib::IPresetManager& unread)
+        : IPresetParamWrapper(unread), mController(controller)
+    {
+    }
+
+    void SetStateRestoreMode() override {}
+    void SetPresetLoadMode() override {}
+    void SetUndoMode() override {}
+    void PrepareSave() override {}
+    void SetPartTransferMode() override {}
+    void PrepareApply(int) override {}
+    void FillPresetData(PresetData&, int, int) override {}
+    void AdaptParamBeforeApply(PresetData&, std::uint32_t, int) override {}
+    int ApplySlotData(PresetData&, int, int) override { return 0; }
+    void ApplyParam(const PresetData&, std::uint32_t, int) override {}
+    void StoreParam(PresetData&, std::uint32_t, int) override {}
+    std::string GetParamName(std::uint32_t) override { return {}; }
+    std::string GetParamShortName(std::uint32_t) override { return {}; }
+    int GetParamPart(std::uint32_t) override { return 0; }
+    std::vector<std::uint32_t> GetParamIds(int, int) override { return {}; }
+    bool ApplyPreset(const PresetData& preset, int slot, int) override
+    {
+        bool applied = true;
+        for (const auto& [name, value] : preset.mParamValues)
+            if (const std::optional<ParamId> id = mController.FindParamId(static_cast<std::uint32_t>(slot), name))
+                applied = mController.TryApplyValueToParam(0, *id, ParamValue(value)) && applied;
+        return applied;
+    }
+    std::string GetInstrumentVersion(std::int32_t) override { return {}; }
+
+private:
+    ValueStoreController& mController;
+};
+
+// A load run by the steps on the parts below the loader alone: the applier over a controller and a
+// bridge, the lane and the message thread's calls. What the keeper of the current preset hears is
+// what it subscribed to.
+// The test instrument, registered before the controller reads its descriptors and gone after it.
+struct LowerPartsInstrument
+{
+    LowerPartsInstrument() { RegisterTestInstrument(); }
+    ~LowerPartsInstrument() { CSingleton<InstrumentParamDescArray>::DestroyInstance(); }
+    LowerPartsInstrument(const LowerPartsInstrument&) = delete;
+    LowerPartsInstrument& operator=(const LowerPartsInstrument&) = delete;
+};
+
+class PresetLoadOnLowerPartsTest : public ::testing::Test
+{
+protected:
+    PresetLoadOnLowerPartsTest()
+    {
+        mApplier.AttachBridges(mBridge, mBridge);
+        Norvane::WrapperLib::PresetLoadEvents events;
+        events.mPartEdited = [this](unsigned slot) { mHeard.push_back("part edited " + std::to_string(slot)); };
+        events.mMadeCurrent = [this](const PresetData& preset, const std::string&, int slot) {
+            mHeard.push_back("current " + preset.mId.mName + " on " + std::to_string(slot));
+        };
+        events.mLoaded = [this](bool edited) { mHeard.push_back(edited ? "loaded, edited" : "loaded"); };
+        events.mLoadingEnded = [this] { mHeard.push_back("loading ended"); };
+        mApplier.SetEvents(std::move(events));
+    }
+
+    LowerPartsInstrument mInstrument;
+    std::vector<std::string> mHeard;
+    TempFolder mFolder;
+    ValueStoreController mController;
+    Norvane::JuceNorvaneLib::IPresetManager mUnreadManager{nullptr};
+    NameBridge mBridge{mController, mUnreadManager};
+    std::unique_ptr<Norvane::JuceNorvaneLib::PresetBrowserController> mBrowser;
+    Norvane::WrapperLib::PresetApplier mApplier{&mController, mBrowser};
+    Norvane::WrapperLib::PresetLoadLane mLane;
+    MessageThreadCalls mMessageThread;
+    PresetLoadSteps mSteps{mApplier, mLane, mMessageThread};
+};
+
+TEST_F(PresetLoadOnLowerPartsTest, ASynchronousLoadOfAFileReachesTheControllerAndTellsTheKeeperOnce)
+{
+    PresetData written;
+    written.mId.mName = "Warm";
+    written.mId.mBank = "Bank";
+    written.mId.mInstrument = 2;
+    written.mParamValues["Cutoff"] = 0.25f;
+    const std::string path = (mFolder.Path() / "Warm").string();
+    ASSERT_TRUE(PresetData::WritePresetFile(path, written));
+
+    struct Case
+    {
+        const char* what;
+        bool notify;
+        float cutoff;
+        std::vector<std::string> heard;
+    };
+    const std::vector<Case> cases = {
+        {"a load", false, 0.25f, {"current Warm on 0", "loaded", "loading ended"}},
+        // The listeners hear of it twice, the second time with the current preset edited.
+        {"a load that tells the listeners", true, 0.25f,
+         {"current Warm on 0", "loaded", "loading ended", "loaded, edited"}},
+    };
+    for (const Case& test : cases)
+    {
+        SCOPED_TRACE(test.what);
+        mHeard.clear();
+        mController.SetLive(kCutoff, 0.5f);
+        const int begins = mController.mBegins;
+        const int ends = mController.mEnds;
+        PresetLoadRequest request;
+        request.mPath = path;
+        request.mInstrumentId = 2;
+        request.mNotifyListeners = test.notify;
+        const PresetLoadResult result = mSteps.Run(request, {.mSynchronous = true});
+        EXPECT_TRUE(result.mOutcome.mLoaded) << result.mOutcome.mReason;
+        EXPECT_EQ(mController.LiveValue(kCutoff), std::optional<ParamValue>(ParamValue(test.cutoff)));
+        EXPECT_EQ(mHeard, test.heard);
+        // The preset change opened around the apply is closed again, and the loading flag is off.
+        EXPECT_EQ(mController.mBegins - begins, 1);
+        EXPECT_EQ(mController.mEnds - ends, 1);
+        EXPECT_FALSE(mController.GetPresetLoadingFlag());
+    }
+}
+
+// A part emptied from the current preset the request carries: the edit is told once, then the
+// result becomes current on the part.
+TEST_F(PresetLoadOnLowerPartsTest, APartEmptiedIsToldOnceAndBecomesCurrentOnItsPart)
+{
+    PresetData current;
+    current.mId.mName = "Layered";
+    current.mId.mBank = "Bank";
+    current.mId.mInstrument = 2;
+    PresetLoadRequest request;
+    request.mSlot = 1;
+    request.mInstrumentId = 2;
+    request.mCurrentPresetAtRequest = std::make_shared<const PresetData>(current);
+    const PresetLoadResult result = mSteps.Run(request, {.mSynchronous = true});
+    EXPECT_TRUE(result.mOutcome.mLoaded) << result.mOutcome.mReason;
+    EXPECT_EQ(mHeard, (std::vector<std::string>{"part edited 1", "current Layered on 1", "loaded", "loading ended"}));
 }
 
 } // namespace

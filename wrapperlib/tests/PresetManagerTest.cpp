@@ -876,6 +876,8 @@ TEST_F(PresetManagerTest, PartRequestWithoutAFileEmptiesThatPartOfTheCurrentPres
     mManager->mCurrentPreset.mId.mName.clear();
     PresetLoadRequest request = Request("", false);
     request.mSlot = 2;
+    // The manager's requests carry the current preset; the loader's preparation alone is given it here.
+    request.mCurrentPresetAtRequest = std::make_shared<const PresetData>(mManager->mCurrentPreset);
     PresetData prepared;
     ASSERT_EQ(mManager->GetLoader().InitPresetToLoad(request, prepared, false), AsyncPresetLoader::kPrepared);
     EXPECT_EQ(prepared.mId.mName, "Tmp");

@@ -92,7 +92,7 @@ std::string BasicPresetParamWrapper::GetInstrumentVersion(std::int32_t instrumen
 BasicPresetManager::BasicPresetManager() : IPresetManager(nullptr)
 {
     // Built here rather than in the initialiser list: both keep a reference to this manager.
-    mPresetLoader = std::make_unique<PresetLoader>(*this);
+    mPresetLoader = std::make_unique<PresetLoader>();
     mPresetParamWrapper = std::make_unique<BasicPresetParamWrapper>(*this);
 }
 

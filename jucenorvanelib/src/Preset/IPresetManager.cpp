@@ -329,26 +329,7 @@ bool IPresetManager::IsPresetVersionSupported(const PresetData& preset, int inst
     if (instrument == 0)
         return false;
     AssertPresetParamWrapper();
-    // Major and minor only: a newer patch of the same release plays on the installed one.
-    const auto lower = [](const std::string& installed, const std::string& wanted) {
-        return ParseVersionString(installed) < ParseVersionString(wanted);
-    };
-    if (instrument == TimbrehallId)
-    {
-        for (const PresetDataId& child : preset.mChildren)
-        {
-            if (child.mInstrument == 0)
-                continue;
-            const std::string installed = mPresetParamWrapper->GetInstrumentVersion(child.mInstrument);
-            if (installed.empty())
-                return true;
-            if (lower(installed, child.mInstrumentVersion))
-                return false;
-        }
-        return true;
-    }
-    const std::string installed = mPresetParamWrapper->GetInstrumentVersion(instrument);
-    return installed.empty() || !lower(installed, preset.mId.mInstrumentVersion);
+    return IsPresetVersionInstalled(*mPresetParamWrapper, preset, instrument);
 }
 
 PresetDataId& IPresetManager::GetEditedIdentity()

@@ -5,7 +5,6 @@
 
 namespace Norvane::JuceNorvaneLib {
 
-class IPresetManager;
 class IPresetParamWrapper;
 class PresetData;
 
@@ -21,7 +20,7 @@ public:
         int mAsync = 0;
     };
 
-    explicit PresetLoader(IPresetManager& manager) : mPresetManager(manager) {}
+    PresetLoader() = default;
     virtual ~PresetLoader() = default;
     PresetLoader(const PresetLoader&) = delete;
     PresetLoader& operator=(const PresetLoader&) = delete;
@@ -42,9 +41,6 @@ public:
     // Where a loader that loads on a thread of its own tells how each load ended (0 loaded,
     // 1 the file is missing, 2 it could not be read); this one reports nothing.
     virtual void SetStatusListener(std::function<void(int)> /*listener*/) {}
-
-protected:
-    IPresetManager& mPresetManager;
 };
 
 } // namespace Norvane::JuceNorvaneLib

@@ -1,5 +1,6 @@
 #include "Preset/PresetUpgrade.h"
 
+#include "Preset/IPresetParamWrapper.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/PresetTypes.h"
 
@@ -363,6 +364,32 @@ std::pair<std::int32_t, std::int32_t> ParseVersionString(const std::string& text
         return {0, 0};
     }
     return {major, minor};
+}
+
+bool IsPresetVersionInstalled(IPresetParamWrapper& versions, const PresetData& preset, int instrument)
+{
+    if (instrument == 0)
+        return false;
+    // Major and minor only: a newer patch of the same release plays on the installed one.
+    const auto lower = [](const std::string& installed, const std::string& wanted) {
+        return ParseVersionString(installed) < ParseVersionString(wanted);
+    };
+    if (instrument == TimbrehallId)
+    {
+        for (const PresetDataId& child : preset.mChildren)
+        {
+            if (child.mInstrument == 0)
+                continue;
+            const std::string installed = versions.GetInstrumentVersion(child.mInstrument);
+            if (installed.empty())
+                return true;
+            if (lower(installed, child.mInstrumentVersion))
+                return false;
+        }
+        return true;
+    }
+    const std::string installed = versions.GetInstrumentVersion(instrument);
+    return installed.empty() || !lower(installed, preset.mId.mInstrumentVersion);
 }
 
 } // namespace Norvane::JuceNorvaneLib

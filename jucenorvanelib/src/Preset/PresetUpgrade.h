@@ -9,6 +9,8 @@
 
 namespace Norvane::JuceNorvaneLib {
 
+class IPresetParamWrapper;
+
 // Product version written into host presets being saved.
 inline constexpr const char* kRunningProductVersion = "3.13.4.6366";
 
@@ -31,6 +33,12 @@ void StampTimbrehallVersions(std::int32_t runningInstrument, PresetDataId& id, b
 
 // (major, minor) of a version text; (0, 0) with a warning for texts such as "." or "0.0".
 std::pair<std::int32_t, std::int32_t> ParseVersionString(const std::string& text);
+
+// Whether the installed instruments, as `versions` names them, play a preset of `instrument` (of
+// the multi-instrument host: each of its parts' instruments): major and minor count, a newer patch
+// plays on the installed release, and an instrument whose version is unknown plays anything.
+// Never for instrument 0.
+bool IsPresetVersionInstalled(IPresetParamWrapper& versions, const PresetData& preset, int instrument);
 
 // The algorithm scale of instrument 25 (every preset, whatever its version) and the factory
 // content repairs (factory presets only; the filter routing of this instrument only for sounds of

@@ -75,7 +75,6 @@ using Strings = std::vector<std::string>;
 class ReportingLoader final : public Norvane::JuceNorvaneLib::PresetLoader
 {
 public:
-    using PresetLoader::PresetLoader;
     void SetStatusListener(std::function<void(int)> listener) override { mListener = std::move(listener); }
     bool IsLoadInProgress() const override { return mInProgress; }
     std::function<void(int)> mListener;
@@ -88,7 +87,7 @@ class ToolbarPresets final : public IPresetManager
 public:
     ToolbarPresets() : IPresetManager(nullptr)
     {
-        auto loader = std::make_unique<ReportingLoader>(*this);
+        auto loader = std::make_unique<ReportingLoader>();
         mLoader = loader.get();
         mPresetLoader = std::move(loader);
     }

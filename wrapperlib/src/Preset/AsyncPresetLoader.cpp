@@ -1,6 +1,5 @@
 #include "Preset/AsyncPresetLoader.h"
 
-#include "Preset/IPresetManager.h"
 #include "Preset/MessageThreadCalls.h"
 
 #include <juce_events/juce_events.h>
@@ -9,9 +8,8 @@
 
 namespace Norvane::WrapperLib {
 
-AsyncPresetLoader::AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site,
-                                     IPresetApplier& applier, MessageThreadCalls& messageThread)
-    : PresetLoader(manager), mMessageThread(messageThread), mSteps(site, applier, mLane, messageThread)
+AsyncPresetLoader::AsyncPresetLoader(IPresetApplier& applier, MessageThreadCalls& messageThread)
+    : mMessageThread(messageThread), mSteps(applier, mLane, messageThread)
 {
     Start("AsyncPresetLoader");
     mStarted.store(true);

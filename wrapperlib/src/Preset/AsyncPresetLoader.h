@@ -17,14 +17,9 @@
 #include <set>
 #include <string>
 
-namespace Norvane::JuceNorvaneLib {
-class IPresetManager;
-}
-
 namespace Norvane::WrapperLib {
 
 class IPresetApplier;
-class IPresetLoadSite;
 class MessageThreadCalls;
 
 // The plug-in's preset loader. Asynchronous requests wait in the lane's ring (PresetLoadLane) for
@@ -45,18 +40,17 @@ public:
     static constexpr int kFileMissing = PresetLoadSteps::kFileMissing;
     static constexpr int kNotLoadable = PresetLoadSteps::kNotLoadable;
 
-    // The steps of each load reach the plug-in through `site` (the manager), the instrument
-    // through `applier` and the message thread through `messageThread`; all outlive the loader.
-    // The loader itself calls none of them: a part request comes with its copy of the current
-    // preset, and a load given up is told to the given-up listener.
-    AsyncPresetLoader(JuceNorvaneLib::IPresetManager& manager, IPresetLoadSite& site, IPresetApplier& applier,
-                      MessageThreadCalls& messageThread);
+    // The steps of each load reach the instrument, the apply and the notices the manager subscribes
+    // to through `applier`, and the message thread through `messageThread`; both outlive the loader.
+    // The loader itself calls neither: a part request comes with its copy of the current preset,
+    // and a load given up is told to the given-up listener.
+    AsyncPresetLoader(IPresetApplier& applier, MessageThreadCalls& messageThread);
     ~AsyncPresetLoader() override;
 
     // Queues an asynchronous request (false when the ring is full: the request is dropped), or
     // loads a synchronous one at once on this thread. A part request comes with its copy of the
     // current preset, taken on the thread that owns it (the manager's RequestLoad and LoadNow);
-    // a synchronous one without it takes the copy from the site when its file is read.
+    // one without a file and without that copy is refused.
     bool Load(const PresetLoadRequest& request);
     // Loads a request at once on this thread, as Load does a synchronous one, saying why it failed.
     PresetLoadOutcome LoadNow(const PresetLoadRequest& request);

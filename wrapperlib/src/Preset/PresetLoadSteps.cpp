@@ -2,7 +2,6 @@
 
 #include "Preset/IPresetApplier.h"
 #include "Preset/IPresetLoadLane.h"
-#include "Preset/IPresetLoadSite.h"
 #include "Preset/InstrumentTable.h"
 #include "Preset/MessageThreadCalls.h"
 #include "Preset/PresetArchive.h"
@@ -36,9 +35,8 @@ int Refuse(PresetLoadOutcome* failure, int status, std::string reason, bool dama
 
 } // namespace
 
-PresetLoadSteps::PresetLoadSteps(IPresetLoadSite& site, IPresetApplier& applier, IPresetLoadLane& lane,
-                                 MessageThreadCalls& messageThread)
-    : mSite(site), mApplier(applier), mLane(lane), mMessageThread(messageThread)
+PresetLoadSteps::PresetLoadSteps(IPresetApplier& applier, IPresetLoadLane& lane, MessageThreadCalls& messageThread)
+    : mApplier(applier), mLane(lane), mMessageThread(messageThread)
 {
 }
 
@@ -74,15 +72,12 @@ int PresetLoadSteps::Prepare(const PresetLoadRequest& request, JuceNorvaneLib::P
     const int read = Read(request, preset, failure);
     // A part request without a file empties that part of the current preset: nothing to check.
     if (read == kPartEmptied)
-    {
-        TellPartEdited(request, options);
         return kPrepared;
-    }
     if (read != kPrepared)
         return read;
     if (const int status = Check(request, preset, failure); status != kPrepared)
         return status;
-    PrepareForSlot(request, preset, options);
+    PrepareForSlot(request, preset);
     return kPrepared;
 }
 
@@ -93,7 +88,14 @@ int PresetLoadSteps::Read(const PresetLoadRequest& request, JuceNorvaneLib::Pres
     const bool exists = !request.mPath.empty() && std::filesystem::exists(request.mPath, error);
     if (request.mSlot >= 1 && !exists)
     {
-        preset = request.mCurrentPresetAtRequest ? *request.mCurrentPresetAtRequest : mSite.CopyCurrentPreset();
+        // The current preset belongs to the thread that asked: a request without it cannot be
+        // emptied here, where another thread may be changing it.
+        if (!request.mCurrentPresetAtRequest)
+        {
+            NORVANE_LOG("preset", CLog::Error, "Error part request without the current preset");
+            return Refuse(failure, kNotLoadable, "the current preset did not come with the request");
+        }
+        preset = *request.mCurrentPresetAtRequest;
         if (preset.mId.mName.empty())
             preset.mId.mName = "Tmp";
         preset.mId.mMode = 1;
@@ -171,15 +173,13 @@ int PresetLoadSteps::Check(const PresetLoadRequest& request, JuceNorvaneLib::Pre
     return kPrepared;
 }
 
-void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
-                                     const PresetLoadStepsOptions& options)
+void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset)
 {
     mApplier.CheckSignatureOf(preset);
     preset.UpgradeToCurrentVersion();
     if (request.mSlot >= 1)
     {
         preset.ConvertPresetToTimbrehallSlot(static_cast<std::uint32_t>(request.mSlot), 1);
-        TellPartEdited(request, options);
         return;
     }
     if (IsMultiInstrumentHost(request.mInstrumentId) && !IsMultiInstrumentHost(preset.mId.mInstrument))
@@ -191,13 +191,10 @@ void PresetLoadSteps::PrepareForSlot(const PresetLoadRequest& request, JuceNorva
     mRecordOpening = !mApplier.IsPreviewMode();
 }
 
-void PresetLoadSteps::TellPartEdited(const PresetLoadRequest& request, const PresetLoadStepsOptions& options)
+void PresetLoadSteps::TellPartEdited(const PresetLoadRequest& request)
 {
-    const unsigned slot = SlotOf(request);
-    if (options.mSynchronous)
-        mSite.TellPartEdited(slot);
-    else
-        mMessageThread.RunAndWait([this, slot] { mSite.TellPartEdited(slot); });
+    if (request.mSlot >= 1)
+        mApplier.TellPartEdited(SlotOf(request));
 }
 
 bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
@@ -206,12 +203,21 @@ bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneL
     const bool droppedByRestore = request.mSlot == 0 && mLane.WasDroppedByStateRestore();
     if (preset.mId.mName.empty() || preset.mId.mBank.empty() || droppedByRestore)
     {
+        // The part was prepared for the current preset, which is edited even though nothing is applied.
+        if (options.mSynchronous)
+            TellPartEdited(request);
+        else
+            mMessageThread.RunAndWait([this, &request] { TellPartEdited(request); });
         whyNot = droppedByRestore ? kGaveWay : kRefused;
         mLane.EndApply();
         return false;
     }
     PresetApplyState state{.mStaged = !options.mSynchronous};
-    mSite.BeginApply(request, state);
+    // A worker's load tells the edit in the hop of its second step, right before the values go live:
+    // the message thread sees no value of the part change before, and is reached once per load.
+    if (!state.mStaged)
+        TellPartEdited(request);
+    mApplier.BeginApply(request.mSlot, state);
     if (state.mStaged)
         mLane.MarkSecondStepPending();
     const bool written = WriteValues(request, preset, state);
@@ -222,7 +228,10 @@ bool PresetLoadSteps::Apply(const PresetLoadRequest& request, const JuceNorvaneL
     }
     bool applied = false;
     if (state.mStaged)
-        mMessageThread.RunAndWait([&] { applied = FinishApply(request, preset, written, state); });
+        mMessageThread.RunAndWait([&] {
+            TellPartEdited(request);
+            applied = FinishApply(request, preset, written, state);
+        });
     else
         applied = FinishApply(request, preset, written, state);
     mLane.EndApply();
@@ -236,7 +245,7 @@ bool PresetLoadSteps::WriteValues(const PresetLoadRequest& request, const JuceNo
 {
     if (mLane.IsSuperseded())
         return false;
-    if (!mSite.WriteValues(preset, request))
+    if (!mApplier.WriteValues(preset, request))
     {
         state.mRefused = true;
         return false;
@@ -254,17 +263,17 @@ bool PresetLoadSteps::FinishApply(const PresetLoadRequest& request, const JuceNo
         NORVANE_LOG("preset", CLog::Notice, "Preset '", preset.mId.mName, "' gave way to a restored state");
     if (!written || !mine)
     {
-        mSite.AbandonApply(preset, request, state);
+        mApplier.AbandonApply(preset, request.mSlot, state);
         return false;
     }
-    mSite.CompleteApply(preset, request, state);
+    mApplier.CompleteApply(preset, request, state);
     return true;
 }
 
 void PresetLoadSteps::Notify(const PresetLoadStepsOptions& options, const PresetLoadRequest& request)
 {
     if (options.mSynchronous && request.mNotifyListeners)
-        mSite.TellListenersLoaded();
+        mApplier.TellListenersLoaded();
 }
 
 void PresetLoadSteps::Record(const PresetLoadStepsOptions& options, const PresetLoadRequest& request,

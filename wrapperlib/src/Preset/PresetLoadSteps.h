@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Preset/IPresetLoadSite.h"
+#include "Preset/IPresetApplier.h"
 #include "Preset/PresetData.h"
 #include "Preset/PresetLoadRequest.h"
 
@@ -12,9 +12,7 @@
 
 namespace Norvane::WrapperLib {
 
-class IPresetApplier;
 class IPresetLoadLane;
-class IPresetLoadSite;
 class MessageThreadCalls;
 
 // How a load's steps are run.
@@ -37,8 +35,8 @@ struct PresetLoadResult
 // load it, prepare it (signature, upgrade, conversion to the requested slot), apply it (write the
 // values, hand the new engines over, then on the message thread make the preset current or give it
 // up), tell the listeners and write the browser's record. The loader runs them on its worker or on
-// the calling thread; they call down into the site, the applier, the lane and the message thread's
-// calls they are handed, and nothing they call calls back into them.
+// the calling thread; they call down into the applier, the lane and the message thread's calls
+// they are handed, all below the loader, and nothing they call calls back into them.
 // Thread: one load at a time; the forbidden instruments may be set from any thread.
 class PresetLoadSteps
 {
@@ -49,12 +47,12 @@ public:
     static constexpr int kNotLoadable = 2;
 
     // The lane is the loader's PresetLoadLane, which it holds beside the steps: never the loader.
-    PresetLoadSteps(IPresetLoadSite& site, IPresetApplier& applier, IPresetLoadLane& lane,
-                    MessageThreadCalls& messageThread);
+    PresetLoadSteps(IPresetApplier& applier, IPresetLoadLane& lane, MessageThreadCalls& messageThread);
 
     // Every step of the load of `request`.
     PresetLoadResult Run(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
     // Read, check and prepare alone, into `preset`; kPrepared or why not (in `failure` when given).
+    // Nothing is told: a part's edit is told by the apply.
     int Prepare(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
                 const PresetLoadStepsOptions& options, PresetLoadOutcome* failure = nullptr);
 
@@ -74,10 +72,9 @@ private:
 
     int Read(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
     int Check(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset, PresetLoadOutcome* failure);
-    void PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset,
-                        const PresetLoadStepsOptions& options);
-    // The part's notice, on the message thread for a worker's load.
-    void TellPartEdited(const PresetLoadRequest& request, const PresetLoadStepsOptions& options);
+    void PrepareForSlot(const PresetLoadRequest& request, JuceNorvaneLib::PresetData& preset);
+    // A part request's notice that the current preset is edited; nothing for a whole load.
+    void TellPartEdited(const PresetLoadRequest& request);
     // Whether the preset was applied; why not in `whyNot`.
     bool Apply(const PresetLoadRequest& request, const JuceNorvaneLib::PresetData& preset,
                const PresetLoadStepsOptions& options, std::string& whyNot);
@@ -91,7 +88,6 @@ private:
     void Record(const PresetLoadStepsOptions& options, const PresetLoadRequest& request,
                 const JuceNorvaneLib::PresetData& preset, bool recordOpening);
 
-    IPresetLoadSite& mSite;
     IPresetApplier& mApplier;
     IPresetLoadLane& mLane;
     MessageThreadCalls& mMessageThread;

@@ -12,7 +12,6 @@
 #include "Preset/PresetSignature.h"
 
 #include "CLog.h"
-#include "CTiming.h"
 #include "Resources.h"
 #include "UserFolder.h"
 
@@ -46,8 +45,9 @@ PresetManager::PresetManager(IPresetController* controller)
     mValidatorMode = modes.mValidator;
     mPresetParamWrapper = std::make_unique<PresetParamWrapper>(*this);
     mLoadParamWrapper = std::make_unique<PresetParamWrapper>(*this);
-    mPresetLoader = std::make_unique<AsyncPresetLoader>(*this, static_cast<IPresetLoadSite&>(*this), mApplier,
-                                                         mMessageThreadCalls);
+    mApplier.AttachBridges(*mPresetParamWrapper, *mLoadParamWrapper);
+    SubscribeToLoads();
+    mPresetLoader = std::make_unique<AsyncPresetLoader>(mApplier, mMessageThreadCalls);
     GetLoader().SetGivenUpListener([this](const std::string& path) { TellLoadGivenUp(path); });
     if (!mResourcesFolder.empty())
         mApplier.LoadSignatureKey(mResourcesFolder + "/" + PresetSignatureVerifier::kKeyFileName);
@@ -115,127 +115,41 @@ void PresetManager::LoadPresetFile(const PresetFileLoadRequest& request)
 bool PresetManager::Load(const PresetData& preset, const PresetToLoadInfo& info)
 {
     const PresetApplyState live;
-    BeginApplyOf(info.mSlot, live);
+    mApplier.BeginApply(info.mSlot, live);
     // After terminate nothing is applied any more.
-    if (IsAborting() || !WriteValuesOf(preset, info))
+    if (IsAborting() || !mApplier.WriteValues(preset, info))
     {
-        AbandonApplyOf(preset, info.mSlot, {.mRefused = !IsAborting()});
+        mApplier.AbandonApply(preset, info.mSlot, {.mRefused = !IsAborting()});
         return false;
     }
-    CompleteApplyOf(preset, info, live);
+    mApplier.CompleteApply(preset, info, live);
     return true;
 }
 
-void PresetManager::BeginApply(const PresetLoadRequest& request, const PresetApplyState& state)
+void PresetManager::SubscribeToLoads()
 {
-    BeginApplyOf(request.mSlot, state);
+    PresetLoadEvents events;
+    events.mPartEdited = [this](unsigned slot) { NotifySlotEdited(slot); };
+    events.mMadeCurrent = [this](const PresetData& preset, const std::string& path, int slot) {
+        TakeLoadedPreset(preset, path, slot);
+    };
+    events.mLoaded = [this](bool edited) { TellListenersLoaded(edited); };
+    events.mLoadingEnded = [this] { TellLoadingEnded(); };
+    mApplier.SetEvents(std::move(events));
 }
 
-bool PresetManager::WriteValues(const PresetData& preset, const PresetLoadRequest& request)
+void PresetManager::TakeLoadedPreset(const PresetData& preset, const std::string& path, int slot)
 {
-    return WriteValuesOf(preset, request);
-}
-
-void PresetManager::CompleteApply(const PresetData& preset, const PresetLoadRequest& request,
-                                  const PresetApplyState& state)
-{
-    CompleteApplyOf(preset, request, state);
-}
-
-void PresetManager::AbandonApply(const PresetData& preset, const PresetLoadRequest& request,
-                                 const PresetApplyState& state)
-{
-    AbandonApplyOf(preset, request.mSlot, state);
-}
-
-void PresetManager::BeginApplyOf(int slot, const PresetApplyState& state)
-{
-    AssertPresetParamWrapper();
-    SetPresetLoadingParam(true, slot);
-    // A staged load opens its preset change with its second step, where its values go live.
-    if (!state.mStaged)
-        BeginPresetChange(0);
-}
-
-bool PresetManager::WriteValuesOf(const PresetData& preset, const PresetToLoadInfo& info)
-{
-    if (!IsPresetVersionSupported(preset, preset.mId.mInstrument))
-    {
-        NORVANE_LOG("preset", CLog::Error, "Preset version not supported by the installed instruments: ",
-                    preset.mId.ToString());
-        return false;
-    }
-    const std::string name = "Load '" + preset.mId.mName + "' Step 1 " + (info.mAsync != 0 ? "Async" : "Sync");
-    JuceNorvaneLib::Performance::ScopedTimer timer(name.c_str(), nullptr, CLog::Info);
-    SetSlotInstruments(preset, info.mSlot);
-    return JuceNorvaneLib::PresetLoader::ApplyThrough(*mLoadParamWrapper, preset, info.mSlot, IsRestoringState(),
-                                                     info.mAsync);
-}
-
-void PresetManager::SetSlotInstruments(const PresetData& preset, int slot)
-{
-    if (!mController)
-        return;
-    if (slot <= 0)
-    {
-        mController->SetSlotInstrument(0, static_cast<InstrumentId>(preset.mId.mInstrument));
-        for (std::uint32_t part = 1; part <= preset.mChildren.size() && part <= 2; ++part)
-            mController->SetSlotInstrument(part, static_cast<InstrumentId>(preset.mChildren[part - 1].mInstrument));
-        return;
-    }
-    const auto part = static_cast<std::uint32_t>(slot);
-    const std::int32_t instrument =
-        part <= preset.mChildren.size() ? preset.mChildren[part - 1].mInstrument : preset.mId.mInstrument;
-    mController->SetSlotInstrument(part, static_cast<InstrumentId>(instrument));
-}
-
-void PresetManager::AbandonApplyOf(const PresetData& preset, int slot, const PresetApplyState& state)
-{
-    if (state.mStaged && mController)
-        for (const std::uint32_t target : PresetParamWrapper::SlotsTakingPart(preset, slot))
-        {
-            mController->DiscardLoadingSet(target);
-            // Its engine may already be the one that took this load's values.
-            if (state.mEnginesExchanged)
-                mController->SendSlotValuesToEngine(target);
-        }
-    // Also a change a playlist's step opened before this load was asked for.
-    CancelPresetChange();
-    if (state.mRefused)
-        NORVANE_LOG("preset", CLog::Error, "Preset '", preset.mId.mName,
-                    "' could not be loaded, the previous preset stays loaded");
-    SetPresetLoadingParam(false, slot);
-}
-
-void PresetManager::CompleteApplyOf(const PresetData& preset, const PresetToLoadInfo& info,
-                                    const PresetApplyState& state)
-{
-    if (state.mStaged)
-        BeginPresetChange(0);
-    if (mController)
-    {
-        // Every slot the preset wrote goes live together, the parts of a multi preset with slot 0.
-        for (const std::uint32_t slot : PresetParamWrapper::SlotsTakingPart(preset, info.mSlot))
-        {
-            if (state.mStaged)
-                mController->SwapSlotSets(slot);
-            mController->SyncLoadingSetAfterLoad(slot);
-            mController->SendSlotValuesToEngine(slot);
-        }
-    }
     // The macro mappings are read from the current preset: it must be the loaded one before they
     // are reloaded, or the previous preset's macros would be analysed and kept.
-    SetCurrentPreset(preset, info.mPath, info.mSlot);
+    SetCurrentPreset(preset, path, slot);
     if (mController)
     {
-        mController->ReloadMappings(SlotIndex(info.mSlot));
+        mController->ReloadMappings(SlotIndex(slot));
         mLoadRepairedMacros = RepairMacroRanges();
         // The mappings just read wrote the macros' own values: they are part of the sound as loaded.
         RememberLoadedSound();
     }
-    EndPresetChange();
-    NotifyPresetLoaded();
-    SetPresetLoadingParam(false, info.mSlot);
 }
 
 bool PresetManager::RepairMacroRanges()
@@ -272,27 +186,15 @@ void PresetManager::SetCurrentPart(int part)
 
 void PresetManager::SetPresetLoadingParam(bool on, int slot)
 {
-    if (!mController)
-        return;
-    const bool wasOn = mController->GetPresetLoadingFlag();
-    mController->SetPresetLoadingFlag(on);
-    if (slot == 0 && !mController->IsRestoringState())
-    {
-        if (const std::optional<ParamId> id = mController->FindParamId(0, "PresetLoading"))
-        {
-            const float value = on ? 1.0f : 0.0f;
-            CSingleton<CLog>::GetInstance().Log("audio_engine", CLog::Notice, "[Controller] set param PresetLoading to ",
-                                                value);
-            mController->SetParamValue(PresetParamWrapper::kPresetOrigin, *id, ParamValue(value));
-        }
-    }
-    if (wasOn && !on)
-    {
-        const std::vector<IListener*> listeners(mListeners.begin(), mListeners.end());
-        for (IListener* listener : listeners)
-            if (mListeners.count(listener))
-                listener->OnPresetLoadingEnded();
-    }
+    mApplier.SetLoadingFlag(on, slot);
+}
+
+void PresetManager::TellLoadingEnded()
+{
+    const std::vector<IListener*> listeners(mListeners.begin(), mListeners.end());
+    for (IListener* listener : listeners)
+        if (mListeners.count(listener))
+            listener->OnPresetLoadingEnded();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -581,39 +483,23 @@ void PresetManager::ShowNksDescription()
 
 void PresetManager::BeginPresetChange(int kind)
 {
-    JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem();
-    if (!mController || mPresetChangeOpen || (undo && undo->IsBusy()))
-        return;
-    mPresetChangeOpen = true;
-    mUndoWasEnabled = undo && undo->IsEnabled();
-    if (undo)
-        undo->SetEnabled(false);
-    mController->BeginPresetChange(kind);
+    mApplier.BeginPresetChange(kind);
 }
 
 void PresetManager::EndPresetChange()
 {
-    if (!mController || !mPresetChangeOpen)
-        return;
-    mPresetChangeOpen = false;
-    if (JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem())
-        undo->SetEnabled(mUndoWasEnabled);
-    mController->EndPresetChange();
+    mApplier.EndPresetChange();
 }
 
 void PresetManager::CancelPresetChange()
 {
-    if (!mController || !mPresetChangeOpen)
-        return;
-    mPresetChangeOpen = false;
-    if (JuceNorvaneLib::IUndoSystem* undo = GetUndoSystem())
-        undo->SetEnabled(mUndoWasEnabled);
-    mController->CancelPresetChange();
+    mApplier.CancelPresetChange();
 }
 
-void PresetManager::TellListenersLoaded()
+void PresetManager::TellListenersLoaded(bool edited)
 {
-    mModified = true;
+    if (edited)
+        mModified = true;
     NotifyPresetLoaded();
 }
 

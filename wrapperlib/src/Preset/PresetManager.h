@@ -4,7 +4,6 @@
 #include "Preset/AsyncPresetLoader.h"
 #include "Preset/IHardwareFilterParams.h"
 #include "Preset/IPresetLoadRequests.h"
-#include "Preset/IPresetLoadSite.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/IStatePresetSteps.h"
 #include "Preset/ITutorialSettings.h"
@@ -35,18 +34,18 @@ struct PresetFileLoadRequest
     bool mAsync = false;
 };
 
-// The plug-in's preset manager: applies presets to the running instrument (the values into the
-// slot's parameters; then the preset becomes current and listeners are told; a load of the
-// loader's worker stages the values there and its steps hand the rest to the message thread),
-// and answers the widget library's questions with the controller's state. The tours keep their
+// The plug-in's preset manager: hands loads to its loader, whose steps apply them through this
+// manager's applier (the values into the slot's parameters; a load of the loader's worker stages
+// them there and its steps hand the rest to the message thread); it keeps the current preset and
+// its listeners, which learn of each load through the applier's events it subscribes to, and
+// answers the widget library's questions with the controller's state. The tours keep their
 // offers' state in slot 0's settings through it. The controller's interface builders are the
 // editor side's (VST3/EditorPresetManager), not this manager's.
 class PresetManager : public JuceNorvaneLib::IPresetManager,
                       public JuceNorvaneLib::ITutorialSettings,
                       public IHardwareFilterParams,
                       public IPresetLoadRequests,
-                      public IStatePresetSteps,
-                      private IPresetLoadSite
+                      public IStatePresetSteps
 {
 public:
     using PresetData = JuceNorvaneLib::PresetData;
@@ -233,22 +232,13 @@ private:
     // for it is closed and the browser takes back the entry it showed as played.
     void TellLoadGivenUp(const std::string& path);
 
-    // IPresetLoadSite: what the loader's steps reach of the plug-in.
-    PresetData CopyCurrentPreset() override { return mCurrentPreset; }
-    void TellPartEdited(unsigned slot) override { NotifySlotEdited(slot); }
-    void BeginApply(const PresetLoadRequest& request, const PresetApplyState& state) override;
-    bool WriteValues(const PresetData& preset, const PresetLoadRequest& request) override;
-    void CompleteApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
-    void AbandonApply(const PresetData& preset, const PresetLoadRequest& request, const PresetApplyState& state) override;
-    void TellListenersLoaded() override;
-
-    // The apply's parts, shared by Load and the loader's steps.
-    void BeginApplyOf(int slot, const PresetApplyState& state);
-    bool WriteValuesOf(const PresetData& preset, const PresetToLoadInfo& info);
-    // The instrument of each slot the preset fills, before its values are written.
-    void SetSlotInstruments(const PresetData& preset, int slot);
-    void CompleteApplyOf(const PresetData& preset, const PresetToLoadInfo& info, const PresetApplyState& state);
-    void AbandonApplyOf(const PresetData& preset, int slot, const PresetApplyState& state);
+    // What a load tells this manager through the applier's events: the current preset's record and
+    // the listeners are its own.
+    void SubscribeToLoads();
+    // The applied preset became current: its record, then its mappings read from it.
+    void TakeLoadedPreset(const PresetData& preset, const std::string& path, int slot);
+    void TellListenersLoaded(bool edited);
+    void TellLoadingEnded();
     // After a load: the macros whose ranges left 0..1 are remapped (the parts' first macro for the
     // multi-instrument host, then the fourth macro of the main page); true when any was.
     bool RepairMacroRanges();
@@ -268,8 +258,8 @@ private:
     };
 
     IPresetController* mController = nullptr;
-    // The instrument's side of the loader's steps, over the same controller and this manager's
-    // browser; it outlives the loader.
+    // The instrument's side of the loader's steps, over the same controller, this manager's bridges
+    // and browser; it keeps the loading flag and the preset change, and outlives the loader.
     PresetApplier mApplier{nullptr, mPresetBrowserController};
     // The loads' own bridge. A bridge's mode belongs to one transfer, and the loader's thread
     // applies a preset while the message thread (a save, the console, an undo) or a host's
@@ -284,9 +274,6 @@ private:
     bool mSoundDesignAvailable = false;
     bool mSoundDesignEnabled = false;
     bool mValidatorMode = false;
-
-    bool mPresetChangeOpen = false;
-    bool mUndoWasEnabled = false;
 };
 
 } // namespace Norvane::WrapperLib
