@@ -13,6 +13,7 @@
 
 #include "Hardware/HardwareCommands.h"
 #include "Hardware/IHardwareSite.h"
+#include "MidiOut/IHardwareSurface.h"
 #include "MidiOut/OutputHWManager.h"
 #include "HostValues/IParamChanges.h"
 #include "HostValues/ParamChangePath.h"
@@ -61,7 +62,7 @@ public:
     Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mPresets.get(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mPresets.get(); }
     IControllerPortCommands* GetControllerPort() const override { return nullptr; }
-    OutputHWManager* GetOutputHWManager() const override { return mHardware.get(); }
+    IHardwareSurface* GetOutputHWManager() const override { return mHardware.get(); }
     const std::string& GetHardwareControllerName() const override { return mControllerName; }
     const IPresetController& GetAnnouncer() const override { return mAnnouncer; }
 

@@ -6,6 +6,7 @@
 #include "ChangeRoadTestSupport.h"
 #include "DescriptionTestSupport.h"
 
+#include "HostValues/IMacroValueRoad.h"
 #include "HostValues/ParamChangePath.h"
 #include "HostValues/UndoSystem.h"
 #include "Instruments/InstrumentTable.h"
@@ -47,7 +48,7 @@ public:
     explicit BridgeSite(ChangeRoadTestSupport::RoadOverModel& wired) : mWired(wired) {}
 
     ParameterModel& Params() override { return mWired.mModel; }
-    ParamChangePath& Changes() override { return mWired.mRoad; }
+    IMacroValueRoad& Changes() override { return mWired.mRoad; }
     UndoSystem& GetUndo() override { return mWired.mHistory.GetUndo(); }
     IControllerCore& Core() override { return mWired.mCore; }
 

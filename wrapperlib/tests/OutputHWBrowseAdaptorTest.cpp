@@ -6,6 +6,7 @@
 
 #include "Preset/PresetData.h"
 #include "Hardware/OutputHWBrowseAdaptor.h"
+#include "MidiOut/IHardwareSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST(OutputHWBrowseAdaptor, WithoutAManagerNothingIsReachedAndTheAnnouncementsSt
     AnnouncingController voice;
     int asked = 0;
     OutputHWBrowseAdaptor adaptor(
-        [&]() -> OutputHWManager* {
+        [&]() -> IHardwareSurface* {
             ++asked;
             return nullptr;
         },

@@ -11,6 +11,7 @@
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "NorvaneProcessor/SlotData.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamIdLookup.h"
 #include "PerformanceManagerImpl.h"
@@ -49,7 +50,7 @@ public:
     {
     }
 
-    ParameterModel& Params() override { return mParams; }
+    IParamReads& Params() override { return mParams; }
     IChangeRoad& Changes() override { return mChanges; }
     const IMacroMappingReads& Macros() const override { return mMacros; }
     Norvane::JuceNorvaneLib::IPresetManager* GetPresetManager() override { return nullptr; }

@@ -6,6 +6,7 @@
 #include "DescriptionTestSupport.h"
 
 #include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/ISlotEngines.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
 #include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/SlotBusyFlag.h"
@@ -45,7 +46,7 @@ public:
     explicit RecordingSlotSite(ParameterModel& params) : mParams(params) {}
 
     ParameterModel& Params() override { return mParams; }
-    PlugInsManager* GetPlugInsManager() const override { return mPlugIns; }
+    ISlotEngines* GetPlugInsManager() const override { return mPlugIns; }
     IProcessDataResets* GetProcessDataResets() const override { return nullptr; }
     MultiCoreRequest& MultiCore() override { return mMultiCore; }
     Norvane::JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override { return nullptr; }

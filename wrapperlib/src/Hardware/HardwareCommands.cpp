@@ -6,7 +6,7 @@
 
 #include "HostValues/IParamChanges.h"
 #include "MidiOut/HardwarePreset.h"
-#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/IHardwareSurface.h"
 #include "ParamModel/BaseParameter.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"

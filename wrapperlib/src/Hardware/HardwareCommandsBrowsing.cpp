@@ -6,7 +6,7 @@
 #include "HostValues/IParamChanges.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/IControllerPortCommands.h"
-#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/IHardwareSurface.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -106,7 +106,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         if (gated)
             return true;
         if (const std::int32_t step = mSite.GetRelativeEncoderStep(id, v()); step != 0)
-            if (OutputHWManager* hardware = mSite.GetOutputHWManager())
+            if (IHardwareSurface* hardware = mSite.GetOutputHWManager())
                 hardware->OnBrowseEncoder(step, v());
         return false;
     }
@@ -233,7 +233,7 @@ bool HardwareCommands::HandleHardwareBrowsingCommand(ParamId id, const ParamValu
         for (std::int32_t part = 1; part <= 2; ++part)
         {
             const bool focused = mPartSelected[static_cast<std::size_t>(part)];
-            const OutputHWManager* hardware = mSite.GetOutputHWManager();
+            const IHardwareSurface* hardware = mSite.GetOutputHWManager();
             const bool controlled =
                 hardware != nullptr && hardware->IsTonedeckMk3() && hardware->GetBrowsedPart() == part;
             if (focused || controlled)

@@ -5,7 +5,7 @@
 
 #include "MidiOut/Controllers/ControllerEvent.h"
 #include "MidiOut/IControllerPortCommands.h"
-#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/IHardwareSurface.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"
 #include "Params/ParamChangeOrigin.h"
@@ -65,7 +65,7 @@ void HardwareCommands::HandleHardwareCommand(ParamId id, const ParamValue& value
     if (mSite.GetOutputHWManager() == nullptr || id == kNoParamId || origin == kOriginMidiTakeover)
         return;
     const ReservedIdTables& tables = mSite.Params().Live().mReserved[0];
-    OutputHWManager& hardware = *mSite.GetOutputHWManager();
+    IHardwareSurface& hardware = *mSite.GetOutputHWManager();
     // While learning, the controller's buttons only pick what to learn, as its other commands do.
     const bool pressFromHardware = origin == kOriginMidiController && !mSite.IsMidiLearnActive();
     const bool on = IsHardwareControlOn(value);

@@ -8,7 +8,7 @@
 #include "HostValues/IParamChanges.h"
 #include "MidiOut/ControllerDefinition.h"
 #include "MidiOut/IControllerPortCommands.h"
-#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/IHardwareSurface.h"
 #include "MidiOut/TDE3Browser.h"
 #include "ParamModel/ParameterModel.h"
 #include "ParamModel/ReservedIdTables.h"

@@ -15,7 +15,7 @@ class IControllerPortCommands;
 class IHardwareFilterParams;
 class IParamChanges;
 class IPresetController;
-class OutputHWManager;
+class IHardwareSurface;
 class ParameterModel;
 
 // The timers a held hardware button is measured by: the validate buttons' like, the part button's page.
@@ -45,7 +45,7 @@ public:
     // The filter browsing's parameters, kept by the preset manager: null with it.
     virtual IHardwareFilterParams* GetHardwareFilterParams() const = 0;
     virtual IControllerPortCommands* GetControllerPort() const = 0;
-    virtual OutputHWManager* GetOutputHWManager() const = 0;
+    virtual IHardwareSurface* GetOutputHWManager() const = 0;
     // The connected hardware controller's name; empty while no MIDI output manager names one.
     virtual const std::string& GetHardwareControllerName() const = 0;
     // What the browser's browse tree announces through; outlives the commands.

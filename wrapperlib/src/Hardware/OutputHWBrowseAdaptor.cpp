@@ -1,6 +1,6 @@
 #include "Hardware/OutputHWBrowseAdaptor.h"
 
-#include "MidiOut/OutputHWManager.h"
+#include "MidiOut/IHardwareSurface.h"
 #include "Preset/IPresetController.h"
 #include "Preset/PresetData.h"
 
@@ -18,31 +18,31 @@ HardwareFilterInfo OutputHWBrowseAdaptor::ToFilterInfo(const JuceNorvaneLib::Bro
 
 void OutputHWBrowseAdaptor::ShowCurrentPreset(bool flag)
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->RefreshPresetScreen(flag);
 }
 
 void OutputHWBrowseAdaptor::SelectPart(int part)
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->SelectPartForBrowsing(part);
 }
 
 void OutputHWBrowseAdaptor::RefreshParts()
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->UpdatePartLEDState();
 }
 
 void OutputHWBrowseAdaptor::RefreshBrowser()
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->RefreshHardwareDisplay(false);
 }
 
 void OutputHWBrowseAdaptor::ShowPreset(const JuceNorvaneLib::PresetDataId& id)
 {
-    OutputHWManager* manager = mCurrentManager();
+    IHardwareSurface* manager = mCurrentManager();
     if (manager == nullptr || id.mName.empty())
         return;
     HardwarePreset preset;
@@ -57,19 +57,19 @@ void OutputHWBrowseAdaptor::ShowPreset(const JuceNorvaneLib::PresetDataId& id)
 
 void OutputHWBrowseAdaptor::ShowBrowseDisplay(const JuceNorvaneLib::BrowseDisplayInfo& info)
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->ShowFilter(ToFilterInfo(info));
 }
 
 void OutputHWBrowseAdaptor::PresetListShown()
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->RefreshPresetScreen(true);
 }
 
 void OutputHWBrowseAdaptor::RefreshFilterDisplay()
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->RefreshHardwareDisplay(false);
 }
 
@@ -80,13 +80,13 @@ void OutputHWBrowseAdaptor::Announce(const std::string& text)
 
 void OutputHWBrowseAdaptor::ShowLikedMode(bool on)
 {
-    if (OutputHWManager* manager = mCurrentManager())
+    if (IHardwareSurface* manager = mCurrentManager())
         manager->SetLikedMode(on);
 }
 
 bool OutputHWBrowseAdaptor::IsThirdGenerationKeyboard() const
 {
-    const OutputHWManager* manager = mCurrentManager();
+    const IHardwareSurface* manager = mCurrentManager();
     return manager != nullptr && manager->IsTDE3();
 }
 

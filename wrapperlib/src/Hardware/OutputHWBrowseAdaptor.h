@@ -9,8 +9,8 @@
 
 namespace Norvane::WrapperLib {
 
+class IHardwareSurface;
 class IPresetController;
-class OutputHWManager;
 
 // The hardware output manager as the browser's browse tree reaches it. Holds no manager: each call
 // asks for the current one, so that a controller switched or dropped is never reached through a
@@ -20,7 +20,7 @@ class OutputHWBrowseAdaptor final : public JuceNorvaneLib::IBrowseHardware
 {
 public:
     // The manager of the moment; null while there is none.
-    using CurrentManager = std::function<OutputHWManager*()>;
+    using CurrentManager = std::function<IHardwareSurface*()>;
 
     // The announcer outlives the adaptor.
     OutputHWBrowseAdaptor(CurrentManager currentManager, const IPresetController& announcer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "HostValues/IChangeRoad.h"
+#include "HostValues/IMacroValueRoad.h"
 #include "HostValues/OpenGestures.h"
 #include "HostValues/ValueMirror.h"
 #include "Params/ParamIds.h"
@@ -41,13 +42,13 @@ struct AppliedChange
 // tells the host when the change is not the host's own (inside a gesture of its parameter), and
 // hands the value to the engine. It also keeps the host's gestures open on each parameter.
 // The parts that only write values are handed it as an IParamChanges, the host's values as an
-// IHostValueRoad, those that also shape how their changes are told as an IChangeRoad; only the
-// owner sets it up.
+// IHostValueRoad, those that also shape how their changes are told as an IChangeRoad, the macros'
+// bridge as an IMacroValueRoad; only the owner sets it up.
 //
 // Threads: the message thread. SetParamValue and SetParamValueFromAnyThread called on another
 // thread post the change there (the value is moved into the request) and answer true; the
 // gestures' record is read from the host's threads too.
-class ParamChangePath final : public IValueMirrorSource, public IChangeRoad
+class ParamChangePath final : public IValueMirrorSource, public IChangeRoad, public IMacroValueRoad
 {
 public:
     struct Routes
@@ -74,7 +75,7 @@ public:
 
     bool SetParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override;
     // As SetParamValue, skipping a value equal to the parameter's current one.
-    bool SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value);
+    bool SetParamValueFromAnyThread(std::uint32_t origin, ParamId id, ParamValue& value) override;
     // As SetParamValue, for a value the musician chose by other means than the editor or the host
     // (typed in the console): a whole unit it names is the unit the engine plays.
     bool SetChosenParamValue(std::uint32_t origin, ParamId id, ParamValue& value) override;
@@ -89,7 +90,7 @@ public:
     // Any thread: whether the host parameter's gesture is open.
     bool IsUnderEdit(ParamId id) const override { return mOpenGestures.IsOpen(id); }
     // The host parameter whose gesture began last of those still open, kNoParamId when none is.
-    ParamId GetEditedParamId() const { return mOpenGestures.Last(); }
+    ParamId GetEditedParamId() const override { return mOpenGestures.Last(); }
     // While a host's value of a host parameter is applied.
     bool IsHostAutomating() const { return mAutomatedId != kNoParamId; }
     // Counts the outermost changes: the changes one brings about in turn share its number.

@@ -12,7 +12,7 @@ class PresetData;
 namespace Norvane::WrapperLib {
 
 class IControllerCore;
-class ParamChangePath;
+class IMacroValueRoad;
 class ParameterModel;
 class UndoSystem;
 
@@ -28,7 +28,7 @@ class IMacroBridgeSite
 {
 public:
     virtual ParameterModel& Params() = 0;
-    virtual ParamChangePath& Changes() = 0;
+    virtual IMacroValueRoad& Changes() = 0;
     virtual UndoSystem& GetUndo() = 0;
     // The core a recorded parameter change sets its value back through.
     virtual IControllerCore& Core() = 0;

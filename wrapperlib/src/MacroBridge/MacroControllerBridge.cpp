@@ -4,7 +4,7 @@
 #include "MacroBridge/MacroControllerBridge.h"
 #include "MacroBridge/IMacroBridgeSite.h"
 
-#include "HostValues/ParamChangePath.h"
+#include "HostValues/IMacroValueRoad.h"
 #include "HostValues/ParameterUndoableChange.h"
 #include "HostValues/UndoSystem.h"
 #include "Instruments/InstrumentTable.h"

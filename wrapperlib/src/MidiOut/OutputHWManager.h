@@ -3,6 +3,7 @@
 #include "MidiOut/HardwarePreset.h"
 #include "MidiOut/HardwareTimers.h"
 #include "MidiOut/IHardwarePresetScreen.h"
+#include "MidiOut/IHardwareSurface.h"
 #include "MidiOut/IOutputHWHost.h"
 #include "MidiOut/ITDE3BrowserHost.h"
 #include "MidiOut/RememberedFilters.h"
@@ -75,7 +76,8 @@ struct OutputHWManagerOptions
 //     port lock state (int), encoder event value (float): the framework's forms are kept.
 class OutputHWManager final : public ITDE3BrowserHost,
                               public JuceNorvaneLib::IPlaylistHardware,
-                              public IHardwarePresetScreen
+                              public IHardwarePresetScreen,
+                              public IHardwareSurface
 {
 public:
     // Timer ids.
@@ -109,20 +111,20 @@ public:
     // ---- controller identification (by the name of the controller selected for output)
     bool IsTDE3() const override;
     bool IsPalmkeys3() const override;
-    bool IsTonedeckMk3() const;
+    bool IsTonedeckMk3() const override;
     bool CanSelectFilteringMode() const;
 
     // ---- the screen
     // Writes "Hardware Display" (cut to its size); remembered text comes back after a read-out.
-    void WriteScreenText(const std::string& text, bool remember);
+    void WriteScreenText(const std::string& text, bool remember) override;
     void SendTDE3Screen(const std::string& main, const std::string& header, const std::string& buttons);
     // A parameter a hardware control moved: its name and value on the screen for 2 s. applied
     // false: the control has not picked the parameter up yet ("*" after the value).
     void ShowParameterValue(ParamId paramId, std::int32_t controlNumber, bool altMessageType, bool applied,
                             float value) override;
     void ShowPreset(const HardwarePreset& preset, bool returnToBrowsing, bool forceLoaded);
-    void RefreshPresetScreen(bool returnToBrowsing);
-    void ShowFilter(const HardwareFilterInfo& info);
+    void RefreshPresetScreen(bool returnToBrowsing) override;
+    void ShowFilter(const HardwareFilterInfo& info) override;
     void ShowFilterOnGenericScreen(const HardwareFilterInfo& info, bool bracketHeader, bool bracketLabel,
                                    std::uint8_t icon);
     void ShowSplitPoint(std::uint8_t note, bool on);
@@ -130,43 +132,43 @@ public:
     bool ShowLikedState(bool liked, const std::string& presetName);
     // The browser lists the liked presets alone (on) or not: a screen tree's browser is told
     // ("LikedModeChanged"); a controller without a tree shows no such mode.
-    void SetLikedMode(bool on);
+    void SetLikedMode(bool on) override;
     void ShowTwoLineMessage(const std::string& line1, const std::string& line2, std::uint8_t code);
     void ShowPartRangeEditor(int field, bool editing);
-    void ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int value);
+    void ShowPartTranspose(int part, const std::string& valueText, bool isTranspose, int value) override;
     // The live playlist's position: only controllers whose definition asks for it (flag value 2)
     // take it, and their screen tree's browser hands it to its screens.
     bool CheckConnectedController() const override;
     void ShowPlaylistPosition(const JuceNorvaneLib::PlaylistPosition& position) override;
 
     // ---- hardware input
-    void OnBrowseEncoder(int step, float value);
-    void OnValidateButton(bool pressed);
-    void OnScreenButton(int index, bool pressed);
+    void OnBrowseEncoder(int step, float value) override;
+    void OnValidateButton(bool pressed) override;
+    void OnScreenButton(int index, bool pressed) override;
     void DefaultValidatePreset(bool pressed);
 
     // ---- LEDs
-    void UpdatePartLEDState();
+    void UpdatePartLEDState() override;
     void UpdateCurrentPresetStateParam(bool pressed) override;
-    void UpdateUndoRedoLED(bool isUndo, bool pressed);
+    void UpdateUndoRedoLED(bool isUndo, bool pressed) override;
     void RefreshUndoRedoLEDs();
     void SetPartShortcuts(int part, bool enabled);
     void UpdateOctaveTransposeLEDs();
 
     // ---- browsing, parts, soft connect
-    void SendSoftConnect(bool active);
-    void OnSoftConnect();
-    void OnPartSelectionChanged();
-    void SelectPartForBrowsing(int slot);
+    void SendSoftConnect(bool active) override;
+    void OnSoftConnect() override;
+    void OnPartSelectionChanged() override;
+    void SelectPartForBrowsing(int slot) override;
     // Left alone while the hardware's shift is held; OnShiftReleased makes a refresh held back then.
-    void RefreshHardwareDisplay(bool force);
-    void OnShiftReleased();
+    void RefreshHardwareDisplay(bool force) override;
+    void OnShiftReleased() override;
     void RemoveSlotOnCurrentPreset(int slot);
     void OnTerminate();
 
     // ---- what the controller-screen framework calls (its names: see the table above)
     // loaded: the preset is the loaded one; else it is compared with the loaded one.
-    void UpdateShownPreset(const HardwarePreset& preset, bool returnToBrowsing, bool loaded);
+    void UpdateShownPreset(const HardwarePreset& preset, bool returnToBrowsing, bool loaded) override;
     void ShowLoadedPreset(bool returnToBrowsing) { RefreshPresetScreen(returnToBrowsing); }
     // load: (re)starts the wait after which the preset shown is loaded.
     void BrowsePresets(int steps, bool load);
@@ -176,7 +178,7 @@ public:
     void BrowseFilter(std::int32_t value, bool relative, float amount);
     void OnFilterClick(bool pressed);
     // A back press on the filter list: true when it was taken over here.
-    bool LeaveFilters();
+    bool LeaveFilters() override;
     std::vector<std::string> GetPlaylistNames() const;
     void SetActivePlaylist(int index);
     // category: 0 types, 1 genres, 2 banks, 3 instruments; it becomes the open filter kind.
@@ -205,7 +207,7 @@ public:
     SysexShared* GetSysexShared() const { return mSysexShared.get(); }
     // Offers a hardware event to the tree; true when a component took it. Exceptions of the
     // components are logged here: this is called from the hardware's commands.
-    bool DispatchControllerEvent(const ControllerEvent& event);
+    bool DispatchControllerEvent(const ControllerEvent& event) override;
     // The liked page (true) or the explore page of the preset browser.
     void SetLikedFilter(bool liked);
     // The part whose preset the hardware browses (the macro mapping's slot selection).
@@ -254,7 +256,7 @@ public:
     void SetRangeEditing(bool editing) override { mRangeEditing = editing; }
 
     // ---- state the tests and the controller core read
-    TDE3Browser& GetBrowser() { return mBrowser; }
+    TDE3Browser& GetBrowser() override { return mBrowser; }
     HardwareTimers& GetTimers() { return mTimers; }
     const std::string& GetRememberedScreenText() const { return mRememberedScreenText; }
     const std::string& GetParameterScreenText() const { return mParameterScreenText; }

@@ -4,6 +4,7 @@
 #include "NorvaneProcessor/EngineValueLists.h"
 #include "NorvaneProcessor/IEngineCacheConfig.h"
 #include "NorvaneProcessor/IProcessorSlots.h"
+#include "NorvaneProcessor/ISlotEngines.h"
 #include "NorvaneProcessor/PluginCache.h"
 #include "NorvaneProcessor/PrePlugInHandler.h"
 #include "NorvaneProcessor/ProcessorInstance.h"
@@ -55,7 +56,7 @@ struct SlotBindingValue
     ParamValue mValue;
 };
 
-class PlugInsManager : public IProcessorSlots, public IEngineCacheConfig
+class PlugInsManager : public ISlotEngines, public IEngineCacheConfig
 {
 public:
     static constexpr std::uint32_t kMaxSlots = 3;
@@ -71,7 +72,7 @@ public:
 
     bool Init(IParametersModifier* controller, PerformanceRecorder* recorder);
     bool LoadPlugInsFactories();
-    bool PutProcessorInstanceInSlot(ProcessorInstance& record, std::int32_t processorId, InstrumentId instrumentId);
+    bool PutProcessorInstanceInSlot(ProcessorInstance& record, std::int32_t processorId, InstrumentId instrumentId) final;
     bool CreateProcessorInstance(ProcessorInstance& record, std::int32_t processorId, InstrumentId instrumentId,
                                  bool legacyInformation);
     bool SetUpPluginSlot(ProcessorInstance& record);
@@ -95,7 +96,12 @@ public:
                                 const ParameterDescriptor& descriptor, const PlugInHandler& handler);
     bool BindSlotParameters(ProcessorInstance& record, const SlotData& slotData, std::vector<SlotBindingValue>& owed);
     bool ConnectSlotProcessor(ProcessorInstance& record, bool secondLists, const SlotData& slotData,
-                              ConnectCallback callback = {});
+                              ConnectCallback callback);
+    // Without a call before and after the values.
+    bool ConnectSlotProcessor(ProcessorInstance& record, bool secondLists, const SlotData& slotData) final
+    {
+        return ConnectSlotProcessor(record, secondLists, slotData, ConnectCallback{});
+    }
     // Reads the entry's value from the engine in place; true when it differs from what the entry held.
     static bool ReadEngineValue(PlugInHandler& handler, EngineValueEntry& entry);
     // Audio thread: reads the slot's engine values into the audio side's buffer; false when the
@@ -122,14 +128,14 @@ public:
     bool GetConfigurationValue() const override { return mConfigurationValue; }
     void SetConfigurationValue(bool value) { mConfigurationValue = value; }
 
-    std::vector<ProcessorInstance>& GetActiveInstances() { return mActiveInstances; }
+    std::vector<ProcessorInstance>& GetActiveInstances() final { return mActiveInstances; }
     std::vector<ProcessorInstance>& GetRetiringInstances() { return mRetiringInstances; }
-    std::vector<ProcessorInstance>& GetStagingInstances() { return mStagingInstances; }
+    std::vector<ProcessorInstance>& GetStagingInstances() final { return mStagingInstances; }
     SlotBusyFlag& GetActiveBusy(std::uint32_t slot) { return mActiveBusy[slot]; }
     SlotBusyFlag& GetRetiringBusy(std::uint32_t slot) { return mRetiringBusy[slot]; }
     PluginCache& GetCache() { return mCache; }
     PrePlugInHandler* GetPreProcessorHandler() const { return mPreProcessorHandler.get(); }
-    std::int32_t GetTransitionKind() const { return mCacheSettings.mTransitionKind; }
+    std::int32_t GetTransitionKind() const final { return mCacheSettings.mTransitionKind; }
     bool GetWaitForAsyncLoad() const { return mCacheSettings.mWaitForAsyncLoad; }
     float GetSampleRate() const { return mSampleRate; }
     void SetInstrumentIdResolver(InstrumentIdResolver resolver) { mInstrumentIdResolver = std::move(resolver); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "NorvaneProcessor/SlotData.h"
+#include "ParamModel/IParamReads.h"
 #include "ParamModel/ParamSet.h"
 #include "Params/InstrumentParamDescProxy.h"
 #include "Params/ParamIds.h"
@@ -34,7 +35,7 @@ struct ParameterDescriptor;
 // loading set while it applies an asynchronous load; the lookups without a set argument use the
 // set of the calling thread (the loading query says which). The audio thread only reads
 // IsMidiControllerParam.
-class ParameterModel
+class ParameterModel final : public IParamReads
 {
 public:
     static constexpr std::uint32_t kSlotCount = 3;
@@ -62,7 +63,7 @@ public:
         return loading ? mLoadingParameters : mLiveHost;
     }
     InstrumentParamDescProxy& GetDescriptorProxy() { return mDescriptorProxy; }
-    const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const;
+    const SlotState& GetSlotState(std::uint32_t slot, bool loadingSet = false) const override;
     const ReservedIdTables& GetReservedTables(std::uint32_t slot, bool loadingSet = false) const;
     ParamListenerTables& GetListenerTables(bool loadingSet = false) { return SetOf(loadingSet).mListeners; }
     // Both sets' listener tables: open from initialize on, closed at terminate (ParamListenerTables).
@@ -75,7 +76,7 @@ public:
     bool IsSlotUsed(std::uint32_t slot) const;
     // The instrument of a slot in the live or the loading set; in the calling thread's set.
     InstrumentId GetSlotInstrument(std::uint32_t slot, bool loading) const;
-    InstrumentId GetSlotInstrument(std::uint32_t slot) const;
+    InstrumentId GetSlotInstrument(std::uint32_t slot) const override;
     // Whether a live slot loads a part.
     bool IsSlotLoading() const;
     // Creates (instrument not 0) or clears (0) the parameters and reserved tables of a slot of one
@@ -100,15 +101,15 @@ public:
 
     // ---- Lookups (the calling thread's set unless one is named)
     BaseParameter* FindParamInterface(ParamId id, std::int32_t set) const;
-    BaseParameter* FindParamInterface(ParamId id) const { return FindParamInterface(id, GetActiveParamSet()); }
+    BaseParameter* FindParamInterface(ParamId id) const override { return FindParamInterface(id, GetActiveParamSet()); }
     // Slot 0's SDK parameter object or a part slot's host parameter; null when there is none.
     VstParam* FindHostParameter(ParamId id) const;
     // Throws std::out_of_range naming the id when there is none (and logs what the slot holds).
-    BaseParameter& GetParamInterface(ParamId id) const;
+    BaseParameter& GetParamInterface(ParamId id) const override;
     // The description behind an id: the default one for an id of no slot's instrument.
     const ParameterDescriptor& DescriptorOf(ParamId id) const;
     // Null when the id names no described parameter.
-    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const;
+    const ParameterDescriptor* GetParamDescriptorById(ParamId id) const override;
     // Any thread, the audio one included (reads only): whether id is one of the MIDI controller
     // parameters of its slot.
     bool IsMidiControllerParam(ParamId id) const;
@@ -117,7 +118,7 @@ public:
     bool IsParamChangePending(const SlotData& slot, ParamId id) const;
     std::optional<float> FindParamFloatValue(ParamId id, const SlotData& slot) const;
     // -1 for an unknown id or a data parameter.
-    float GetParamFloatValue(ParamId id) const;
+    float GetParamFloatValue(ParamId id) const override;
     float GetParamFloatValueAndFlag(ParamId id, std::uint8_t& flag) const;
     // The bytes of an internal parameter (a float's four), and whether its listeners are still to hear of it.
     std::uint8_t GetParamRawValueAndFlag(ParamId id, std::uint64_t& length, const void*& value) const;
@@ -144,7 +145,7 @@ public:
     bool GetParamDescFlagD(const std::string& name, InstrumentId instrument) const;
 
     // ---- Reserved parameters by table and index, in the calling thread's set
-    std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const;
+    std::optional<ParamId> GetReservedStateParamId(std::int32_t index, std::uint32_t slot) const override;
     std::optional<ParamId> GetReservedVstParamId(std::int32_t index, std::uint32_t slot) const;
     std::optional<ParamId> GetReservedInternalParamId(std::int32_t index, std::uint32_t slot) const;
     std::optional<ParamId> GetReservedStateParamId(std::uint32_t slot, std::string_view name) const;

@@ -13,10 +13,10 @@ namespace Norvane::WrapperLib {
 class IChangeRoad;
 class IEngineCacheConfig;
 class IMacroMappingReads;
+class IParamReads;
 class IPresetLoadRequests;
 class JucedUIBuilder;
 class JucedViewComp;
-class ParameterModel;
 class PresetBrowserStarter;
 
 // What the remote console reaches of its instrument: the parameters and the road their changes
@@ -27,7 +27,7 @@ class PresetBrowserStarter;
 class IConsoleHost
 {
 public:
-    virtual ParameterModel& Params() = 0;
+    virtual IParamReads& Params() = 0;
     virtual IChangeRoad& Changes() = 0;
     virtual const IMacroMappingReads& Macros() const = 0;
     // Null before the presets are set up.

@@ -3,7 +3,7 @@
 #include "CException.h"
 #include "CLog.h"
 #include "ipc/IPCConstants.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "Params/ParameterDescriptors.h"
 #include "Remote/CommandTokenizer.h"
 #include "Remote/IConsoleHost.h"
@@ -346,7 +346,7 @@ std::string RemoteController::CompleteHelp(const Tokens& tokens, unsigned long i
     return CompleteCommandName(tokens.size() >= 2 ? tokens[1] : std::string());
 }
 
-std::string RemoteController::GetParamDisplayName(const ParameterModel& params, ParamId id)
+std::string RemoteController::GetParamDisplayName(const IParamReads& params, ParamId id)
 {
     const ParameterDescriptor* descriptor = params.GetParamDescriptorById(id);
     const std::string name = descriptor != nullptr ? descriptor->name : std::string();

@@ -32,7 +32,7 @@ class PresetBrowserController;
 namespace Norvane::WrapperLib {
 
 class IConsoleHost;
-class ParameterModel;
+class IParamReads;
 struct OwnFiles;
 struct PresetLoadOutcome;
 struct ParameterDescriptor;
@@ -92,7 +92,7 @@ public:
     static std::string CompleteFromCandidates(std::string_view prefix, const std::vector<std::string>& candidates,
                                               bool fallback);
     // The parameter's descriptor name, "_Slot<n>_" in front for a parameter of Part n.
-    static std::string GetParamDisplayName(const ParameterModel& params, ParamId id);
+    static std::string GetParamDisplayName(const IParamReads& params, ParamId id);
 
     // For the controller.
     void SetNoteOn(std::size_t note, bool on) { mNotesOn.set(note, on); }

@@ -6,7 +6,7 @@
 #include "CLog.h"
 #include "LogCategories.h"
 #include "Macros/IMacroMappingReads.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParameterDescriptors.h"
 #include "Params/ParamIdLookup.h"

@@ -6,7 +6,7 @@
 #include "HostValues/IChangeRoad.h"
 #include "Macros/IMacroMappingReads.h"
 #include "ParamModel/BaseParameter.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
 #include "Params/InstrumentParamDescArray.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParameterDescriptors.h"

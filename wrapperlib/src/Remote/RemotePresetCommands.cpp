@@ -5,7 +5,8 @@
 
 #include "actions/EngineCache.h"
 #include "NorvaneProcessor/IEngineCacheConfig.h"
-#include "ParamModel/ParameterModel.h"
+#include "ParamModel/IParamReads.h"
+#include "ParamModel/ParamSet.h"
 #include "Params/ParamIds.h"
 #include "Preset/IPresetManager.h"
 #include "Preset/PresetData.h"
@@ -46,7 +47,7 @@ std::string RemoteController::SmoothPresetTransition(const Tokens& tokens)
     EngineCacheSettings settings = engines->GetEngineCacheSettings();
     if (state == "on")
     {
-        const EngineCache* cache = mHost->Params().GetSlotState(0).mActions.FindEngineCache();
+        const EngineCache* cache = mHost->Params().GetSlotState(0, false).mActions.FindEngineCache();
         const std::int32_t kind = cache != nullptr ? cache->GetSettings().mTransitionKind : 0;
         settings.mTransitionKind = kind != 0 ? kind : 3;
         settings.mWaitForAsyncLoad = cache != nullptr && cache->GetSettings().mWaitForAsyncLoad;

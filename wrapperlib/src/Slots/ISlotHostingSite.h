@@ -21,8 +21,8 @@ namespace Norvane::WrapperLib {
 class ContentLoader;
 class IProcessDataResets;
 class MultiCoreRequest;
+class ISlotEngines;
 class ParameterModel;
-class PlugInsManager;
 class SamplesManager;
 
 // What the slots' hosting reaches of the instrument: the parameter sets, the engine's managers and
@@ -39,7 +39,7 @@ public:
 
     virtual ParameterModel& Params() = 0;
     // Null before initialize and after terminate.
-    virtual PlugInsManager* GetPlugInsManager() const = 0;
+    virtual ISlotEngines* GetPlugInsManager() const = 0;
     virtual IProcessDataResets* GetProcessDataResets() const = 0;
     // What the "MultiCore" parameter asks of the processing; the audio call reads it.
     virtual MultiCoreRequest& MultiCore() = 0;

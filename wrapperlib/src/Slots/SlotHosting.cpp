@@ -8,7 +8,7 @@
 #include "NorvaneProcessor/ContentLoader.h"
 #include "NorvaneProcessor/IProcessDataResets.h"
 #include "NorvaneProcessor/MultiCoreRequest.h"
-#include "NorvaneProcessor/PlugInsManager.h"
+#include "NorvaneProcessor/ISlotEngines.h"
 #include "NorvaneProcessor/ProcessorDescriptors.h"
 #include "NorvaneProcessor/ProcessorInstance.h"
 #include "NorvaneProcessor/SlotBusyFlag.h"
@@ -115,7 +115,7 @@ void SlotHosting::SwapSlotSets(std::uint32_t slot, bool swapParameters)
     if (slot >= kSlotCount)
         return;
     ParameterModel& params = mSite.Params();
-    PlugInsManager* plugIns = mSite.GetPlugInsManager();
+    ISlotEngines* plugIns = mSite.GetPlugInsManager();
     IProcessDataResets* processData = mSite.GetProcessDataResets();
     const bool keepNotes = plugIns && plugIns->GetConfigurationValue();
     if (slot == 0 && processData)
@@ -313,7 +313,7 @@ void SlotHosting::DiscardLoadingSet(std::uint32_t slot)
 bool SlotHosting::PrepareSlotEngine(std::uint32_t slot)
 {
     ParameterModel& params = mSite.Params();
-    PlugInsManager* plugIns = mSite.GetPlugInsManager();
+    ISlotEngines* plugIns = mSite.GetPlugInsManager();
     const SlotState& loading = params.Loading().mSlots[slot];
     if (!plugIns || slot >= plugIns->GetSlotCount() || loading.mInstrumentId == 0 ||
         loading.mInstrumentId != params.Live().mSlots[slot].mInstrumentId)
@@ -335,7 +335,7 @@ void SlotHosting::ExchangeEnginesForLoad(const std::vector<std::uint32_t>& slots
 {
     // Smooth transitions are off for the instrument, or no audio runs and nothing could click: the
     // loaded values reach the playing engine.
-    PlugInsManager* plugIns = mSite.GetPlugInsManager();
+    ISlotEngines* plugIns = mSite.GetPlugInsManager();
     if (!plugIns || plugIns->GetTransitionKind() == 0 || !mSite.IsProcessingActive())
         return;
     std::array<std::int32_t, kSlotCount> engineIds{};
@@ -377,7 +377,7 @@ void SlotHosting::SetSlotInstrument(std::uint32_t slot, InstrumentId instrument)
     if (slot >= kSlotCount)
         return;
     ParameterModel& params = mSite.Params();
-    PlugInsManager* plugIns = mSite.GetPlugInsManager();
+    ISlotEngines* plugIns = mSite.GetPlugInsManager();
     const bool prepared = params.GetActiveParamSet() == 1;
     SlotState& state = params.SetOf(prepared).mSlots[slot];
     const bool ready = plugIns && plugIns->GetSlotCount() > 0;
@@ -397,7 +397,7 @@ void SlotHosting::SetSlotInstrument(std::uint32_t slot, InstrumentId instrument)
 void SlotHosting::SetPartInstrument(std::uint32_t slot, InstrumentId instrument, bool prepared, bool changed)
 {
     ParameterModel& params = mSite.Params();
-    PlugInsManager* plugIns = mSite.GetPlugInsManager();
+    ISlotEngines* plugIns = mSite.GetPlugInsManager();
     SlotState& state = params.SetOf(prepared).mSlots[slot];
     state.mInstrumentChanged = changed;
     const std::string name = SlotInstrumentNameOf(instrument);
@@ -475,7 +475,7 @@ void SlotHosting::SetPartInstrument(std::uint32_t slot, InstrumentId instrument,
 
 void SlotHosting::PutPartProcessor(std::uint32_t slot, std::int32_t processorId, InstrumentId instrument)
 {
-    PlugInsManager& plugIns = *mSite.GetPlugInsManager();
+    ISlotEngines& plugIns = *mSite.GetPlugInsManager();
     ScopedSlotHold hold(plugIns.GetActiveBusyFlag(slot));
     const auto lock = mSite.LockEngineCache();
     plugIns.PutProcessorInstanceInSlot(plugIns.GetActiveInstances()[slot], processorId, instrument);

@@ -4,13 +4,12 @@
 #include "HostValues/InstanceLife.h"
 #include "HostValues/ParamChangePath.h"
 #include "Messages/MessageRequestKind.h"
-#include "NorvaneProcessor/ToolkitInitialiser.h"
 #include "ParamModel/ParameterModel.h"
 #include "Params/ParamChangeOrigin.h"
 #include "Params/ParamIds.h"
 #include "Startup/PerformanceRecording.h"
 #include "Startup/ResourceFiles.h"
-#include "EditorHost/LinuxMessageThread.h"
+#include "EditorHost/ToolkitLife.h"
 #include "VST3/SingleComponentEffect.h"
 
 #include <pluginterfaces/vst/ivstmidicontrollers.h>
@@ -63,22 +62,6 @@ class UnitTree;
 struct EditorBuildServices;
 struct EditorParamServices;
 
-// Held before every other part of the plug-in object and released after all of them, so that the
-// GUI toolkit's message manager exists for the object's whole life.
-class BaseControllerInitFirst
-{
-protected:
-    BaseControllerInitFirst() = default;
-    ~BaseControllerInitFirst() = default;
-
-private:
-    ToolkitInitialiser mJuceInitialiser;
-    // Runs the toolkit's message loop inside the host (a thread of our own until the host offers
-    // its run loop), so timers and posted requests run from construction to destruction. Declared
-    // after the initialiser, it goes first: our thread is joined before the toolkit may end.
-    std::shared_ptr<LinuxMessageThread> mMessageLoop = LinuxMessageThread::Acquire();
-};
-
 // The plug-in object: one per plug-in instance in the host, at once the VST3 component, audio
 // processor and edit controller, and the framework's controller that views, actions, macros,
 // MIDI, presets and the engine hosting reach the instrument through.
@@ -86,8 +69,12 @@ private:
 // Threads: the host's main thread (the toolkit's message thread) for everything but process, which
 // runs on the host's audio thread, and the value reads the preset loader's thread makes on the
 // loading set. Values change only on the message thread: other threads post their changes there.
-class BaseController : public BaseControllerInitFirst,
-                       public SingleComponentEffect,
+//
+// Its bases are the format's faces alone; the toolkit it needs is its first member, so the bases
+// are made before the toolkit and released after it: they hold the host's objects, busses, units,
+// program lists and the host parameters' container (emptied before the members go), none of which
+// uses the toolkit.
+class BaseController : public SingleComponentEffect,
                        public Steinberg::Vst::IMidiMapping
 {
 public:
@@ -250,9 +237,12 @@ protected:
     void ConnectChangeRoutes();
 
     // ---- Members (declaration order is construction order)
+    // First: the toolkit's message manager, timers and posted requests serve every part below from
+    // its construction to its destruction (EditorHost/ToolkitLife.h).
+    ToolkitLife mToolkit;
     // The face adaptors, one for each collaborator or manager that reaches this object, each named
     // after its header (VST3/BaseController<Name>.h), held together (BaseControllerSites.h): made
-    // first and released last, so each outlives whatever it is handed to.
+    // before every collaborator and released after them, so each outlives whatever it is handed to.
     struct Sites;
     struct ActionsSite;
     struct AudioProcessingSite;

@@ -6,6 +6,7 @@
 #include "Macros/MacroHosting.h"
 #include "Macros/ParamMappingMgr.h"
 #include "NorvaneProcessor/PlugInsManager.h"
+#include "ParamModel/IParamReads.h"
 #include "Remote/IConsoleHost.h"
 #include "PresetHosting/PresetHosting.h"
 #include "Preset/PresetManager.h"
@@ -20,7 +21,7 @@ struct BaseController::ConsoleHost final : IConsoleHost
 {
     explicit ConsoleHost(BaseController& owner) : mOwner(owner) {}
 
-    ParameterModel& Params() override { return mOwner.mParams; }
+    IParamReads& Params() override { return mOwner.mParams; }
     IChangeRoad& Changes() override { return mOwner.mChanges; }
     const IMacroMappingReads& Macros() const override { return mOwner.mMacros->Manager(); }
     JuceNorvaneLib::IPresetManager* GetPresetManager() override { return mOwner.mPresetHosting->Manager(); }

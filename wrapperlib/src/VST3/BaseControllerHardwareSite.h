@@ -6,6 +6,8 @@
 #include "Macros/ParamMappingMgr.h"
 #include "Messages/MessageHandling.h"
 #include "MidiMapping/MidiMapping.h"
+#include "MidiOut/IHardwareSurface.h"
+#include "MidiOut/OutputHWManager.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NKS/NKSHostChannel.h"
 #include "NKS/NKSHostNotifier.h"
@@ -33,7 +35,7 @@ struct BaseController::HardwareSite final : IHardwareSite
     JuceNorvaneLib::IPresetManager* GetPresetManager() const override { return mOwner.mPresetHosting->Manager(); }
     IHardwareFilterParams* GetHardwareFilterParams() const override { return mOwner.mPresetHosting->Manager(); }
     IControllerPortCommands* GetControllerPort() const override { return mOwner.OutputMidi().GetOutputMidiManager(); }
-    OutputHWManager* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
+    IHardwareSurface* GetOutputHWManager() const override { return mOwner.OutputMidi().GetOutputHWManager(); }
     const std::string& GetHardwareControllerName() const override { return mOwner.OutputMidi().GetHardwareControllerName(); }
     const IPresetController& GetAnnouncer() const override { return mOwner.Presets(); }
 

@@ -2,6 +2,7 @@
 
 #include "EngineHosting/EngineHost.h"
 #include "HostLink/HostLink.h"
+#include "HostValues/IMacroValueRoad.h"
 #include "MacroBridge/IMacroBridgeSite.h"
 #include "MidiMapping/MidiMapping.h"
 #include "NorvaneProcessor/PlugInsManager.h"
@@ -25,7 +26,7 @@ struct BaseController::MacroBridgeSite final : IMacroBridgeSite
     explicit MacroBridgeSite(BaseController& owner) : mOwner(owner) {}
 
     ParameterModel& Params() override { return mOwner.mParams; }
-    ParamChangePath& Changes() override { return mOwner.mChanges; }
+    IMacroValueRoad& Changes() override { return mOwner.mChanges; }
     UndoSystem& GetUndo() override { return mOwner.mHistory.GetUndo(); }
     IControllerCore& Core() override { return mOwner.Core(); }
 

@@ -15,6 +15,8 @@
 #include "MidiMapping/PartMidiControllers.h"
 #include "MidiOut/OutputMidiManager.h"
 #include "NorvaneProcessor/ContentLoader.h"
+#include "NorvaneProcessor/ISlotEngines.h"
+#include "NorvaneProcessor/PlugInsManager.h"
 #include "NorvaneProcessor/ProcessDataManager.h"
 #include "OutputMidi/OutputMidiHosting.h"
 #include "PresetHosting/PresetHosting.h"
@@ -54,7 +56,7 @@ struct BaseController::SlotSite final : ISlotHostingSite, ISlotActionsSite
     explicit SlotSite(BaseController& owner) : mOwner(owner) {}
 
     ParameterModel& Params() override { return mOwner.mParams; }
-    PlugInsManager* GetPlugInsManager() const override { return mOwner.mEngineHost->Manager(); }
+    ISlotEngines* GetPlugInsManager() const override { return mOwner.mEngineHost->Manager(); }
     IProcessDataResets* GetProcessDataResets() const override { return mOwner.mEngineHost->ProcessData(); }
     MultiCoreRequest& MultiCore() override { return mOwner.mEngineHost->MultiCore(); }
     JuceNorvaneLib::Performance::IPerformanceManager* PerformanceRecorder() override
