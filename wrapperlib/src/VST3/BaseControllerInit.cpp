@@ -1,6 +1,5 @@
 // initialize: the constructed object becomes a running instrument.
 
-#include "EditorViews/EditorViews.h"
 #include "EditorViews/GuiInstances.h"
 #include "EditorViews/HostEditorView.h"
 #include "EditorViews/MainEditor.h"
@@ -77,12 +76,6 @@ std::unique_ptr<PresetManager> MakeEditorPresetManager(IPresetController& preset
     return std::make_unique<EditorPresetManager>(&presets, std::move(builders));
 }
 
-// Shown once the editor can show it: the user hears why a file was refused, not only the log.
-void PostRefusedFileNotice(EditorViews& views, UserNotices& notices, std::string notice)
-{
-    views.PostDeferredAction([&notices, notice = std::move(notice)] { notices.ShowRefusedFileNotice(notice); });
-}
-
 } // namespace
 
 tresult PLUGIN_API BaseController::initialize(FUnknown* context)
@@ -123,8 +116,7 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             mPresetHosting->StartManager(MakeEditorPresetManager(Presets(), *mMainEditor), mSites->mPresetListener);
             // Refused preferences (a link, say, kept by a tool that manages the user's settings) are
             // neither read nor saved.
-            if (std::string notice = mParams.LoadSlotPreferences(0); !notice.empty())
-                PostRefusedFileNotice(*mEditorViews, *mNotices, std::move(notice));
+            mNotices->PostRefusedFileNotice(mParams.LoadSlotPreferences(0));
 
             if (mParams.Live().mSlots[0].mInstrumentId == 0)
                 mParams.Live().mSlots[0].mInstrumentId = kMainInstrument;
