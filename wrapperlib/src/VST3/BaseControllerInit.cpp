@@ -94,7 +94,6 @@ tresult PLUGIN_API BaseController::initialize(FUnknown* context)
             GuiInstances::Register(*mHostView);
 
             mMessageListener = std::make_unique<BaseControllerMessageListener>(*this);
-            mMessageListener->Post(new PostMessageToMessageQueue(-1, 0, 0, ParamValue(0.0f)));
             mParams.OpenListeners();
 
             // The host context: the SDK's rule, one per initialisation.
